@@ -1,0 +1,46 @@
+# Helpers shared by every folder: one static library per folder of src/,
+# one test program per folder of tests/.
+
+set(LANQI_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+
+function(lanqi_pch target)
+  target_precompile_headers(${target} PRIVATE
+    <QtCore/QObject> <QtCore/QString> <QtCore/QList> <QtCore/QHash> <QtCore/QMap>
+    <QtCore/QVariant> <QtCore/QJsonObject> <QtCore/QJsonArray> <QtCore/QJsonValue>
+    <QtCore/QDateTime> <functional> <memory> <optional> <vector>)
+endfunction()
+
+# lanqi_library(name DEPS ...): every .cpp below the current folder.
+function(lanqi_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  target_compile_options(${name} PRIVATE ${LANQI_WARNINGS})
+  lanqi_pch(${name})
+endfunction()
+
+# lanqi_test(name DEPS ...): every .cpp in the current folder, run by CTest test by test.
+function(lanqi_test name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_executable(tests_${name} ${sources})
+  target_link_libraries(tests_${name} PRIVATE lanqi_test_support ${ARG_DEPS})
+  target_compile_options(tests_${name} PRIVATE ${LANQI_WARNINGS})
+  lanqi_pch(tests_${name})
+  gtest_discover_tests(tests_${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
+endfunction()
+
+# lanqi_bench(name SOURCES ... DEPS ...)
+function(lanqi_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(bench_${name} ${ARG_SOURCES})
+  target_link_libraries(bench_${name} PRIVATE benchmark::benchmark ${ARG_DEPS})
+  target_compile_options(bench_${name} PRIVATE ${LANQI_WARNINGS})
+endfunction()

@@ -1,0 +1,73 @@
+// lanqi: the shopper's client. `lanqi [--home DIR] [--small] [--api-base URL] [--set key=value]`
+// starts it; `lanqi URL` and `lanqi --push FILE.json` hand a deep link or a push payload to the
+// running instance of the same container.
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QFile>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <cstdio>
+
+#include "platform/AppPaths.h"
+#include "platform/DeviceInfo.h"
+#include "platform/Environment.h"
+#include "platform/Fonts.h"
+#include "platform/Settings.h"
+#include "platform/SingleInstance.h"
+
+int main(int argc, char **argv) {
+    QApplication app(argc, argv);
+    app.setApplicationName("lanqi");
+    app.setApplicationVersion("2.0");
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription("The shopper's client.");
+    parser.addHelpOption();
+    parser.addOption({"home", "App container folder.", "DIR"});
+    parser.addOption({"small", "The 320 x 480 screen."});
+    parser.addOption({"api-base", "API base URL.", "URL"});
+    parser.addOption({"set", "A setting for this run.", "key=value"});
+    parser.addOption({"push", "Hand a push payload to the running client.", "FILE"});
+    parser.addPositionalArgument("url", "A deep link to open.", "[url]");
+    parser.process(app);
+
+    AppPaths::setRoot(AppPaths::resolveRoot(parser.value("home")));
+
+    // A link or payload goes to the running instance when there is one.
+    QString handOver;
+    if (parser.isSet("push")) {
+        QFile file(parser.value("push"));
+        if (!file.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "cannot read %s\n", qPrintable(parser.value("push")));
+            return 2;
+        }
+        handOver = "push:" + QString::fromUtf8(file.readAll());
+    } else if (!parser.positionalArguments().isEmpty()) {
+        handOver = "url:" + parser.positionalArguments().first();
+    }
+    if (!handOver.isEmpty() && SingleInstance::send(AppPaths::root(), handOver)) return 0;
+
+    SingleInstance instance(AppPaths::root());
+    if (!instance.listen()) {
+        std::fprintf(stderr, "lanqi is already running for %s\n", qPrintable(AppPaths::root()));
+        return 1;
+    }
+
+    Environment::replace(Environment::makeStandard(parser.isSet("small")));
+    Environment::current().settings->applyArguments(app.arguments());
+    Fonts::install();
+
+    QWidget window;
+    window.setWindowTitle("lanqi");
+    window.setFixedSize(Environment::current().device->screenSize);
+    auto *layout = new QVBoxLayout(&window);
+    auto *label = new QLabel("lanqi", &window);
+    label->setAlignment(Qt::AlignCenter);
+    layout->addWidget(label);
+    window.show();
+
+    QObject::connect(&instance, &SingleInstance::messageReceived, &window,
+                     [label](const QString &message) { label->setText(message.left(200)); });
+    return app.exec();
+}

@@ -1,0 +1,39 @@
+#include "platform/Environment.h"
+
+#include "platform/Analytics.h"
+#include "platform/AppPaths.h"
+#include "platform/Clock.h"
+#include "platform/DeviceInfo.h"
+#include "platform/Settings.h"
+#include "platform/UserDefaults.h"
+
+namespace {
+Environment &slot() {
+    static Environment environment;
+    return environment;
+}
+}  // namespace
+
+Environment &Environment::current() {
+    Environment &env = slot();
+    if (!env.clock) env = makeStandard();
+    return env;
+}
+
+void Environment::replace(Environment environment) { slot() = std::move(environment); }
+
+Environment Environment::makeStandard(bool smallScreen) {
+    Environment env;
+    env.clock = std::make_shared<SystemClock>();
+    env.defaults = std::make_shared<UserDefaults>(AppPaths::preferences() + "/lanqi.plist");
+    env.settings = std::make_shared<Settings>(AppPaths::preferences() + "/settings.plist");
+    env.device = std::make_shared<DeviceInfo>(DeviceInfo::detect(smallScreen));
+    env.analytics = std::make_shared<Analytics>(AppPaths::caches() + "/analytics.log");
+    return env;
+}
+
+EnvironmentScope::EnvironmentScope(Environment environment) : m_saved(slot()) {
+    Environment::replace(std::move(environment));
+}
+
+EnvironmentScope::~EnvironmentScope() { Environment::replace(std::move(m_saved)); }

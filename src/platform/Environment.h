@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+
+class Analytics;
+class Clock;
+class DeviceInfo;
+class Settings;
+class UserDefaults;
+
+// Everything global that a test may want to replace, in one place. The system's own
+// singletons take their services from here. Tests swap the whole environment for their
+// duration with EnvironmentScope.
+struct Environment {
+    std::shared_ptr<Clock> clock;
+    std::shared_ptr<UserDefaults> defaults;
+    std::shared_ptr<Settings> settings;
+    std::shared_ptr<DeviceInfo> device;
+    std::shared_ptr<Analytics> analytics;
+
+    static Environment &current();
+    static void replace(Environment environment);
+    // The standard services over the current app container (AppPaths::root()).
+    static Environment makeStandard(bool smallScreen = false);
+};
+
+class EnvironmentScope {
+public:
+    explicit EnvironmentScope(Environment environment);
+    ~EnvironmentScope();
+    EnvironmentScope(const EnvironmentScope &) = delete;
+    EnvironmentScope &operator=(const EnvironmentScope &) = delete;
+
+private:
+    Environment m_saved;
+};

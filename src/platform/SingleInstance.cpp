@@ -1,0 +1,55 @@
+#include "platform/SingleInstance.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QLocalSocket>
+
+SingleInstance::SingleInstance(const QString &containerRoot, QObject *parent)
+    : QObject(parent), m_name(serverName(containerRoot)) {
+    // Only this user may connect.
+    m_server.setSocketOptions(QLocalServer::UserAccessOption);
+    connect(&m_server, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket *socket = m_server.nextPendingConnection()) {
+            socket->setParent(this);
+            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
+                // One message per connection, ended by a line break.
+                if (!socket->canReadLine()) return;
+                const QString message = QString::fromUtf8(socket->readLine()).trimmed();
+                socket->write("ok\n");
+                socket->flush();
+                if (!message.isEmpty()) emit messageReceived(message);
+            });
+        }
+    });
+}
+
+SingleInstance::~SingleInstance() { m_server.close(); }
+
+QString SingleInstance::serverName(const QString &containerRoot) {
+    const QByteArray hash = QCryptographicHash::hash(QDir(containerRoot).absolutePath().toUtf8(),
+                                                     QCryptographicHash::Sha1);
+    return "lanqi-" + QString::fromLatin1(hash.toHex().left(16));
+}
+
+bool SingleInstance::listen() {
+    if (m_server.listen(m_name)) return true;
+    // A server that answers is alive; otherwise the name is a leftover of a crash.
+    QLocalSocket probe;
+    probe.connectToServer(m_name);
+    if (probe.waitForConnected(500)) return false;
+    QLocalServer::removeServer(m_name);
+    return m_server.listen(m_name);
+}
+
+bool SingleInstance::send(const QString &containerRoot, const QString &message, int timeoutMs) {
+    QLocalSocket socket;
+    socket.connectToServer(serverName(containerRoot));
+    if (!socket.waitForConnected(timeoutMs)) return false;
+    QByteArray line = message.toUtf8();
+    line.replace('\n', ' ');
+    socket.write(line + '\n');
+    if (!socket.waitForBytesWritten(timeoutMs)) return false;
+    if (!socket.waitForReadyRead(timeoutMs)) return false;
+    return socket.readLine().trimmed() == "ok";
+}

@@ -1,0 +1,96 @@
+#include "platform/TextNumbers.h"
+
+#include <cmath>
+#include <limits>
+
+namespace TextNumbers {
+namespace {
+
+int skipSpace(const QString &t, int i) {
+    while (i < t.size() && (t[i] == ' ' || t[i] == '\t' || t[i] == '\n' || t[i] == '\r'))
+        ++i;
+    return i;
+}
+
+bool isDigit(QChar c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+qint64 longLongValue(const QString &text) {
+    int i = skipSpace(text, 0);
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    qint64 value = 0;
+    for (; i < text.size() && isDigit(text[i]); ++i) {
+        const int d = text[i].unicode() - '0';
+        if (value > (std::numeric_limits<qint64>::max() - d) / 10)
+            return negative ? std::numeric_limits<qint64>::min()
+                            : std::numeric_limits<qint64>::max();
+        value = value * 10 + d;
+    }
+    return negative ? -value : value;
+}
+
+int intValue(const QString &text) {
+    const qint64 v = longLongValue(text);
+    if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return int(v);
+}
+
+double doubleValue(const QString &text) {
+    // The longest prefix of the form [+-]digits[.digits][e[+-]digits].
+    int i = skipSpace(text, 0);
+    const int start = i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    int digits = 0;
+    while (i < text.size() && isDigit(text[i])) ++i, ++digits;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && isDigit(text[i])) ++i, ++digits;
+    }
+    if (digits == 0) return 0;
+    int end = i;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        int j = i + 1;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+        if (j < text.size() && isDigit(text[j])) {
+            while (j < text.size() && isDigit(text[j])) ++j;
+            end = j;
+        }
+    }
+    QString prefix = text.mid(start, end - start);
+    if (prefix.endsWith('.')) prefix.chop(1);
+    bool ok = false;
+    const double v = prefix.toDouble(&ok);
+    return ok ? v : 0;
+}
+
+float floatValue(const QString &text) { return float(doubleValue(text)); }
+
+bool boolValue(const QString &text) {
+    int i = skipSpace(text, 0);
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    while (i < text.size() && text[i] == '0') ++i;
+    if (i >= text.size()) return false;
+    const QChar c = text[i];
+    return c == 'Y' || c == 'y' || c == 'T' || c == 't' || (c >= '1' && c <= '9');
+}
+
+QString describe(const QVariant &number) {
+    switch (number.typeId()) {
+    case QMetaType::Bool:
+        return number.toBool() ? "1" : "0";
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = number.toDouble();
+        if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15)
+            return QString::number(qint64(d));
+        return QString::number(d, 'g', QLocale::FloatingPointShortest);
+    }
+    default:
+        return number.toString();
+    }
+}
+
+}  // namespace TextNumbers

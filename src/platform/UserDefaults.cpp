@@ -1,0 +1,157 @@
+#include "platform/UserDefaults.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLoggingCategory>
+
+#include "platform/Environment.h"
+#include "platform/PropertyList.h"
+#include "platform/TextNumbers.h"
+
+Q_LOGGING_CATEGORY(lcDefaults, "lanqi.defaults")
+
+UserDefaults::UserDefaults(QString path) : m_path(std::move(path)) {
+    if (!QFile::exists(m_path)) return;
+    auto root = PropertyList::readFile(m_path);
+    if (root && root->typeId() == QMetaType::QVariantMap) {
+        m_values = root->toMap();
+    } else {
+        qCWarning(lcDefaults) << "defaults file unreadable, starting empty:" << m_path;
+        m_dirty = true;
+    }
+}
+
+UserDefaults::~UserDefaults() {
+    if (m_dirty) synchronize();
+}
+
+UserDefaults &UserDefaults::standard() { return *Environment::current().defaults; }
+
+bool UserDefaults::contains(const QString &key) const {
+    QMutexLocker lock(&m_mutex);
+    return m_values.contains(key);
+}
+
+QVariant UserDefaults::object(const QString &key) const {
+    QMutexLocker lock(&m_mutex);
+    return m_values.value(key);
+}
+
+QString UserDefaults::string(const QString &key) const {
+    const QVariant v = object(key);
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return v.toString();
+    case QMetaType::Bool:
+        return v.toBool() ? "1" : "0";
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::Double:
+        return TextNumbers::describe(v);
+    default:
+        return {};
+    }
+}
+
+bool UserDefaults::boolean(const QString &key) const {
+    const QVariant v = object(key);
+    if (v.typeId() == QMetaType::QString) return TextNumbers::boolValue(v.toString());
+    if (v.typeId() == QMetaType::Bool) return v.toBool();
+    return v.isValid() && v.canConvert<double>() && v.toDouble() != 0;
+}
+
+qint64 UserDefaults::integer(const QString &key) const {
+    const QVariant v = object(key);
+    if (v.typeId() == QMetaType::QString) return TextNumbers::longLongValue(v.toString());
+    if (v.typeId() == QMetaType::Bool) return v.toBool() ? 1 : 0;
+    return v.canConvert<qint64>() ? v.toLongLong() : 0;
+}
+
+double UserDefaults::real(const QString &key) const {
+    const QVariant v = object(key);
+    if (v.typeId() == QMetaType::QString) return TextNumbers::doubleValue(v.toString());
+    return v.canConvert<double>() ? v.toDouble() : 0;
+}
+
+QVariantList UserDefaults::array(const QString &key) const {
+    const QVariant v = object(key);
+    return v.typeId() == QMetaType::QVariantList || v.typeId() == QMetaType::QStringList
+               ? v.toList()
+               : QVariantList{};
+}
+
+QStringList UserDefaults::stringArray(const QString &key) const {
+    QStringList out;
+    for (const QVariant &v : array(key)) {
+        if (v.typeId() != QMetaType::QString) return {};
+        out << v.toString();
+    }
+    return out;
+}
+
+QVariantMap UserDefaults::dictionary(const QString &key) const {
+    const QVariant v = object(key);
+    return v.typeId() == QMetaType::QVariantMap ? v.toMap() : QVariantMap{};
+}
+
+void UserDefaults::setValue(const QString &key, const QVariant &value) {
+    if (!value.isValid()) return remove(key);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_values.insert(key, value.typeId() == QMetaType::QStringList ? QVariant(value.toList())
+                                                                       : value);
+        m_dirty = true;
+    }
+    scheduleSave();
+}
+
+void UserDefaults::remove(const QString &key) {
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_values.remove(key) == 0) return;
+        m_dirty = true;
+    }
+    scheduleSave();
+}
+
+QStringList UserDefaults::keys() const {
+    QMutexLocker lock(&m_mutex);
+    return m_values.keys();
+}
+
+bool UserDefaults::synchronize() {
+    QMutexLocker lock(&m_mutex);
+    if (!PropertyList::writeFile(m_path, m_values)) {
+        qCWarning(lcDefaults) << "could not write defaults:" << m_path;
+        return false;
+    }
+    m_dirty = false;
+    return true;
+}
+
+void UserDefaults::scheduleSave() {
+    // One write per burst of changes, on the main thread's next turn. The environment may
+    // replace this store before the call runs, so it is held weakly; a store that is not
+    // the environment's writes at synchronize() and at destruction only.
+    auto *app = QCoreApplication::instance();
+    if (!app || Environment::current().defaults.get() != this) return;
+    std::weak_ptr<UserDefaults> self = Environment::current().defaults;
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_saveScheduled) return;
+        m_saveScheduled = true;
+    }
+    QMetaObject::invokeMethod(
+        app,
+        [self] {
+            auto defaults = self.lock();
+            if (!defaults) return;
+            {
+                QMutexLocker lock(&defaults->m_mutex);
+                defaults->m_saveScheduled = false;
+                if (!defaults->m_dirty) return;
+            }
+            defaults->synchronize();
+        },
+        Qt::QueuedConnection);
+}

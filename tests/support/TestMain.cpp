@@ -1,0 +1,41 @@
+// One main for every test program: a QApplication on the offscreen platform, animations off,
+// and a fresh app container and environment for each test.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "platform/Animations.h"
+#include "platform/AppPaths.h"
+#include "platform/Environment.h"
+#include "platform/Fonts.h"
+
+namespace {
+
+class FreshContainer : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo &) override {
+        m_dir = std::make_unique<QTemporaryDir>();
+        AppPaths::setRoot(m_dir->path() + "/home");
+        Environment::replace(Environment::makeStandard());
+    }
+    void OnTestEnd(const testing::TestInfo &) override {
+        QCoreApplication::sendPostedEvents();
+        Environment::replace(Environment{});
+        m_dir.reset();
+    }
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    app.setApplicationName("lanqi");
+    Fonts::install();
+    Animations::setEnabled(false);
+    testing::UnitTest::GetInstance()->listeners().Append(new FreshContainer);
+    return RUN_ALL_TESTS();
+}

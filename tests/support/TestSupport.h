@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+class VirtualClock;
+
+namespace TestSupport {
+
+// Runs the event loop until pred holds or timeoutMs passes; answers pred's last value.
+bool waitUntil(const std::function<bool()> &pred, int timeoutMs = 5000);
+// Runs the event loop for a while (posted events, queued calls).
+void processEvents(int ms = 0);
+// Saves the widget's picture under <build>/screenshots/<name>.png and answers the path.
+QString saveScreenshot(QWidget *widget, const QString &name);
+// Swaps the current test's clock for a virtual one (undone at the end of the test).
+VirtualClock &useVirtualClock(double start = 1.7e9);
+// A file of the source tree, e.g. fixture("sandbox/fixtures/deal/home_deals_v2.json").
+QString sourcePath(const QString &relative);
+QByteArray readSourceFile(const QString &relative);
+
+}  // namespace TestSupport
