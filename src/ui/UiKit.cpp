@@ -1,0 +1,1 @@
+// The UI kit: what Qt Widgets lacks for the shop's screens (see each header).
