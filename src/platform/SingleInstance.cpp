@@ -33,8 +33,8 @@ QString SingleInstance::serverName(const QString &containerRoot) {
 }
 
 bool SingleInstance::listen() {
-    if (m_server.listen(m_name)) return true;
-    // A server that answers is alive; otherwise the name is a leftover of a crash.
+    // Ask first: listening with access options replaces an existing socket file, which would
+    // orphan a running instance. A name nobody answers on is a leftover of a crash.
     QLocalSocket probe;
     probe.connectToServer(m_name);
     if (probe.waitForConnected(500)) return false;

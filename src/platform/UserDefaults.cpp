@@ -64,6 +64,7 @@ qint64 UserDefaults::integer(const QString &key) const {
     const QVariant v = object(key);
     if (v.typeId() == QMetaType::QString) return TextNumbers::longLongValue(v.toString());
     if (v.typeId() == QMetaType::Bool) return v.toBool() ? 1 : 0;
+    if (v.typeId() == QMetaType::Double) return qint64(v.toDouble());  // truncates, as the phone
     return v.canConvert<qint64>() ? v.toLongLong() : 0;
 }
 

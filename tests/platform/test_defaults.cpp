@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QSaveFile>
+
+#include "platform/AppPaths.h"
+#include "platform/PropertyList.h"
+#include "platform/UserDefaults.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+QString defaultsPath() { return AppPaths::preferences() + "/test-defaults.plist"; }
+
+TEST(UserDefaults, ValuesSurviveARestart) {
+    const QVariantMap dict{{"a", "甲"}, {"n", qint64(3)}};
+    {
+        UserDefaults defaults(defaultsPath());
+        defaults.setValue("text", "蓝琪");
+        defaults.setValue("flag", true);
+        defaults.setValue("count", qint64(1) << 40);
+        defaults.setValue("ratio", 0.125);
+        defaults.setValue("list", QStringList{"x", "y"});
+        defaults.setValue("dict", dict);
+        ASSERT_TRUE(defaults.synchronize());
+    }
+    UserDefaults reread(defaultsPath());
+    EXPECT_EQ(reread.string("text"), "蓝琪");
+    EXPECT_TRUE(reread.boolean("flag"));
+    EXPECT_EQ(reread.integer("count"), qint64(1) << 40);
+    EXPECT_DOUBLE_EQ(reread.real("ratio"), 0.125);
+    EXPECT_EQ(reread.stringArray("list"), (QStringList{"x", "y"}));
+    EXPECT_EQ(reread.dictionary("dict"), dict);
+    EXPECT_FALSE(reread.contains("missing"));
+}
+
+TEST(UserDefaults, ChangesAreWrittenSoonWithoutSynchronize) {
+    UserDefaults::standard().setValue("sendlog", "3");
+    const QString path = UserDefaults::standard().path();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return QFile::exists(path); }));
+    UserDefaults reread(path);
+    EXPECT_EQ(reread.integer("sendlog"), 3);
+}
+
+TEST(UserDefaults, InterruptedWriteLeavesThePreviousFile) {
+    {
+        UserDefaults defaults(defaultsPath());
+        defaults.setValue("kVersion", "1.0");
+        ASSERT_TRUE(defaults.synchronize());
+    }
+    {
+        // A writer that dies before committing: the old file must stay whole.
+        QSaveFile interrupted(defaultsPath());
+        ASSERT_TRUE(interrupted.open(QIODevice::WriteOnly));
+        interrupted.write("<?xml version=\"1.0\"?><plist><dict><key>kVer");
+        interrupted.cancelWriting();
+    }
+    UserDefaults reread(defaultsPath());
+    EXPECT_EQ(reread.string("kVersion"), "1.0");
+}
+
+TEST(UserDefaults, GarbageFileStartsEmptyAndIsRewritten) {
+    QFile file(defaultsPath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a property list");
+    file.close();
+    {
+        UserDefaults defaults(defaultsPath());
+        EXPECT_TRUE(defaults.keys().isEmpty());
+        defaults.setValue("k", "v");
+    }
+    EXPECT_EQ(UserDefaults(defaultsPath()).string("k"), "v");
+}
+
+TEST(UserDefaults, TypedReadsFollowThePhone) {
+    UserDefaults defaults(defaultsPath());
+    struct Case {
+        QVariant stored;
+        QString text;
+        bool flag;
+        qint64 integer;
+    };
+    const Case cases[] = {
+        {QString("12abc"), "12abc", true, 12},
+        {QString("YES"), "YES", true, 0},
+        {QString("0"), "0", false, 0},
+        {QString(" 007"), " 007", true, 7},
+        {qint64(5), "5", true, 5},
+        {12.5, "12.5", true, 12},
+        {true, "1", true, 1},
+        {QString(), "", false, 0},
+    };
+    for (const Case &c : cases) {
+        defaults.setValue("k", c.stored);
+        SCOPED_TRACE(c.stored.toString().toStdString());
+        EXPECT_EQ(defaults.string("k"), c.text);
+        EXPECT_EQ(defaults.boolean("k"), c.flag);
+        EXPECT_EQ(defaults.integer("k"), c.integer);
+    }
+}
+
+TEST(UserDefaults, FileIsOwnerOnly) {
+    UserDefaults defaults(defaultsPath());
+    defaults.setValue("k", "v");
+    ASSERT_TRUE(defaults.synchronize());
+    const auto perms = QFile::permissions(defaultsPath());
+    EXPECT_FALSE(perms & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther));
+}
+
+TEST(PropertyList, RoundTripsEveryKind) {
+    const QVariantMap root{{"s", "文字"},
+                           {"i", qint64(-42)},
+                           {"r", 2.5},
+                           {"b", false},
+                           {"d", QByteArray("\x00\x01\xff", 3)},
+                           {"a", QVariantList{"x", qint64(1), QVariantMap{{"k", "v"}}}},
+                           {"t", QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC)}};
+    const auto back = PropertyList::fromXml(PropertyList::toXml(root));
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->toMap(), root);
+    EXPECT_FALSE(PropertyList::fromXml("<plist><dict><key>a</key></dict></plist>").has_value());
+    EXPECT_FALSE(PropertyList::fromXml("").has_value());
+}
+
+}  // namespace
