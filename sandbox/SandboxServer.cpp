@@ -1,0 +1,457 @@
+#include "SandboxServer.h"
+
+#include <httplib.h>
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QUrl>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+namespace {
+
+const char kOriginToken[] = "{{origin}}";
+const char kJsonType[] = "application/json; charset=utf-8";
+constexpr int kDefaultImageSide = 300;
+constexpr int kMaxImageSide = 2048;
+
+QByteArray notFoundBody() {
+    return SandboxReply::envelope(QJsonValue::Null, "0", "10404", "接口不存在", 404).body;
+}
+
+QByteArray refusedBody() {
+    return SandboxReply::envelope(QJsonValue::Null, "0", "10403", "路径不合法", 403).body;
+}
+
+QString decodeFormPart(QByteArray part) {
+    // "+" is a blank in form encoding; a literal plus arrives as "%2B".
+    part.replace('+', ' ');
+    return QUrl::fromPercentEncoding(part);
+}
+
+QString joinedNames(const QList<QPair<QString, QString>> &pairs) {
+    QStringList names;
+    for (const auto &pair : pairs) names << pair.first;
+    return names.join(", ");
+}
+
+}  // namespace
+
+QString SandboxRequest::cookie(const QString &name) const {
+    for (const auto &pair : cookies) {
+        if (pair.first == name) return pair.second;
+    }
+    return QString();
+}
+
+SandboxReply SandboxReply::envelope(const QJsonValue &data, const QString &result,
+                                    const QString &error, const QString &message, int status) {
+    // Written by hand to keep the members in the server's order; QJsonObject sorts them.
+    auto json = [](const QJsonValue &value) {
+        return QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact).chopped(1).mid(1);
+    };
+    SandboxReply reply;
+    reply.status = status;
+    reply.body = "{\"result\":" + json(result) + ",\"error\":" + json(error) + ",\"message\":" +
+                 json(message) + ",\"data\":" + json(data) + "}";
+    return reply;
+}
+
+struct SandboxServer::Private {
+    mutable std::mutex mutex;  // everything below up to `server`
+    std::condition_variable wake;
+    bool stopping = false;
+    QString fixturesDir = SandboxServer::defaultFixturesDir();
+    QMap<QString, Handler> handlers;
+    QMap<QString, QList<ScriptedReply>> scripts;
+    QList<SandboxRequest> requests;
+    RequestLog log;
+
+    std::mutex handlerMutex;  // handlers run one at a time, so they need no locks of their own
+    std::mutex lifecycle;     // start() and stop()
+    std::unique_ptr<httplib::Server> server;
+    std::thread thread;
+    std::atomic<quint16> port{0};
+
+    QString origin() const { return QStringLiteral("http://127.0.0.1:%1").arg(port.load()); }
+    std::optional<QByteArray> readFixture(const QString &key) const;
+    std::optional<ScriptedReply> takeScript(const QString &key);
+    void dispatch(const httplib::Request &req, httplib::Response &res);
+    void sendScripted(const ScriptedReply &scripted, httplib::Response &res);
+    bool waitUnlessStopping(std::chrono::milliseconds duration);
+};
+
+std::optional<QByteArray> SandboxServer::Private::readFixture(const QString &key) const {
+    QString dir;
+    {
+        std::lock_guard lock(mutex);
+        dir = fixturesDir;
+    }
+    const QString root = QFileInfo(dir).canonicalFilePath();
+    if (root.isEmpty() || key.isEmpty()) return std::nullopt;
+    const QFileInfo info(root + "/" + key);
+    // canonicalFilePath resolves symbolic links, so a link cannot lead out of the folder.
+    if (!info.isFile() || !info.canonicalFilePath().startsWith(root + "/")) return std::nullopt;
+    QFile file(info.canonicalFilePath());
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    QByteArray content = file.readAll();
+    content.replace(kOriginToken, origin().toUtf8());
+    return content;
+}
+
+std::optional<ScriptedReply> SandboxServer::Private::takeScript(const QString &key) {
+    std::lock_guard lock(mutex);
+    auto it = scripts.find(key);
+    if (it == scripts.end() || it->isEmpty()) return std::nullopt;
+    ScriptedReply &front = it->first();
+    const ScriptedReply taken = front;
+    if (front.times > 0 && --front.times == 0) it->removeFirst();
+    if (it->isEmpty()) scripts.erase(it);
+    return taken;
+}
+
+bool SandboxServer::Private::waitUnlessStopping(std::chrono::milliseconds duration) {
+    std::unique_lock lock(mutex);
+    return !wake.wait_for(lock, duration, [this] { return stopping; });
+}
+
+void SandboxServer::Private::sendScripted(const ScriptedReply &scripted, httplib::Response &res) {
+    // A delay cut short by stop() must not look like a complete answer: break the body off.
+    bool stall = scripted.stallBody;
+    if (scripted.delayMs > 0 && !waitUnlessStopping(std::chrono::milliseconds(scripted.delayMs))) {
+        stall = true;
+    }
+    res.status = scripted.status;
+    for (const QByteArray &cookie : scripted.setCookies) {
+        res.set_header("Set-Cookie", cookie.toStdString());
+    }
+    if (!stall) {
+        res.set_content(scripted.body.constData(), size_t(scripted.body.size()),
+                        scripted.contentType.toStdString());
+        return;
+    }
+    // The announced length is never reached: the client sees half a body and then silence
+    // until it gives up or the server stops.
+    const QByteArray body = scripted.body;
+    const size_t length = size_t(std::max<qsizetype>(body.size(), 1));
+    res.set_content_provider(
+        length, scripted.contentType.toStdString(),
+        [this, body](size_t offset, size_t, httplib::DataSink &sink) {
+            const qsizetype half = body.size() / 2;
+            if (offset == 0 && half > 0) sink.write(body.constData(), size_t(half));
+            while (waitUnlessStopping(std::chrono::milliseconds(50))) {
+                if (sink.is_writable && !sink.is_writable()) break;
+            }
+            return false;
+        });
+}
+
+void SandboxServer::Private::dispatch(const httplib::Request &req, httplib::Response &res) {
+    SandboxRequest request;
+    request.method = QString::fromStdString(req.method);
+    const QString urlPath = QString::fromUtf8(req.path.c_str());
+    const auto query = req.target.find('?');
+    if (query != std::string::npos) {
+        request.fields = SandboxServer::parseForm(QByteArray::fromStdString(req.target.substr(query + 1)));
+    }
+    request.body = QByteArray::fromStdString(req.body);
+    if (QByteArray::fromStdString(req.get_header_value("Content-Type"))
+            .startsWith("application/x-www-form-urlencoded")) {
+        request.fields += SandboxServer::parseForm(request.body);
+    }
+    for (const auto &field : std::as_const(request.fields)) request.fieldMap.insert(field.first, field.second);
+    QByteArrayList cookieHeaders;
+    for (size_t i = 0; i < req.get_header_value_count("Cookie"); ++i) {
+        cookieHeaders << QByteArray::fromStdString(req.get_header_value("Cookie", i));
+    }
+    request.cookieHeader = cookieHeaders.join("; ");
+    request.cookies = SandboxServer::parseCookies(request.cookieHeader);
+
+    const auto key = SandboxServer::fixtureKey(urlPath);
+    request.path = key.value_or(urlPath);
+    RequestLog logger;
+    {
+        std::lock_guard lock(mutex);
+        requests.append(request);
+        logger = log;
+    }
+
+    auto answer = [&res](int status, const QByteArray &body, const QByteArray &type) {
+        res.status = status;
+        res.set_content(body.constData(), size_t(body.size()), type.toStdString());
+    };
+
+    if (!key) {
+        answer(403, refusedBody(), kJsonType);
+    } else if (auto scripted = takeScript(*key)) {
+        sendScripted(*scripted, res);
+    } else if (key->startsWith("img/") && (request.method == "GET" || request.method == "HEAD")) {
+        QByteArray type;
+        const QByteArray image = SandboxServer::generatedImage(key->mid(4), &type);
+        if (image.isEmpty()) answer(404, notFoundBody(), kJsonType);
+        else answer(200, image, type);
+    } else {
+        Handler handler;
+        {
+            std::lock_guard lock(mutex);
+            handler = handlers.value(*key);
+        }
+        if (handler) {
+            SandboxReply reply;
+            {
+                std::lock_guard lock(handlerMutex);
+                reply = handler(request);
+            }
+            for (const QByteArray &cookie : std::as_const(reply.setCookies)) {
+                res.set_header("Set-Cookie", cookie.toStdString());
+            }
+            for (const auto &header : std::as_const(reply.headers)) {
+                res.set_header(header.first.toStdString(), header.second.toStdString());
+            }
+            answer(reply.status, reply.body, reply.contentType);
+        } else if (auto content = readFixture(*key)) {
+            answer(200, *content, kJsonType);
+        } else {
+            answer(404, notFoundBody(), kJsonType);
+        }
+    }
+
+    if (logger) {
+        QString line = QStringLiteral("%1 %2 -> %3").arg(request.method, request.path).arg(res.status);
+        if (!request.fields.isEmpty()) line += " fields: " + joinedNames(request.fields);
+        if (!request.cookies.isEmpty()) line += " cookies: " + joinedNames(request.cookies);
+        logger(line);
+    }
+}
+
+SandboxServer::SandboxServer() : d(std::make_unique<Private>()) {}
+
+SandboxServer::~SandboxServer() { stop(); }
+
+quint16 SandboxServer::start(quint16 port) {
+    std::lock_guard life(d->lifecycle);
+    if (d->server) return d->port;
+
+    auto server = std::make_unique<httplib::Server>();
+    // One request per connection: an idle kept-alive connection would hold stop() for the
+    // whole keep-alive time-out.
+    server->set_keep_alive_max_count(1);
+    server->set_keep_alive_timeout(1);
+    // httplib's default also sets SO_REUSEPORT, which would let a second server share a port
+    // in use and split the requests between them.
+    server->set_socket_options([](socket_t sock) {
+        const int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    });
+    const auto dispatch = [this](const httplib::Request &req, httplib::Response &res) {
+        d->dispatch(req, res);
+    };
+    server->Get(".*", dispatch);
+    server->Post(".*", dispatch);
+
+    // Loopback only: this is test and demonstration equipment.
+    int bound = 0;
+    if (port == 0) bound = server->bind_to_any_port("127.0.0.1");
+    else if (server->bind_to_port("127.0.0.1", port)) bound = port;
+    if (bound <= 0) return 0;
+
+    {
+        std::lock_guard lock(d->mutex);
+        d->stopping = false;
+    }
+    d->port = quint16(bound);
+    auto finished = std::make_shared<std::atomic<bool>>(false);
+    d->thread = std::thread([raw = server.get(), finished] {
+        raw->listen_after_bind();
+        *finished = true;
+    });
+    // stop() is a no-op until the accept loop runs, so wait for it here.
+    while (!server->is_running() && !*finished) std::this_thread::yield();
+    d->server = std::move(server);
+    return d->port;
+}
+
+void SandboxServer::stop() {
+    std::lock_guard life(d->lifecycle);
+    if (!d->server) return;
+    {
+        std::lock_guard lock(d->mutex);
+        d->stopping = true;
+    }
+    d->wake.notify_all();
+    d->server->stop();
+    if (d->thread.joinable()) d->thread.join();
+    d->server.reset();
+    d->port = 0;
+}
+
+bool SandboxServer::isRunning() const { return d->port != 0; }
+
+quint16 SandboxServer::port() const { return d->port; }
+
+QString SandboxServer::origin() const { return d->origin(); }
+
+QString SandboxServer::baseUrl() const { return origin() + "/msapi/"; }
+
+QString SandboxServer::defaultFixturesDir() { return QStringLiteral(LANQI_SANDBOX_FIXTURES_DIR); }
+
+void SandboxServer::setFixturesDir(const QString &dir) {
+    std::lock_guard lock(d->mutex);
+    d->fixturesDir = dir;
+}
+
+QString SandboxServer::fixturesDir() const {
+    std::lock_guard lock(d->mutex);
+    return d->fixturesDir;
+}
+
+std::optional<QByteArray> SandboxServer::fixture(const QString &path) const {
+    const auto key = fixtureKey("/" + path);
+    if (!key) return std::nullopt;
+    return d->readFixture(*key);
+}
+
+void SandboxServer::handle(const QString &path, Handler handler) {
+    std::lock_guard lock(d->mutex);
+    if (handler) d->handlers.insert(path, std::move(handler));
+    else d->handlers.remove(path);
+}
+
+void SandboxServer::script(const QString &path, const ScriptedReply &reply) {
+    if (reply.times == 0) return;
+    std::lock_guard lock(d->mutex);
+    d->scripts[path].append(reply);
+}
+
+void SandboxServer::clearScripts() {
+    std::lock_guard lock(d->mutex);
+    d->scripts.clear();
+}
+
+QList<SandboxRequest> SandboxServer::requests() const {
+    std::lock_guard lock(d->mutex);
+    return d->requests;
+}
+
+void SandboxServer::clearRequests() {
+    std::lock_guard lock(d->mutex);
+    d->requests.clear();
+}
+
+void SandboxServer::setRequestLog(RequestLog log) {
+    std::lock_guard lock(d->mutex);
+    d->log = std::move(log);
+}
+
+QList<QPair<QString, QString>> SandboxServer::parseForm(const QByteArray &encoded) {
+    QList<QPair<QString, QString>> fields;
+    for (const QByteArray &part : encoded.split('&')) {
+        if (part.isEmpty()) continue;
+        const qsizetype equals = part.indexOf('=');
+        if (equals < 0) fields.append({decodeFormPart(part), QString()});
+        else fields.append({decodeFormPart(part.left(equals)), decodeFormPart(part.mid(equals + 1))});
+    }
+    return fields;
+}
+
+QList<QPair<QString, QString>> SandboxServer::parseCookies(const QByteArray &header) {
+    // Values arrive unescaped, as the client writes them.
+    QList<QPair<QString, QString>> cookies;
+    for (const QByteArray &part : header.split(';')) {
+        const QByteArray pair = part.trimmed();
+        if (pair.isEmpty()) continue;
+        const qsizetype equals = pair.indexOf('=');
+        if (equals < 0) cookies.append({QString::fromUtf8(pair), QString()});
+        else cookies.append({QString::fromUtf8(pair.left(equals).trimmed()),
+                             QString::fromUtf8(pair.mid(equals + 1))});
+    }
+    return cookies;
+}
+
+std::optional<QString> SandboxServer::fixtureKey(const QString &urlPath) {
+    static const QString apiPrefix = QStringLiteral("/msapi/");
+    QString key;
+    if (urlPath.startsWith(apiPrefix)) key = urlPath.mid(apiPrefix.size());
+    else if (urlPath.startsWith('/')) key = urlPath.mid(1);
+    else return std::nullopt;
+    if (key.isEmpty()) return key;
+    for (const QChar c : std::as_const(key)) {
+        if (c == '\\' || c.category() == QChar::Other_Control) return std::nullopt;
+    }
+    for (const QString &segment : key.split('/')) {
+        if (segment.isEmpty() || segment == "." || segment == "..") return std::nullopt;
+    }
+    return key;
+}
+
+QByteArray SandboxServer::generatedImage(const QString &name, QByteArray *contentType) {
+    static const QRegularExpression imageName(QStringLiteral("^(.+)\\.(png|jpe?g)$"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression sizeSuffix(QStringLiteral("_(\\d{1,4})x(\\d{1,4})$"));
+    const auto match = imageName.match(name);
+    if (!match.hasMatch()) return QByteArray();
+    const QString stem = match.captured(1);
+    const bool png = match.captured(2).compare("png", Qt::CaseInsensitive) == 0;
+
+    int width = kDefaultImageSide;
+    int height = kDefaultImageSide;
+    if (const auto size = sizeSuffix.match(stem); size.hasMatch()) {
+        width = std::clamp(size.captured(1).toInt(), 1, kMaxImageSide);
+        height = std::clamp(size.captured(2).toInt(), 1, kMaxImageSide);
+    }
+
+    // The name alone decides the picture, so every run draws the same one.
+    const QByteArray hash = QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Md5);
+    const int hue = int(quint8(hash[0])) * 360 / 256;
+    const int shape = quint8(hash[1]) % 3;
+
+    QImage image(width, height, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient gradient(0, 0, 0, height);
+    gradient.setColorAt(0, QColor(255, 250, 252));
+    gradient.setColorAt(1, QColor::fromHsl(hue, 170, 225));
+    painter.fillRect(image.rect(), gradient);
+
+    const qreal side = std::min(width, height) * 0.5;
+    const QRectF box(width / 2.0 - side / 2, height / 2.0 - side / 2, side, side);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromHsl(hue, 140, 170));
+    if (shape == 0) {
+        painter.drawEllipse(box);
+    } else if (shape == 1) {
+        painter.drawRoundedRect(box, side * 0.15, side * 0.15);
+    } else {
+        // A bottle: a body and a narrow neck.
+        QPainterPath bottle;
+        bottle.addRoundedRect(box.adjusted(side * 0.15, side * 0.3, -side * 0.15, 0), side * 0.1,
+                              side * 0.1);
+        bottle.addRect(box.adjusted(side * 0.38, 0, -side * 0.38, -side * 0.65));
+        painter.drawPath(bottle.simplified());
+    }
+    painter.end();
+
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, png ? "PNG" : "JPG", png ? -1 : 85)) return QByteArray();
+    if (contentType) *contentType = png ? "image/png" : "image/jpeg";
+    return bytes;
+}

@@ -1,0 +1,110 @@
+#pragma once
+
+// The local stand-in for the retailer's API: an HTTP server on 127.0.0.1 that answers from JSON
+// fixture files, from handler functions or from replies a test scripted, and draws product
+// pictures. The program lanqi-sandbox and the tests run the same class.
+
+#include <QByteArray>
+#include <QJsonValue>
+#include <QList>
+#include <QMap>
+#include <QPair>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+// One request as it arrived. `path` is the fixture key: the URL path without "/msapi/" (or
+// without the leading "/" for paths outside it), e.g. "deal/home_deals_v2.json" or
+// "ajax/report_info.json".
+struct SandboxRequest {
+    QString method;
+    QString path;
+    QList<QPair<QString, QString>> fields;  // query fields, then form fields, in arrival order
+    QMap<QString, QString> fieldMap;        // the same; the last of equal names wins
+    QByteArray cookieHeader;                // the "Cookie" header as sent
+    QList<QPair<QString, QString>> cookies; // cookieHeader split into name and value
+    QByteArray body;
+
+    QString field(const QString &name) const { return fieldMap.value(name); }
+    bool hasField(const QString &name) const { return fieldMap.contains(name); }
+    QString cookie(const QString &name) const;
+};
+using RecordedRequest = SandboxRequest;
+
+// What a handler answers.
+struct SandboxReply {
+    int status = 200;
+    QByteArray body{};
+    QByteArray contentType = "application/json; charset=utf-8";
+    QList<QByteArray> setCookies{};                  // whole "Set-Cookie" values, one header each
+    QList<QPair<QByteArray, QByteArray>> headers{};  // any other headers
+
+    // The fixed envelope {"result","error","message","data"} as the body.
+    static SandboxReply envelope(const QJsonValue &data, const QString &result = "1",
+                                 const QString &error = QString(),
+                                 const QString &message = QString(), int status = 200);
+};
+
+// A reply a test scripts for one path; it wins over handlers and fixtures.
+struct ScriptedReply {
+    int status = 200;
+    QByteArray body{};              // sent as is: may be invalid JSON on purpose
+    int delayMs = 0;                // wait before answering (cut short by stop())
+    QList<QByteArray> setCookies{};
+    bool stallBody = false;         // send the headers and half the body, then nothing until stop()
+    int times = 1;                  // how many requests it answers; negative: every one
+    QByteArray contentType = "application/json; charset=utf-8";
+};
+
+class SandboxServer {
+public:
+    using Handler = std::function<SandboxReply(const SandboxRequest &)>;
+    using RequestLog = std::function<void(const QString &line)>;
+
+    SandboxServer();
+    ~SandboxServer();
+    SandboxServer(const SandboxServer &) = delete;
+    SandboxServer &operator=(const SandboxServer &) = delete;
+
+    // Listens on 127.0.0.1 only; port 0 takes a free one. Answers the bound port, 0 on failure.
+    quint16 start(quint16 port = 0);
+    // Returns promptly even while delayed or stalled replies are in progress.
+    void stop();
+    bool isRunning() const;
+    quint16 port() const;
+    QString origin() const;   // "http://127.0.0.1:<port>"
+    QString baseUrl() const;  // "http://127.0.0.1:<port>/msapi/"
+
+    static QString defaultFixturesDir();
+    void setFixturesDir(const QString &dir);
+    QString fixturesDir() const;
+    // A fixture's content as served ("{{origin}}" replaced by origin()); none for a missing file
+    // or a key that leaves the fixtures folder.
+    std::optional<QByteArray> fixture(const QString &path) const;
+
+    // A handler answers its path instead of the fixture file. Handlers run on the server's
+    // threads, one at a time. An empty handler removes the path's handler.
+    void handle(const QString &path, Handler handler);
+    // Queued per path: each request takes the first scripted reply until its times are used up.
+    void script(const QString &path, const ScriptedReply &reply);
+    void clearScripts();
+
+    QList<SandboxRequest> requests() const;
+    void clearRequests();
+    // Called on a server thread with one line per request: method, path, status and field and
+    // cookie names, never their values (they carry credentials).
+    void setRequestLog(RequestLog log);
+
+    // Decoding helpers, public for handlers.
+    static QList<QPair<QString, QString>> parseForm(const QByteArray &encoded);
+    static QList<QPair<QString, QString>> parseCookies(const QByteArray &header);
+    // The fixture key of a URL path; none for a key that could leave the fixtures folder.
+    static std::optional<QString> fixtureKey(const QString &urlPath);
+    // A generated picture for an image name such as "deal_7_640x320.jpg"; empty for other names.
+    static QByteArray generatedImage(const QString &name, QByteArray *contentType = nullptr);
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};

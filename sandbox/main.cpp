@@ -1,0 +1,77 @@
+// lanqi-sandbox: the local stand-in for the retailer's API, for `make run` and demonstrations.
+// `lanqi-sandbox [--port N] [--fixtures DIR] [--port-file FILE]`; listens on 127.0.0.1 only.
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <csignal>
+#include <cstdio>
+#include <mutex>
+#include <pthread.h>
+
+#include "SandboxServer.h"
+
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    app.setApplicationName("lanqi-sandbox");
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Local stand-in for the retailer's API, on 127.0.0.1.");
+    parser.addHelpOption();
+    parser.addOption({"port", "Port to listen on; 0 picks a free one.", "N", "0"});
+    parser.addOption({"fixtures", "Fixtures folder.", "DIR", SandboxServer::defaultFixturesDir()});
+    parser.addOption({"port-file", "Write the bound port to this file.", "FILE"});
+    parser.process(app);
+
+    bool portOk = false;
+    const uint port = parser.value("port").toUInt(&portOk);
+    if (!portOk || port > 65535) {
+        std::fprintf(stderr, "lanqi-sandbox: bad port %s\n", qPrintable(parser.value("port")));
+        return 2;
+    }
+    const QString fixtures = parser.value("fixtures");
+    if (!QDir(fixtures).exists()) {
+        std::fprintf(stderr, "lanqi-sandbox: no fixtures folder %s\n", qPrintable(fixtures));
+        return 2;
+    }
+
+    // Server threads inherit this mask, so the signals reach sigwait below and nowhere else.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGHUP);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    SandboxServer server;
+    server.setFixturesDir(fixtures);
+    std::mutex logMutex;
+    server.setRequestLog([&logMutex](const QString &line) {
+        std::lock_guard lock(logMutex);
+        std::fprintf(stderr, "%s\n", line.toUtf8().constData());
+    });
+    const quint16 bound = server.start(quint16(port));
+    if (bound == 0) {
+        std::fprintf(stderr, "lanqi-sandbox: cannot listen on 127.0.0.1:%u\n", port);
+        return 1;
+    }
+
+    const QString portFile = parser.value("port-file");
+    if (!portFile.isEmpty()) {
+        QSaveFile file(portFile);
+        if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray::number(bound) + "\n") < 0 ||
+            !file.commit()) {
+            std::fprintf(stderr, "lanqi-sandbox: cannot write %s\n", qPrintable(portFile));
+            return 1;
+        }
+    }
+    std::printf("listening on %s\n", qPrintable(server.baseUrl()));
+    std::fflush(stdout);
+
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    server.stop();
+    if (!portFile.isEmpty()) QFile::remove(portFile);
+    return 0;
+}
