@@ -1,0 +1,385 @@
+#include "foundation/RecordStore.h"
+
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QLoggingCategory>
+#include <QMetaProperty>
+#include <QMutex>
+
+#include "foundation/YK_BaseData.h"
+#include "platform/AppPaths.h"
+#include "platform/TextNumbers.h"
+
+Q_LOGGING_CATEGORY(lcRecords, "lanqi.records")
+
+namespace {
+
+QString quoted(const QString &identifier) {
+    return '"' + QString(identifier).replace('"', "\"\"") + '"';
+}
+
+const char *sqlType(RecordClassInfo::Kind kind) {
+    switch (kind) {
+    case RecordClassInfo::Integer:
+        return "INTEGER";
+    case RecordClassInfo::Real:
+    case RecordClassInfo::Date:
+        return "REAL";
+    case RecordClassInfo::Bool:
+    case RecordClassInfo::Text:
+        return "TEXT";
+    }
+    return "TEXT";
+}
+
+std::optional<RecordClassInfo::Kind> kindOf(int typeId) {
+    switch (typeId) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+        return RecordClassInfo::Integer;
+    case QMetaType::Bool:
+        return RecordClassInfo::Bool;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return RecordClassInfo::Real;
+    case QMetaType::QString:
+        return RecordClassInfo::Text;
+    case QMetaType::QDateTime:
+        return RecordClassInfo::Date;
+    default:
+        return std::nullopt;
+    }
+}
+
+class Statement {
+public:
+    Statement(sqlite3 *db, const QString &sql) {
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_stmt, nullptr) !=
+            SQLITE_OK) {
+            qCWarning(lcRecords) << "prepare failed:" << sqlite3_errmsg(db);
+            m_stmt = nullptr;
+        }
+    }
+    ~Statement() { sqlite3_finalize(m_stmt); }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    explicit operator bool() const { return m_stmt != nullptr; }
+    sqlite3_stmt *get() const { return m_stmt; }
+
+    void bind(int index, RecordClassInfo::Kind kind, const QVariant &value) {
+        if (!value.isValid() || value.isNull()) {
+            sqlite3_bind_null(m_stmt, index);
+            return;
+        }
+        switch (kind) {
+        case RecordClassInfo::Integer:
+            sqlite3_bind_int64(m_stmt, index, value.toLongLong());
+            break;
+        case RecordClassInfo::Real:
+            sqlite3_bind_double(m_stmt, index, value.toDouble());
+            break;
+        case RecordClassInfo::Date:
+            sqlite3_bind_double(m_stmt, index,
+                                double(value.toDateTime().toMSecsSinceEpoch()) / 1000.0);
+            break;
+        case RecordClassInfo::Bool:
+            sqlite3_bind_text(m_stmt, index, value.toBool() ? "1" : "0", 1, SQLITE_TRANSIENT);
+            break;
+        case RecordClassInfo::Text: {
+            const QByteArray text = value.toString().toUtf8();
+            sqlite3_bind_text(m_stmt, index, text.constData(), int(text.size()),
+                              SQLITE_TRANSIENT);
+            break;
+        }
+        }
+    }
+
+    QVariant column(int index, RecordClassInfo::Kind kind) const {
+        if (sqlite3_column_type(m_stmt, index) == SQLITE_NULL) {
+            if (kind == RecordClassInfo::Text)
+                return QString();
+            if (kind == RecordClassInfo::Date)
+                return QDateTime();
+            return {};
+        }
+        switch (kind) {
+        case RecordClassInfo::Integer:
+            return qlonglong(sqlite3_column_int64(m_stmt, index));
+        case RecordClassInfo::Real:
+            return sqlite3_column_double(m_stmt, index);
+        case RecordClassInfo::Date:
+            return QDateTime::fromMSecsSinceEpoch(
+                qint64(sqlite3_column_double(m_stmt, index) * 1000.0));
+        case RecordClassInfo::Bool:
+        case RecordClassInfo::Text: {
+            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, index));
+            const QString value = QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, index));
+            if (kind == RecordClassInfo::Bool)
+                return TextNumbers::boolValue(value);
+            return value;
+        }
+        }
+        return {};
+    }
+
+private:
+    sqlite3_stmt *m_stmt = nullptr;
+};
+
+}  // namespace
+
+const RecordClassInfo::Column *RecordClassInfo::columnNamed(const QString &name) const {
+    for (const Column &column : columns) {
+        if (column.name == name || QString::fromLatin1(column.property) == name)
+            return &column;
+    }
+    return nullptr;
+}
+
+const RecordClassInfo &RecordClassInfo::of(const QMetaObject *meta) {
+    static QMutex mutex;
+    static QHash<const QMetaObject *, RecordClassInfo> known;
+    QMutexLocker locker(&mutex);
+    auto found = known.constFind(meta);
+    if (found != known.constEnd())
+        return *found;
+
+    RecordClassInfo info;
+    info.table = YK_BaseData::storageName(QString::fromLatin1(meta->className()));
+    // Only the properties the record classes declare: QObject's own are not stored.
+    const int first = YK_BaseData::staticMetaObject.propertyOffset();
+    for (int i = first; i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        if (!property.isStored() || !property.isWritable())
+            continue;
+        const auto kind = kindOf(property.typeId());
+        if (!kind) {
+            qCWarning(lcRecords) << meta->className() << property.name() << "is not storable";
+            continue;
+        }
+        info.columns.append({YK_BaseData::storageName(QString::fromLatin1(property.name())),
+                             QByteArray(property.name()), *kind});
+    }
+    return *known.insert(meta, info);
+}
+
+RecordStore &RecordStore::shared() {
+    static RecordStore store;
+    return store;
+}
+
+QString RecordStore::databasePath() {
+    QString name = QCoreApplication::applicationName().toLower();
+    name.remove(' ');
+    if (name.isEmpty())
+        name = QStringLiteral("lanqi");
+    return AppPaths::documents() + '/' + name + ".sqlite3";
+}
+
+bool RecordStore::exec(const char *sql) {
+    char *message = nullptr;
+    if (sqlite3_exec(m_db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+        qCWarning(lcRecords) << "statement failed:" << (message ? message : "");
+        sqlite3_free(message);
+        return false;
+    }
+    return true;
+}
+
+void RecordStore::close() {
+    QMutexLocker locker(&m_mutex);
+    if (m_db)
+        sqlite3_close_v2(m_db);
+    m_db = nullptr;
+    m_path.clear();
+    m_tables.clear();
+}
+
+bool RecordStore::openAt(const QString &path) {
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr) !=
+        SQLITE_OK) {
+        qCWarning(lcRecords) << "cannot open the record database:" << sqlite3_errmsg(m_db);
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        return false;
+    }
+    sqlite3_busy_timeout(m_db, 2000);
+    AppPaths::restrictFile(path);
+    if (!exec("PRAGMA encoding = \"UTF-8\"") || !exec("PRAGMA auto_vacuum = 1"))
+        return false;
+    // A damaged file must not take the app down: check it before trusting it.
+    Statement check(m_db, "PRAGMA quick_check");
+    if (!check || sqlite3_step(check.get()) != SQLITE_ROW)
+        return false;
+    return check.column(0, RecordClassInfo::Text).toString() == QLatin1String("ok");
+}
+
+bool RecordStore::ensureOpen() {
+    const QString path = databasePath();
+    if (m_db && path == m_path)
+        return true;
+    if (m_db)
+        sqlite3_close_v2(m_db);
+    m_db = nullptr;
+    m_tables.clear();
+    m_path = path;
+    if (!AppPaths::ensureDir(QFileInfo(path).absolutePath()))
+        return false;
+    if (openAt(path))
+        return true;
+
+    qCWarning(lcRecords) << "the record database is unreadable; starting a fresh one";
+    if (m_db)
+        sqlite3_close_v2(m_db);
+    m_db = nullptr;
+    for (const char *suffix : {"", "-journal", "-wal", "-shm"})
+        QFile::remove(path + QLatin1String(suffix));
+    if (openAt(path))
+        return true;
+    if (m_db)
+        sqlite3_close_v2(m_db);
+    m_db = nullptr;
+    m_path.clear();
+    return false;
+}
+
+bool RecordStore::ensureTable(const RecordClassInfo &info) {
+    if (m_tables.contains(info.table))
+        return true;
+    QStringList columns{QStringLiteral("pk INTEGER PRIMARY KEY")};
+    for (const auto &column : info.columns)
+        columns.append(quoted(column.name) + ' ' + sqlType(column.kind));
+    const QString create = QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)")
+                               .arg(quoted(info.table), columns.join(", "));
+    Statement statement(m_db, create);
+    if (!statement || sqlite3_step(statement.get()) != SQLITE_DONE)
+        return false;
+
+    // A table made by an older build may lack newer columns.
+    QSet<QString> present;
+    Statement pragma(m_db, QStringLiteral("PRAGMA table_info(%1)").arg(quoted(info.table)));
+    while (pragma && sqlite3_step(pragma.get()) == SQLITE_ROW)
+        present.insert(pragma.column(1, RecordClassInfo::Text).toString());
+    for (const auto &column : info.columns) {
+        if (present.contains(column.name))
+            continue;
+        Statement alter(m_db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                                  .arg(quoted(info.table), quoted(column.name),
+                                       QLatin1String(sqlType(column.kind))));
+        if (!alter || sqlite3_step(alter.get()) != SQLITE_DONE)
+            return false;
+    }
+    m_tables.insert(info.table);
+    return true;
+}
+
+qint64 RecordStore::save(const RecordClassInfo &info, qint64 pk, const QVariantMap &values) {
+    QMutexLocker locker(&m_mutex);
+    if (!ensureOpen() || !ensureTable(info))
+        return 0;
+    QStringList names;
+    QStringList marks;
+    for (const auto &column : info.columns) {
+        names.append(quoted(column.name));
+        marks.append(QStringLiteral("?"));
+    }
+    // An update of a row that has gone (deleted elsewhere) inserts it again under its key.
+    const QString sql =
+        pk > 0 ? QStringLiteral("INSERT OR REPLACE INTO %1 (pk%2) VALUES (?%3)")
+                     .arg(quoted(info.table),
+                          names.isEmpty() ? QString() : ", " + names.join(", "),
+                          marks.isEmpty() ? QString() : ", " + marks.join(", "))
+               : names.isEmpty()
+                     ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(info.table))
+                     : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                           .arg(quoted(info.table), names.join(", "), marks.join(", "));
+    Statement statement(m_db, sql);
+    if (!statement)
+        return 0;
+    int index = 1;
+    if (pk > 0)
+        sqlite3_bind_int64(statement.get(), index++, pk);
+    for (const auto &column : info.columns)
+        statement.bind(index++, column.kind, values.value(QString::fromLatin1(column.property)));
+    if (sqlite3_step(statement.get()) != SQLITE_DONE) {
+        qCWarning(lcRecords) << "save failed:" << sqlite3_errmsg(m_db);
+        return 0;
+    }
+    return pk > 0 ? pk : sqlite3_last_insert_rowid(m_db);
+}
+
+bool RecordStore::remove(const RecordClassInfo &info, qint64 pk) {
+    QMutexLocker locker(&m_mutex);
+    if (pk <= 0 || !ensureOpen() || !ensureTable(info))
+        return false;
+    Statement statement(m_db,
+                        QStringLiteral("DELETE FROM %1 WHERE pk = ?").arg(quoted(info.table)));
+    if (!statement)
+        return false;
+    sqlite3_bind_int64(statement.get(), 1, pk);
+    return sqlite3_step(statement.get()) == SQLITE_DONE;
+}
+
+bool RecordStore::exists(const RecordClassInfo &info, qint64 pk) {
+    QMutexLocker locker(&m_mutex);
+    if (pk <= 0 || !ensureOpen() || !ensureTable(info))
+        return false;
+    Statement statement(
+        m_db, QStringLiteral("SELECT 1 FROM %1 WHERE pk = ?").arg(quoted(info.table)));
+    if (!statement)
+        return false;
+    sqlite3_bind_int64(statement.get(), 1, pk);
+    return sqlite3_step(statement.get()) == SQLITE_ROW;
+}
+
+QList<RecordStore::Row> RecordStore::select(const RecordClassInfo &info, const QString &column,
+                                            const QVariant &value, int limit) {
+    QMutexLocker locker(&m_mutex);
+    QList<Row> rows;
+    if (!ensureOpen() || !ensureTable(info))
+        return rows;
+    const RecordClassInfo::Column *criterion = nullptr;
+    if (!column.isEmpty()) {
+        criterion = info.columnNamed(column);
+        if (!criterion) {
+            qCWarning(lcRecords) << "no column" << column << "in" << info.table;
+            return rows;
+        }
+    }
+    QStringList names{QStringLiteral("pk")};
+    for (const auto &c : info.columns)
+        names.append(quoted(c.name));
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(names.join(", "), quoted(info.table));
+    if (criterion)
+        sql += QStringLiteral(" WHERE %1 = ?").arg(quoted(criterion->name));
+    sql += QStringLiteral(" ORDER BY pk");
+    if (limit >= 0)
+        sql += QStringLiteral(" LIMIT %1").arg(limit);
+    Statement statement(m_db, sql);
+    if (!statement)
+        return rows;
+    if (criterion)
+        statement.bind(1, criterion->kind, value);
+    while (sqlite3_step(statement.get()) == SQLITE_ROW) {
+        Row row;
+        row.pk = sqlite3_column_int64(statement.get(), 0);
+        for (int i = 0; i < info.columns.size(); ++i) {
+            row.values.insert(QString::fromLatin1(info.columns[i].property),
+                              statement.column(i + 1, info.columns[i].kind));
+        }
+        rows.append(row);
+    }
+    return rows;
+}

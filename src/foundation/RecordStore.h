@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QList>
+#include <QMetaObject>
+#include <QRecursiveMutex>
+#include <QSet>
+#include <QString>
+#include <QVariantMap>
+#include <optional>
+
+struct sqlite3;
+
+// How one record class maps onto its table: derived from the class's Qt properties, never
+// from input.
+struct RecordClassInfo {
+    enum Kind { Integer, Bool, Real, Text, Date };
+    struct Column {
+        QString name;       // column name
+        QByteArray property;  // property name
+        Kind kind;
+    };
+    QString table;
+    QList<Column> columns;
+
+    const Column *columnNamed(const QString &name) const;
+    static const RecordClassInfo &of(const QMetaObject *meta);
+};
+
+// The one SQLite database of persistent records: "<process name>.sqlite3" in the documents
+// folder, owner-only. Every value is a bound parameter; table and column names come only from
+// RecordClassInfo. All operations are serialised on one lock, so any thread may use it.
+class RecordStore {
+public:
+    struct Row {
+        qint64 pk = 0;
+        QVariantMap values;  // property name -> value
+    };
+
+    static RecordStore &shared();
+
+    // The database path for the current container.
+    static QString databasePath();
+
+    // Inserts (pk 0) or updates the row; answers the row's pk, 0 on failure.
+    qint64 save(const RecordClassInfo &info, qint64 pk, const QVariantMap &values);
+    bool remove(const RecordClassInfo &info, qint64 pk);
+    bool exists(const RecordClassInfo &info, qint64 pk);
+    // Rows in storage order; with a criterion, only those whose column equals value.
+    QList<Row> select(const RecordClassInfo &info, const QString &column = {},
+                      const QVariant &value = {}, int limit = -1);
+
+    // Closes the connection; the next operation opens the database again.
+    void close();
+
+private:
+    RecordStore() = default;
+    bool ensureOpen();
+    bool openAt(const QString &path);
+    bool ensureTable(const RecordClassInfo &info);
+    bool exec(const char *sql);
+
+    QRecursiveMutex m_mutex;
+    sqlite3 *m_db = nullptr;
+    QString m_path;
+    QSet<QString> m_tables;
+};

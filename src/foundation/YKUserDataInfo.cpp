@@ -1,0 +1,153 @@
+#include "foundation/YKUserDataInfo.h"
+
+#include <QMutex>
+
+#include "foundation/RecordStore.h"
+#include "foundation/ShellHooks.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+
+YKUserDataInfo::YKUserDataInfo(QObject *parent) : YK_BaseData(parent) {}
+
+QString YKUserDataInfo::text(const QString YKUserDataInfo::*field) const {
+    QMutexLocker locker(&m_mutex);
+    return this->*field;
+}
+
+void YKUserDataInfo::setText(QString YKUserDataInfo::*field, const QString &value) {
+    QMutexLocker locker(&m_mutex);
+    this->*field = value;
+}
+
+QString YKUserDataInfo::mname() const { return text(&YKUserDataInfo::m_name); }
+QString YKUserDataInfo::memail() const { return text(&YKUserDataInfo::m_email); }
+QString YKUserDataInfo::mpassword() const { return QString(); }
+QString YKUserDataInfo::maccount() const { return text(&YKUserDataInfo::m_account); }
+QString YKUserDataInfo::mnickname() const { return text(&YKUserDataInfo::m_nickname); }
+QString YKUserDataInfo::mtk() const { return text(&YKUserDataInfo::m_tk); }
+QString YKUserDataInfo::mid() const { return text(&YKUserDataInfo::m_id); }
+QString YKUserDataInfo::mprivilege() const { return text(&YKUserDataInfo::m_privilege); }
+QString YKUserDataInfo::mbalance() const { return text(&YKUserDataInfo::m_balance); }
+QString YKUserDataInfo::mavatar() const { return text(&YKUserDataInfo::m_avatar); }
+QString YKUserDataInfo::mphpsessid() const { return text(&YKUserDataInfo::m_phpsessid); }
+QString YKUserDataInfo::mjhc() const { return text(&YKUserDataInfo::m_jhc); }
+
+bool YKUserDataInfo::muserstatus() const {
+    QMutexLocker locker(&m_mutex);
+    return m_userstatus;
+}
+bool YKUserDataInfo::mautoshare() const {
+    QMutexLocker locker(&m_mutex);
+    return m_autoshare;
+}
+bool YKUserDataInfo::mautoinceptmessage() const {
+    QMutexLocker locker(&m_mutex);
+    return m_autoinceptmessage;
+}
+
+void YKUserDataInfo::setMname(const QString &value) { setText(&YKUserDataInfo::m_name, value); }
+void YKUserDataInfo::setMemail(const QString &value) { setText(&YKUserDataInfo::m_email, value); }
+void YKUserDataInfo::setMpassword(const QString &) {}
+void YKUserDataInfo::setMaccount(const QString &value) { setText(&YKUserDataInfo::m_account, value); }
+void YKUserDataInfo::setMnickname(const QString &value) { setText(&YKUserDataInfo::m_nickname, value); }
+void YKUserDataInfo::setMtk(const QString &value) { setText(&YKUserDataInfo::m_tk, value); }
+void YKUserDataInfo::setMid(const QString &value) { setText(&YKUserDataInfo::m_id, value); }
+void YKUserDataInfo::setMprivilege(const QString &value) { setText(&YKUserDataInfo::m_privilege, value); }
+void YKUserDataInfo::setMbalance(const QString &value) { setText(&YKUserDataInfo::m_balance, value); }
+void YKUserDataInfo::setMavatar(const QString &value) { setText(&YKUserDataInfo::m_avatar, value); }
+void YKUserDataInfo::setMphpsessid(const QString &value) { setText(&YKUserDataInfo::m_phpsessid, value); }
+void YKUserDataInfo::setMjhc(const QString &value) { setText(&YKUserDataInfo::m_jhc, value); }
+
+void YKUserDataInfo::setMuserstatus(bool value) {
+    QMutexLocker locker(&m_mutex);
+    m_userstatus = value;
+}
+void YKUserDataInfo::setMautoshare(bool value) {
+    QMutexLocker locker(&m_mutex);
+    m_autoshare = value;
+}
+void YKUserDataInfo::setMautoinceptmessage(bool value) {
+    QMutexLocker locker(&m_mutex);
+    m_autoinceptmessage = value;
+}
+
+QVariantMap YKUserDataInfo::snapshot() const {
+    QMutexLocker locker(&m_mutex);
+    return YK_BaseData::snapshot();
+}
+
+bool YKUserDataInfo::isUserLogin() const {
+    QMutexLocker locker(&m_mutex);
+    return !m_account.isEmpty() && !m_tk.isEmpty() && m_userstatus;
+}
+
+bool YKUserDataInfo::isShowPicture2Gor3G() const {
+    const UserDefaults &defaults = UserDefaults::standard();
+    return !defaults.contains("picopen") || defaults.string("picopen") == QLatin1String("1");
+}
+
+bool YKUserDataInfo::isOpenPic() const {
+    return isShowPicture2Gor3G() ||
+           NetworkStatus::currentNetworkStatus() == NetworkStatus::ReachableViaWiFi;
+}
+
+void YKUserDataInfo::setOpenPic(int open) {
+    UserDefaults &defaults = UserDefaults::standard();
+    defaults.setValue("picopen", QString::number(open));
+    defaults.synchronize();
+}
+
+void YKUserDataInfo::clearForSessionError() {
+    {
+        QMutexLocker locker(&m_mutex);
+        for (QString *field : {&m_account, &m_nickname, &m_tk, &m_avatar, &m_balance, &m_email,
+                               &m_name, &m_jhc, &m_privilege, &m_id})
+            *field = QString("");
+    }
+    save();
+}
+
+void YKUserDataInfo::clearForLogout() {
+    {
+        QMutexLocker locker(&m_mutex);
+        for (QString *field : {&m_account, &m_nickname, &m_tk, &m_avatar, &m_balance, &m_email,
+                               &m_name, &m_privilege, &m_id})
+            *field = QString("");
+    }
+    save();
+}
+
+YKUserInfoUtility::YKUserInfoUtility() {
+    // The first row in storage order is the record; further rows are ignored.
+    const auto rows = YK_BaseData::allObjects<YKUserDataInfo>();
+    m_record = rows.isEmpty() ? std::make_shared<YKUserDataInfo>() : rows.first();
+}
+
+std::shared_ptr<YKUserInfoUtility> YKUserInfoUtility::shareData() {
+    static QMutex mutex;
+    static std::shared_ptr<YKUserInfoUtility> instance;
+    static QString loadedFrom;
+    QMutexLocker locker(&mutex);
+    // One record per container: a new container (tests, --home) loads its own.
+    const QString path = RecordStore::databasePath();
+    if (!instance || loadedFrom != path) {
+        instance = std::make_shared<YKUserInfoUtility>();
+        loadedFrom = path;
+    }
+    return instance;
+}
+
+bool YKUserInfoUtility::isUserLogin() {
+    const auto utility = shareData();
+    return utility->m_userDataInfo() && utility->m_userDataInfo()->isUserLogin();
+}
+
+void YKUserInfoUtility::NotifyLogin() const {
+    if (m_record && m_record->isUserLogin())
+        NotificationCenter::defaultCenter().post("YK_LOGIN_SUCCESS");
+}
+
+void YKUserInfoUtility::NotifyLogout() const {
+    if (!m_record || !m_record->isUserLogin())
+        NotificationCenter::defaultCenter().post("YK_LOGIN_OUT");
+}
