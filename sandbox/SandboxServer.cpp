@@ -40,6 +40,12 @@ QByteArray refusedBody() {
     return SandboxReply::envelope(QJsonValue::Null, "0", "10403", "路径不合法", 403).body;
 }
 
+// The API answers JSON; the few web pages the client opens sit beside the fixtures.
+QByteArray fixtureType(const QString &key) {
+    if (key.endsWith(".html") || key.endsWith(".htm")) return "text/html; charset=utf-8";
+    return kJsonType;
+}
+
 QString decodeFormPart(QByteArray part) {
     // "+" is a blank in form encoding; a literal plus arrives as "%2B".
     part.replace('+', ' ');
@@ -69,8 +75,8 @@ SandboxReply SandboxReply::envelope(const QJsonValue &data, const QString &resul
     };
     SandboxReply reply;
     reply.status = status;
-    reply.body = "{\"result\":" + json(result) + ",\"error\":" + json(error) + ",\"message\":" +
-                 json(message) + ",\"data\":" + json(data) + "}";
+    reply.body = "{\"result\":" + json(result) + ",\"error\":" + json(error) +
+                 ",\"message\":" + json(message) + ",\"data\":" + json(data) + "}";
     return reply;
 }
 
@@ -151,16 +157,16 @@ void SandboxServer::Private::sendScripted(const ScriptedReply &scripted, httplib
     // until it gives up or the server stops.
     const QByteArray body = scripted.body;
     const size_t length = size_t(std::max<qsizetype>(body.size(), 1));
-    res.set_content_provider(
-        length, scripted.contentType.toStdString(),
-        [this, body](size_t offset, size_t, httplib::DataSink &sink) {
-            const qsizetype half = body.size() / 2;
-            if (offset == 0 && half > 0) sink.write(body.constData(), size_t(half));
-            while (waitUnlessStopping(std::chrono::milliseconds(50))) {
-                if (sink.is_writable && !sink.is_writable()) break;
-            }
-            return false;
-        });
+    res.set_content_provider(length, scripted.contentType.toStdString(),
+                             [this, body](size_t offset, size_t, httplib::DataSink &sink) {
+                                 const qsizetype half = body.size() / 2;
+                                 if (offset == 0 && half > 0)
+                                     sink.write(body.constData(), size_t(half));
+                                 while (waitUnlessStopping(std::chrono::milliseconds(50))) {
+                                     if (sink.is_writable && !sink.is_writable()) break;
+                                 }
+                                 return false;
+                             });
 }
 
 void SandboxServer::Private::dispatch(const httplib::Request &req, httplib::Response &res) {
@@ -169,14 +175,16 @@ void SandboxServer::Private::dispatch(const httplib::Request &req, httplib::Resp
     const QString urlPath = QString::fromUtf8(req.path.c_str());
     const auto query = req.target.find('?');
     if (query != std::string::npos) {
-        request.fields = SandboxServer::parseForm(QByteArray::fromStdString(req.target.substr(query + 1)));
+        request.fields =
+            SandboxServer::parseForm(QByteArray::fromStdString(req.target.substr(query + 1)));
     }
     request.body = QByteArray::fromStdString(req.body);
     if (QByteArray::fromStdString(req.get_header_value("Content-Type"))
             .startsWith("application/x-www-form-urlencoded")) {
         request.fields += SandboxServer::parseForm(request.body);
     }
-    for (const auto &field : std::as_const(request.fields)) request.fieldMap.insert(field.first, field.second);
+    for (const auto &field : std::as_const(request.fields))
+        request.fieldMap.insert(field.first, field.second);
     QByteArrayList cookieHeaders;
     for (size_t i = 0; i < req.get_header_value_count("Cookie"); ++i) {
         cookieHeaders << QByteArray::fromStdString(req.get_header_value("Cookie", i));
@@ -205,8 +213,10 @@ void SandboxServer::Private::dispatch(const httplib::Request &req, httplib::Resp
     } else if (key->startsWith("img/") && (request.method == "GET" || request.method == "HEAD")) {
         QByteArray type;
         const QByteArray image = SandboxServer::generatedImage(key->mid(4), &type);
-        if (image.isEmpty()) answer(404, notFoundBody(), kJsonType);
-        else answer(200, image, type);
+        if (image.isEmpty())
+            answer(404, notFoundBody(), kJsonType);
+        else
+            answer(200, image, type);
     } else {
         Handler handler;
         {
@@ -227,14 +237,15 @@ void SandboxServer::Private::dispatch(const httplib::Request &req, httplib::Resp
             }
             answer(reply.status, reply.body, reply.contentType);
         } else if (auto content = readFixture(*key)) {
-            answer(200, *content, kJsonType);
+            answer(200, *content, fixtureType(*key));
         } else {
             answer(404, notFoundBody(), kJsonType);
         }
     }
 
     if (logger) {
-        QString line = QStringLiteral("%1 %2 -> %3").arg(request.method, request.path).arg(res.status);
+        QString line =
+            QStringLiteral("%1 %2 -> %3").arg(request.method, request.path).arg(res.status);
         if (!request.fields.isEmpty()) line += " fields: " + joinedNames(request.fields);
         if (!request.cookies.isEmpty()) line += " cookies: " + joinedNames(request.cookies);
         logger(line);
@@ -268,8 +279,10 @@ quint16 SandboxServer::start(quint16 port) {
 
     // Loopback only: this is test and demonstration equipment.
     int bound = 0;
-    if (port == 0) bound = server->bind_to_any_port("127.0.0.1");
-    else if (server->bind_to_port("127.0.0.1", port)) bound = port;
+    if (port == 0)
+        bound = server->bind_to_any_port("127.0.0.1");
+    else if (server->bind_to_port("127.0.0.1", port))
+        bound = port;
     if (bound <= 0) return 0;
 
     {
@@ -330,8 +343,10 @@ std::optional<QByteArray> SandboxServer::fixture(const QString &path) const {
 
 void SandboxServer::handle(const QString &path, Handler handler) {
     std::lock_guard lock(d->mutex);
-    if (handler) d->handlers.insert(path, std::move(handler));
-    else d->handlers.remove(path);
+    if (handler)
+        d->handlers.insert(path, std::move(handler));
+    else
+        d->handlers.remove(path);
 }
 
 void SandboxServer::script(const QString &path, const ScriptedReply &reply) {
@@ -365,8 +380,11 @@ QList<QPair<QString, QString>> SandboxServer::parseForm(const QByteArray &encode
     for (const QByteArray &part : encoded.split('&')) {
         if (part.isEmpty()) continue;
         const qsizetype equals = part.indexOf('=');
-        if (equals < 0) fields.append({decodeFormPart(part), QString()});
-        else fields.append({decodeFormPart(part.left(equals)), decodeFormPart(part.mid(equals + 1))});
+        if (equals < 0)
+            fields.append({decodeFormPart(part), QString()});
+        else
+            fields.append(
+                {decodeFormPart(part.left(equals)), decodeFormPart(part.mid(equals + 1))});
     }
     return fields;
 }
@@ -378,9 +396,11 @@ QList<QPair<QString, QString>> SandboxServer::parseCookies(const QByteArray &hea
         const QByteArray pair = part.trimmed();
         if (pair.isEmpty()) continue;
         const qsizetype equals = pair.indexOf('=');
-        if (equals < 0) cookies.append({QString::fromUtf8(pair), QString()});
-        else cookies.append({QString::fromUtf8(pair.left(equals).trimmed()),
-                             QString::fromUtf8(pair.mid(equals + 1))});
+        if (equals < 0)
+            cookies.append({QString::fromUtf8(pair), QString()});
+        else
+            cookies.append({QString::fromUtf8(pair.left(equals).trimmed()),
+                            QString::fromUtf8(pair.mid(equals + 1))});
     }
     return cookies;
 }
@@ -388,9 +408,12 @@ QList<QPair<QString, QString>> SandboxServer::parseCookies(const QByteArray &hea
 std::optional<QString> SandboxServer::fixtureKey(const QString &urlPath) {
     static const QString apiPrefix = QStringLiteral("/msapi/");
     QString key;
-    if (urlPath.startsWith(apiPrefix)) key = urlPath.mid(apiPrefix.size());
-    else if (urlPath.startsWith('/')) key = urlPath.mid(1);
-    else return std::nullopt;
+    if (urlPath.startsWith(apiPrefix))
+        key = urlPath.mid(apiPrefix.size());
+    else if (urlPath.startsWith('/'))
+        key = urlPath.mid(1);
+    else
+        return std::nullopt;
     if (key.isEmpty()) return key;
     for (const QChar c : std::as_const(key)) {
         if (c == '\\' || c.category() == QChar::Other_Control) return std::nullopt;

@@ -20,10 +20,10 @@
 struct SandboxRequest {
     QString method;
     QString path;
-    QList<QPair<QString, QString>> fields;  // query fields, then form fields, in arrival order
-    QMap<QString, QString> fieldMap;        // the same; the last of equal names wins
-    QByteArray cookieHeader;                // the "Cookie" header as sent
-    QList<QPair<QString, QString>> cookies; // cookieHeader split into name and value
+    QList<QPair<QString, QString>> fields;   // query fields, then form fields, in arrival order
+    QMap<QString, QString> fieldMap;         // the same; the last of equal names wins
+    QByteArray cookieHeader;                 // the "Cookie" header as sent
+    QList<QPair<QString, QString>> cookies;  // cookieHeader split into name and value
     QByteArray body;
 
     QString field(const QString &name) const { return fieldMap.value(name); }
@@ -49,11 +49,11 @@ struct SandboxReply {
 // A reply a test scripts for one path; it wins over handlers and fixtures.
 struct ScriptedReply {
     int status = 200;
-    QByteArray body{};              // sent as is: may be invalid JSON on purpose
-    int delayMs = 0;                // wait before answering (cut short by stop())
+    QByteArray body{};  // sent as is: may be invalid JSON on purpose
+    int delayMs = 0;    // wait before answering (cut short by stop())
     QList<QByteArray> setCookies{};
-    bool stallBody = false;         // send the headers and half the body, then nothing until stop()
-    int times = 1;                  // how many requests it answers; negative: every one
+    bool stallBody = false;  // send the headers and half the body, then nothing until stop()
+    int times = 1;           // how many requests it answers; negative: every one
     QByteArray contentType = "application/json; charset=utf-8";
 };
 

@@ -1,5 +1,7 @@
 // lanqi-sandbox: the local stand-in for the retailer's API, for `make run` and demonstrations.
 // `lanqi-sandbox [--port N] [--fixtures DIR] [--port-file FILE]`; listens on 127.0.0.1 only.
+#include <pthread.h>
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
@@ -8,7 +10,6 @@
 #include <csignal>
 #include <cstdio>
 #include <mutex>
-#include <pthread.h>
 
 #include "SandboxServer.h"
 

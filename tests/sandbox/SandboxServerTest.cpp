@@ -63,8 +63,8 @@ QNetworkReply *postForm(QNetworkAccessManager &manager, const QString &url, cons
 QByteArray rawExchange(quint16 port, const QByteArray &request) {
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, port);
-    EXPECT_TRUE(TestSupport::waitUntil(
-        [&] { return socket.state() == QAbstractSocket::ConnectedState; }));
+    EXPECT_TRUE(
+        TestSupport::waitUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; }));
     socket.write(request);
     QByteArray received;
     TestSupport::waitUntil([&] {
@@ -123,8 +123,8 @@ TEST_F(SandboxServerTest, ServesFixtureFilesAsTheyStand) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path);
-        const QByteArray expected = TestSupport::readSourceFile(c.file).replace(
-            "{{origin}}", server.origin().toUtf8());
+        const QByteArray expected =
+            TestSupport::readSourceFile(c.file).replace("{{origin}}", server.origin().toUtf8());
         ASSERT_FALSE(expected.isEmpty());
         const Answer answer = post(c.path, "page=1");
         EXPECT_EQ(answer.status, 200);
@@ -172,10 +172,10 @@ TEST_F(SandboxServerTest, RecordsDecodedFieldsAndCookies) {
     EXPECT_TRUE(request.hasField("empty"));
     EXPECT_FALSE(request.hasField("missing"));
     EXPECT_EQ(request.cookieHeader, cookie);
-    EXPECT_EQ(request.cookies, (Pairs{{"platform", "iphone"},
-                                      {"PHPSESSID", "abc=def"},
-                                      {"nickname", "兰 溪"},
-                                      {"tk", ""}}));
+    EXPECT_EQ(
+        request.cookies,
+        (Pairs{
+            {"platform", "iphone"}, {"PHPSESSID", "abc=def"}, {"nickname", "兰 溪"}, {"tk", ""}}));
     EXPECT_EQ(request.cookie("nickname"), "兰 溪");
 
     server.clearRequests();
@@ -242,10 +242,10 @@ TEST_F(SandboxServerTest, UnknownPathsGetTheNotFoundEnvelope) {
 }
 
 TEST_F(SandboxServerTest, PathsLeavingTheFixturesFolderAreRefused) {
-    for (const char *target : {"/msapi/../CMakeLists.txt", "/msapi/deal/../../CMakeLists.txt",
-                               "/msapi/%2e%2e/CMakeLists.txt", "/msapi/deal/..%2F..%2FCMakeLists.txt",
-                               "/../sandbox/fixtures/deal/home_deals_v2.json",
-                               "/msapi/deal/./home_deals_v2.json"}) {
+    for (const char *target :
+         {"/msapi/../CMakeLists.txt", "/msapi/deal/../../CMakeLists.txt",
+          "/msapi/%2e%2e/CMakeLists.txt", "/msapi/deal/..%2F..%2FCMakeLists.txt",
+          "/../sandbox/fixtures/deal/home_deals_v2.json", "/msapi/deal/./home_deals_v2.json"}) {
         SCOPED_TRACE(target);
         const QByteArray received = rawExchange(
             server.port(), QByteArray("POST ") + target +
@@ -290,6 +290,11 @@ TEST_F(SandboxServerTest, FixturesFolderIsChosenAndSymlinksCannotLeaveIt) {
     ASSERT_TRUE(report.open(QIODevice::WriteOnly));
     report.write(R"({"result":"1","error":"","message":"","data":{"img":"{{origin}}/img/r.png"}})");
     report.close();
+    ASSERT_TRUE(QDir(fixtures.path()).mkpath("m/deal"));
+    QFile page(fixtures.filePath("m/deal/pictures.html"));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<html><img src=\"{{origin}}/img/p.png\"></html>");
+    page.close();
     ASSERT_TRUE(QFile::link(secret.fileName(), fixtures.filePath("ajax/link.json")));
 
     server.setFixturesDir(fixtures.path());
@@ -297,10 +302,15 @@ TEST_F(SandboxServerTest, FixturesFolderIsChosenAndSymlinksCannotLeaveIt) {
     const QByteArray expected = R"({"result":"1","error":"","message":"","data":{"img":")" +
                                 server.origin().toUtf8() + R"(/img/r.png"}})";
     // The review host's paths sit outside "/msapi/".
-    const Answer answer = finish(postForm(manager, server.origin() + "/ajax/report_info.json", "id=1"));
+    const Answer answer =
+        finish(postForm(manager, server.origin() + "/ajax/report_info.json", "id=1"));
     EXPECT_EQ(answer.status, 200);
     EXPECT_EQ(answer.body, expected);
     EXPECT_EQ(server.fixture("ajax/report_info.json"), expected);
+
+    const Answer html = get(server.origin() + "/m/deal/pictures.html");
+    EXPECT_EQ(html.contentType, "text/html; charset=utf-8");
+    EXPECT_EQ(html.body, "<html><img src=\"" + server.origin().toUtf8() + "/img/p.png\"></html>");
 
     const Answer link = post("ajax/link.json");
     EXPECT_EQ(link.status, 404);
@@ -353,7 +363,8 @@ TEST_F(SandboxServerTest, GeneratesPicturesOfTheAskedSize) {
         const Answer answer = get(server.origin() + "/img/" + c.name);
         EXPECT_EQ(answer.status, 200);
         EXPECT_EQ(answer.contentType, c.type);
-        const QImage image = QImage::fromData(answer.body, c.type == QByteArray("image/png") ? "PNG" : "JPG");
+        const QImage image =
+            QImage::fromData(answer.body, c.type == QByteArray("image/png") ? "PNG" : "JPG");
         EXPECT_EQ(image.size(), c.size);
         // Same name, same picture.
         EXPECT_EQ(get(server.origin() + "/img/" + c.name).body, answer.body);
@@ -427,7 +438,9 @@ TEST(SandboxServerLifecycle, StopReturnsWhileRepliesAreHeldBack) {
         ScriptedReply reply;
         int clientTimeoutMs;
     } cases[] = {
-        {"stalled body", {.body = R"({"result":"1","error":"","message":"","data":{}})", .stallBody = true}, 0},
+        {"stalled body",
+         {.body = R"({"result":"1","error":"","message":"","data":{}})", .stallBody = true},
+         0},
         {"stalled body after client time-out", {.body = "{}", .stallBody = true}, 100},
         {"long delay", {.body = "{}", .delayMs = 600000}, 0},
     };
@@ -437,8 +450,8 @@ TEST(SandboxServerLifecycle, StopReturnsWhileRepliesAreHeldBack) {
         SandboxServer server;
         ASSERT_NE(server.start(), 0);
         server.script(kHomePath, c.reply);
-        QNetworkReply *reply =
-            postForm(manager, server.baseUrl() + kHomePath, "page=1", QByteArray(), c.clientTimeoutMs);
+        QNetworkReply *reply = postForm(manager, server.baseUrl() + kHomePath, "page=1",
+                                        QByteArray(), c.clientTimeoutMs);
         bool headersArrived = false;
         QObject::connect(reply, &QNetworkReply::metaDataChanged, [&] { headersArrived = true; });
 
