@@ -1,0 +1,29 @@
+#pragma once
+
+#include "models/LQ_BaseData.h"
+
+// One prize of "magic_box/history.json".
+class LQ_MagicMyPrizeItemData : public LQ_BaseData {
+public:
+    using LQ_BaseData::LQ_BaseData;
+
+    QString product_id() const { return readText("product_id"); }
+    QString image() const { return readText("image"); }
+    QString prize_name() const { return readText("prize_name"); }
+    QString wheel_time() const { return readText("create_time"); }
+    QString hash_link() const { return readText("hash"); }
+    QString text() const { return readText("text"); }
+    QString status() const { return readText("status"); }
+    QString type() const { return readText("type"); }
+    QString card_no() const { return readText("card_no"); }
+    QString expire_time() const { return readText("expire_time"); }
+    // "0" (no scope: the deals tab) for JSON null, else the text ("" when absent).
+    QString scope_id() const { return readRaw("scope_id").isNull() ? QString("0") : readText("scope_id"); }
+    QString moment() const { return readText("moment"); }
+    QString balance() const { return readText("balance"); }
+    QString discount() const { return readText("discount"); }
+    QString sale_price() const { return readText("surpries_price"); }
+    QString mall_price() const { return readText("mall_price"); }
+    QString market_price() const { return readText("market_price"); }
+    QString category() const { return readText("category"); }
+};
