@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cmath>
 
+#include "foundation/CFormat.h"
 #include "foundation/DateFormat.h"
 #include "foundation/LQ_BrowserData.h"
 #include "foundation/ShellHooks.h"
@@ -66,7 +67,7 @@ double LanQiStatusUtility::getScreenScale() {
 }
 
 QString LanQiStatusUtility::getScreenScaleForString() {
-    return QString::asprintf("%0.1f", getScreenScale());
+    return cformat("%0.1f", getScreenScale());
 }
 
 double LanQiStatusUtility::getStringWidth(const QString &text, const QFont *font, double height) {
@@ -77,7 +78,7 @@ double LanQiStatusUtility::getStringWidth(const QString &text, const QFont *font
 }
 
 QString LanQiStatusUtility::getPriceString(const QJsonValue &value) {
-    return QString::asprintf("¥%.2f", double(floatReading(value)));
+    return cformat("¥%.2f", double(floatReading(value)));
 }
 
 QString LanQiStatusUtility::getIntegerPrice(const QJsonValue &value) {
@@ -89,7 +90,7 @@ QString LanQiStatusUtility::checkoutIsInteger(const QJsonValue &value) {
     const float whole = std::trunc(x);
     const float fraction = x - whole;
     if (fraction >= 0.1f)
-        return QString::asprintf("%.1f", double(x));
+        return cformat("%.1f", double(x));
     return QString::asprintf("%d", int(whole));
 }
 
