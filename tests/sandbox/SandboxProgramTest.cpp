@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "sandbox/SandboxServer.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+class SandboxProgramTest : public testing::Test {
+protected:
+    void TearDown() override {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+        }
+    }
+    QString portFile() const { return dir.filePath("port"); }
+    void launch(const QStringList &arguments) {
+        process.start(LANQI_SANDBOX_PROGRAM, arguments);
+        ASSERT_TRUE(process.waitForStarted());
+    }
+
+    QTemporaryDir dir;
+    QProcess process;
+};
+
+TEST_F(SandboxProgramTest, WritesItsPortLogsNamesOnlyAndStopsOnTerm) {
+    launch({"--port", "0", "--port-file", portFile()});
+    QByteArray out;
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] {
+            out += process.readAllStandardOutput();
+            return out.contains('\n');
+        },
+        10000));
+    QFile file(portFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const int port = file.readAll().trimmed().toInt();
+    ASSERT_GT(port, 0);
+    const QString base = QString("http://127.0.0.1:%1/msapi/").arg(port);
+    EXPECT_EQ(out, "listening on " + base.toUtf8() + "\n");
+
+    QNetworkAccessManager manager;
+    QNetworkRequest request(QUrl(base + "deal/home_deals_v2.json"));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+    request.setRawHeader("Cookie", "PHPSESSID=s3cr3t");
+    QNetworkReply *reply = manager.post(request, QByteArray("password=hunter2"));
+    ASSERT_TRUE(TestSupport::waitUntil([reply] { return reply->isFinished(); }));
+    EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+    EXPECT_EQ(reply->readAll(),
+              TestSupport::readSourceFile("sandbox/fixtures/deal/home_deals_v2.json")
+                  .replace("{{origin}}", QString("http://127.0.0.1:%1").arg(port).toUtf8()));
+    reply->deleteLater();
+
+    process.terminate();
+    ASSERT_TRUE(process.waitForFinished(10000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0);
+    const QByteArray log = process.readAllStandardError();
+    EXPECT_TRUE(log.contains("POST deal/home_deals_v2.json -> 200")) << log.constData();
+    EXPECT_TRUE(log.contains("password"));
+    EXPECT_FALSE(log.contains("hunter2"));
+    EXPECT_FALSE(log.contains("s3cr3t"));
+    EXPECT_FALSE(QFile::exists(portFile()));
+}
+
+TEST_F(SandboxProgramTest, FailsOnAPortInUseOrAMissingFixturesFolder) {
+    SandboxServer occupant;
+    const quint16 taken = occupant.start();
+    ASSERT_NE(taken, 0);
+    const QStringList cases[] = {
+        {"--port", QString::number(taken), "--port-file", portFile()},
+        {"--fixtures", dir.filePath("missing"), "--port-file", portFile()},
+        {"--port", "70000"},
+    };
+    for (const QStringList &arguments : cases) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        launch(arguments);
+        ASSERT_TRUE(process.waitForFinished(10000));
+        EXPECT_NE(process.exitCode(), 0);
+        EXPECT_FALSE(process.readAllStandardError().isEmpty());
+        EXPECT_FALSE(QFile::exists(portFile()));
+    }
+}
+
+}  // namespace
