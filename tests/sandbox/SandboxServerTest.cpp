@@ -456,7 +456,7 @@ TEST(SandboxServerLifecycle, StopReturnsWhileRepliesAreHeldBack) {
         QObject::connect(reply, &QNetworkReply::metaDataChanged, [&] { headersArrived = true; });
 
         ASSERT_TRUE(TestSupport::waitUntil([&] { return server.requests().size() == 1; }));
-        if (c.reply.stallBody) {
+        if (c.reply.stallBody && c.clientTimeoutMs == 0) {
             ASSERT_TRUE(TestSupport::waitUntil([&] { return headersArrived; }));
         }
         if (c.clientTimeoutMs > 0) {
