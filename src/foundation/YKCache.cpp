@@ -1,0 +1,231 @@
+#include "foundation/YKCache.h"
+
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QMutex>
+#include <QSaveFile>
+
+#include "foundation/CFormat.h"
+#include "platform/AppPaths.h"
+#include "platform/PropertyList.h"
+
+Q_LOGGING_CATEGORY(lcCache, "lanqi.cache")
+
+namespace {
+
+bool writeValue(const QString &path, const QVariant &value) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QDataStream stream(&file);
+    stream.setVersion(QDataStream::Qt_6_4);
+    stream << value;
+    return stream.status() == QDataStream::Ok && file.commit();
+}
+
+QVariant readValue(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QDataStream stream(&file);
+    stream.setVersion(QDataStream::Qt_6_4);
+    QVariant value;
+    stream >> value;
+    return stream.status() == QDataStream::Ok ? value : QVariant();
+}
+
+}  // namespace
+
+QDateTime YKCache::distantFuture() {
+    return QDateTime(QDate(4001, 1, 1), QTime(0, 0), Qt::UTC);
+}
+
+QDateTime YKCache::now() {
+    return QDateTime::fromMSecsSinceEpoch(qint64(Clock::current().now() * 1000.0), Qt::UTC);
+}
+
+void YKMemoryCache::setObject(const QVariant &value, const QString &key, const QDateTime &expireDate) {
+    QMutexLocker locker(&m_mutex);
+    if (!value.isValid()) {
+        dic.remove(key);
+        return;
+    }
+    dic.insert(key, YKCacheItem{key, expireDate, value});
+}
+
+QVariant YKMemoryCache::objectForKey(const QString &key) {
+    QMutexLocker locker(&m_mutex);
+    const auto found = dic.constFind(key);
+    if (found == dic.constEnd())
+        return {};
+    if (found->expireDate > now())
+        return found->object;
+    dic.remove(key);
+    return {};
+}
+
+void YKMemoryCache::removeObjectForKey(const QString &key) {
+    QMutexLocker locker(&m_mutex);
+    dic.remove(key);
+}
+
+namespace {
+QMutex registryMutex;
+QHash<QString, std::weak_ptr<YKFileCache>> &registry() {
+    static QHash<QString, std::weak_ptr<YKFileCache>> caches;
+    return caches;
+}
+}  // namespace
+
+std::shared_ptr<YKFileCache> YKFileCache::create() {
+    return forFile(QStringLiteral("FileCache.dat"));
+}
+
+std::shared_ptr<YKFileCache> YKFileCache::forFile(const QString &fileName) {
+    if (fileName.isEmpty() || fileName.contains(u'/') || fileName.contains(u'\\') ||
+        fileName == QLatin1String(".") || fileName == QLatin1String(".."))
+        return nullptr;
+    const QString path = AppPaths::documents() + u'/' + fileName;
+    QMutexLocker locker(&registryMutex);
+    if (auto existing = registry().value(path).lock())
+        return existing;
+    auto cache = std::make_shared<YKFileCache>(path, 0);
+    registry().insert(path, cache);
+    return cache;
+}
+
+YKFileCache::YKFileCache(const QString &indexPath, int)
+    : dicFilePath(indexPath), m_timerContext(std::make_unique<QObject>()) {
+    internalInit();
+}
+
+YKFileCache::~YKFileCache() {
+    saveTimer.invalidate();
+    save();
+}
+
+void YKFileCache::internalInit() {
+    QMutexLocker locker(&m_mutex);
+    dic.clear();
+    needSave = false;
+    if (QFile::exists(dicFilePath)) {
+        const auto root = PropertyList::readFile(dicFilePath);
+        if (root && root->typeId() == QMetaType::QVariantMap) {
+            const QVariantMap entries = root->toMap();
+            for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
+                const QVariantMap entry = it.value().toMap();
+                YKCacheItem item{entry.value("key").toString(),
+                                 entry.value("expireDate").toDateTime(), entry.value("object")};
+                // The index names files to read and delete: only our own value files count.
+                if (item.key != it.key() || !item.expireDate.isValid() ||
+                    !acceptedValuePath(item.object.toString()))
+                    continue;
+                dic.insert(it.key(), item);
+            }
+        } else {
+            qCWarning(lcCache) << "cache index unreadable, starting empty:" << dicFilePath;
+            needSave = true;
+            save();
+        }
+    }
+    saveTimer = Timer::scheduled(10.0, true, m_timerContext.get(), [this] { saveIfNeeded(); });
+}
+
+bool YKFileCache::acceptedValuePath(const QString &path) const {
+    const QString root = QDir(AppPaths::tmp()).canonicalPath();
+    const QString clean = QDir::cleanPath(path);
+    return !root.isEmpty() && clean.startsWith(root + u'/') && clean.endsWith(QLatin1String(".dat"));
+}
+
+QString YKFileCache::getPath(const QString &) {
+    QMutexLocker locker(&m_mutex);
+    double seconds = Clock::current().now();
+    const QDateTime moment =
+        QDateTime::fromMSecsSinceEpoch(qint64(seconds * 1000.0)).toLocalTime();
+    const QString folder = QDir(AppPaths::tmp()).canonicalPath() + u'/' +
+                           moment.toString(QStringLiteral("yyyy/MM/dd/HH/mm"));
+    AppPaths::ensureDir(folder);
+    // Two stores within one microsecond would share a name: step on until it is free.
+    QString path;
+    for (;;) {
+        path = folder + u'/' + cformat("%f.dat", seconds);
+        bool used = QFile::exists(path);
+        for (auto it = dic.constBegin(); !used && it != dic.constEnd(); ++it)
+            used = it->object.toString() == path;
+        if (!used)
+            return path;
+        seconds += 0.000001;
+    }
+}
+
+void YKFileCache::setObject(const QVariant &value, const QString &key, const QDateTime &expireDate) {
+    if (!value.isValid()) {
+        removeObjectForKey(key);
+        return;
+    }
+    QMutexLocker locker(&m_mutex);
+    auto found = dic.find(key);
+    if (found == dic.end())
+        found = dic.insert(key, YKCacheItem{key, expireDate, getPath(key)});
+    if (!writeValue(found->object.toString(), value))
+        qCWarning(lcCache) << "cannot write a cache value";
+    needSave = true;
+}
+
+QVariant YKFileCache::objectForKey(const QString &key) {
+    QMutexLocker locker(&m_mutex);
+    const auto found = dic.constFind(key);
+    if (found == dic.constEnd())
+        return {};
+    const QString path = found->object.toString();
+    if (now() > found->expireDate) {
+        QFile::remove(path);
+        dic.erase(found);
+        needSave = true;
+        return {};
+    }
+    if (!QFile::exists(path))
+        return {};
+    return readValue(path);
+}
+
+void YKFileCache::removeObjectForKey(const QString &key) {
+    QMutexLocker locker(&m_mutex);
+    const auto found = dic.constFind(key);
+    if (found != dic.constEnd()) {
+        QFile::remove(found->object.toString());
+        dic.erase(found);
+    }
+    needSave = true;
+}
+
+bool YKFileCache::save() {
+    QMutexLocker locker(&m_mutex);
+    QVariantMap entries;
+    for (auto it = dic.constBegin(); it != dic.constEnd(); ++it) {
+        entries.insert(it.key(), QVariantMap{{"key", it->key},
+                                             {"expireDate", it->expireDate},
+                                             {"object", it->object}});
+    }
+    return PropertyList::writeFile(dicFilePath, entries);
+}
+
+void YKFileCache::saveIfNeeded() {
+    QMutexLocker locker(&m_mutex);
+    if (needSave)
+        save();
+    needSave = false;
+}
+
+bool YKFileCache::needsSave() const {
+    QMutexLocker locker(&m_mutex);
+    return needSave;
+}
+
+QList<YKCacheItem> YKFileCache::items() const {
+    QMutexLocker locker(&m_mutex);
+    return dic.values();
+}
