@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QUrl>
+
+#include "foundation/InterfaceAddresses.h"
+#include "foundation/MyBase.h"
+#include "foundation/NSArrayAdditionals.h"
+#include "platform/AppPaths.h"
+#include "support/TestSupport.h"
+
+TEST(Paging, StateTravelsWithTheList) {
+    LQPagedArray<QString> list;
+    EXPECT_EQ(list.totalGoodsPages(), 0);
+    EXPECT_EQ(list.currentPage(), 0);
+    list.setTotalGoodsPages(5);
+    list.setCurrentPage(1);
+    list.setCurrentPage(2);
+    list.append("a");
+    EXPECT_EQ(list.currentPage(), 2);
+    EXPECT_EQ(list.totalGoodsPages(), 5);
+    EXPECT_EQ(list.size(), 1);
+}
+
+TEST(Paging, Slices) {
+    const QList<int> five{1, 2, 3, 4, 5};
+    EXPECT_TRUE(NSArrayAdditionals::goodsArrayStartLoaction(five, 0, 0).isEmpty());
+    EXPECT_EQ(NSArrayAdditionals::goodsArrayStartLoaction(five, 2, 2), QList<int>({3, 4}));
+    EXPECT_EQ(NSArrayAdditionals::goodsArrayStartLoaction(five, 4, 3), QList<int>({5}));
+    EXPECT_TRUE(NSArrayAdditionals::goodsArrayStartLoaction(five, 9, 1).isEmpty());
+    EXPECT_EQ(NSArrayAdditionals::goodsArrayPage(five, 2, 1, 2), QList<int>({3, 4}));
+}
+
+TEST(FileHelpers, CopyMoveDeleteRead) {
+    const QString root = MyBase::getDocumentRoot();
+    EXPECT_EQ(root, AppPaths::documents());
+    const QString dir = root + "/a/b";
+    EXPECT_EQ(MyBase::make_directory(dir), 0);
+    EXPECT_TRUE(MyBase::file_exists(dir));
+    const QString file = dir + "/x.txt";
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("兰琪");
+    }
+    EXPECT_EQ(MyBase::get_file_content(file), std::optional<QString>("兰琪"));
+    EXPECT_FALSE(MyBase::get_file_content(dir + "/missing").has_value());
+    EXPECT_TRUE(MyBase::CopyFile(file, dir + "/y.txt"));
+    EXPECT_FALSE(MyBase::CopyFile(dir + "/missing", dir + "/z.txt"));
+    EXPECT_TRUE(MyBase::MoveFile(dir + "/y.txt", dir + "/z.txt"));
+    EXPECT_FALSE(MyBase::file_exists(dir + "/y.txt"));
+    EXPECT_TRUE(MyBase::DeleteFile(dir + "/z.txt"));
+    EXPECT_TRUE(MyBase::DeleteFile(dir + "/never-there"));
+    EXPECT_FALSE(MyBase::file_exists(dir + "/z.txt"));
+}
+
+TEST(FileHelpers, TimesFromTheClock) {
+    TestSupport::useVirtualClock(978307200.0 + 100.5);
+    EXPECT_DOUBLE_EQ(MyBase::GetTickCount(), 100.5);
+    EXPECT_EQ(MyBase::getGMTTime("yyyy"), "2001");
+}
+
+TEST(FileHelpers, ImageWithUrl) {
+    const QString path = AppPaths::tmp() + "/dot.png";
+    QImage dot(3, 2, QImage::Format_RGB32);
+    dot.fill(Qt::red);
+    ASSERT_TRUE(dot.save(path));
+    const auto image = MyBase::imageWithURL(QUrl::fromLocalFile(path).toString());
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->size(), QSize(3, 2));
+    EXPECT_FALSE(MyBase::imageWithURL(QUrl::fromLocalFile(path + ".missing").toString()));
+}
+
+TEST(FileHelpers, BundledDatabaseIsOptional) {
+    MyDB &db = MyDB::getInstance();
+    if (db.databaseFileName().isEmpty()) {
+        EXPECT_EQ(db.db_open(), 1);
+        EXPECT_FALSE(db.query("SELECT 1").has_value());
+        EXPECT_FALSE(db.execute("SELECT 1"));
+    }
+}
+
+TEST(InterfaceAddresses, StableAndWithoutDuplicates) {
+    enumerateInterfaceAddresses();
+    const int count = interfaceAddressCount();
+    ASSERT_GE(count, 1);  // loopback at least
+    QStringList names;
+    QStringList addresses;
+    for (int i = 0; i < count; ++i) {
+        const InterfaceAddress entry = interfaceAddressAt(i);
+        EXPECT_FALSE(entry.name.contains(':'));
+        EXPECT_EQ(entry.address.count('.'), 3);
+        names << entry.name;
+        addresses << entry.address;
+    }
+    EXPECT_EQ(names.removeDuplicates(), 0);
+    EXPECT_LE(count, MAXADDRS);
+    EXPECT_TRUE(names.contains("lo"));
+    EXPECT_TRUE(interfaceAddressAt(count).name.isEmpty());
+
+    enumerateInterfaceAddresses();
+    ASSERT_EQ(interfaceAddressCount(), count);
+    for (int i = 0; i < count; ++i)
+        EXPECT_EQ(interfaceAddressAt(i).address, addresses.at(i));
+}
