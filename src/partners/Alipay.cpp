@@ -1,0 +1,200 @@
+#include "partners/Alipay.h"
+
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <memory>
+
+#include "partners/PartnerKeys.h"
+#include "partners/PartnerServices.h"
+#include "platform/Settings.h"
+
+namespace {
+
+constexpr const char *ReturnHost = "safepay";
+const QString Domain = QStringLiteral("AlipayResult");
+
+struct PkeyFree {
+    void operator()(EVP_PKEY *key) const { EVP_PKEY_free(key); }
+};
+struct MdCtxFree {
+    void operator()(EVP_MD_CTX *ctx) const { EVP_MD_CTX_free(ctx); }
+};
+struct BioFree {
+    void operator()(BIO *bio) const { BIO_free(bio); }
+};
+
+std::unique_ptr<EVP_PKEY, PkeyFree> loadPublicKey(const QString &text) {
+    const QByteArray trimmed = text.trimmed().toLatin1();
+    if (trimmed.isEmpty()) return nullptr;
+    EVP_PKEY *key = nullptr;
+    if (trimmed.contains("-----BEGIN")) {
+        std::unique_ptr<BIO, BioFree> bio(BIO_new_mem_buf(trimmed.constData(), int(trimmed.size())));
+        if (bio) key = PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr);
+    } else {
+        QByteArray compact = trimmed;
+        compact.replace('\n', "").replace('\r', "").replace(' ', "");
+        const auto decoded =
+            QByteArray::fromBase64Encoding(compact, QByteArray::AbortOnBase64DecodingErrors);
+        if (decoded) {
+            const auto *cursor = reinterpret_cast<const unsigned char *>(decoded.decoded.constData());
+            key = d2i_PUBKEY(nullptr, &cursor, long(decoded.decoded.size()));
+        }
+    }
+    std::unique_ptr<EVP_PKEY, PkeyFree> owned(key);
+    if (owned && !EVP_PKEY_is_a(owned.get(), "RSA")) return nullptr;
+    return owned;
+}
+
+// key="value" pairs joined by "&"; an "&" inside quotes belongs to the value.
+QMap<QString, QString> splitFields(const QString &text) {
+    QMap<QString, QString> fields;
+    QStringList pieces;
+    QString current;
+    bool quoted = false;
+    for (const QChar c : text) {
+        if (c == '"') quoted = !quoted;
+        if (c == '&' && !quoted) {
+            pieces << current;
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    pieces << current;
+    for (const QString &piece : pieces) {
+        const int eq = piece.indexOf('=');
+        if (eq <= 0) continue;
+        QString value = piece.mid(eq + 1);
+        if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
+            value = value.mid(1, value.size() - 2);
+        fields.insert(piece.left(eq), value);
+    }
+    return fields;
+}
+
+std::optional<AlipayResult> refuse(Error *error, int code, const QString &why) {
+    if (error) *error = Error{Domain, code, why};
+    return std::nullopt;
+}
+
+}  // namespace
+
+QString AlipayOrder::description() const {
+    const std::pair<const char *, const QString *> parts[] = {
+        {"partner", &partner},         {"seller", &seller},
+        {"out_trade_no", &tradeNO},    {"subject", &productName},
+        {"body", &productDescription}, {"total_fee", &amount},
+        {"notify_url", &notifyURL},
+    };
+    QStringList pairs;
+    for (const auto &[name, value] : parts)
+        if (!value->isEmpty()) pairs << QString("%1=\"%2\"").arg(QLatin1String(name), *value);
+    return pairs.join('&');
+}
+
+AlipayClient &AlipayClient::shared() {
+    static AlipayClient client;
+    return client;
+}
+
+QUrl AlipayClient::handOverUrl(const QString &orderString, const QString &appScheme) {
+    const QJsonObject payload{{"requestType", "SafePay"},
+                              {"fromAppUrlScheme", appScheme},
+                              {"dataString", orderString}};
+    const QString scheme =
+        Settings::current().value(PartnerKeys::AlipayClientScheme, QStringLiteral("alipay"));
+    const QByteArray json = QJsonDocument(payload).toJson(QJsonDocument::Compact);
+    return QUrl(scheme + "://alipayclient/?" + QString::fromLatin1(QUrl::toPercentEncoding(json)),
+                QUrl::StrictMode);
+}
+
+int AlipayClient::pay(const QString &orderString, const QString &appScheme) {
+    if (!appScheme.isEmpty()) m_returnScheme = appScheme.toLower();
+    return PartnerServices::urlOpener()->open(handOverUrl(orderString, appScheme)) ? 0 : 1;
+}
+
+QString AlipayClient::returnScheme() const {
+    return m_returnScheme.isEmpty() ? PartnerKeys::alipayReturnScheme().toLower() : m_returnScheme;
+}
+
+void AlipayClient::reset() { m_returnScheme.clear(); }
+
+QString AlipayResult::field(const QString &name) const { return fields.value(name); }
+
+bool AlipayResultParser::isAlipayReturn(const QUrl &url) {
+    return url.isValid() && url.scheme().toLower() == AlipayClient::shared().returnScheme() &&
+           url.host().toLower() == QLatin1String(ReturnHost);
+}
+
+bool AlipayResultParser::verifySignature(const QByteArray &data, const QByteArray &signatureBase64,
+                                         const QString &publicKey) {
+    const auto signature =
+        QByteArray::fromBase64Encoding(signatureBase64, QByteArray::AbortOnBase64DecodingErrors);
+    if (!signature || signature.decoded.isEmpty()) return false;
+    const auto key = loadPublicKey(publicKey);
+    if (!key) return false;
+    std::unique_ptr<EVP_MD_CTX, MdCtxFree> ctx(EVP_MD_CTX_new());
+    if (!ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, EVP_sha1(), nullptr, key.get()) != 1)
+        return false;
+    return EVP_DigestVerify(ctx.get(),
+                            reinterpret_cast<const unsigned char *>(signature.decoded.constData()),
+                            size_t(signature.decoded.size()),
+                            reinterpret_cast<const unsigned char *>(data.constData()),
+                            size_t(data.size())) == 1;
+}
+
+std::optional<AlipayResult> AlipayResultParser::parse(const QUrl &url, Error *error) {
+    if (!isAlipayReturn(url)) return refuse(error, 1, "not an Alipay return");
+    const QByteArray payload =
+        QByteArray::fromPercentEncoding(url.query(QUrl::FullyEncoded).toLatin1());
+    const QJsonDocument document = QJsonDocument::fromJson(payload);
+    const QJsonObject memo = document.object().value("memo").toObject();
+    const QJsonValue statusValue = memo.value("ResultStatus");
+    bool numeric = false;
+    const int status = statusValue.isString() ? statusValue.toString().toInt(&numeric)
+                                              : statusValue.toInt(-1);
+    if (!(numeric || (statusValue.isDouble() && status >= 0)))
+        return refuse(error, 2, "unreadable Alipay return");
+
+    AlipayResult result;
+    result.statusCode = status;
+    result.statusMessage = memo.value("memo").toString();
+    result.resultText = memo.value("result").toString();
+
+    if (!result.resultText.isEmpty()) {
+        const int signTypeAt = result.resultText.indexOf(QLatin1String("&sign_type="));
+        const int signAt = result.resultText.indexOf(QLatin1String("&sign="));
+        int cut = signTypeAt;
+        if (cut < 0 || (signAt >= 0 && signAt < cut)) cut = signAt;
+        result.fields = splitFields(result.resultText);
+        result.signature = result.fields.take("sign");
+        result.signatureType = result.fields.take("sign_type");
+        if (cut < 0 || result.signature.isEmpty())
+            return refuse(error, 3, "Alipay result without signature");
+        if (result.signatureType != QLatin1String("RSA"))
+            return refuse(error, 4, "Alipay result with an unknown signature type");
+        result.signedContent = result.resultText.left(cut);
+        if (!verifySignature(result.signedContent.toUtf8(), result.signature.toLatin1(),
+                             PartnerKeys::alipayPublicKey()))
+            return refuse(error, 5, "Alipay result signature does not verify");
+        result.verified = true;
+    }
+    if (status == 9000 && !result.verified)
+        return refuse(error, 3, "Alipay result without signature");
+    return result;
+}
+
+QUrl AlipayResultParser::returnUrl(const QString &scheme, int statusCode,
+                                   const QString &statusMessage, const QString &resultText) {
+    const QJsonObject memo{{"ResultStatus", QString::number(statusCode)},
+                           {"memo", statusMessage},
+                           {"result", resultText}};
+    const QJsonObject payload{{"requestType", "safepay"}, {"memo", memo}};
+    const QByteArray json = QJsonDocument(payload).toJson(QJsonDocument::Compact);
+    return QUrl(scheme + "://safepay/?" + QString::fromLatin1(QUrl::toPercentEncoding(json)),
+                QUrl::StrictMode);
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QList>
+#include <QUrl>
+#include <functional>
+#include <memory>
+
+#include "partners/PartnerServices.h"
+
+// Stand-ins for the partner apps and hosts, for tests: they answer at once and never touch
+// the desktop or the network.
+
+// Records every URL handed over; answers `accepts`, and calls onOpen (for a fake partner app
+// that answers through our URL entry).
+class RecordingUrlOpener : public UrlOpener {
+public:
+    bool open(const QUrl &url) override;
+
+    QList<QUrl> opened;
+    bool accepts = true;
+    std::function<void(const QUrl &)> onOpen;
+};
+
+// Records every request; answers with `answer` (default: status 200, body "{}"). send()
+// answers on the next turn of the event loop, sendSync() at once.
+class FakePartnerTransport : public PartnerTransport {
+public:
+    void send(const PartnerHttpRequest &request, QObject *context, Callback done) override;
+    PartnerHttpReply sendSync(const PartnerHttpRequest &request) override;
+
+    QList<PartnerHttpRequest> requests;
+    std::function<PartnerHttpReply(const PartnerHttpRequest &)> answer;
+
+    static PartnerHttpReply ok(const QByteArray &body = "{}");
+    static PartnerHttpReply failure(int status, const QByteArray &body = {});
+    static PartnerHttpReply unreachable();
+};
+
+// Installs a recording opener and a fake transport for its lifetime.
+class FakePartners {
+public:
+    FakePartners();
+    std::shared_ptr<RecordingUrlOpener> opener;
+    std::shared_ptr<FakePartnerTransport> transport;
+
+private:
+    PartnerServicesScope m_scope;
+};
+
+// Plays the Alipay client's side: an RSA key pair made at run time, whose public key it puts
+// into the settings ("alipayPublicKey"), and signed return URLs.
+class AlipayTestSigner {
+public:
+    AlipayTestSigner();  // a fresh 1024-bit key pair
+    ~AlipayTestSigner();
+    AlipayTestSigner(const AlipayTestSigner &) = delete;
+    AlipayTestSigner &operator=(const AlipayTestSigner &) = delete;
+
+    QString publicKeyPem() const;
+    // Sets the public key as the current settings' "alipayPublicKey".
+    void installPublicKey() const;
+    // Base64 RSA/SHA-1 signature of content.
+    QByteArray sign(const QByteArray &content) const;
+    // content&sign_type="RSA"&sign="<signature>"
+    QString signedResult(const QString &content) const;
+    // The client's return URL for a signed result.
+    QUrl returnUrl(const QString &scheme, int status, const QString &message,
+                   const QString &content) const;
+
+private:
+    struct Key;
+    std::unique_ptr<Key> m_key;
+};

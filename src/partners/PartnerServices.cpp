@@ -1,0 +1,147 @@
+#include "partners/PartnerServices.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QHttpMultiPart>
+#include <QMutex>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QUrlQuery>
+
+namespace {
+
+QMutex servicesMutex;
+PartnerServices currentServices;
+
+constexpr int TransferTimeoutMs = 20000;
+
+QNetworkAccessManager &network() {
+    static QPointer<QNetworkAccessManager> manager;
+    if (!manager) manager = new QNetworkAccessManager(QCoreApplication::instance());
+    return *manager;
+}
+
+QNetworkReply *start(const PartnerHttpRequest &request) {
+    QUrl url = request.url;
+    QNetworkRequest networkRequest;
+    networkRequest.setTransferTimeout(TransferTimeoutMs);
+    for (const auto &[name, value] : request.headers) networkRequest.setRawHeader(name, value);
+
+    if (request.method != "POST") {
+        if (!request.form.isEmpty()) {
+            QByteArray query = url.query(QUrl::FullyEncoded).toUtf8();
+            if (!query.isEmpty()) query += '&';
+            url.setQuery(QString::fromLatin1(query + PartnerHttp::formEncode(request.form)),
+                         QUrl::StrictMode);
+        }
+        networkRequest.setUrl(url);
+        return network().sendCustomRequest(networkRequest, request.method);
+    }
+    networkRequest.setUrl(url);
+    if (request.uploads.isEmpty()) {
+        networkRequest.setHeader(QNetworkRequest::ContentTypeHeader,
+                                 "application/x-www-form-urlencoded");
+        return network().post(networkRequest, PartnerHttp::formEncode(request.form));
+    }
+    auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    for (const auto &[name, value] : request.form) {
+        QHttpPart part;
+        part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                       QString("form-data; name=\"%1\"").arg(name));
+        part.setBody(value.toUtf8());
+        multipart->append(part);
+    }
+    for (const auto &upload : request.uploads) {
+        QHttpPart part;
+        part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                       QString("form-data; name=\"%1\"; filename=\"%2\"")
+                           .arg(upload.name, upload.fileName));
+        part.setHeader(QNetworkRequest::ContentTypeHeader, upload.contentType);
+        part.setBody(upload.data);
+        multipart->append(part);
+    }
+    QNetworkReply *reply = network().post(networkRequest, multipart);
+    multipart->setParent(reply);
+    return reply;
+}
+
+PartnerHttpReply finish(QNetworkReply *reply) {
+    PartnerHttpReply answer;
+    answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    answer.body = reply->readAll();
+    // An HTTP error status is still an answer; only a missing answer is a transport error.
+    if (answer.status == 0 && reply->error() != QNetworkReply::NoError)
+        answer.error = Error{"PartnerTransport", int(reply->error()), reply->errorString()};
+    reply->deleteLater();
+    return answer;
+}
+
+}  // namespace
+
+bool DesktopUrlOpener::open(const QUrl &url) {
+    if (QGuiApplication::platformName() == "offscreen") return false;
+    return QDesktopServices::openUrl(url);
+}
+
+void NetworkPartnerTransport::send(const PartnerHttpRequest &request, QObject *context,
+                                   Callback done) {
+    QNetworkReply *reply = start(request);
+    QPointer<QObject> guard(context);
+    const bool guarded = context != nullptr;
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, guard, guarded, done] {
+        const PartnerHttpReply answer = finish(reply);
+        if (guarded && guard.isNull()) return;
+        done(answer);
+    });
+}
+
+PartnerHttpReply NetworkPartnerTransport::sendSync(const PartnerHttpRequest &request) {
+    QNetworkReply *reply = start(request);
+    if (!reply->isFinished()) {
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    return finish(reply);
+}
+
+std::shared_ptr<UrlOpener> PartnerServices::urlOpener() {
+    QMutexLocker lock(&servicesMutex);
+    if (!currentServices.opener) currentServices.opener = std::make_shared<DesktopUrlOpener>();
+    return currentServices.opener;
+}
+
+std::shared_ptr<PartnerTransport> PartnerServices::httpTransport() {
+    QMutexLocker lock(&servicesMutex);
+    if (!currentServices.transport)
+        currentServices.transport = std::make_shared<NetworkPartnerTransport>();
+    return currentServices.transport;
+}
+
+PartnerServices PartnerServices::current() {
+    QMutexLocker lock(&servicesMutex);
+    return currentServices;
+}
+
+void PartnerServices::replace(PartnerServices services) {
+    QMutexLocker lock(&servicesMutex);
+    currentServices = std::move(services);
+}
+
+PartnerServicesScope::PartnerServicesScope(PartnerServices services)
+    : m_saved(PartnerServices::current()) {
+    PartnerServices::replace(std::move(services));
+}
+
+PartnerServicesScope::~PartnerServicesScope() { PartnerServices::replace(std::move(m_saved)); }
+
+QByteArray PartnerHttp::formEncode(const QList<QPair<QString, QString>> &form) {
+    QByteArray body;
+    for (const auto &[name, value] : form) {
+        if (!body.isEmpty()) body += '&';
+        body += QUrl::toPercentEncoding(name) + '=' + QUrl::toPercentEncoding(value);
+    }
+    return body;
+}
