@@ -11,6 +11,7 @@
 #include <QLoggingCategory>
 #include <QMetaProperty>
 #include <QMutex>
+#include <memory>
 
 #include "foundation/YK_BaseData.h"
 #include "platform/AppPaths.h"
@@ -149,11 +150,12 @@ const RecordClassInfo::Column *RecordClassInfo::columnNamed(const QString &name)
 
 const RecordClassInfo &RecordClassInfo::of(const QMetaObject *meta) {
     static QMutex mutex;
-    static QHash<const QMetaObject *, RecordClassInfo> known;
+    // Values held by pointer: callers keep references while other classes are added.
+    static QHash<const QMetaObject *, std::shared_ptr<const RecordClassInfo>> known;
     QMutexLocker locker(&mutex);
     auto found = known.constFind(meta);
     if (found != known.constEnd())
-        return *found;
+        return **found;
 
     RecordClassInfo info;
     info.table = YK_BaseData::storageName(QString::fromLatin1(meta->className()));
@@ -171,7 +173,9 @@ const RecordClassInfo &RecordClassInfo::of(const QMetaObject *meta) {
         info.columns.append({YK_BaseData::storageName(QString::fromLatin1(property.name())),
                              QByteArray(property.name()), *kind});
     }
-    return *known.insert(meta, info);
+    auto stored = std::make_shared<const RecordClassInfo>(std::move(info));
+    known.insert(meta, stored);
+    return *stored;
 }
 
 RecordStore &RecordStore::shared() {
