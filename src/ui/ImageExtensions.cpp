@@ -1,0 +1,111 @@
+#include "ui/ImageExtensions.h"
+
+#include "platform/DeviceInfo.h"
+
+#include <QFile>
+#include <QImageReader>
+
+StretchableImage stretchableImage(const QPixmap &image, int leftCapWidth, int topCapHeight) {
+    return StretchableImage{image, leftCapWidth, topCapHeight};
+}
+
+QSizeF pointSize(const QPixmap &image) { return image.deviceIndependentSize(); }
+
+void drawStretchable(QPainter &painter, const QRectF &rect, const StretchableImage &stretchable) {
+    const QPixmap &image = stretchable.image;
+    if (image.isNull())
+        return;
+    if (!stretchable.isStretchable()) {
+        painter.drawPixmap(rect, image, QRectF(image.rect()));
+        return;
+    }
+    const qreal ratio = image.devicePixelRatio();
+    const QSizeF size = pointSize(image);
+    // Caps are in points; a zero cap means that axis stretches as a whole.
+    const qreal left = stretchable.leftCapWidth;
+    const qreal right = left > 0 ? std::max<qreal>(0, size.width() - left - 1) : 0;
+    const qreal top = stretchable.topCapHeight;
+    const qreal bottom = top > 0 ? std::max<qreal>(0, size.height() - top - 1) : 0;
+    const qreal xs[4] = {0, left, size.width() - right, size.width()};
+    const qreal ys[4] = {0, top, size.height() - bottom, size.height()};
+    const qreal dx[4] = {rect.left(), rect.left() + left, rect.right() - right, rect.right()};
+    const qreal dy[4] = {rect.top(), rect.top() + top, rect.bottom() - bottom, rect.bottom()};
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            const QRectF source(xs[col] * ratio, ys[row] * ratio, (xs[col + 1] - xs[col]) * ratio,
+                                (ys[row + 1] - ys[row]) * ratio);
+            const QRectF target(dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]);
+            if (source.isEmpty() || target.width() <= 0 || target.height() <= 0)
+                continue;
+            painter.drawPixmap(target, image, source);
+        }
+    }
+}
+
+namespace Bundle {
+QString resourcePath(const QString &fileName) { return QStringLiteral(":/bundle/") + fileName; }
+
+bool exists(const QString &fileName) {
+    // Names come from code, but never let one climb out of the bundle.
+    if (fileName.isEmpty() || fileName.contains('/') || fileName.contains('\\'))
+        return false;
+    return QFile::exists(resourcePath(fileName));
+}
+
+static QPixmap load(const QString &fileName, qreal ratio) {
+    if (!exists(fileName))
+        return QPixmap();
+    QPixmap image(resourcePath(fileName));
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
+
+QPixmap imageNamed(const QString &baseName) {
+    const DeviceInfo &device = DeviceInfo::current();
+    const bool mode640x960 = qRound(device.screenSize.width() * device.scale) == 640 &&
+                             qRound(device.screenSize.height() * device.scale) == 960;
+    if (mode640x960) {
+        const QString retina = baseName + "@2x.png";
+        if (exists(retina))
+            return load(retina, 2.0);
+    }
+    return load(baseName + ".png", 1.0);
+}
+}  // namespace Bundle
+
+namespace Extend {
+QPixmap noCacheImageNamed(const QString &fileName) {
+    return Bundle::load(fileName, fileName.contains("@2x.") ? 2.0 : 1.0);
+}
+}  // namespace Extend
+
+namespace UIImageUtility {
+QPixmap imageFileNamed(const QString &fileName) { return Extend::noCacheImageNamed(fileName); }
+}  // namespace UIImageUtility
+
+namespace addtion {
+QPixmap cropImageToRect(const QPixmap &image, const QRectF &rect) {
+    QPixmap result(rect.size().toSize());
+    result.fill(Qt::transparent);
+    if (image.isNull() || result.isNull())
+        return result;
+    QPainter painter(&result);
+    const QSizeF size = pointSize(image);
+    painter.drawPixmap(QRectF(-rect.x(), -rect.y(), size.width(), size.height()), image,
+                       QRectF(image.rect()));
+    return result;
+}
+}  // namespace addtion
+
+namespace UIImage_Additions {
+QPixmap imageWithImageSimpleScaledSize(const QPixmap &image, const QSizeF &size) {
+    QPixmap result(size.toSize());
+    result.fill(Qt::transparent);
+    if (image.isNull() || result.isNull())
+        return result;
+    QPainter painter(&result);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(QRectF(QPointF(0, 0), size), image, QRectF(image.rect()));
+    return result;
+}
+}  // namespace UIImage_Additions

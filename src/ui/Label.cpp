@@ -1,0 +1,237 @@
+#include "ui/Label.h"
+
+#include "platform/Fonts.h"
+#include "ui/ViewExtensions.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
+#include <cmath>
+
+namespace {
+struct Line {
+    int start;
+    int length;
+    qreal width;
+};
+
+QTextOption::WrapMode wrapFor(LineBreakMode mode) {
+    return mode == LineBreakMode::CharacterWrap ? QTextOption::WrapAnywhere
+                                                : QTextOption::WrapAtWordBoundaryOrAnywhere;
+}
+
+// Lines of text broken within width; maxLines 0 means no limit.
+std::vector<Line> breakLines(const QString &text, const QFont &font, qreal width,
+                             LineBreakMode mode, int maxLines, qreal maxHeight) {
+    std::vector<Line> lines;
+    if (text.isEmpty())
+        return lines;
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(wrapFor(mode));
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    const qreal lineHeight = TextMeasure::lineHeight(font);
+    layout.beginLayout();
+    qreal height = 0;
+    while (maxLines <= 0 || int(lines.size()) < maxLines) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(std::max<qreal>(width, 1));
+        if (height + lineHeight > maxHeight + 0.01 && !lines.empty())
+            break;
+        height += lineHeight;
+        lines.push_back({line.textStart(), line.textLength(), line.naturalTextWidth()});
+    }
+    layout.endLayout();
+    return lines;
+}
+}  // namespace
+
+namespace TextMeasure {
+qreal lineHeight(const QFont &font) { return std::ceil(QFontMetricsF(font).height()); }
+
+QSizeF sizeWithFont(const QString &text, const QFont &font) {
+    if (text.isEmpty())
+        return QSizeF(0, 0);
+    QFontMetricsF metrics(font);
+    return QSizeF(std::ceil(metrics.horizontalAdvance(text)), lineHeight(font));
+}
+
+QSizeF sizeWithFont(const QString &text, const QFont &font, const QSizeF &constrained,
+                    LineBreakMode mode) {
+    const auto lines = breakLines(text, font, constrained.width(), mode, 0, constrained.height());
+    qreal width = 0;
+    for (const Line &line : lines)
+        width = std::max(width, line.width);
+    return QSizeF(std::ceil(std::min(width, constrained.width())), lines.size() * lineHeight(font));
+}
+}  // namespace TextMeasure
+
+Label::Label(QWidget *parent) : QWidget(parent), m_font(Fonts::system(17)) {}
+
+Label::Label(const QString &text, QWidget *parent) : Label(parent) { m_text = text; }
+
+void Label::setText(const QString &text) {
+    if (text == m_text)
+        return;
+    m_text = text;
+    update();
+}
+void Label::setFont(const QFont &font) {
+    m_font = font;
+    update();
+}
+void Label::setTextColor(const QColor &color) {
+    m_textColor = color;
+    update();
+}
+void Label::setHighlightedTextColor(const QColor &color) {
+    m_highlightedColor = color;
+    update();
+}
+void Label::setHighlighted(bool on) {
+    m_highlighted = on;
+    update();
+}
+void Label::setTextAlignment(TextAlignment alignment) {
+    m_alignment = alignment;
+    update();
+}
+void Label::setNumberOfLines(int lines) {
+    m_lines = lines;
+    update();
+}
+void Label::setLineBreakMode(LineBreakMode mode) {
+    m_mode = mode;
+    update();
+}
+void Label::setShadowColor(const QColor &color) {
+    m_shadowColor = color;
+    update();
+}
+void Label::setShadowOffset(const QSizeF &offset) {
+    m_shadowOffset = offset;
+    update();
+}
+void Label::setAdjustsFontSizeToFitWidth(bool on) {
+    m_adjustsFont = on;
+    update();
+}
+void Label::setMinimumFontSize(qreal points) { m_minimumFontSize = points; }
+void Label::setStrikeThrough(bool on, const QColor &color) {
+    m_strike = on;
+    m_strikeColor = color;
+    update();
+}
+void Label::setBackgroundColor(const QColor &color) { View::setBackgroundColor(this, color); }
+void Label::setEnabled(bool on) {
+    QWidget::setEnabled(on);
+    update();
+}
+
+QFont Label::fittedFont() const {
+    if (!m_adjustsFont || m_lines != 1 || m_minimumFontSize <= 0)
+        return m_font;
+    QFont font = m_font;
+    while (font.pixelSize() > m_minimumFontSize &&
+           QFontMetricsF(font).horizontalAdvance(m_text) > width())
+        font.setPixelSize(font.pixelSize() - 1);
+    return font;
+}
+
+QSizeF Label::sizeThatFits(const QSizeF &size) const {
+    const qreal maxWidth = size.width() > 0 ? size.width() : 1e6;
+    const qreal maxHeight = size.height() > 0 ? size.height() : 1e6;
+    const auto lines = breakLines(m_text, m_font, maxWidth, m_mode, m_lines, maxHeight);
+    qreal width = 0;
+    for (const Line &line : lines)
+        width = std::max(width, line.width);
+    return QSizeF(std::ceil(width), lines.size() * TextMeasure::lineHeight(m_font));
+}
+
+void Label::sizeToFit() {
+    const QSizeF size = sizeThatFits(QSizeF(m_lines == 1 ? 0 : width(), 0));
+    resize(QSize(int(std::ceil(size.width())), int(std::ceil(size.height()))));
+}
+
+QSize Label::sizeHint() const { return sizeThatFits(QSizeF()).toSize(); }
+
+QRectF Label::textRectForBounds(const QRectF &bounds, int lines) const {
+    const auto broken = breakLines(m_text, m_font, bounds.width(), m_mode, lines, bounds.height());
+    qreal width = 0;
+    for (const Line &line : broken)
+        width = std::max(width, line.width);
+    return QRectF(bounds.topLeft(), QSizeF(std::ceil(width), broken.size() * TextMeasure::lineHeight(m_font)));
+}
+
+void Label::paintEvent(QPaintEvent *) {
+    if (m_text.isEmpty())
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const QTransform t = View::transform(this);
+    if (!t.isIdentity()) {
+        p.translate(width() / 2.0, height() / 2.0);
+        p.setTransform(t, true);
+        p.translate(-width() / 2.0, -height() / 2.0);
+    }
+    const QFont font = fittedFont();
+    p.setFont(font);
+    const qreal lineHeight = TextMeasure::lineHeight(font);
+    const bool singleLine = m_lines == 1;
+    const bool wraps = !singleLine && (m_mode == LineBreakMode::WordWrap ||
+                                       m_mode == LineBreakMode::CharacterWrap ||
+                                       m_mode == LineBreakMode::TailTruncation ||
+                                       m_mode == LineBreakMode::Clip || m_lines != 1);
+    const QRectF area = contentsRect();
+    p.translate(area.topLeft());
+    const qreal areaWidth = area.width(), areaHeight = area.height();
+    std::vector<Line> lines;
+    if (wraps)
+        lines = breakLines(m_text, font, areaWidth, m_mode, m_lines, std::max<qreal>(areaHeight, lineHeight));
+    else
+        lines.push_back({0, int(m_text.size()), QFontMetricsF(font).horizontalAdvance(m_text)});
+
+    QColor color = m_highlighted && m_highlightedColor.isValid() ? m_highlightedColor : m_textColor;
+    if (!isEnabled())
+        color.setAlphaF(color.alphaF() * 0.5f);
+    const qreal blockHeight = lines.size() * lineHeight;
+    qreal y = std::round((areaHeight - blockHeight) / 2);
+    QFontMetricsF metrics(font);
+    const Qt::TextElideMode elide = m_mode == LineBreakMode::HeadTruncation     ? Qt::ElideLeft
+                                    : m_mode == LineBreakMode::MiddleTruncation ? Qt::ElideMiddle
+                                    : m_mode == LineBreakMode::TailTruncation   ? Qt::ElideRight
+                                                                                : Qt::ElideNone;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const bool last = i + 1 == lines.size();
+        QString text = m_text.mid(lines[i].start, last ? -1 : lines[i].length);
+        if (!last || !wraps)
+            text = m_text.mid(lines[i].start, lines[i].length);
+        text.remove(QChar('\n'));
+        if (last && elide != Qt::ElideNone)
+            text = metrics.elidedText(wraps ? m_text.mid(lines[i].start).simplified() : text, elide, areaWidth);
+        else if (!last)
+            text = text.trimmed();
+        const qreal textWidth = metrics.horizontalAdvance(text);
+        qreal x = 0;
+        if (m_alignment == TextAlignment::Center)
+            x = std::round((areaWidth - textWidth) / 2);
+        else if (m_alignment == TextAlignment::Right)
+            x = areaWidth - textWidth;
+        const qreal baseline = y + metrics.ascent() + (lineHeight - metrics.height()) / 2;
+        if (m_shadowColor.isValid() && m_shadowColor.alpha() > 0) {
+            p.setPen(m_shadowColor);
+            p.drawText(QPointF(x + m_shadowOffset.width(), baseline + m_shadowOffset.height()), text);
+        }
+        p.setPen(color);
+        p.drawText(QPointF(x, baseline), text);
+        if (m_strike) {
+            const qreal mid = std::round(y + lineHeight / 2) + 0.5;
+            p.setPen(QPen(m_strikeColor.isValid() ? m_strikeColor : color, 1));
+            p.drawLine(QPointF(x, mid), QPointF(x + textWidth, mid));
+        }
+        y += lineHeight;
+    }
+}

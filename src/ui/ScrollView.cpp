@@ -1,0 +1,270 @@
+#include "ui/ScrollView.h"
+
+#include "platform/Clock.h"
+#include "ui/ViewAnimation.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+#include <cmath>
+
+namespace {
+constexpr int kDragThreshold = 8;
+}
+
+ScrollView::ScrollView(QWidget *parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
+ScrollView::~ScrollView() = default;
+
+bool ScrollView::isContentChild(const QWidget *w) const {
+    return !w->isWindow() && !w->property("lanqi_fixed").toBool();
+}
+
+void ScrollView::setContentSize(const QSizeF &size) {
+    if (m_contentSize == size)
+        return;
+    m_contentSize = size;
+    layoutContent();
+}
+
+void ScrollView::setContentInset(const QMarginsF &inset) {
+    m_inset = inset;
+    layoutContent();
+}
+
+QPointF ScrollView::minimumContentOffset() const { return QPointF(-m_inset.left(), -m_inset.top()); }
+
+QPointF ScrollView::maximumContentOffset() const {
+    const QPointF min = minimumContentOffset();
+    return QPointF(std::max(min.x(), m_contentSize.width() + m_inset.right() - width()),
+                   std::max(min.y(), m_contentSize.height() + m_inset.bottom() - height()));
+}
+
+QPointF ScrollView::clamped(const QPointF &offset) const {
+    const QPointF min = minimumContentOffset(), max = maximumContentOffset();
+    return QPointF(std::clamp(offset.x(), min.x(), max.x()), std::clamp(offset.y(), min.y(), max.y()));
+}
+
+void ScrollView::setContentOffset(const QPointF &offset, bool animated) {
+    stopAnimation();
+    if (!animated) {
+        applyOffset(offset);
+        return;
+    }
+    scrollTo(offset, 0.3, false);
+}
+
+void ScrollView::applyOffset(const QPointF &offset) {
+    m_offset = offset;
+    const QPoint rounded(qRound(offset.x()), qRound(offset.y()));
+    const QPoint delta = rounded - m_appliedOffset;
+    if (!delta.isNull()) {
+        for (QWidget *child : View::subviews(this)) {
+            if (isContentChild(child))
+                child->move(child->pos() - delta);
+        }
+        m_appliedOffset = rounded;
+    }
+    layoutContent();
+    notifyDidScroll();
+}
+
+void ScrollView::notifyDidScroll() {
+    if (auto *d = m_delegate.get())
+        d->scrollViewDidScroll(this);
+    emit didScroll();
+}
+
+void ScrollView::addSubview(QWidget *child, const QRectF &frame) {
+    child->setParent(this);
+    View::setFrame(child, frame);
+    child->show();
+}
+
+void ScrollView::scrollRectToVisible(const QRectF &rect, bool animated) {
+    QPointF target = m_offset;
+    if (rect.top() < target.y())
+        target.setY(rect.top());
+    else if (rect.bottom() > target.y() + height())
+        target.setY(rect.bottom() - height());
+    if (rect.left() < target.x())
+        target.setX(rect.left());
+    else if (rect.right() > target.x() + width())
+        target.setX(rect.right() - width());
+    setContentOffset(clamped(target), animated);
+}
+
+void ScrollView::beginDragging() {
+    stopAnimation();
+    m_dragging = true;
+    m_decelerating = false;
+    if (auto *d = m_delegate.get())
+        d->scrollViewWillBeginDragging(this);
+}
+
+void ScrollView::dragToOffset(const QPointF &offset) {
+    if (!m_dragging)
+        return;
+    applyOffset(m_bounces ? offset : clamped(offset));
+}
+
+QPointF ScrollView::restingTarget(const QPointF &from, const QPointF &velocity) const {
+    if (m_paging && width() > 0 && height() > 0) {
+        auto page = [](qreal offset, qreal size, qreal speed) {
+            const qreal position = offset / size;
+            qreal index = std::round(position);
+            if (speed > 200)
+                index = std::floor(position) + 1;
+            else if (speed < -200)
+                index = std::ceil(position) - 1;
+            return index * size;
+        };
+        return clamped(QPointF(page(from.x(), width(), velocity.x()),
+                               page(from.y(), height(), velocity.y())));
+    }
+    // The distance a flick coasts at the phone's deceleration rate.
+    const qreal coast = m_decelerationRate / (1.0 - m_decelerationRate) / 1000.0;
+    return clamped(from + velocity * coast);
+}
+
+void ScrollView::endDragging(const QPointF &velocity) {
+    if (!m_dragging)
+        return;
+    const bool decelerate = restingTarget(m_offset, velocity) != m_offset;
+    if (auto *d = m_delegate.get())
+        d->scrollViewDidEndDragging(this, decelerate);
+    m_dragging = false;
+    // The delegate may have changed the inset (pull to refresh), so the target is taken again.
+    const QPointF target = restingTarget(m_offset, velocity);
+    if (!decelerate && target == m_offset)
+        return;
+    if (auto *d = m_delegate.get())
+        d->scrollViewWillBeginDecelerating(this);
+    const qreal distance = std::hypot(target.x() - m_offset.x(), target.y() - m_offset.y());
+    scrollTo(target, std::clamp(distance / 1000.0, 0.25, 1.0), true);
+}
+
+void ScrollView::scrollTo(const QPointF &target, double duration, bool decelerating) {
+    stopAnimation();
+    const QPointF from = m_offset;
+    m_decelerating = decelerating;
+    QPointer<ScrollView> self(this);
+    m_animation = Animator::run(
+        this, duration,
+        [self, from, target, decelerating](qreal p) {
+            if (!self)
+                return;
+            const qreal t = applyCurve(decelerating ? AnimationCurve::EaseOut : AnimationCurve::EaseInOut, p);
+            self->applyOffset(from + (target - from) * t);
+        },
+        [self, decelerating](bool finished) {
+            if (!self)
+                return;
+            self->m_decelerating = false;
+            if (!finished)
+                return;
+            if (auto *d = self->m_delegate.get()) {
+                if (decelerating)
+                    d->scrollViewDidEndDecelerating(self);
+                else
+                    d->scrollViewDidEndScrollingAnimation(self);
+            }
+        });
+}
+
+void ScrollView::stopAnimation() {
+    if (m_animation)
+        m_animation->cancel();
+    m_animation = nullptr;
+    m_decelerating = false;
+}
+
+void ScrollView::mousePressEvent(QMouseEvent *event) {
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    m_pressed = true;
+    m_tracking = true;
+    m_swipeHandled = false;
+    m_pressPos = event->position().toPoint();
+    stopAnimation();
+    m_pressOffset = m_offset;
+    m_samples.clear();
+    pressed(m_pressPos);
+    event->accept();
+}
+
+void ScrollView::mouseMoveEvent(QMouseEvent *event) {
+    if (!m_pressed)
+        return;
+    const QPoint delta = event->position().toPoint() - m_pressPos;
+    const bool canVertical = m_alwaysBounceVertical ||
+                             m_contentSize.height() + m_inset.top() + m_inset.bottom() > height();
+    const bool canHorizontal = m_alwaysBounceHorizontal ||
+                               m_contentSize.width() + m_inset.left() + m_inset.right() > width();
+    if (!m_dragging) {
+        if (delta.manhattanLength() < kDragThreshold)
+            return;
+        const bool horizontalMove = std::abs(delta.x()) > std::abs(delta.y());
+        if (horizontalMove && !canHorizontal && !m_swipeHandled) {
+            m_swipeHandled = swiped(m_pressPos, delta.x());
+            if (m_swipeHandled) {
+                pressCancelled();
+                return;
+            }
+        }
+        if (!m_scrollEnabled || m_swipeHandled)
+            return;
+        pressCancelled();
+        beginDragging();
+    }
+    QPointF target = m_pressOffset;
+    if (canHorizontal)
+        target.rx() -= delta.x();
+    if (canVertical)
+        target.ry() -= delta.y();
+    dragToOffset(target);
+    m_samples.push_back({Clock::current().uptime(), m_offset});
+    if (m_samples.size() > 5)
+        m_samples.erase(m_samples.begin());
+}
+
+void ScrollView::mouseReleaseEvent(QMouseEvent *event) {
+    if (!m_pressed)
+        return;
+    m_pressed = false;
+    m_tracking = false;
+    if (m_dragging) {
+        QPointF velocity;
+        if (m_samples.size() >= 2) {
+            const Sample &a = m_samples.front(), &b = m_samples.back();
+            const double dt = b.time - a.time;
+            if (dt > 0.001)
+                velocity = (b.offset - a.offset) / dt;
+        }
+        endDragging(velocity);
+    } else if (!m_swipeHandled) {
+        tapped(event->position().toPoint());
+    }
+}
+
+void ScrollView::wheelEvent(QWheelEvent *event) {
+    if (!m_scrollEnabled)
+        return;
+    const QPoint pixels = event->pixelDelta().isNull() ? event->angleDelta() / 2 : event->pixelDelta();
+    applyOffset(clamped(m_offset - QPointF(pixels)));
+    event->accept();
+}
+
+void ScrollView::resizeEvent(QResizeEvent *) { layoutContent(); }
+
+void ScrollView::paintEvent(QPaintEvent *) {
+    const QColor bg = View::backgroundColor(this);
+    if (bg.alpha() > 0) {
+        QPainter p(this);
+        p.fillRect(rect(), bg);
+    }
+}

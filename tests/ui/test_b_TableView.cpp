@@ -1,0 +1,278 @@
+#include "support/TestSupport.h"
+#include "test_b_Finger.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+#include "ui/TableView.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A screen-like owner of a table: rows in sections, cells reused by identifier, and a record
+// of every callback in order.
+class Rows : public QObject, public TableViewDataSource, public TableViewEditingDataSource,
+             public TableViewDelegate {
+public:
+    QList<int> counts{200};
+    qreal height = 44;
+    int made = 0;
+    int asked = 0;
+    QList<IndexPath> displayed;
+    QList<IndexPath> selected;
+    QList<IndexPath> committed;
+    QStringList events;
+    bool draggingDuringEnd = false;
+    bool editable = true;
+
+    int numberOfSectionsInTableView(TableView *) override { return int(counts.size()); }
+    int numberOfRowsInSection(TableView *, int section) override { return counts.value(section); }
+    TableViewCell *cellForRowAtIndexPath(TableView *table, const IndexPath &p) override {
+        ++asked;
+        TableViewCell *cell = table->dequeueReusableCell("row");
+        if (!cell) {
+            ++made;
+            cell = new TableViewCell(TableViewCell::Style::Subtitle, "row");
+        }
+        cell->textLabel()->setText(QString("商品 %1-%2").arg(p.section).arg(p.row));
+        cell->detailTextLabel()->setText("¥ 99.00");
+        return cell;
+    }
+    bool canEditRowAtIndexPath(TableView *, const IndexPath &) override { return editable; }
+    void commitEditingStyle(TableView *table, TableViewCellEditingStyle, const IndexPath &p) override {
+        committed.append(p);
+        counts[p.section] -= 1;
+        table->deleteRowsAtIndexPaths({p}, TableView::RowAnimation::Fade);
+    }
+    qreal heightForRowAtIndexPath(TableView *, const IndexPath &) override { return height; }
+    void willDisplayCell(TableView *, TableViewCell *, const IndexPath &p) override { displayed.append(p); }
+    void didSelectRowAtIndexPath(TableView *table, const IndexPath &p) override {
+        selected.append(p);
+        table->deselectRowAtIndexPath(p, true);
+    }
+    void scrollViewWillBeginDragging(ScrollView *) override { events << "willBeginDragging"; }
+    void scrollViewDidEndDragging(ScrollView *s, bool decelerate) override {
+        events << QString("didEndDragging:%1").arg(decelerate);
+        draggingDuringEnd = s->isDragging();
+    }
+    void scrollViewDidEndDecelerating(ScrollView *) override { events << "didEndDecelerating"; }
+};
+
+struct TableFixture : ::testing::Test {
+    Rows rows;
+    QWidget window;
+    TableView *table = nullptr;
+    void SetUp() override {
+        window.resize(320, 480);
+        table = new TableView(TableView::Style::Plain, &window);
+        table->setGeometry(0, 0, 320, 480);
+        table->setDataSource(&rows);
+        table->setDelegate(&rows);
+        window.show();
+        table->reloadData();
+    }
+};
+
+TEST_F(TableFixture, OnlyVisibleRowsExistWhileDraggingToTheEnd) {
+    EXPECT_EQ(table->indexPathsForVisibleRows().size(), 11);  // 480 / 44, rounded up
+    EXPECT_EQ(table->contentSize().height(), 200 * 44);
+    table->beginDragging();
+    int most = 0;
+    for (qreal y = 0; y <= 200 * 44 - 480; y += 37) {
+        table->dragToOffset(QPointF(0, y));
+        most = std::max(most, table->liveCellCount());
+        for (const IndexPath &p : table->indexPathsForVisibleRows())
+            EXPECT_TRUE(table->rectForRowAtIndexPath(p).intersects(QRectF(0, y, 320, 480)));
+    }
+    table->dragToOffset(QPointF(0, 200 * 44 - 480));
+    table->endDragging();
+    EXPECT_LE(most, 13);
+    EXPECT_LE(rows.made, 13);
+    EXPECT_EQ(rows.displayed.last(), (IndexPath{0, 199}));
+    EXPECT_TRUE(table->cellForRowAtIndexPath({0, 199}));
+    EXPECT_FALSE(table->cellForRowAtIndexPath({0, 0}));
+    EXPECT_EQ(rows.events, QStringList({"willBeginDragging", "didEndDragging:0"}));
+    EXPECT_TRUE(rows.draggingDuringEnd);
+    EXPECT_FALSE(table->isDragging());
+}
+
+TEST_F(TableFixture, ReleaseReportsDecelerationAsThePhoneDoes) {
+    struct Case {
+        QPointF dragTo;
+        QPointF velocity;
+        bool decelerates;
+        qreal restsAt;
+    };
+    const Case cases[] = {
+        {{0, 300}, {0, 0}, false, 300},         // let go still: stays
+        {{0, 300}, {0, 1000}, true, 300 + 499}, // flick: coasts on
+        {{0, -90}, {0, 0}, true, 0},            // pulled past the top: springs back
+        {{0, 9000}, {0, 0}, true, 200 * 44 - 480},
+    };
+    for (const Case &c : cases) {
+        rows.events.clear();
+        table->setContentOffset(QPointF(0, 0));
+        table->beginDragging();
+        table->dragToOffset(c.dragTo);
+        table->endDragging(c.velocity);
+        QStringList expected{"willBeginDragging", QString("didEndDragging:%1").arg(c.decelerates)};
+        if (c.decelerates)
+            expected << "didEndDecelerating";
+        EXPECT_EQ(rows.events, expected) << c.dragTo.y();
+        EXPECT_NEAR(table->contentOffset().y(), c.restsAt, 1) << c.dragTo.y();
+    }
+}
+
+TEST_F(TableFixture, CellsAreReusedAndRowsAnswerPointsAndRects) {
+    TableViewCell *first = table->cellForRowAtIndexPath({0, 0});
+    table->setContentOffset(QPointF(0, 44 * 20));
+    EXPECT_TRUE(table->visibleCells().contains(first));  // the same widget, now another row
+    EXPECT_EQ(first->textLabel()->text(), "商品 0-" + QString::number(table->indexPathForCell(first)->row));
+    EXPECT_EQ(rows.made, 11);  // a jump of a whole screen reuses every cell
+    EXPECT_EQ(table->rectForRowAtIndexPath({0, 3}), QRectF(0, 132, 320, 44));
+    EXPECT_EQ(table->indexPathForRowAtPoint(QPointF(5, 133)), (IndexPath{0, 3}));
+    EXPECT_EQ(table->indexPathForRowAtPoint(QPointF(5, 200 * 44 + 1)), std::nullopt);
+}
+
+TEST_F(TableFixture, AFingerTapSelectsTheRowUnderIt) {
+    table->setContentOffset(QPointF(0, 440));
+    Finger(table).tap(QPoint(100, 50));  // row 10 starts at 440, row 11 at 484
+    ASSERT_EQ(rows.selected.size(), 1);
+    EXPECT_EQ(rows.selected[0], (IndexPath{0, 11}));
+    EXPECT_EQ(table->indexPathForSelectedRow(), std::nullopt);  // deselected by the screen
+    EXPECT_FALSE(table->cellForRowAtIndexPath({0, 11})->isSelected());
+}
+
+TEST_F(TableFixture, AFingerDragScrollsAndReportsTheDrag) {
+    Finger(table).drag(QPoint(100, 400), QPoint(100, 100));
+    EXPECT_NEAR(table->contentOffset().y(), 300, 1);
+    EXPECT_EQ(rows.events.first(), "willBeginDragging");
+    EXPECT_TRUE(rows.events.contains("didEndDragging:0") || rows.events.contains("didEndDragging:1"));
+    EXPECT_TRUE(rows.selected.isEmpty());
+}
+
+TEST_F(TableFixture, SwipeLeftOffersDeleteAndItsButtonCommits) {
+    Finger(table).drag(QPoint(250, 3 * 44 + 20), QPoint(150, 3 * 44 + 22));
+    ASSERT_EQ(table->deleteConfirmationIndexPath(), (IndexPath{0, 3}));
+    TableViewCell *cell = table->cellForRowAtIndexPath({0, 3});
+    ASSERT_TRUE(cell->showingDeleteConfirmation());
+    Button *button = cell->deleteConfirmationButton();
+    EXPECT_EQ(button->currentTitle(), "删除");
+    TestSupport::saveScreenshot(&window, "b_table_swipe_delete");
+    Finger(button).tap(QPoint(5, 5));
+    EXPECT_EQ(rows.committed, QList<IndexPath>({{0, 3}}));
+    EXPECT_EQ(table->numberOfRowsInSection(0), 199);
+    EXPECT_EQ(table->deleteConfirmationIndexPath(), std::nullopt);
+}
+
+TEST_F(TableFixture, SwipeIsRefusedWhereRowsCannotBeEdited) {
+    rows.editable = false;
+    EXPECT_FALSE(table->swipeToDeleteRowAtIndexPath({0, 2}));
+    rows.editable = true;
+    EXPECT_TRUE(table->swipeToDeleteRowAtIndexPath({0, 2}));
+    Finger(table).tap(QPoint(100, 300));  // a tap elsewhere only hides the button
+    EXPECT_EQ(table->deleteConfirmationIndexPath(), std::nullopt);
+    EXPECT_TRUE(rows.selected.isEmpty());
+}
+
+TEST_F(TableFixture, EditModeDeletesThroughTheMinusAndTheButton) {
+    table->setEditing(true);
+    TableViewCell *cell = table->cellForRowAtIndexPath({0, 1});
+    QWidget *minus = cell->findChild<QWidget *>("lanqi_editingControl");
+    ASSERT_TRUE(minus && minus->isVisible());
+    Finger(minus).tap(QPoint(10, 10));
+    ASSERT_TRUE(cell->showingDeleteConfirmation());
+    table->confirmDeleteAtIndexPath({0, 1});
+    EXPECT_EQ(rows.committed, QList<IndexPath>({{0, 1}}));
+    Finger(table).tap(QPoint(200, 100));  // no selection while editing
+    EXPECT_TRUE(rows.selected.isEmpty());
+}
+
+TEST_F(TableFixture, ScrollToRowPlacesTheRowAndKeepsWithinTheContent) {
+    struct Case {
+        int row;
+        TableView::ScrollPosition position;
+        qreal offset;
+    };
+    const Case cases[] = {
+        {50, TableView::ScrollPosition::Top, 2200},
+        {50, TableView::ScrollPosition::Bottom, 2244 - 480},
+        {50, TableView::ScrollPosition::Middle, 2222 - 240},
+        {199, TableView::ScrollPosition::Top, 200 * 44 - 480},
+        {0, TableView::ScrollPosition::None, 0},
+    };
+    for (const Case &c : cases) {
+        table->scrollToRowAtIndexPath({0, c.row}, c.position, true);
+        EXPECT_EQ(table->contentOffset().y(), c.offset) << c.row;
+        EXPECT_TRUE(table->cellForRowAtIndexPath({0, c.row})) << c.row;
+    }
+}
+
+// Sections with titled headers and footers, a table header and a grouped look.
+class Grouped : public QObject, public TableViewDataSource, public TableViewDelegate {
+public:
+    int numberOfSectionsInTableView(TableView *) override { return 3; }
+    int numberOfRowsInSection(TableView *, int section) override { return section + 1; }
+    TableViewCell *cellForRowAtIndexPath(TableView *table, const IndexPath &p) override {
+        auto *cell = table->dequeueReusableCell("v1");
+        if (!cell)
+            cell = new TableViewCell(TableViewCell::Style::Value1, "v1");
+        cell->textLabel()->setText(QStringList{"收货地址", "支付方式", "配送时间"}.value(p.section));
+        cell->detailTextLabel()->setText(QString::number(p.row + 1));
+        cell->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
+        return cell;
+    }
+    QString titleForHeaderInSection(TableView *, int section) override {
+        return section == 1 ? QString("订单信息") : QString();
+    }
+    QStringList sectionIndexTitlesForTableView(TableView *) override { return {"A", "B", "C"}; }
+    qreal heightForFooterInSection(TableView *, int) override { return 5; }
+};
+
+TEST(TableViewLayout, SectionsHeadersAndTheGroupedInset) {
+    Grouped source;
+    QWidget window;
+    window.resize(320, 480);
+    TableView table(TableView::Style::Grouped, &window);
+    table.setGeometry(0, 0, 320, 480);
+    auto *header = new QWidget;
+    header->resize(320, 60);
+    table.setTableHeaderView(header);
+    table.setDataSource(&source);
+    table.setDelegate(&source);
+    window.show();
+    table.reloadData();
+    // header 60; section 0: 10 + 44 + 5; section 1: 46 + 88 + 5; section 2: 10 + 132 + 5
+    EXPECT_EQ(table.rectForRowAtIndexPath({0, 0}), QRectF(10, 70, 300, 44));
+    EXPECT_EQ(table.rectForHeaderInSection(1), QRectF(0, 119, 320, 46));
+    EXPECT_EQ(table.rectForRowAtIndexPath({1, 1}), QRectF(10, 209, 300, 44));
+    EXPECT_EQ(table.rectForRowAtIndexPath({2, 2}), QRectF(10, 356, 300, 44));
+    EXPECT_EQ(table.contentSize().height(), 60 + 59 + 139 + 147);
+    EXPECT_EQ(table.headerViewForSection(1)->geometry(), QRect(0, 119, 320, 46));
+    EXPECT_EQ(table.headerViewForSection(0), nullptr);
+    EXPECT_EQ(header->geometry(), QRect(0, 0, 320, 60));
+    TestSupport::saveScreenshot(&window, "b_table_grouped");
+}
+
+TEST(TableViewLayout, AHorizontalListLaysRowsLeftToRight) {
+    Rows rows;
+    rows.counts = {30};
+    rows.height = 100;
+    QWidget window;
+    window.resize(320, 120);
+    TableView table(TableView::Style::Plain, &window);
+    table.setGeometry(0, 0, 320, 120);
+    table.setDataSource(&rows);
+    table.setDelegate(&rows);
+    table.setHorizontal(true);
+    window.show();
+    EXPECT_EQ(table.rectForRowAtIndexPath({0, 2}), QRectF(200, 0, 100, 120));
+    EXPECT_EQ(table.indexPathsForVisibleRows().size(), 4);
+    table.beginDragging();
+    table.dragToOffset(QPointF(2700, 0));
+    table.endDragging();
+    EXPECT_TRUE(rows.displayed.contains(IndexPath{0, 29}));
+    EXPECT_EQ(table.contentOffset().x(), 3000 - 320);  // sprang back from past the end
+    EXPECT_LE(table.liveCellCount(), 6);
+}
+
+}  // namespace
