@@ -11,8 +11,6 @@ namespace OAuth1 {
 
 namespace {
 
-const QString Domain = QStringLiteral("OAuth1");
-
 QString freshNonce() {
     QByteArray bytes(16, Qt::Uninitialized);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(bytes.data()),
@@ -20,16 +18,16 @@ QString freshNonce() {
     return QString::fromLatin1(bytes.toHex());
 }
 
-bool outcome(const PartnerHttpReply &reply, Error *error) {
+void deliver(const PartnerHttpReply &reply, const Fetcher::Success &success,
+             const Fetcher::Failure &failure) {
+    Ticket ticket;
+    ticket.status = reply.status;
     if (reply.error) {
-        if (error) *error = *reply.error;
-        return false;
+        if (failure) failure(ticket, *reply.error);
+        return;
     }
-    if (reply.status >= 400) {
-        if (error) *error = Error{Domain, reply.status, QString("HTTP %1").arg(reply.status)};
-        return false;
-    }
-    return true;
+    ticket.succeeded = reply.status > 0 && reply.status < 400;
+    if (success) success(ticket, reply.body);
 }
 
 }  // namespace
@@ -122,19 +120,17 @@ PartnerHttpRequest Fetcher::prepare(const SigningInput &input) {
     return request;
 }
 
-void Fetcher::fetch(const SigningInput &input, QObject *context, Done done) {
-    PartnerServices::httpTransport()->send(
-        prepare(input), context, [done](const PartnerHttpReply &reply) {
-            Error error;
-            const bool succeeded = outcome(reply, &error);
-            done(succeeded, reply.body, error);
-        });
+void Fetcher::fetchSync(const SigningInput &input, const Success &success,
+                        const Failure &failure) {
+    deliver(PartnerServices::httpTransport()->sendSync(prepare(input)), success, failure);
 }
 
-bool Fetcher::fetchSync(const SigningInput &input, QByteArray *data, Error *error) {
-    const PartnerHttpReply reply = PartnerServices::httpTransport()->sendSync(prepare(input));
-    if (data) *data = reply.body;
-    return outcome(reply, error);
+void Fetcher::fetch(const SigningInput &input, QObject *context, Success success,
+                    Failure failure) {
+    PartnerServices::httpTransport()->send(
+        prepare(input), context, [success, failure](const PartnerHttpReply &reply) {
+            deliver(reply, success, failure);
+        });
 }
 
 }  // namespace OAuth1

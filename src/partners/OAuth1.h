@@ -63,14 +63,26 @@ Parameters sign(const SigningInput &input);
 // Authorization: OAuth realm="", oauth_...="..." (header transport of the oauth_* values).
 QByteArray authorizationHeader(const Parameters &oauthParameters, const QString &realm = {});
 
+// What a fetch came to: an answer arrived (succeeded when its HTTP status is below 400).
+struct Ticket {
+    bool succeeded = false;
+    int status = 0;
+};
+
 // Sends a signed request: the oauth_* values travel in the Authorization header, the other
-// parameters as query (GET) or form body (POST). Success is an HTTP status below 400.
+// parameters as query (GET) or form body (POST). An answer goes to success (with its ticket,
+// whatever the status), a transport failure to failure.
 class Fetcher {
 public:
-    using Done = std::function<void(bool succeeded, const QByteArray &data, const Error &error)>;
+    using Success = std::function<void(const Ticket &, const QByteArray &data)>;
+    using Failure = std::function<void(const Ticket &, const Error &)>;
     static PartnerHttpRequest prepare(const SigningInput &input);
-    static void fetch(const SigningInput &input, QObject *context, Done done);
-    static bool fetchSync(const SigningInput &input, QByteArray *data, Error *error);
+    // Returns once one of the two has been called.
+    static void fetchSync(const SigningInput &input, const Success &success,
+                          const Failure &failure);
+    // Calls back on a later turn of the event loop, unless context has gone.
+    static void fetch(const SigningInput &input, QObject *context, Success success,
+                      Failure failure);
 };
 
 }  // namespace OAuth1

@@ -82,26 +82,40 @@ TEST(OAuth1Test, TokenFromAnAnswerBody) {
     EXPECT_TRUE(OAuth1::Token::fromHttpBody("error=1").isEmpty());
 }
 
-TEST(OAuth1Test, FetcherSendsTheHeaderAndCountsStatusBelow400AsSuccess) {
+TEST(OAuth1Test, FetcherSendsTheHeaderAndTicketsTheAnswer) {
     FakePartners partners;
     partners.transport->answer = [](const PartnerHttpRequest &request) {
-        return request.url.path() == "/ok" ? FakePartnerTransport::ok("oauth_token=x")
-                                           : FakePartnerTransport::failure(401, "denied");
+        if (request.url.path() == "/ok") return FakePartnerTransport::ok("oauth_token=x");
+        if (request.url.path() == "/denied") return FakePartnerTransport::failure(401, "denied");
+        return FakePartnerTransport::unreachable();
     };
-    auto input = photosExample();
-    input.url = QUrl("https://api.example/ok");
-    QByteArray data;
-    Error error;
-    EXPECT_TRUE(OAuth1::Fetcher::fetchSync(input, &data, &error));
-    EXPECT_EQ(data, "oauth_token=x");
+    struct Case {
+        const char *path;
+        QString outcome;
+    } cases[] = {
+        {"/ok", "answer 200 succeeded oauth_token=x"},
+        {"/denied", "answer 401 failed denied"},
+        {"/down", "error PartnerTransport"},
+    };
+    for (const Case &c : cases) {
+        auto input = photosExample();
+        input.url = QUrl(QString("https://api.example") + c.path);
+        QString outcome;
+        OAuth1::Fetcher::fetchSync(
+            input,
+            [&](const OAuth1::Ticket &ticket, const QByteArray &data) {
+                outcome = QString("answer %1 %2 %3")
+                              .arg(ticket.status)
+                              .arg(ticket.succeeded ? "succeeded" : "failed", QString(data));
+            },
+            [&](const OAuth1::Ticket &, const Error &error) { outcome = "error " + error.domain; });
+        EXPECT_EQ(outcome, c.outcome) << c.path;  // complete when fetchSync returns
+    }
     const auto &headers = partners.transport->requests.first().headers;
     ASSERT_EQ(headers.size(), 1);
     EXPECT_EQ(headers.first().first, "Authorization");
-    EXPECT_TRUE(headers.first().second.startsWith("OAuth realm=\"\", oauth_consumer_key=\"dpf43f3p2l4k3l03\""));
-
-    input.url = QUrl("https://api.example/denied");
-    EXPECT_FALSE(OAuth1::Fetcher::fetchSync(input, &data, &error));
-    EXPECT_EQ(error.code, 401);
+    EXPECT_TRUE(headers.first().second.startsWith(
+        "OAuth realm=\"\", oauth_consumer_key=\"dpf43f3p2l4k3l03\""));
 }
 
 TEST(TencentWeiboTest, SignedPostCarriesTheOAuthValuesAndTheFilePart) {
