@@ -1,0 +1,81 @@
+#include "api/HJImageUtility.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QSaveFile>
+
+#include "api/LQHTTPClient.h"
+#include "api/LQNetworkingImageView.h"
+#include "platform/AppPaths.h"
+#include "ui/ImageExtensions.h"
+#include "ui/ImageView.h"
+
+namespace {
+
+void showFromFile(ImageView *view, const QString &path) {
+    QImage image;
+    if (image.load(path)) view->setImage(QPixmap::fromImage(image));
+}
+
+}  // namespace
+
+QString HJImageUtility::cacheDirectory() { return AppPaths::caches() + QStringLiteral("/imgcache"); }
+
+QString HJImageUtility::cacheFileForUrl(const QString &url) {
+    return cacheDirectory() + '/' +
+           QString::fromLatin1(QCryptographicHash::hash(url.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+bool HJImageUtility::isCached(const QString &url) { return QFileInfo::exists(cacheFileForUrl(url)); }
+
+QString HJImageUtility::urlOf(const ImageView *view) { return view->property("hjUrl").toString(); }
+
+bool HJImageUtility::showsLoadingWheel(const ImageView *view) { return view->property("hjLoadingWheel").toBool(); }
+
+bool HJImageUtility::isFlipAnimated(const ImageView *view) { return view->property("hjFlipAnimated").toBool(); }
+
+QPixmap HJImageUtility::getUIImage(const QString &name) { return Extend::noCacheImageNamed(name); }
+
+void HJImageUtility::queueLoadImageFromUrl(const QString &url, ImageView *view) {
+    queueLoadImageFromUrl(url, view, true);
+}
+
+void HJImageUtility::queueLoadImageFromUrl(const QString &url, ImageView *view, bool showLoadingWheel) {
+    if (!view) return;
+    if (showLoadingWheel) view->setProperty("hjFlipAnimated", true);
+    queueLoadImageFromUrl(url, view, isFlipAnimated(view), showLoadingWheel);
+}
+
+void HJImageUtility::queueLoadImageFromUrl(const QString &url, ImageView *view, bool flipAnimated,
+                                           bool showLoadingWheel) {
+    if (!view) return;
+    view->setProperty("hjUrl", url);
+    view->setProperty("hjLoadingWheel", showLoadingWheel);
+    view->setProperty("hjFlipAnimated", flipAnimated);
+
+    const QString file = cacheFileForUrl(url);
+    if (QFileInfo::exists(file)) {
+        showFromFile(view, file);
+        view->setProperty("hjLoadingWheel", false);
+        return;
+    }
+    QPointer<ImageView> guarded(view);
+    LQHTTPClient::sharedClient().enqueue(
+        LQNetworking::imageRequest(url),
+        [guarded, url, file](LQHTTPRequestOperation *, const QByteArray &body) {
+            if (QImage::fromData(body).isNull()) return;
+            if (AppPaths::ensureDir(HJImageUtility::cacheDirectory())) {
+                QSaveFile save(file);
+                if (save.open(QIODevice::WriteOnly) && save.write(body) == body.size()) save.commit();
+            }
+            // The view may have been given another URL meanwhile.
+            if (!guarded || HJImageUtility::urlOf(guarded) != url) return;
+            guarded->setProperty("hjLoadingWheel", false);
+            guarded->setImage(QPixmap::fromImage(QImage::fromData(body)));
+        },
+        [guarded, url](LQHTTPRequestOperation *, const Error &) {
+            if (guarded && HJImageUtility::urlOf(guarded) == url) guarded->setProperty("hjLoadingWheel", false);
+        });
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QImage>
+#include <QPixmap>
+#include <QString>
+
+class ImageView;
+
+// The managed image loader of the home screen's cover and the mall list cells: a picture by
+// URL into an image view through an on-disk picture cache ("Library/Caches/imgcache", one
+// file per URL), downloaded once and shown from the cache afterwards.
+class HJImageUtility {
+public:
+    HJImageUtility() = delete;
+
+    static void queueLoadImageFromUrl(const QString &url, ImageView *view);
+    // The wheel on also turns the view's flip animation on; off leaves it as it was.
+    static void queueLoadImageFromUrl(const QString &url, ImageView *view, bool showLoadingWheel);
+    static void queueLoadImageFromUrl(const QString &url, ImageView *view, bool flipAnimated,
+                                      bool showLoadingWheel);
+
+    // A bundle picture read without the named-image cache.
+    static QPixmap getUIImage(const QString &name);
+
+    static QString cacheDirectory();
+    // The cache file of a URL text (the text as given, not trimmed or encoded).
+    static QString cacheFileForUrl(const QString &url);
+    static bool isCached(const QString &url);
+
+    // Properties the loader keeps on a view.
+    static QString urlOf(const ImageView *view);
+    static bool showsLoadingWheel(const ImageView *view);
+    static bool isFlipAnimated(const ImageView *view);
+};

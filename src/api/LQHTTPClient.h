@@ -1,0 +1,143 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+#include <functional>
+#include <optional>
+
+#include "api/LQFormFields.h"
+#include "api/LQURLTypes.h"
+#include "platform/Clock.h"
+#include "platform/Error.h"
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class LQHTTPClient;
+
+// The phone platform's URL-loading error domain and the codes the request base tells apart.
+namespace LQURLError {
+inline const QString Domain = QStringLiteral("NSURLErrorDomain");
+constexpr int Cancelled = -999;
+constexpr int Unknown = -1;
+constexpr int TimedOut = -1001;
+constexpr int CannotFindHost = -1003;
+constexpr int CannotConnectToHost = -1004;
+constexpr int NetworkConnectionLost = -1005;
+constexpr int ResourceUnavailable = -1008;  // a cache-only sending without a stored answer
+constexpr int SecureConnectionFailed = -1200;
+}  // namespace LQURLError
+
+// The client's own error for an answer whose status is outside 200 to 299.
+namespace LQHTTPClientError {
+inline const QString Domain = QStringLiteral("LQHTTPClientErrorDomain");
+constexpr int BadServerResponse = -1011;
+}  // namespace LQHTTPClientError
+
+// One transfer (or one answer from the response cache). Owned by the client; it deletes
+// itself after its handlers ran, so keep it in a QPointer.
+class LQHTTPRequestOperation : public QObject {
+    Q_OBJECT
+public:
+    using Success = std::function<void(LQHTTPRequestOperation *operation, const QByteArray &body)>;
+    using Failure = std::function<void(LQHTTPRequestOperation *operation, const Error &error)>;
+
+    const LQURLRequest &request() const { return m_request; }
+    // The response; statusCode 0 when no HTTP response arrived.
+    const LQURLResponse &response() const { return m_response; }
+    const QByteArray &responseData() const { return m_body; }
+    // The body decoded in the charset the response names, else UTF-8.
+    QString responseString() const;
+    bool isCancelled() const { return m_cancelled; }
+    bool isFinished() const { return m_finished; }
+    // Answered from the response cache rather than the network.
+    bool isFromCache() const { return m_fromCache; }
+
+    // Stops the transfer; neither handler runs.
+    void cancel();
+
+private:
+    friend class LQHTTPClient;
+    LQHTTPRequestOperation(LQHTTPClient *client, LQURLRequest request, Success success,
+                           Failure failure);
+    void start();
+    void onReplyFinished();
+    void onTimeout();
+    void finishWithSuccess();
+    void finishWithError(const Error &error);
+    void finishFromCache(const LQCachedURLResponse &cached);
+
+    LQHTTPClient *m_client;
+    LQURLRequest m_request;
+    Success m_success;
+    Failure m_failure;
+    LQURLResponse m_response;
+    QByteArray m_body;
+    QPointer<QNetworkReply> m_reply;
+    Timer m_timeoutTimer;
+    bool m_cancelled = false;
+    bool m_finished = false;
+    bool m_fromCache = false;
+    bool m_timedOut = false;
+};
+
+// The one HTTP client of the API: one QNetworkAccessManager, bound to the API base URL.
+// Every call is a POST of form fields with the fixed headers, the common values in the
+// "Cookie" header and a time-out; handlers run on the main thread. The manager's own cache
+// and cookie jar are kept out of the way: the response cache (LQURLCache) decides what is
+// stored and answered, and the user record decides which cookies are sent.
+class LQHTTPClient : public QObject {
+    Q_OBJECT
+public:
+    using Success = LQHTTPRequestOperation::Success;
+    using Failure = LQHTTPRequestOperation::Failure;
+
+    // The process's client. The first call reads the user default
+    // "changeDevelopmentEnvironment" once; later changes of it do not move the client.
+    static LQHTTPClient &sharedClient();
+    // Forgets the shared client (tests, a new app container); the next call makes a new one.
+    static void resetSharedClient();
+
+    // A base URL whose path does not end in "/" gets one.
+    explicit LQHTTPClient(const QUrl &baseURL, QObject *parent = nullptr);
+    ~LQHTTPClient() override;
+
+    QUrl baseURL() const { return m_baseURL; }
+    // The time-out of API calls in seconds (20 by default).
+    double timeoutInterval() const { return m_timeoutInterval; }
+    void setTimeoutInterval(double seconds) { m_timeoutInterval = seconds; }
+    QNetworkAccessManager *networkAccessManager() const { return m_manager; }
+
+    // The URL request of an API call: the path resolved against the base URL (an absolute URL
+    // stands for itself), POST, the default headers, the form body with its content type (no
+    // body for none), the policy, the time-out and the "Cookie" header of the moment.
+    LQURLRequest requestWithPath(const QString &path, const std::optional<LQFormFields> &params,
+                                 LQCachePolicy policy) const;
+
+    // Builds and sends an API call; the operation is answered at once. maxCacheAge limits the
+    // stored answers a ReturnCacheDataElseLoad sending takes (negative: any age).
+    LQHTTPRequestOperation *apiPath(const QString &path, const std::optional<LQFormFields> &params,
+                                    LQCachePolicy policy, Success success, Failure failure,
+                                    double maxCacheAge = -1);
+    LQHTTPRequestOperation *apiPath(const QString &path, const std::optional<LQFormFields> &params,
+                                    Success success, Failure failure);
+
+    // Sends any request (the image loads use it): answered from the response cache when the
+    // policy says so, else transferred, a successful answer then offered to the cache.
+    LQHTTPRequestOperation *enqueue(const LQURLRequest &request, Success success,
+                                    Failure failure);
+
+    // The cookie text of fresh common values.
+    QString cookieHeader() const;
+    // The path of a URL relative to the base URL: the URL text with the base URL's text removed.
+    QString relativePath(const QUrl &url) const;
+
+    static QString userAgent();
+
+private:
+    friend class LQHTTPRequestOperation;
+    QUrl m_baseURL;
+    double m_timeoutInterval = 20.0;
+    QNetworkAccessManager *m_manager;
+    LQHeaderList m_defaultHeaders;
+};
