@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QMetaProperty>
 #include <QMutex>
@@ -165,7 +167,15 @@ const RecordClassInfo &RecordClassInfo::of(const QMetaObject *meta) {
         const QMetaProperty property = meta->property(i);
         if (!property.isStored() || !property.isWritable())
             continue;
-        const auto kind = kindOf(property.typeId());
+        const int type = property.typeId();
+        if (type == QMetaType::QVariantMap || type == QMetaType::QVariantList ||
+            type == QMetaType::QStringList) {
+            info.collections.append(
+                {info.table + u'_' + YK_BaseData::storageName(QString::fromLatin1(property.name())),
+                 QByteArray(property.name()), type == QMetaType::QVariantMap});
+            continue;
+        }
+        const auto kind = kindOf(type);
         if (!kind) {
             qCWarning(lcRecords) << meta->className() << property.name() << "is not storable";
             continue;
@@ -285,8 +295,88 @@ bool RecordStore::ensureTable(const RecordClassInfo &info) {
         if (!alter || sqlite3_step(alter.get()) != SQLITE_DONE)
             return false;
     }
+    for (const auto &collection : info.collections) {
+        Statement side(m_db, QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (pk INTEGER PRIMARY KEY, "
+                                            "parent_pk INTEGER, position INTEGER, key TEXT, "
+                                            "value TEXT)")
+                                 .arg(quoted(collection.sideTable)));
+        if (!side || sqlite3_step(side.get()) != SQLITE_DONE)
+            return false;
+    }
     m_tables.insert(info.table);
     return true;
+}
+
+bool RecordStore::removeCollections(const RecordClassInfo &info, qint64 pk) {
+    for (const auto &collection : info.collections) {
+        Statement clear(m_db, QStringLiteral("DELETE FROM %1 WHERE parent_pk = ?")
+                                  .arg(quoted(collection.sideTable)));
+        if (!clear)
+            return false;
+        sqlite3_bind_int64(clear.get(), 1, pk);
+        if (sqlite3_step(clear.get()) != SQLITE_DONE)
+            return false;
+    }
+    return true;
+}
+
+bool RecordStore::saveCollections(const RecordClassInfo &info, qint64 pk, const QVariantMap &values) {
+    if (!removeCollections(info, pk))
+        return false;
+    for (const auto &collection : info.collections) {
+        const QVariant value = values.value(QString::fromLatin1(collection.property));
+        QList<QPair<QString, QVariant>> elements;
+        if (collection.isMap) {
+            const QVariantMap map = value.toMap();
+            for (auto it = map.constBegin(); it != map.constEnd(); ++it)
+                elements.append({it.key(), it.value()});
+        } else {
+            for (const QVariant &element : value.toList())
+                elements.append({QString(), element});
+        }
+        for (int position = 0; position < elements.size(); ++position) {
+            Statement insert(m_db, QStringLiteral("INSERT INTO %1 (parent_pk, position, key, value) "
+                                                  "VALUES (?, ?, ?, ?)")
+                                       .arg(quoted(collection.sideTable)));
+            if (!insert)
+                return false;
+            sqlite3_bind_int64(insert.get(), 1, pk);
+            sqlite3_bind_int64(insert.get(), 2, position);
+            insert.bind(3, RecordClassInfo::Text, collection.isMap ? QVariant(elements[position].first)
+                                                                   : QVariant());
+            const QByteArray json = QJsonDocument(QJsonArray{QJsonValue::fromVariant(
+                                                      elements[position].second)})
+                                        .toJson(QJsonDocument::Compact);
+            insert.bind(4, RecordClassInfo::Text, QString::fromUtf8(json));
+            if (sqlite3_step(insert.get()) != SQLITE_DONE)
+                return false;
+        }
+    }
+    return true;
+}
+
+void RecordStore::loadCollections(const RecordClassInfo &info, Row &row) {
+    for (const auto &collection : info.collections) {
+        Statement select(m_db, QStringLiteral("SELECT key, value FROM %1 WHERE parent_pk = ? "
+                                              "ORDER BY position")
+                                   .arg(quoted(collection.sideTable)));
+        if (!select)
+            continue;
+        sqlite3_bind_int64(select.get(), 1, row.pk);
+        QVariantMap map;
+        QVariantList list;
+        while (sqlite3_step(select.get()) == SQLITE_ROW) {
+            const QString json = select.column(1, RecordClassInfo::Text).toString();
+            const QVariant element =
+                QJsonDocument::fromJson(json.toUtf8()).array().at(0).toVariant();
+            if (collection.isMap)
+                map.insert(select.column(0, RecordClassInfo::Text).toString(), element);
+            else
+                list.append(element);
+        }
+        row.values.insert(QString::fromLatin1(collection.property),
+                          collection.isMap ? QVariant(map) : QVariant(list));
+    }
 }
 
 qint64 RecordStore::save(const RecordClassInfo &info, qint64 pk, const QVariantMap &values) {
@@ -309,9 +399,15 @@ qint64 RecordStore::save(const RecordClassInfo &info, qint64 pk, const QVariantM
                      ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(info.table))
                      : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                            .arg(quoted(info.table), names.join(", "), marks.join(", "));
+    if (!exec("BEGIN IMMEDIATE"))
+        return 0;
+    auto rollback = [this] {
+        exec("ROLLBACK");
+        return qint64(0);
+    };
     Statement statement(m_db, sql);
     if (!statement)
-        return 0;
+        return rollback();
     int index = 1;
     if (pk > 0)
         sqlite3_bind_int64(statement.get(), index++, pk);
@@ -319,9 +415,12 @@ qint64 RecordStore::save(const RecordClassInfo &info, qint64 pk, const QVariantM
         statement.bind(index++, column.kind, values.value(QString::fromLatin1(column.property)));
     if (sqlite3_step(statement.get()) != SQLITE_DONE) {
         qCWarning(lcRecords) << "save failed:" << sqlite3_errmsg(m_db);
-        return 0;
+        return rollback();
     }
-    return pk > 0 ? pk : sqlite3_last_insert_rowid(m_db);
+    const qint64 saved = pk > 0 ? pk : sqlite3_last_insert_rowid(m_db);
+    if (!saveCollections(info, saved, values) || !exec("COMMIT"))
+        return rollback();
+    return saved;
 }
 
 bool RecordStore::remove(const RecordClassInfo &info, qint64 pk) {
@@ -333,7 +432,7 @@ bool RecordStore::remove(const RecordClassInfo &info, qint64 pk) {
     if (!statement)
         return false;
     sqlite3_bind_int64(statement.get(), 1, pk);
-    return sqlite3_step(statement.get()) == SQLITE_DONE;
+    return sqlite3_step(statement.get()) == SQLITE_DONE && removeCollections(info, pk);
 }
 
 bool RecordStore::exists(const RecordClassInfo &info, qint64 pk) {
@@ -385,5 +484,7 @@ QList<RecordStore::Row> RecordStore::select(const RecordClassInfo &info, const Q
         }
         rows.append(row);
     }
+    for (Row &row : rows)
+        loadCollections(info, row);
     return rows;
 }

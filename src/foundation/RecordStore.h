@@ -19,8 +19,15 @@ struct RecordClassInfo {
         QByteArray property;  // property name
         Kind kind;
     };
+    // Arrays and dictionaries live in a side table "<table>_<column>", one row per element.
+    struct Collection {
+        QString sideTable;
+        QByteArray property;
+        bool isMap;
+    };
     QString table;
     QList<Column> columns;
+    QList<Collection> collections;
 
     const Column *columnNamed(const QString &name) const;
     static const RecordClassInfo &of(const QMetaObject *meta);
@@ -58,6 +65,9 @@ private:
     bool openAt(const QString &path);
     bool ensureTable(const RecordClassInfo &info);
     bool exec(const char *sql);
+    bool saveCollections(const RecordClassInfo &info, qint64 pk, const QVariantMap &values);
+    void loadCollections(const RecordClassInfo &info, Row &row);
+    bool removeCollections(const RecordClassInfo &info, qint64 pk);
 
     QRecursiveMutex m_mutex;
     sqlite3 *m_db = nullptr;

@@ -24,6 +24,9 @@ QVariantMap YK_BaseData::snapshot() const {
     QVariantMap values;
     for (const auto &column : classInfo().columns)
         values.insert(QString::fromLatin1(column.property), property(column.property.constData()));
+    for (const auto &collection : classInfo().collections)
+        values.insert(QString::fromLatin1(collection.property),
+                      property(collection.property.constData()));
     return values;
 }
 

@@ -105,3 +105,60 @@ TEST(InterfaceAddresses, StableAndWithoutDuplicates) {
     for (int i = 0; i < count; ++i)
         EXPECT_EQ(interfaceAddressAt(i).address, addresses.at(i));
 }
+
+#include "foundation/RecordStore.h"
+#include "foundation/YK_Params.h"
+
+TEST(Params, ValuesAndCombination) {
+    YK_Params params;
+    EXPECT_EQ(params.getIntValueForKey("never"), 0);
+    EXPECT_FALSE(params.getBoolValueForKey("never"));
+    EXPECT_FALSE(params.getStringValueForKey("never").isValid());
+    params.setIntValue(3, "n");
+    params.setBoolValue(true, "b");
+    params.setStringValue("x", "s");
+    EXPECT_EQ(params.getIntValueForKey("n"), 3);
+    EXPECT_TRUE(params.getBoolValueForKey("b"));
+
+    YK_Params other;
+    other.setStringValue("y", "s");
+    other.setIntValue(9, "m");
+    params.combineWithParams(other);
+    EXPECT_EQ(params.getStringValueForKey("s"), QVariant("y"));
+    EXPECT_EQ(params.getIntValueForKey("m"), 9);
+    EXPECT_EQ(params.getIntValueForKey("n"), 3);
+}
+
+TEST(Params, DictionariesAreStoredInASideTable) {
+    YK_Params params;
+    params.setStringValue("兰琪", "name");
+    params.setIntValue(4, "count");
+    params.setStringValue(QVariantList{"a", 2}, "list");
+    ASSERT_TRUE(params.save());
+    EXPECT_EQ(params.classInfo().collections.first().sideTable, "y_k___params_m__mut__dictionary");
+
+    RecordStore::shared().close();
+    const auto rows = YK_BaseData::allObjects<YK_Params>();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.first()->getStringValueForKey("name"), QVariant("兰琪"));
+    EXPECT_EQ(rows.first()->getIntValueForKey("count"), 4);
+    EXPECT_EQ(rows.first()->getStringValueForKey("list").toList().size(), 2);
+
+    params.m_mut_dictionary.remove("name");
+    ASSERT_TRUE(params.save());
+    EXPECT_FALSE(YK_BaseData::allObjects<YK_Params>().first()->getStringValueForKey("name").isValid());
+    ASSERT_TRUE(params.deleteObject());
+    EXPECT_TRUE(YK_BaseData::allObjects<YK_Params>().isEmpty());
+}
+
+TEST(UserUtility, KeepsOneRecordAcrossRestarts) {
+    EXPECT_TRUE(YK_UserUtility::userAllKeyParams().isEmpty());
+    YK_UserUtility::setUserParam("unsaved", "u");
+    YK_UserUtility::userParamFromDictionary({{"a", "1"}, {"b", 2}});
+    EXPECT_EQ(YK_UserUtility::userParamForKey("a"), QVariant("1"));
+    EXPECT_EQ(YK_UserUtility::userAllKeyParams(), QStringList({"a", "b", "u"}));
+    EXPECT_EQ(YK_UserUtility::userAllParams().size(), 3);
+    const auto rows = YK_BaseData::allObjects<YK_UserData>();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.first()->m_dic_userData.value("u"), QVariant("unsaved"));
+}
