@@ -233,6 +233,10 @@ bool RecordStore::openAt(const QString &path) {
     AppPaths::restrictFile(path);
     if (!exec("PRAGMA encoding = \"UTF-8\"") || !exec("PRAGMA auto_vacuum = 1"))
         return false;
+    // Saves happen on the main thread as products are viewed: a write-ahead log keeps each
+    // one cheap while a crash still leaves a consistent database.
+    if (!exec("PRAGMA journal_mode = WAL") || !exec("PRAGMA synchronous = NORMAL"))
+        return false;
     // A damaged file must not take the app down: check it before trusting it.
     Statement check(m_db, "PRAGMA quick_check");
     if (!check || sqlite3_step(check.get()) != SQLITE_ROW)

@@ -124,8 +124,12 @@ TEST(Records, DatabaseFileIsOwnerOnly) {
     const QString path = RecordStore::databasePath();
     EXPECT_EQ(QFileInfo(path).fileName(), "lanqi.sqlite3");
     EXPECT_EQ(QFileInfo(path).absolutePath(), AppPaths::documents());
-    EXPECT_EQ(QFile::permissions(path) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup |
-                                          QFile::WriteOther),
+    const auto others = QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther;
+    EXPECT_EQ(QFile::permissions(path) & others, QFile::Permissions());
+    // The write-ahead log holds the same data while the store is open.
+    ASSERT_TRUE(QFile::exists(path + "-wal"));
+    EXPECT_EQ(QFile::permissions(path + "-wal") & others, QFile::Permissions());
+    EXPECT_EQ(QFile::permissions(AppPaths::documents()) & (others | QFile::ExeGroup | QFile::ExeOther),
               QFile::Permissions());
 }
 

@@ -201,3 +201,15 @@ TEST(SystemVersion, ComparesAsNumbers) {
     EXPECT_TRUE(DeviceAndSystemManager::checkDeviceSystemVersionIsEqualOrHigherWithTargetVersion(6.0f));
     EXPECT_FALSE(DeviceAndSystemManager::checkDeviceSystemVersionIsEqualOrHigherWithTargetVersion(7.0f));
 }
+
+TEST(Utf16, ChineseAndSurrogatePairsKeepTheirLengths) {
+    const QString lipstick = QString::fromUtf8("兰琪口红");
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x92\x84");  // one character, two units
+    EXPECT_EQ(YKStringHelper::strOrEmpty(QJsonValue(lipstick)).size(), 4);
+    EXPECT_EQ(emoji.size(), 2);
+    EXPECT_EQ(stripWhiteSpace(QString::fromUtf8("\u3000") + emoji + " ").size(), 2);
+    EXPECT_EQ(count(lipstick + " " + emoji), 2u);
+    EXPECT_EQ(encodeBase64(lipstick), "5YWw55Cq5Y+j57qi");
+    EXPECT_EQ(md5Hash(lipstick).size(), 32);
+    EXPECT_TRUE(Additions::containString(lipstick + emoji, QJsonValue(emoji)));
+}
