@@ -1,0 +1,184 @@
+#include "ui/TabBarController.h"
+
+#include <QPainter>
+#include <QPushButton>
+
+#include "platform/Fonts.h"
+
+// ---- TabBar ----
+
+TabBar::TabBar(QWidget *parent) : QWidget(parent) { setObjectName("tabBar"); }
+
+void TabBar::setTitles(const QStringList &titles) {
+    qDeleteAll(m_buttons);
+    m_buttons.clear();
+    for (int i = 0; i < titles.size(); ++i) {
+        auto *button = new QPushButton(titles[i], this);
+        button->setObjectName(QStringLiteral("tab%1").arg(i));
+        button->setFont(Fonts::boldSystem(11));
+        button->setFlat(true);
+        connect(button, &QPushButton::pressed, this, [this, i] { emit tapped(i); });
+        button->show();
+        m_buttons.append(button);
+    }
+    setSelectedIndex(m_selected);
+    resizeEvent(nullptr);
+}
+
+void TabBar::setSelectedIndex(int index) {
+    m_selected = index;
+    for (int i = 0; i < m_buttons.size(); ++i)
+        m_buttons[i]->setStyleSheet(
+            i == index ? "QPushButton { color: rgb(227,16,87); border: none; background: transparent; }"
+                       : "QPushButton { color: rgb(106,106,106); border: none; background: transparent; }");
+    update();
+}
+
+QList<QAbstractButton *> TabBar::buttons() const { return m_buttons; }
+
+void TabBar::resizeEvent(QResizeEvent *) {
+    if (m_buttons.isEmpty())
+        return;
+    const int w = width() / int(m_buttons.size());
+    for (int i = 0; i < m_buttons.size(); ++i)
+        m_buttons[i]->setGeometry(i * w, 0, w, height());
+}
+
+void TabBar::paintEvent(QPaintEvent *) {
+    QPainter p(this);
+    QLinearGradient g(0, 0, 0, height());
+    g.setColorAt(0, QColor(255, 255, 255));
+    g.setColorAt(1, QColor(243, 238, 241));
+    p.fillRect(rect(), g);
+    p.fillRect(0, 0, width(), 1, QColor(220, 210, 215));
+    if (m_selected >= 0 && m_selected < m_buttons.size()) {
+        const QRect r = m_buttons[m_selected]->geometry();
+        p.fillRect(r.x() + 8, 0, r.width() - 16, 3, QColor(228, 56, 125));
+    }
+}
+
+// ---- TabBarController ----
+
+TabBarController::TabBarController(QWidget *parent) : ViewController(parent) {
+    m_transition = new QWidget(this);
+    m_transition->setObjectName("tabTransitionView");
+    auto *bar = new TabBar(this);
+    connect(bar, &TabBar::tapped, this, [this](int index) {
+        setSelectedIndex(index);
+        emit tabTapped(index);
+    });
+    m_bar = bar;
+}
+
+QList<ViewController *> TabBarController::viewControllers() const {
+    QList<ViewController *> out;
+    for (const auto &c : m_tabs)
+        if (c)
+            out.append(c);
+    return out;
+}
+
+void TabBarController::setViewControllers(const QList<ViewController *> &controllers) {
+    ViewController *old = selectedViewController();
+    const bool visible = appearance() == Appearance::Appeared;
+    if (old && visible) {
+        old->beginAppearanceTransition(false, false);
+        old->endAppearanceTransition();
+    }
+    for (ViewController *c : viewControllers())
+        if (!controllers.contains(c)) {
+            releaseChild(c);
+            c->deleteLater();
+        }
+    m_tabs.clear();
+    QStringList titles;
+    for (ViewController *c : controllers) {
+        c->setParent(m_transition);
+        adoptChild(c);
+        c->hide();
+        m_tabs.append(c);
+        titles.append(c->title());
+    }
+    if (auto *bar = qobject_cast<TabBar *>(m_bar))
+        bar->setTitles(titles);
+    m_selected = -1;
+    if (!controllers.isEmpty())
+        setSelectedIndex(0);
+}
+
+ViewController *TabBarController::selectedViewController() const {
+    return m_selected >= 0 && m_selected < m_tabs.size() ? m_tabs[m_selected].data() : nullptr;
+}
+
+void TabBarController::setSelectedIndex(int index) {
+    if (auto *bar = qobject_cast<TabBar *>(m_bar))
+        bar->setSelectedIndex(index);
+    if (index == m_selected || index < 0 || index >= m_tabs.size())
+        return;
+    const bool visible = appearance() == Appearance::Appeared || appearance() == Appearance::Appearing;
+    ViewController *old = selectedViewController();
+    if (old && visible)
+        old->beginAppearanceTransition(false, true);
+    if (old && visible)
+        old->endAppearanceTransition();
+    m_selected = index;
+    ViewController *now = selectedViewController();
+    for (const auto &c : m_tabs)
+        if (c)
+            c->setVisible(c == now);
+    layoutTabs();
+    if (now && visible) {
+        now->beginAppearanceTransition(true, true);
+        now->endAppearanceTransition();
+    }
+    emit selectedIndexChanged(index);
+}
+
+void TabBarController::setTabBar(QWidget *bar) {
+    if (!bar || bar == m_bar)
+        return;
+    delete m_bar;
+    m_bar = bar;
+    bar->setParent(this);
+    bar->show();
+    layoutTabs();
+}
+
+void TabBarController::setTabBarHeight(int height) {
+    m_barHeight = height;
+    layoutTabs();
+}
+
+QRect TabBarController::contentFrame() const {
+    return m_barHidden ? rect() : QRect(0, 0, width(), height() - m_barHeight);
+}
+
+void TabBarController::hidesTabBar(bool hide, bool animated) {
+    m_barHidden = hide;
+    const int targetY = hide ? height() : height() - m_barHeight;
+    if (m_bar->y() == targetY && m_bar->isVisible() == true)
+        return;
+    m_transition->setGeometry(contentFrame());
+    if (ViewController *now = selectedViewController())
+        now->setGeometry(m_transition->rect());
+    ContainerAnimation::moveTo(m_bar, QRect(0, targetY, width(), m_barHeight), animated ? 0.3 : 0);
+}
+
+QList<ViewController *> TabBarController::childrenForAppearance() const {
+    if (ViewController *now = selectedViewController())
+        return {now};
+    return {};
+}
+
+void TabBarController::layoutTabs() {
+    m_transition->setGeometry(contentFrame());
+    m_bar->setGeometry(0, m_barHidden ? height() : height() - m_barHeight, width(), m_barHeight);
+    m_bar->raise();
+    if (ViewController *now = selectedViewController())
+        now->setGeometry(m_transition->rect());
+}
+
+void TabBarController::resizeEvent(QResizeEvent *event) {
+    ViewController::resizeEvent(event);
+    layoutTabs();
+}

@@ -1,0 +1,500 @@
+#include "ui/WebView.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFile>
+#include <QImage>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QScrollBar>
+#include <QStringDecoder>
+#include <QTextBrowser>
+#include <QTextDocument>
+
+#include "platform/Clock.h"
+#include "platform/Fonts.h"
+
+namespace {
+
+constexpr int MaxRedirects = 10;
+
+Error urlError(int code, const QString &description) {
+    return Error{QStringLiteral("NSURLErrorDomain"), code, description};
+}
+
+int urlErrorCode(QNetworkReply::NetworkError error) {
+    switch (error) {
+    case QNetworkReply::OperationCanceledError:
+    case QNetworkReply::TimeoutError:
+        return -1001;
+    case QNetworkReply::HostNotFoundError:
+        return -1003;
+    case QNetworkReply::ConnectionRefusedError:
+        return -1004;
+    case QNetworkReply::RemoteHostClosedError:
+        return -1005;
+    case QNetworkReply::SslHandshakeFailedError:
+        return -1202;
+    case QNetworkReply::ProtocolUnknownError:
+        return -1002;
+    default:
+        return -1009;
+    }
+}
+
+QString decodeBody(const QByteArray &body, const QByteArray &contentType) {
+    const qsizetype at = contentType.toLower().indexOf("charset=");
+    if (at >= 0) {
+        QByteArray name = contentType.mid(at + 8).trimmed();
+        const qsizetype end = name.indexOf(';');
+        if (end >= 0)
+            name = name.left(end);
+        QStringDecoder decoder(name.replace("\"", "").constData());
+        if (decoder.isValid())
+            return decoder.decode(body);
+    }
+    auto encoding = QStringConverter::encodingForHtml(body);
+    QStringDecoder decoder(encoding.value_or(QStringConverter::Utf8));
+    return decoder.decode(body);
+}
+
+QString pageKey(const QUrl &url) { return url.adjusted(QUrl::RemoveFragment).toString(); }
+
+}  // namespace
+
+// The page itself: QTextBrowser that reads no files and opens nothing on its own.
+class WebPageView : public QTextBrowser {
+public:
+    explicit WebPageView(WebView *owner) : QTextBrowser(owner), m_owner(owner) {
+        setOpenLinks(false);
+        setOpenExternalLinks(false);
+        setFrameShape(QFrame::NoFrame);
+        setFont(Fonts::system(14));
+    }
+    QVariant loadResource(int type, const QUrl &name) override {
+        if (type == QTextDocument::ImageResource)
+            return m_owner->imageFor(name);
+        return {};
+    }
+
+private:
+    WebView *m_owner;
+};
+
+// ---- NetworkWebPageLoader ----
+
+NetworkWebPageLoader::NetworkWebPageLoader() : m_manager(std::make_unique<QNetworkAccessManager>()) {}
+
+NetworkWebPageLoader::~NetworkWebPageLoader() {
+    for (auto &reply : m_replies)
+        if (reply) {
+            reply->disconnect();
+            reply->abort();
+        }
+}
+
+int NetworkWebPageLoader::load(const WebRequest &request, std::function<void(const WebResponse &)> done) {
+    QNetworkRequest r(request.url);
+    r.setTransferTimeout(int(request.timeoutSeconds * 1000));
+    r.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    switch (request.cachePolicy) {
+    case WebRequest::ReloadIgnoringLocalCacheData:
+    case WebRequest::ReloadIgnoringLocalAndRemoteCacheData:
+        r.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+        break;
+    case WebRequest::ReturnCacheDataElseLoad:
+        r.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
+        break;
+    case WebRequest::ReturnCacheDataDontLoad:
+        r.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysCache);
+        break;
+    default:
+        break;
+    }
+    for (const auto &header : request.headers)
+        r.setRawHeader(header.first, header.second);
+    QNetworkReply *reply;
+    if (request.method == "GET")
+        reply = m_manager->get(r);
+    else if (request.method == "POST") {
+        if (!r.hasRawHeader("Content-Type"))
+            r.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+        reply = m_manager->post(r, request.body);
+    } else {
+        reply = m_manager->sendCustomRequest(r, request.method, request.body);
+    }
+    const int id = ++m_next;
+    m_replies.insert(id, reply);
+    QObject::connect(reply, &QNetworkReply::finished, reply, [this, id, reply, done] {
+        m_replies.remove(id);
+        reply->deleteLater();
+        WebResponse response;
+        response.url = reply->url();
+        response.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        response.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+        response.body = reply->readAll();
+        const QUrl target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+        if (!target.isEmpty())
+            response.redirect = reply->url().resolved(target);
+        if (reply->error() != QNetworkReply::NoError && response.status == 0)
+            response.error = urlError(urlErrorCode(reply->error()), reply->errorString());
+        done(response);
+    });
+    return id;
+}
+
+void NetworkWebPageLoader::cancel(int id) {
+    QPointer<QNetworkReply> reply = m_replies.take(id);
+    if (reply) {
+        reply->disconnect();
+        reply->abort();
+        reply->deleteLater();
+    }
+}
+
+// ---- ScriptedWebPageLoader ----
+
+ScriptedWebPageLoader::ScriptedWebPageLoader() : m_context(std::make_unique<QObject>()) {}
+ScriptedWebPageLoader::~ScriptedWebPageLoader() = default;
+
+void ScriptedWebPageLoader::addPage(const QUrl &url, const QByteArray &body, const QByteArray &contentType,
+                                    int status) {
+    WebResponse page;
+    page.url = url;
+    page.status = status;
+    page.body = body;
+    page.contentType = contentType;
+    m_pages.insert(pageKey(url), page);
+}
+
+void ScriptedWebPageLoader::addRedirect(const QUrl &from, const QUrl &to, int status) {
+    WebResponse page;
+    page.url = from;
+    page.status = status;
+    page.redirect = to;
+    m_pages.insert(pageKey(from), page);
+}
+
+void ScriptedWebPageLoader::addFailure(const QUrl &url, const Error &error) {
+    WebResponse page;
+    page.url = url;
+    page.error = error;
+    m_pages.insert(pageKey(url), page);
+}
+
+int ScriptedWebPageLoader::load(const WebRequest &request, std::function<void(const WebResponse &)> done) {
+    m_requests.append(request);
+    WebResponse response = m_pages.value(pageKey(request.url));
+    if (!m_pages.contains(pageKey(request.url)))
+        response.status = 404;
+    response.url = request.url;
+    const int id = ++m_next;
+    m_live.insert(id, true);
+    QMetaObject::invokeMethod(m_context.get(), [this, id, response, done] {
+        if (!m_live.take(id))
+            return;
+        done(response);
+    }, Qt::QueuedConnection);
+    return id;
+}
+
+void ScriptedWebPageLoader::cancel(int id) { m_live.remove(id); }
+
+// ---- WebView ----
+
+namespace {
+std::shared_ptr<WebPageLoader> &defaultLoaderSlot() {
+    static std::shared_ptr<WebPageLoader> loader;
+    return loader;
+}
+}  // namespace
+
+void WebView::setDefaultLoader(std::shared_ptr<WebPageLoader> loader) { defaultLoaderSlot() = std::move(loader); }
+
+std::shared_ptr<WebPageLoader> WebView::defaultLoader() {
+    if (!defaultLoaderSlot())
+        defaultLoaderSlot() = std::make_shared<NetworkWebPageLoader>();
+    return defaultLoaderSlot();
+}
+
+WebView::WebView(QWidget *parent) : QWidget(parent), m_loader(defaultLoader()) {
+    setObjectName("webView");
+    m_browser = new WebPageView(this);
+    m_browser->setStyleSheet("QTextBrowser { background: white; border: none; }");
+    connect(m_browser, &QTextBrowser::anchorClicked, this, [this](const QUrl &href) { clickLink(href); });
+}
+
+WebView::~WebView() {
+    if (m_loader) {
+        if (m_pendingId >= 0)
+            m_loader->cancel(m_pendingId);
+        for (int id : std::as_const(m_imageLoads))
+            m_loader->cancel(id);
+    }
+}
+
+void WebView::setLoader(std::shared_ptr<WebPageLoader> loader) {
+    stopLoading();
+    m_loader = std::move(loader);
+}
+
+void WebView::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    m_browser->setGeometry(rect());
+}
+
+WebRequest WebView::request() const {
+    return m_index >= 0 && m_index < m_history.size() ? m_history[m_index].request : WebRequest{};
+}
+
+void WebView::loadRequest(const WebRequest &request) {
+    navigate(Entry{request}, NavigationTypeOther, -1);
+}
+
+void WebView::loadHTMLString(const QString &html, const QUrl &baseUrl) {
+    Entry entry;
+    entry.request.url = baseUrl.isEmpty() ? QUrl("about:blank") : baseUrl;
+    entry.isHtml = true;
+    entry.html = html;
+    navigate(entry, NavigationTypeOther, -1);
+}
+
+void WebView::clickLink(const QUrl &href) {
+    const QUrl target = m_url.resolved(href);
+    if (href.toString().startsWith('#') ||
+        (target.adjusted(QUrl::RemoveFragment) == m_url.adjusted(QUrl::RemoveFragment) && target.hasFragment())) {
+        m_browser->scrollToAnchor(target.fragment());
+        return;
+    }
+    WebRequest request;
+    request.url = target;
+    request.headers.append(qMakePair(QByteArray("Referer"), m_url.toEncoded()));
+    navigate(Entry{request}, NavigationTypeLinkClicked, -1);
+}
+
+void WebView::goBack() {
+    if (canGoBack())
+        navigate(m_history[m_index - 1], NavigationTypeBackForward, m_index - 1);
+}
+
+void WebView::goForward() {
+    if (canGoForward())
+        navigate(m_history[m_index + 1], NavigationTypeBackForward, m_index + 1);
+}
+
+void WebView::reload() {
+    if (m_index >= 0)
+        navigate(m_history[m_index], NavigationTypeReload, m_index);
+}
+
+void WebView::stopLoading() {
+    ++m_generation;
+    if (m_pendingId >= 0 && m_loader)
+        m_loader->cancel(m_pendingId);
+    m_pendingId = -1;
+    if (m_loading) {
+        m_loading = false;
+        fail(urlError(-999, QStringLiteral("cancelled")));
+    }
+}
+
+void WebView::navigate(const Entry &entry, int type, int historyIndex) {
+    if (m_delegate && !m_delegate->webViewShouldStartLoadWithRequest(this, entry.request, type))
+        return;
+    QPointer<WebView> guard = this;
+    // A new load replaces the one in flight without a failure report, as on the phone.
+    ++m_generation;
+    if (m_pendingId >= 0 && m_loader)
+        m_loader->cancel(m_pendingId);
+    m_pendingId = -1;
+    m_loading = true;
+    if (m_delegate)
+        m_delegate->webViewDidStartLoad(this);
+    if (!guard)
+        return;
+    emit loadStarted();
+    if (entry.isHtml) {
+        const quint64 generation = m_generation;
+        performOnMainThread(this, [this, entry, historyIndex, generation] {
+            if (generation != m_generation)
+                return;
+            commit(entry, historyIndex, entry.request.url, entry.html);
+        });
+        return;
+    }
+    const QString scheme = entry.request.url.scheme().toLower();
+    if (scheme == "about") {
+        const quint64 generation = m_generation;
+        performOnMainThread(this, [this, entry, historyIndex, generation] {
+            if (generation == m_generation)
+                commit(entry, historyIndex, entry.request.url, QString());
+        });
+        return;
+    }
+    if (scheme != "http" && scheme != "https") {
+        // Local files and other schemes are never opened from here.
+        const quint64 generation = m_generation;
+        performOnMainThread(this, [this, generation] {
+            if (generation != m_generation)
+                return;
+            m_loading = false;
+            fail(urlError(-1002, QStringLiteral("unsupported URL")));
+        });
+        return;
+    }
+    fetch(entry.request, historyIndex, 0);
+}
+
+void WebView::fetch(const WebRequest &request, int historyIndex, int redirects) {
+    if (!m_loader) {
+        m_loading = false;
+        fail(urlError(-1002, QStringLiteral("no loader")));
+        return;
+    }
+    const quint64 generation = m_generation;
+    QPointer<WebView> guard = this;
+    m_pendingId = m_loader->load(request, [guard, this, request, historyIndex, redirects, generation](
+                                              const WebResponse &response) {
+        if (!guard || generation != m_generation)
+            return;
+        m_pendingId = -1;
+        if (response.error) {
+            m_loading = false;
+            fail(*response.error);
+            return;
+        }
+        if (!response.redirect.isEmpty() && response.status >= 300 && response.status < 400) {
+            if (redirects >= MaxRedirects) {
+                m_loading = false;
+                fail(urlError(-1007, QStringLiteral("too many HTTP redirects")));
+                return;
+            }
+            WebRequest next = request;
+            next.url = response.redirect;
+            if (response.status != 307 && response.status != 308) {
+                next.method = "GET";
+                next.body.clear();
+            }
+            if (m_delegate && !m_delegate->webViewShouldStartLoadWithRequest(this, next, NavigationTypeOther)) {
+                if (!guard)
+                    return;
+                m_loading = false;
+                fail(Error{QStringLiteral("WebKitErrorDomain"), 102, QStringLiteral("Frame load interrupted")});
+                return;
+            }
+            if (!guard || generation != m_generation)
+                return;
+            fetch(next, historyIndex, redirects + 1);
+            return;
+        }
+        Entry entry{request};
+        QString html;
+        if (response.contentType.startsWith("image/")) {
+            m_images.insert(response.url, QImage::fromData(response.body));
+            html = QStringLiteral("<p align=\"center\"><img src=\"%1\"></p>").arg(response.url.toString().toHtmlEscaped());
+        } else if (response.contentType.startsWith("text/plain")) {
+            html = QStringLiteral("<pre>%1</pre>").arg(decodeBody(response.body, response.contentType).toHtmlEscaped());
+        } else {
+            html = decodeBody(response.body, response.contentType);
+        }
+        commit(entry, historyIndex, response.url.isEmpty() ? request.url : response.url, html);
+    });
+}
+
+void WebView::commit(const Entry &entry, int historyIndex, const QUrl &shownUrl, const QString &html) {
+    if (historyIndex >= 0 && historyIndex < m_history.size()) {
+        m_index = historyIndex;
+    } else {
+        while (m_history.size() > m_index + 1)
+            m_history.removeLast();
+        m_history.append(entry);
+        m_index = int(m_history.size()) - 1;
+    }
+    m_url = shownUrl;
+    m_html = html;
+    m_browser->document()->setBaseUrl(shownUrl);
+    m_browser->setHtml(html);
+    m_browser->verticalScrollBar()->setValue(0);
+    m_loading = false;
+    QPointer<WebView> guard = this;
+    if (m_delegate)
+        m_delegate->webViewDidFinishLoad(this);
+    if (guard)
+        emit loadFinished();
+}
+
+void WebView::fail(const Error &error) {
+    QPointer<WebView> guard = this;
+    if (m_delegate)
+        m_delegate->webViewDidFailLoadWithError(this, error);
+    if (guard)
+        emit loadFailed(error);
+}
+
+QVariant WebView::imageFor(const QUrl &name) {
+    const QUrl url = m_url.resolved(name);
+    if (m_images.contains(url))
+        return m_images.value(url);
+    const QString scheme = url.scheme().toLower();
+    if (scheme == "qrc") {
+        QFile file(":" + url.path());
+        if (file.open(QIODevice::ReadOnly))
+            return QImage::fromData(file.readAll());
+        return {};
+    }
+    if ((scheme != "http" && scheme != "https") || m_imageLoads.contains(url) || !m_loader)
+        return {};
+    WebRequest request;
+    request.url = url;
+    request.headers.append(qMakePair(QByteArray("Accept"), QByteArray("image/*")));
+    QPointer<WebView> guard = this;
+    const int id = m_loader->load(request, [guard, this, url](const WebResponse &response) {
+        if (!guard)
+            return;
+        m_imageLoads.remove(url);
+        const QImage image = QImage::fromData(response.body);
+        m_images.insert(url, image);
+        if (!image.isNull()) {
+            // Lay the page out again now that the picture has a size.
+            const int scroll = m_browser->verticalScrollBar()->value();
+            m_browser->setHtml(m_html);
+            m_browser->verticalScrollBar()->setValue(scroll);
+        }
+    });
+    m_imageLoads.insert(url, id);
+    return {};
+}
+
+QString WebView::title() const { return m_browser->documentTitle(); }
+
+QString WebView::text() const { return m_browser->toPlainText(); }
+
+QString WebView::stringByEvaluatingJavaScriptFromString(const QString &script) const {
+    QString query = script.trimmed();
+    while (query.endsWith(';'))
+        query.chop(1);
+    query = query.trimmed();
+    if (query == "document.body.innerText" || query == "document.body.textContent" ||
+        query == "document.documentElement.innerText" || query == "document.documentElement.textContent")
+        return text();
+    if (query == "document.title")
+        return title();
+    if (query == "document.documentElement.outerHTML" || query == "document.documentElement.innerHTML" ||
+        query == "document.body.innerHTML" || query == "document.body.outerHTML")
+        return m_html;
+    if (query == "document.location.href" || query == "window.location.href" || query == "location.href" ||
+        query == "document.URL")
+        return m_url.toString();
+    if (query == "document.body.scrollHeight" || query == "document.body.offsetHeight" ||
+        query == "document.documentElement.scrollHeight" || query == "document.documentElement.offsetHeight")
+        return QString::number(sizeThatFits(size()).height());
+    return {};
+}
+
+QSize WebView::sizeThatFits(const QSize &size) const {
+    QTextDocument *doc = m_browser->document()->clone();
+    doc->setTextWidth(size.width() > 0 ? size.width() : width());
+    const QSize fitted(size.width() > 0 ? size.width() : width(), int(std::ceil(doc->size().height())));
+    delete doc;
+    return fitted;
+}

@@ -1,0 +1,214 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "platform/Error.h"
+#include "ui/ViewExtensions.h"
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QTextBrowser;
+
+// What a web view asks to load.
+struct WebRequest {
+    // The phone's cache policies, by their values.
+    enum CachePolicy {
+        UseProtocolCachePolicy = 0,
+        ReloadIgnoringLocalCacheData = 1,
+        ReturnCacheDataElseLoad = 2,
+        ReturnCacheDataDontLoad = 3,
+        ReloadIgnoringLocalAndRemoteCacheData = 4,
+    };
+
+    WebRequest() = default;
+    explicit WebRequest(const QUrl &address) : url(address) {}
+
+    QUrl url;
+    QByteArray method = "GET";
+    QByteArray body;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    int cachePolicy = UseProtocolCachePolicy;
+    double timeoutSeconds = 20;
+
+    QString query() const { return url.query(QUrl::FullyEncoded); }
+};
+
+// What came back: a page (any HTTP status), a redirect, or a failure before any answer.
+struct WebResponse {
+    QUrl url;
+    int status = 0;
+    QByteArray contentType;
+    QByteArray body;
+    QUrl redirect;                // set for a 3xx answer with a Location
+    std::optional<Error> error;  // transport failures only
+};
+
+// Fetches pages for web views. The kit's own uses QNetworkAccessManager; the network layer or
+// a test puts another in its place.
+class WebPageLoader {
+public:
+    virtual ~WebPageLoader() = default;
+    // Starts a load; done is called once, on the main thread, unless cancel(id) came first.
+    virtual int load(const WebRequest &request, std::function<void(const WebResponse &)> done) = 0;
+    virtual void cancel(int id) = 0;
+};
+
+// Plain HTTP(S): the request's time-out (20 s unless it says otherwise), redirects handed back
+// to the web view, TLS errors never ignored.
+class NetworkWebPageLoader : public WebPageLoader {
+public:
+    NetworkWebPageLoader();
+    ~NetworkWebPageLoader() override;
+    int load(const WebRequest &request, std::function<void(const WebResponse &)> done) override;
+    void cancel(int id) override;
+
+private:
+    std::unique_ptr<QNetworkAccessManager> m_manager;
+    QHash<int, QPointer<QNetworkReply>> m_replies;
+    int m_next = 0;
+};
+
+// Pages scripted by a test, answered on the next event-loop turn; everything asked is recorded.
+// An address with no page answers 404 with an empty body.
+class ScriptedWebPageLoader : public WebPageLoader {
+public:
+    ScriptedWebPageLoader();
+    ~ScriptedWebPageLoader() override;
+    void addPage(const QUrl &url, const QByteArray &body, const QByteArray &contentType = "text/html; charset=utf-8",
+                 int status = 200);
+    void addRedirect(const QUrl &from, const QUrl &to, int status = 302);
+    void addFailure(const QUrl &url, const Error &error);
+    QList<WebRequest> requests() const { return m_requests; }
+
+    int load(const WebRequest &request, std::function<void(const WebResponse &)> done) override;
+    void cancel(int id) override;
+
+private:
+    QHash<QString, WebResponse> m_pages;
+    QList<WebRequest> m_requests;
+    QHash<int, bool> m_live;
+    std::unique_ptr<QObject> m_context;
+    int m_next = 0;
+};
+
+class WebView;
+
+class WebViewDelegate {
+public:
+    virtual ~WebViewDelegate() = default;
+    // Answering false refuses the load.
+    virtual bool webViewShouldStartLoadWithRequest(WebView *, const WebRequest &, int navigationType) {
+        return true;
+    }
+    virtual void webViewDidStartLoad(WebView *) {}
+    virtual void webViewDidFinishLoad(WebView *) {}
+    virtual void webViewDidFailLoadWithError(WebView *, const Error &) {}
+};
+
+// A web view that shows pages without running them: the HTML is laid out by QTextBrowser,
+// no script in a page ever runs, and the few page queries the screens make (such as the
+// body's text) are answered from the loaded document. Every top-level load, link tap,
+// redirect, history step and reload is put to the delegate first. Only http(s) pages load;
+// local files are never read, and images come through the same loader.
+class WebView : public QWidget {
+    Q_OBJECT
+public:
+    enum NavigationType {
+        NavigationTypeLinkClicked = 0,
+        NavigationTypeFormSubmitted = 1,
+        NavigationTypeBackForward = 2,
+        NavigationTypeReload = 3,
+        NavigationTypeFormResubmitted = 4,
+        NavigationTypeOther = 5,
+    };
+
+    explicit WebView(QWidget *parent = nullptr);
+    ~WebView() override;
+
+    // The loader new web views use (the kit's network loader unless replaced).
+    static void setDefaultLoader(std::shared_ptr<WebPageLoader> loader);
+    static std::shared_ptr<WebPageLoader> defaultLoader();
+    void setLoader(std::shared_ptr<WebPageLoader> loader);
+
+    void setDelegate(WebViewDelegate *delegate) { m_delegate = delegate; }
+    WebViewDelegate *delegate() const { return m_delegate.get(); }
+
+    void loadRequest(const WebRequest &request);
+    void loadUrl(const QUrl &url) { loadRequest(WebRequest{url}); }
+    void loadHTMLString(const QString &html, const QUrl &baseUrl = {});
+
+    bool canGoBack() const { return m_index > 0; }
+    bool canGoForward() const { return m_index >= 0 && m_index + 1 < m_history.size(); }
+    void goBack();
+    void goForward();
+    void reload();
+    void stopLoading();
+    bool isLoading() const { return m_loading; }
+
+    // The request of the page shown (empty before the first load).
+    WebRequest request() const;
+    QUrl url() const { return m_url; }
+    QString html() const { return m_html; }
+    QString title() const;
+    QString text() const;
+
+    // Answers the page queries screens make ("document.body.innerText", "document.title",
+    // "document.location.href", "document.body.scrollHeight", ...); anything else answers an
+    // empty text and runs nothing.
+    QString stringByEvaluatingJavaScriptFromString(const QString &script) const;
+    QSize sizeThatFits(const QSize &size) const;
+
+    bool scalesPageToFit() const { return m_scalesToFit; }
+    void setScalesPageToFit(bool scales) { m_scalesToFit = scales; }
+    void setDataDetectorTypes(int types) { m_dataDetectors = types; }
+
+    // As a tap on a link of the page.
+    void clickLink(const QUrl &href);
+    QTextBrowser *browser() const { return m_browser; }
+
+signals:
+    void loadStarted();
+    void loadFinished();
+    void loadFailed(const Error &error);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    struct Entry {
+        Entry() = default;
+        explicit Entry(const WebRequest &r) : request(r) {}
+        WebRequest request;
+        bool isHtml = false;
+        QString html;
+    };
+    friend class WebPageView;
+
+    void navigate(const Entry &entry, int type, int historyIndex);
+    void fetch(const WebRequest &request, int historyIndex, int redirects);
+    void commit(const Entry &entry, int historyIndex, const QUrl &shownUrl, const QString &html);
+    void fail(const Error &error);
+    QVariant imageFor(const QUrl &url);
+
+    QTextBrowser *m_browser;
+    std::shared_ptr<WebPageLoader> m_loader;
+    WeakDelegate<WebViewDelegate> m_delegate;
+    QList<Entry> m_history;
+    int m_index = -1;
+    QUrl m_url;
+    QString m_html;
+    bool m_loading = false;
+    int m_pendingId = -1;
+    quint64 m_generation = 0;
+    bool m_scalesToFit = false;
+    int m_dataDetectors = 0;
+    QHash<QUrl, QImage> m_images;
+    QHash<QUrl, int> m_imageLoads;
+};

@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "a_LifeCycleRecorder.h"
+#include "support/TestSupport.h"
+#include "ui/NavigationController.h"
+#include "ui/SidePanelController.h"
+#include "ui/TabBarController.h"
+
+namespace {
+
+// A window showing a navigation stack rooted at "A", with the log cleared.
+struct NavFixture : testing::Test {
+    QStringList log;
+    Window window;
+    LifeCycleRecorder *a = new LifeCycleRecorder("A", &log);
+    NavigationController *nav = new NavigationController(a);
+
+    void SetUp() override {
+        window.setRootViewController(nav);
+        window.makeKeyAndVisible();
+        log.clear();
+    }
+    void TearDown() override {
+        for (auto *c : window.findChildren<ViewController *>())
+            if (auto *r = dynamic_cast<LifeCycleRecorder *>(c))
+                r->forget();
+    }
+};
+
+TEST_F(NavFixture, PushAndPopRunTheLifeCycleInThePhonesOrder) {
+    auto *b = new LifeCycleRecorder("B", &log);
+    nav->pushViewController(b, true);
+    EXPECT_EQ(log, QStringList({"B:load", "A:willDisappear", "B:willAppear", "A:didDisappear", "B:didAppear"}));
+    EXPECT_EQ(nav->topViewController(), b);
+    EXPECT_EQ(b->navigationController(), nav);
+    EXPECT_EQ(b->geometry(), QRect(0, 44, 320, 548 - 44));
+    EXPECT_FALSE(a->isVisible());
+
+    log.clear();
+    EXPECT_EQ(nav->popViewController(true), b);
+    EXPECT_EQ(log, QStringList({"B:willDisappear", "A:willAppear", "B:didDisappear", "A:didAppear"}));
+    log.clear();
+    TestSupport::processEvents();
+    EXPECT_EQ(log, QStringList({"B:destroy"}));  // the stack owned it
+    EXPECT_EQ(nav->viewControllers(), QList<ViewController *>({a}));
+}
+
+TEST_F(NavFixture, PopToRootAndToAScreenTellOnlyTheVisibleScreens) {
+    auto *b = new LifeCycleRecorder("B", &log);
+    auto *c = new LifeCycleRecorder("C", &log);
+    auto *d = new LifeCycleRecorder("D", &log);
+    nav->pushViewController(b, false);
+    nav->pushViewController(c, false);
+    nav->pushViewController(d, false);
+    log.clear();
+
+    EXPECT_EQ(nav->popToViewController(b, false), QList<ViewController *>({c, d}));
+    EXPECT_EQ(log, QStringList({"D:willDisappear", "B:willAppear", "D:didDisappear", "B:didAppear"}));
+    EXPECT_EQ(nav->popToRootViewController(false), QList<ViewController *>({b}));
+    EXPECT_EQ(nav->topViewController(), a);
+    EXPECT_TRUE(nav->popToRootViewController(false).isEmpty());
+    EXPECT_EQ(nav->popViewController(false), nullptr);  // the root stays
+}
+
+TEST_F(NavFixture, DeferredPushRunsOnTheNextTurnAndKeepsTheScreenAlive) {
+    QPointer<LifeCycleRecorder> b = new LifeCycleRecorder("B", &log);
+    nav->pushViewControllerLater(b, true);
+    EXPECT_EQ(nav->topViewController(), a);
+    TestSupport::processEvents();
+    ASSERT_TRUE(b);
+    EXPECT_EQ(nav->topViewController(), b.data());
+    EXPECT_TRUE(b->isOnScreen());
+}
+
+TEST_F(NavFixture, BarShowsTitleBackButtonAndItemViews) {
+    auto *b = new LifeCycleRecorder("Second", &log);
+    auto *right = new QPushButton("分享");
+    right->resize(50, 30);
+    b->navigationItem()->setRightBarView(right);
+    nav->pushViewController(b, false);
+    NavigationBar *bar = nav->navigationBar();
+    EXPECT_EQ(bar->titleLabel()->text(), "Second");
+    EXPECT_TRUE(bar->backButton()->isVisible());
+    EXPECT_EQ(right->parentWidget(), bar);
+    EXPECT_EQ(right->geometry(), QRect(320 - 5 - 50, 7, 50, 30));
+
+    b->navigationItem()->setHidesBackButton(true);
+    EXPECT_FALSE(bar->backButton()->isVisible());
+    b->navigationItem()->setHidesBackButton(false);
+    Touch::tap(bar->backButton());
+    EXPECT_EQ(nav->topViewController(), a);
+    EXPECT_EQ(right->parentWidget(), b);  // back with its screen
+}
+
+TEST_F(NavFixture, SwipeBackNeedsMoreThan160PointsToTheRight) {
+    struct Case {
+        int distance;
+        bool enabled;
+        bool popped;
+    };
+    for (const Case &c : {Case{160, true, false}, Case{161, true, true}, Case{-200, true, false},
+                          Case{200, false, false}}) {
+        auto *b = new LifeCycleRecorder("B", &log);
+        nav->pushViewController(b, false);
+        b->setSwipeBackEnabled(c.enabled);
+        auto *content = new QLabel("content", b);
+        content->setGeometry(0, 0, 320, 300);
+        content->show();
+        Touch::drag(content, QPoint(100, 100), QPoint(100 + c.distance, 120));
+        EXPECT_EQ(nav->topViewController() == a, c.popped) << c.distance;
+        nav->popToRootViewController(false);
+    }
+}
+
+TEST_F(NavFixture, ModalCoversTheWindowAndTheSelectedTabAppearsAgainWhenItCloses) {
+    // A tab bar holding the stack; the modal is presented from the screen inside it.
+    auto *other = new LifeCycleRecorder("Other", &log);
+    auto *tabs = new TabBarController;
+    auto *nav2 = new NavigationController(new LifeCycleRecorder("A2", &log));
+    window.setRootViewController(nullptr);
+    tabs->setViewControllers({nav2, other});
+    window.setRootViewController(tabs);
+    TestSupport::processEvents();
+    ViewController *screen = nav2->topViewController();
+    ASSERT_TRUE(screen->isOnScreen());
+    log.clear();
+
+    auto *modal = new LifeCycleRecorder("M", &log);
+    auto *wrapper = new NavigationController(modal);
+    screen->presentModal(wrapper, true);
+    EXPECT_EQ(log, QStringList({"M:load", "A2:willDisappear", "M:willAppear", "A2:didDisappear", "M:didAppear"}));
+    EXPECT_EQ(wrapper->geometry(), QRect(0, 0, 320, 548));  // (0, 0, 320, H - 20) under the strip
+    EXPECT_EQ(wrapper->presentingViewController(), tabs);
+    EXPECT_EQ(modal->tabBarController(), tabs);
+
+    log.clear();
+    modal->dismissModal(true);  // from inside the presentation
+    EXPECT_EQ(log, QStringList({"M:willDisappear", "A2:willAppear", "M:didDisappear", "A2:didAppear"}));
+    EXPECT_EQ(tabs->modalViewController(), nullptr);
+    EXPECT_TRUE(tabs->isVisible());
+    log.clear();
+    TestSupport::processEvents();
+    EXPECT_EQ(log, QStringList({"M:destroy"}));
+}
+
+TEST_F(NavFixture, TabSelectionMovesAppearanceAndTheBarHides) {
+    auto *t0 = new LifeCycleRecorder("T0", &log);
+    auto *t1 = new LifeCycleRecorder("T1", &log);
+    auto *tabs = new TabBarController;
+    tabs->setViewControllers({t0, t1});
+    window.setRootViewController(tabs);
+    TestSupport::processEvents();
+    log.clear();
+
+    tabs->setSelectedIndex(1);
+    EXPECT_EQ(log, QStringList({"T0:willDisappear", "T0:didDisappear", "T1:load", "T1:willAppear", "T1:didAppear"}));
+    log.clear();
+    tabs->setSelectedIndex(1);
+    EXPECT_TRUE(log.isEmpty());
+
+    EXPECT_EQ(t1->geometry().height(), 548 - 49);
+    tabs->hidesTabBar(true, false);
+    EXPECT_TRUE(tabs->isTabBarHidden());
+    EXPECT_EQ(t1->geometry().height(), 548);
+    EXPECT_EQ(tabs->tabBar()->y(), 548);
+    tabs->hidesTabBar(false, true);
+    EXPECT_EQ(tabs->tabBar()->y(), 548 - 49);
+
+    // A finger on the kit's bar selects too.
+    auto *bar = qobject_cast<TabBar *>(tabs->tabBar());
+    ASSERT_NE(bar, nullptr);
+    Touch::tap(bar->buttons().at(0));
+    EXPECT_EQ(tabs->selectedIndex(), 0);
+}
+
+struct SideRecorder : SidePanelDelegate {
+    QStringList calls;
+    void sidePanelWillOpenRight(SidePanelController *) override { calls << "willOpen"; }
+    void sidePanelDidCloseRight(SidePanelController *) override { calls << "didClose"; }
+};
+
+TEST_F(NavFixture, SidePanelOpensByToggleAndPanAndPushesOverTheCentre) {
+    window.setRootViewController(nullptr);
+    auto *centreNav = new NavigationController(new LifeCycleRecorder("Root", &log));
+    auto *right = new LifeCycleRecorder("Search", &log);
+    auto *side = new SidePanelController(centreNav, right);
+    SideRecorder delegate;
+    side->setDelegate(&delegate);
+    window.setRootViewController(side);
+    TestSupport::processEvents();
+    log.clear();
+
+    side->toggleRight(true);
+    EXPECT_TRUE(side->isRightOpen());
+    EXPECT_EQ(centreNav->x(), -(320 - 40));
+    EXPECT_EQ(right->geometry(), QRect(40, 0, 280, 548));
+    EXPECT_EQ(log, QStringList({"Search:load", "Search:willAppear", "Search:didAppear"}));
+    side->toggleRight(false);
+    EXPECT_FALSE(side->isRightOpen());
+    EXPECT_EQ(delegate.calls, QStringList({"willOpen", "didClose"}));
+
+    // Panning over the whole centre: a drag left of more than 80 points opens it.
+    side->setPanningMode(SidePanelController::FullViewPanning);
+    Touch::drag(centreNav->topViewController(), QPoint(250, 200), QPoint(100, 200));
+    EXPECT_TRUE(side->isRightOpen());
+
+    // Disabled or panning off: nothing opens.
+    side->closeRight(false);
+    side->setPanningMode(SidePanelController::NoPanning);
+    Touch::drag(centreNav->topViewController(), QPoint(250, 200), QPoint(100, 200));
+    EXPECT_FALSE(side->isRightOpen());
+    side->setEnabled(false);
+    side->toggleRight(false);
+    EXPECT_FALSE(side->isRightOpen());
+    side->setEnabled(true);
+
+    side->openRight(false);
+    auto *result = new LifeCycleRecorder("Result", &log);
+    side->pushOverCenter(result, centreNav->viewControllers().first());
+    EXPECT_FALSE(side->isRightOpen());
+    EXPECT_EQ(centreNav->topViewController(), result);
+    // No navigation controller: nothing is pushed.
+    auto *stray = new LifeCycleRecorder("Stray", nullptr);
+    side->pushOverCenter(stray, right);
+    EXPECT_EQ(centreNav->topViewController(), result);
+    delete stray;
+}
+
+TEST(ViewControllerLife, ViewLoadsOnceOnFirstUseAndUnloadsOffScreen) {
+    QStringList log;
+    LifeCycleRecorder screen("S", &log);
+    EXPECT_FALSE(screen.isViewLoaded());
+    screen.view();
+    screen.view();
+    EXPECT_EQ(log, QStringList({"S:load"}));
+    new QLabel("child", &screen);
+    screen.didReceiveMemoryWarning();
+    EXPECT_EQ(log, QStringList({"S:load", "S:unload"}));
+    EXPECT_TRUE(screen.findChildren<QLabel *>().isEmpty());
+    screen.view();
+    EXPECT_EQ(log.last(), "S:load");
+    screen.forget();
+}
+
+}  // namespace
