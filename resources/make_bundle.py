@@ -1,0 +1,346 @@
+#!/usr/bin/env python3
+"""Draws the bundle's pictures and sounds: simple shapes in the shop's pink and white.
+
+Run from anywhere: python3 resources/make_bundle.py. Writes resources/bundle/. Uses only the
+standard library, so the pictures can be made again on any machine.
+"""
+import math
+import os
+import re
+import struct
+import wave
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.join(HERE, "bundle")
+
+PINK = (228, 56, 125)
+PINK_DARK = (190, 30, 95)
+PINK_LIGHT = (250, 214, 228)
+WHITE = (255, 255, 255)
+GREY = (160, 160, 160)
+GREY_LIGHT = (236, 236, 236)
+GREY_DARK = (110, 110, 110)
+RED = (214, 40, 40)
+GOLD = (245, 180, 40)
+
+# File names the screens load, with their extension.
+FILES = """
+07bg_Top_black.png 30DaysRefund.png 7DaysRefund.png AmountOfUser.png Badge.png BrandAlarm.png
+BrandBg.png BrandDiscount.png ButtonGreyMedium.png ButtonGreySmall.png ButtonRedLarge.png
+ButtonRedMedium_buy.png ButtonRedSmall.png CheckBox.png CheckBoxChecked.png CornerLabelJingHua.png
+Default-568h.png Default.png DisclosureIndicator.png GuaranteeZhengPin.png LQ_Front_Cover_down.png
+NavButton.png NavButtonBack.png NavButtonMagicWand.png NavButtonShare.png NotificationBar.png
+ProgressBar.png ProgressBarValue.png QRCode.png QRCode_5.png QRCode_selected.png SectionBar.png
+SegmentNavTri.png Separator3.png ShoppingCart.png ShoppingCartSelected.png ShowMoreButton.png
+TabBarBg.png TabBarSelectBackground.png TabBrand.png TabBrandSelected.png TabCart.png
+TabCartSelected.png TabShop.png TabShopSelected.png TabToday.png TabTodaySelected.png TabUser.png
+TabUserSelected.png TimeLeftToBuy.png TypeBox.png TypeBoxSelected.png avatar.png back.png
+bg_magicboxbublbe.png blueArrow.png branch_more.png btn_Top_right_normal.png
+btn_Top_right_selected.png btn_big_normal.png btn_big_selected.png btn_off_normal.png
+btn_off_selected.png btn_search_normal.png btn_search_selected.png btn_small_red_normal_2.png
+btn_small_red_selected_2.png checkbox_noselect.png checkbox_not_ticked.png checkbox_select.png
+checkbox_ticked.png class_cell_background.png class_cell_background_sel.png com_garyArrowhead.png
+com_garyArrowhead_select.png com_load_100x100.png com_load_160x160.png com_load_200x125.png
+com_load_290x387.png com_load_320x134.png com_load_388x192.png commentaryline_g.png
+commentaryline_red.png detailapp100x100.png detailapp160x160.png detailapp200x125.png
+detailapp290x387.png detailapp388x192.png filterTabSelected.png forward.png
+home_topic_thumdefault.png ima_topnote.png ima_topnote_qrcode.png img_appEvaluateCenter.png
+img_home_small_selected.png img_sharesuccess.png img_sharesuccess_select.png line_qrcode.png
+logo.png magicBox_selected.png magic_buy_nomal.png magic_buy_select.png magic_deal_get.png
+magic_deal_show_nomal.png magic_deal_show_select.png magic_get_successed.png magic_good_icon.png
+magic_special_icon.png magic_ticket_icon.png magicbox_magictime_568.jpg magicbox_night_568.jpg
+magicbox_normal_568.jpg mall_load_2.png nav_backimg.png navigationBackButton.png
+navigationBackButton_SEL.png navigationRightButton.png navigationRightButton_SEL.png
+public_nav_liftBtn_highlight.png public_nav_liftBtn_normal.png public_nav_rightBtn_bigNormal1.png
+public_nav_rightBtn_bigNormal2.png public_nav_rightBtn_bigSelected1.png
+public_nav_rightBtn_bigSelected2.png public_pageCount_bigHighlight.png public_pageCount_bigNormal.png
+qrcode_jiong.png radio_button_off.png radio_button_on.png red_magicbox.png screening_select.png
+searchHistory_off.png searchHistory_on.png shopCar_number.png special_barcode_icon.png
+special_mohe_icon.png special_pop_bg.png special_pop_line.png star.png star1.png
+star_highlighted.png start_qrcode.png tab_title_big.png weibo_sharedefault.jpg weixinshare.jpg
+""".split()
+
+# Pictures named by base name (type png).
+BASE_NAMES = """
+Arrow Arrow2 BillCancel BillFailed BrandBg ButtonGreyMedium ButtonGreySmall ButtonRedLarge
+ButtonRedMedium ButtonRedSmall BuyBar CartAnimationGoodsImage CheckBox CheckBoxChecked
+DisclosureIndicator DisclosureIndicatorOrange Filter FilterDelete FilterTag ForgetKey
+HuoDaoFuKuan Mydealcurve NavButton NavButtonBack NavButtonFavorite NavButtonFavoriteSelected
+NavButtonFilter NavButtonOrder NavButtonSearch QRCode Rectangle Rectangle_more SearchInput
+SectionBar SegmentNav1 SegmentNav2 SegmentNavDou SegmentSelected ShowMore ShowMoreButton
+SignUpQQ SignUpRenren SignUpWeibo SignUpZhifubao StarGrey SwitchBody SwitchKnob SwitchOff
+SwitchOn TabBarBgshadow TableCellBottom TableCellMedium TableCellTop Transport1 Transport2
+TransportNow avatar bg_luxurycell_1 bj bootFront1 bootFront8 bootbg1 bootbg2 bootbg3 bootbg4
+btn_appEvaluate btn_appEvaluateCancel btn_nextRecommend btn_nextRecommend_single category
+change_bind_phone_step1 change_bind_phone_step2 checkbox_noselect checkbox_select clear
+clock-icon com_garyArrowhead com_load_100x100 com_load_320x134 com_load_320x46 detailapp100x100
+detailapp290x387 filter_seleted_black filter_separate_line girlAnimation0001 i_icon
+img_appEvaluateCenter img_home_small_selected jijiangxiaxian jinrishangxian luxury_icon
+luxury_icon_down magicAbout_normal_r magicAbout_selected_l magicBox_bottom_bar
+magic_get_successed magic_imageBJ magic_tag magic_tittle1 magic_zxing mall_load_3 myLike_sale
+nav_backimg public_nav_liftBtn_highlight public_nav_liftBtn_normal
+public_nav_liftBtn_smallNormal public_nav_liftBtn_smallSelected public_nav_rightBtn_bigNormal2
+screening_done_normal screening_done_red_normal screening_done_select search_clock search_line
+search_off search_on segmentController_normal segmentController_normal_1
+segmentController_select segmentController_select_1 shopCar_mall_detail shopCar_pop_detail
+sort_popular_desc sort_price_asc sort_price_desc sort_sale_count_desc special_barcode_icon
+special_mohe_icon star2 star3 star4 star5 starYe
+""".split()
+
+SOUNDS = {
+    "addShopCarAudio": [(880, 0.07), (1320, 0.12)],
+    "orderPay": [(784, 0.1), (1046, 0.1), (1568, 0.16)],
+    "addmylike": [(660, 0.06), (990, 0.1)],
+    "cancellike": [(990, 0.06), (660, 0.1)],
+    "addlike": [(740, 0.06), (1110, 0.1)],
+    "loginRegistAudio": [(1200, 0.05)],
+    "shake_phone": [(300, 0.05), (360, 0.05), (300, 0.05), (360, 0.05)],
+    "shake_good": [(523, 0.08), (659, 0.08), (784, 0.08), (1046, 0.16)],
+    "shake_nogood": [(392, 0.12), (311, 0.18)],
+}
+
+
+class Canvas:
+    """A small RGBA picture with antialiased filled shapes (4 x 4 samples a pixel)."""
+
+    def __init__(self, w, h, fill=None):
+        self.w, self.h = w, h
+        self.px = [[(0, 0, 0, 0)] * w for _ in range(h)]
+        if fill:
+            self.rect(0, 0, w, h, fill)
+
+    def blend(self, x, y, color, coverage):
+        if coverage <= 0 or not (0 <= x < self.w and 0 <= y < self.h):
+            return
+        r, g, b = color[:3]
+        a = (color[3] / 255.0 if len(color) > 3 else 1.0) * coverage
+        dr, dg, db, da = self.px[y][x]
+        da /= 255.0
+        oa = a + da * (1 - a)
+        if oa <= 0:
+            return
+        mix = lambda s, d: int(round((s * a + d * da * (1 - a)) / oa))
+        self.px[y][x] = (mix(r, dr), mix(g, dg), mix(b, db), int(round(oa * 255)))
+
+    def shape(self, inside, color, box=None):
+        x0, y0, x1, y1 = box or (0, 0, self.w, self.h)
+        for y in range(max(0, int(y0)), min(self.h, int(math.ceil(y1)))):
+            for x in range(max(0, int(x0)), min(self.w, int(math.ceil(x1)))):
+                hits = sum(inside(x + (i + 0.5) / 4, y + (j + 0.5) / 4) for i in range(4) for j in range(4))
+                self.blend(x, y, color, hits / 16.0)
+
+    def rect(self, x, y, w, h, color, radius=0):
+        def inside(px, py):
+            if not (x <= px <= x + w and y <= py <= y + h):
+                return False
+            cx = min(max(px, x + radius), x + w - radius)
+            cy = min(max(py, y + radius), y + h - radius)
+            return (px - cx) ** 2 + (py - cy) ** 2 <= radius * radius + 1e-9
+        self.shape(inside, color, (x, y, x + w, y + h))
+
+    def circle(self, cx, cy, r, color):
+        self.shape(lambda px, py: (px - cx) ** 2 + (py - cy) ** 2 <= r * r, color, (cx - r, cy - r, cx + r, cy + r))
+
+    def ring(self, cx, cy, r, width, color):
+        self.shape(lambda px, py: (r - width) ** 2 <= (px - cx) ** 2 + (py - cy) ** 2 <= r * r, color,
+                   (cx - r, cy - r, cx + r, cy + r))
+
+    def line(self, x0, y0, x1, y1, width, color):
+        dx, dy = x1 - x0, y1 - y0
+        length2 = dx * dx + dy * dy or 1
+
+        def inside(px, py):
+            t = max(0.0, min(1.0, ((px - x0) * dx + (py - y0) * dy) / length2))
+            return (px - x0 - t * dx) ** 2 + (py - y0 - t * dy) ** 2 <= (width / 2) ** 2
+        pad = width
+        self.shape(inside, color, (min(x0, x1) - pad, min(y0, y1) - pad, max(x0, x1) + pad, max(y0, y1) + pad))
+
+    def polygon(self, points, color):
+        def inside(px, py):
+            c = False
+            for i in range(len(points)):
+                (ax, ay), (bx, by) = points[i], points[i - 1]
+                if (ay > py) != (by > py) and px < (bx - ax) * (py - ay) / (by - ay) + ax:
+                    c = not c
+            return c
+        xs = [p[0] for p in points]
+        ys = [p[1] for p in points]
+        self.shape(inside, color, (min(xs), min(ys), max(xs) + 1, max(ys) + 1))
+
+    def png(self):
+        raw = b"".join(b"\x00" + b"".join(struct.pack("BBBB", *p) for p in row) for row in self.px)
+
+        def chunk(kind, data):
+            return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+        return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", self.w, self.h, 8, 6, 0, 0, 0))
+                + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def star_points(cx, cy, outer, inner):
+    pts = []
+    for i in range(10):
+        r = outer if i % 2 == 0 else inner
+        a = -math.pi / 2 + i * math.pi / 5
+        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    return pts
+
+
+def chevron(c, x, y, size, color, direction=1):
+    c.line(x - size / 2 * direction, y - size, x + size / 2 * direction, y, 2.2, color)
+    c.line(x + size / 2 * direction, y, x - size / 2 * direction, y + size, 2.2, color)
+
+
+def selected_name(name):
+    low = name.lower()
+    return any(k in low for k in ("selected", "_sel", "highlight", "checked", "_on", "select", "_red",
+                                  "ticked", "down")) and "not_ticked" not in low and "noselect" not in low
+
+
+def draw(name):
+    base = name.rsplit(".", 1)[0]
+    low = base.lower()
+    on = selected_name(base)
+    main = PINK_DARK if on else PINK
+    size = re.search(r"(\d+)x(\d+)", base)
+    if size and ("load" in low or "detailapp" in low):
+        w, h = int(size.group(1)), int(size.group(2))
+        c = Canvas(w, h, GREY_LIGHT)
+        r = min(w, h) / 5
+        c.circle(w / 2, h / 2, r, PINK_LIGHT)
+        c.polygon(star_points(w / 2, h / 2, r * 0.7, r * 0.3), WHITE)
+        return c
+    if low.startswith("default"):
+        h = 568 if "568" in low else 480
+        c = Canvas(320, h, PINK)
+        c.circle(160, h / 2 - 30, 46, WHITE)
+        c.polygon(star_points(160, h / 2 - 30, 30, 13), PINK)
+        return c
+    if "magicbox" in low and "568" in low:
+        c = Canvas(320, 568, PINK_DARK if "night" in low else PINK)
+        for i in range(12):
+            c.circle(30 + (i * 73) % 280, 40 + (i * 131) % 500, 3 + i % 4, PINK_LIGHT)
+        c.rect(90, 220, 140, 120, WHITE, 14)
+        c.rect(90, 260, 140, 8, GOLD)
+        return c
+    if low.endswith("share") or "sharedefault" in low:
+        c = Canvas(100, 100, PINK)
+        c.circle(50, 50, 30, WHITE)
+        c.polygon(star_points(50, 50, 20, 9), PINK)
+        return c
+    if low.startswith("tabbarbg"):
+        c = Canvas(320, 49, WHITE)
+        c.rect(0, 0, 320, 1, PINK_LIGHT)
+        return c
+    if "tabbarselect" in low:
+        c = Canvas(64, 49, PINK_LIGHT + (160,))
+        c.rect(0, 46, 64, 3, PINK)
+        return c
+    if low.startswith("tab") and base[3:4].isupper():
+        c = Canvas(30, 30)
+        color = PINK if "selected" in low else GREY
+        if "cart" in low:
+            c.rect(5, 9, 20, 13, color, 3)
+            c.circle(10, 25, 2.5, color)
+            c.circle(21, 25, 2.5, color)
+        elif "user" in low:
+            c.circle(15, 10, 6, color)
+            c.rect(5, 18, 20, 10, color, 5)
+        elif "brand" in low:
+            c.polygon(star_points(15, 15, 13, 6), color)
+        elif "shop" in low:
+            c.rect(5, 12, 20, 14, color, 2)
+            c.ring(15, 12, 6, 2, color)
+        else:
+            c.ring(15, 15, 12, 3, color)
+            c.line(15, 15, 15, 8, 2.5, color)
+            c.line(15, 15, 20, 15, 2.5, color)
+        return c
+    if "star" in low and "start" not in low:
+        c = Canvas(12, 12)
+        lit = not ("grey" in low or low == "star")
+        c.polygon(star_points(6, 6.3, 6, 2.6), GOLD if lit else (210, 210, 210))
+        return c
+    if "checkbox" in low or low.startswith("typebox") or "radio" in low:
+        c = Canvas(22, 22)
+        if "radio" in low:
+            c.ring(11, 11, 10, 1.5, PINK if on else GREY)
+            if on:
+                c.circle(11, 11, 5, PINK)
+        else:
+            c.rect(1, 1, 20, 20, PINK if on else GREY, 4)
+            c.rect(2.5, 2.5, 17, 17, PINK if on else WHITE, 3)
+            if on:
+                c.line(6, 11, 10, 15, 2.4, WHITE)
+                c.line(10, 15, 16, 7, 2.4, WHITE)
+        return c
+    if low.startswith("switch"):
+        if "knob" in low:
+            c = Canvas(27, 27)
+            c.circle(13.5, 13.5, 13, (200, 200, 200))
+            c.circle(13.5, 13.5, 12, WHITE)
+            return c
+        c = Canvas(77, 27)
+        c.rect(0, 0, 77, 27, PINK if "on" in low or "body" in low else GREY_LIGHT, 13.5)
+        return c
+    if any(k in low for k in ("arrow", "disclosure", "forward", "showmore", "more")) or low in ("back",):
+        c = Canvas(12, 16)
+        color = (230, 120, 40) if "orange" in low else (70, 120, 200) if "blue" in low else \
+            PINK if on else GREY_DARK
+        chevron(c, 6, 8, 5, color, -1 if low.startswith("back") else 1)
+        return c
+    if any(k in low for k in ("line", "separator")):
+        c = Canvas(2, 2, PINK if "red" in low else (220, 220, 220))
+        return c
+    if any(k in low for k in ("button", "btn", "nav", "segment", "bar", "bg", "background", "input",
+                              "tablecell", "rectangle", "box", "pop", "cancel", "failed", "key",
+                              "screening", "filter", "tag", "number", "badge", "progress")):
+        grey = "grey" in low or "normal" in low and "red" not in low or "off" in low or "input" in low \
+            or "tablecell" in low or "class_cell" in low or "bg" in low and "magic" not in low
+        fill = (PINK_DARK if on else PINK) if not grey or "red" in low else (GREY_LIGHT if not on else PINK_LIGHT)
+        if "input" in low or "tablecell" in low or "class_cell" in low:
+            fill = WHITE if not on else PINK_LIGHT
+        c = Canvas(31, 31)
+        c.rect(0.5, 0.5, 30, 30, (0, 0, 0, 40), 6)
+        c.rect(1, 1, 29, 28.5, fill, 5.5)
+        if "badge" in low or "number" in low:
+            c = Canvas(20, 20)
+            c.circle(10, 10, 9.5, WHITE)
+            c.circle(10, 10, 8, RED)
+        return c
+    # Everything else: a round pink token with a white mark.
+    c = Canvas(30, 30)
+    c.circle(15, 15, 14, main)
+    c.polygon(star_points(15, 15.5, 9, 4), WHITE)
+    return c
+
+
+def tone_file(path, notes):
+    rate = 22050
+    frames = bytearray()
+    for freq, seconds in notes:
+        n = int(rate * seconds)
+        for i in range(n):
+            env = min(1.0, i / (0.01 * rate)) * max(0.0, 1 - i / n) ** 1.5
+            sample = int(12000 * env * math.sin(2 * math.pi * freq * i / rate))
+            frames += struct.pack("<h", sample)
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(rate)
+        w.writeframes(bytes(frames))
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    names = sorted(set(FILES) | {n + ".png" for n in BASE_NAMES})
+    for name in names:
+        with open(os.path.join(OUT, name), "wb") as f:
+            f.write(draw(name).png())  # the .jpg names hold PNG data: Qt reads by content
+    for name, notes in SOUNDS.items():
+        tone_file(os.path.join(OUT, name + ".wav"), notes)
+    print(len(names), "pictures,", len(SOUNDS), "sounds in", OUT)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,264 @@
+#include "ui/TextField.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QPainter>
+
+namespace {
+QPointer<QWidget> currentResponder;
+
+bool onlyDigits(const QString &text, bool decimal) {
+    for (QChar c : text) {
+        if (!(c >= '0' && c <= '9') && !(decimal && c == '.'))
+            return false;
+    }
+    return true;
+}
+}  // namespace
+
+namespace FirstResponder {
+QWidget *current() { return currentResponder; }
+void resignCurrent() {
+    if (!currentResponder)
+        return;
+    QWidget *w = currentResponder;
+    QMetaObject::invokeMethod(w, "resignFirstResponder", Qt::DirectConnection);
+    if (currentResponder == w)
+        currentResponder = nullptr;
+}
+void setCurrent(QWidget *w) { currentResponder = w; }
+}  // namespace FirstResponder
+
+TextField::TextField(QWidget *parent) : QLineEdit(parent) {
+    setFrame(false);
+    setAttribute(Qt::WA_MacShowFocusRect, false);
+    QPalette p = palette();
+    p.setColor(QPalette::Base, Qt::transparent);
+    p.setColor(QPalette::PlaceholderText, QColor(178, 178, 178));
+    setPalette(p);
+}
+
+TextField::~TextField() {
+    if (currentResponder == this)
+        currentResponder = nullptr;
+}
+
+void TextField::setSecureTextEntry(bool on) { setEchoMode(on ? QLineEdit::Password : QLineEdit::Normal); }
+
+void TextField::setKeyboardType(KeyboardType type) {
+    m_keyboardType = type;
+    Qt::InputMethodHints hints = Qt::ImhNone;
+    if (type == KeyboardType::NumberPad)
+        hints = Qt::ImhDigitsOnly;
+    else if (type == KeyboardType::DecimalPad)
+        hints = Qt::ImhFormattedNumbersOnly;
+    else if (type == KeyboardType::PhonePad)
+        hints = Qt::ImhDialableCharactersOnly;
+    else if (type == KeyboardType::EmailAddress)
+        hints = Qt::ImhEmailCharactersOnly;
+    else if (type == KeyboardType::URL)
+        hints = Qt::ImhUrlCharactersOnly;
+    setInputMethodHints(hints);
+}
+
+void TextField::setClearButtonMode(TextFieldViewMode mode) {
+    setClearButtonEnabled(mode != TextFieldViewMode::Never);
+}
+
+void TextField::setBorderStyle(TextBorderStyle style) {
+    m_border = style;
+    setTextMargins(style == TextBorderStyle::None ? QMargins() : QMargins(6, 0, 6, 0));
+    update();
+}
+
+void TextField::setTextColor(const QColor &color) {
+    QPalette p = palette();
+    p.setColor(QPalette::Text, color);
+    setPalette(p);
+}
+
+void TextField::setBackgroundImage(const QPixmap &image) {
+    m_background = image;
+    update();
+}
+
+bool TextField::beginEditing() {
+    if (m_editing)
+        return true;
+    if (!isEnabled())
+        return false;
+    if (auto *d = m_delegate.get(); d && !d->textFieldShouldBeginEditing(this))
+        return false;
+    if (currentResponder && currentResponder != this)
+        FirstResponder::resignCurrent();
+    m_editing = true;
+    FirstResponder::setCurrent(this);
+    if (auto *d = m_delegate.get())
+        d->textFieldDidBeginEditing(this);
+    emit editingDidBegin();
+    return true;
+}
+
+void TextField::endEditing() {
+    if (!m_editing)
+        return;
+    m_editing = false;
+    if (currentResponder == this)
+        currentResponder = nullptr;
+    if (auto *d = m_delegate.get())
+        d->textFieldDidEndEditing(this);
+    emit editingDidEnd();
+}
+
+bool TextField::becomeFirstResponder() {
+    if (!beginEditing())
+        return false;
+    setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+bool TextField::resignFirstResponder() {
+    if (!m_editing)
+        return false;
+    if (auto *d = m_delegate.get(); d && !d->textFieldShouldEndEditing(this))
+        return false;
+    m_resigning = true;
+    clearFocus();
+    m_resigning = false;
+    endEditing();
+    return true;
+}
+
+bool TextField::mayChange(int location, int length, const QString &replacement) {
+    if (!m_editing && !beginEditing())
+        return false;
+    if (!replacement.isEmpty() && (m_keyboardType == KeyboardType::NumberPad ||
+                                   m_keyboardType == KeyboardType::DecimalPad) &&
+        !onlyDigits(replacement, m_keyboardType == KeyboardType::DecimalPad))
+        return false;
+    auto *d = m_delegate.get();
+    return !d || d->textFieldShouldChangeCharactersInRange(this, location, length, replacement);
+}
+
+void TextField::insertText(const QString &text) {
+    const int location = hasSelectedText() ? selectionStart() : cursorPosition();
+    const int length = hasSelectedText() ? int(selectedText().size()) : 0;
+    if (!mayChange(location, length, text))
+        return;
+    insert(text);
+    emit editingChanged();
+}
+
+void TextField::deleteBackward() {
+    int location = cursorPosition() - 1, length = 1;
+    if (hasSelectedText()) {
+        location = selectionStart();
+        length = int(selectedText().size());
+    }
+    if (location < 0 || !mayChange(location, length, QString()))
+        return;
+    backspace();
+    emit editingChanged();
+}
+
+void TextField::clearText() {
+    if (auto *d = m_delegate.get(); d && !d->textFieldShouldClear(this))
+        return;
+    clear();
+    emit editingChanged();
+}
+
+void TextField::pressReturn() {
+    if (!m_editing && !beginEditing())
+        return;
+    if (auto *d = m_delegate.get())
+        d->textFieldShouldReturn(this);
+    emit returnPressed();
+}
+
+void TextField::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        pressReturn();
+        return;
+    }
+    if (event->key() == Qt::Key_Backspace) {
+        deleteBackward();
+        return;
+    }
+    if (event->matches(QKeySequence::Paste)) {
+        insertText(QApplication::clipboard()->text());
+        return;
+    }
+    if (event->matches(QKeySequence::Cut) || event->key() == Qt::Key_Delete) {
+        if (!hasSelectedText() && event->key() == Qt::Key_Delete) {
+            const int at = cursorPosition();
+            if (at < text().size() && mayChange(at, 1, QString())) {
+                del();
+                emit editingChanged();
+            }
+            return;
+        }
+        if (hasSelectedText() && mayChange(selectionStart(), int(selectedText().size()), QString())) {
+            QLineEdit::keyPressEvent(event);
+            emit editingChanged();
+        }
+        return;
+    }
+    const QString typed = event->text();
+    if (!typed.isEmpty() && typed.at(0).isPrint()) {
+        insertText(typed);
+        return;
+    }
+    QLineEdit::keyPressEvent(event);  // cursor moves, selection, copy
+}
+
+void TextField::inputMethodEvent(QInputMethodEvent *event) {
+    if (!event->commitString().isEmpty()) {
+        insertText(event->commitString());
+        return;
+    }
+    QLineEdit::inputMethodEvent(event);
+}
+
+void TextField::mousePressEvent(QMouseEvent *event) {
+    if (!m_editing && !beginEditing())
+        return;
+    QLineEdit::mousePressEvent(event);
+}
+
+void TextField::focusInEvent(QFocusEvent *event) {
+    if (!m_editing && !beginEditing()) {
+        clearFocus();
+        return;
+    }
+    QLineEdit::focusInEvent(event);
+}
+
+void TextField::focusOutEvent(QFocusEvent *event) {
+    QLineEdit::focusOutEvent(event);
+    // Focus leaving with the window (another window, a popup) keeps the keyboard, as on the
+    // phone; only a real move to another input ends editing.
+    if (!m_resigning && m_editing && event->reason() != Qt::ActiveWindowFocusReason &&
+        event->reason() != Qt::PopupFocusReason && currentResponder != this)
+        endEditing();
+}
+
+void TextField::paintEvent(QPaintEvent *event) {
+    if (!m_background.isNull() || m_border != TextBorderStyle::None) {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        if (!m_background.isNull()) {
+            p.drawPixmap(rect(), m_background);
+        } else if (m_border == TextBorderStyle::RoundedRect) {
+            p.setPen(QPen(QColor(191, 191, 191), 1));
+            p.setBrush(QColor(255, 255, 255));
+            p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 7, 7);
+        } else if (m_border == TextBorderStyle::Line || m_border == TextBorderStyle::Bezel) {
+            p.setPen(QPen(QColor(128, 128, 128), 1));
+            p.setBrush(QColor(255, 255, 255));
+            p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+        }
+    }
+    QLineEdit::paintEvent(event);
+}

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "ui/ViewExtensions.h"
+
+#include <QLineEdit>
+
+enum class KeyboardType {
+    Default = 0,
+    ASCIICapable = 1,
+    NumbersAndPunctuation = 2,
+    URL = 3,
+    NumberPad = 4,
+    PhonePad = 5,
+    NamePhonePad = 6,
+    EmailAddress = 7,
+    DecimalPad = 8,
+};
+enum class ReturnKeyType { Default = 0, Go, Google, Join, Next, Route, Search, Send, Yahoo, Done };
+enum class TextFieldViewMode { Never = 0, WhileEditing = 1, UnlessEditing = 2, Always = 3 };
+enum class TextBorderStyle { None = 0, Line = 1, Bezel = 2, RoundedRect = 3 };
+
+// The one text input that has the keyboard, app-wide (the phone's first responder).
+namespace FirstResponder {
+QWidget *current();
+// Asks the current one to give up the keyboard.
+void resignCurrent();
+// For the kit's inputs as they take and give up the keyboard.
+void setCurrent(QWidget *input);
+}  // namespace FirstResponder
+
+class TextField;
+
+// The questions a text field asks (all optional; the defaults allow).
+class TextFieldDelegate {
+public:
+    virtual ~TextFieldDelegate() = default;
+    virtual bool textFieldShouldBeginEditing(TextField *) { return true; }
+    virtual void textFieldDidBeginEditing(TextField *) {}
+    virtual bool textFieldShouldEndEditing(TextField *) { return true; }
+    virtual void textFieldDidEndEditing(TextField *) {}
+    // range in UTF-16 units of the present text, as on the phone.
+    virtual bool textFieldShouldChangeCharactersInRange(TextField *, int location, int length,
+                                                        const QString &replacement) {
+        return true;
+    }
+    virtual bool textFieldShouldClear(TextField *) { return true; }
+    virtual bool textFieldShouldReturn(TextField *) { return true; }
+};
+
+// A one-line text field. Every edit (typing, deleting, pasting, clearing) is first put to the
+// delegate as a change of a range; the number pad takes digits only. Tests type with
+// insertText/deleteBackward/pressReturn, which go through the same questions.
+class TextField : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TextField(QWidget *parent = nullptr);
+    ~TextField() override;
+
+    void setDelegate(TextFieldDelegate *delegate) { m_delegate = delegate; }
+    TextFieldDelegate *delegate() const { return m_delegate.get(); }
+
+    void setSecureTextEntry(bool on);
+    bool isSecureTextEntry() const { return echoMode() == QLineEdit::Password; }
+    void setKeyboardType(KeyboardType type);
+    KeyboardType keyboardType() const { return m_keyboardType; }
+    void setReturnKeyType(ReturnKeyType type) { m_returnKeyType = type; }
+    ReturnKeyType returnKeyType() const { return m_returnKeyType; }
+    void setClearButtonMode(TextFieldViewMode mode);
+    void setBorderStyle(TextBorderStyle style);
+    void setTextColor(const QColor &color);
+    void setBackgroundImage(const QPixmap &image);
+
+    bool becomeFirstResponder();
+    Q_INVOKABLE bool resignFirstResponder();
+    bool isFirstResponder() const { return m_editing; }
+    bool isEditing() const { return m_editing; }
+
+    // What a keyboard does.
+    void insertText(const QString &text);
+    void deleteBackward();
+    void pressReturn();
+    void clearText();
+
+signals:
+    void editingDidBegin();
+    void editingChanged();
+    void editingDidEnd();
+    void returnPressed();
+
+protected:
+    void keyPressEvent(QKeyEvent *) override;
+    void focusInEvent(QFocusEvent *) override;
+    void focusOutEvent(QFocusEvent *) override;
+    void mousePressEvent(QMouseEvent *) override;
+    void inputMethodEvent(QInputMethodEvent *) override;
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    bool mayChange(int location, int length, const QString &replacement);
+    bool beginEditing();
+    void endEditing();
+
+    WeakDelegate<TextFieldDelegate> m_delegate;
+    KeyboardType m_keyboardType = KeyboardType::Default;
+    ReturnKeyType m_returnKeyType = ReturnKeyType::Default;
+    TextBorderStyle m_border = TextBorderStyle::None;
+    QPixmap m_background;
+    bool m_editing = false;
+    bool m_resigning = false;
+};

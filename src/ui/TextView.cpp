@@ -1,0 +1,184 @@
+#include "ui/TextView.h"
+
+#include "platform/NotificationCenter.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QTextBlock>
+
+TextView::TextView(QWidget *parent) : QPlainTextEdit(parent) {
+    setFrameShape(QFrame::NoFrame);
+    document()->setDocumentMargin(8);
+}
+
+TextView::~TextView() {
+    if (FirstResponder::current() == this)
+        FirstResponder::setCurrent(nullptr);
+}
+
+void TextView::setText(const QString &text) {
+    setPlainText(text);
+    viewport()->update();
+}
+
+void TextView::setTextColor(const QColor &color) {
+    QPalette p = palette();
+    p.setColor(QPalette::Text, color);
+    setPalette(p);
+}
+
+void TextView::setPlaceholder(const QString &text) {
+    m_placeholder = text;
+    viewport()->update();
+}
+
+bool TextView::beginEditing() {
+    if (m_editing)
+        return true;
+    if (isReadOnly())
+        return false;
+    if (auto *d = m_delegate.get(); d && !d->textViewShouldBeginEditing(this))
+        return false;
+    if (FirstResponder::current() && FirstResponder::current() != this)
+        FirstResponder::resignCurrent();
+    m_editing = true;
+    FirstResponder::setCurrent(this);
+    if (auto *d = m_delegate.get())
+        d->textViewDidBeginEditing(this);
+    return true;
+}
+
+void TextView::endEditing() {
+    if (!m_editing)
+        return;
+    m_editing = false;
+    if (FirstResponder::current() == this)
+        FirstResponder::setCurrent(nullptr);
+    if (auto *d = m_delegate.get())
+        d->textViewDidEndEditing(this);
+}
+
+bool TextView::becomeFirstResponder() {
+    if (!beginEditing())
+        return false;
+    setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+bool TextView::resignFirstResponder() {
+    if (!m_editing)
+        return false;
+    if (auto *d = m_delegate.get(); d && !d->textViewShouldEndEditing(this))
+        return false;
+    m_resigning = true;
+    clearFocus();
+    m_resigning = false;
+    endEditing();
+    return true;
+}
+
+bool TextView::mayChange(int location, int length, const QString &replacement) {
+    if (!m_editing && !beginEditing())
+        return false;
+    auto *d = m_delegate.get();
+    return !d || d->textViewShouldChangeTextInRange(this, location, length, replacement);
+}
+
+void TextView::changed() {
+    viewport()->update();
+    QPointer<TextView> self(this);
+    if (auto *d = m_delegate.get())
+        d->textViewDidChange(this);
+    if (self)
+        NotificationCenter::defaultCenter().post(kTextDidChangeNotification,
+                                                 QVariant::fromValue<QObject *>(this));
+}
+
+void TextView::insertText(const QString &text) {
+    QTextCursor cursor = textCursor();
+    const int location = cursor.selectionStart();
+    const int length = cursor.selectionEnd() - cursor.selectionStart();
+    if (!mayChange(location, length, text))
+        return;
+    cursor.insertText(text);
+    setTextCursor(cursor);
+    changed();
+}
+
+void TextView::deleteBackward() {
+    QTextCursor cursor = textCursor();
+    int location = cursor.selectionStart();
+    int length = cursor.selectionEnd() - location;
+    if (length == 0) {
+        location -= 1;
+        length = 1;
+    }
+    if (location < 0 || !mayChange(location, length, QString()))
+        return;
+    if (!cursor.hasSelection())
+        cursor.deletePreviousChar();
+    else
+        cursor.removeSelectedText();
+    setTextCursor(cursor);
+    changed();
+}
+
+void TextView::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        insertText("\n");
+        return;
+    }
+    if (event->key() == Qt::Key_Backspace) {
+        deleteBackward();
+        return;
+    }
+    if (event->matches(QKeySequence::Paste)) {
+        insertText(QApplication::clipboard()->text());
+        return;
+    }
+    const QString typed = event->text();
+    if (!typed.isEmpty() && typed.at(0).isPrint()) {
+        insertText(typed);
+        return;
+    }
+    if (event->matches(QKeySequence::Cut) || event->key() == Qt::Key_Delete)
+        return;  // kept simple: deletions go through deleteBackward
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void TextView::inputMethodEvent(QInputMethodEvent *event) {
+    if (!event->commitString().isEmpty()) {
+        insertText(event->commitString());
+        return;
+    }
+    QPlainTextEdit::inputMethodEvent(event);
+}
+
+void TextView::focusInEvent(QFocusEvent *event) {
+    if (!m_editing && !beginEditing()) {
+        clearFocus();
+        return;
+    }
+    QPlainTextEdit::focusInEvent(event);
+}
+
+void TextView::focusOutEvent(QFocusEvent *event) {
+    QPlainTextEdit::focusOutEvent(event);
+    if (!m_resigning && m_editing && event->reason() != Qt::ActiveWindowFocusReason &&
+        event->reason() != Qt::PopupFocusReason && FirstResponder::current() != this)
+        endEditing();
+}
+
+void TextView::paintEvent(QPaintEvent *event) {
+    QPlainTextEdit::paintEvent(event);
+    if (m_placeholder.isEmpty() || !document()->isEmpty())
+        return;
+    QPainter p(viewport());
+    p.setPen(QColor(178, 178, 178));
+    p.setFont(font());
+    const qreal margin = document()->documentMargin();
+    p.drawText(QRectF(margin + 2, margin, viewport()->width() - 2 * margin, viewport()->height() - margin),
+               Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_placeholder);
+}
