@@ -135,3 +135,35 @@ TEST(StatusUtility, PartnerBindingsAndLocalPlist) {
     file.close();
     EXPECT_FALSE(LanQiStatusUtility::readDataFromeNative().has_value());
 }
+
+#include <QFont>
+
+#include "foundation/YKUserDataInfo.h"
+#include "platform/Fonts.h"
+#include "platform/NotificationCenter.h"
+
+TEST(StatusUtility, StringWidth) {
+    const QFont font = Fonts::named("Helvetica", 14);
+    EXPECT_EQ(LanQiStatusUtility::getStringWidth("text", &font, 0), 0);
+    EXPECT_EQ(LanQiStatusUtility::getStringWidth("text", nullptr, 20), 0);
+    EXPECT_GT(LanQiStatusUtility::getStringWidth("longer text", &font, 20),
+              LanQiStatusUtility::getStringWidth("text", &font, 20));
+}
+
+TEST(UserRecord, LoginNotificationsFollowTheLoginTest) {
+    QObject observer;
+    QStringList seen;
+    for (const char *name : {"YK_LOGIN_SUCCESS", "YK_LOGIN_OUT"})
+        NotificationCenter::defaultCenter().addObserver(
+            &observer, name, [&seen, name](const auto &) { seen << name; });
+    const auto utility = YKUserInfoUtility::shareData();
+    utility->NotifyLogin();   // logged out: nothing
+    utility->NotifyLogout();
+    utility->m_userDataInfo()->setMaccount("amy");
+    utility->m_userDataInfo()->setMtk("t");
+    utility->m_userDataInfo()->setMuserstatus(true);
+    EXPECT_TRUE(YKUserInfoUtility::isUserLogin());
+    utility->NotifyLogin();
+    utility->NotifyLogout();  // logged in: nothing
+    EXPECT_EQ(seen, QStringList({"YK_LOGIN_OUT", "YK_LOGIN_SUCCESS"}));
+}
