@@ -32,7 +32,8 @@ std::unique_ptr<EVP_PKEY, PkeyFree> loadPublicKey(const QString &text) {
     if (trimmed.isEmpty()) return nullptr;
     EVP_PKEY *key = nullptr;
     if (trimmed.contains("-----BEGIN")) {
-        std::unique_ptr<BIO, BioFree> bio(BIO_new_mem_buf(trimmed.constData(), int(trimmed.size())));
+        std::unique_ptr<BIO, BioFree> bio(
+            BIO_new_mem_buf(trimmed.constData(), int(trimmed.size())));
         if (bio) key = PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr);
     } else {
         QByteArray compact = trimmed;
@@ -40,7 +41,8 @@ std::unique_ptr<EVP_PKEY, PkeyFree> loadPublicKey(const QString &text) {
         const auto decoded =
             QByteArray::fromBase64Encoding(compact, QByteArray::AbortOnBase64DecodingErrors);
         if (decoded) {
-            const auto *cursor = reinterpret_cast<const unsigned char *>(decoded.decoded.constData());
+            const auto *cursor =
+                reinterpret_cast<const unsigned char *>(decoded.decoded.constData());
             key = d2i_PUBKEY(nullptr, &cursor, long(decoded.decoded.size()));
         }
     }
@@ -85,9 +87,8 @@ std::optional<AlipayResult> refuse(Error *error, int code, const QString &why) {
 
 QString AlipayOrder::description() const {
     const std::pair<const char *, const QString *> parts[] = {
-        {"partner", &partner},         {"seller", &seller},
-        {"out_trade_no", &tradeNO},    {"subject", &productName},
-        {"body", &productDescription}, {"total_fee", &amount},
+        {"partner", &partner},      {"seller", &seller},           {"out_trade_no", &tradeNO},
+        {"subject", &productName},  {"body", &productDescription}, {"total_fee", &amount},
         {"notify_url", &notifyURL},
     };
     QStringList pairs;
@@ -102,9 +103,8 @@ AlipayClient &AlipayClient::shared() {
 }
 
 QUrl AlipayClient::handOverUrl(const QString &orderString, const QString &appScheme) {
-    const QJsonObject payload{{"requestType", "SafePay"},
-                              {"fromAppUrlScheme", appScheme},
-                              {"dataString", orderString}};
+    const QJsonObject payload{
+        {"requestType", "SafePay"}, {"fromAppUrlScheme", appScheme}, {"dataString", orderString}};
     const QString scheme =
         Settings::current().value(PartnerKeys::AlipayClientScheme, QStringLiteral("alipay"));
     const QByteArray json = QJsonDocument(payload).toJson(QJsonDocument::Compact);
@@ -140,11 +140,10 @@ bool AlipayResultParser::verifySignature(const QByteArray &data, const QByteArra
     std::unique_ptr<EVP_MD_CTX, MdCtxFree> ctx(EVP_MD_CTX_new());
     if (!ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, EVP_sha1(), nullptr, key.get()) != 1)
         return false;
-    return EVP_DigestVerify(ctx.get(),
-                            reinterpret_cast<const unsigned char *>(signature.decoded.constData()),
-                            size_t(signature.decoded.size()),
-                            reinterpret_cast<const unsigned char *>(data.constData()),
-                            size_t(data.size())) == 1;
+    return EVP_DigestVerify(
+               ctx.get(), reinterpret_cast<const unsigned char *>(signature.decoded.constData()),
+               size_t(signature.decoded.size()),
+               reinterpret_cast<const unsigned char *>(data.constData()), size_t(data.size())) == 1;
 }
 
 std::optional<AlipayResult> AlipayResultParser::parse(const QUrl &url, Error *error) {
@@ -155,8 +154,8 @@ std::optional<AlipayResult> AlipayResultParser::parse(const QUrl &url, Error *er
     const QJsonObject memo = document.object().value("memo").toObject();
     const QJsonValue statusValue = memo.value("ResultStatus");
     bool numeric = false;
-    const int status = statusValue.isString() ? statusValue.toString().toInt(&numeric)
-                                              : statusValue.toInt(-1);
+    const int status =
+        statusValue.isString() ? statusValue.toString().toInt(&numeric) : statusValue.toInt(-1);
     if (!(numeric || (statusValue.isDouble() && status >= 0)))
         return refuse(error, 2, "unreadable Alipay return");
 

@@ -66,13 +66,13 @@ private:
 };
 
 struct AlipayResult {
-    int statusCode = 0;        // 9000 paid, 6001 cancelled by the user, 4000 failed, ...
-    QString statusMessage;     // shown to the user
-    QString resultText;        // the whole signed result ("" for a cancel)
-    QString signedContent;     // the part of resultText the signature covers
-    QString signature;         // Base64
-    QString signatureType;     // "RSA"
-    bool verified = false;     // the signature checked out against the configured key
+    int statusCode = 0;     // 9000 paid, 6001 cancelled by the user, 4000 failed, ...
+    QString statusMessage;  // shown to the user
+    QString resultText;     // the whole signed result ("" for a cancel)
+    QString signedContent;  // the part of resultText the signature covers
+    QString signature;      // Base64
+    QString signatureType;  // "RSA"
+    bool verified = false;  // the signature checked out against the configured key
 
     // A value of the signed content, e.g. field("out_trade_no"); "" when absent.
     QString field(const QString &name) const;

@@ -16,7 +16,6 @@ QVariantMap readAll() {
     return root && root->typeId() == QMetaType::QVariantMap ? root->toMap() : QVariantMap{};
 }
 
-
 }  // namespace
 
 QString Keychain::filePath() {

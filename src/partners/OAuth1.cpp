@@ -35,9 +35,12 @@ void deliver(const PartnerHttpReply &reply, const Fetcher::Success &success,
 Token Token::fromHttpBody(const QString &body) {
     Token token;
     for (const auto &[name, value] : parseQueryString(body)) {
-        if (name == "oauth_token") token.key = value;
-        else if (name == "oauth_token_secret") token.secret = value;
-        else if (name == "oauth_verifier") token.verifier = value;
+        if (name == "oauth_token")
+            token.key = value;
+        else if (name == "oauth_token_secret")
+            token.secret = value;
+        else if (name == "oauth_verifier")
+            token.verifier = value;
     }
     return token;
 }
@@ -50,8 +53,8 @@ Parameters parseQueryString(const QString &text) {
         const int eq = piece.indexOf('=');
         const QString name = eq < 0 ? piece : piece.left(eq);
         const QString value = eq < 0 ? QString() : piece.mid(eq + 1);
-        pairs.append({QUrl::fromPercentEncoding(name.toUtf8()),
-                      QUrl::fromPercentEncoding(value.toUtf8())});
+        pairs.append(
+            {QUrl::fromPercentEncoding(name.toUtf8()), QUrl::fromPercentEncoding(value.toUtf8())});
     }
     return pairs;
 }
@@ -73,8 +76,8 @@ QString signatureBaseString(const QByteArray &method, const QUrl &url,
     QStringList normalised;
     for (const auto &[name, value] : encoded) normalised << name + '=' + value;
 
-    return QString::fromLatin1(method.toUpper()) + '&' +
-           encode(base.toString(QUrl::FullyEncoded)) + '&' + encode(normalised.join('&'));
+    return QString::fromLatin1(method.toUpper()) + '&' + encode(base.toString(QUrl::FullyEncoded)) +
+           '&' + encode(normalised.join('&'));
 }
 
 QString hmacSha1Signature(const QString &baseString, const QString &consumerSecret,
@@ -86,21 +89,22 @@ QString hmacSha1Signature(const QString &baseString, const QString &consumerSecr
 }
 
 Parameters sign(const SigningInput &input) {
-    Parameters oauth{{"oauth_consumer_key", input.consumer.key},
-                     {"oauth_nonce", input.nonce.isEmpty() ? freshNonce() : input.nonce},
-                     {"oauth_signature_method", "HMAC-SHA1"},
-                     {"oauth_timestamp",
-                      QString::number(input.timestamp >= 0 ? input.timestamp
-                                                           : qint64(Clock::current().now()))}};
+    Parameters oauth{
+        {"oauth_consumer_key", input.consumer.key},
+        {"oauth_nonce", input.nonce.isEmpty() ? freshNonce() : input.nonce},
+        {"oauth_signature_method", "HMAC-SHA1"},
+        {"oauth_timestamp",
+         QString::number(input.timestamp >= 0 ? input.timestamp : qint64(Clock::current().now()))}};
     if (!input.token.key.isEmpty()) oauth.append({"oauth_token", input.token.key});
     if (!input.token.verifier.isEmpty()) oauth.append({"oauth_verifier", input.token.verifier});
     if (!input.callback.isEmpty()) oauth.append({"oauth_callback", input.callback});
     oauth += input.extraOAuth;
-    if (input.includeVersion) oauth.append({QStringLiteral("oauth_version"), QStringLiteral("1.0")});
+    if (input.includeVersion)
+        oauth.append({QStringLiteral("oauth_version"), QStringLiteral("1.0")});
 
     const QString base = signatureBaseString(input.method, input.url, input.parameters + oauth);
-    oauth.append({"oauth_signature",
-                  hmacSha1Signature(base, input.consumer.secret, input.token.secret)});
+    oauth.append(
+        {"oauth_signature", hmacSha1Signature(base, input.consumer.secret, input.token.secret)});
     return oauth;
 }
 
@@ -120,17 +124,14 @@ PartnerHttpRequest Fetcher::prepare(const SigningInput &input) {
     return request;
 }
 
-void Fetcher::fetchSync(const SigningInput &input, const Success &success,
-                        const Failure &failure) {
+void Fetcher::fetchSync(const SigningInput &input, const Success &success, const Failure &failure) {
     deliver(PartnerServices::httpTransport()->sendSync(prepare(input)), success, failure);
 }
 
-void Fetcher::fetch(const SigningInput &input, QObject *context, Success success,
-                    Failure failure) {
+void Fetcher::fetch(const SigningInput &input, QObject *context, Success success, Failure failure) {
     PartnerServices::httpTransport()->send(
-        prepare(input), context, [success, failure](const PartnerHttpReply &reply) {
-            deliver(reply, success, failure);
-        });
+        prepare(input), context,
+        [success, failure](const PartnerHttpReply &reply) { deliver(reply, success, failure); });
 }
 
 }  // namespace OAuth1

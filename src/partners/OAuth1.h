@@ -49,7 +49,7 @@ QString hmacSha1Signature(const QString &baseString, const QString &consumerSecr
 struct SigningInput {
     QByteArray method = "GET";
     QUrl url;
-    Parameters parameters;       // form or query values that are signed
+    Parameters parameters;  // form or query values that are signed
     Consumer consumer;
     Token token;                 // empty key: no oauth_token
     QString callback;            // oauth_callback, when set

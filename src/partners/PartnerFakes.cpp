@@ -5,7 +5,10 @@
 #include <openssl/rsa.h>
 
 #include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPointer>
+#include <QUrlQuery>
 
 #include "partners/Alipay.h"
 #include "partners/PartnerKeys.h"
@@ -105,3 +108,51 @@ QUrl AlipayTestSigner::returnUrl(const QString &scheme, int status, const QStrin
                                  const QString &content) const {
     return AlipayResultParser::returnUrl(scheme, status, message, signedResult(content));
 }
+
+QUrl AlipayTestSigner::answer(const QUrl &handOver, int status, const QString &message,
+                              const QString &content) const {
+    const QJsonObject payload =
+        QJsonDocument::fromJson(
+            QByteArray::fromPercentEncoding(handOver.query(QUrl::FullyEncoded).toLatin1()))
+            .object();
+    return returnUrl(payload.value("fromAppUrlScheme").toString(), status, message, content);
+}
+
+namespace PartnerReturns {
+
+namespace {
+QUrl make(const QString &text, const QList<QPair<QString, QString>> &items) {
+    QUrl url(text);
+    QUrlQuery query;
+    for (const auto &[name, value] : items)
+        query.addQueryItem(name, QString::fromLatin1(QUrl::toPercentEncoding(value)));
+    url.setQuery(query);
+    return url;
+}
+}  // namespace
+
+QUrl weChatSendMessageResponse(const QString &appId, int errCode) {
+    return make(appId + "://resp/sendmessage", {{"errCode", QString::number(errCode)}});
+}
+
+QUrl weChatAuthResponse(const QString &appId, int errCode, const QString &code) {
+    return make(appId + "://resp/auth", {{"errCode", QString::number(errCode)}, {"code", code}});
+}
+
+QUrl weChatGetMessageRequest(const QString &appId) {
+    return make(appId + "://req/getmessage", {{"lang", "zh_CN"}, {"country", "CN"}});
+}
+
+QUrl sinaLogIn(const QString &appKey, const QString &accessToken, qint64 expiresIn,
+               const QString &userID) {
+    return make("sinaweibosso." + appKey + "://", {{"access_token", accessToken},
+                                                   {"expires_in", QString::number(expiresIn)},
+                                                   {"uid", userID}});
+}
+
+QUrl sinaCancel(const QString &appKey) {
+    return make("sinaweibosso." + appKey + "://",
+                {{"error", "access_denied"}, {"error_code", "21330"}});
+}
+
+}  // namespace PartnerReturns

@@ -66,8 +66,22 @@ public:
     // The client's return URL for a signed result.
     QUrl returnUrl(const QString &scheme, int status, const QString &message,
                    const QString &content) const;
+    // The fake Alipay client's answer to a hand-over URL (AlipayClient::handOverUrl): a signed
+    // return on the scheme the hand-over named.
+    QUrl answer(const QUrl &handOver, int status, const QString &message,
+                const QString &content) const;
 
 private:
     struct Key;
     std::unique_ptr<Key> m_key;
 };
+
+// Return URLs the other partner apps would open (shapes in WeChat.h and SinaWeibo.h).
+namespace PartnerReturns {
+QUrl weChatSendMessageResponse(const QString &appId, int errCode);
+QUrl weChatAuthResponse(const QString &appId, int errCode, const QString &code);
+QUrl weChatGetMessageRequest(const QString &appId);
+QUrl sinaLogIn(const QString &appKey, const QString &accessToken, qint64 expiresIn,
+               const QString &userID);
+QUrl sinaCancel(const QString &appKey);
+}  // namespace PartnerReturns

@@ -25,7 +25,9 @@ QString tencentConsumerSecret() {
 }
 QString tencentApiBase() { return setting(TencentApiBase, "https://open.t.qq.com"); }
 QString tencentCallbackUrl() { return setting(TencentCallbackUrl, "http://t.qq.com"); }
-QString kaixinConsumerKey() { return setting(KaixinConsumerKey, "a0c2e4b6d8f1a3c5e6b2d0f7a4c9e8b1"); }
+QString kaixinConsumerKey() {
+    return setting(KaixinConsumerKey, "a0c2e4b6d8f1a3c5e6b2d0f7a4c9e8b1");
+}
 QString kaixinConsumerSecret() {
     return setting(KaixinConsumerSecret, "f1e3d5c7b9a0e2c4a6b8d0f2e4c6a8b1");
 }

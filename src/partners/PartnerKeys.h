@@ -27,15 +27,15 @@ inline constexpr const char *AlipayPublicKey = "alipayPublicKey";
 inline constexpr const char *AlipayClientScheme = "alipayClientScheme";
 inline constexpr const char *AlipayReturnScheme = "alipayReturnScheme";
 
-QString sinaAppKey();         // "482015736"
-QString sinaAppSecret();      // the screens' value
-QString sinaRedirectUri();    // "http://"
-QString sinaApiBase();        // "https://api.weibo.com/2/"
-QString sinaAuthorizeUrl();   // "https://api.weibo.com/oauth2/authorize"
+QString sinaAppKey();        // "482015736"
+QString sinaAppSecret();     // the screens' value
+QString sinaRedirectUri();   // "http://"
+QString sinaApiBase();       // "https://api.weibo.com/2/"
+QString sinaAuthorizeUrl();  // "https://api.weibo.com/oauth2/authorize"
 QString tencentConsumerKey();
 QString tencentConsumerSecret();
-QString tencentApiBase();     // "https://open.t.qq.com"
-QString tencentCallbackUrl(); // "http://t.qq.com" (the site's home address)
+QString tencentApiBase();      // "https://open.t.qq.com"
+QString tencentCallbackUrl();  // "http://t.qq.com" (the site's home address)
 QString kaixinConsumerKey();
 QString kaixinConsumerSecret();
 QString weChatAppId();

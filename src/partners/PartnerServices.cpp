@@ -55,9 +55,9 @@ QNetworkReply *start(const PartnerHttpRequest &request) {
     }
     for (const auto &upload : request.uploads) {
         QHttpPart part;
-        part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                       QString("form-data; name=\"%1\"; filename=\"%2\"")
-                           .arg(upload.name, upload.fileName));
+        part.setHeader(
+            QNetworkRequest::ContentDispositionHeader,
+            QString("form-data; name=\"%1\"; filename=\"%2\"").arg(upload.name, upload.fileName));
         part.setHeader(QNetworkRequest::ContentTypeHeader, upload.contentType);
         part.setBody(upload.data);
         multipart->append(part);

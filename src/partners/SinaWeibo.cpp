@@ -28,14 +28,15 @@ QByteArray jpeg(const QImage &image) {
     return data;
 }
 
-PartnerHttpRequest httpRequest(const QUrl &url, const QByteArray &method,
-                               const QVariantMap &params, const QString &accessToken) {
+PartnerHttpRequest httpRequest(const QUrl &url, const QByteArray &method, const QVariantMap &params,
+                               const QString &accessToken) {
     PartnerHttpRequest request;
     request.method = method.toUpper() == "POST" ? QByteArray("POST") : QByteArray("GET");
     request.url = url;
     for (auto it = params.cbegin(); it != params.cend(); ++it) {
         if (it.value().typeId() == QMetaType::QImage) {
-            request.uploads.append({it.key(), "file", "image/jpeg", jpeg(it.value().value<QImage>())});
+            request.uploads.append(
+                {it.key(), "file", "image/jpeg", jpeg(it.value().value<QImage>())});
         } else if (it.value().typeId() == QMetaType::QByteArray) {
             request.uploads.append(
                 {it.key(), "file", "application/octet-stream", it.value().toByteArray()});
@@ -56,8 +57,8 @@ bool interpret(const PartnerHttpReply &reply, QJsonValue *result, Error *error) 
     const QJsonDocument document = QJsonDocument::fromJson(reply.body);
     const QJsonObject object = document.object();
     if (reply.status >= 400 || object.contains("error_code") || document.isNull()) {
-        const int code = object.contains("error_code") ? object.value("error_code").toInt()
-                                                       : reply.status;
+        const int code =
+            object.contains("error_code") ? object.value("error_code").toInt() : reply.status;
         const QString text = object.value("error").toString();
         *error = Error{Domain, code, text.isEmpty() ? QString("HTTP %1").arg(reply.status) : text};
         return false;
@@ -101,8 +102,8 @@ bool isCancel(const QUrlQuery &query) {
 
 // ---------------------------------------------------------------------------- request
 
-SinaWeiboRequest::SinaWeiboRequest(QObject *parent, const QString &path,
-                                   const QByteArray &method, const QVariantMap &params)
+SinaWeiboRequest::SinaWeiboRequest(QObject *parent, const QString &path, const QByteArray &method,
+                                   const QVariantMap &params)
     : QObject(parent),
       m_url(QUrl(PartnerKeys::sinaApiBase()).resolved(QUrl(path))),
       m_path(path),
@@ -114,20 +115,20 @@ void SinaWeiboRequest::cancel() { m_cancelled = true; }
 void SinaWeiboRequest::start(const QString &accessToken,
                              std::function<void(const QJsonValue &)> finished,
                              std::function<void(const Error &)> failed) {
-    PartnerServices::httpTransport()->send(
-        httpRequest(m_url, m_method, m_params, accessToken), this,
-        [this, finished, failed](const PartnerHttpReply &reply) {
-            QJsonValue result;
-            Error error;
-            const bool ok = interpret(reply, &result, &error);
-            if (!m_cancelled) {
-                if (ok)
-                    finished(result);
-                else
-                    failed(error);
-            }
-            deleteLater();
-        });
+    PartnerServices::httpTransport()->send(httpRequest(m_url, m_method, m_params, accessToken),
+                                           this,
+                                           [this, finished, failed](const PartnerHttpReply &reply) {
+                                               QJsonValue result;
+                                               Error error;
+                                               const bool ok = interpret(reply, &result, &error);
+                                               if (!m_cancelled) {
+                                                   if (ok)
+                                                       finished(result);
+                                                   else
+                                                       failed(error);
+                                               }
+                                               deleteLater();
+                                           });
 }
 
 // ---------------------------------------------------------------------------- SSO client
@@ -218,7 +219,10 @@ SinaWeiboRequest *SinaWeiboClient::request(const QString &path, const QVariantMa
 
 SinaWeiboEngine::SinaWeiboEngine(const QString &appKey, const QString &, const QString &slot,
                                  QObject *parent)
-    : QObject(parent), m_appKey(appKey), m_slot(slot), m_redirectURI(PartnerKeys::sinaRedirectUri()) {
+    : QObject(parent),
+      m_appKey(appKey),
+      m_slot(slot),
+      m_redirectURI(PartnerKeys::sinaRedirectUri()) {
     if (const auto saved = Keychain::item(keychainService(m_appKey), m_slot)) {
         m_accessToken = saved->value("accessToken").toString();
         m_userID = saved->value("userID").toString();
@@ -253,15 +257,15 @@ void SinaWeiboEngine::logIn() {
     if (!PartnerServices::urlOpener()->open(authorizeUrl())) {
         if (auto *delegate = m_delegate.get())
             delegate->engineDidFailToLogIn(
-                this, Error{Domain, -1, QStringLiteral("the authorisation page could not be opened")});
+                this,
+                Error{Domain, -1, QStringLiteral("the authorisation page could not be opened")});
     }
 }
 
 void SinaWeiboEngine::store() {
-    Keychain::setItem(keychainService(m_appKey), m_slot,
-                      {{"accessToken", m_accessToken},
-                       {"userID", m_userID},
-                       {"expireTime", m_expireTime}});
+    Keychain::setItem(
+        keychainService(m_appKey), m_slot,
+        {{"accessToken", m_accessToken}, {"userID", m_userID}, {"expireTime", m_expireTime}});
 }
 
 void SinaWeiboEngine::logOut() {
@@ -296,14 +300,16 @@ void SinaWeiboEngine::loadRequest(const QString &methodName, const QByteArray &h
                                   const QVariantMap &params, PostDataType) {
     if (!isLoggedIn() || isAuthorizeExpired()) {
         if (auto *delegate = m_delegate.get())
-            delegate->requestDidFailWithError(this, Error{Domain, -2, QStringLiteral("not logged in")});
+            delegate->requestDidFailWithError(this,
+                                              Error{Domain, -2, QStringLiteral("not logged in")});
         return;
     }
     auto *request = new SinaWeiboRequest(this, methodName, httpMethod, params);
     request->start(
         m_accessToken,
         [this](const QJsonValue &result) {
-            if (auto *delegate = m_delegate.get()) delegate->requestDidSucceedWithResult(this, result);
+            if (auto *delegate = m_delegate.get())
+                delegate->requestDidSucceedWithResult(this, result);
         },
         [this](const Error &error) {
             if (auto *delegate = m_delegate.get()) delegate->requestDidFailWithError(this, error);

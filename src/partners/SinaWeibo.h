@@ -99,9 +99,9 @@ public:
     // A valid login is reported at once; otherwise the Sina Weibo app is asked.
     void logIn();
     void logOut();
-    bool isLoggedIn() const;         // token and user id present
-    bool isAuthorizeExpired() const; // expiry reached (by the environment's clock)
-    bool isAuthValid() const;        // logged in and not expired
+    bool isLoggedIn() const;          // token and user id present
+    bool isAuthorizeExpired() const;  // expiry reached (by the environment's clock)
+    bool isAuthValid() const;         // logged in and not expired
 
     QString accessToken() const { return m_accessToken; }
     QDateTime expirationDate() const { return m_expirationDate; }

@@ -40,8 +40,7 @@ public:
     // Blocks until the answer is in; the answer text, or "" on failure (error set).
     static QString syncRequest(const QString &url, const QByteArray &method,
                                const TencentWeiboKey &key, const OAuth1::Parameters &parameters,
-                               const QList<TencentWeiboFile> &files = {},
-                               Error *error = nullptr);
+                               const QList<TencentWeiboFile> &files = {}, Error *error = nullptr);
 
     using Done = std::function<void(const PartnerHttpReply &)>;
     static void asyncRequest(const QString &url, const QByteArray &method,

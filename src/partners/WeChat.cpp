@@ -42,11 +42,11 @@ QUrl outgoing(const QString &kind, const QJsonObject &payload) {
     const QString scheme =
         Settings::current().value(PartnerKeys::WeChatClientScheme, QStringLiteral("weixin"));
     const QByteArray json = QJsonDocument(payload).toJson(QJsonDocument::Compact);
-    return QUrl(QString("%1://app/%2/%3/?%4")
-                    .arg(scheme, QString::fromLatin1(QUrl::toPercentEncoding(
-                                     WeChatApi::registeredAppId())),
-                         kind, QString::fromLatin1(QUrl::toPercentEncoding(json))),
-                QUrl::StrictMode);
+    return QUrl(
+        QString("%1://app/%2/%3/?%4")
+            .arg(scheme, QString::fromLatin1(QUrl::toPercentEncoding(WeChatApi::registeredAppId())),
+                 kind, QString::fromLatin1(QUrl::toPercentEncoding(json))),
+        QUrl::StrictMode);
 }
 
 }  // namespace
@@ -65,6 +65,8 @@ bool WeChatApi::registerApp(const QString &appId) {
     appIdRegistered = appId.trimmed();
     return true;
 }
+
+bool WeChatApi::registerApp() { return registerApp(PartnerKeys::weChatAppId()); }
 
 QString WeChatApi::registeredAppId() {
     QMutexLocker lock(&appIdMutex);

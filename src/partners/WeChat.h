@@ -107,6 +107,8 @@ class WeChatApi {
 public:
     // Keeps appId (the scheme of WeChat's returns); false for an empty id.
     static bool registerApp(const QString &appId);
+    // With the app id of the setting "wechatAppId".
+    static bool registerApp();
     static QString registeredAppId();
     static bool isWXAppInstalled();
 

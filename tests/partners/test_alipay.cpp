@@ -47,7 +47,8 @@ TEST_F(AlipayTest, PayHandsTheOrderToTheClientAndRemembersTheReturnScheme) {
     const QUrl url = partners.opener->opened.first();
     EXPECT_EQ(url.scheme(), "alipay");
     const QJsonObject payload =
-        QJsonDocument::fromJson(QByteArray::fromPercentEncoding(url.query(QUrl::FullyEncoded).toLatin1()))
+        QJsonDocument::fromJson(
+            QByteArray::fromPercentEncoding(url.query(QUrl::FullyEncoded).toLatin1()))
             .object();
     EXPECT_EQ(payload.value("dataString").toString(), order);
     EXPECT_EQ(payload.value("fromAppUrlScheme").toString(), "LanQi");
@@ -74,12 +75,22 @@ TEST_F(AlipayTest, GenuineReturnVerifiesAndYieldsItsStatusAndFields) {
     EXPECT_EQ(result->field("subject"), "面霜");
 }
 
+TEST_F(AlipayTest, FakeClientAnswersTheHandOverOnTheNamedScheme) {
+    std::optional<AlipayResult> result;
+    partners.opener->onOpen = [&](const QUrl &handOver) {
+        result = AlipayResultParser::parse(signer.answer(handOver, 9000, "", PaidContent));
+    };
+    EXPECT_EQ(AlipayClient::shared().pay("order", "LanQi"), 0);
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result->verified);
+    EXPECT_EQ(result->statusCode, 9000);
+}
+
 TEST_F(AlipayTest, TheBase64FormOfTheKeyWorksAsWellAsPem) {
     QString base64 = signer.publicKeyPem();
     base64.remove("-----BEGIN PUBLIC KEY-----").remove("-----END PUBLIC KEY-----").remove('\n');
     Settings::current().setOverride(PartnerKeys::AlipayPublicKey, base64);
-    const auto result =
-        AlipayResultParser::parse(signer.returnUrl("lanqi", 9000, "", PaidContent));
+    const auto result = AlipayResultParser::parse(signer.returnUrl("lanqi", 9000, "", PaidContent));
     ASSERT_TRUE(result);
     EXPECT_TRUE(result->verified);
 }
@@ -130,7 +141,8 @@ TEST_F(AlipayTest, CancelWithoutResultTextComesBackUnverified) {
 
 TEST_F(AlipayTest, OnlyTheSchemeHandedToTheClientIsAccepted) {
     AlipayClient::shared().pay("order", "otherapp");
-    EXPECT_FALSE(AlipayResultParser::isAlipayReturn(signer.returnUrl("lanqi", 9000, "", PaidContent)));
+    EXPECT_FALSE(
+        AlipayResultParser::isAlipayReturn(signer.returnUrl("lanqi", 9000, "", PaidContent)));
     EXPECT_TRUE(AlipayResultParser::parse(signer.returnUrl("OtherApp", 9000, "", PaidContent)));
 }
 

@@ -131,9 +131,9 @@ TEST(TencentWeiboTest, SignedPostCarriesTheOAuthValuesAndTheFilePart) {
     key.tokenKey = "tk";
     key.tokenSecret = "ts";
     const OAuth1::Parameters parameters{{"content", "买到了 好物!"}, {"clientip", "10.0.0.2"}};
-    const PartnerHttpRequest request = TencentWeiboRequest::prepare(
-        "https://open.t.qq.com/api/t/add_pic", "POST", key, parameters, {{"pic", path}}, "n0nce",
-        1300000000);
+    const PartnerHttpRequest request =
+        TencentWeiboRequest::prepare("https://open.t.qq.com/api/t/add_pic", "POST", key, parameters,
+                                     {{"pic", path}}, "n0nce", 1300000000);
 
     EXPECT_EQ(value(request.form, "content"), "买到了 好物!");
     EXPECT_EQ(value(request.form, "oauth_consumer_key"), "ck");

@@ -53,9 +53,9 @@ TEST(RegionDatabasesTest, RegionRowsLinkProvincesCitiesAndDistricts) {
                    "select mid, mname from y_k___system_address_data where mparentid='500000' "
                    "order by mid"),
               (QStringList{"500100|重庆市", "500200|县"}));
-    const QStringList guangdong = rows(
-        "lanqi_address.sqlite",
-        "select mname from y_k___system_address_data where mparentid='440000'");
+    const QStringList guangdong =
+        rows("lanqi_address.sqlite",
+             "select mname from y_k___system_address_data where mparentid='440000'");
     EXPECT_TRUE(guangdong.contains("广州市"));
     EXPECT_TRUE(guangdong.contains("深圳市"));
     EXPECT_TRUE(rows("lanqi_address.sqlite",

@@ -18,10 +18,18 @@ QByteArray mutate(QByteArray data, QRandomGenerator &random) {
     for (int i = 0; i < steps && !data.isEmpty(); ++i) {
         const int at = int(random.bounded(quint32(data.size())));
         switch (random.bounded(4)) {
-        case 0: data[at] = char(random.bounded(256)); break;
-        case 1: data.truncate(at); break;
-        case 2: data.insert(at, specials[random.bounded(quint32(sizeof specials - 1))]); break;
-        default: data.remove(at, 1 + int(random.bounded(8))); break;
+            case 0:
+                data[at] = char(random.bounded(256));
+                break;
+            case 1:
+                data.truncate(at);
+                break;
+            case 2:
+                data.insert(at, specials[random.bounded(quint32(sizeof specials - 1))]);
+                break;
+            default:
+                data.remove(at, 1 + int(random.bounded(8)));
+                break;
         }
     }
     return data;

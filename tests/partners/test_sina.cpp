@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <filesystem>
 #include <QFileInfo>
 #include <QImage>
 #include <QJsonObject>
 #include <QUrlQuery>
+#include <filesystem>
 
 #include "partners/Keychain.h"
 #include "partners/PartnerFakes.h"
@@ -65,6 +65,23 @@ TEST_F(SinaTest, LogInHandsOverToTheSinaApp) {
     EXPECT_EQ(query.queryItemValue("callback_uri", QUrl::FullyDecoded), Scheme + "://");
     EXPECT_FALSE(url.toString().contains("secret"));
     EXPECT_TRUE(delegate.events.isEmpty());
+}
+
+TEST_F(SinaTest, FakeSinaAppAnswersTheHandOver) {
+    partners.opener->onOpen = [&](const QUrl &) {
+        client.handleOpenURL(PartnerReturns::sinaLogIn(Key, "2.00fake", 600, "7"));
+    };
+    client.logIn();
+    EXPECT_EQ(delegate.events, QStringList{"didLogIn"});
+    EXPECT_EQ(client.userID(), "7");
+
+    client.logOut();
+    delegate.events.clear();
+    partners.opener->onOpen = [&](const QUrl &) {
+        client.handleOpenURL(PartnerReturns::sinaCancel(Key));
+    };
+    client.logIn();
+    EXPECT_EQ(delegate.events, QStringList{"cancel"});
 }
 
 TEST_F(SinaTest, NoSinaAppMeansSingleSignOnCannotStart) {
@@ -169,13 +186,16 @@ TEST_F(SinaTest, RefusalsAndAnUnreachableHostReportFailure) {
 }
 
 TEST_F(SinaTest, NoRequestWithoutAValidLogin) {
-    EXPECT_EQ(client.request("statuses/update.json", {{"status", "x"}}, "POST", &delegate), nullptr);
+    EXPECT_EQ(client.request("statuses/update.json", {{"status", "x"}}, "POST", &delegate),
+              nullptr);
     EXPECT_TRUE(partners.transport->requests.isEmpty());
 }
 
 struct EngineDelegate : SinaWeiboEngineDelegate {
     void engineDidLogIn(SinaWeiboEngine *) override { events << "logIn"; }
-    void engineDidFailToLogIn(SinaWeiboEngine *, const Error &) override { events << "logInFailed"; }
+    void engineDidFailToLogIn(SinaWeiboEngine *, const Error &) override {
+        events << "logInFailed";
+    }
     void engineDidLogOut(SinaWeiboEngine *) override { events << "logOut"; }
     void requestDidSucceedWithResult(SinaWeiboEngine *, const QJsonValue &result) override {
         events << "ok";
@@ -235,7 +255,8 @@ TEST_F(SinaTest, EngineFetchesTheUserAndPostsWithOrWithoutPicture) {
     engine.loadRequest("users/show.json", "GET", {{"uid", "42"}});
     EXPECT_EQ(engineDelegate.events, QStringList{"failed"});  // not logged in yet
 
-    ASSERT_TRUE(engine.handleRedirectURL(QUrl("https://lanqi.example/cb?access_token=t&expires_in=60&uid=42")));
+    ASSERT_TRUE(engine.handleRedirectURL(
+        QUrl("https://lanqi.example/cb?access_token=t&expires_in=60&uid=42")));
     engineDelegate.events.clear();
     partners.transport->answer = [](const PartnerHttpRequest &) {
         return FakePartnerTransport::ok(R"({"screen_name": "小琪"})");

@@ -48,18 +48,21 @@ TEST_F(WeChatTest, InstalledOnlyWhenTheSettingSaysSo) {
 
 TEST_F(WeChatTest, SendMessageResponsesCarryTheirErrorCode) {
     struct Case {
-        const char *url;
+        QUrl url;
         int errCode;
     } cases[] = {
-        {"wx5b2e0c61d9a4f873://resp/sendmessage?errCode=0", 0},
-        {"WX5B2E0C61D9A4F873://resp/sendmessage?errCode=-2&errStr=%E5%8F%96%E6%B6%88", -2},
-        {"wx5b2e0c61d9a4f873://resp/sendmessage", -1},
+        {PartnerReturns::weChatSendMessageResponse(AppId, 0), 0},
+        {PartnerReturns::weChatSendMessageResponse(AppId, -3), -3},
+        {QUrl("wx5b2e0c61d9a4f873://resp/sendmessage?errCode=0"), 0},
+        {QUrl("WX5B2E0C61D9A4F873://resp/sendmessage?errCode=-2&errStr=%E5%8F%96%E6%B6%88"), -2},
+        {QUrl("wx5b2e0c61d9a4f873://resp/sendmessage"), -1},
     };
     for (const Case &c : cases) {
         RecordingDelegate fresh;
-        EXPECT_TRUE(WeChatApi::handleOpenURL(QUrl(c.url), &fresh)) << c.url;
-        ASSERT_TRUE(fresh.sendResponse) << c.url;
-        EXPECT_EQ(fresh.sendResponse->errCode, c.errCode) << c.url;
+        const std::string name = c.url.toString().toStdString();
+        EXPECT_TRUE(WeChatApi::handleOpenURL(c.url, &fresh)) << name;
+        ASSERT_TRUE(fresh.sendResponse) << name;
+        EXPECT_EQ(fresh.sendResponse->errCode, c.errCode) << name;
     }
 }
 
@@ -88,9 +91,9 @@ TEST_F(WeChatTest, AuthResponseAndRequestsFromWeChatParseIntoTheirObjects) {
 }
 
 TEST_F(WeChatTest, UrlsThatAreNotOurWeChatReturnsAreLeftAlone) {
-    for (const char *url : {"wx0000000000000000://resp/sendmessage?errCode=0",
-                            "riziduriv://page/homepage", "wx5b2e0c61d9a4f873://resp/unknown",
-                            "wx5b2e0c61d9a4f873://other/sendmessage"}) {
+    for (const char *url :
+         {"wx0000000000000000://resp/sendmessage?errCode=0", "riziduriv://page/homepage",
+          "wx5b2e0c61d9a4f873://resp/unknown", "wx5b2e0c61d9a4f873://other/sendmessage"}) {
         RecordingDelegate fresh;
         EXPECT_FALSE(WeChatApi::handleOpenURL(QUrl(url), &fresh)) << url;
         EXPECT_FALSE(fresh.sendResponse || fresh.getMessage) << url;
