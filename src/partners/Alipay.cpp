@@ -169,14 +169,18 @@ std::optional<AlipayResult> AlipayResultParser::parse(const QUrl &url, Error *er
         const int signAt = result.resultText.indexOf(QLatin1String("&sign="));
         int cut = signTypeAt;
         if (cut < 0 || (signAt >= 0 && signAt < cut)) cut = signAt;
-        result.fields = splitFields(result.resultText);
-        result.signature = result.fields.take("sign");
-        result.signatureType = result.fields.take("sign_type");
-        if (cut < 0 || result.signature.isEmpty())
-            return refuse(error, 3, "Alipay result without signature");
-        if (result.signatureType != QLatin1String("RSA"))
-            return refuse(error, 4, "Alipay result with an unknown signature type");
+        if (cut < 0) return refuse(error, 3, "Alipay result without signature");
+        // Values are read from the signed part only; after it come the signature and its
+        // type and nothing else, so nothing unsigned can pose as a result field.
         result.signedContent = result.resultText.left(cut);
+        result.fields = splitFields(result.signedContent);
+        QMap<QString, QString> tail = splitFields(result.resultText.mid(cut + 1));
+        result.signature = tail.take("sign");
+        result.signatureType = tail.take("sign_type");
+        if (result.signature.isEmpty())
+            return refuse(error, 3, "Alipay result without signature");
+        if (result.signatureType != QLatin1String("RSA") || !tail.isEmpty())
+            return refuse(error, 4, "Alipay result with an unknown signature form");
         if (!verifySignature(result.signedContent.toUtf8(), result.signature.toLatin1(),
                              PartnerKeys::alipayPublicKey()))
             return refuse(error, 5, "Alipay result signature does not verify");

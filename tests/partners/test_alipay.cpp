@@ -111,6 +111,8 @@ TEST_F(AlipayTest, ForgedOrForeignReturnsAreRefused) {
         {"no signature", AlipayResultParser::returnUrl("lanqi", 9000, "", PaidContent)},
         {"no result text", AlipayResultParser::returnUrl("lanqi", 9000, "", "")},
         {"other signature type", AlipayResultParser::returnUrl("lanqi", 9000, "", md5)},
+        {"field appended after the signature",
+         AlipayResultParser::returnUrl("lanqi", 9000, "", genuine + "&out_trade_no=\"B2048\"")},
         {"other scheme", signer.returnUrl("riziduriv", 9000, "", PaidContent)},
         {"other host", QUrl(signer.returnUrl("lanqi", 9000, "", PaidContent)
                                 .toString()
