@@ -6,6 +6,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStringDecoder>
 #include <QTextBrowser>
@@ -56,6 +57,16 @@ QString decodeBody(const QByteArray &body, const QByteArray &contentType) {
     auto encoding = QStringConverter::encodingForHtml(body);
     QStringDecoder decoder(encoding.value_or(QStringConverter::Utf8));
     return decoder.decode(body);
+}
+
+// Scripts never run here, and their source is not page text either.
+QString withoutScripts(QString html) {
+    static const QRegularExpression scripts(QStringLiteral("<script\\b[^>]*>.*?</script\\s*>"),
+                                            QRegularExpression::CaseInsensitiveOption |
+                                                QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression handlers(QStringLiteral("\\son[a-z]+\\s*=\\s*(\"[^\"]*\"|'[^']*')"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    return html.remove(scripts).remove(handlers);
 }
 
 QString pageKey(const QUrl &url) { return url.adjusted(QUrl::RemoveFragment).toString(); }
@@ -413,7 +424,7 @@ void WebView::commit(const Entry &entry, int historyIndex, const QUrl &shownUrl,
     m_url = shownUrl;
     m_html = html;
     m_browser->document()->setBaseUrl(shownUrl);
-    m_browser->setHtml(html);
+    m_browser->setHtml(withoutScripts(html));
     m_browser->verticalScrollBar()->setValue(0);
     m_loading = false;
     QPointer<WebView> guard = this;
@@ -457,7 +468,7 @@ QVariant WebView::imageFor(const QUrl &name) {
         if (!image.isNull()) {
             // Lay the page out again now that the picture has a size.
             const int scroll = m_browser->verticalScrollBar()->value();
-            m_browser->setHtml(m_html);
+            m_browser->setHtml(withoutScripts(m_html));
             m_browser->verticalScrollBar()->setValue(scroll);
         }
     });
