@@ -1,0 +1,132 @@
+#include "ApiTestSupport.h"
+
+#include <QDir>
+
+#include "api/HJImageUtility.h"
+#include "ui/ImageView.h"
+
+namespace {
+
+class ImageLoadingTest : public ApiTest {
+protected:
+    QString imageUrl(const QString &name) const { return server.origin() + "/img/" + name; }
+    static QImage placeholder() {
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        return image;
+    }
+    int imageRequests() const {
+        int count = 0;
+        for (const SandboxRequest &request : server.requests()) count += request.path.startsWith("img/");
+        return count;
+    }
+};
+
+TEST_F(ImageLoadingTest, ShowsThePlaceholderThenThePictureAndStoresIt) {
+    ImageView view;
+    const QString url = imageUrl("deal_7_64x32.png");
+    std::optional<LQURLRequest> seenRequest;
+    QImage seen;
+    LQNetworking::setImageWithURLString(
+        &view, url, placeholder(), LQImageAnimation::fade(),
+        [&](const std::optional<LQURLRequest> &request, const std::optional<LQURLResponse> &, const QImage &image) {
+            seenRequest = request;
+            seen = image;
+        },
+        {});
+    EXPECT_EQ(view.image().size(), QSize(4, 4));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !seen.isNull(); }));
+    EXPECT_EQ(view.image().size(), QSize(64, 32));
+    ASSERT_TRUE(seenRequest.has_value());
+    EXPECT_EQ(seenRequest->header("Accept"), "image/*");
+    EXPECT_FALSE(LQNetworking::hasPendingLoad(&view));
+    EXPECT_TRUE(LQNetworking::isCacheWithURLString(url));
+
+    // Only the response cache holds it now, on disk.
+    LQURLCache::sharedURLCache()->waitForPendingWrites();
+    LQNetworking::ImageMemoryCache::clear();
+    LQURLCache::sharedURLCache()->removeAllCachedResponsesInMemory();
+    EXPECT_TRUE(LQNetworking::isCacheWithURLString(url));
+}
+
+TEST_F(ImageLoadingTest, APictureInMemoryShowsAtOnceWithoutRequestOrResponse) {
+    ImageView first;
+    const QString url = imageUrl("brand_1_20x20.png");
+    LQNetworking::setImageWithURLString(&first, url);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !first.image().isNull(); }));
+
+    ImageView second;
+    bool called = false;
+    LQNetworking::setImageWithURLString(
+        &second, url, placeholder(),
+        [&](const std::optional<LQURLRequest> &request, const std::optional<LQURLResponse> &response, const QImage &) {
+            called = true;
+            EXPECT_FALSE(request.has_value());
+            EXPECT_FALSE(response.has_value());
+        },
+        {});
+    EXPECT_TRUE(called);
+    EXPECT_EQ(second.image().size(), QSize(20, 20));
+    EXPECT_EQ(imageRequests(), 1);
+}
+
+TEST_F(ImageLoadingTest, ALaterUrlWinsButTheEarlierPictureIsStillKept) {
+    ImageView view;
+    const QString a = imageUrl("a_30x30.png");
+    const QString b = imageUrl("b_10x10.png");
+    LQNetworking::setImageWithURLString(&view, a);
+    LQNetworking::setImageWithURLString(&view, b);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !view.image().isNull(); }));
+    EXPECT_EQ(view.image().size(), QSize(10, 10));
+    TestSupport::processEvents(50);
+    EXPECT_EQ(view.image().size(), QSize(10, 10));
+}
+
+TEST_F(ImageLoadingTest, CacheOnlyFormNeverGoesToTheNetwork) {
+    ImageView view;
+    bool failed = false;
+    LQNetworking::setCacheImageWithURLString(&view, imageUrl("never_8x8.png"), placeholder(), std::nullopt, {},
+                                             [&](const LQURLRequest &, const std::optional<LQURLResponse> &,
+                                                 const Error &error) {
+                                                 failed = true;
+                                                 EXPECT_EQ(error.domain, "NSURLErrorDomain");
+                                             });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return failed; }));
+    EXPECT_EQ(view.image().size(), QSize(4, 4));
+    EXPECT_EQ(imageRequests(), 0);
+    EXPECT_FALSE(LQNetworking::isCacheWithURLString(imageUrl("never_8x8.png")));
+}
+
+TEST_F(ImageLoadingTest, ANonePlaceholderEmptiesTheViewAndAFailureKeepsIt) {
+    ImageView view(QPixmap::fromImage(placeholder()));
+    bool failed = false;
+    LQNetworking::setImageWithURLString(&view, imageUrl("missing.gif"), QImage(), {},
+                                        [&](const LQURLRequest &, const std::optional<LQURLResponse> &response,
+                                            const Error &) {
+                                            failed = true;
+                                            ASSERT_TRUE(response.has_value());
+                                            EXPECT_EQ(response->statusCode, 404);
+                                        });
+    EXPECT_TRUE(view.image().isNull());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return failed; }));
+    EXPECT_TRUE(view.image().isNull());
+}
+
+TEST_F(ImageLoadingTest, ManagedLoaderStoresInTheImageCacheFolderAndReusesIt) {
+    ImageView view;
+    const QString url = imageUrl("cover_16x16.png");
+    HJImageUtility::queueLoadImageFromUrl(url, &view, false);
+    EXPECT_FALSE(HJImageUtility::isFlipAnimated(&view));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !view.image().isNull(); }));
+    EXPECT_TRUE(QFile::exists(HJImageUtility::cacheFileForUrl(url)));
+    EXPECT_TRUE(HJImageUtility::cacheDirectory().endsWith("Library/Caches/imgcache"));
+
+    ImageView again;
+    HJImageUtility::queueLoadImageFromUrl(url, &again);
+    EXPECT_TRUE(HJImageUtility::isFlipAnimated(&again));
+    EXPECT_EQ(again.image().size(), QSize(16, 16));
+    EXPECT_EQ(imageRequests(), 1);
+    EXPECT_EQ(HJImageUtility::urlOf(&again), url);
+}
+
+}  // namespace
