@@ -13,7 +13,8 @@ QString LQ_CartConfirmData::getLQ_PaymentGatewayNameWithID(const QJsonValue &gat
     return gateway ? gateway->paymentGatewayName() : QString("");
 }
 
-QString LQ_CartConfirmData::getLQ_PaymentGatewayDescriptionWithID(const QJsonValue &gatewayID) const {
+QString LQ_CartConfirmData::getLQ_PaymentGatewayDescriptionWithID(
+    const QJsonValue &gatewayID) const {
     const auto gateway = getLQ_PaymentGatewayDataWithID(gatewayID);
     return gateway ? gateway->paymentGatewayDescription() : QString("");
 }

@@ -18,7 +18,8 @@ public:
         return readList<LQ_PaymentGatewayData>("payment_gateway_list");
     }
     // The first gateway with that id (exact text); nullopt for a null or non-text id.
-    std::optional<LQ_PaymentGatewayData> getLQ_PaymentGatewayDataWithID(const QJsonValue &gatewayID) const;
+    std::optional<LQ_PaymentGatewayData> getLQ_PaymentGatewayDataWithID(
+        const QJsonValue &gatewayID) const;
     QString getLQ_PaymentGatewayNameWithID(const QJsonValue &gatewayID) const;
     QString getLQ_PaymentGatewayDescriptionWithID(const QJsonValue &gatewayID) const;
 };

@@ -13,7 +13,9 @@ public:
     QString total_delivery_fee() const { return readText("total_delivery_fee"); }
     QString delivery_fee_reduction() const { return readText("delivery_fee_reduction"); }
     QString balance() const { return readText("balance"); }
-    QString total_promo_card_effect_params() const { return readText("total_promo_card_effect_params"); }
+    QString total_promo_card_effect_params() const {
+        return readText("total_promo_card_effect_params");
+    }
     QString payment_total_amount() const { return readText("payment_total_amount"); }
     QString order_discount_price() const { return readText("order_discount_price"); }
     QString show_cod() const { return readText("show_cod"); }

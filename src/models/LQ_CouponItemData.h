@@ -18,5 +18,7 @@ public:
     QString userd_time() const { return readText("used_time"); }
     QString enable_time() const { return readText("enable_time"); }
     // "0" (no product scope) for JSON null, else the text ("" when absent).
-    QString scope_id() const { return readRaw("scope_id").isNull() ? QString("0") : readText("scope_id"); }
+    QString scope_id() const {
+        return readRaw("scope_id").isNull() ? QString("0") : readText("scope_id");
+    }
 };

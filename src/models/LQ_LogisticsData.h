@@ -9,7 +9,8 @@ public:
     using LQ_ResBaseData::LQ_ResBaseData;
 
     QList<LQ_LogisticsItemData> logisticsInfos() const {
-        return listOf<LQ_LogisticsItemData>(data().toObject().value(QLatin1StringView("shipping_info")));
+        return listOf<LQ_LogisticsItemData>(
+            data().toObject().value(QLatin1StringView("shipping_info")));
     }
     // The carrier texts: nullopt when "data" is not an object, "" when the carrier lacks them.
     std::optional<QString> web() const { return carrierText("web"); }

@@ -18,7 +18,9 @@ public:
     QString card_no() const { return readText("card_no"); }
     QString expire_time() const { return readText("expire_time"); }
     // "0" (no scope: the deals tab) for JSON null, else the text ("" when absent).
-    QString scope_id() const { return readRaw("scope_id").isNull() ? QString("0") : readText("scope_id"); }
+    QString scope_id() const {
+        return readRaw("scope_id").isNull() ? QString("0") : readText("scope_id");
+    }
     QString moment() const { return readText("moment"); }
     QString balance() const { return readText("balance"); }
     QString discount() const { return readText("discount"); }

@@ -13,7 +13,9 @@ public:
     QString category_name() const { return readText("name"); }
     QString count() const { return readText("count"); }
     // Second-level categories, without those named "" or counting "0".
-    QList<LQ_MallCategoryItemData> sub_categories() const { return keptCategories(readRaw("sub_categories")); }
+    QList<LQ_MallCategoryItemData> sub_categories() const {
+        return keptCategories(readRaw("sub_categories"));
+    }
     QString categoryFirst_id() const { return m_categoryFirst_id; }
     void setCategoryFirst_id(const QString &value) { m_categoryFirst_id = value; }
     QString categoryFirst_name() const { return m_categoryFirst_name; }

@@ -9,5 +9,7 @@ public:
     using LQ_ResBaseData::LQ_ResBaseData;
 
     // The first-level categories of "data", by the same dropping rule as sub-categories.
-    QList<LQ_MallCategoryItemData> categoryList() const { return LQ_MallCategoryItemData::keptCategories(data()); }
+    QList<LQ_MallCategoryItemData> categoryList() const {
+        return LQ_MallCategoryItemData::keptCategories(data());
+    }
 };

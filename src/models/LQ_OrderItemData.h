@@ -29,5 +29,7 @@ public:
         return QString("shipping");
     }
     // An array of lines in the list; the detail reads an object of lines instead.
-    virtual QList<LQ_OrderItemProductData> item_details() const { return readList<LQ_OrderItemProductData>("item_details"); }
+    virtual QList<LQ_OrderItemProductData> item_details() const {
+        return readList<LQ_OrderItemProductData>("item_details");
+    }
 };

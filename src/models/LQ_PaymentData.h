@@ -18,5 +18,7 @@ public:
     LQ_AddressItemData address() const { return readObject<LQ_AddressItemData>("address"); }
 
 private:
-    static QString zeroWhenEmpty(const QString &text) { return text.isEmpty() ? QString("0") : text; }
+    static QString zeroWhenEmpty(const QString &text) {
+        return text.isEmpty() ? QString("0") : text;
+    }
 };

@@ -20,7 +20,11 @@ public:
     QString status() const { return readText("status"); }
     QString batch_trade_number() const { return readText("batch_trade_number"); }
     QString referer_site() const { return readText("referer_site"); }
-    QString order_sku_products_not_enough() const { return readText("order_sku_products_not_enough"); }
-    QString order_sku_products_not_enough_items() const { return readText("order_sku_products_not_enough_items"); }
+    QString order_sku_products_not_enough() const {
+        return readText("order_sku_products_not_enough");
+    }
+    QString order_sku_products_not_enough_items() const {
+        return readText("order_sku_products_not_enough_items");
+    }
     QString shipping_system_name() const { return readText("shipping_system_name"); }
 };

@@ -17,7 +17,9 @@ public:
     QString pageNumber() const { return readText("pageNumber"); }
     QString pageCount() const { return readText("pageCount"); }
     // Always exactly one element, made from "ratingcnt" whatever it holds.
-    QList<LQ_ReportDataRating> ratingcnt() const { return {LQ_ReportDataRating(readRaw("ratingcnt"))}; }
+    QList<LQ_ReportDataRating> ratingcnt() const {
+        return {LQ_ReportDataRating(readRaw("ratingcnt"))};
+    }
     QString code() const { return readText("code"); }
     std::optional<LQ_ReportData_init_data> init_data() const {
         return readObjectOrNone<LQ_ReportData_init_data>("init_data");

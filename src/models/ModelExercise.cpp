@@ -225,19 +225,29 @@ void exercise(const LQ_MagicGetPrizeData &m);
 void exercise(const LQ_IshowUnLoginData &m);
 
 void use(const QString &text) { sink = sink + quint64(text.size()); }
-void use(const std::optional<QString> &text) { if (text) use(*text); }
+void use(const std::optional<QString> &text) {
+    if (text) use(*text);
+}
 void use(const QJsonValue &value) { sink = sink + quint64(value.type()); }
 void use(const QJsonArray &array) { sink = sink + quint64(array.size()); }
-void use(const std::optional<QJsonArray> &array) { if (array) use(*array); }
+void use(const std::optional<QJsonArray> &array) {
+    if (array) use(*array);
+}
 void use(int number) { sink = sink + quint64(number); }
 void use(bool flag) { sink = sink + quint64(flag); }
 void use(const QImage &image) { sink = sink + quint64(image.isNull()); }
 template <class X>
-void use(const X &model) { exercise(model); }
+void use(const X &model) {
+    exercise(model);
+}
 template <class X>
-void use(const std::optional<X> &model) { if (model) exercise(*model); }
+void use(const std::optional<X> &model) {
+    if (model) exercise(*model);
+}
 template <class X>
-void use(const QList<X> &models) { for (const X &model : models) exercise(model); }
+void use(const QList<X> &models) {
+    for (const X &model : models) exercise(model);
+}
 template <class X>
 void use(const QMap<QString, QList<X>> &index) {
     for (auto it = index.begin(); it != index.end(); ++it) {
@@ -704,18 +714,14 @@ void exercise(const LQ_MallBrandItemData &m) {
     use(m.brand_name());
 }
 
-void exercise(const LQ_MallBrandListData &m) {
-    use(m.brandListDict());
-}
+void exercise(const LQ_MallBrandListData &m) { use(m.brandListDict()); }
 
 void exercise(const LQ_MallFunctionItemData &m) {
     use(m.function_id());
     use(m.function_name());
 }
 
-void exercise(const LQ_MallFunctionListData &m) {
-    use(m.functionListDict());
-}
+void exercise(const LQ_MallFunctionListData &m) { use(m.functionListDict()); }
 
 void exercise(const LQSearchItemData &m) {
     use(m.discount());
@@ -1000,9 +1006,7 @@ void exercise(const LQ_AlipaySignData &m) {
     use(m.sign());
 }
 
-void exercise(const LQ_WapPayData &m) {
-    use(m.url());
-}
+void exercise(const LQ_WapPayData &m) { use(m.url()); }
 
 void exercise(const LQ_PaymentStatusItemData &m) {
     use(m.order_id());
@@ -1386,9 +1390,7 @@ void exercise(const LQ_MagicGetPrizeData &m) {
     use(m.order_id());
 }
 
-void exercise(const LQ_IshowUnLoginData &m) {
-    use(m.mohe_is_show());
-}
+void exercise(const LQ_IshowUnLoginData &m) { use(m.mohe_is_show()); }
 
 }  // namespace
 
@@ -1505,8 +1507,8 @@ void exerciseJson(const QByteArray &bytes) {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError) return;
-    const QJsonValue root = document.isObject() ? QJsonValue(document.object())
-                                                : QJsonValue(document.array());
+    const QJsonValue root =
+        document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
     exerciseValue(root);
     const QJsonValue payload = root.toObject().value(QLatin1StringView("data"));
     exerciseValue(payload);

@@ -9,6 +9,7 @@
 #include "models/LQPopDiscountItemData.h"
 #include "models/LQPopDiscountList.h"
 #include "models/LQPopDiscountTypeItemData.h"
+#include "models/LQRetrievePassword.h"
 #include "models/LQPromo_sale_textItenData.h"
 #include "models/LQSearchItemData.h"
 #include "models/LQSearchKeyWordsItemData.h"

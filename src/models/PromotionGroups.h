@@ -13,8 +13,8 @@ namespace PromotionGroups {
 
 template <class Fill>
 QList<LQPromo_sale_textItenData> lines(const QJsonValue &promotions, Fill fill) {
-    static const char *const groups[] = {"card",       "gift",          "reduce",      "reduce_num",
-                                         "reduce_price", "discount_for_Nth", "buy_x_free_y"};
+    static const char *const groups[] = {
+        "card", "gift", "reduce", "reduce_num", "reduce_price", "discount_for_Nth", "buy_x_free_y"};
     QList<LQPromo_sale_textItenData> kept;
     if (!promotions.isObject()) return kept;
     const QJsonObject object = promotions.toObject();

@@ -2,16 +2,18 @@
 #include <gtest/gtest.h>
 
 #include "ModelTestSupport.h"
+#include "models/LQMoneyVerification.h"
+#include "models/LQPopDiscountList.h"
+#include "models/LQSearchListData.h"
 #include "models/LQ_CartConfirmData.h"
-#include "models/LQ_DealPromotionData.h"
-#include "models/LQ_HomeDealItemData.h"
-#include "models/LQ_MallProductListData.h"
 #include "models/LQ_CartData.h"
 #include "models/LQ_ConfigHotKeyListData.h"
 #include "models/LQ_CouponItemData.h"
 #include "models/LQ_CouponListData.h"
 #include "models/LQ_DealProductData.h"
+#include "models/LQ_DealPromotionData.h"
 #include "models/LQ_GetHelpData.h"
+#include "models/LQ_HomeDealItemData.h"
 #include "models/LQ_HomecCategoriesData.h"
 #include "models/LQ_LogisticsData.h"
 #include "models/LQ_MagicMyPrizeItemData.h"
@@ -20,6 +22,7 @@
 #include "models/LQ_MallCategoryListData.h"
 #include "models/LQ_MallHomeData.h"
 #include "models/LQ_MallProductDetailData.h"
+#include "models/LQ_MallProductListData.h"
 #include "models/LQ_MallPromotionData.h"
 #include "models/LQ_OrderDetailData.h"
 #include "models/LQ_OrderListData.h"
@@ -28,9 +31,6 @@
 #include "models/LQ_ReportData.h"
 #include "models/LQ_SinaBindData.h"
 #include "models/LQ_UserAccountInfoData.h"
-#include "models/LQMoneyVerification.h"
-#include "models/LQPopDiscountList.h"
-#include "models/LQSearchListData.h"
 
 using ModelTest::json;
 
@@ -64,8 +64,8 @@ TEST(PromotionLines, DealDetailKeepsUnnamedLinesWithoutImages) {
         "card": [{"show_name": "可用券", "image": "card.png"}, {"show_name": ""}],
         "buy_x_free_y": [{"image": "x.png"}, 4]}})"));
     EXPECT_EQ(names(detail.promo_sale_text()),
-              QStringList({"card:可用券:<none>", "reduce:满199减30:<none>",
-                           "buy_x_free_y:<none>:<none>"}));
+              QStringList(
+                  {"card:可用券:<none>", "reduce:满199减30:<none>", "buy_x_free_y:<none>:<none>"}));
 }
 
 TEST(PromotionLines, NothingToShowGivesAnEmptyList) {
@@ -123,7 +123,7 @@ TEST(OrderTotals, ByCartKey) {
     const struct {
         const char *key;
         const char *total;
-    } cases[] = {{"deal_1", "207.00"}, {"mall_2", "179"}, {"missing", "0"}, {"text", "0"},
+    } cases[] = {{"deal_1", "207.00"}, {"mall_2", "179"}, {"missing", "0"},     {"text", "0"},
                  {"bare", "0"},        {"nulled", "0"},   {"total_amount", "0"}};
     for (const auto &c : cases)
         EXPECT_EQ(summary.orderTotalAmountByCartKey(c.key), c.total) << c.key;
@@ -187,7 +187,8 @@ TEST(CategoryDropping, RemovesUnnamedAndEmptyCategoriesWithTheirChildren) {
 }
 
 TEST(BrandIndex, EveryLetterKeepsItsBrands) {
-    const LQ_MallBrandListData brands(json(R"({"A": [], "S": [{"brand_id": "101", "brand_name": "水漾"}],
+    const LQ_MallBrandListData brands(
+        json(R"({"A": [], "S": [{"brand_id": "101", "brand_name": "水漾"}],
                                               "Z": "no", "Q": [1]})"));
     const auto index = brands.brandListDict();
     EXPECT_EQ(index.keys(), QStringList({"A", "Q", "S", "Z"}));
@@ -202,8 +203,8 @@ TEST(BrandIndex, EveryLetterKeepsItsBrands) {
 
 TEST(OrderLines, ListReadsAnArrayAndDetailAnObjectInNumericKeyOrder) {
     const QJsonValue array = json(R"({"item_details": [{"deal_hash_id": "a"}]})");
-    const QJsonValue object = json(
-        R"({"item_details": {"10": {"deal_hash_id": "ten"}, "2": {"deal_hash_id": "two"}}})");
+    const QJsonValue object =
+        json(R"({"item_details": {"10": {"deal_hash_id": "ten"}, "2": {"deal_hash_id": "two"}}})");
     EXPECT_EQ(LQ_OrderItemData(array).item_details().size(), 1);
     EXPECT_TRUE(LQ_OrderItemData(object).item_details().isEmpty());
     EXPECT_TRUE(LQ_OrderDetailData(array).item_details().isEmpty());
@@ -261,7 +262,8 @@ TEST(CouponList, ReadsTheEnvelopesDataArray) {
                   .couponList()
                   .size(),
               2);
-    for (const char *text : {R"({"data": []})", R"({"data": {"cardno": "1"}})", R"({"data": null})"})
+    for (const char *text :
+         {R"({"data": []})", R"({"data": {"cardno": "1"}})", R"({"data": null})"})
         EXPECT_TRUE(LQ_CouponListData(json(text)).couponList().isEmpty()) << text;
 }
 
@@ -306,7 +308,8 @@ TEST(PromotionPages, EachPageReadsItsOwnProductKey) {
 }
 
 TEST(BrandSale, ImageTextsNeedAnImageObject) {
-    const LQPopDiscountItemData noObject(json(R"({"image": "a.png", "title": "特卖", "name": "x"})"));
+    const LQPopDiscountItemData noObject(
+        json(R"({"image": "a.png", "title": "特卖", "name": "x"})"));
     EXPECT_FALSE(noObject.big_image().has_value());
     EXPECT_FALSE(noObject.brand_image().has_value());
     EXPECT_EQ(noObject.name(), "特卖");

@@ -38,9 +38,8 @@ INSTANTIATE_TEST_SUITE_P(Values, TextKind,
                                          TextCase{R"({})", ""}));
 
 TEST(ModelBase, NonObjectAnswersGiveEmptyModels) {
-    for (const QJsonValue &value :
-         {QJsonValue(), QJsonValue(QJsonValue::Null), json("[1, 2]"), QJsonValue("text"),
-          QJsonValue(7)}) {
+    for (const QJsonValue &value : {QJsonValue(), QJsonValue(QJsonValue::Null), json("[1, 2]"),
+                                    QJsonValue("text"), QJsonValue(7)}) {
         const LQ_HomePageData page(value);
         EXPECT_TRUE(page.m_Dictionary().isEmpty());
         EXPECT_EQ(page.server_current_time(), "");
@@ -80,8 +79,8 @@ TEST(ModelBase, ObjectKindIsNeverMissingAndOrNoneKindIsOnlyForObjects) {
     const LQ_OrderItemProductData line(json(R"({"ext": [1]})"));
     EXPECT_TRUE(line.ext().m_Dictionary().isEmpty());
 
-    for (const char *text : {R"({})", R"({"address": null})", R"({"address": []})",
-                             R"({"address": "上海"})"})
+    for (const char *text :
+         {R"({})", R"({"address": null})", R"({"address": []})", R"({"address": "上海"})"})
         EXPECT_FALSE(LQ_LotteryStatusData(json(text)).address().has_value()) << text;
     const auto address =
         LQ_LotteryStatusData(json(R"({"address": {"address_id": "6001"}})")).address();

@@ -17,7 +17,8 @@ inline QJsonValue json(const char *text) {
 
 // The whole envelope of a sandbox fixture, e.g. envelope("deal/home_deals_v2.json").
 inline QJsonObject envelope(const QString &path) {
-    return QJsonDocument::fromJson(TestSupport::readSourceFile("sandbox/fixtures/" + path)).object();
+    return QJsonDocument::fromJson(TestSupport::readSourceFile("sandbox/fixtures/" + path))
+        .object();
 }
 
 // The "data" of a sandbox fixture's envelope.

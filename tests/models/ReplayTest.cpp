@@ -6,8 +6,8 @@
 #include <QDirIterator>
 
 #include "ModelTestSupport.h"
-#include "models/Models.h"
 #include "models/ModelExercise.h"
+#include "models/Models.h"
 
 namespace {
 
@@ -64,22 +64,25 @@ TEST(Replay, NullDataGivesEmptyModels) {
     EXPECT_TRUE(LQ_AddressListData(ModelTest::envelope("address/addresses.broken-nulldata.json"))
                     .addressList()
                     .isEmpty());
-    EXPECT_EQ(LQ_UserAccountInfoData(ModelTest::envelope("account/account_info.broken-nulldata.json"))
-                  .balance(),
-              "");
+    EXPECT_EQ(
+        LQ_UserAccountInfoData(ModelTest::envelope("account/account_info.broken-nulldata.json"))
+            .balance(),
+        "");
 }
 
 TEST(Replay, ArrayWhereAnObjectBelongs) {
-    const LQ_CartConfirmData confirmation(ModelTest::dataOf("cart/confirmation.broken-arraydata.json"));
+    const LQ_CartConfirmData confirmation(
+        ModelTest::dataOf("cart/confirmation.broken-arraydata.json"));
     EXPECT_TRUE(confirmation.carts().isEmpty());
     EXPECT_EQ(confirmation.summary().orderTotalAmountByCartKey("deal_1"), "0");
     EXPECT_EQ(confirmation.getLQ_PaymentGatewayNameWithID(QJsonValue("COD")), "");
     const LQ_DealProductData deal(ModelTest::dataOf("deal/detail.broken-arraydata.json"));
     EXPECT_EQ(deal.hash_id(), "");
     EXPECT_TRUE(deal.promo_sale_text().isEmpty());
-    EXPECT_TRUE(LQ_MallCategoryListData(ModelTest::envelope("mall/allcategories.broken-objectdata.json"))
-                    .categoryList()
-                    .isEmpty());
+    EXPECT_TRUE(
+        LQ_MallCategoryListData(ModelTest::envelope("mall/allcategories.broken-objectdata.json"))
+            .categoryList()
+            .isEmpty());
 }
 
 TEST(Replay, WrongTypesReadAsTextOrNothing) {
