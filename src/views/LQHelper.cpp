@@ -1,0 +1,228 @@
+#include "views/LQHelper.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTimeZone>
+#include <cmath>
+
+#include "platform/Analytics.h"
+#include "platform/AppPaths.h"
+#include "platform/Clock.h"
+#include "ui/AlertView.h"
+#include "ui/ViewAnimation.h"
+#include "views/ViewShellHooks.h"
+
+namespace {
+
+std::optional<QString> noneIfEmpty(const QString &text) {
+    if (text.isEmpty()) return std::nullopt;
+    return text;
+}
+
+}  // namespace
+
+void LQHelper::judgmentDataTypePushViewController(const LQ_MallNewData &data, ViewController *from) {
+    ViewShellHooks *router = ViewShellHooks::current();
+    const QString type = data.type();
+    auto endScan = [] { Analytics::current().endEvent(QStringLiteral("malllistscan")); };
+    if (type == u"product" || type == u"deal") {
+        if (router)
+            router->go2ProductDetailController(from, data.product_id(), QStringLiteral("mall"),
+                                               QStringLiteral("product"), false, std::nullopt);
+    } else if (type == u"category") {
+        endScan();
+        if (router)
+            router->go2MallListController(from, noneIfEmpty(data.brand_id()), noneIfEmpty(data.category_id()),
+                                          noneIfEmpty(data.function_id()), data.name());
+    } else if (type == u"store_domain" || type == u"store_domain_with_brand") {
+        endScan();
+        if (router) router->showFlagshipStoreViewController(data.storedomain(), noneIfEmpty(data.brand_id()), from);
+    } else if (type == u"activity") {
+        endScan();
+        if (router) router->go2HomeProductListViewController(from, 1, data.link());
+    } else if (type == u"brand_with_keywords") {
+        endScan();
+        if (router)
+            router->go2MallListController(from, noneIfEmpty(data.brand_id()), std::nullopt, std::nullopt,
+                                          data.search());
+    } else if (type == u"img_url") {
+        if (router) router->showAdTypeImgUrlViewController(data.url(), from);
+    } else if (type == u"img") {
+        if (router) router->showAdTypeImgViewController(data.img(), from);
+    }
+}
+
+QPointF LQHelper::flightEndPoint(qreal screenHeight) {
+    // 20 points of status bar and 52 of tab bar above the bottom.
+    return {224, screenHeight - 72};
+}
+
+QRectF LQHelper::parabolaRect(const QPointF &start, qreal screenHeight) {
+    const QPointF end = flightEndPoint(screenHeight);
+    return {start.x(), start.y(), end.x() - start.x(), end.y() - start.y()};
+}
+
+void LQHelper::goodsAddToCartAnimation(QWidget *view, LQAnimationTarget *target) {
+    if (!view) return;
+    LayerAnimations::removeAll(view);
+    const QPointF start = LayerAnimations::center(view);
+    const qreal screenHeight = view->window() ? view->window()->height() : 480;
+    const QPointF end = flightEndPoint(screenHeight);
+    const LayerAnimations::PacedPath path =
+        LayerAnimations::PacedPath::quad(start, QPointF(150, 30), end);
+
+    LQAnimationGroup group;
+    group.key = QStringLiteral("savingAnimation");
+    group.duration = 1.0;
+    group.imageViewBeingAnimated = view;
+    group.values.insert(QStringLiteral("imageViewBeingAnimated"), QVariant::fromValue<QObject *>(view));
+    group.values.insert(QStringLiteral("parabolaRect"), parabolaRect(start, screenHeight));
+
+    WeakDelegate<LQAnimationTarget> weakTarget(target);
+    if (auto *t = weakTarget.get()) t->animationDidStart(group);
+    QPointer<QWidget> guard(view);
+    LayerAnimations::add(
+        view, group.key, 1.0,
+        [guard, path](qreal p) {
+            if (!guard) return;
+            // The scale takes the first 0.6 seconds, the eased and paced position the whole second.
+            const qreal scale = 1.0 - 0.7 * qMin<qreal>(p / qreal(float(0.6)), 1.0);
+            LayerAnimations::setCenter(guard, path.at(applyCurve(AnimationCurve::EaseInOut, p)));
+            View::setTransform(guard, QTransform::fromScale(scale, scale));
+        },
+        [weakTarget, group](bool finished) {
+            if (auto *t = weakTarget.get()) t->animationDidStop(group, finished);
+        });
+}
+
+LQHelper::Bounce LQHelper::bounceFrames(const QPointF &c) {
+    Bounce bounce;
+    bounce.points.append(QPointF(c.x(), c.y() + 12));
+    double duration = 0.25;
+    for (int divider = 2;; ) {
+        if (int(12 / divider) < 3) break;
+        bounce.points.append(QPointF(c.x(), c.y() + 12.0 / divider));
+        bounce.points.append(c);
+        divider += 2;
+        duration += 1.0 / divider;
+    }
+    bounce.duration = duration;
+    return bounce;
+}
+
+void LQHelper::tabBarBuyButtonAnimation(QWidget *view, LQAnimationTarget *target) {
+    if (!view) return;
+    LayerAnimations::removeAll(view);
+    const QPointF start = LayerAnimations::center(view);
+    const Bounce bounce = bounceFrames(start);
+    QList<QPointF> frames{start};
+    frames.append(bounce.points);
+
+    LQAnimationGroup group;
+    group.key = QStringLiteral("animatePlacardViewToCenter");
+    group.duration = bounce.duration;
+    group.imageViewBeingAnimated = view;
+    group.values.insert(QStringLiteral("imageViewBeingAnimated"), QVariant::fromValue<QObject *>(view));
+
+    WeakDelegate<LQAnimationTarget> weakTarget(target);
+    if (auto *t = weakTarget.get()) t->animationDidStart(group);
+    const QTransform from = View::transform(view);
+    QPointer<QWidget> guard(view);
+    LayerAnimations::add(
+        view, group.key, bounce.duration,
+        [guard, frames, from](qreal p) {
+            if (!guard) return;
+            const qreal eased = applyCurve(AnimationCurve::EaseIn, p);
+            LayerAnimations::setCenter(guard, LayerAnimations::PacedPath::linearKeyFrames(frames, eased));
+            const qreal k = 1 - eased;
+            View::setTransform(guard, QTransform(from.m11() * k + eased, from.m12() * k, from.m21() * k,
+                                                 from.m22() * k + eased, from.dx() * k, from.dy() * k));
+        },
+        [weakTarget, group, guard, start](bool finished) {
+            if (guard) {
+                LayerAnimations::setCenter(guard, start);
+                View::setTransform(guard, QTransform());
+            }
+            if (auto *t = weakTarget.get()) t->animationDidStop(group, finished);
+        });
+    // The model values are the start: the view rests where it began once the bounce is over.
+}
+
+QWidget *LQHelper::cartTabButton() {
+    ViewShellHooks *hooks = ViewShellHooks::current();
+    return hooks ? hooks->cartTabButton() : nullptr;
+}
+
+QString LQHelper::formatDateWithDate(const QDateTime &date, const QString &format) {
+    return QLocale::system().toString(date.toLocalTime(), format);
+}
+
+QString LQHelper::formatDateWithTimeInterval(double seconds, const QString &format) {
+    const QDateTime date = QDateTime::fromMSecsSinceEpoch(qint64(std::llround(seconds * 1000.0)));
+    return formatDateWithDate(date, format);
+}
+
+bool LQHelper::nowDateTimeIntervalDifference(double seconds) {
+    const double elapsed = Clock::current().now() - seconds;
+    const long long days = static_cast<long long>(std::trunc(elapsed / 86400.0));
+    return days < 3;
+}
+
+QString LQHelper::stringProvinceCityAreaAddress(const QString &address, qsizetype location) {
+    if (location < 0) return QStringLiteral("暂不支持省市区地址");
+    return address.left(location);
+}
+
+QString LQHelper::stringDetailAddress(const QString &address, qsizetype location) {
+    if (location < 0) return address;
+    return address.mid(location).remove(QLatin1Char(' '));
+}
+
+qint32 LQHelper::sizeOfFolder(const QString &path) {
+    quint32 total = 0;
+    QDirIterator it(path, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        if (info.exists()) total += quint32(quint64(info.size()));
+    }
+    return qint32(total);
+}
+
+QString LQHelper::stringFromFileSize(qint32 size) {
+    if (size < 1023) return QString::asprintf("%i bytes", size);
+    float value = float(size) / 1024.0f;
+    if (value < 1023) return QString::asprintf("%1.2f KB", double(value));
+    value = value / 1024.0f;
+    if (value < 1023) return QString::asprintf("%1.2f MB", double(value));
+    value = value / 1024.0f;
+    return QString::asprintf("%1.2f GB", double(value));
+}
+
+std::optional<QString> LQHelper::getPathWithinCacheDir(const std::optional<QString> &name) {
+    const QString caches = AppPaths::caches();
+    if (caches.isEmpty()) return std::nullopt;
+    if (!name || name->isEmpty()) return caches;
+    // Only a plain name (or a relative path inside the folder) may be joined.
+    const QString cleaned = QDir::cleanPath(*name);
+    if (QDir::isAbsolutePath(cleaned) || cleaned == u".." || cleaned.startsWith(u"../"))
+        return std::nullopt;
+    return caches + QLatin1Char('/') + cleaned;
+}
+
+void LQHelper::alertWithTitle(const QString &title, const QString &message) {
+    auto *alert = new AlertView(title, message, nullptr, QStringLiteral("确定"));
+    alert->show();
+}
+
+std::optional<QList<LQ_OrderItemProductData>> LQHelper::filterOrderConfirmGoods(
+    const QList<LQ_OrderItemProductData> &lines) {
+    QList<LQ_OrderItemProductData> waiting;
+    for (const auto &line : lines)
+        if (line.sub_status() == u"0") waiting.append(line);
+    if (waiting.isEmpty()) return std::nullopt;
+    return waiting;
+}

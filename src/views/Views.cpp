@@ -1,0 +1,1 @@
+// Common views and cells the screens are built from.
