@@ -106,13 +106,25 @@ TEST(Replay, WrongTypesReadAsTextOrNothing) {
 }
 
 TEST(Replay, MissingFieldsReadAsEmptyTexts) {
-    const LQ_HomePageData page(ModelTest::dataOf("deal/home_deals_v2.broken-missingfields.json"));
-    int emptyTexts = 0;
-    for (const QString &text : {page.server_current_time(), page.rowCount(), page.pageCount(),
-                                page.pageIndex(), page.front_cover(), page.cart_total_quantity()})
-        emptyTexts += text.isEmpty();
-    EXPECT_GT(emptyTexts, 0);
-    for (const auto &row : page.rows()) EXPECT_FALSE(row.hash_id().isNull());
+    // The variant keeps every second key (in name order) at every level.
+    const QJsonValue data = ModelTest::dataOf("deal/home_deals_v2.broken-missingfields.json");
+    const LQ_HomePageData page(data);
+    EXPECT_EQ(page.server_current_time(), "");
+    EXPECT_EQ(page.pageCount(), "");
+    EXPECT_TRUE(page.rows().isEmpty());
+    EXPECT_TRUE(page.ads().focus_image().isEmpty());
+    EXPECT_EQ(page.cart_total_quantity(), "4");
+    EXPECT_EQ(page.rowCount(), "12");
+    EXPECT_TRUE(LQ_HomecCategoriesData(data).brands().isEmpty());
+
+    const LQ_OrderListData orders(ModelTest::dataOf("order/orders.broken-missingfields.json"));
+    EXPECT_EQ(orders.pageIndex(), "");
+    EXPECT_EQ(orders.pageCount(), "1");
+    const auto rows = orders.rows();
+    ASSERT_EQ(rows.size(), 9);
+    EXPECT_EQ(rows[0].order_id(), "9000201");
+    EXPECT_EQ(rows[0].status(), "");
+    EXPECT_TRUE(rows[0].item_details().isEmpty());
 }
 
 }  // namespace
