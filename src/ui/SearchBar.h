@@ -84,7 +84,7 @@ private:
     TextField *m_field;
     Button *m_cancel = nullptr;
     bool m_showsCancel = false;
-    QColor m_tint{176, 188, 205};
+    QColor m_tint{236, 236, 236};
     QPixmap m_background;
     StretchableImage m_fieldBackground;
     QString m_lastText;

@@ -761,3 +761,17 @@ bool TableView::swiped(const QPoint &pos, qreal dx) {
 }
 
 void TableView::paintEvent(QPaintEvent *event) { ScrollView::paintEvent(event); }
+
+void TableView::resizeEvent(QResizeEvent *event) {
+    // Widths follow the table; heights come from the delegate and stay.
+    if (m_modelValid) {
+        const bool wasInLayout = m_inLayout;
+        m_inLayout = true;
+        setContentSize(m_horizontal ? QSizeF(m_contentLength, height()) : QSizeF(width(), m_contentLength));
+        m_inLayout = wasInLayout;
+        placeFixedViews();
+        if (m_indexBar)
+            m_indexBar->setGeometry(width() - 20, 0, 20, height());
+    }
+    ScrollView::resizeEvent(event);
+}

@@ -156,6 +156,7 @@ protected:
     void pressCancelled() override;
     bool swiped(const QPoint &pos, qreal dx) override;
     void paintEvent(QPaintEvent *) override;
+    void resizeEvent(QResizeEvent *) override;
 
 private:
     struct Section {

@@ -75,8 +75,11 @@ void apply(QWidget *view, Type type, Subtype subtype, double duration,
             guard->update();
         },
         [guard, completion](bool) {
-            if (guard)
+            if (guard) {
+                guard->hide();
+                guard->setParent(nullptr);
                 guard->deleteLater();
+            }
             if (completion)
                 completion();
         });

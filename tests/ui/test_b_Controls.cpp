@@ -1,0 +1,262 @@
+#include "platform/Fonts.h"
+#include "support/TestSupport.h"
+#include "test_b_Finger.h"
+#include "ui/Button.h"
+#include "ui/Color.h"
+#include "ui/ImageExtensions.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/PageControl.h"
+#include "ui/ScrollView.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ButtonFixture : ::testing::Test {
+    QWidget window;
+    Button *button = nullptr;
+    QStringList events;
+    QList<QPointF> locations;
+    void SetUp() override {
+        window.resize(320, 200);
+        button = new Button(&window);
+        button->setGeometry(100, 50, 80, 30);
+        const std::pair<unsigned, const char *> names[] = {
+            {ControlEvent::TouchDown, "down"},
+            {ControlEvent::TouchUpInside, "upInside"},
+            {ControlEvent::TouchUpOutside, "upOutside"},
+            {ControlEvent::TouchDragInside, "dragInside"},
+            {ControlEvent::TouchDragOutside, "dragOutside"},
+            {ControlEvent::TouchDragExit, "exit"},
+        };
+        for (const auto &[event, name] : names) {
+            button->addTarget(&window, event, [this, name = QString(name)](Control *, const TouchEvent &e) {
+                events << name;
+                locations << e.locationInView(&window);
+            });
+        }
+        window.show();
+    }
+};
+
+TEST_F(ButtonFixture, TouchEventsFollowTheFinger) {
+    Finger finger(&window);
+    finger.press(QPoint(110, 60));
+    EXPECT_TRUE(button->isHighlighted());
+    finger.move(QPoint(120, 62));
+    finger.release(QPoint(120, 62));
+    EXPECT_EQ(events, QStringList({"down", "dragInside", "upInside"}));
+    EXPECT_EQ(locations.last(), QPointF(120, 62));  // the touch, in the window
+    EXPECT_FALSE(button->isHighlighted());
+
+    events.clear();
+    finger.press(QPoint(110, 60));
+    finger.move(QPoint(300, 190));  // more than 70 points away
+    finger.release(QPoint(300, 190));
+    EXPECT_EQ(events, QStringList({"down", "exit", "dragOutside", "upOutside"}));
+}
+
+TEST_F(ButtonFixture, RemovedTargetsAndDeadTargetsAreNotCalled) {
+    button->removeTarget(nullptr, ControlEvent::TouchDown);
+    int calls = 0;
+    {
+        QObject owner;
+        button->addTarget(&owner, ControlEvent::TouchUpInside, [&](Control *, const TouchEvent &) { ++calls; });
+    }
+    Finger(&window).tap(QPoint(110, 60));
+    EXPECT_EQ(events, QStringList({"upInside"}));
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_F(ButtonFixture, TitlesColoursAndImagesFollowTheState) {
+    button->setTitle("加入购物车");
+    button->setTitle("已选", ControlState::Selected);
+    button->setTitleColor(QColor(1, 2, 3));
+    button->setTitleColor(QColor(4, 5, 6), ControlState::Highlighted);
+    EXPECT_EQ(button->currentTitle(), "加入购物车");
+    button->setHighlighted(true);
+    EXPECT_EQ(button->currentTitleColor(), QColor(4, 5, 6));
+    EXPECT_EQ(button->currentTitle(), "加入购物车");  // falls back to normal
+    button->setHighlighted(false);
+    button->setSelected(true);
+    EXPECT_EQ(button->currentTitle(), "已选");
+    EXPECT_EQ(button->currentTitleColor(), QColor(1, 2, 3));
+    button->setEnabled(false);
+    EXPECT_EQ(button->state(), ControlState::Selected | ControlState::Disabled);
+}
+
+TEST(ButtonLook, StretchedBackgroundsAndInsets) {
+    QWidget window;
+    window.resize(320, 140);
+    View::setBackgroundColor(&window, QColor(255, 255, 255));
+    auto *buy = new Button(&window);
+    buy->setGeometry(20, 20, 120, 36);
+    buy->setBackgroundImage(stretchableImage(Extend::noCacheImageNamed("ButtonRedSmall.png"), 15, 15));
+    buy->setTitle("立即购买");
+    auto *grey = new Button(&window);
+    grey->setGeometry(160, 20, 130, 30);
+    grey->setBackgroundImage(stretchableImage(Bundle::imageNamed("ButtonGreyMedium"), 12, 0));
+    grey->setTitle("查看往期团购");
+    grey->setTitleColor(QColor(80, 80, 80));
+    auto *icon = new Button(&window);
+    icon->setGeometry(20, 80, 200, 44);
+    icon->setImage(Extend::noCacheImageNamed("ShoppingCart.png"));
+    icon->setTitle("购物车");
+    icon->setTitleColor(Color::shopPink());
+    icon->setTitleEdgeInsets(QMarginsF(10, 0, 0, 0));
+    window.show();
+    // Caps keep the corners: the stretched picture's corner pixel is the source's corner pixel.
+    const QImage shot = buy->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(60, 18).rgb(), QColor(228, 56, 125).rgb());
+    EXPECT_GT(icon->titleRect().left(), icon->imageRect().right() + 4);
+    TestSupport::saveScreenshot(&window, "b_buttons");
+}
+
+TEST(PageControlTaps, MoveOnePageTowardTheTapAndReportIt) {
+    QWidget window;
+    window.resize(320, 40);
+    PageControl pages(&window);
+    pages.setGeometry(0, 0, 320, 36);
+    pages.setNumberOfPages(4);
+    pages.setCurrentPage(1);
+    int changes = 0;
+    pages.addTarget(nullptr, ControlEvent::ValueChanged, [&](Control *, const TouchEvent &) { ++changes; });
+    window.show();
+    Finger(&pages).tap(QPoint(250, 18));
+    EXPECT_EQ(pages.currentPage(), 2);
+    Finger(&pages).tap(QPoint(20, 18));
+    Finger(&pages).tap(QPoint(20, 18));
+    Finger(&pages).tap(QPoint(20, 18));  // already on the first page
+    EXPECT_EQ(pages.currentPage(), 0);
+    EXPECT_EQ(changes, 3);
+    pages.setHidesForSinglePage(true);
+    pages.setNumberOfPages(1);
+    EXPECT_FALSE(pages.isVisible());
+}
+
+TEST(LabelMeasure, LinesBreakByWordOrCharacterWithinTheLimits) {
+    const QFont font = Fonts::named("Helvetica", 14);
+    const qreal line = TextMeasure::lineHeight(font);
+    const QString text = "Moisturizing cream with hyaluronic acid";
+    const QSizeF one = TextMeasure::sizeWithFont(text, font);
+    EXPECT_EQ(one.height(), line);
+    const QSizeF wrapped = TextMeasure::sizeWithFont(text, font, QSizeF(120, 1000));
+    EXPECT_LE(wrapped.width(), 120);
+    EXPECT_GE(wrapped.height(), 2 * line);
+    EXPECT_EQ(TextMeasure::sizeWithFont(text, font, QSizeF(120, line * 1.5)).height(), line);
+    const QSizeF chars = TextMeasure::sizeWithFont("保湿面霜保湿面霜保湿面霜", font, QSizeF(60, 1000),
+                                                   LineBreakMode::CharacterWrap);
+    EXPECT_EQ(chars.height(), 3 * line);
+
+    Label label(text);
+    label.setFont(font);
+    label.setNumberOfLines(2);
+    label.resize(120, 200);
+    EXPECT_EQ(label.sizeThatFits(QSizeF(120, 0)).height(), 2 * line);
+    label.setNumberOfLines(0);
+    EXPECT_EQ(label.sizeThatFits(QSizeF(120, 0)).height(), wrapped.height());
+}
+
+TEST(LabelLook, AlignmentTruncationAndStrikeThrough) {
+    QWidget window;
+    window.resize(320, 130);
+    View::setBackgroundColor(&window, QColor(255, 255, 255));
+    auto *title = new Label("雅诗兰黛特润修护肌透精华露 50ml 限时特惠", &window);
+    title->setGeometry(10, 10, 300, 20);
+    title->setFont(Fonts::named("Helvetica-Bold", 15));
+    auto *body = new Label("两行文字的商品描述，超出部分以省略号结尾，字符换行，保证排版整齐美观。再多一些文字。", &window);
+    body->setGeometry(10, 35, 300, 40);
+    body->setNumberOfLines(2);
+    body->setFont(Fonts::system(13));
+    body->setTextColor(QColor(102, 102, 102));
+    auto *price = new Label("¥ 199.00", &window);
+    price->setGeometry(10, 85, 100, 30);
+    price->setFont(Fonts::boldSystem(20));
+    price->setTextColor(Color::shopPink());
+    auto *old = new Label("¥ 320.00", &window);
+    old->setGeometry(120, 85, 90, 30);
+    old->setTextColor(QColor(150, 150, 150));
+    old->setFont(Fonts::system(13));
+    old->setStrikeThrough(true);
+    old->setTextAlignment(TextAlignment::Center);
+    window.show();
+    TestSupport::saveScreenshot(&window, "b_labels");
+    const QImage shot = window.grab().toImage();
+    bool pinkFound = false;
+    for (int x = 10; x < 110 && !pinkFound; ++x)
+        pinkFound = shot.pixelColor(x, 100).red() > 200 && shot.pixelColor(x, 100).green() < 120;
+    EXPECT_TRUE(pinkFound);
+}
+
+TEST(ImageViewModes, PlaceTheImageAsThePhoneDoes) {
+    struct Case {
+        ContentMode mode;
+        QRectF expected;
+    };
+    const QSizeF image(40, 20);
+    const QRectF bounds(0, 0, 100, 100);
+    const Case cases[] = {
+        {ContentMode::ScaleToFill, QRectF(0, 0, 100, 100)},
+        {ContentMode::ScaleAspectFit, QRectF(0, 25, 100, 50)},
+        {ContentMode::ScaleAspectFill, QRectF(-50, 0, 200, 100)},
+        {ContentMode::Center, QRectF(30, 40, 40, 20)},
+        {ContentMode::TopLeft, QRectF(0, 0, 40, 20)},
+        {ContentMode::Bottom, QRectF(30, 80, 40, 20)},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(contentRect(c.mode, image, bounds), c.expected) << int(c.mode);
+
+    ImageView view(Extend::noCacheImageNamed("star.png"));
+    EXPECT_EQ(view.size(), QSize(12, 12));
+    view.setHighlightedImage(Extend::noCacheImageNamed("star_highlighted.png"));
+    view.setHighlighted(true);
+    EXPECT_TRUE(view.testAttribute(Qt::WA_TransparentForMouseEvents));
+    view.setUserInteractionEnabled(true);
+    EXPECT_FALSE(view.testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
+TEST(ScrollPaging, ReleaseSnapsToThePageTheFingerAimedAt) {
+    struct Case {
+        qreal dragTo;
+        qreal velocity;
+        qreal page;
+    };
+    const Case cases[] = {
+        {100, 0, 0},     // less than half: back
+        {200, 0, 320},   // more than half: on
+        {40, 500, 320},  // a flick goes on even when short
+        {600, -500, 320},
+        {1250, 800, 960},  // never past the last page
+    };
+    QWidget window;
+    window.resize(320, 150);
+    ScrollView scroll(&window);
+    scroll.setGeometry(0, 0, 320, 150);
+    scroll.setPagingEnabled(true);
+    scroll.setContentSize(QSizeF(320 * 4, 150));
+    window.show();
+    for (const Case &c : cases) {
+        scroll.setContentOffset(QPointF(c.dragTo > 500 ? 640 : 0, 0));
+        scroll.beginDragging();
+        scroll.dragToOffset(QPointF(c.dragTo, 0));
+        scroll.endDragging(QPointF(c.velocity, 0));
+        EXPECT_EQ(scroll.contentOffset().x(), c.page) << c.dragTo;
+    }
+}
+
+TEST(ScrollContent, ChildrenMoveWithTheOffsetAndKeepTheirFrames) {
+    QWidget window;
+    ScrollView scroll(&window);
+    scroll.setGeometry(0, 0, 320, 200);
+    scroll.setContentSize(QSizeF(320, 1000));
+    auto *child = new QWidget;
+    scroll.addSubview(child, QRectF(0, 500, 320, 40));
+    scroll.setContentOffset(QPointF(0, 450));
+    EXPECT_EQ(child->geometry(), QRect(0, 50, 320, 40));
+    EXPECT_EQ(View::frame(child), QRectF(0, 500, 320, 40));
+    scroll.scrollRectToVisible(QRectF(0, 900, 320, 40), false);
+    EXPECT_EQ(scroll.contentOffset().y(), 740);
+}
+
+}  // namespace

@@ -1,0 +1,202 @@
+#include "platform/NotificationCenter.h"
+#include "support/TestSupport.h"
+#include "test_b_Finger.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+#include "ui/SearchBar.h"
+#include "ui/SearchDisplayController.h"
+#include "ui/TableView.h"
+#include "ui/TextField.h"
+#include "ui/TextView.h"
+
+#include <QKeyEvent>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A phone-number form: at most 11 digits, Next moves on, begin refused while locked.
+class PhoneForm : public QObject, public TextFieldDelegate {
+public:
+    QStringList log;
+    bool locked = false;
+    TextField *next = nullptr;
+    bool textFieldShouldBeginEditing(TextField *) override { return !locked; }
+    void textFieldDidBeginEditing(TextField *f) override { log << "begin:" + f->objectName(); }
+    void textFieldDidEndEditing(TextField *f) override { log << "end:" + f->objectName(); }
+    bool textFieldShouldChangeCharactersInRange(TextField *f, int location, int length,
+                                                const QString &replacement) override {
+        log << QString("change:%1,%2,%3").arg(location).arg(length).arg(replacement);
+        return f->text().size() - length + replacement.size() <= 11;
+    }
+    bool textFieldShouldReturn(TextField *f) override {
+        log << "return:" + f->objectName();
+        if (next)
+            next->becomeFirstResponder();
+        return true;
+    }
+};
+
+struct FormFixture : ::testing::Test {
+    PhoneForm form;
+    QWidget window;
+    TextField *phone = nullptr;
+    TextField *password = nullptr;
+    void SetUp() override {
+        window.resize(320, 200);
+        phone = new TextField(&window);
+        phone->setObjectName("phone");
+        phone->setGeometry(20, 20, 280, 31);
+        phone->setKeyboardType(KeyboardType::NumberPad);
+        phone->setPlaceholderText("请输入手机号");
+        phone->setBorderStyle(TextBorderStyle::RoundedRect);
+        phone->setDelegate(&form);
+        password = new TextField(&window);
+        password->setObjectName("password");
+        password->setGeometry(20, 60, 280, 31);
+        password->setSecureTextEntry(true);
+        password->setBorderStyle(TextBorderStyle::RoundedRect);
+        password->setPlaceholderText("请输入密码");
+        password->setDelegate(&form);
+        form.next = password;
+        window.show();
+    }
+};
+
+TEST_F(FormFixture, EveryEditIsAskedAsARangeChange) {
+    phone->insertText("138");
+    phone->insertText("a");  // the number pad has no letters: not even asked
+    phone->deleteBackward();
+    EXPECT_EQ(phone->text(), "13");
+    EXPECT_EQ(form.log, QStringList({"begin:phone", "change:0,0,138", "change:2,1,"}));
+    phone->insertText("123456789");
+    phone->insertText("0");  // a twelfth digit is refused by the delegate
+    EXPECT_EQ(phone->text(), "13123456789");
+    EXPECT_TRUE(phone->isFirstResponder());
+}
+
+TEST_F(FormFixture, ReturnMovesTheKeyboardToTheNextField) {
+    phone->becomeFirstResponder();
+    phone->pressReturn();
+    EXPECT_TRUE(password->isFirstResponder());
+    EXPECT_FALSE(phone->isFirstResponder());
+    EXPECT_EQ(FirstResponder::current(), password);
+    EXPECT_EQ(form.log, QStringList({"begin:phone", "return:phone", "end:phone", "begin:password"}));
+    password->insertText("secret");
+    EXPECT_TRUE(password->isSecureTextEntry());
+    EXPECT_NE(password->displayText(), "secret");
+    EXPECT_TRUE(password->resignFirstResponder());
+    EXPECT_EQ(FirstResponder::current(), nullptr);
+    TestSupport::saveScreenshot(&window, "b_text_fields");
+}
+
+TEST_F(FormFixture, ARefusedBeginKeepsTheFieldUntouched) {
+    form.locked = true;
+    EXPECT_FALSE(phone->becomeFirstResponder());
+    phone->insertText("1");
+    EXPECT_EQ(phone->text(), "");
+    EXPECT_TRUE(form.log.isEmpty());
+}
+
+TEST_F(FormFixture, KeysTypedIntoAFocusedFieldGoThroughTheDelegate) {
+    phone->becomeFirstResponder();
+    QKeyEvent five(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, "5");
+    QCoreApplication::sendEvent(phone, &five);
+    QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+    QCoreApplication::sendEvent(phone, &letter);
+    EXPECT_EQ(phone->text(), "5");
+}
+
+class Note : public QObject, public TextViewDelegate {
+public:
+    QStringList log;
+    bool textViewShouldChangeTextInRange(TextView *, int location, int length, const QString &text) override {
+        log << QString("change:%1,%2,%3").arg(location).arg(length).arg(text);
+        return text != "\n";  // a return is refused
+    }
+    void textViewDidChange(TextView *v) override { log << "did:" + v->text(); }
+};
+
+TEST(TextViews, AskTellAndPostTheChange) {
+    Note note;
+    TextView view;
+    view.setDelegate(&note);
+    int posted = 0;
+    QObject observer;
+    NotificationCenter::defaultCenter().addObserver(&observer, TextView::kTextDidChangeNotification,
+                                                    [&](const Notification &n) {
+                                                        EXPECT_EQ(n.object.value<QObject *>(), &view);
+                                                        ++posted;
+                                                    });
+    view.insertText("好用");
+    view.insertText("\n");
+    view.deleteBackward();
+    EXPECT_EQ(view.text(), "好");
+    EXPECT_EQ(note.log, QStringList({"change:0,0,好用", "did:好用", "change:2,0,\n", "change:1,1,", "did:好"}));
+    EXPECT_EQ(posted, 2);
+}
+
+// A search screen: its bar, the display controller and a result list over the contents.
+class Search : public QObject, public SearchBarDelegate, public SearchDisplayDelegate,
+               public TableViewDataSource, public TableViewDelegate {
+public:
+    QStringList log;
+    QStringList results;
+    QString submitted;
+    void searchBarTextDidBeginEditing(SearchBar *) override { log << "bar:begin"; }
+    void searchBarSearchButtonClicked(SearchBar *bar) override { submitted = bar->text(); }
+    void searchBarCancelButtonClicked(SearchBar *bar) override { log << "bar:cancel:" + bar->text(); }
+    void searchDisplayControllerWillBeginSearch(SearchDisplayController *) override { log << "willBegin"; }
+    void searchDisplayControllerDidBeginSearch(SearchDisplayController *c) override {
+        log << "didBegin";
+        c->searchBar()->setText(" ");
+    }
+    void searchDisplayControllerWillEndSearch(SearchDisplayController *) override { log << "willEnd"; }
+    void searchDisplayControllerDidEndSearch(SearchDisplayController *) override { log << "didEnd"; }
+    int numberOfRowsInSection(TableView *, int) override { return int(results.size()); }
+    TableViewCell *cellForRowAtIndexPath(TableView *table, const IndexPath &p) override {
+        auto *cell = table->dequeueReusableCell("r");
+        if (!cell)
+            cell = new TableViewCell(TableViewCell::Style::Default, "r");
+        cell->textLabel()->setText(results.value(p.row));
+        return cell;
+    }
+};
+
+TEST(SearchDisplay, BeginShowsTheResultsAndCancelEndsTheSearch) {
+    Search screen;
+    screen.results = {"面霜", "面膜", "洁面乳"};
+    QWidget contents;
+    contents.resize(320, 480);
+    auto *bar = new SearchBar(&contents);
+    bar->setGeometry(40, 0, 280, 44);
+    bar->setPlaceholder("搜索商品名称、品牌、功效");
+    bar->setDelegate(&screen);
+    SearchDisplayController display(bar, &contents);
+    display.setDelegate(&screen);
+    display.setSearchResultsDataSource(&screen);
+    display.setSearchResultsDelegate(&screen);
+    contents.show();
+    TestSupport::saveScreenshot(&contents, "b_search_idle");
+
+    EXPECT_TRUE(bar->becomeFirstResponder());
+    EXPECT_TRUE(display.isActive());
+    EXPECT_EQ(screen.log, QStringList({"bar:begin", "willBegin", "didBegin"}));
+    TableView *results = display.searchResultsTableView();
+    EXPECT_TRUE(results->isVisible());  // the text is " ", so the list shows
+    EXPECT_EQ(results->visibleCells().size(), 3);
+    EXPECT_EQ(results->geometry(), QRect(0, 44, 320, 436));
+    EXPECT_TRUE(bar->showsCancelButton());
+    bar->setText("面");
+    bar->pressSearch();
+    EXPECT_EQ(screen.submitted, "面");
+    TestSupport::saveScreenshot(&contents, "b_search_active");
+
+    Finger(bar->cancelButton()).tap(QPoint(5, 5));
+    EXPECT_FALSE(display.isActive());
+    EXPECT_EQ(screen.log.mid(3), QStringList({"bar:cancel:面", "willEnd", "didEnd"}));
+    EXPECT_FALSE(results->isVisible());
+    EXPECT_FALSE(bar->isFirstResponder());
+    EXPECT_EQ(bar->text(), "");
+}
+
+}  // namespace
