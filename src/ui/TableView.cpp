@@ -172,6 +172,7 @@ QWidget *TableView::makeTitleView(const QString &title, bool header) const {
         label->setContentsMargins(20, 0, 20, 0);
     } else {
         label->setFont(Fonts::boldSystem(17));
+        label->setContentsMargins(10, 0, 10, 0);
         label->setTextColor(QColor(255, 255, 255));
         label->setBackgroundColor(QColor(228, 56, 125, 220));
     }
@@ -287,6 +288,28 @@ void TableView::rebuildModel() {
         m_indexBar->setGeometry(width() - 20, 0, 20, height());
         m_indexBar->raise();
         m_indexBar->update();
+    }
+}
+
+void TableView::floatHeaders() {
+    // Plain tables keep a section's header at the top while the section runs under it.
+    if (m_style != Style::Plain || m_horizontal)
+        return;
+    const qreal top = contentOffset().y() + contentInset().top();
+    const QPointF shift = -QPointF(childOffset());
+    for (int s = 0; s < int(m_sections.size()); ++s) {
+        const Section &section = m_sections[size_t(s)];
+        if (!section.header)
+            continue;
+        qreal y = section.top;
+        if (top > section.top)
+            y = std::min(top, section.end - section.footerLength - section.headerLength);
+        y = std::max(y, section.top);
+        const QRect target = QRectF(0, y, width(), section.headerLength).translated(shift).toRect();
+        if (section.header->geometry() != target)
+            section.header->setGeometry(target);
+        if (y > section.top)
+            section.header->raise();
     }
 }
 
@@ -526,6 +549,7 @@ void TableView::layoutContent() {
         if (m_indexBar)
             m_indexBar->raise();
     }
+    floatHeaders();
     m_inLayout = false;
 }
 

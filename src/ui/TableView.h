@@ -173,6 +173,7 @@ private:
     void rebuildModel();
     void buildSectionViews(Section &section, int index);
     void placeFixedViews();
+    void floatHeaders();
     QRectF axisRect(qreal start, qreal length, bool inset) const;
     void recycle(const IndexPath &indexPath, TableViewCell *cell);
     void reloadVisibleCells();

@@ -391,7 +391,7 @@ QColor colorWithHexString(const QString &input) {
     auto pair = [&](int at) {
         int value = 0;
         for (int i = at; i < at + 2; ++i) {
-            const int digit = QChar(text[i]).isDigit() ? text[i].unicode() - '0'
+            const int digit = (text[i] >= '0' && text[i] <= '9') ? text[i].unicode() - '0'
                               : (text[i] >= 'A' && text[i] <= 'F') ? text[i].unicode() - 'A' + 10
                                                                    : -1;
             if (digit < 0)

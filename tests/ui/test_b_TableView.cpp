@@ -253,6 +253,29 @@ TEST(TableViewLayout, SectionsHeadersAndTheGroupedInset) {
     TestSupport::saveScreenshot(&window, "b_table_grouped");
 }
 
+TEST(TableViewLayout, PlainHeadersStayOnTopWhileTheirSectionPasses) {
+    struct Titled : Rows {
+        QString titleForHeaderInSection(TableView *, int s) override { return QString("第%1组").arg(s); }
+    } titled;
+    titled.counts = {20, 20, 20};
+    QWidget window;
+    window.resize(320, 480);
+    TableView table(TableView::Style::Plain, &window);
+    table.setGeometry(0, 0, 320, 480);
+    table.setDataSource(&titled);
+    table.setDelegate(&titled);
+    window.show();
+    table.reloadData();
+    const qreal section1 = table.rectForSection(1).top();  // 22 + 20 * 44
+    EXPECT_EQ(section1, 902);
+    table.setContentOffset(QPointF(0, section1 + 300));
+    EXPECT_EQ(table.headerViewForSection(1)->geometry().top(), 0);    // floating
+    EXPECT_EQ(table.headerViewForSection(2)->geometry().top(), 1804 - 1202);  // in place
+    table.setContentOffset(QPointF(0, section1 + 890));  // the section's end pushes it up
+    EXPECT_EQ(table.headerViewForSection(1)->geometry().top(), -10);
+    TestSupport::saveScreenshot(&window, "b_table_plain_headers");
+}
+
 TEST(TableViewLayout, AHorizontalListLaysRowsLeftToRight) {
     Rows rows;
     rows.counts = {30};
