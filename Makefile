@@ -25,5 +25,12 @@ screens: build
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
+# Bounded fuzzing runs with clang's libFuzzer (LANQI_FUZZ_SECONDS, default 60).
+fuzz: deps
+	@command -v clang++ >/dev/null || apt-get install -y -q clang
+	@[ -f build-fuzz/build.ninja ] || cmake -S . -B build-fuzz -G Ninja -DLANQI_FUZZ=ON \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_models_run
+
 clean:
 	rm -rf $(BUILD)
