@@ -208,3 +208,26 @@ TEST(BundleImages, RetinaFileIsTakenOnlyOnA640x960Screen) {
 }
 
 }  // namespace
+
+#include "ui/AlertView.h"
+
+namespace {
+
+TEST(OneButtonAlert, ShowsTheAppTitleAndOneOkButtonWithItsTag) {
+    QWidget window;
+    window.resize(320, 480);
+    window.show();
+    NSObjectExtend::Alert("库存不足");
+    AlertView *alert = AlertView::topAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title(), "小琪提示");
+    EXPECT_EQ(alert->message(), "库存不足");
+    ASSERT_EQ(alert->numberOfButtons(), 1);
+    EXPECT_EQ(alert->buttonTitleAtIndex(0), "确定");
+    EXPECT_EQ(alert->cancelButtonIndex(), -1);
+    EXPECT_EQ(alert->tag(), 123456789);
+    EXPECT_EQ(alert->delegate(), nullptr);
+    alert->pressButton(0);
+}
+
+}  // namespace

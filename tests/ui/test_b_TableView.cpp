@@ -1,6 +1,8 @@
 #include "support/TestSupport.h"
 #include "test_b_Finger.h"
 #include "ui/Button.h"
+#include "ui/ImageExtensions.h"
+#include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/TableView.h"
 
@@ -296,6 +298,73 @@ TEST(TableViewLayout, AHorizontalListLaysRowsLeftToRight) {
     EXPECT_TRUE(rows.displayed.contains(IndexPath{0, 29}));
     EXPECT_EQ(table.contentOffset().x(), 3000 - 320);  // sprang back from past the end
     EXPECT_LE(table.liveCellCount(), 6);
+}
+
+}  // namespace
+
+namespace {
+
+// The standard cell styles side by side, one selected, as a person reviews them.
+class Styles : public QObject, public TableViewDataSource, public TableViewDelegate {
+public:
+    int numberOfRowsInSection(TableView *, int) override { return 5; }
+    TableViewCell *cellForRowAtIndexPath(TableView *, const IndexPath &p) override {
+        using S = TableViewCell::Style;
+        const S styles[] = {S::Default, S::Value1, S::Subtitle, S::Value1, S::Default};
+        auto *cell = new TableViewCell(styles[p.row], {});
+        cell->textLabel()->setText(QStringList{"我的订单", "优惠券", "收货地址", "当前城市", "清除缓存"}[p.row]);
+        if (auto *detail = cell->detailTextLabel())
+            detail->setText(QStringList{"", "3 张可用", "北京市朝阳区建国路 88 号", "上海", ""}[p.row]);
+        if (p.row == 0)
+            cell->imageView()->setImage(Extend::noCacheImageNamed("TabCartSelected.png"));
+        cell->setAccessoryType(p.row == 3 ? TableViewCell::AccessoryType::Checkmark
+                                          : TableViewCell::AccessoryType::DisclosureIndicator);
+        if (p.row == 4)
+            cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
+        return cell;
+    }
+    qreal heightForRowAtIndexPath(TableView *, const IndexPath &p) override { return p.row == 2 ? 60 : 44; }
+};
+
+TEST(TableViewLook, StandardStylesAccessoriesAndSelection) {
+    Styles styles;
+    QWidget window;
+    window.resize(320, 260);
+    TableView table(TableView::Style::Plain, &window);
+    table.setGeometry(0, 0, 320, 260);
+    table.setDataSource(&styles);
+    table.setDelegate(&styles);
+    window.show();
+    table.reloadData();
+    table.selectRowAtIndexPath(IndexPath{0, 1}, false);
+    TableViewCell *value1 = table.cellForRowAtIndexPath({0, 1});
+    EXPECT_TRUE(value1->isSelected());
+    EXPECT_GT(value1->detailTextLabel()->x(), value1->textLabel()->x() + 100);  // right-aligned detail
+    TableViewCell *subtitle = table.cellForRowAtIndexPath({0, 2});
+    EXPECT_GT(subtitle->detailTextLabel()->y(), subtitle->textLabel()->y());
+    EXPECT_LT(value1->contentView()->width(), 320);  // the accessory takes its room
+    Finger(&table).tap(QPoint(100, 44 * 3 + 60 + 20));  // the no-selection row still reports
+    EXPECT_EQ(table.indexPathForSelectedRow(), (IndexPath{0, 4}));
+    TestSupport::saveScreenshot(&window, "b_table_styles");
+}
+
+TEST(TableViewLook, AViewAboveTheFirstRowShowsWhenPulledDown) {
+    Styles styles;
+    QWidget window;
+    window.resize(320, 260);
+    TableView table(TableView::Style::Plain, &window);
+    table.setGeometry(0, 0, 320, 260);
+    table.setDataSource(&styles);
+    auto *refresh = new QWidget;
+    table.addSubview(refresh, QRectF(0, -260, 320, 260));  // the pull-to-refresh header's place
+    window.show();
+    table.reloadData();
+    table.beginDragging();
+    table.dragToOffset(QPointF(0, -80));
+    EXPECT_EQ(refresh->geometry(), QRect(0, -180, 320, 260));
+    table.endDragging();
+    EXPECT_EQ(View::frame(refresh), QRectF(0, -260, 320, 260));
+    EXPECT_EQ(refresh->geometry().bottom() + 1, 0);
 }
 
 }  // namespace
