@@ -1,11 +1,74 @@
 #include "ui/TabBarController.h"
 
 #include <QPainter>
-#include <QPushButton>
+#include <QAbstractButton>
+#include <cmath>
 
 #include "platform/Fonts.h"
+#include "ui/NavigationController.h"
 
 // ---- TabBar ----
+
+namespace {
+// A tab: a small glyph over its title, pink while selected.
+class TabButton : public QAbstractButton {
+public:
+    TabButton(const QString &title, int index, QWidget *parent) : QAbstractButton(parent), m_index(index) {
+        setText(title);
+    }
+    void setSelected(bool selected) {
+        m_selected = selected;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QColor color = m_selected ? QColor(227, 16, 87) : QColor(106, 106, 106);
+        const QRectF glyph(width() / 2.0 - 11, 5, 22, 22);
+        p.setPen(QPen(color, 2));
+        p.setBrush(m_selected ? QColor(227, 16, 87, 40) : Qt::NoBrush);
+        switch (m_index % 5) {
+        case 0:
+            p.drawEllipse(glyph.adjusted(2, 2, -2, -2));
+            p.drawLine(glyph.center(), glyph.center() + QPointF(0, -6));
+            p.drawLine(glyph.center(), glyph.center() + QPointF(5, 0));
+            break;
+        case 1:
+            p.drawRoundedRect(glyph.adjusted(3, 6, -3, -1), 3, 3);
+            p.drawArc(glyph.adjusted(7, 0, -7, -8), 0, 180 * 16);
+            break;
+        case 2: {
+            QPolygonF star;
+            for (int i = 0; i < 10; ++i) {
+                const double r = i % 2 ? 4.5 : 10.5;
+                const double a = M_PI / 2 + i * M_PI / 5;
+                star << glyph.center() + QPointF(r * std::cos(a), -r * std::sin(a));
+            }
+            p.drawPolygon(star);
+            break;
+        }
+        case 3:
+            p.drawLine(glyph.topLeft() + QPointF(0, 3), glyph.topLeft() + QPointF(4, 3));
+            p.drawRoundedRect(QRectF(glyph.left() + 4, glyph.top() + 6, 16, 10), 2, 2);
+            p.drawEllipse(QPointF(glyph.left() + 8, glyph.bottom() - 2), 2, 2);
+            p.drawEllipse(QPointF(glyph.left() + 17, glyph.bottom() - 2), 2, 2);
+            break;
+        default:
+            p.drawEllipse(QRectF(glyph.center().x() - 5, glyph.top() + 1, 10, 10));
+            p.drawArc(glyph.adjusted(1, 12, -1, 10), 0, 180 * 16);
+        }
+        p.setPen(color);
+        p.setFont(Fonts::boldSystem(10));
+        p.drawText(QRect(0, height() - 18, width(), 16), Qt::AlignCenter, text());
+    }
+
+private:
+    int m_index;
+    bool m_selected = false;
+};
+}  // namespace
 
 TabBar::TabBar(QWidget *parent) : QWidget(parent) { setObjectName("tabBar"); }
 
@@ -13,11 +76,9 @@ void TabBar::setTitles(const QStringList &titles) {
     qDeleteAll(m_buttons);
     m_buttons.clear();
     for (int i = 0; i < titles.size(); ++i) {
-        auto *button = new QPushButton(titles[i], this);
+        auto *button = new TabButton(titles[i], i, this);
         button->setObjectName(QStringLiteral("tab%1").arg(i));
-        button->setFont(Fonts::boldSystem(11));
-        button->setFlat(true);
-        connect(button, &QPushButton::pressed, this, [this, i] { emit tapped(i); });
+        connect(button, &QAbstractButton::pressed, this, [this, i] { emit tapped(i); });
         button->show();
         m_buttons.append(button);
     }
@@ -28,9 +89,7 @@ void TabBar::setTitles(const QStringList &titles) {
 void TabBar::setSelectedIndex(int index) {
     m_selected = index;
     for (int i = 0; i < m_buttons.size(); ++i)
-        m_buttons[i]->setStyleSheet(
-            i == index ? "QPushButton { color: rgb(227,16,87); border: none; background: transparent; }"
-                       : "QPushButton { color: rgb(106,106,106); border: none; background: transparent; }");
+        static_cast<TabButton *>(m_buttons[i])->setSelected(i == index);
     update();
 }
 
@@ -97,7 +156,10 @@ void TabBarController::setViewControllers(const QList<ViewController *> &control
         adoptChild(c);
         c->hide();
         m_tabs.append(c);
-        titles.append(c->title());
+        QString title = c->title();
+        if (auto *nav = qobject_cast<NavigationController *>(c); nav && title.isEmpty() && nav->topViewController())
+            title = nav->viewControllers().first()->title();
+        titles.append(title);
     }
     if (auto *bar = qobject_cast<TabBar *>(m_bar))
         bar->setTitles(titles);

@@ -127,6 +127,20 @@ void ViewController::loadViewIfNeeded() {
     m_loaded = true;
     m_loading = false;
     viewDidLoad();
+    showAddedSubviews();
+}
+
+void ViewController::showAddedSubviews() {
+    // On the phone a subview shows as soon as it is added; Qt leaves a child added to a shown
+    // parent hidden until told, so do that for the ones nobody hid on purpose.
+    if (!isVisible())
+        return;
+    for (QObject *child : children()) {
+        auto *widget = qobject_cast<QWidget *>(child);
+        if (widget && !widget->isWindow() && !qobject_cast<ViewController *>(widget) &&
+            !widget->isVisible() && !widget->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            widget->show();
+    }
 }
 
 void ViewController::unloadView() {
@@ -297,6 +311,7 @@ void ViewController::beginAppearanceTransition(bool appearing, bool animated) {
         m_appearance = Appearance::Appearing;
         m_transitionAnimated = animated;
         viewWillAppear(animated);
+        showAddedSubviews();
     } else {
         if (m_appearance == Appearance::Disappearing || m_appearance == Appearance::Disappeared)
             return;

@@ -111,6 +111,10 @@ public:
     void setSwipeBackEnabled(bool enabled);
     bool isSwipeBackEnabled() const { return m_swipeBack; }
 
+    // Shows the direct children added while the screen was already on screen and not hidden
+    // on purpose (done after viewDidLoad and viewWillAppear; call it after adding views later).
+    void showAddedSubviews();
+
     // The screen's own children that a container shows (appearance goes to them).
     virtual QList<ViewController *> childrenForAppearance() const { return {}; }
 

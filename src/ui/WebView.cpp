@@ -425,6 +425,7 @@ void WebView::commit(const Entry &entry, int historyIndex, const QUrl &shownUrl,
     m_html = html;
     m_browser->document()->setBaseUrl(shownUrl);
     m_browser->setHtml(withoutScripts(html));
+    m_browser->document()->setDocumentMargin(8);  // a page body's default margin
     m_browser->verticalScrollBar()->setValue(0);
     m_loading = false;
     QPointer<WebView> guard = this;

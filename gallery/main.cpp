@@ -1,0 +1,78 @@
+// lanqi-gallery: renders every screen that has a gallery entry into
+// OUT/<name>-568.png and OUT/<name>-480.png.
+//   lanqi-gallery --out DIR [--api-base URL] [--only TEXT] [--list]
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QTemporaryDir>
+#include <cstdio>
+
+#include "Gallery.h"
+#include "platform/Animations.h"
+#include "platform/AppPaths.h"
+#include "platform/DeviceInfo.h"
+#include "platform/Environment.h"
+#include "platform/Fonts.h"
+#include "platform/Settings.h"
+#include "platform/UserDefaults.h"
+#include "ui/ViewController.h"
+
+int main(int argc, char **argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    app.setApplicationName("lanqi");
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addOption({"out", "Folder for the pictures.", "DIR", "screens"});
+    parser.addOption({"api-base", "The sandbox's API base URL.", "URL"});
+    parser.addOption({"only", "Only entries whose name contains TEXT.", "TEXT"});
+    parser.addOption({"list", "List the entries and exit."});
+    parser.process(app);
+
+    Fonts::install();
+    Animations::setEnabled(false);
+    const QString out = parser.value("out");
+    QDir().mkpath(out);
+    const QUrl apiBase(parser.value("api-base"));
+
+    int written = 0;
+    int failed = 0;
+    for (const GalleryEntry &entry : Gallery::entries()) {
+        if (parser.isSet("only") && !entry.name.contains(parser.value("only")))
+            continue;
+        if (parser.isSet("list")) {
+            std::printf("%s\n", qPrintable(entry.name));
+            continue;
+        }
+        for (const bool small : {false, true}) {
+            // Each picture starts from an empty app container, as a first start would.
+            QTemporaryDir home;
+            AppPaths::setRoot(home.path() + "/home");
+            Environment::replace(Environment::makeStandard(small));
+            if (!apiBase.isEmpty()) {
+                Settings::current().setOverride(Settings::ApiBase, apiBase.toString());
+                UserDefaults::standard().setValue("changeDevelopmentEnvironment", apiBase.toString());
+            }
+            const GalleryContext context{apiBase, DeviceInfo::current().screenSize};
+            {
+                Window window;
+                window.makeKeyAndVisible();
+                entry.build(window, context);
+                context.waitUntil([] { return false; }, 150);  // let queued work and layouts settle
+                const QString path = QStringLiteral("%1/%2-%3.png").arg(out, entry.name).arg(context.screenSize.height());
+                if (window.grab().save(path)) {
+                    ++written;
+                } else {
+                    std::fprintf(stderr, "lanqi-gallery: cannot write %s\n", qPrintable(path));
+                    ++failed;
+                }
+            }
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            Environment::replace(Environment{});
+        }
+    }
+    if (!parser.isSet("list"))
+        std::printf("lanqi-gallery: %d pictures in %s\n", written, qPrintable(out));
+    return failed ? 1 : 0;
+}
