@@ -148,9 +148,8 @@ LQURLCache::Index &LQURLCache::indexLocked() {
     return *m_index;
 }
 
-void LQURLCache::saveIndexLocked() {
-    if (!m_index) return;
-    if (!AppPaths::ensureDir(m_diskCachePath)) return;
+QVariant LQURLCache::indexSnapshotLocked() {
+    if (!m_index) return {};
     QVariantMap accesses;
     QVariantMap sizes;
     for (auto it = m_index->accesses.cbegin(); it != m_index->accesses.cend(); ++it)
@@ -160,8 +159,26 @@ void LQURLCache::saveIndexLocked() {
     QVariantMap root;
     root.insert(QStringLiteral("accesses"), accesses);
     root.insert(QStringLiteral("sizes"), sizes);
-    if (PropertyList::writeFile(m_diskCachePath + QStringLiteral("/cacheInfo.plist"), root))
+    m_indexDirty = false;
+    return root;
+}
+
+void LQURLCache::writeIndex(const QVariant &snapshot) {
+    if (!snapshot.isValid() || !AppPaths::ensureDir(m_diskCachePath)) return;
+    // Only the I/O thread and callers that waited for it write: the writes stay in order.
+    if (!PropertyList::writeFile(m_diskCachePath + QStringLiteral("/cacheInfo.plist"), snapshot)) {
+        QMutexLocker lock(&m_mutex);
+        m_indexDirty = true;
+    }
+}
+
+void LQURLCache::saveIndexLocked() {
+    if (!m_index) return;
+    if (!AppPaths::ensureDir(m_diskCachePath)) return;
+    if (PropertyList::writeFile(m_diskCachePath + QStringLiteral("/cacheInfo.plist"), indexSnapshotLocked()))
         m_indexDirty = false;
+    else
+        m_indexDirty = true;
 }
 
 void LQURLCache::removeKeysLocked(const QStringList &keys) {
@@ -196,8 +213,12 @@ void LQURLCache::periodicMaintenance() {
         m_io.start([this] { balanceDiskUsage(); });
     } else if (m_index && m_indexDirty) {
         m_io.start([this] {
-            QMutexLocker inner(&m_mutex);
-            saveIndexLocked();
+            QVariant snapshot;
+            {
+                QMutexLocker inner(&m_mutex);
+                snapshot = indexSnapshotLocked();
+            }
+            writeIndex(snapshot);
         });
     }
     m_timerPaused = true;
@@ -285,14 +306,19 @@ void LQURLCache::storeToDisk(const QString &key, const LQCachedURLResponse &resp
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) return;
     AppPaths::restrictFile(entryPath(key));
 
-    QMutexLocker lock(&m_mutex);
-    Index &index = indexLocked();
-    m_diskUsage -= index.sizes.value(key, 0);
-    m_diskUsage += bytes.size();
-    index.accesses.insert(key, dateFromSeconds(nowSeconds()));
-    index.sizes.insert(key, bytes.size());
-    saveIndexLocked();
-    scheduleMaintenanceLocked();
+    QVariant snapshot;
+    {
+        QMutexLocker lock(&m_mutex);
+        Index &index = indexLocked();
+        m_diskUsage -= index.sizes.value(key, 0);
+        m_diskUsage += bytes.size();
+        index.accesses.insert(key, dateFromSeconds(nowSeconds()));
+        index.sizes.insert(key, bytes.size());
+        snapshot = indexSnapshotLocked();
+        scheduleMaintenanceLocked();
+    }
+    // Written outside the lock: lookups and stores on other threads do not wait for the disk.
+    writeIndex(snapshot);
 }
 
 std::optional<LQCachedURLResponse> LQURLCache::readEntryLocked(const QString &key) {

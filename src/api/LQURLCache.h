@@ -94,6 +94,8 @@ private:
     };
     Index &indexLocked();  // loads on first use; m_mutex held
     void saveIndexLocked();
+    QVariant indexSnapshotLocked();
+    void writeIndex(const QVariant &snapshot);
     void removeKeysLocked(const QStringList &keys);
     void balanceDiskUsage();
     void storeToDisk(const QString &key, const LQCachedURLResponse &response);

@@ -1,0 +1,165 @@
+// One request's overhead through the request base against a bare POST to the same loopback
+// sandbox, and response-cache hits for a 50 KB answer.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTemporaryDir>
+
+#include "api/LQHTTPClient.h"
+#include "api/LQURLCache.h"
+#include "api/LanqiBaseAction.h"
+#include "platform/AppPaths.h"
+#include "platform/Environment.h"
+#include "platform/UserDefaults.h"
+#include "sandbox/SandboxServer.h"
+
+namespace {
+
+const QByteArray kEnvelope = R"({"result":"1","error":"","message":"","data":{"rows":[{"id":"1","name":"x"}]}})";
+
+struct Loopback {
+    Loopback() {
+        server.start();
+        SandboxReply reply;
+        reply.body = kEnvelope;
+        server.handle("bench/probe.json", [reply](const SandboxRequest &) { return reply; });
+        UserDefaults::standard().setValue("changeDevelopmentEnvironment", server.baseUrl());
+        LQHTTPClient::resetSharedClient();
+        LQURLCache::setSharedURLCache(LQURLCache::initWithCurrentDevice());
+    }
+    ~Loopback() {
+        LQURLCache::setSharedURLCache(nullptr);
+        LQHTTPClient::resetSharedClient();
+        server.stop();
+    }
+    SandboxServer server;
+};
+
+class BenchAction : public LanqiBaseAction {
+public:
+    BenchAction() : LanqiBaseAction(nullptr) {}
+    QEventLoop *loop = nullptr;
+
+protected:
+    void onRequestFinish(const QString &text) override {
+        LanqiBaseAction::onRequestFinish(text);
+        loop->quit();
+    }
+    void onRequestFailed(const QString &text) override {
+        LanqiBaseAction::onRequestFailed(text);
+        loop->quit();
+    }
+};
+
+void BM_BareQNAMPost(benchmark::State &state) {
+    Loopback loopback;
+    QNetworkAccessManager manager;
+    const QUrl url(loopback.server.baseUrl() + "bench/probe.json");
+    for (auto _ : state) {
+        QNetworkRequest request(url);
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+        QNetworkReply *reply = manager.post(request, QByteArray("page=1&rowsPerPage=20"));
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+        benchmark::DoNotOptimize(reply->readAll());
+        reply->deleteLater();
+    }
+}
+BENCHMARK(BM_BareQNAMPost)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+void BM_LanqiBaseActionRequest(benchmark::State &state) {
+    Loopback loopback;
+    BenchAction action;
+    const QString url = LanqiBaseAction::urlWithPath("bench/probe.json");
+    for (auto _ : state) {
+        QEventLoop loop;
+        action.loop = &loop;
+        action.startLoad(url, LQFormFields{{"page", "1"}, {"rowsPerPage", "20"}});
+        loop.exec();
+        benchmark::DoNotOptimize(action.retResult());
+    }
+    LQURLCache::sharedURLCache()->waitForPendingWrites();
+}
+BENCHMARK(BM_LanqiBaseActionRequest)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+void BM_LanqiBaseActionNoCache(benchmark::State &state) {
+    Loopback loopback;
+    LQURLCache::setSharedURLCache(nullptr);
+    BenchAction action;
+    const QString url = LanqiBaseAction::urlWithPath("bench/probe.json");
+    for (auto _ : state) {
+        QEventLoop loop;
+        action.loop = &loop;
+        action.startLoad(url, LQFormFields{{"page", "1"}, {"rowsPerPage", "20"}});
+        loop.exec();
+        benchmark::DoNotOptimize(action.retResult());
+    }
+}
+BENCHMARK(BM_LanqiBaseActionNoCache)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+void BM_ClientOnly(benchmark::State &state) {
+    Loopback loopback;
+    LQURLCache::setSharedURLCache(nullptr);
+    LQHTTPClient &client = LQHTTPClient::sharedClient();
+    for (auto _ : state) {
+        QEventLoop loop;
+        client.apiPath("bench/probe.json", LQFormFields{{"page", "1"}}, [&](LQHTTPRequestOperation *, const QByteArray &) { loop.quit(); },
+                       [&](LQHTTPRequestOperation *, const Error &) { loop.quit(); });
+        loop.exec();
+    }
+}
+BENCHMARK(BM_ClientOnly)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+LQURLRequest storedRequest(LQURLCache &cache) {
+    LQURLRequest request;
+    request.url = QUrl("http://127.0.0.1/msapi/bench/big.json");
+    request.method = "POST";
+    request.body = "page=1";
+    request.hasBody = true;
+    LQCachedURLResponse response;
+    response.response.statusCode = 200;
+    response.response.headers = {{"Content-Type", "application/json; charset=utf-8"}};
+    response.data = QByteArray(50 * 1024, 'x');
+    cache.storeCachedResponse(response, request);
+    cache.waitForPendingWrites();
+    return request;
+}
+
+void BM_CacheMemoryHit50KB(benchmark::State &state) {
+    LQURLCache cache(80 << 20, LQURLCache::DefaultDiskCapacity, LQURLCache::defaultCachePath());
+    const LQURLRequest request = storedRequest(cache);
+    for (auto _ : state) benchmark::DoNotOptimize(cache.cachedResponseForRequest(request));
+}
+BENCHMARK(BM_CacheMemoryHit50KB)->Unit(benchmark::kMicrosecond);
+
+void BM_CacheDiskHit50KB(benchmark::State &state) {
+    LQURLCache cache(80 << 20, LQURLCache::DefaultDiskCapacity, LQURLCache::defaultCachePath());
+    const LQURLRequest request = storedRequest(cache);
+    for (auto _ : state) {
+        state.PauseTiming();
+        cache.removeAllCachedResponsesInMemory();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(cache.cachedResponseForRequest(request));
+    }
+}
+BENCHMARK(BM_CacheDiskHit50KB)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir home;
+    AppPaths::setRoot(home.path() + "/home");
+    Environment::replace(Environment::makeStandard());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    LQURLCache::setSharedURLCache(nullptr);
+    Environment::replace(Environment{});
+    return 0;
+}

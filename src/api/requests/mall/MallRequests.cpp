@@ -1,0 +1,212 @@
+#include "api/requests/mall/MallRequests.h"
+
+#include "api/FilterDataManager.h"
+#include "api/requests/LQRequestSupport.h"
+#include "foundation/YKStringUtility.h"
+
+using LQRequestSupport::setWhenGiven;
+using LQRequestSupport::value;
+
+namespace {
+bool succeeded(const LanqiBaseAction &action) { return action.retResult() == QLatin1String("1"); }
+}  // namespace
+
+// ---- RizidUrivHomeAction ---------------------------------------------------------------
+
+RizidUrivHomeAction::RizidUrivHomeAction(QObject *delegate) : LanqiBaseAction(delegate), m_delegate(delegate) {}
+
+RizidUrivHomeAction::~RizidUrivHomeAction() { m_delegate = nullptr; }
+
+void RizidUrivHomeAction::startMallHomeAction() { setRequestID(startLoad(urlWithPath("mall/home_v2.json"), std::nullopt)); }
+
+void RizidUrivHomeAction::onRequestFinish(const QString &responseText) {
+    LanqiBaseAction::onRequestFinish(responseText);
+    const LQ_MallHomeData data(retData());
+    if (!succeeded(*this)) return;
+    if (auto *d = m_delegate.as<RizidUrivHomeActionDelegate>()) d->onMallHomeActionSuccessWithData(data);
+}
+
+// ---- RizidUrivProductListAction --------------------------------------------------------
+
+RizidUrivProductListAction::RizidUrivProductListAction(QObject *delegate)
+    : LanqiBaseAction(delegate), m_delegate(delegate) {}
+
+RizidUrivProductListAction::~RizidUrivProductListAction() { m_delegate = nullptr; }
+
+std::pair<std::optional<QString>, std::optional<QString>> RizidUrivProductListAction::priceBounds(
+    const std::optional<QString> &label) {
+    static const struct {
+        const char *label;
+        const char *minPrice;
+        const char *maxPrice;
+    } table[] = {{"1-49", "1", "49"},       {"50-99", "50", "99"},     {"100-199", "100", "199"},
+                 {"200-299", "200", "299"}, {"300-399", "300", "399"}, {"400-599", "400", "599"},
+                 {"600-799", "600", "799"}, {"800以上", "800", nullptr}};
+    const QString text = label.value_or(QString());
+    for (const auto &row : table) {
+        if (text == QString::fromUtf8(row.label))
+            return {QString::fromLatin1(row.minPrice),
+                    row.maxPrice ? std::optional<QString>(QString::fromLatin1(row.maxPrice)) : std::nullopt};
+    }
+    return {std::nullopt, std::nullopt};  // "全部", the empty text and anything else
+}
+
+namespace {
+LQFormFields productListFields(const std::optional<QString> &searchKey, const std::optional<QString> &sort,
+                               const std::optional<QString> &page, const std::optional<QString> &rowsPerPage,
+                               const std::optional<QString> &brandID, const std::optional<QString> &categoryID,
+                               const std::optional<QString> &functionID, const std::optional<QString> &minPrice,
+                               const std::optional<QString> &maxPrice) {
+    LQFormFields fields;
+    setWhenGiven(fields, "search", searchKey);
+    setWhenGiven(fields, "sort", sort);
+    setWhenGiven(fields, "page", page);
+    setWhenGiven(fields, "rows_per_page", rowsPerPage);
+    setWhenGiven(fields, "brand_id", brandID);
+    setWhenGiven(fields, "category_id", categoryID);
+    setWhenGiven(fields, "function_id", functionID);
+    setWhenGiven(fields, "min_price", minPrice);
+    setWhenGiven(fields, "max_price", maxPrice);
+    return fields;
+}
+}  // namespace
+
+void RizidUrivProductListAction::startMallProductListActionWithSearchKeyPrice(
+    const std::optional<QString> &searchKey, const std::optional<QString> &sort, const std::optional<QString> &page,
+    const std::optional<QString> &rowsPerPage, const std::optional<QString> &brandID,
+    const std::optional<QString> &categoryID, const std::optional<QString> &functionID,
+    const std::optional<QString> &price) {
+    const auto [minPrice, maxPrice] = priceBounds(price);
+    const LQFormFields fields =
+        productListFields(searchKey, sort, page, rowsPerPage, brandID, categoryID, functionID, minPrice, maxPrice);
+    setRequestID(startLoadUseSDCache(urlWithPath("mall/filter.json"), fields, 1, 1, 0, 1, 86400));
+}
+
+void RizidUrivProductListAction::startMallProductListActionWithSearchKeyMinPrice(
+    const std::optional<QString> &searchKey, const std::optional<QString> &sort, const std::optional<QString> &page,
+    const std::optional<QString> &rowsPerPage, const std::optional<QString> &brandID,
+    const std::optional<QString> &categoryID, const std::optional<QString> &functionID,
+    const std::optional<QString> &minPrice, const std::optional<QString> &maxPrice) {
+    const LQFormFields fields =
+        productListFields(searchKey, sort, page, rowsPerPage, brandID, categoryID, functionID, minPrice, maxPrice);
+    setRequestID(startLoad(urlWithPath("mall/filter.json"), fields));
+}
+
+void RizidUrivProductListAction::onRequestFinish(const QString &responseText) {
+    LanqiBaseAction::onRequestFinish(responseText);
+    if (!succeeded(*this)) return;
+    if (auto *d = m_delegate.as<RizidUrivProductListActionDelegate>()) d->onMallProductListActionSuccessWithData(retData());
+}
+
+// ---- vocabularies ----------------------------------------------------------------------
+
+RizidUrivCategoryListAction::RizidUrivCategoryListAction(QObject *delegate)
+    : LanqiBaseAction(delegate), m_delegate(delegate) {}
+
+RizidUrivCategoryListAction::~RizidUrivCategoryListAction() { m_delegate = nullptr; }
+
+void RizidUrivCategoryListAction::startMallCategoryListAction() {
+    setRequestID(startLoad(urlWithPath("mall/allcategories.json"), std::nullopt));
+}
+
+void RizidUrivCategoryListAction::onRequestFinish(const QString &responseText) {
+    LanqiBaseAction::onRequestFinish(responseText);
+    const LQ_MallCategoryListData data(responseData());
+    if (!succeeded(*this)) return;
+    FilterDataManager::sharedFilterDataManager().setAllMallCategories(data.data());
+    if (auto *d = m_delegate.as<RizidUrivCategoryListActionDelegate>()) d->onMallCategoryListActionSuccessWithData(data);
+}
+
+RizidUrivBrandListAction::RizidUrivBrandListAction(QObject *delegate)
+    : LanqiBaseAction(delegate), m_delegate(delegate) {}
+
+RizidUrivBrandListAction::~RizidUrivBrandListAction() { m_delegate = nullptr; }
+
+void RizidUrivBrandListAction::startMallBrandListAction() {
+    setRequestID(startLoad(urlWithPath("mall/brands.json"), std::nullopt));
+}
+
+void RizidUrivBrandListAction::onRequestFinish(const QString &responseText) {
+    LanqiBaseAction::onRequestFinish(responseText);
+    const LQ_MallBrandListData data(retData());
+    if (!succeeded(*this)) return;
+    FilterDataManager::sharedFilterDataManager().setAllBrands(retData());
+    if (auto *d = m_delegate.as<RizidUrivBrandListActionDelegate>()) d->onMallBrandListActionSuccessWithData(data);
+}
+
+RizidUrivFunctionListAction::RizidUrivFunctionListAction(QObject *delegate)
+    : LanqiBaseAction(delegate), m_delegate(delegate) {}
+
+RizidUrivFunctionListAction::~RizidUrivFunctionListAction() { m_delegate = nullptr; }
+
+void RizidUrivFunctionListAction::startMallFunctionListAction() {
+    setRequestID(startLoad(urlWithPath("mall/functions.json"), std::nullopt));
+}
+
+void RizidUrivFunctionListAction::onRequestFinish(const QString &responseText) {
+    LanqiBaseAction::onRequestFinish(responseText);
+    if (!succeeded(*this)) return;
+    FilterDataManager::sharedFilterDataManager().setAllMallFunctions(retData());
+    if (auto *d = m_delegate.as<RizidUrivFunctioListActionDelegate>()) d->onMallFunctioListActionSuccessWithData(retData());
+}
+
+// ---- RizidUrivProductDetailAction ------------------------------------------------------
+
+RizidUrivProductDetailAction::RizidUrivProductDetailAction(QObject *delegate)
+    : LanqiBaseAction(delegate), m_delegate(delegate) {}
+
+RizidUrivProductDetailAction::~RizidUrivProductDetailAction() { m_delegate = nullptr; }
+
+void RizidUrivProductDetailAction::startMallProductDetailActionWithID(const std::optional<QString> &productID) {
+    const LQFormFields fields{{"product_id", value(productID)}};
+    setRequestID(startLoadUseSDCache(urlWithPath("mall/detail.json"), fields, 1, 1, 0, 0, 300));
+}
+
+void RizidUrivProductDetailAction::cancelRequest() {
+    m_delegate = nullptr;
+    LanqiBaseAction::cancelRequest();
+}
+
+void RizidUrivProductDetailAction::onRequestFinish(const QString &responseText) {
+    LanqiBaseAction::onRequestFinish(responseText);
+    const LQ_MallProductDetailData data(retData());
+    if (!succeeded(*this)) return;
+    if (auto *d = m_delegate.as<RizidUrivProductDetailActionDelegate>()) d->onMallProductDetailActionSuccessWithData(data);
+}
+
+// ---- LanQiFlagshipstoreHomeAction ------------------------------------------------------
+
+LanQiFlagshipstoreHomeAction::LanQiFlagshipstoreHomeAction(QObject *delegate)
+    : LanqiBaseAction(delegate), m_delegate(delegate) {}
+
+LanQiFlagshipstoreHomeAction::~LanQiFlagshipstoreHomeAction() { m_delegate = nullptr; }
+
+void LanQiFlagshipstoreHomeAction::startFlagshipstoreHomeAction(const std::optional<LQFormFields> &fields) {
+    setRequestID(startLoad(urlWithPath("mall/flagshipstore.json"), fields));
+}
+
+void LanQiFlagshipstoreHomeAction::onRequestFinish(const QString &responseText) {
+    LanqiBaseAction::onRequestFinish(responseText);
+    const LQ_MallFlagshipstoreData data(retData());
+    if (!succeeded(*this)) return;
+    if (auto *d = m_delegate.as<LanQiFlagshipstoreHomeActionDelegate>()) d->onFlagshipstoreHomeActionSuccessWithData(data);
+}
+
+// ---- RizidUrivHotProductsAction --------------------------------------------------------
+
+RizidUrivHotProductsAction::RizidUrivHotProductsAction(QObject *delegate)
+    : LanqiBaseAction(delegate), m_delegate(delegate) {}
+
+RizidUrivHotProductsAction::~RizidUrivHotProductsAction() { m_delegate = nullptr; }
+
+void RizidUrivHotProductsAction::startMallHotProductsAction(int page) {
+    const LQFormFields fields{{"page", QString::number(page)}, {"rows_per_page", QStringLiteral("100")}};
+    setRequestID(startLoad(urlWithPath("mall/hotproducts.json"), fields));
+}
+
+void RizidUrivHotProductsAction::onRequestFinish(const QString &responseText) {
+    LanqiBaseAction::onRequestFinish(responseText);
+    const LQ_MallProductListData data(retData());
+    if (!succeeded(*this)) return;
+    if (auto *d = m_delegate.as<RizidUrivHotProductsActionDelegate>()) d->onMallHotProductsActionSuccessWithData(data);
+}

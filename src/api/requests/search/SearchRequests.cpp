@@ -1,0 +1,188 @@
+#include "api/requests/search/SearchRequests.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QStringList>
+
+#include "api/requests/LQRequestSupport.h"
+#include "foundation/YKStringUtility.h"
+#include "models/LQSearchKeyWordsItemData.h"
+#include "platform/Clock.h"
+#include "platform/UserDefaults.h"
+
+using LQRequestSupport::setWhenGiven;
+using LQRequestSupport::value;
+
+namespace {
+bool succeeded(const LanqiBaseAction &action) { return action.retResult() == QLatin1String("1"); }
+}  // namespace
+
+// ---- LQSearchKeyWordsRequest -----------------------------------------------------------
+
+LQSearchKeyWordsRequest::LQSearchKeyWordsRequest(QObject *delegate) : LanqiBaseAction(delegate), m_delegate(delegate) {}
+
+LQSearchKeyWordsRequest::~LQSearchKeyWordsRequest() { m_delegate = nullptr; }
+
+void LQSearchKeyWordsRequest::startSearchKeyWordsRequest() {
+    setRequestID(startLoad(urlWithPath("search/keywords.json"), std::nullopt));
+}
+
+void LQSearchKeyWordsRequest::cancelRequest() {
+    m_delegate = nullptr;
+    LanqiBaseAction::cancelRequest();
+}
+
+void LQSearchKeyWordsRequest::onRequestFailed(const QString &) {}
+
+void LQSearchKeyWordsRequest::onRequestFinish(const QString &responseText) {
+    LanqiBaseAction::onRequestFinish(responseText);
+    const QJsonValue data = retData();
+    if (data.isArray() && !data.toArray().isEmpty()) {
+        UserDefaults &defaults = UserDefaults::standard();
+        for (const QJsonValue &element : data.toArray()) {
+            const LQSearchKeyWordsItemData group(element);
+            const QString title = group.title();
+            const QString key = title == QStringLiteral("热搜功效")   ? QStringLiteral("kLQSearchKeyWords_functions")
+                                : title == QStringLiteral("热搜品牌") ? QStringLiteral("kLQSearchKeyWords_brands")
+                                                                      : QStringLiteral("kLQSearchKeyWords_categories");
+            QStringList words;
+            for (const QJsonValue &word : group.data().toArray()) words << LQ_BaseData::textOf(word);
+            defaults.setValue(key, words.join(','));
+        }
+        defaults.setValue("kLQSearchKeyWordsDate", QString::asprintf("%f", Clock::current().now()));
+        defaults.synchronize();
+    }
+    if (!succeeded(*this)) return;
+    if (auto *d = m_delegate.as<LQSearchKeyWordsRequestDelegate>())
+        d->onLQSearchKeyWordsRequestDelegateSuccessWithData(QJsonValue(QJsonValue::Undefined));
+}
+
+// ---- LQSearchDataRequest ---------------------------------------------------------------
+
+LQSearchDataRequest::LQSearchDataRequest(QObject *delegate) : LanqiBaseAction(delegate), m_delegate(delegate) {}
+
+LQSearchDataRequest::~LQSearchDataRequest() { m_delegate = nullptr; }
+
+void LQSearchDataRequest::startSearchDataRequestWithSearchKey(const std::optional<QString> &searchKey,
+                                                              const std::optional<QString> &sort,
+                                                              const std::optional<QString> &page,
+                                                              const std::optional<QString> &rowsPerPage) {
+    LQFormFields fields;
+    setWhenGiven(fields, "search", searchKey);
+    setWhenGiven(fields, "sort", sort);
+    setWhenGiven(fields, "page", page);
+    setWhenGiven(fields, "rows_per_page", rowsPerPage);
+    setRequestID(startLoad(urlWithPath("search/data.json"), fields));
+}
+
+void LQSearchDataRequest::startSearchDataRequestForCashCoupon(const std::optional<QString> &scopeID,
+                                                              const std::optional<QString> &sort,
+                                                              const std::optional<QString> &page,
+                                                              const std::optional<QString> &rowsPerPage) {
+    LQFormFields fields;
+    setWhenGiven(fields, "scope_id", scopeID);
+    setWhenGiven(fields, "sort", sort);
+    setWhenGiven(fields, "page", page);
+    setWhenGiven(fields, "rows_per_page", rowsPerPage);
+    setRequestID(startLoad(urlWithPath("promo_cards/allow_product_list.json"), fields));
+}
+
+void LQSearchDataRequest::cancelRequest() {
+    m_delegate = nullptr;
+    LanqiBaseAction::cancelRequest();
+}
+
+void LQSearchDataRequest::onRequestFinish(const QString &responseText) {
+    LanqiBaseAction::onRequestFinish(responseText);
+    const LQSearchListData data(retData());
+    if (!succeeded(*this)) return;
+    if (auto *d = m_delegate.as<LQSearchDataRequestRequestDelegate>()) d->onLQSearchDataRequestSuccessWithData(data);
+}
+
+// ---- LQSearchSuggestionRequest ---------------------------------------------------------
+
+LQSearchSuggestionRequest::LQSearchSuggestionRequest(QObject *delegate)
+    : LanqiBaseAction(delegate), m_delegate(delegate) {}
+
+LQSearchSuggestionRequest::~LQSearchSuggestionRequest() { m_delegate = nullptr; }
+
+void LQSearchSuggestionRequest::startSearchSuggestionRequestWithSearchKey(const std::optional<QString> &searchKey) {
+    LQFormFields fields;
+    setWhenGiven(fields, "keyword", searchKey);
+    setRequestID(startLoadUseSDCache(urlWithPath("search/suggestion.json"), fields, 0, 0, 0, 1, 300));
+}
+
+void LQSearchSuggestionRequest::cancelRequest() {
+    m_delegate = nullptr;
+    LanqiBaseAction::cancelRequest();
+}
+
+void LQSearchSuggestionRequest::onRequestFinish(const QString &responseText) {
+    LanqiBaseAction::onRequestFinish(responseText);
+    auto *d = m_delegate.as<LQSearchSuggestionRequestRequestDelegate>();
+    if (!d) return;
+    const QJsonValue data = retData();
+    if (succeeded(*this) && data.isArray())
+        d->onLQSearchSuggestionRequestSuccessWithData(data);
+    else
+        d->onLQSearchSuggestionRequestFailedWithData(responseData());
+}
+
+// ---- LQHotKeysListRequest --------------------------------------------------------------
+
+LQHotKeysListRequest::LQHotKeysListRequest(QObject *delegate) : LanqiBaseAction(delegate), m_delegate(delegate) {}
+
+void LQHotKeysListRequest::startHotKeysListRequest() {
+    setRequestID(startLoadUseSDCache(urlWithPath("config/list.json"), std::nullopt, 1, 0, 0, 1, 86400));
+}
+
+void LQHotKeysListRequest::onRequestFinish(const QString &responseText) {
+    LanqiBaseAction::onRequestFinish(responseText);
+    const LQ_ConfigHotKeyListData data(retData());
+    if (!succeeded(*this)) return;
+    if (auto *d = m_delegate.as<LQHotKeysListRequestDelegate>()) d->onLQHotKeysListRequestDelegateSuccessWithData(data);
+}
+
+// ---- LQPopDiscountRequest --------------------------------------------------------------
+
+LQPopDiscountRequest::LQPopDiscountRequest(QObject *delegate) : LanqiBaseAction(delegate), m_actionDelegate(delegate) {}
+
+LQPopDiscountRequest::~LQPopDiscountRequest() { m_actionDelegate = nullptr; }
+
+void LQPopDiscountRequest::startPopDiscountRequestWithTypeID(const QJsonValue &typeID) {
+    LQFormFields fields;
+    if (!YK_NSStringAdditions::isNilOrNSNullOrEmptyOrWhitespace(typeID)) fields.set("type_id", typeID.toString());
+    setRequestID(startLoadUseSDCache(urlWithPath("pop/home.json"), fields, 1, 1, 0, 1, 86400));
+}
+
+void LQPopDiscountRequest::onRequestFinish(const QString &responseText) {
+    LanqiBaseAction::onRequestFinish(responseText);
+    const LQPopDiscountList data(retData());
+    if (!succeeded(*this)) return;
+    if (auto *d = m_actionDelegate.as<LQPopDiscountRequestDelegate>()) d->requestPopDiscountSuccess(data);
+}
+
+// ---- LQPopDiscountDetailRequest --------------------------------------------------------
+
+LQPopDiscountDetailRequest::LQPopDiscountDetailRequest(QObject *delegate)
+    : LanqiBaseAction(delegate), m_actionDelegate(delegate) {}
+
+LQPopDiscountDetailRequest::~LQPopDiscountDetailRequest() { m_actionDelegate = nullptr; }
+
+void LQPopDiscountDetailRequest::startPopDiscountDetailRequestWithId(const std::optional<QString> &partnerID,
+                                                                     const std::optional<QString> &sort,
+                                                                     const std::optional<QString> &page,
+                                                                     const std::optional<QString> &rowsPerPage) {
+    const LQFormFields fields{{"partner_id", value(partnerID)},
+                              {"page", value(page)},
+                              {"rows_per_page", value(rowsPerPage)},
+                              {"sort", value(sort)}};
+    setRequestID(startLoad(urlWithPath("pop/list.json"), fields));
+}
+
+void LQPopDiscountDetailRequest::onRequestFinish(const QString &responseText) {
+    LanqiBaseAction::onRequestFinish(responseText);
+    const LQPopDiscountDetailList data(retData());
+    if (!succeeded(*this)) return;
+    if (auto *d = m_actionDelegate.as<LQPopDiscountDetailRequestDelegate>()) d->requestPopDiscountDetailSuccess(data);
+}
