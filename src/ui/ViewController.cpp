@@ -1,6 +1,7 @@
 #include "ui/ViewController.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -506,4 +507,36 @@ void ContainerAnimation::moveTo(QWidget *view, const QRect &frame, double second
             done();
     });
     animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+// ---- LayoutResource ----
+
+namespace {
+QHash<QString, LayoutResource::Factory> &layouts() {
+    static QHash<QString, LayoutResource::Factory> registry;
+    return registry;
+}
+}  // namespace
+
+bool LayoutResource::registerLayout(const QString &name, Factory factory) {
+    layouts().insert(name, std::move(factory));
+    return true;
+}
+
+bool LayoutResource::contains(const QString &name) { return layouts().contains(name); }
+
+QList<QWidget *> LayoutResource::load(const QString &name, QObject *owner) {
+    const auto it = layouts().constFind(name);
+    if (it == layouts().constEnd())
+        return {};
+    return (*it)(owner);
+}
+
+QWidget *LayoutResource::loadObject(const QString &name, int index, QObject *owner) {
+    QList<QWidget *> objects = load(name, owner);
+    QWidget *chosen = index >= 0 && index < objects.size() ? objects[index] : nullptr;
+    for (QWidget *object : objects)
+        if (object != chosen)
+            delete object;
+    return chosen;
 }

@@ -204,3 +204,26 @@ private:
 namespace ContainerAnimation {
 void moveTo(QWidget *view, const QRect &frame, double seconds, std::function<void()> done = {});
 }
+
+// Named layouts. The Parts load screens and cells from layout resources by name and take the
+// top-level objects by index ("LanQiPayCenterCell" object 2); here each layout is built in code
+// by a registered factory that makes those objects in the same order and fills the owner's
+// outlets (the owner is what the resource calls its "file's owner").
+namespace LayoutResource {
+using Factory = std::function<QList<QWidget *>(QObject *owner)>;
+
+bool registerLayout(const QString &name, Factory factory);
+bool contains(const QString &name);
+// All top-level objects of the layout, in order (none for an unknown name); the caller owns them.
+QList<QWidget *> load(const QString &name, QObject *owner = nullptr);
+// Object index of the layout (the others are dropped), or none.
+QWidget *loadObject(const QString &name, int index, QObject *owner = nullptr);
+}  // namespace LayoutResource
+
+// LANQI_LAYOUT_RESOURCE("LanQiShopCarCell", [](QObject *owner) { return QList<QWidget *>{...}; });
+// Put it in the source of the class that uses the layout, so that it is linked with it.
+#define LANQI_LAYOUT_CONCAT2(a, b) a##b
+#define LANQI_LAYOUT_CONCAT(a, b) LANQI_LAYOUT_CONCAT2(a, b)
+#define LANQI_LAYOUT_RESOURCE(name, ...)                                                  \
+    static const bool LANQI_LAYOUT_CONCAT(layoutResource_, __LINE__) [[maybe_unused]] = \
+        LayoutResource::registerLayout(name, __VA_ARGS__)

@@ -246,3 +246,36 @@ TEST(ViewControllerLife, ViewLoadsOnceOnFirstUseAndUnloadsOffScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+// A cell layout with three top-level objects; the second fills its owner's outlet.
+struct CartCellOwner : QObject {
+    QLabel *priceLabel = nullptr;
+};
+
+LANQI_LAYOUT_RESOURCE("a_TestCartCell", [](QObject *owner) {
+    auto *first = new QLabel("header");
+    auto *cell = new QWidget;
+    cell->resize(320, 90);
+    auto *price = new QLabel("¥128", cell);
+    if (auto *o = dynamic_cast<CartCellOwner *>(owner))
+        o->priceLabel = price;
+    return QList<QWidget *>{first, cell, new QLabel("footer")};
+});
+
+TEST(LayoutResource, ObjectsComeByIndexWithTheOwnersOutlets) {
+    CartCellOwner owner;
+    std::unique_ptr<QWidget> cell(LayoutResource::loadObject("a_TestCartCell", 1, &owner));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->size(), QSize(320, 90));
+    ASSERT_NE(owner.priceLabel, nullptr);
+    EXPECT_EQ(owner.priceLabel->parentWidget(), cell.get());
+    const QList<QWidget *> all = LayoutResource::load("a_TestCartCell");
+    EXPECT_EQ(all.size(), 3);
+    qDeleteAll(all);
+    EXPECT_EQ(LayoutResource::loadObject("a_TestCartCell", 3), nullptr);
+    EXPECT_TRUE(LayoutResource::load("NoSuchLayout").isEmpty());
+}
+
+}  // namespace
