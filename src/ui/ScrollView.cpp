@@ -10,7 +10,28 @@
 
 namespace {
 constexpr int kDragThreshold = 8;
-}
+
+// The thin bar that shows where the view is while it scrolls.
+class ScrollIndicator : public QWidget {
+public:
+    explicit ScrollIndicator(QWidget *parent) : QWidget(parent) {
+        setProperty("lanqi_fixed", true);
+        setObjectName("lanqi_scrollIndicator");
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0, 0, 0, 110));
+        const qreal r = std::min(width(), height()) / 2.0;
+        p.drawRoundedRect(QRectF(rect()), r, r);
+    }
+};
+}  // namespace
 
 ScrollView::ScrollView(QWidget *parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
@@ -68,7 +89,47 @@ void ScrollView::applyOffset(const QPointF &offset) {
         m_appliedOffset = rounded;
     }
     layoutContent();
+    if (m_dragging || m_decelerating)
+        showIndicators();
     notifyDidScroll();
+}
+
+void ScrollView::showIndicators() {
+    const qreal contentHeight = m_contentSize.height() + m_inset.top() + m_inset.bottom();
+    const qreal contentWidth = m_contentSize.width() + m_inset.left() + m_inset.right();
+    auto place = [](QWidget *&indicator, ScrollView *self, bool wanted, qreal viewport,
+                    qreal content, qreal offset, bool vertical) {
+        if (!wanted || content <= viewport || viewport < 20) {
+            if (indicator)
+                indicator->hide();
+            return;
+        }
+        if (!indicator)
+            indicator = new ScrollIndicator(self);
+        const qreal track = viewport - 6;
+        qreal length = std::max<qreal>(14, track * viewport / content);
+        const qreal maxOffset = content - viewport;
+        qreal position = 3 + (track - length) * std::clamp(offset / maxOffset, 0.0, 1.0);
+        // Shrinks while pulled past either end, as on the phone.
+        const qreal over = offset < 0 ? -offset : offset > maxOffset ? offset - maxOffset : 0;
+        length = std::max<qreal>(7, length - over);
+        if (offset > maxOffset)
+            position = 3 + track - length;
+        const QRect r = vertical ? QRectF(self->width() - 5.5, position, 3, length).toRect()
+                                 : QRectF(position, self->height() - 5.5, length, 3).toRect();
+        indicator->setGeometry(r);
+        indicator->raise();
+        indicator->show();
+    };
+    place(m_verticalIndicator, this, m_showsVertical, height(), contentHeight, m_offset.y() + m_inset.top(), true);
+    place(m_horizontalIndicator, this, m_showsHorizontal, width(), contentWidth, m_offset.x() + m_inset.left(), false);
+}
+
+void ScrollView::hideIndicators() {
+    for (QWidget *indicator : {m_verticalIndicator, m_horizontalIndicator}) {
+        if (indicator)
+            indicator->hide();
+    }
 }
 
 void ScrollView::notifyDidScroll() {
@@ -138,8 +199,10 @@ void ScrollView::endDragging(const QPointF &velocity) {
     m_dragging = false;
     // The delegate may have changed the inset (pull to refresh), so the target is taken again.
     const QPointF target = restingTarget(m_offset, velocity);
-    if (!decelerate && target == m_offset)
+    if (!decelerate && target == m_offset) {
+        hideIndicators();
         return;
+    }
     if (auto *d = m_delegate.get())
         d->scrollViewWillBeginDecelerating(this);
     const qreal distance = std::hypot(target.x() - m_offset.x(), target.y() - m_offset.y());
@@ -163,6 +226,8 @@ void ScrollView::scrollTo(const QPointF &target, double duration, bool decelerat
             if (!self)
                 return;
             self->m_decelerating = false;
+            if (!self->m_dragging)
+                self->hideIndicators();
             if (!finished)
                 return;
             if (auto *d = self->m_delegate.get()) {

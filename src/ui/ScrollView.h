@@ -105,6 +105,8 @@ private:
     QPointF restingTarget(const QPointF &from, const QPointF &velocity) const;
     void scrollTo(const QPointF &target, double duration, bool decelerating);
     void stopAnimation();
+    void showIndicators();
+    void hideIndicators();
 
     WeakDelegate<ScrollViewDelegate> m_delegate;
     QPointF m_offset;
@@ -125,6 +127,8 @@ private:
     bool m_scrollsToTop = true;
     qreal m_decelerationRate = 0.998;
     QPointer<Animator> m_animation;
+    QWidget *m_verticalIndicator = nullptr;
+    QWidget *m_horizontalIndicator = nullptr;
 
     // Finger state.
     QPoint m_pressPos;

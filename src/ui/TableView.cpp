@@ -482,8 +482,12 @@ void TableView::recycle(const IndexPath &p, TableViewCell *cell) {
 }
 
 void TableView::layoutContent() {
-    if (m_inLayout)
+    if (m_inLayout) {
+        // A reload asked for from inside a data source call: done once this pass ends.
+        if (!m_modelValid)
+            m_relayout = true;
         return;
+    }
     m_inLayout = true;
     if (!m_modelValid) {
         for (auto it = m_visible.begin(); it != m_visible.end(); ++it)
@@ -551,6 +555,10 @@ void TableView::layoutContent() {
     }
     floatHeaders();
     m_inLayout = false;
+    if (m_relayout) {
+        m_relayout = false;
+        layoutContent();
+    }
 }
 
 void TableView::reloadData() {

@@ -209,5 +209,6 @@ private:
     std::optional<IndexPath> m_confirming;
     bool m_editing = false;
     bool m_inLayout = false;
+    bool m_relayout = false;
     bool m_modelValid = false;
 };

@@ -86,6 +86,7 @@ TEST_F(TableFixture, OnlyVisibleRowsExistWhileDraggingToTheEnd) {
             EXPECT_TRUE(table->rectForRowAtIndexPath(p).intersects(QRectF(0, y, 320, 480)));
     }
     table->dragToOffset(QPointF(0, 200 * 44 - 480));
+    TestSupport::saveScreenshot(&window, "b_table_dragged_to_end");
     table->endDragging();
     EXPECT_LE(most, 13);
     EXPECT_LE(rows.made, 13);
