@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "a_LifeCycleRecorder.h"
+#include "platform/Animations.h"
 #include "support/TestSupport.h"
 #include "ui/NavigationController.h"
 #include "ui/SidePanelController.h"
@@ -276,6 +277,26 @@ TEST(LayoutResource, ObjectsComeByIndexWithTheOwnersOutlets) {
     qDeleteAll(all);
     EXPECT_EQ(LayoutResource::loadObject("a_TestCartCell", 3), nullptr);
     EXPECT_TRUE(LayoutResource::load("NoSuchLayout").isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// With animations on (the program), slides end before the did-callbacks, and a pop that comes
+// during a push's slide first finishes the push.
+TEST_F(NavFixture, AnimatedTransitionsFinishInOrderWhenInterrupted) {
+    Animations::setEnabled(true);
+    auto *b = new LifeCycleRecorder("B", &log);
+    nav->pushViewController(b, true);
+    EXPECT_EQ(log, QStringList({"B:load", "A:willDisappear", "B:willAppear"}));
+    nav->popViewController(true);
+    EXPECT_EQ(log.mid(3, 3), QStringList({"A:didDisappear", "B:didAppear", "B:willDisappear"}));
+    const bool settled = TestSupport::waitUntil([&] { return a->isOnScreen(); });
+    Animations::setEnabled(false);
+    ASSERT_TRUE(settled);
+    EXPECT_EQ(log.mid(6, 3), QStringList({"A:willAppear", "B:didDisappear", "A:didAppear"}));
+    EXPECT_EQ(a->geometry(), nav->contentFrame());
 }
 
 }  // namespace
