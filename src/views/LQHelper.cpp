@@ -12,6 +12,7 @@
 #include "platform/Clock.h"
 #include "ui/AlertView.h"
 #include "ui/ViewAnimation.h"
+#include <QPainterPath>
 #include "views/ViewShellHooks.h"
 
 namespace {
@@ -64,37 +65,32 @@ QRectF LQHelper::parabolaRect(const QPointF &start, qreal screenHeight) {
     return {start.x(), start.y(), end.x() - start.x(), end.y() - start.y()};
 }
 
-void LQHelper::goodsAddToCartAnimation(QWidget *view, LQAnimationTarget *target) {
+void LQHelper::goodsAddToCartAnimation(QWidget *view, AnimationDelegate *target) {
     if (!view) return;
-    LayerAnimations::removeAll(view);
-    const QPointF start = LayerAnimations::center(view);
+    KeyframeAnimation::removeAllAnimations(view);
+    const QPointF start = View::frame(view).center();
     const qreal screenHeight = view->window() ? view->window()->height() : 480;
     const QPointF end = flightEndPoint(screenHeight);
-    const LayerAnimations::PacedPath path =
-        LayerAnimations::PacedPath::quad(start, QPointF(150, 30), end);
 
-    LQAnimationGroup group;
-    group.key = QStringLiteral("savingAnimation");
-    group.duration = 1.0;
-    group.imageViewBeingAnimated = view;
-    group.values.insert(QStringLiteral("imageViewBeingAnimated"), QVariant::fromValue<QObject *>(view));
-    group.values.insert(QStringLiteral("parabolaRect"), parabolaRect(start, screenHeight));
+    // The scale runs 0.6 seconds inside the one-second group and stays at its end.
+    auto *scale = new KeyframeAnimation;
+    scale->setScale(1.0, 0.3);
+    scale->setDuration(double(0.6f));
+    scale->setRemovedOnCompletion(false);
 
-    WeakDelegate<LQAnimationTarget> weakTarget(target);
-    if (auto *t = weakTarget.get()) t->animationDidStart(group);
-    QPointer<QWidget> guard(view);
-    LayerAnimations::add(
-        view, group.key, 1.0,
-        [guard, path](qreal p) {
-            if (!guard) return;
-            // The scale takes the first 0.6 seconds, the eased and paced position the whole second.
-            const qreal scale = 1.0 - 0.7 * qMin<qreal>(p / qreal(float(0.6)), 1.0);
-            LayerAnimations::setCenter(guard, path.at(applyCurve(AnimationCurve::EaseInOut, p)));
-            View::setTransform(guard, QTransform::fromScale(scale, scale));
-        },
-        [weakTarget, group](bool finished) {
-            if (auto *t = weakTarget.get()) t->animationDidStop(group, finished);
-        });
+    auto *flight = new KeyframeAnimation;
+    QPainterPath path(start);
+    path.quadTo(QPointF(150, 30), end);
+    flight->setPath(path);
+    flight->setDuration(1.0);
+    flight->setCurve(AnimationCurve::EaseInOut);
+    flight->setRemovedOnCompletion(false);
+    flight->setDelegate(target);
+    flight->setValue(QStringLiteral("imageViewBeingAnimated"), QVariant::fromValue<QObject *>(view));
+    flight->setValue(QStringLiteral("parabolaRect"), parabolaRect(start, screenHeight));
+
+    KeyframeAnimation::add(view, scale, QStringLiteral("savingAnimationScale"));
+    KeyframeAnimation::add(view, flight, QStringLiteral("savingAnimation"));
 }
 
 LQHelper::Bounce LQHelper::bounceFrames(const QPointF &c) {
@@ -112,42 +108,24 @@ LQHelper::Bounce LQHelper::bounceFrames(const QPointF &c) {
     return bounce;
 }
 
-void LQHelper::tabBarBuyButtonAnimation(QWidget *view, LQAnimationTarget *target) {
+void LQHelper::tabBarBuyButtonAnimation(QWidget *view, AnimationDelegate *target) {
     if (!view) return;
-    LayerAnimations::removeAll(view);
-    const QPointF start = LayerAnimations::center(view);
+    KeyframeAnimation::removeAllAnimations(view);
+    const QPointF start = View::frame(view).center();
     const Bounce bounce = bounceFrames(start);
     QList<QPointF> frames{start};
     frames.append(bounce.points);
 
-    LQAnimationGroup group;
-    group.key = QStringLiteral("animatePlacardViewToCenter");
-    group.duration = bounce.duration;
-    group.imageViewBeingAnimated = view;
-    group.values.insert(QStringLiteral("imageViewBeingAnimated"), QVariant::fromValue<QObject *>(view));
-
-    WeakDelegate<LQAnimationTarget> weakTarget(target);
-    if (auto *t = weakTarget.get()) t->animationDidStart(group);
-    const QTransform from = View::transform(view);
-    QPointer<QWidget> guard(view);
-    LayerAnimations::add(
-        view, group.key, bounce.duration,
-        [guard, frames, from](qreal p) {
-            if (!guard) return;
-            const qreal eased = applyCurve(AnimationCurve::EaseIn, p);
-            LayerAnimations::setCenter(guard, LayerAnimations::PacedPath::linearKeyFrames(frames, eased));
-            const qreal k = 1 - eased;
-            View::setTransform(guard, QTransform(from.m11() * k + eased, from.m12() * k, from.m21() * k,
-                                                 from.m22() * k + eased, from.dx() * k, from.dy() * k));
-        },
-        [weakTarget, group, guard, start](bool finished) {
-            if (guard) {
-                LayerAnimations::setCenter(guard, start);
-                View::setTransform(guard, QTransform());
-            }
-            if (auto *t = weakTarget.get()) t->animationDidStop(group, finished);
-        });
-    // The model values are the start: the view rests where it began once the bounce is over.
+    auto *animation = new KeyframeAnimation;
+    animation->setPositionValues(frames);
+    animation->setDuration(bounce.duration);
+    animation->setCurve(AnimationCurve::EaseIn);
+    animation->setRemovedOnCompletion(false);
+    animation->setDelegate(target);
+    animation->setValue(QStringLiteral("imageViewBeingAnimated"), QVariant::fromValue<QObject *>(view));
+    // The model values: the button rests where it began, untransformed.
+    View::setTransform(view, QTransform());
+    KeyframeAnimation::add(view, animation, QStringLiteral("animatePlacardViewToCenter"));
 }
 
 QWidget *LQHelper::cartTabButton() {

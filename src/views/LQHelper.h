@@ -7,7 +7,7 @@
 
 #include "models/LQ_MallNewData.h"
 #include "models/LQ_OrderItemProductData.h"
-#include "views/LQAnimation.h"
+#include "ui/KeyframeAnimation.h"
 
 class ViewController;
 class QWidget;
@@ -21,11 +21,12 @@ public:
     // Opens the screen for a mall-home element's type through the shell's page router.
     static void judgmentDataTypePushViewController(const LQ_MallNewData &data, ViewController *from);
 
-    // The flight of an image view to the cart tab, under the key "savingAnimation"; the target
-    // hears the start and the stop, and reads "imageViewBeingAnimated" and "parabolaRect".
-    static void goodsAddToCartAnimation(QWidget *view, LQAnimationTarget *target);
+    // The flight of an image view to the cart tab, under the key "savingAnimation" (its scale
+    // under "savingAnimationScale"); the target hears the start and the stop and reads the
+    // values "imageViewBeingAnimated" (QObject *) and "parabolaRect" (QRectF). The end state stays.
+    static void goodsAddToCartAnimation(QWidget *view, AnimationDelegate *target);
     // The cart button's bounce, under the key "animatePlacardViewToCenter".
-    static void tabBarBuyButtonAnimation(QWidget *view, LQAnimationTarget *target);
+    static void tabBarBuyButtonAnimation(QWidget *view, AnimationDelegate *target);
     // The shell's cart tab button (null when the shell has none registered).
     static QWidget *cartTabButton();
 
