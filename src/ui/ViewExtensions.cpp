@@ -3,6 +3,7 @@
 #include "platform/Animations.h"
 #include "platform/Clock.h"
 #include "ui/ScrollView.h"
+#include "ui/ViewController.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -288,7 +289,9 @@ void removeSubviews(QWidget *view) {
 }
 
 QWidget *keyView() {
-    QWidget *window = QApplication::activeWindow();
+    QWidget *window = Window::keyWindow();
+    if (!window)
+        window = QApplication::activeWindow();
     if (!window) {
         for (QWidget *w : QApplication::topLevelWidgets()) {
             if (w->isVisible() && w->isWindow() && !w->inherits("QMenu")) {

@@ -4,6 +4,7 @@
 #include "support/TestSupport.h"
 #include "ui/ImageExtensions.h"
 #include "ui/ScrollView.h"
+#include "ui/ViewController.h"
 #include "ui/ViewExtensions.h"
 
 #include <QDirIterator>
@@ -97,6 +98,10 @@ TEST(KeyView, IsTheKeyWindowsFirstSubviewOrTheWindow) {
     auto *first = new QWidget(&window);
     new QWidget(&window);
     EXPECT_EQ(LSAdditional::keyView(), first);
+
+    Window phone;  // the app's own window wins once it is key
+    phone.makeKeyAndVisible();
+    EXPECT_EQ(LSAdditional::keyView(), View::subviews(&phone).value(0, &phone));
 }
 
 TEST(LoadingIndicators, TaggedOnesStopOneAtATimeAndEndLoadingTakesDirectOnes) {
@@ -210,6 +215,7 @@ TEST(BundleImages, RetinaFileIsTakenOnlyOnA640x960Screen) {
 }  // namespace
 
 #include "ui/AlertView.h"
+#include "ui/ViewController.h"
 
 namespace {
 
