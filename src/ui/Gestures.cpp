@@ -228,3 +228,57 @@ void LongPressGestureRecognizer::touchEnded(const QPointF &) {
         setState(GestureState::Ended);
     setState(GestureState::Possible);
 }
+
+QPointF Touch::locationInView(const QWidget *view) const {
+    return view ? QPointF(view->mapFromGlobal(globalPosition)) : globalPosition;
+}
+
+TouchObserver::TouchObserver(QWidget *view) : QObject(view), m_view(view) {
+    view->installEventFilter(this);
+}
+
+Touch TouchObserver::touchFrom(const QPointF &global, int taps) const {
+    return Touch{m_view ? QPointF(m_view->mapFromGlobal(global)) : global, global, taps};
+}
+
+bool TouchObserver::eventFilter(QObject *watched, QEvent *event) {
+    if (watched != m_view)
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        m_tracking = true;
+        m_last = mouse->globalPosition();
+        if (began)
+            began(touchFrom(m_last, event->type() == QEvent::MouseButtonDblClick ? 2 : 1));
+        return true;  // the view keeps the touch to its end
+    }
+    case QEvent::MouseMove:
+        if (!m_tracking)
+            return false;
+        m_last = static_cast<QMouseEvent *>(event)->globalPosition();
+        if (moved)
+            moved(touchFrom(m_last, 1));
+        return true;
+    case QEvent::MouseButtonRelease:
+        if (!m_tracking)
+            return false;
+        m_tracking = false;
+        m_last = static_cast<QMouseEvent *>(event)->globalPosition();
+        if (ended)
+            ended(touchFrom(m_last, 1));
+        return true;
+    case QEvent::Hide:
+        if (m_tracking) {
+            m_tracking = false;
+            if (cancelled)
+                cancelled(touchFrom(m_last, 1));
+        }
+        return false;
+    default:
+        return false;
+    }
+}

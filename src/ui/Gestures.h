@@ -137,3 +137,36 @@ private:
     double m_duration = 0.5;
     QObject *m_timerContext = nullptr;
 };
+
+// A touch as the raw touch callbacks see it.
+struct Touch {
+    QPointF location;        // in the observed view
+    QPointF globalPosition;
+    int tapCount = 1;
+    QPointF locationInView(const QWidget *view) const;
+};
+
+// The raw touch callbacks (began, moved, ended, cancelled) of a view, for the views that
+// follow the finger themselves. A touch that begins on the view or on a child that lets it
+// through is followed to its end; hiding the view mid-touch cancels it.
+class TouchObserver : public QObject {
+    Q_OBJECT
+public:
+    using Handler = std::function<void(const Touch &)>;
+    explicit TouchObserver(QWidget *view);
+
+    Handler began;
+    Handler moved;
+    Handler ended;
+    Handler cancelled;
+    bool isTracking() const { return m_tracking; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    Touch touchFrom(const QPointF &global, int taps) const;
+    QPointer<QWidget> m_view;
+    bool m_tracking = false;
+    QPointF m_last;
+};

@@ -119,3 +119,25 @@ TEST_F(GestureFixture, ADisabledRecognizerSeesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GestureFixture, RawTouchesFollowTheFingerAndCancelWhenTheViewHides) {
+    QStringList log;
+    auto *touches = new TouchObserver(panel);
+    touches->began = [&](const Touch &t) { log << QString("began %1,%2").arg(t.location.x()).arg(t.location.y()); };
+    touches->moved = [&](const Touch &) { log << "moved"; };
+    touches->ended = [&](const Touch &t) { log << QString("ended %1").arg(t.location.x()); };
+    touches->cancelled = [&](const Touch &) { log << "cancelled"; };
+    Finger finger(&window);
+    finger.drag(QPoint(150, 150), QPoint(170, 150), 2);
+    EXPECT_EQ(log, QStringList({"began 150,150", "moved", "moved", "ended 170"}));
+    log.clear();
+    finger.tap(QPoint(20, 20));  // the button takes its own touches
+    EXPECT_TRUE(log.isEmpty());
+    finger.press(QPoint(150, 150));
+    panel->hide();
+    EXPECT_EQ(log, QStringList({"began 150,150", "cancelled"}));
+}
+
+}  // namespace
