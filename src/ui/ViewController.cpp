@@ -174,12 +174,19 @@ TabBarController *ViewController::tabBarController() const {
     for (ViewController *c = m_parentController; c; c = c->m_parentController)
         if (auto *tabs = qobject_cast<TabBarController *>(c))
             return tabs;
-    // A modal screen asks the hierarchy it was presented from.
-    for (const ViewController *c = this; c; c = c->m_parentController)
-        if (c->m_presenting)
-            return c->m_presenting->tabBarController()
-                       ? c->m_presenting->tabBarController()
-                       : qobject_cast<TabBarController *>(c->m_presenting.data());
+    // A modal screen asks the hierarchy it was presented from (the window's side panel holds
+    // the tab bar as its centre).
+    for (const ViewController *c = this; c; c = c->m_parentController) {
+        if (!c->m_presenting)
+            continue;
+        ViewController *presenter = c->m_presenting;
+        if (auto *tabs = qobject_cast<TabBarController *>(presenter))
+            return tabs;
+        if (auto *side = qobject_cast<SidePanelController *>(presenter))
+            if (auto *tabs = qobject_cast<TabBarController *>(side->centerController()))
+                return tabs;
+        return presenter->tabBarController();
+    }
     return nullptr;
 }
 
