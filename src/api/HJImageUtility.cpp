@@ -1,6 +1,10 @@
 #include "api/HJImageUtility.h"
 
 #include <QCryptographicHash>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTimeZone>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
@@ -8,7 +12,10 @@
 
 #include "api/LQHTTPClient.h"
 #include "api/LQNetworkingImageView.h"
+#include "foundation/YKCache.h"
+#include "foundation/YKStringUtility.h"
 #include "platform/AppPaths.h"
+#include "platform/Clock.h"
 #include "ui/ImageExtensions.h"
 #include "ui/ImageView.h"
 
@@ -78,4 +85,33 @@ void HJImageUtility::queueLoadImageFromUrl(const QString &url, ImageView *view, 
         [guarded, url](LQHTTPRequestOperation *, const Error &) {
             if (guarded && HJImageUtility::urlOf(guarded) == url) guarded->setProperty("hjLoadingWheel", false);
         });
+}
+
+QImage HJImageUtility::imageFromUrl(const QString &url) {
+    const QString key = trimWhitespace(url);
+    if (key.isEmpty()) return {};
+    const std::shared_ptr<YKFileCache> index = YKFileCache::forFile(QStringLiteral("imageFileCache.dat"));
+    if (index) {
+        const QImage stored = QImage::fromData(index->objectForKey(key).toByteArray());
+        if (!stored.isNull()) return stored;
+    }
+    QNetworkAccessManager manager;
+    manager.setCookieJar(nullptr);
+    QNetworkRequest request{QUrl(key)};
+    request.setRawHeader("Accept", "image/*");
+    request.setTransferTimeout(20000);
+    QNetworkReply *reply = manager.get(request);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    const QByteArray bytes = reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
+    reply->deleteLater();
+    const QImage image = QImage::fromData(bytes);
+    if (image.isNull()) return {};
+    if (index) {
+        const QDateTime expiry =
+            QDateTime::fromMSecsSinceEpoch(qint64((Clock::current().now() + 172800.0) * 1000), Qt::UTC);
+        index->setObject(bytes, key, expiry);
+    }
+    return image;
 }

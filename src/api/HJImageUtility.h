@@ -19,6 +19,10 @@ public:
     static void queueLoadImageFromUrl(const QString &url, ImageView *view, bool flipAnimated,
                                       bool showLoadingWheel);
 
+    // A synchronous read on the calling thread: the image index "imageFileCache.dat" first,
+    // else a download whose bytes are kept there for 48 hours. None when no picture comes.
+    static QImage imageFromUrl(const QString &url);
+
     // A bundle picture read without the named-image cache.
     static QPixmap getUIImage(const QString &name);
 

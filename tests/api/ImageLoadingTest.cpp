@@ -130,3 +130,18 @@ TEST_F(ImageLoadingTest, ManagedLoaderStoresInTheImageCacheFolderAndReusesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ImageLoadingTest, SynchronousReadKeepsTheBytesInTheImageIndex) {
+    const QString url = imageUrl("sync_12x12.png");
+    const QImage first = HJImageUtility::imageFromUrl("  " + url);
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(first.size(), QSize(12, 12));
+    const QImage second = HJImageUtility::imageFromUrl(url);
+    EXPECT_EQ(second.size(), QSize(12, 12));
+    EXPECT_EQ(imageRequests(), 1);
+    EXPECT_TRUE(HJImageUtility::imageFromUrl(imageUrl("missing.gif")).isNull());
+}
+
+}  // namespace
