@@ -4,6 +4,7 @@
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/ViewAnimation.h"
 #include "ui/ViewExtensions.h"
 
 #include <QMouseEvent>
@@ -215,8 +216,35 @@ void TableViewCell::setBackgroundColor(const QColor &color) {
     update();
 }
 
-void TableViewCell::setSelected(bool selected, bool) {
+void TableViewCell::setSelected(bool selected, bool animated) {
+    const bool wasShowing = (m_selected || m_highlighted) && m_selectionStyle != SelectionStyle::None;
     m_selected = selected;
+    if (m_fadeAnimation)
+        static_cast<Animator *>(m_fadeAnimation.data())->cancel();
+    m_fade = 0;
+    if (!selected && animated && wasShowing && !m_highlighted) {
+        // The selection fades out, as after a tap on the phone.
+        QPointer<TableViewCell> self(this);
+        m_fade = 1;
+        m_fadeAnimation = Animator::run(
+            this, 0.3,
+            [self](qreal p) {
+                if (self) {
+                    self->m_fade = 1 - p;
+                    if (self->m_selectedBackgroundView)
+                        View::setAlpha(self->m_selectedBackgroundView, self->m_fade);
+                    self->update();
+                }
+            },
+            [self](bool) {
+                if (self) {
+                    self->m_fade = 0;
+                    if (self->m_selectedBackgroundView)
+                        View::setAlpha(self->m_selectedBackgroundView, 1);
+                    self->applyHighlight();
+                }
+            });
+    }
     applyHighlight();
 }
 
@@ -228,7 +256,7 @@ void TableViewCell::setHighlighted(bool highlighted, bool) {
 void TableViewCell::applyHighlight() {
     const bool on = (m_selected || m_highlighted) && m_selectionStyle != SelectionStyle::None;
     if (m_selectedBackgroundView) {
-        m_selectedBackgroundView->setVisible(on);
+        m_selectedBackgroundView->setVisible(on || m_fade > 0);
         if (on)
             m_selectedBackgroundView->stackUnder(m_contentView);
     }
@@ -293,6 +321,9 @@ void TableViewCell::hideDeleteConfirmation() {
 }
 
 void TableViewCell::prepareForReuse() {
+    if (m_fadeAnimation)
+        static_cast<Animator *>(m_fadeAnimation.data())->cancel();
+    m_fade = 0;
     m_selected = false;
     m_highlighted = false;
     hideDeleteConfirmation();
@@ -397,9 +428,11 @@ void TableViewCell::resizeEvent(QResizeEvent *) { layoutSubviews(); }
 
 void TableViewCell::paintEvent(QPaintEvent *) {
     QPainter p(this);
-    const bool selectedLook = (m_selected || m_highlighted) && m_selectionStyle != SelectionStyle::None &&
-                              !m_selectedBackgroundView;
-    const QColor selection = m_selectionStyle == SelectionStyle::Gray ? kGraySelection : kBlueSelection;
+    const bool on = (m_selected || m_highlighted || m_fade > 0) && m_selectionStyle != SelectionStyle::None;
+    const bool selectedLook = on && !m_selectedBackgroundView;
+    QColor selection = m_selectionStyle == SelectionStyle::Gray ? kGraySelection : kBlueSelection;
+    if (!m_selected && !m_highlighted && m_fade > 0)
+        selection.setAlphaF(float(m_fade));
     if (m_group != GroupPosition::None) {
         p.setRenderHint(QPainter::Antialiasing);
         const QPainterPath path = groupPath(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_group);

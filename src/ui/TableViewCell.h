@@ -105,6 +105,8 @@ private:
     QColor m_backgroundColor{255, 255, 255};
     bool m_selected = false;
     bool m_highlighted = false;
+    qreal m_fade = 0;  // what is left of a selection fading out
+    QPointer<QObject> m_fadeAnimation;
     bool m_editing = false;
     QColor m_separatorColor;
     bool m_separatorVisible = false;

@@ -195,3 +195,25 @@ TEST_F(LiveAnimations, ImageFramesPlayOverTheirDuration) {
 }
 
 }  // namespace
+
+#include "ui/TableViewCell.h"
+
+namespace {
+
+TEST_F(LiveAnimations, AnAnimatedDeselectFadesTheSelectionOut) {
+    TableViewCell cell(TableViewCell::Style::Default, "c");
+    cell.resize(320, 44);
+    cell.setSelected(true);
+    cell.setSelected(false, true);
+    EXPECT_FALSE(cell.isSelected());  // at once, though the look fades
+    auto pinkAt = [&] { return cell.grab().toImage().pixelColor(100, 20); };
+    const QColor start = pinkAt();
+    EXPECT_LT(start.green(), 200);
+    clock->advance(0.15);
+    const QColor middle = pinkAt();
+    EXPECT_GT(middle.green(), start.green());
+    clock->advance(0.2);
+    EXPECT_EQ(pinkAt(), QColor(255, 255, 255));
+}
+
+}  // namespace
