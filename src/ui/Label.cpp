@@ -26,7 +26,10 @@ std::vector<Line> breakLines(const QString &text, const QFont &font, qreal width
     std::vector<Line> lines;
     if (text.isEmpty())
         return lines;
-    QTextLayout layout(text, font);
+    // A line feed ends a line, as on the phone.
+    QString laidOut = text;
+    laidOut.replace(QChar('\n'), QChar::LineSeparator);
+    QTextLayout layout(laidOut, font);
     QTextOption option;
     option.setWrapMode(wrapFor(mode));
     layout.setTextOption(option);
@@ -180,11 +183,8 @@ void Label::paintEvent(QPaintEvent *) {
     const QFont font = fittedFont();
     p.setFont(font);
     const qreal lineHeight = TextMeasure::lineHeight(font);
-    const bool singleLine = m_lines == 1;
-    const bool wraps = !singleLine && (m_mode == LineBreakMode::WordWrap ||
-                                       m_mode == LineBreakMode::CharacterWrap ||
-                                       m_mode == LineBreakMode::TailTruncation ||
-                                       m_mode == LineBreakMode::Clip || m_lines != 1);
+    // One line is drawn whole (elided or clipped); more are broken within the width.
+    const bool wraps = m_lines != 1;
     const QRectF area = contentsRect();
     p.translate(area.topLeft());
     const qreal areaWidth = area.width(), areaHeight = area.height();
@@ -206,13 +206,11 @@ void Label::paintEvent(QPaintEvent *) {
                                                                                 : Qt::ElideNone;
     for (size_t i = 0; i < lines.size(); ++i) {
         const bool last = i + 1 == lines.size();
-        QString text = m_text.mid(lines[i].start, last ? -1 : lines[i].length);
-        if (!last || !wraps)
-            text = m_text.mid(lines[i].start, lines[i].length);
+        QString text = m_text.mid(lines[i].start, lines[i].length);
         text.remove(QChar('\n'));
-        if (last && elide != Qt::ElideNone)
+        if (last && elide != Qt::ElideNone)  // the last line shows that more text follows
             text = metrics.elidedText(wraps ? m_text.mid(lines[i].start).simplified() : text, elide, areaWidth);
-        else if (!last)
+        else if (wraps)
             text = text.trimmed();
         const qreal textWidth = metrics.horizontalAdvance(text);
         qreal x = 0;

@@ -65,7 +65,9 @@ int heightWithWrap(const QFont &font, const std::optional<QString> &text, int wi
                    QTextOption::WrapMode wrap) {
     if (!text)
         return 0;
-    QTextLayout layout(*text, font);
+    QString laidOut = *text;
+    laidOut.replace(QChar('\n'), QChar::LineSeparator);  // a line feed ends a line
+    QTextLayout layout(laidOut, font);
     QTextOption option;
     option.setWrapMode(wrap);
     layout.setTextOption(option);

@@ -260,3 +260,13 @@ TEST(ScrollContent, ChildrenMoveWithTheOffsetAndKeepTheirFrames) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LabelMeasure, ALineFeedStartsANewLine) {
+    const QFont font = Fonts::system(14);
+    const qreal line = TextMeasure::lineHeight(font);
+    EXPECT_EQ(TextMeasure::sizeWithFont("满199减20\n满299减40", font, QSizeF(300, 1000)).height(), 2 * line);
+}
+
+}  // namespace
