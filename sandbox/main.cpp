@@ -12,6 +12,7 @@
 #include <mutex>
 
 #include "SandboxServer.h"
+#include "shop/ShopHandlers.h"
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
@@ -47,6 +48,7 @@ int main(int argc, char **argv) {
 
     SandboxServer server;
     server.setFixturesDir(fixtures);
+    registerShopHandlers(server);
     std::mutex logMutex;
     server.setRequestLog([&logMutex](const QString &line) {
         std::lock_guard lock(logMutex);

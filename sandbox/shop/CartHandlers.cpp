@@ -1,0 +1,232 @@
+// The cart: add, show, change a quantity, clear, delivery kind, coupons and the order
+// confirmation, all per shopper.
+#include <QJsonArray>
+
+#include "sandbox/SandboxServer.h"
+#include "sandbox/shop/ShopHandlers.h"
+#include "sandbox/shop/ShopState.h"
+
+namespace {
+
+constexpr qint64 kEmsFeeCents = 1000;
+
+qint64 lineTotal(const QJsonObject &line) {
+    return ShopMoney::cents(line.value("item_price")) * line.value("quantity").toString().toLongLong();
+}
+
+int limitOf(const QJsonObject &line) {
+    const int limit = line.value("user_purchase_limit").toString().toInt();
+    return limit > 0 ? limit : 5;
+}
+
+// The coupon of the cart-coupon list with this card number; empty when there is none.
+QJsonObject couponFor(const ShopState &state, const QString &cardno) {
+    for (const QJsonValue &coupon : state.fixtureValue("promo_cards/list_for_cart.json").toArray())
+        if (coupon.toObject().value("cardno").toString() == cardno) return coupon.toObject();
+    return {};
+}
+
+}  // namespace
+
+QString ShopCart::cartKeyOf(const QJsonObject &line) {
+    return line.value("item_category").toString() == QLatin1String("product") ? QStringLiteral("mall_2")
+                                                                             : QStringLiteral("deal_1");
+}
+
+QJsonObject ShopCart::show(const ShopState &state, const ShopSession &session) {
+    QJsonObject data = state.fixtureData("cart/show.json");
+    QJsonArray lines;
+    qint64 total = 0;
+    qint64 quantity = 0;
+    for (QJsonObject line : session.cart) {
+        line.insert("item_total_amount", ShopMoney::text(lineTotal(line)));
+        total += lineTotal(line);
+        quantity += line.value("quantity").toString().toLongLong();
+        lines.append(line);
+    }
+    data.insert("cart", lines);
+    data.insert("total_items_amount", ShopMoney::text(total));
+    data.insert("total_quantity", QString::number(quantity));
+    if (lines.isEmpty()) data.insert("cart_tips", "");
+    return data;
+}
+
+QJsonObject ShopCart::confirmation(const ShopState &state, const ShopSession &session) {
+    QJsonObject data = state.fixtureData("cart/confirmation.json");
+    QJsonObject summary = data.value("cart_summary").toObject();
+    for (const QString &key : {QStringLiteral("deal_1"), QStringLiteral("mall_2")}) summary.remove(key);
+    QJsonArray carts;
+    qint64 items = 0, delivery = 0, discount = 0, promo = 0, quantity = 0;
+    for (const QJsonValue &value : data.value("cart").toArray()) {
+        QJsonObject cart = value.toObject();
+        const QString key = cart.value("cart_key").toString();
+        QJsonArray details;
+        qint64 amount = 0, count = 0;
+        for (QJsonObject line : session.cart) {
+            if (cartKeyOf(line) != key) continue;
+            line.insert("item_total_amount", ShopMoney::text(lineTotal(line)));
+            line.insert("img", line.value("image"));
+            line.insert("product_url", state.server().origin() + "/m/product/" +
+                                           line.value("product_id").toString() + ".html");
+            line.remove("image");
+            amount += lineTotal(line);
+            count += line.value("quantity").toString().toLongLong();
+            details.append(line);
+        }
+        if (details.isEmpty()) continue;
+        const QString express = session.express.value(key, cart.value("express_selector").toString());
+        const qint64 fee = express == QLatin1String("EMS") ? kEmsFeeCents : 0;
+        // The template's reduction ("满199减30") applies once the cart reaches 199.
+        const qint64 reduction = amount >= 19900 ? ShopMoney::cents(cart.value("order_discount_price")) : 0;
+        const QString cardno = session.promoCards.value(key);
+        const qint64 cardValue = cardno.isEmpty() ? 0 : ShopMoney::cents(couponFor(state, cardno).value("amount"));
+        cart.insert("item_details", details);
+        cart.insert("items_quantity", QString::number(count));
+        cart.insert("items_amount", ShopMoney::text(amount));
+        cart.insert("express_selector", express);
+        cart.insert("delivery_fee", ShopMoney::text(fee));
+        cart.insert("order_discount_price", ShopMoney::text(reduction));
+        cart.insert("promo_cardno", cardno);
+        cart.insert("promo_card_effect_params", QString::number(cardValue / 100));
+        cart.insert("promo_card_effect_method", cardno.isEmpty() ? "" : "reduce");
+        carts.append(cart);
+        const qint64 cartTotal = amount + fee - reduction - cardValue;
+        summary.insert(key, QJsonObject{{"total_amount", ShopMoney::text(cartTotal)}});
+        items += amount;
+        delivery += fee;
+        discount += reduction;
+        promo += cardValue;
+        quantity += count;
+    }
+    const qint64 total = items + delivery - discount - promo;
+    summary.insert("total_amount", ShopMoney::text(total));
+    summary.insert("payment_total_amount", ShopMoney::text(total));
+    summary.insert("total_quantity", QString::number(quantity));
+    summary.insert("total_items_amount", ShopMoney::text(items));
+    summary.insert("total_delivery_fee", ShopMoney::text(delivery));
+    summary.insert("order_discount_price", ShopMoney::text(discount));
+    summary.insert("total_promo_card_effect_params", QString::number(promo / 100));
+    summary.insert("balance", ShopMoney::text(session.balanceCents));
+    summary.insert("already_verify_mobile", session.mobileVerified ? "1" : "0");
+    data.insert("cart", carts);
+    data.insert("cart_summary", summary);
+    return data;
+}
+
+void registerCartHandlers(SandboxServer &server, const std::shared_ptr<ShopState> &state) {
+    // "items" is "<sku>,<hash id>,<quantity>"; several items may be joined by ";".
+    server.handle("cart/add.json", [state](const SandboxRequest &request) {
+        std::lock_guard lock(state->mutex());
+        ShopSession &session = state->session(request);
+        const QString items = request.field("items");
+        if (items.isEmpty()) return ShopReply::refused(QStringLiteral("请选择要购买的商品"));
+        QList<QJsonObject> cart = session.cart;
+        for (const QString &item : items.split(';', Qt::SkipEmptyParts)) {
+            const QStringList parts = item.split(',');
+            bool numeric = false;
+            const int quantity = parts.value(2).toInt(&numeric);
+            if (parts.size() != 3 || !numeric || quantity <= 0) return ShopReply::refused(QStringLiteral("参数错误"));
+            QString refusal;
+            const std::optional<QJsonObject> fresh = ShopCatalog::cartLine(*state, parts[0], parts[1], &refusal);
+            if (!fresh) return ShopReply::ok(QJsonObject{{"result", "failed"}}, refusal);
+            auto line = std::find_if(cart.begin(), cart.end(), [&](const QJsonObject &existing) {
+                return existing.value("sku_no") == fresh->value("sku_no") &&
+                       existing.value("deal_hash_id") == fresh->value("deal_hash_id");
+            });
+            if (line == cart.end()) line = cart.insert(cart.end(), *fresh);
+            const int total = line->value("quantity").toString().toInt() + quantity;
+            if (total > limitOf(*line))
+                return ShopReply::ok(QJsonObject{{"result", "failed"}},
+                                     QStringLiteral("每人限购%1件").arg(limitOf(*line)));
+            line->insert("quantity", QString::number(total));
+        }
+        session.cart = cart;
+        qint64 count = 0;
+        for (const QJsonObject &line : cart) count += line.value("quantity").toString().toLongLong();
+        return ShopReply::ok(QJsonObject{{"result", "success"}, {"cart_total_quantity", QString::number(count)}},
+                             QStringLiteral("已成功加入购物车"));
+    });
+
+    server.handle("cart/show.json", [state](const SandboxRequest &request) {
+        std::lock_guard lock(state->mutex());
+        return ShopReply::ok(ShopCart::show(*state, state->session(request)));
+    });
+
+    // A quantity of 0 removes the line.
+    server.handle("cart/update.json", [state](const SandboxRequest &request) {
+        std::lock_guard lock(state->mutex());
+        ShopSession &session = state->session(request);
+        bool numeric = false;
+        const int quantity = request.field("quantity").toInt(&numeric);
+        if (!numeric || quantity < 0) return ShopReply::refused(QStringLiteral("请输入正确的数量"));
+        const QString key = request.field("item_key");
+        for (qsizetype i = 0; i < session.cart.size(); ++i) {
+            if (session.cart[i].value("item_key").toString() != key) continue;
+            if (quantity > limitOf(session.cart[i]))
+                return ShopReply::refused(QStringLiteral("每人限购%1件").arg(limitOf(session.cart[i])));
+            if (quantity == 0)
+                session.cart.removeAt(i);
+            else
+                session.cart[i].insert("quantity", QString::number(quantity));
+            return ShopReply::ok(ShopCart::show(*state, session));
+        }
+        return ShopReply::refused(QStringLiteral("购物车中没有该商品"));
+    });
+
+    server.handle("cart/clear.json", [state](const SandboxRequest &request) {
+        std::lock_guard lock(state->mutex());
+        ShopSession &session = state->session(request);
+        session.cart.clear();
+        session.promoCards.clear();
+        return ShopReply::ok(QJsonValue::Null, QStringLiteral("购物车已清空"));
+    });
+
+    server.handle("cart/confirmation.json", [state](const SandboxRequest &request) {
+        std::lock_guard lock(state->mutex());
+        ShopSession &session = state->session(request);
+        if (session.cart.isEmpty()) return ShopReply::refused(QStringLiteral("购物车是空的"));
+        return ShopReply::ok(ShopCart::confirmation(*state, session));
+    });
+
+    server.handle("cart/update_delivery.json", [state](const SandboxRequest &request) {
+        std::lock_guard lock(state->mutex());
+        ShopSession &session = state->session(request);
+        const QString key = request.field("cart_key");
+        const QString express = request.field("express");
+        if (!session.express.contains(key)) return ShopReply::refused(QStringLiteral("购物车不存在"));
+        if (express != QLatin1String("EMS") && express != QLatin1String("Express"))
+            return ShopReply::refused(QStringLiteral("不支持的配送方式"));
+        session.express.insert(key, express);
+        return ShopReply::ok(QJsonValue::Null, QStringLiteral("配送方式已更新"));
+    });
+
+    server.handle("cart/use_promo_card.json", [state](const SandboxRequest &request) {
+        std::lock_guard lock(state->mutex());
+        ShopSession &session = state->session(request);
+        const QString cardno = request.field("cardno");
+        const QString key = request.field("cart_key");
+        const QJsonObject coupon = couponFor(*state, cardno);
+        if (coupon.isEmpty()) return ShopReply::refused(QStringLiteral("现金券不存在或不可用"));
+        const QJsonObject confirmation = ShopCart::confirmation(*state, session);
+        QJsonObject cart;
+        for (const QJsonValue &value : confirmation.value("cart").toArray())
+            if (value.toObject().value("cart_key").toString() == key) cart = value.toObject();
+        if (cart.isEmpty()) return ShopReply::refused(QStringLiteral("购物车不存在"));
+        for (auto it = session.promoCards.cbegin(); it != session.promoCards.cend(); ++it)
+            if (it.value() == cardno && it.key() != key) return ShopReply::refused(QStringLiteral("该现金券已被使用"));
+        if (ShopMoney::cents(cart.value("items_amount")) < ShopMoney::cents(coupon.value("minimal_order_amount")))
+            return ShopReply::refused(QStringLiteral("未达到现金券使用条件"));
+        session.promoCards.insert(key, cardno);
+        return ShopReply::ok(QJsonValue::Null, QStringLiteral("现金券使用成功"));
+    });
+
+    server.handle("cart/cancel_promo_card.json", [state](const SandboxRequest &request) {
+        std::lock_guard lock(state->mutex());
+        ShopSession &session = state->session(request);
+        const QString key = request.field("cart_key");
+        if (session.promoCards.value(key) != request.field("cardno") || request.field("cardno").isEmpty())
+            return ShopReply::refused(QStringLiteral("该购物车没有使用这张现金券"));
+        session.promoCards.remove(key);
+        return ShopReply::ok(QJsonValue::Null, QStringLiteral("现金券已取消"));
+    });
+}

@@ -1,0 +1,124 @@
+// Catalogue items picked by id from the "<path>.<id>.json" fixtures, and the products the
+// cart can take.
+#include <QDir>
+#include <QRegularExpression>
+
+#include "sandbox/SandboxServer.h"
+#include "sandbox/shop/ShopHandlers.h"
+#include "sandbox/shop/ShopState.h"
+
+bool ShopCatalog::isPlainID(const QString &id) {
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_-]{1,64}$"));
+    return plain.match(id).hasMatch();
+}
+
+namespace {
+
+SandboxServer::Handler itemHandler(const std::shared_ptr<ShopState> &state, const QString &path, const QString &field,
+                                   const QString &missing) {
+    return [state, path, field, missing](const SandboxRequest &request) {
+        const QString id = request.field(field);
+        if (!ShopCatalog::isPlainID(id)) return ShopReply::refused(missing);
+        QString base = path;
+        base.chop(5);  // ".json"
+        const QJsonValue data = state->fixtureValue(base + '.' + id + ".json");
+        if (data.isUndefined()) return ShopReply::refused(missing);
+        return ShopReply::ok(data);
+    };
+}
+
+QJsonObject sizeWithSku(const QJsonArray &sizes, const QString &sku) {
+    for (const QJsonValue &size : sizes)
+        if (size.toObject().value("sku").toString() == sku) return size.toObject();
+    return {};
+}
+
+QJsonObject baseLine(const QString &sku, const QString &hashID, const QString &productID, const QString &category) {
+    return QJsonObject{{"order_id", ""},
+                       {"sku_no", sku},
+                       {"deal_hash_id", hashID},
+                       {"product_id", productID},
+                       {"quantity", "0"},
+                       {"item_category", category},
+                       {"item_delivery_fee", "0"},
+                       {"shipping_system_id", "1"},
+                       {"shipping_system_type", "self"},
+                       {"special_deal_group_name", ""},
+                       {"user_purchase_limit", "5"},
+                       {"site", "lanqi"},
+                       {"is_free_shipping", "1"},
+                       {"redeem_lowest_total_price", "0"},
+                       {"item_key", "k_" + (hashID.isEmpty() ? productID : hashID) +
+                                        (sku.contains('-') ? sku.mid(sku.indexOf('-')) : QString())}};
+}
+
+}  // namespace
+
+std::optional<QJsonObject> ShopCatalog::cartLine(const ShopState &state, const QString &sku, const QString &hashID,
+                                                 QString *refusal) {
+    const auto refuse = [refusal](const QString &text) {
+        if (refusal) *refusal = text;
+        return std::nullopt;
+    };
+    if (!hashID.isEmpty()) {
+        if (!isPlainID(hashID)) return refuse(QStringLiteral("商品不存在"));
+        // A deal, or a brand-sale product.
+        for (const char *path : {"deal/detail.", "pop/detail."}) {
+            const QJsonObject deal = state.fixtureData(QString::fromLatin1(path) + hashID + ".json");
+            if (deal.isEmpty()) continue;
+            const QJsonObject size = sizeWithSku(deal.value("size").toArray(), sku);
+            if (size.isEmpty()) return refuse(QStringLiteral("请选择商品规格"));
+            if (deal.value("status").toString() == QLatin1String("2") ||
+                size.value("has_stock").toString() == QLatin1String("0"))
+                return refuse(QStringLiteral("该商品已售罄"));
+            QJsonObject line = baseLine(sku, hashID, deal.value("product_id").toString(), "deal");
+            line.insert("item_price", deal.value("discounted_price"));
+            line.insert("item_short_name", deal.value("product_name"));
+            line.insert("attribute", size.value("name"));
+            line.insert("image", deal.value("image"));
+            return line;
+        }
+        // A low-price exchange of the cart.
+        for (const QJsonValue &offer : state.fixtureData("cart/show.json").value("gift_items").toArray()) {
+            for (const QJsonValue &value : offer.toObject().value("deals").toArray()) {
+                const QJsonObject gift = value.toObject();
+                if (gift.value("hash_id").toString() != hashID) continue;
+                if (gift.value("sku_no").toString() != sku) return refuse(QStringLiteral("请选择商品规格"));
+                if (gift.value("sold_out").toString() == QLatin1String("1")) return refuse(QStringLiteral("该商品已售罄"));
+                QJsonObject line = baseLine(sku, hashID, hashID, "deal");
+                line.insert("item_price", gift.value("discounted_price"));
+                line.insert("item_short_name", gift.value("short_name"));
+                line.insert("attribute", "换购");
+                line.insert("image", gift.value("img"));
+                line.insert("user_purchase_limit", "1");
+                return line;
+            }
+        }
+        return refuse(QStringLiteral("商品不存在"));
+    }
+    // A mall product, found by its size.
+    const QDir mall(state.server().fixturesDir() + "/mall");
+    for (const QString &name : mall.entryList({"detail.*.json"}, QDir::Files, QDir::Name)) {
+        if (name.contains("broken")) continue;
+        const QJsonObject product = state.fixtureData("mall/" + name);
+        const QJsonObject size = sizeWithSku(product.value("size").toArray(), sku);
+        if (size.isEmpty()) continue;
+        if (size.value("has_stock").toString() == QLatin1String("0") ||
+            product.value("is_sellable").toString() == QLatin1String("0"))
+            return refuse(QStringLiteral("该商品已售罄"));
+        QJsonObject line = baseLine(sku, QString(), product.value("product_id").toString(), "product");
+        line.insert("item_price", product.value("sale_price"));
+        line.insert("item_short_name", product.value("product_name"));
+        line.insert("attribute", size.value("name"));
+        line.insert("image", product.value("img"));
+        return line;
+    }
+    return refuse(QStringLiteral("商品不存在"));
+}
+
+void registerCatalogHandlers(SandboxServer &server, const std::shared_ptr<ShopState> &state) {
+    server.handle("deal/detail.json", itemHandler(state, "deal/detail.json", "hash_id", QStringLiteral("商品不存在")));
+    server.handle("pop/detail.json", itemHandler(state, "pop/detail.json", "hash_id", QStringLiteral("商品不存在")));
+    server.handle("mall/detail.json", itemHandler(state, "mall/detail.json", "product_id", QStringLiteral("商品不存在")));
+    server.handle("pop/list.json", itemHandler(state, "pop/list.json", "partner_id", QStringLiteral("品牌特卖不存在")));
+}

@@ -1,0 +1,215 @@
+// Checkout: submitting the cart as orders with a gateway, paying from the balance, the
+// payment status and the Alipay answers of a submitted trade.
+#include <QJsonArray>
+#include <QUrlQuery>
+
+#include "sandbox/SandboxServer.h"
+#include "sandbox/shop/ShopHandlers.h"
+#include "sandbox/shop/ShopState.h"
+
+namespace {
+
+QString paymentMethod(const QString &gateway) {
+    if (gateway == QLatin1String("AlipayMobile")) return QStringLiteral("AlipayMobileApp");
+    return gateway;
+}
+
+// The "data" of a pay answer for a trade.
+QJsonObject paymentData(const ShopState &state, const ShopOrder &order, qint64 balanceUsedCents) {
+    QJsonObject data = state.fixtureData("cart/pay.json");
+    data.insert("order_id", order.tradeID);
+    data.insert("is_balance_payment", order.gateway == QLatin1String("Balance") ? "1" : "0");
+    data.insert("balance", ShopMoney::text(balanceUsedCents));
+    data.insert("total_price", ShopMoney::text(order.totalCents));
+    data.insert("orders", order.orders);
+    data.insert("address", order.address);
+    return data;
+}
+
+// A balance payment needs the proved phone and enough balance; answers the refusal if any.
+std::optional<SandboxReply> payFromBalance(ShopSession &session, ShopOrder &order) {
+    if (!session.mobileVerified)
+        return ShopReply::refused(QStringLiteral("为了您的账户安全，请先验证手机"), QStringLiteral("verify_mobile"));
+    if (session.balanceCents < order.totalCents) return ShopReply::refused(QStringLiteral("账户余额不足"));
+    session.balanceCents -= order.totalCents;
+    order.paid = true;
+    return std::nullopt;
+}
+
+bool knownGateway(const QString &gateway) {
+    return gateway == QLatin1String("Balance") || gateway == QLatin1String("COD") ||
+           gateway == QLatin1String("AlipayMobile");
+}
+
+SandboxReply submit(ShopState &state, ShopSession &session, const SandboxRequest &request) {
+    const QString gateway = request.field("gateway");
+    if (!knownGateway(gateway)) return ShopReply::refused(QStringLiteral("请选择支付方式"));
+    if (session.cart.isEmpty()) return ShopReply::refused(QStringLiteral("购物车是空的"));
+    const QString addressID = request.field("address_id");
+    const QJsonObject address =
+        ShopCatalog::isPlainID(addressID) ? state.fixtureData("address/address." + addressID + ".json") : QJsonObject();
+    if (address.isEmpty()) return ShopReply::refused(QStringLiteral("请选择收货地址"));
+    const QString day = request.field("prefer_delivery_day");
+    if (!day.isEmpty() && day != QLatin1String("weekend") && day != QLatin1String("weekday"))
+        return ShopReply::refused(QStringLiteral("送货时间不正确"));
+    // "express" is "<cart key>=<EMS|Express>" pairs joined by "&".
+    QMap<QString, QString> express = session.express;
+    for (const auto &[key, kind] : QUrlQuery(request.field("express")).queryItems()) {
+        if (!express.contains(key) || (kind != QLatin1String("EMS") && kind != QLatin1String("Express")))
+            return ShopReply::refused(QStringLiteral("配送方式不正确"));
+        express.insert(key, kind);
+    }
+    ShopSession draft = session;
+    draft.express = express;
+    const QJsonObject confirmation = ShopCart::confirmation(state, draft);
+    const QJsonObject summary = confirmation.value("cart_summary").toObject();
+
+    ShopOrder order;
+    order.tradeID = state.nextTradeID();
+    order.gateway = gateway;
+    order.totalCents = ShopMoney::cents(summary.value("total_amount"));
+    order.address = address;
+    for (const QJsonValue &value : confirmation.value("cart").toArray()) {
+        const QJsonObject cart = value.toObject();
+        const QString key = cart.value("cart_key").toString();
+        order.orders.append(QJsonObject{
+            {"order_id", state.nextOrderID()},
+            {"total_price", summary.value(key).toObject().value("total_amount")},
+            {"payment_method", paymentMethod(gateway)},
+            {"price_discount_amount", cart.value("order_discount_price")},
+            {"target_shipping_time", key == QLatin1String("deal_1") ? "24小时内发货" : "48小时内发货"},
+            {"promo_card_discount_price", ShopMoney::text(cart.value("promo_card_effect_params").toString().toLongLong() * 100)}});
+    }
+    qint64 balanceUsed = 0;
+    if (gateway == QLatin1String("Balance")) {
+        if (auto refusal = payFromBalance(draft, order)) return *refusal;
+        balanceUsed = order.totalCents;
+    }
+    // The order stands: the cart is emptied and the choices start over.
+    session.balanceCents = draft.balanceCents;
+    session.cart.clear();
+    session.promoCards.clear();
+    session.orders.insert(order.tradeID, order);
+    return ShopReply::ok(paymentData(state, order, balanceUsed), QStringLiteral("订单提交成功"));
+}
+
+SandboxReply repay(ShopState &state, ShopSession &session, const SandboxRequest &request) {
+    auto found = session.orders.find(request.field("order_id"));
+    if (found == session.orders.end()) return ShopReply::refused(QStringLiteral("订单不存在"));
+    if (found->paid) return ShopReply::refused(QStringLiteral("订单已支付"));
+    const QString gateway = request.field("gateway");
+    if (gateway != QLatin1String("Balance") && gateway != QLatin1String("AlipayMobile"))
+        return ShopReply::refused(QStringLiteral("请选择支付方式"));
+    ShopOrder order = *found;
+    order.gateway = gateway;
+    qint64 balanceUsed = 0;
+    if (gateway == QLatin1String("Balance")) {
+        if (auto refusal = payFromBalance(session, order)) return *refusal;
+        balanceUsed = order.totalCents;
+    }
+    *found = order;
+    return ShopReply::ok(paymentData(state, order, balanceUsed));
+}
+
+// A submitted trade of this shopper, by the "order_id" field.
+ShopOrder *tradeOf(ShopSession &session, const SandboxRequest &request) {
+    auto found = session.orders.find(request.field("order_id"));
+    return found == session.orders.end() ? nullptr : &*found;
+}
+
+}  // namespace
+
+void registerCheckoutHandlers(SandboxServer &server, const std::shared_ptr<ShopState> &state) {
+    // The pay centre sends an address; the repay screen only the order and the gateway.
+    server.handle("cart/pay.json", [state](const SandboxRequest &request) {
+        std::lock_guard lock(state->mutex());
+        ShopSession &session = state->session(request);
+        return request.hasField("address_id") ? submit(*state, session, request) : repay(*state, session, request);
+    });
+
+    server.handle("cart/balance_payment.json", [state](const SandboxRequest &request) {
+        std::lock_guard lock(state->mutex());
+        ShopSession &session = state->session(request);
+        ShopOrder *order = tradeOf(session, request);
+        if (!order) return ShopReply::refused(QStringLiteral("订单不存在"));
+        if (order->paid) return ShopReply::refused(QStringLiteral("订单已支付"));
+        ShopOrder paid = *order;
+        if (auto refusal = payFromBalance(session, paid)) return *refusal;
+        paid.gateway = QStringLiteral("Balance");
+        *order = paid;
+        return ShopReply::ok(QJsonValue::Null, QStringLiteral("余额支付成功"));
+    });
+
+    // Paid and cash-on-delivery orders count as successful; an unpaid online order has failed.
+    server.handle("cart/payment_status.json", [state](const SandboxRequest &request) {
+        std::lock_guard lock(state->mutex());
+        ShopSession &session = state->session(request);
+        const ShopOrder *order = tradeOf(session, request);
+        if (!order) return ShopReply::refused(QStringLiteral("订单不存在"));
+        const bool settled = order->paid || order->gateway == QLatin1String("COD");
+        QJsonArray success, failed;
+        for (const QJsonValue &value : order->orders) {
+            const QJsonObject sub = value.toObject();
+            QJsonObject item{{"order_id", sub.value("order_id")},
+                             {"balance_paid_amount", order->paid && order->gateway == QLatin1String("Balance")
+                                                         ? sub.value("total_price")
+                                                         : QJsonValue("0.00")},
+                             {"payment_amount", order->paid ? sub.value("total_price") : QJsonValue("0.00")},
+                             {"total_price", sub.value("total_price")},
+                             {"shipping_system_name", "蓝琪自营"},
+                             {"reason", settled ? "" : "等待付款"}};
+            (settled ? success : failed).append(item);
+        }
+        const bool balance = order->paid && order->gateway == QLatin1String("Balance");
+        QJsonObject data{
+            {"status", settled ? "success" : "failed"},
+            {"html", order->gateway == QLatin1String("COD") ? "<p>订单已提交，货到付款</p>"
+                     : settled                              ? "<p>支付成功</p>"
+                                                            : "<p>尚未付款</p>"},
+            {"total_amount", ShopMoney::text(order->totalCents)},
+            {"real_payment_balance_amount", ShopMoney::text(balance ? order->totalCents : 0)},
+            {"real_payment_gateway_amount", ShopMoney::text(order->paid && !balance ? order->totalCents : 0)},
+            {"success_orders", success},
+            {"failed_orders", failed}};
+        return ShopReply::ok(data);
+    });
+
+    // The Alipay answers of an unpaid online trade: the fixtures with the trade filled in.
+    const auto alipay = [state](const QString &path, bool page) {
+        return [state, path, page](const SandboxRequest &request) {
+            std::lock_guard lock(state->mutex());
+            ShopSession &session = state->session(request);
+            const ShopOrder *order = tradeOf(session, request);
+            if (!order) return ShopReply::refused(QStringLiteral("订单不存在"));
+            if (order->paid || order->gateway == QLatin1String("COD"))
+                return ShopReply::refused(QStringLiteral("该订单无需在线支付"));
+            QJsonObject data = state->fixtureData(path);
+            if (page) {
+                data.insert("url", state->server().origin() + "/alipay/wap.html?out_trade_no=" + order->tradeID);
+            } else {
+                data.insert("out_trade_no", order->tradeID);
+                data.insert("subject", QStringLiteral("蓝琪订单") + order->tradeID);
+                data.insert("total_fee", ShopMoney::text(order->totalCents));
+            }
+            return ShopReply::ok(data);
+        };
+    };
+    server.handle("cart/alipay_ms_sign.json", alipay("cart/alipay_ms_sign.json", false));
+    server.handle("cart/wap_pay.json", alipay("cart/wap_pay.json", true));
+
+    // An unpaid trade of this shopper, else the fixture's unpaid order.
+    server.handle("cart/pay_show.json", [state](const SandboxRequest &request) {
+        std::lock_guard lock(state->mutex());
+        ShopSession &session = state->session(request);
+        if (const ShopOrder *order = tradeOf(session, request)) {
+            if (order->paid) return ShopReply::refused(QStringLiteral("订单已支付"));
+            QJsonObject data = paymentData(*state, *order, 0);
+            data.insert("balance", ShopMoney::text(session.balanceCents));
+            return ShopReply::ok(data);
+        }
+        const QJsonObject fixture = state->fixtureData("cart/pay_show.json");
+        if (request.field("order_id") != fixture.value("order_id").toString())
+            return ShopReply::refused(QStringLiteral("订单不存在"));
+        return ShopReply::ok(fixture);
+    });
+}

@@ -1,0 +1,12 @@
+#include "sandbox/shop/ShopHandlers.h"
+
+#include "sandbox/SandboxServer.h"
+#include "sandbox/shop/ShopState.h"
+
+void registerShopHandlers(SandboxServer &server) { registerShopHandlers(server, std::make_shared<ShopState>(server)); }
+
+void registerShopHandlers(SandboxServer &server, const std::shared_ptr<ShopState> &state) {
+    registerCatalogHandlers(server, state);
+    registerCartHandlers(server, state);
+    registerCheckoutHandlers(server, state);
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <memory>
+
+class SandboxServer;
+class ShopState;
+
+// The stateful shop paths: catalogue items by id, the cart, coupons on a cart, checkout and
+// payment. Each server keeps its own state.
+void registerShopHandlers(SandboxServer &server);
+// The same with a state the caller keeps (tests look into it).
+void registerShopHandlers(SandboxServer &server, const std::shared_ptr<ShopState> &state);
+
+// The groups of handlers, one file each.
+void registerCatalogHandlers(SandboxServer &server, const std::shared_ptr<ShopState> &state);
+void registerCartHandlers(SandboxServer &server, const std::shared_ptr<ShopState> &state);
+void registerCheckoutHandlers(SandboxServer &server, const std::shared_ptr<ShopState> &state);

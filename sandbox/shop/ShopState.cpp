@@ -1,0 +1,70 @@
+#include "sandbox/shop/ShopState.h"
+
+#include <QJsonDocument>
+
+#include "sandbox/SandboxServer.h"
+
+ShopState::ShopState(const SandboxServer &server) : m_server(server) {}
+
+QString ShopState::sessionKey(const SandboxRequest &request) {
+    for (const char *name : {"tk", "PHPSESSID"}) {
+        const QString value = request.cookie(QString::fromLatin1(name));
+        if (!value.isEmpty()) return QString::fromLatin1(name) + ':' + value;
+    }
+    return QStringLiteral("guest");
+}
+
+ShopSession &ShopState::session(const SandboxRequest &request) { return session(sessionKey(request)); }
+
+ShopSession &ShopState::session(const QString &key) {
+    std::lock_guard lock(m_mutex);
+    auto found = m_sessions.find(key);
+    if (found != m_sessions.end()) return *found;
+    ShopSession fresh;
+    for (const QJsonValue &line : fixtureData("cart/show.json").value("cart").toArray()) fresh.cart << line.toObject();
+    for (const QJsonValue &group : fixtureData("cart/confirmation.json").value("cart").toArray()) {
+        const QJsonObject cart = group.toObject();
+        const QString key = cart.value("cart_key").toString();
+        fresh.express.insert(key, cart.value("express_selector").toString());
+        if (!cart.value("promo_cardno").toString().isEmpty())
+            fresh.promoCards.insert(key, cart.value("promo_cardno").toString());
+    }
+    return *m_sessions.insert(key, fresh);
+}
+
+QJsonValue ShopState::fixtureValue(const QString &path) const {
+    const std::optional<QByteArray> content = m_server.fixture(path);
+    if (!content) return QJsonValue(QJsonValue::Undefined);
+    return QJsonDocument::fromJson(*content).object().value("data");
+}
+
+QJsonObject ShopState::fixtureData(const QString &path) const { return fixtureValue(path).toObject(); }
+
+QString ShopState::nextTradeID() {
+    std::lock_guard lock(m_mutex);
+    return QStringLiteral("T20261212%1").arg(++m_tradeCounter, 4, 10, QLatin1Char('0'));
+}
+
+QString ShopState::nextOrderID() {
+    std::lock_guard lock(m_mutex);
+    return QString::number(++m_orderCounter);
+}
+
+qint64 ShopMoney::cents(const QJsonValue &text) {
+    const double value = text.isDouble() ? text.toDouble() : text.toString().toDouble();
+    return qRound64(value * 100);
+}
+
+QString ShopMoney::text(qint64 cents) {
+    const QString sign = cents < 0 ? QStringLiteral("-") : QString();
+    cents = qAbs(cents);
+    return sign + QStringLiteral("%1.%2").arg(cents / 100).arg(cents % 100, 2, 10, QLatin1Char('0'));
+}
+
+SandboxReply ShopReply::ok(const QJsonValue &data, const QString &message) {
+    return SandboxReply::envelope(data, "1", QString(), message);
+}
+
+SandboxReply ShopReply::refused(const QString &message, const QJsonValue &data) {
+    return SandboxReply::envelope(data, "0", QString(), message);
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+// What the sandbox remembers of each shopper for the life of one server: the cart, the
+// delivery and coupon choices per cart, the submitted orders and the balance. A shopper is
+// known by the login cookie ("tk", else "PHPSESSID"); without either it is the guest.
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+class SandboxServer;
+struct SandboxRequest;
+struct SandboxReply;
+
+// One submitted payment: a trade with one order per cart (shipping group).
+struct ShopOrder {
+    QString tradeID;        // "T202612120001"
+    QString gateway;        // "Balance", "COD" or "AlipayMobile"
+    bool paid = false;      // balance payments are paid at once; COD and Alipay are not
+    qint64 totalCents = 0;
+    QJsonArray orders;      // the "orders" of the pay answer
+    QJsonObject address;
+};
+
+struct ShopSession {
+    QList<QJsonObject> cart;            // lines as "cart/show.json" lists them
+    QMap<QString, QString> express;     // cart key -> "EMS" or "Express"
+    QMap<QString, QString> promoCards;  // cart key -> card number applied
+    QMap<QString, ShopOrder> orders;    // by trade id
+    qint64 balanceCents = 5250;
+    bool mobileVerified = false;        // set by the phone check; balance payments need it
+};
+
+class ShopState {
+public:
+    explicit ShopState(const SandboxServer &server);
+
+    // Everything below runs under this lock (handlers and tests that look at the state).
+    std::recursive_mutex &mutex() { return m_mutex; }
+
+    static QString sessionKey(const SandboxRequest &request);
+    // The shopper's session; a new one starts with the fixtures' cart and choices.
+    ShopSession &session(const SandboxRequest &request);
+    ShopSession &session(const QString &key);
+
+    // A fixture's "data" (origin filled in); an empty object when missing or not an object.
+    QJsonObject fixtureData(const QString &path) const;
+    QJsonValue fixtureValue(const QString &path) const;
+
+    QString nextTradeID();
+    QString nextOrderID();
+
+    const SandboxServer &server() const { return m_server; }
+
+private:
+    const SandboxServer &m_server;
+    std::recursive_mutex m_mutex;
+    QMap<QString, ShopSession> m_sessions;
+    int m_tradeCounter = 0;
+    int m_orderCounter = 9000200;
+};
+
+// Money as the API writes it ("89.00") and back, in cents.
+namespace ShopMoney {
+qint64 cents(const QJsonValue &text);
+QString text(qint64 cents);
+}  // namespace ShopMoney
+
+// Answers of the shop handlers.
+namespace ShopReply {
+SandboxReply ok(const QJsonValue &data, const QString &message = {});
+SandboxReply refused(const QString &message, const QJsonValue &data = QJsonValue::Null);
+}  // namespace ShopReply
+
+// The catalogue as the cart sees it.
+namespace ShopCatalog {
+// A new cart line (quantity 0) for a size of a deal, brand-sale product, exchange gift or mall
+// product; none with the refusal text when it cannot be bought.
+std::optional<QJsonObject> cartLine(const ShopState &state, const QString &sku, const QString &hashID,
+                                    QString *refusal);
+// Ids that may name a fixture: letters, digits, "_" and "-".
+bool isPlainID(const QString &id);
+}  // namespace ShopCatalog
+
+// The cart's answers, shared by the cart and checkout handlers.
+namespace ShopCart {
+// The "data" of "cart/show.json" for the session's cart.
+QJsonObject show(const ShopState &state, const ShopSession &session);
+// The "data" of "cart/confirmation.json": one cart per shipping group that has lines.
+QJsonObject confirmation(const ShopState &state, const ShopSession &session);
+// The cart key of a line: deals go to "deal_1", mall products to "mall_2".
+QString cartKeyOf(const QJsonObject &line);
+}  // namespace ShopCart
