@@ -1,6 +1,7 @@
 #include "api/LQHTTPClient.h"
 
 #include <QCoreApplication>
+#include <QHostAddress>
 #include <QMutex>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -100,6 +101,10 @@ void LQHTTPRequestOperation::cancel() {
 
 void LQHTTPRequestOperation::start() {
     if (m_cancelled) return;
+    if (m_refusal) {
+        QMetaObject::invokeMethod(this, [this] { finishWithError(*m_refusal); }, Qt::QueuedConnection);
+        return;
+    }
     const LQCachePolicy policy = m_request.cachePolicy;
     if (policy == LQCachePolicy::ReturnCacheDataElseLoad ||
         policy == LQCachePolicy::ReturnCacheDataDontLoad) {
@@ -303,12 +308,34 @@ LQURLRequest LQHTTPClient::requestWithPath(const QString &path,
     return request;
 }
 
+bool LQHTTPClient::mayCarryCredentials(const QUrl &url) {
+    if (url.scheme() == QLatin1String("https")) return true;
+    if (url.scheme() != QLatin1String("http")) return false;
+    const QString host = url.host();
+    return host == QLatin1String("localhost") || QHostAddress(host).isLoopback();
+}
+
 LQHTTPRequestOperation *LQHTTPClient::apiPath(const QString &path,
                                               const std::optional<LQFormFields> &params,
                                               LQCachePolicy policy, Success success,
                                               Failure failure, double maxCacheAge) {
     LQURLRequest request = requestWithPath(path, params, policy);
     request.maxCacheAge = maxCacheAge;
+    if (!mayCarryCredentials(request.url)) {
+        auto *operation = new LQHTTPRequestOperation(this, request, std::move(success), std::move(failure));
+        operation->m_refusal = Error{LQURLError::Domain, LQURLError::AppTransportSecurityRequiresSecureConnection,
+                                     QStringLiteral("The resource could not be loaded because a secure connection is required.")};
+        operation->moveToThread(thread());
+        QMetaObject::invokeMethod(
+            this,
+            [this, guarded = QPointer<LQHTTPRequestOperation>(operation)] {
+                if (!guarded) return;
+                guarded->setParent(this);
+                guarded->start();
+            },
+            Qt::QueuedConnection);
+        return operation;
+    }
     return enqueue(request, std::move(success), std::move(failure));
 }
 

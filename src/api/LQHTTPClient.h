@@ -25,6 +25,7 @@ constexpr int CannotFindHost = -1003;
 constexpr int CannotConnectToHost = -1004;
 constexpr int NetworkConnectionLost = -1005;
 constexpr int ResourceUnavailable = -1008;  // a cache-only sending without a stored answer
+constexpr int AppTransportSecurityRequiresSecureConnection = -1022;
 constexpr int SecureConnectionFailed = -1200;
 }  // namespace LQURLError
 
@@ -67,6 +68,7 @@ private:
     void finishWithError(const Error &error);
     void finishFromCache(const LQCachedURLResponse &cached);
 
+    std::optional<Error> m_refusal;  // fails at once without a transfer
     LQHTTPClient *m_client;
     LQURLRequest m_request;
     Success m_success;
@@ -131,6 +133,9 @@ public:
     QString cookieHeader() const;
     // The path of a URL relative to the base URL: the URL text with the base URL's text removed.
     QString relativePath(const QUrl &url) const;
+    // API calls carry the login cookies: they go out over TLS, or to this machine (the local
+    // sandbox), never in clear text across a network.
+    static bool mayCarryCredentials(const QUrl &url);
 
     static QString userAgent();
 

@@ -349,3 +349,25 @@ TEST_F(BaseActionTest, StartsFromABackgroundThreadCallBackOnTheMainThread) {
 }
 
 }  // namespace
+
+namespace {
+
+class CleartextTest : public ApiTest {};
+
+TEST_F(CleartextTest, LoginCookiesNeverCrossANetworkInClearText) {
+    EXPECT_TRUE(LQHTTPClient::mayCarryCredentials(QUrl("https://api.example/msapi/")));
+    EXPECT_TRUE(LQHTTPClient::mayCarryCredentials(QUrl(server.baseUrl())));
+    EXPECT_FALSE(LQHTTPClient::mayCarryCredentials(QUrl("http://api.example/msapi/")));
+
+    UserDefaults::standard().setValue("changeDevelopmentEnvironment", "http://api.example.invalid/msapi/");
+    LQHTTPClient::resetSharedClient();
+    RecordingDelegate delegate;
+    ProbeAction action(&delegate);
+    action.start();
+    ASSERT_TRUE(finish(action));
+    ASSERT_EQ(delegate.errors.size(), 1);
+    EXPECT_EQ(delegate.errors[0].code, 20001);
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+}  // namespace
