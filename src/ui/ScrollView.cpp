@@ -246,30 +246,50 @@ void ScrollView::stopAnimation() {
     m_decelerating = false;
 }
 
+bool ScrollView::canScrollVertically() const {
+    return m_alwaysBounceVertical || m_contentSize.height() + m_inset.top() + m_inset.bottom() > height();
+}
+
+bool ScrollView::canScrollHorizontally() const {
+    return m_alwaysBounceHorizontal || m_contentSize.width() + m_inset.left() + m_inset.right() > width();
+}
+
 void ScrollView::mousePressEvent(QMouseEvent *event) {
     if (event->button() != Qt::LeftButton) {
         event->ignore();
         return;
     }
+    touchDown(event->globalPosition().toPoint());
+    event->accept();
+}
+
+void ScrollView::mouseMoveEvent(QMouseEvent *event) { touchMove(event->globalPosition().toPoint()); }
+
+void ScrollView::mouseReleaseEvent(QMouseEvent *event) { touchUp(event->globalPosition().toPoint()); }
+
+void ScrollView::touchDown(const QPoint &global) {
     m_pressed = true;
     m_tracking = true;
     m_swipeHandled = false;
-    m_pressPos = event->position().toPoint();
+    m_handoff = nullptr;
+    m_pressGlobal = global;
+    m_pressPos = mapFromGlobal(global);
     stopAnimation();
     m_pressOffset = m_offset;
     m_samples.clear();
     pressed(m_pressPos);
-    event->accept();
 }
 
-void ScrollView::mouseMoveEvent(QMouseEvent *event) {
+void ScrollView::touchMove(const QPoint &global) {
+    if (m_handoff) {
+        m_handoff->touchMove(global);
+        return;
+    }
     if (!m_pressed)
         return;
-    const QPoint delta = event->position().toPoint() - m_pressPos;
-    const bool canVertical = m_alwaysBounceVertical ||
-                             m_contentSize.height() + m_inset.top() + m_inset.bottom() > height();
-    const bool canHorizontal = m_alwaysBounceHorizontal ||
-                               m_contentSize.width() + m_inset.left() + m_inset.right() > width();
+    const QPoint delta = mapFromGlobal(global) - m_pressPos;
+    const bool canVertical = canScrollVertically();
+    const bool canHorizontal = canScrollHorizontally();
     if (!m_dragging) {
         if (delta.manhattanLength() < kDragThreshold)
             return;
@@ -279,6 +299,23 @@ void ScrollView::mouseMoveEvent(QMouseEvent *event) {
             if (m_swipeHandled) {
                 pressCancelled();
                 return;
+            }
+        }
+        // A drag this view cannot follow goes to the scroll view around it (a carousel in
+        // a table's header passes vertical drags to the table).
+        if (horizontalMove ? !canHorizontal : !canVertical) {
+            for (QWidget *w = parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+                auto *outer = qobject_cast<ScrollView *>(w);
+                if (outer && outer->m_scrollEnabled &&
+                    (horizontalMove ? outer->canScrollHorizontally() : outer->canScrollVertically())) {
+                    pressCancelled();
+                    m_pressed = false;
+                    m_tracking = false;
+                    m_handoff = outer;
+                    outer->touchDown(m_pressGlobal);
+                    outer->touchMove(global);
+                    return;
+                }
             }
         }
         if (!m_scrollEnabled || m_swipeHandled)
@@ -297,7 +334,14 @@ void ScrollView::mouseMoveEvent(QMouseEvent *event) {
         m_samples.erase(m_samples.begin());
 }
 
-void ScrollView::mouseReleaseEvent(QMouseEvent *event) {
+void ScrollView::touchUp(const QPoint &global) {
+    if (m_handoff) {
+        QPointer<ScrollView> outer = m_handoff;
+        m_handoff = nullptr;
+        if (outer)
+            outer->touchUp(global);
+        return;
+    }
     if (!m_pressed)
         return;
     m_pressed = false;
@@ -312,7 +356,7 @@ void ScrollView::mouseReleaseEvent(QMouseEvent *event) {
         }
         endDragging(velocity);
     } else if (!m_swipeHandled) {
-        tapped(event->position().toPoint());
+        tapped(mapFromGlobal(global));
     }
 }
 

@@ -102,6 +102,11 @@ protected:
 
 private:
     QPointF clamped(const QPointF &offset) const;
+    bool canScrollVertically() const;
+    bool canScrollHorizontally() const;
+    void touchDown(const QPoint &global);
+    void touchMove(const QPoint &global);
+    void touchUp(const QPoint &global);
     QPointF restingTarget(const QPointF &from, const QPointF &velocity) const;
     void scrollTo(const QPointF &target, double duration, bool decelerating);
     void stopAnimation();
@@ -132,6 +137,8 @@ private:
 
     // Finger state.
     QPoint m_pressPos;
+    QPoint m_pressGlobal;
+    QPointer<ScrollView> m_handoff;
     QPointF m_pressOffset;
     bool m_pressed = false;
     bool m_swipeHandled = false;

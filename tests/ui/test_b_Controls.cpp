@@ -270,3 +270,28 @@ TEST(LabelMeasure, ALineFeedStartsANewLine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NestedScrolling, ACarouselPassesVerticalDragsToTheListAroundIt) {
+    QWidget window;
+    window.resize(320, 480);
+    ScrollView list(&window);
+    list.setGeometry(0, 0, 320, 480);
+    list.setContentSize(QSizeF(320, 2000));
+    auto *carousel = new ScrollView;
+    carousel->setPagingEnabled(true);
+    carousel->setContentSize(QSizeF(320 * 3, 150));
+    list.addSubview(carousel, QRectF(0, 0, 320, 150));
+    window.show();
+    Finger finger(&window);
+    finger.drag(QPoint(160, 120), QPoint(160, 20));  // up: the list scrolls
+    EXPECT_NEAR(list.contentOffset().y(), 100, 1);
+    EXPECT_EQ(carousel->contentOffset().x(), 0);
+    list.setContentOffset(QPointF(0, 0));
+    finger.drag(QPoint(300, 75), QPoint(60, 80));  // left: the carousel pages
+    EXPECT_EQ(carousel->contentOffset().x(), 320);
+    EXPECT_EQ(list.contentOffset().y(), 0);
+}
+
+}  // namespace
