@@ -89,6 +89,8 @@ private:
     };
     bool insideWithSlop(const QPointF &pos) const;
     std::vector<Target> m_targets;
+    QPointer<QWidget> m_scrollTakeover;  // the scroll view that took the touch over
+    QPointF m_pressGlobal;
     bool m_selected = false;
     bool m_highlighted = false;
     bool m_tracking = false;

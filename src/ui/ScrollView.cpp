@@ -267,6 +267,17 @@ void ScrollView::mouseMoveEvent(QMouseEvent *event) { touchMove(event->globalPos
 
 void ScrollView::mouseReleaseEvent(QMouseEvent *event) { touchUp(event->globalPosition().toPoint()); }
 
+bool ScrollView::adoptTouch(const QPoint &pressGlobal, const QPoint &nowGlobal) {
+    const QPoint delta = nowGlobal - pressGlobal;
+    const bool horizontalMove = std::abs(delta.x()) > std::abs(delta.y());
+    if (!m_scrollEnabled || (horizontalMove ? !canScrollHorizontally() : !canScrollVertically()))
+        return false;
+    touchDown(pressGlobal);
+    pressCancelled();
+    touchMove(nowGlobal);
+    return true;
+}
+
 void ScrollView::touchDown(const QPoint &global) {
     m_pressed = true;
     m_tracking = true;

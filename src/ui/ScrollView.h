@@ -67,6 +67,12 @@ public:
     void setScrollsToTop(bool on) { m_scrollsToTop = on; }
     void scrollRectToVisible(const QRectF &rect, bool animated);
 
+    // A touch that began on a control inside and turned into a drag this view can follow:
+    // the control gives it up and the view scrolls with it from then on.
+    bool adoptTouch(const QPoint &pressGlobal, const QPoint &nowGlobal);
+    void moveTouch(const QPoint &global) { touchMove(global); }
+    void endTouch(const QPoint &global) { touchUp(global); }
+
     // Adds a child at a frame in content coordinates.
     void addSubview(QWidget *child, const QRectF &frame);
 

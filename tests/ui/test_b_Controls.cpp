@@ -295,3 +295,30 @@ TEST(NestedScrolling, ACarouselPassesVerticalDragsToTheListAroundIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NestedScrolling, ADragStartedOnAButtonScrollsTheListAndCancelsTheButton) {
+    QWidget window;
+    window.resize(320, 480);
+    ScrollView list(&window);
+    list.setGeometry(0, 0, 320, 480);
+    list.setContentSize(QSizeF(320, 2000));
+    auto *buy = new Button;
+    list.addSubview(buy, QRectF(200, 300, 100, 40));
+    QStringList events;
+    buy->addTarget(nullptr, ControlEvent::AllEvents, [&](Control *, const TouchEvent &) {});
+    buy->addTarget(nullptr, ControlEvent::TouchUpInside, [&](Control *, const TouchEvent &) { events << "up"; });
+    buy->addTarget(nullptr, ControlEvent::TouchCancel, [&](Control *, const TouchEvent &) { events << "cancel"; });
+    window.show();
+    Finger finger(&window);
+    finger.drag(QPoint(250, 320), QPoint(250, 120));
+    EXPECT_NEAR(list.contentOffset().y(), 200, 1);
+    EXPECT_EQ(events, QStringList({"cancel"}));
+    EXPECT_FALSE(buy->isHighlighted());
+    list.setContentOffset(QPointF(0, 0));
+    finger.drag(QPoint(250, 320), QPoint(255, 324));  // a wobble is still a tap
+    EXPECT_EQ(events, QStringList({"cancel", "up"}));
+}
+
+}  // namespace
