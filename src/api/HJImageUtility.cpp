@@ -69,7 +69,7 @@ void HJImageUtility::queueLoadImageFromUrl(const QString &url, ImageView *view, 
         return;
     }
     QPointer<ImageView> guarded(view);
-    LQHTTPClient::sharedClient().enqueue(
+    LQHTTPClient::imageClient().enqueue(
         LQNetworking::imageRequest(url),
         [guarded, url, file](LQHTTPRequestOperation *, const QByteArray &body) {
             if (QImage::fromData(body).isNull()) return;

@@ -18,6 +18,14 @@ namespace {
 
 QMutex sharedMutex;
 LQHTTPClient *sharedInstance = nullptr;
+LQHTTPClient *imageInstance = nullptr;
+
+LQHTTPClient *makeOnMainThread(const QUrl &base) {
+    auto *client = new LQHTTPClient(base);
+    if (QCoreApplication::instance() && client->thread() != QCoreApplication::instance()->thread())
+        client->moveToThread(QCoreApplication::instance()->thread());
+    return client;
+}
 
 Error urlError(int code, const QString &description) {
     return Error{LQURLError::Domain, code, description};
@@ -234,20 +242,23 @@ void LQHTTPRequestOperation::finishWithError(const Error &error) {
 
 LQHTTPClient &LQHTTPClient::sharedClient() {
     QMutexLocker lock(&sharedMutex);
-    if (!sharedInstance) {
-        const QUrl base(UserDefaults::standard().string("changeDevelopmentEnvironment"));
-        auto *client = new LQHTTPClient(base);
-        if (QCoreApplication::instance() && client->thread() != QCoreApplication::instance()->thread())
-            client->moveToThread(QCoreApplication::instance()->thread());
-        sharedInstance = client;
-    }
+    if (!sharedInstance)
+        sharedInstance = makeOnMainThread(QUrl(UserDefaults::standard().string("changeDevelopmentEnvironment")));
     return *sharedInstance;
+}
+
+LQHTTPClient &LQHTTPClient::imageClient() {
+    QMutexLocker lock(&sharedMutex);
+    if (!imageInstance) imageInstance = makeOnMainThread(QUrl());
+    return *imageInstance;
 }
 
 void LQHTTPClient::resetSharedClient() {
     QMutexLocker lock(&sharedMutex);
     delete sharedInstance;
     sharedInstance = nullptr;
+    delete imageInstance;
+    imageInstance = nullptr;
 }
 
 LQHTTPClient::LQHTTPClient(const QUrl &baseURL, QObject *parent)

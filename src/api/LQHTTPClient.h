@@ -97,7 +97,10 @@ public:
     // The process's client. The first call reads the user default
     // "changeDevelopmentEnvironment" once; later changes of it do not move the client.
     static LQHTTPClient &sharedClient();
-    // Forgets the shared client (tests, a new app container); the next call makes a new one.
+    // The client of picture loads: no base URL, so a picture shown before the API base URL is
+    // written cannot bind the API client to a missing one.
+    static LQHTTPClient &imageClient();
+    // Forgets both shared clients (tests, a new app container); the next calls make new ones.
     static void resetSharedClient();
 
     // A base URL whose path does not end in "/" gets one.

@@ -120,7 +120,7 @@ void setImageWithURLRequest(ImageView *view, const LQURLRequest &request, const 
     QPointer<ImageView> guardedView(view);
     QPointer<PendingLoad> guardedPending(pending);
     pending->request = request;
-    pending->operation = LQHTTPClient::sharedClient().enqueue(
+    pending->operation = LQHTTPClient::imageClient().enqueue(
         request,
         [guardedView, guardedPending, request, animation, success, failure](LQHTTPRequestOperation *operation,
                                                                             const QByteArray &body) {

@@ -145,3 +145,17 @@ TEST_F(ImageLoadingTest, SynchronousReadKeepsTheBytesInTheImageIndex) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ImageLoadingTest, APictureBeforeTheBaseUrlDoesNotBindTheApiClient) {
+    UserDefaults::standard().remove("changeDevelopmentEnvironment");
+    LQHTTPClient::resetSharedClient();
+    ImageView view;
+    LQNetworking::setImageWithURLString(&view, imageUrl("early_5x5.png"));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !view.image().isNull(); }));
+    UserDefaults::standard().setValue("changeDevelopmentEnvironment", server.baseUrl());
+    EXPECT_EQ(LQHTTPClient::sharedClient().baseURL().toString(), server.baseUrl());
+}
+
+}  // namespace

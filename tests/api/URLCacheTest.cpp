@@ -270,6 +270,15 @@ TEST_F(URLCacheTest, EntryEncodingRoundTripsAndRefusesGarbage) {
     EXPECT_EQ(decoded->storedAt, 12.5);
     EXPECT_EQ(decoded->response.header("content-type"), "application/json");
     EXPECT_FALSE(LQURLCache::decodeEntry("").has_value());
+    // Every truncation and every single flipped byte is refused, never read as an answer.
+    const QByteArray bytes = LQURLCache::encodeEntry(response);
+    for (qsizetype length = 0; length < bytes.size(); ++length)
+        EXPECT_FALSE(LQURLCache::decodeEntry(bytes.left(length)).has_value()) << length;
+    for (qsizetype at = 0; at < bytes.size(); ++at) {
+        QByteArray damaged = bytes;
+        damaged[at] = char(damaged[at] ^ 0x01);
+        EXPECT_FALSE(LQURLCache::decodeEntry(damaged).has_value()) << at;
+    }
     EXPECT_FALSE(LQURLCache::decodeEntry(QByteArray(64, '\0')).has_value());
 }
 
