@@ -2,6 +2,12 @@
 // height, one frame at a time: the drag moves the offset, the table places its rows, and the
 // frame is painted into an image as the screen would be. Reports the time per frame and the
 // most cells alive at once. One iteration is one frame, so the reported time is per frame.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+
 #include "platform/Environment.h"
 #include "platform/Fonts.h"
 #include "ui/Button.h"
@@ -10,11 +16,6 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/TableView.h"
-
-#include <QApplication>
-#include <QImage>
-#include <QPainter>
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -38,7 +39,8 @@ public:
         price->setTextColor(Color::shopPink());
         buy = new Button(contentView());
         buy->setGeometry(238, 84, 70, 29);
-        buy->setBackgroundImage(stretchableImage(Extend::noCacheImageNamed("ButtonRedSmall.png"), 15, 15));
+        buy->setBackgroundImage(
+            stretchableImage(Extend::noCacheImageNamed("ButtonRedSmall.png"), 15, 15));
         buy->setTitle("抢购");
     }
     ImageView *picture;
@@ -53,8 +55,7 @@ public:
     int numberOfRowsInSection(TableView *, int) override { return kRows; }
     TableViewCell *cellForRowAtIndexPath(TableView *table, const IndexPath &p) override {
         auto *cell = static_cast<DealCell *>(table->dequeueReusableCell("deal"));
-        if (!cell)
-            cell = new DealCell;
+        if (!cell) cell = new DealCell;
         cell->picture->setImage(placeholder);
         cell->name->setText(QString("第 %1 号团购 · 保湿修护精华露 50ml 限时特惠").arg(p.row));
         cell->price->setText(QString("¥ %1.00").arg(99 + p.row % 200));
@@ -80,8 +81,7 @@ void ScrollThousandRows(benchmark::State &state) {
     int mostAlive = 0;
     for (auto _ : state) {
         offset += kStep;
-        if (offset > end)
-            offset = 0;  // back to the top for another pass
+        if (offset > end) offset = 0;  // back to the top for another pass
         table.dragToOffset(QPointF(0, offset));
         QPainter painter(&frame);
         table.render(&painter);
@@ -93,13 +93,14 @@ void ScrollThousandRows(benchmark::State &state) {
     state.counters["frames_per_pass"] = end / kStep;
     state.counters["most_cells_alive"] = mostAlive;
 }
-BENCHMARK(ScrollThousandRows)->Unit(benchmark::kMillisecond)->Iterations(int(kRows * kRowHeight / kStep));
+BENCHMARK(ScrollThousandRows)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(int(kRows *kRowHeight / kStep));
 
 }  // namespace
 
 int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     Environment::replace(Environment::makeStandard());
     Fonts::install();

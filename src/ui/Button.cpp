@@ -1,13 +1,13 @@
 #include "ui/Button.h"
 
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRadialGradient>
+
 #include "platform/Fonts.h"
 #include "ui/Label.h"
 #include "ui/ScrollView.h"
 #include "ui/ViewExtensions.h"
-
-#include <QMouseEvent>
-#include <QPainter>
-#include <QRadialGradient>
 
 namespace {
 // How far outside its bounds a finger still counts as inside, as on the phone.
@@ -28,11 +28,9 @@ QPixmap tinted(const QPixmap &image, const QColor &tint) {
 }  // namespace
 
 QPointF TouchEvent::locationInView(const QWidget *view) const {
-    if (!view)
-        return globalPosition;
+    if (!view) return globalPosition;
     QPointF local = view->mapFromGlobal(globalPosition);
-    if (auto *scroll = qobject_cast<const ScrollView *>(view))
-        local += scroll->contentOffset();
+    if (auto *scroll = qobject_cast<const ScrollView *>(view)) local += scroll->contentOffset();
     return local;
 }
 
@@ -57,8 +55,7 @@ void Control::removeTarget(QObject *target, unsigned events) {
 
 int Control::actionCount(unsigned events) const {
     int count = 0;
-    for (const Target &t : m_targets)
-        count += (t.events & events) ? 1 : 0;
+    for (const Target &t : m_targets) count += (t.events & events) ? 1 : 0;
     return count;
 }
 
@@ -67,24 +64,20 @@ void Control::sendActionsForControlEvents(unsigned events, const TouchEvent &eve
     const std::vector<Target> targets = m_targets;
     QPointer<Control> self(this);
     for (const Target &t : targets) {
-        if (!self)
-            return;
-        if (!(t.events & events) || (t.hasTarget && !t.target))
-            continue;
+        if (!self) return;
+        if (!(t.events & events) || (t.hasTarget && !t.target)) continue;
         t.action(this, event);
     }
 }
 
 void Control::setSelected(bool on) {
-    if (m_selected == on)
-        return;
+    if (m_selected == on) return;
     m_selected = on;
     stateChanged();
 }
 
 void Control::setHighlighted(bool on) {
-    if (m_highlighted == on)
-        return;
+    if (m_highlighted == on) return;
     m_highlighted = on;
     stateChanged();
 }
@@ -95,19 +88,15 @@ void Control::setEnabled(bool on) {
 }
 
 void Control::changeEvent(QEvent *event) {
-    if (event->type() == QEvent::EnabledChange)
-        stateChanged();
+    if (event->type() == QEvent::EnabledChange) stateChanged();
     QWidget::changeEvent(event);
 }
 
 unsigned Control::state() const {
     unsigned s = ControlState::Normal;
-    if (m_highlighted)
-        s |= ControlState::Highlighted;
-    if (!isEnabled())
-        s |= ControlState::Disabled;
-    if (m_selected)
-        s |= ControlState::Selected;
+    if (m_highlighted) s |= ControlState::Highlighted;
+    if (!isEnabled()) s |= ControlState::Disabled;
+    if (m_selected) s |= ControlState::Selected;
     return s;
 }
 
@@ -134,15 +123,15 @@ void Control::mouseMoveEvent(QMouseEvent *event) {
         scroll->moveTouch(event->globalPosition().toPoint());
         return;
     }
-    if (!m_tracking)
-        return;
+    if (!m_tracking) return;
     TouchEvent touch{event->globalPosition(), 1, true};
     // A drag that a scroll view around the control can follow scrolls it instead, and the
     // control's touch is cancelled, as on the phone.
     if (QLineF(m_pressGlobal, event->globalPosition()).length() > kScrollSlop) {
         for (QWidget *w = parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget()) {
             auto *scroll = qobject_cast<ScrollView *>(w);
-            if (scroll && scroll->adoptTouch(m_pressGlobal.toPoint(), event->globalPosition().toPoint())) {
+            if (scroll &&
+                scroll->adoptTouch(m_pressGlobal.toPoint(), event->globalPosition().toPoint())) {
                 m_scrollTakeover = scroll;
                 m_tracking = false;
                 setHighlighted(false);
@@ -154,12 +143,13 @@ void Control::mouseMoveEvent(QMouseEvent *event) {
     const bool inside = insideWithSlop(event->position());
     QPointer<Control> self(this);
     if (inside != m_touchInside)
-        sendActionsForControlEvents(inside ? ControlEvent::TouchDragEnter : ControlEvent::TouchDragExit, touch);
-    if (!self)
-        return;
+        sendActionsForControlEvents(
+            inside ? ControlEvent::TouchDragEnter : ControlEvent::TouchDragExit, touch);
+    if (!self) return;
     m_touchInside = inside;
     setHighlighted(inside);
-    sendActionsForControlEvents(inside ? ControlEvent::TouchDragInside : ControlEvent::TouchDragOutside, touch);
+    sendActionsForControlEvents(
+        inside ? ControlEvent::TouchDragInside : ControlEvent::TouchDragOutside, touch);
 }
 
 void Control::mouseReleaseEvent(QMouseEvent *event) {
@@ -168,13 +158,13 @@ void Control::mouseReleaseEvent(QMouseEvent *event) {
         scroll->endTouch(event->globalPosition().toPoint());
         return;
     }
-    if (!m_tracking)
-        return;
+    if (!m_tracking) return;
     m_tracking = false;
     const bool inside = insideWithSlop(event->position());
     setHighlighted(false);
     TouchEvent touch{event->globalPosition(), 1, true};
-    sendActionsForControlEvents(inside ? ControlEvent::TouchUpInside : ControlEvent::TouchUpOutside, touch);
+    sendActionsForControlEvents(inside ? ControlEvent::TouchUpInside : ControlEvent::TouchUpOutside,
+                                touch);
 }
 
 Button::Button(QWidget *parent) : Button(Type::Custom, parent) {}
@@ -186,20 +176,18 @@ Button::Button(Type type, QWidget *parent) : Control(parent), m_type(type) {
     m_titleLabel->setTextAlignment(TextAlignment::Center);
     m_titleLabel->setLineBreakMode(LineBreakMode::MiddleTruncation);
     m_titleLabel->hide();
-    m_titleColors[ControlState::Normal] = type == Type::Custom ? QColor(255, 255, 255) : QColor(50, 79, 133);
-    if (type == Type::RoundedRect)
-        m_titleColors[ControlState::Highlighted] = QColor(255, 255, 255);
+    m_titleColors[ControlState::Normal] =
+        type == Type::Custom ? QColor(255, 255, 255) : QColor(50, 79, 133);
+    if (type == Type::RoundedRect) m_titleColors[ControlState::Highlighted] = QColor(255, 255, 255);
 }
 
 template <class T>
 T Button::forState(const QMap<unsigned, T> &map, unsigned state, const T &fallback) const {
     auto it = map.find(state);
-    if (it != map.end())
-        return *it;
+    if (it != map.end()) return *it;
     if ((state & ControlState::Selected) && (state & ControlState::Highlighted)) {
         it = map.find(ControlState::Selected);
-        if (it != map.end())
-            return *it;
+        if (it != map.end()) return *it;
     }
     it = map.find(ControlState::Normal);
     return it != map.end() ? *it : fallback;
@@ -216,7 +204,9 @@ void Button::setTitleColor(const QColor &color, unsigned state) {
     m_titleColors[state] = color;
     stateChanged();
 }
-QColor Button::titleColor(unsigned state) const { return forState(m_titleColors, state, QColor(255, 255, 255)); }
+QColor Button::titleColor(unsigned state) const {
+    return forState(m_titleColors, state, QColor(255, 255, 255));
+}
 QColor Button::currentTitleColor() const { return titleColor(state()); }
 
 void Button::setTitleShadowColor(const QColor &color, unsigned state) {
@@ -257,9 +247,10 @@ void Button::setImageEdgeInsets(const QMarginsF &insets) {
 }
 void Button::setContentHorizontalAlignment(HorizontalAlignment alignment) {
     m_hAlign = alignment;
-    m_titleLabel->setTextAlignment(alignment == HorizontalAlignment::Left    ? TextAlignment::Left
-                                   : alignment == HorizontalAlignment::Right ? TextAlignment::Right
-                                                                             : TextAlignment::Center);
+    m_titleLabel->setTextAlignment(alignment == HorizontalAlignment::Left ? TextAlignment::Left
+                                   : alignment == HorizontalAlignment::Right
+                                       ? TextAlignment::Right
+                                       : TextAlignment::Center);
     relayout();
 }
 void Button::setContentVerticalAlignment(VerticalAlignment alignment) {
@@ -292,8 +283,8 @@ void Button::relayout() {
     imageSize = imageSize.boundedTo(content.size());
     QSizeF titleSize;
     if (!title.isEmpty()) {
-        const qreal available = std::max<qreal>(0, content.width() - imageSize.width() -
-                                                       m_titleInsets.left() - m_titleInsets.right());
+        const qreal available = std::max<qreal>(
+            0, content.width() - imageSize.width() - m_titleInsets.left() - m_titleInsets.right());
         titleSize = m_titleLabel->numberOfLines() == 1
                         ? TextMeasure::sizeWithFont(title, m_titleLabel->font())
                         : TextMeasure::sizeWithFont(title, m_titleLabel->font(),
@@ -310,18 +301,21 @@ void Button::relayout() {
         x = content.right() - total;
     auto yFor = [&](qreal h) {
         switch (m_vAlign) {
-        case VerticalAlignment::Top: return content.top();
-        case VerticalAlignment::Bottom: return content.bottom() - h;
-        default: return content.top() + (content.height() - h) / 2;
+            case VerticalAlignment::Top:
+                return content.top();
+            case VerticalAlignment::Bottom:
+                return content.bottom() - h;
+            default:
+                return content.top() + (content.height() - h) / 2;
         }
     };
     auto shift = [&](QRectF r, const QMarginsF &in) {
-        const qreal dx = m_hAlign == HorizontalAlignment::Center ? (in.left() - in.right()) / 2
+        const qreal dx = m_hAlign == HorizontalAlignment::Center  ? (in.left() - in.right()) / 2
                          : m_hAlign == HorizontalAlignment::Right ? -in.right()
-                                                                   : in.left();
-        const qreal dy = m_vAlign == VerticalAlignment::Center ? (in.top() - in.bottom()) / 2
+                                                                  : in.left();
+        const qreal dy = m_vAlign == VerticalAlignment::Center   ? (in.top() - in.bottom()) / 2
                          : m_vAlign == VerticalAlignment::Bottom ? -in.bottom()
-                                                                  : in.top();
+                                                                 : in.top();
         return r.translated(dx, dy);
     };
     m_imageRect = shift(QRectF(x, yFor(imageSize.height()), imageSize.width(), imageSize.height()),
@@ -329,9 +323,9 @@ void Button::relayout() {
     qreal titleWidth = titleSize.width();
     if (m_hAlign == HorizontalAlignment::Fill)
         titleWidth = std::max<qreal>(0, content.width() - imageSize.width());
-    m_titleRect = shift(QRectF(x + imageSize.width(), yFor(titleSize.height()), titleWidth,
-                               titleSize.height()),
-                        m_titleInsets);
+    m_titleRect = shift(
+        QRectF(x + imageSize.width(), yFor(titleSize.height()), titleWidth, titleSize.height()),
+        m_titleInsets);
     m_titleLabel->setGeometry(m_titleRect.toAlignedRect());
     update();
 }
@@ -342,8 +336,7 @@ QSize Button::sizeHint() const {
     const QSizeF title = TextMeasure::sizeWithFont(currentTitle(), m_titleLabel->font());
     size = QSizeF(size.width() + title.width(), std::max(size.height(), title.height()));
     const StretchableImage bg = currentBackgroundImage();
-    if (!bg.isNull())
-        size = size.expandedTo(pointSize(bg.image));
+    if (!bg.isNull()) size = size.expandedTo(pointSize(bg.image));
     size = size.grownBy(m_contentInsets);
     return QSize(int(std::ceil(size.width())), int(std::ceil(size.height())));
 }
@@ -362,8 +355,7 @@ void Button::paintEvent(QPaintEvent *) {
     }
     const unsigned s = state();
     const bool dim = (s & ControlState::Disabled) && m_adjustsDisabled;
-    if (dim)
-        p.setOpacity(0.5);
+    if (dim) p.setOpacity(0.5);
     StretchableImage background = currentBackgroundImage();
     const bool ownHighlight = m_backgrounds.contains(s);
     if (!background.isNull()) {

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "ui/ImageExtensions.h"
-
 #include <QMap>
 #include <QMarginsF>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <vector>
+
+#include "ui/ImageExtensions.h"
 
 class Label;
 class ImageView;

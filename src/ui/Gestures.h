@@ -1,11 +1,11 @@
 #pragma once
 
-#include "ui/ViewExtensions.h"
-
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
 #include <functional>
+
+#include "ui/ViewExtensions.h"
 
 class GestureRecognizer;
 
@@ -15,10 +15,19 @@ public:
     virtual ~GestureRecognizerDelegate() = default;
     virtual bool gestureRecognizerShouldBegin(GestureRecognizer *) { return true; }
     // touchedView is the deepest widget under the finger.
-    virtual bool gestureRecognizerShouldReceiveTouch(GestureRecognizer *, QWidget *touchedView) { return true; }
+    virtual bool gestureRecognizerShouldReceiveTouch(GestureRecognizer *, QWidget *touchedView) {
+        return true;
+    }
 };
 
-enum class GestureState { Possible = 0, Began = 1, Changed = 2, Ended = 3, Cancelled = 4, Failed = 5 };
+enum class GestureState {
+    Possible = 0,
+    Began = 1,
+    Changed = 2,
+    Ended = 3,
+    Cancelled = 4,
+    Failed = 5
+};
 
 // A recognizer attached to a view: it watches the touches (mouse presses) that land on the view
 // or anything inside it, without taking them from the widgets there, and calls its action as
@@ -140,7 +149,7 @@ private:
 
 // A touch as the raw touch callbacks see it.
 struct Touch {
-    QPointF location;        // in the observed view
+    QPointF location;  // in the observed view
     QPointF globalPosition;
     int tapCount = 1;
     QPointF locationInView(const QWidget *view) const;

@@ -1,9 +1,9 @@
 #include "ui/ImageExtensions.h"
 
-#include "platform/DeviceInfo.h"
-
 #include <QFile>
 #include <QImageReader>
+
+#include "platform/DeviceInfo.h"
 
 StretchableImage stretchableImage(const QPixmap &image, int leftCapWidth, int topCapHeight) {
     return StretchableImage{image, leftCapWidth, topCapHeight};
@@ -13,8 +13,7 @@ QSizeF pointSize(const QPixmap &image) { return image.deviceIndependentSize(); }
 
 void drawStretchable(QPainter &painter, const QRectF &rect, const StretchableImage &stretchable) {
     const QPixmap &image = stretchable.image;
-    if (image.isNull())
-        return;
+    if (image.isNull()) return;
     if (!stretchable.isStretchable()) {
         painter.drawPixmap(rect, image, QRectF(image.rect()));
         return;
@@ -35,8 +34,7 @@ void drawStretchable(QPainter &painter, const QRectF &rect, const StretchableIma
             const QRectF source(xs[col] * ratio, ys[row] * ratio, (xs[col + 1] - xs[col]) * ratio,
                                 (ys[row + 1] - ys[row]) * ratio);
             const QRectF target(dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]);
-            if (source.isEmpty() || target.width() <= 0 || target.height() <= 0)
-                continue;
+            if (source.isEmpty() || target.width() <= 0 || target.height() <= 0) continue;
             painter.drawPixmap(target, image, source);
         }
     }
@@ -47,14 +45,12 @@ QString resourcePath(const QString &fileName) { return QStringLiteral(":/bundle/
 
 bool exists(const QString &fileName) {
     // Names come from code, but never let one climb out of the bundle.
-    if (fileName.isEmpty() || fileName.contains('/') || fileName.contains('\\'))
-        return false;
+    if (fileName.isEmpty() || fileName.contains('/') || fileName.contains('\\')) return false;
     return QFile::exists(resourcePath(fileName));
 }
 
 static QPixmap load(const QString &fileName, qreal ratio) {
-    if (!exists(fileName))
-        return QPixmap();
+    if (!exists(fileName)) return QPixmap();
     QPixmap image(resourcePath(fileName));
     image.setDevicePixelRatio(ratio);
     return image;
@@ -66,8 +62,7 @@ QPixmap imageNamed(const QString &baseName) {
                              qRound(device.screenSize.height() * device.scale) == 960;
     if (mode640x960) {
         const QString retina = baseName + "@2x.png";
-        if (exists(retina))
-            return load(retina, 2.0);
+        if (exists(retina)) return load(retina, 2.0);
     }
     return load(baseName + ".png", 1.0);
 }
@@ -87,8 +82,7 @@ namespace addtion {
 QPixmap cropImageToRect(const QPixmap &image, const QRectF &rect) {
     QPixmap result(rect.size().toSize());
     result.fill(Qt::transparent);
-    if (image.isNull() || result.isNull())
-        return result;
+    if (image.isNull() || result.isNull()) return result;
     QPainter painter(&result);
     const QSizeF size = pointSize(image);
     painter.drawPixmap(QRectF(-rect.x(), -rect.y(), size.width(), size.height()), image,
@@ -101,8 +95,7 @@ namespace UIImage_Additions {
 QPixmap imageWithImageSimpleScaledSize(const QPixmap &image, const QSizeF &size) {
     QPixmap result(size.toSize());
     result.fill(Qt::transparent);
-    if (image.isNull() || result.isNull())
-        return result;
+    if (image.isNull() || result.isNull()) return result;
     QPainter painter(&result);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawPixmap(QRectF(QPointF(0, 0), size), image, QRectF(image.rect()));

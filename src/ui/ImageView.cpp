@@ -1,41 +1,58 @@
 #include "ui/ImageView.h"
 
+#include <QPainterPath>
+
 #include "platform/Animations.h"
 #include "platform/Clock.h"
 #include "ui/ViewExtensions.h"
 
-#include <QPainterPath>
-
 QRectF contentRect(ContentMode mode, const QSizeF &size, const QRectF &b) {
-    if (size.isEmpty())
-        return b;
+    if (size.isEmpty()) return b;
     switch (mode) {
-    case ContentMode::ScaleToFill:
-    case ContentMode::Redraw:
-        return b;
-    case ContentMode::ScaleAspectFit:
-    case ContentMode::ScaleAspectFill: {
-        const qreal sx = b.width() / size.width(), sy = b.height() / size.height();
-        const qreal s = mode == ContentMode::ScaleAspectFit ? std::min(sx, sy) : std::max(sx, sy);
-        QRectF r(0, 0, size.width() * s, size.height() * s);
-        r.moveCenter(b.center());
-        return r;
-    }
-    default:
-        break;
+        case ContentMode::ScaleToFill:
+        case ContentMode::Redraw:
+            return b;
+        case ContentMode::ScaleAspectFit:
+        case ContentMode::ScaleAspectFill: {
+            const qreal sx = b.width() / size.width(), sy = b.height() / size.height();
+            const qreal s =
+                mode == ContentMode::ScaleAspectFit ? std::min(sx, sy) : std::max(sx, sy);
+            QRectF r(0, 0, size.width() * s, size.height() * s);
+            r.moveCenter(b.center());
+            return r;
+        }
+        default:
+            break;
     }
     QRectF r(QPointF(0, 0), size);
     r.moveCenter(b.center());
     switch (mode) {
-    case ContentMode::Top: r.moveTop(b.top()); break;
-    case ContentMode::Bottom: r.moveBottom(b.bottom()); break;
-    case ContentMode::Left: r.moveLeft(b.left()); break;
-    case ContentMode::Right: r.moveRight(b.right()); break;
-    case ContentMode::TopLeft: r.moveTopLeft(b.topLeft()); break;
-    case ContentMode::TopRight: r.moveTopRight(b.topRight()); break;
-    case ContentMode::BottomLeft: r.moveBottomLeft(b.bottomLeft()); break;
-    case ContentMode::BottomRight: r.moveBottomRight(b.bottomRight()); break;
-    default: break;
+        case ContentMode::Top:
+            r.moveTop(b.top());
+            break;
+        case ContentMode::Bottom:
+            r.moveBottom(b.bottom());
+            break;
+        case ContentMode::Left:
+            r.moveLeft(b.left());
+            break;
+        case ContentMode::Right:
+            r.moveRight(b.right());
+            break;
+        case ContentMode::TopLeft:
+            r.moveTopLeft(b.topLeft());
+            break;
+        case ContentMode::TopRight:
+            r.moveTopRight(b.topRight());
+            break;
+        case ContentMode::BottomLeft:
+            r.moveBottomLeft(b.bottomLeft());
+            break;
+        case ContentMode::BottomRight:
+            r.moveBottomRight(b.bottomRight());
+            break;
+        default:
+            break;
     }
     return r;
 }
@@ -46,8 +63,7 @@ ImageView::ImageView(QWidget *parent) : QWidget(parent) {
 
 ImageView::ImageView(const QPixmap &image, QWidget *parent) : ImageView(parent) {
     m_image.image = image;
-    if (!image.isNull())
-        resize(pointSize(image).toSize());
+    if (!image.isNull()) resize(pointSize(image).toSize());
 }
 
 void ImageView::setImage(const QPixmap &image) { setImage(StretchableImage{image, 0, 0}); }
@@ -87,16 +103,14 @@ void ImageView::setBackgroundColor(const QColor &color) { View::setBackgroundCol
 void ImageView::setAnimationImages(const QList<QPixmap> &images) { m_animationImages = images; }
 
 void ImageView::startAnimating() {
-    if (m_animationImages.isEmpty())
-        return;
+    if (m_animationImages.isEmpty()) return;
     stopAnimating();
     m_animating = true;
     m_frame = 0;
     update();
-    if (!Animations::enabled())
-        return;
-    const double duration = m_animationDuration > 0 ? m_animationDuration
-                                                    : m_animationImages.size() / 30.0;
+    if (!Animations::enabled()) return;
+    const double duration =
+        m_animationDuration > 0 ? m_animationDuration : m_animationImages.size() / 30.0;
     const double perFrame = duration / m_animationImages.size();
     m_animationContext = new QObject(this);
     auto shown = std::make_shared<int>(1);
@@ -120,10 +134,9 @@ void ImageView::stopAnimating() {
 }
 
 void ImageView::sizeToFit() {
-    const QPixmap &image = m_highlighted && !m_highlightedImage.isNull() ? m_highlightedImage.image
-                                                                          : m_image.image;
-    if (!image.isNull())
-        resize(pointSize(image).toSize());
+    const QPixmap &image =
+        m_highlighted && !m_highlightedImage.isNull() ? m_highlightedImage.image : m_image.image;
+    if (!image.isNull()) resize(pointSize(image).toSize());
 }
 
 QSize ImageView::sizeHint() const {
@@ -139,8 +152,7 @@ void ImageView::paintEvent(QPaintEvent *) {
     } else if (m_highlighted && !m_highlightedImage.isNull()) {
         shown = &m_highlightedImage;
     }
-    if (shown->isNull())
-        return;
+    if (shown->isNull()) return;
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.setRenderHint(QPainter::Antialiasing);

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "ui/ImageExtensions.h"
-
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
+
+#include "ui/ImageExtensions.h"
 
 class Animator;
 

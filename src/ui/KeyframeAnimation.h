@@ -1,13 +1,13 @@
 #pragma once
 
-#include "ui/ViewAnimation.h"
-#include "ui/ViewExtensions.h"
-
 #include <QHash>
 #include <QPainterPath>
 #include <QPointer>
 #include <QVariant>
 #include <optional>
+
+#include "ui/ViewAnimation.h"
+#include "ui/ViewExtensions.h"
 
 class KeyframeAnimation;
 

@@ -1,12 +1,12 @@
 #include "ui/Label.h"
 
-#include "platform/Fonts.h"
-#include "ui/ViewExtensions.h"
-
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
 #include <cmath>
+
+#include "platform/Fonts.h"
+#include "ui/ViewExtensions.h"
 
 namespace {
 struct Line {
@@ -24,8 +24,7 @@ QTextOption::WrapMode wrapFor(LineBreakMode mode) {
 std::vector<Line> breakLines(const QString &text, const QFont &font, qreal width,
                              LineBreakMode mode, int maxLines, qreal maxHeight) {
     std::vector<Line> lines;
-    if (text.isEmpty())
-        return lines;
+    if (text.isEmpty()) return lines;
     // A line feed ends a line, as on the phone.
     QString laidOut = text;
     laidOut.replace(QChar('\n'), QChar::LineSeparator);
@@ -39,11 +38,9 @@ std::vector<Line> breakLines(const QString &text, const QFont &font, qreal width
     qreal height = 0;
     while (maxLines <= 0 || int(lines.size()) < maxLines) {
         QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
+        if (!line.isValid()) break;
         line.setLineWidth(std::max<qreal>(width, 1));
-        if (height + lineHeight > maxHeight + 0.01 && !lines.empty())
-            break;
+        if (height + lineHeight > maxHeight + 0.01 && !lines.empty()) break;
         height += lineHeight;
         lines.push_back({line.textStart(), line.textLength(), line.naturalTextWidth()});
     }
@@ -56,8 +53,7 @@ namespace TextMeasure {
 qreal lineHeight(const QFont &font) { return std::ceil(QFontMetricsF(font).height()); }
 
 QSizeF sizeWithFont(const QString &text, const QFont &font) {
-    if (text.isEmpty())
-        return QSizeF(0, 0);
+    if (text.isEmpty()) return QSizeF(0, 0);
     QFontMetricsF metrics(font);
     return QSizeF(std::ceil(metrics.horizontalAdvance(text)), lineHeight(font));
 }
@@ -66,8 +62,7 @@ QSizeF sizeWithFont(const QString &text, const QFont &font, const QSizeF &constr
                     LineBreakMode mode) {
     const auto lines = breakLines(text, font, constrained.width(), mode, 0, constrained.height());
     qreal width = 0;
-    for (const Line &line : lines)
-        width = std::max(width, line.width);
+    for (const Line &line : lines) width = std::max(width, line.width);
     return QSizeF(std::ceil(std::min(width, constrained.width())), lines.size() * lineHeight(font));
 }
 }  // namespace TextMeasure
@@ -77,8 +72,7 @@ Label::Label(QWidget *parent) : QWidget(parent), m_font(Fonts::system(17)) {}
 Label::Label(const QString &text, QWidget *parent) : Label(parent) { m_text = text; }
 
 void Label::setText(const QString &text) {
-    if (text == m_text)
-        return;
+    if (text == m_text) return;
     m_text = text;
     update();
 }
@@ -135,8 +129,7 @@ void Label::setEnabled(bool on) {
 }
 
 QFont Label::fittedFont() const {
-    if (!m_adjustsFont || m_lines != 1 || m_minimumFontSize <= 0)
-        return m_font;
+    if (!m_adjustsFont || m_lines != 1 || m_minimumFontSize <= 0) return m_font;
     QFont font = m_font;
     while (font.pixelSize() > m_minimumFontSize &&
            QFontMetricsF(font).horizontalAdvance(m_text) > width())
@@ -149,8 +142,7 @@ QSizeF Label::sizeThatFits(const QSizeF &size) const {
     const qreal maxHeight = size.height() > 0 ? size.height() : 1e6;
     const auto lines = breakLines(m_text, m_font, maxWidth, m_mode, m_lines, maxHeight);
     qreal width = 0;
-    for (const Line &line : lines)
-        width = std::max(width, line.width);
+    for (const Line &line : lines) width = std::max(width, line.width);
     return QSizeF(std::ceil(width), lines.size() * TextMeasure::lineHeight(m_font));
 }
 
@@ -164,14 +156,13 @@ QSize Label::sizeHint() const { return sizeThatFits(QSizeF()).toSize(); }
 QRectF Label::textRectForBounds(const QRectF &bounds, int lines) const {
     const auto broken = breakLines(m_text, m_font, bounds.width(), m_mode, lines, bounds.height());
     qreal width = 0;
-    for (const Line &line : broken)
-        width = std::max(width, line.width);
-    return QRectF(bounds.topLeft(), QSizeF(std::ceil(width), broken.size() * TextMeasure::lineHeight(m_font)));
+    for (const Line &line : broken) width = std::max(width, line.width);
+    return QRectF(bounds.topLeft(),
+                  QSizeF(std::ceil(width), broken.size() * TextMeasure::lineHeight(m_font)));
 }
 
 void Label::paintEvent(QPaintEvent *) {
-    if (m_text.isEmpty())
-        return;
+    if (m_text.isEmpty()) return;
     QPainter p(this);
     p.setRenderHint(QPainter::TextAntialiasing);
     const QTransform t = View::transform(this);
@@ -190,13 +181,13 @@ void Label::paintEvent(QPaintEvent *) {
     const qreal areaWidth = area.width(), areaHeight = area.height();
     std::vector<Line> lines;
     if (wraps)
-        lines = breakLines(m_text, font, areaWidth, m_mode, m_lines, std::max<qreal>(areaHeight, lineHeight));
+        lines = breakLines(m_text, font, areaWidth, m_mode, m_lines,
+                           std::max<qreal>(areaHeight, lineHeight));
     else
         lines.push_back({0, int(m_text.size()), QFontMetricsF(font).horizontalAdvance(m_text)});
 
     QColor color = m_highlighted && m_highlightedColor.isValid() ? m_highlightedColor : m_textColor;
-    if (!isEnabled())
-        color.setAlphaF(color.alphaF() * 0.5f);
+    if (!isEnabled()) color.setAlphaF(color.alphaF() * 0.5f);
     const qreal blockHeight = lines.size() * lineHeight;
     qreal y = std::round((areaHeight - blockHeight) / 2);
     QFontMetricsF metrics(font);
@@ -209,7 +200,8 @@ void Label::paintEvent(QPaintEvent *) {
         QString text = m_text.mid(lines[i].start, lines[i].length);
         text.remove(QChar('\n'));
         if (last && elide != Qt::ElideNone)  // the last line shows that more text follows
-            text = metrics.elidedText(wraps ? m_text.mid(lines[i].start).simplified() : text, elide, areaWidth);
+            text = metrics.elidedText(wraps ? m_text.mid(lines[i].start).simplified() : text, elide,
+                                      areaWidth);
         else if (wraps)
             text = text.trimmed();
         const qreal textWidth = metrics.horizontalAdvance(text);
@@ -221,7 +213,8 @@ void Label::paintEvent(QPaintEvent *) {
         const qreal baseline = y + metrics.ascent() + (lineHeight - metrics.height()) / 2;
         if (m_shadowColor.isValid() && m_shadowColor.alpha() > 0) {
             p.setPen(m_shadowColor);
-            p.drawText(QPointF(x + m_shadowOffset.width(), baseline + m_shadowOffset.height()), text);
+            p.drawText(QPointF(x + m_shadowOffset.width(), baseline + m_shadowOffset.height()),
+                       text);
         }
         p.setPen(color);
         p.drawText(QPointF(x, baseline), text);

@@ -6,7 +6,7 @@
 namespace {
 constexpr qreal kDot = 7;
 constexpr qreal kSpacing = 9;
-}
+}  // namespace
 
 PageControl::PageControl(QWidget *parent) : Control(parent) {}
 
@@ -28,8 +28,7 @@ void PageControl::setHidesForSinglePage(bool on) {
 }
 
 void PageControl::updateVisibility() {
-    if (m_hidesForSinglePage)
-        setVisible(m_pages > 1);
+    if (m_hidesForSinglePage) setVisible(m_pages > 1);
 }
 
 void PageControl::setPageIndicatorTintColor(const QColor &color) {
@@ -53,8 +52,7 @@ QSizeF PageControl::sizeForNumberOfPages(int pages) const {
 }
 
 void PageControl::paintEvent(QPaintEvent *) {
-    if (m_pages <= 0)
-        return;
+    if (m_pages <= 0) return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const qreal total = sizeForNumberOfPages(m_pages).width();
@@ -79,12 +77,11 @@ void PageControl::paintEvent(QPaintEvent *) {
 void PageControl::mouseReleaseEvent(QMouseEvent *event) {
     const bool wasTracking = isTracking();
     Control::mouseReleaseEvent(event);
-    if (!wasTracking || !isEnabled() || !rect().contains(event->position().toPoint()))
-        return;
+    if (!wasTracking || !isEnabled() || !rect().contains(event->position().toPoint())) return;
     const int next = event->position().x() < width() / 2.0 ? m_current - 1 : m_current + 1;
-    if (next < 0 || next >= m_pages)
-        return;
+    if (next < 0 || next >= m_pages) return;
     m_current = next;
     update();
-    sendActionsForControlEvents(ControlEvent::ValueChanged, TouchEvent{event->globalPosition(), 1, true});
+    sendActionsForControlEvents(ControlEvent::ValueChanged,
+                                TouchEvent{event->globalPosition(), 1, true});
 }

@@ -1,12 +1,12 @@
 #include "ui/ScrollView.h"
 
-#include "platform/Clock.h"
-#include "ui/ViewAnimation.h"
-
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
 #include <cmath>
+
+#include "platform/Clock.h"
+#include "ui/ViewAnimation.h"
 
 namespace {
 constexpr int kDragThreshold = 8;
@@ -44,8 +44,7 @@ bool ScrollView::isContentChild(const QWidget *w) const {
 }
 
 void ScrollView::setContentSize(const QSizeF &size) {
-    if (m_contentSize == size)
-        return;
+    if (m_contentSize == size) return;
     m_contentSize = size;
     layoutContent();
 }
@@ -55,7 +54,9 @@ void ScrollView::setContentInset(const QMarginsF &inset) {
     layoutContent();
 }
 
-QPointF ScrollView::minimumContentOffset() const { return QPointF(-m_inset.left(), -m_inset.top()); }
+QPointF ScrollView::minimumContentOffset() const {
+    return QPointF(-m_inset.left(), -m_inset.top());
+}
 
 QPointF ScrollView::maximumContentOffset() const {
     const QPointF min = minimumContentOffset();
@@ -65,7 +66,8 @@ QPointF ScrollView::maximumContentOffset() const {
 
 QPointF ScrollView::clamped(const QPointF &offset) const {
     const QPointF min = minimumContentOffset(), max = maximumContentOffset();
-    return QPointF(std::clamp(offset.x(), min.x(), max.x()), std::clamp(offset.y(), min.y(), max.y()));
+    return QPointF(std::clamp(offset.x(), min.x(), max.x()),
+                   std::clamp(offset.y(), min.y(), max.y()));
 }
 
 void ScrollView::setContentOffset(const QPointF &offset, bool animated) {
@@ -83,14 +85,12 @@ void ScrollView::applyOffset(const QPointF &offset) {
     const QPoint delta = rounded - m_appliedOffset;
     if (!delta.isNull()) {
         for (QWidget *child : View::subviews(this)) {
-            if (isContentChild(child))
-                child->move(child->pos() - delta);
+            if (isContentChild(child)) child->move(child->pos() - delta);
         }
         m_appliedOffset = rounded;
     }
     layoutContent();
-    if (m_dragging || m_decelerating)
-        showIndicators();
+    if (m_dragging || m_decelerating) showIndicators();
     notifyDidScroll();
 }
 
@@ -100,12 +100,10 @@ void ScrollView::showIndicators() {
     auto place = [](QWidget *&indicator, ScrollView *self, bool wanted, qreal viewport,
                     qreal content, qreal offset, bool vertical) {
         if (!wanted || content <= viewport || viewport < 20) {
-            if (indicator)
-                indicator->hide();
+            if (indicator) indicator->hide();
             return;
         }
-        if (!indicator)
-            indicator = new ScrollIndicator(self);
+        if (!indicator) indicator = new ScrollIndicator(self);
         const qreal track = viewport - 6;
         qreal length = std::max<qreal>(14, track * viewport / content);
         const qreal maxOffset = content - viewport;
@@ -113,28 +111,27 @@ void ScrollView::showIndicators() {
         // Shrinks while pulled past either end, as on the phone.
         const qreal over = offset < 0 ? -offset : offset > maxOffset ? offset - maxOffset : 0;
         length = std::max<qreal>(7, length - over);
-        if (offset > maxOffset)
-            position = 3 + track - length;
+        if (offset > maxOffset) position = 3 + track - length;
         const QRect r = vertical ? QRectF(self->width() - 5.5, position, 3, length).toRect()
                                  : QRectF(position, self->height() - 5.5, length, 3).toRect();
         indicator->setGeometry(r);
         indicator->raise();
         indicator->show();
     };
-    place(m_verticalIndicator, this, m_showsVertical, height(), contentHeight, m_offset.y() + m_inset.top(), true);
-    place(m_horizontalIndicator, this, m_showsHorizontal, width(), contentWidth, m_offset.x() + m_inset.left(), false);
+    place(m_verticalIndicator, this, m_showsVertical, height(), contentHeight,
+          m_offset.y() + m_inset.top(), true);
+    place(m_horizontalIndicator, this, m_showsHorizontal, width(), contentWidth,
+          m_offset.x() + m_inset.left(), false);
 }
 
 void ScrollView::hideIndicators() {
     for (QWidget *indicator : {m_verticalIndicator, m_horizontalIndicator}) {
-        if (indicator)
-            indicator->hide();
+        if (indicator) indicator->hide();
     }
 }
 
 void ScrollView::notifyDidScroll() {
-    if (auto *d = m_delegate.get())
-        d->scrollViewDidScroll(this);
+    if (auto *d = m_delegate.get()) d->scrollViewDidScroll(this);
     emit didScroll();
 }
 
@@ -161,13 +158,11 @@ void ScrollView::beginDragging() {
     stopAnimation();
     m_dragging = true;
     m_decelerating = false;
-    if (auto *d = m_delegate.get())
-        d->scrollViewWillBeginDragging(this);
+    if (auto *d = m_delegate.get()) d->scrollViewWillBeginDragging(this);
 }
 
 void ScrollView::dragToOffset(const QPointF &offset) {
-    if (!m_dragging)
-        return;
+    if (!m_dragging) return;
     applyOffset(m_bounces ? offset : clamped(offset));
 }
 
@@ -182,8 +177,8 @@ QPointF ScrollView::restingTarget(const QPointF &from, const QPointF &velocity) 
                 index = std::ceil(position) - 1;
             return index * size;
         };
-        return clamped(QPointF(page(from.x(), width(), velocity.x()),
-                               page(from.y(), height(), velocity.y())));
+        return clamped(
+            QPointF(page(from.x(), width(), velocity.x()), page(from.y(), height(), velocity.y())));
     }
     // The distance a flick coasts at the phone's deceleration rate.
     const qreal coast = m_decelerationRate / (1.0 - m_decelerationRate) / 1000.0;
@@ -191,11 +186,9 @@ QPointF ScrollView::restingTarget(const QPointF &from, const QPointF &velocity) 
 }
 
 void ScrollView::endDragging(const QPointF &velocity) {
-    if (!m_dragging)
-        return;
+    if (!m_dragging) return;
     const bool decelerate = restingTarget(m_offset, velocity) != m_offset;
-    if (auto *d = m_delegate.get())
-        d->scrollViewDidEndDragging(this, decelerate);
+    if (auto *d = m_delegate.get()) d->scrollViewDidEndDragging(this, decelerate);
     m_dragging = false;
     // The delegate may have changed the inset (pull to refresh), so the target is taken again.
     const QPointF target = restingTarget(m_offset, velocity);
@@ -203,8 +196,7 @@ void ScrollView::endDragging(const QPointF &velocity) {
         hideIndicators();
         return;
     }
-    if (auto *d = m_delegate.get())
-        d->scrollViewWillBeginDecelerating(this);
+    if (auto *d = m_delegate.get()) d->scrollViewWillBeginDecelerating(this);
     const qreal distance = std::hypot(target.x() - m_offset.x(), target.y() - m_offset.y());
     scrollTo(target, std::clamp(distance / 1000.0, 0.25, 1.0), true);
 }
@@ -217,19 +209,16 @@ void ScrollView::scrollTo(const QPointF &target, double duration, bool decelerat
     m_animation = Animator::run(
         this, duration,
         [self, from, target, decelerating](qreal p) {
-            if (!self)
-                return;
-            const qreal t = applyCurve(decelerating ? AnimationCurve::EaseOut : AnimationCurve::EaseInOut, p);
+            if (!self) return;
+            const qreal t =
+                applyCurve(decelerating ? AnimationCurve::EaseOut : AnimationCurve::EaseInOut, p);
             self->applyOffset(from + (target - from) * t);
         },
         [self, decelerating](bool finished) {
-            if (!self)
-                return;
+            if (!self) return;
             self->m_decelerating = false;
-            if (!self->m_dragging)
-                self->hideIndicators();
-            if (!finished)
-                return;
+            if (!self->m_dragging) self->hideIndicators();
+            if (!finished) return;
             if (auto *d = self->m_delegate.get()) {
                 if (decelerating)
                     d->scrollViewDidEndDecelerating(self);
@@ -240,18 +229,19 @@ void ScrollView::scrollTo(const QPointF &target, double duration, bool decelerat
 }
 
 void ScrollView::stopAnimation() {
-    if (m_animation)
-        m_animation->cancel();
+    if (m_animation) m_animation->cancel();
     m_animation = nullptr;
     m_decelerating = false;
 }
 
 bool ScrollView::canScrollVertically() const {
-    return m_alwaysBounceVertical || m_contentSize.height() + m_inset.top() + m_inset.bottom() > height();
+    return m_alwaysBounceVertical ||
+           m_contentSize.height() + m_inset.top() + m_inset.bottom() > height();
 }
 
 bool ScrollView::canScrollHorizontally() const {
-    return m_alwaysBounceHorizontal || m_contentSize.width() + m_inset.left() + m_inset.right() > width();
+    return m_alwaysBounceHorizontal ||
+           m_contentSize.width() + m_inset.left() + m_inset.right() > width();
 }
 
 void ScrollView::mousePressEvent(QMouseEvent *event) {
@@ -263,9 +253,13 @@ void ScrollView::mousePressEvent(QMouseEvent *event) {
     event->accept();
 }
 
-void ScrollView::mouseMoveEvent(QMouseEvent *event) { touchMove(event->globalPosition().toPoint()); }
+void ScrollView::mouseMoveEvent(QMouseEvent *event) {
+    touchMove(event->globalPosition().toPoint());
+}
 
-void ScrollView::mouseReleaseEvent(QMouseEvent *event) { touchUp(event->globalPosition().toPoint()); }
+void ScrollView::mouseReleaseEvent(QMouseEvent *event) {
+    touchUp(event->globalPosition().toPoint());
+}
 
 bool ScrollView::adoptTouch(const QPoint &pressGlobal, const QPoint &nowGlobal) {
     const QPoint delta = nowGlobal - pressGlobal;
@@ -296,14 +290,12 @@ void ScrollView::touchMove(const QPoint &global) {
         m_handoff->touchMove(global);
         return;
     }
-    if (!m_pressed)
-        return;
+    if (!m_pressed) return;
     const QPoint delta = mapFromGlobal(global) - m_pressPos;
     const bool canVertical = canScrollVertically();
     const bool canHorizontal = canScrollHorizontally();
     if (!m_dragging) {
-        if (delta.manhattanLength() < kDragThreshold)
-            return;
+        if (delta.manhattanLength() < kDragThreshold) return;
         const bool horizontalMove = std::abs(delta.x()) > std::abs(delta.y());
         if (horizontalMove && !canHorizontal && !m_swipeHandled) {
             m_swipeHandled = swiped(m_pressPos, delta.x());
@@ -318,7 +310,8 @@ void ScrollView::touchMove(const QPoint &global) {
             for (QWidget *w = parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget()) {
                 auto *outer = qobject_cast<ScrollView *>(w);
                 if (outer && outer->m_scrollEnabled &&
-                    (horizontalMove ? outer->canScrollHorizontally() : outer->canScrollVertically())) {
+                    (horizontalMove ? outer->canScrollHorizontally()
+                                    : outer->canScrollVertically())) {
                     pressCancelled();
                     m_pressed = false;
                     m_tracking = false;
@@ -329,32 +322,26 @@ void ScrollView::touchMove(const QPoint &global) {
                 }
             }
         }
-        if (!m_scrollEnabled || m_swipeHandled)
-            return;
+        if (!m_scrollEnabled || m_swipeHandled) return;
         pressCancelled();
         beginDragging();
     }
     QPointF target = m_pressOffset;
-    if (canHorizontal)
-        target.rx() -= delta.x();
-    if (canVertical)
-        target.ry() -= delta.y();
+    if (canHorizontal) target.rx() -= delta.x();
+    if (canVertical) target.ry() -= delta.y();
     dragToOffset(target);
     m_samples.push_back({Clock::current().uptime(), m_offset});
-    if (m_samples.size() > 5)
-        m_samples.erase(m_samples.begin());
+    if (m_samples.size() > 5) m_samples.erase(m_samples.begin());
 }
 
 void ScrollView::touchUp(const QPoint &global) {
     if (m_handoff) {
         QPointer<ScrollView> outer = m_handoff;
         m_handoff = nullptr;
-        if (outer)
-            outer->touchUp(global);
+        if (outer) outer->touchUp(global);
         return;
     }
-    if (!m_pressed)
-        return;
+    if (!m_pressed) return;
     m_pressed = false;
     m_tracking = false;
     if (m_dragging) {
@@ -362,8 +349,7 @@ void ScrollView::touchUp(const QPoint &global) {
         if (m_samples.size() >= 2) {
             const Sample &a = m_samples.front(), &b = m_samples.back();
             const double dt = b.time - a.time;
-            if (dt > 0.001)
-                velocity = (b.offset - a.offset) / dt;
+            if (dt > 0.001) velocity = (b.offset - a.offset) / dt;
         }
         endDragging(velocity);
     } else if (!m_swipeHandled) {
@@ -372,9 +358,9 @@ void ScrollView::touchUp(const QPoint &global) {
 }
 
 void ScrollView::wheelEvent(QWheelEvent *event) {
-    if (!m_scrollEnabled)
-        return;
-    const QPoint pixels = event->pixelDelta().isNull() ? event->angleDelta() / 2 : event->pixelDelta();
+    if (!m_scrollEnabled) return;
+    const QPoint pixels =
+        event->pixelDelta().isNull() ? event->angleDelta() / 2 : event->pixelDelta();
     applyOffset(clamped(m_offset - QPointF(pixels)));
     event->accept();
 }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "ui/ViewExtensions.h"
-
 #include <QMarginsF>
 #include <QPointF>
 #include <QPointer>
 #include <QSizeF>
 #include <QWidget>
+
+#include "ui/ViewExtensions.h"
 
 class Animator;
 class ScrollView;

@@ -1,11 +1,11 @@
 #include "ui/SearchBar.h"
 
+#include <QPainter>
+#include <QPainterPath>
+
 #include "platform/Fonts.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
-
-#include <QPainter>
-#include <QPainterPath>
 
 namespace {
 constexpr int kCancelWidth = 60;
@@ -19,11 +19,9 @@ SearchBar::SearchBar(QWidget *parent) : QWidget(parent) {
     m_field->setReturnKeyType(ReturnKeyType::Search);
     m_field->setClearButtonMode(TextFieldViewMode::WhileEditing);
     connect(m_field, &QLineEdit::textChanged, this, [this](const QString &text) {
-        if (text == m_lastText)
-            return;
+        if (text == m_lastText) return;
         m_lastText = text;
-        if (auto *d = m_delegate.get())
-            d->searchBarTextDidChange(this, text);
+        if (auto *d = m_delegate.get()) d->searchBarTextDidChange(this, text);
         emit textDidChange(text);
     });
     resize(320, 44);
@@ -59,8 +57,7 @@ void SearchBar::setShowsCancelButton(bool shows, bool) {
 }
 
 void SearchBar::setBarStyle(Style style) {
-    if (style != Style::Default)
-        m_tint = QColor(40, 40, 40);
+    if (style != Style::Default) m_tint = QColor(40, 40, 40);
     update();
 }
 
@@ -89,8 +86,7 @@ void SearchBar::typeText(const QString &text) { m_field->insertText(text); }
 void SearchBar::pressSearch() { m_field->pressReturn(); }
 
 void SearchBar::pressCancel() {
-    if (auto *d = m_delegate.get())
-        d->searchBarCancelButtonClicked(this);
+    if (auto *d = m_delegate.get()) d->searchBarCancelButtonClicked(this);
     emit cancelButtonClicked();
 }
 
@@ -100,8 +96,7 @@ bool SearchBar::textFieldShouldBeginEditing(TextField *) {
 }
 
 void SearchBar::textFieldDidBeginEditing(TextField *) {
-    if (auto *d = m_delegate.get())
-        d->searchBarTextDidBeginEditing(this);
+    if (auto *d = m_delegate.get()) d->searchBarTextDidBeginEditing(this);
     emit textDidBeginEditing();
 }
 
@@ -111,8 +106,7 @@ bool SearchBar::textFieldShouldEndEditing(TextField *) {
 }
 
 void SearchBar::textFieldDidEndEditing(TextField *) {
-    if (auto *d = m_delegate.get())
-        d->searchBarTextDidEndEditing(this);
+    if (auto *d = m_delegate.get()) d->searchBarTextDidEndEditing(this);
     emit textDidEndEditing();
 }
 
@@ -123,8 +117,7 @@ bool SearchBar::textFieldShouldChangeCharactersInRange(TextField *, int location
 }
 
 bool SearchBar::textFieldShouldReturn(TextField *) {
-    if (auto *d = m_delegate.get())
-        d->searchBarSearchButtonClicked(this);
+    if (auto *d = m_delegate.get()) d->searchBarSearchButtonClicked(this);
     emit searchButtonClicked();
     return true;
 }

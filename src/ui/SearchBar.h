@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QWidget>
+
 #include "ui/ImageExtensions.h"
 #include "ui/TextField.h"
-
-#include <QWidget>
 
 class Button;
 class SearchBar;

@@ -1,17 +1,18 @@
 #include "ui/SearchDisplayController.h"
 
+#include <QMouseEvent>
+
 #include "platform/Fonts.h"
 #include "ui/Label.h"
 #include "ui/SearchBar.h"
 #include "ui/TableView.h"
 
-#include <QMouseEvent>
-
 namespace {
 // Dims the contents while a search waits for text; a tap on it ends the search.
 class Dimming : public QWidget {
 public:
-    Dimming(std::function<void()> onTap, QWidget *parent) : QWidget(parent), m_onTap(std::move(onTap)) {
+    Dimming(std::function<void()> onTap, QWidget *parent)
+        : QWidget(parent), m_onTap(std::move(onTap)) {
         setObjectName("searchDimming");
         View::setBackgroundColor(this, QColor(0, 0, 0, 204));
     }
@@ -19,8 +20,7 @@ public:
 protected:
     void mousePressEvent(QMouseEvent *e) override { e->accept(); }
     void mouseReleaseEvent(QMouseEvent *) override {
-        if (m_onTap)
-            m_onTap();
+        if (m_onTap) m_onTap();
     }
 
 private:
@@ -31,8 +31,7 @@ private:
 SearchDisplayController::SearchDisplayController(SearchBar *searchBar, QWidget *contents)
     : QObject(contents), m_bar(searchBar), m_contents(contents) {
     connect(searchBar, &SearchBar::textDidBeginEditing, this, [this] {
-        if (!m_active)
-            setActive(true, true);
+        if (!m_active) setActive(true, true);
     });
     connect(searchBar, &SearchBar::textDidChange, this, &SearchDisplayController::textChanged);
     connect(searchBar, &SearchBar::cancelButtonClicked, this, [this] { setActive(false, true); });
@@ -41,8 +40,7 @@ SearchDisplayController::SearchDisplayController(SearchBar *searchBar, QWidget *
 SearchDisplayController::~SearchDisplayController() = default;
 
 QRect SearchDisplayController::areaBelowBar() const {
-    if (!m_contents)
-        return {};
+    if (!m_contents) return {};
     int top = 0;
     if (m_bar && m_contents->isAncestorOf(m_bar))
         top = m_bar->mapTo(m_contents, QPoint(0, m_bar->height())).y();
@@ -68,97 +66,75 @@ TableView *SearchDisplayController::searchResultsTableView() {
 
 void SearchDisplayController::setSearchResultsDataSource(TableViewDataSource *dataSource) {
     m_resultsDataSource = dataSource;
-    if (m_table)
-        m_table->setDataSource(dataSource);
+    if (m_table) m_table->setDataSource(dataSource);
 }
 
 void SearchDisplayController::setSearchResultsDelegate(TableViewDelegate *delegate) {
     m_resultsDelegate = delegate;
-    if (m_table)
-        m_table->setDelegate(delegate);
+    if (m_table) m_table->setDelegate(delegate);
 }
 
 void SearchDisplayController::setNoResultsText(const QString &text) {
     m_noResultsText = text;
-    if (m_noResults)
-        m_noResults->setText(text);
+    if (m_noResults) m_noResults->setText(text);
 }
 
 void SearchDisplayController::setActive(bool active, bool) {
-    if (active == m_active || !m_bar || !m_contents)
-        return;
+    if (active == m_active || !m_bar || !m_contents) return;
     QPointer<SearchDisplayController> self(this);
     if (active) {
-        if (auto *d = m_delegate.get())
-            d->searchDisplayControllerWillBeginSearch(this);
-        if (!self)
-            return;
+        if (auto *d = m_delegate.get()) d->searchDisplayControllerWillBeginSearch(this);
+        if (!self) return;
         m_active = true;
-        if (!m_dimming)
-            m_dimming = new Dimming([this] { setActive(false, true); }, m_contents);
+        if (!m_dimming) m_dimming = new Dimming([this] { setActive(false, true); }, m_contents);
         m_dimming->setGeometry(areaBelowBar());
         m_dimming->show();
         m_dimming->raise();
         m_bar->raise();
         m_bar->setShowsCancelButton(true, true);
-        if (!m_bar->isFirstResponder())
-            m_bar->becomeFirstResponder();
+        if (!m_bar->isFirstResponder()) m_bar->becomeFirstResponder();
         updateResults();
-        if (auto *d = m_delegate.get())
-            d->searchDisplayControllerDidBeginSearch(this);
-        if (self)
-            updateResults();
+        if (auto *d = m_delegate.get()) d->searchDisplayControllerDidBeginSearch(this);
+        if (self) updateResults();
         return;
     }
-    if (auto *d = m_delegate.get())
-        d->searchDisplayControllerWillEndSearch(this);
-    if (!self)
-        return;
+    if (auto *d = m_delegate.get()) d->searchDisplayControllerWillEndSearch(this);
+    if (!self) return;
     m_active = false;
-    if (m_dimming)
-        m_dimming->hide();
-    if (m_table)
-        m_table->hide();
+    if (m_dimming) m_dimming->hide();
+    if (m_table) m_table->hide();
     m_bar->resignFirstResponder();
     m_bar->setText(QString());
     m_bar->setShowsCancelButton(false, true);
-    if (auto *d = m_delegate.get())
-        d->searchDisplayControllerDidEndSearch(this);
+    if (auto *d = m_delegate.get()) d->searchDisplayControllerDidEndSearch(this);
 }
 
 void SearchDisplayController::textChanged(const QString &text) {
-    if (!m_active)
-        return;
+    if (!m_active) return;
     bool reload = true;
     if (auto *d = m_delegate.get())
         reload = d->searchDisplayControllerShouldReloadTableForSearchString(this, text);
-    if (reload && !text.isEmpty())
-        searchResultsTableView()->reloadData();
+    if (reload && !text.isEmpty()) searchResultsTableView()->reloadData();
     updateResults();
 }
 
 void SearchDisplayController::updateResults() {
-    if (!m_active || !m_bar)
-        return;
+    if (!m_active || !m_bar) return;
     const bool showTable = !m_bar->text().isEmpty();
     TableView *table = searchResultsTableView();
-    if (!table)
-        return;
+    if (!table) return;
     if (showTable) {
         table->setGeometry(areaBelowBar());
-        if (!table->isVisible())
-            table->reloadData();
+        if (!table->isVisible()) table->reloadData();
         table->show();
         table->raise();
         m_bar->raise();
         int rows = 0;
-        for (int s = 0; s < table->numberOfSections(); ++s)
-            rows += table->numberOfRowsInSection(s);
+        for (int s = 0; s < table->numberOfSections(); ++s) rows += table->numberOfRowsInSection(s);
         m_noResults->setGeometry(0, 44, table->width(), 30);
         m_noResults->setVisible(rows == 0 && !m_noResultsText.isEmpty());
     } else {
         table->hide();
     }
-    if (m_dimming)
-        m_dimming->setVisible(!showTable);
+    if (m_dimming) m_dimming->setVisible(!showTable);
 }

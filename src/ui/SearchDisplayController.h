@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ui/ViewExtensions.h"
-
 #include <QObject>
 #include <QPointer>
+
+#include "ui/ViewExtensions.h"
 
 class Label;
 class SearchBar;

@@ -51,4 +51,4 @@ private:
 namespace SystemSound {
 // Answers whether the file exists in the bundle.
 bool play(const QString &name, const QString &fileType);
-}
+}  // namespace SystemSound

@@ -1,11 +1,11 @@
 #include "ui/TableView.h"
 
+#include <QMouseEvent>
+#include <QPainter>
+
 #include "platform/Fonts.h"
 #include "ui/Color.h"
 #include "ui/Label.h"
-
-#include <QMouseEvent>
-#include <QPainter>
 
 namespace {
 constexpr qreal kGroupedInset = 10;
@@ -22,8 +22,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *) override {
-        if (m_titles.isEmpty())
-            return;
+        if (m_titles.isEmpty()) return;
         QPainter p(this);
         p.setFont(Fonts::boldSystem(12));
         p.setPen(QColor(100, 100, 100));
@@ -37,8 +36,7 @@ protected:
 
 private:
     void pick(qreal y) {
-        if (m_titles.isEmpty())
-            return;
+        if (m_titles.isEmpty()) return;
         const qreal step = std::min<qreal>(16, height() / qreal(m_titles.size()));
         const qreal top = (height() - step * m_titles.size()) / 2;
         const int index = std::clamp(int((y - top) / step), 0, int(m_titles.size()) - 1);
@@ -50,10 +48,9 @@ private:
 
 TableView::TableView(Style style, QWidget *parent) : ScrollView(parent), m_style(style) {
     setAlwaysBounceVertical(true);
-    View::setBackgroundColor(this, style == Style::Grouped ? Color::groupTableViewBackground()
-                                                            : QColor(255, 255, 255));
-    if (style == Style::Grouped)
-        m_separatorColor = QColor(188, 188, 188);
+    View::setBackgroundColor(
+        this, style == Style::Grouped ? Color::groupTableViewBackground() : QColor(255, 255, 255));
+    if (style == Style::Grouped) m_separatorColor = QColor(188, 188, 188);
 }
 
 TableView::~TableView() = default;
@@ -99,8 +96,7 @@ void TableView::setBackgroundColor(const QColor &color) {
 }
 
 void TableView::setBackgroundView(QWidget *view) {
-    if (m_backgroundView && m_backgroundView != view)
-        m_backgroundView->deleteLater();
+    if (m_backgroundView && m_backgroundView != view) m_backgroundView->deleteLater();
     m_backgroundView = view;
     if (view) {
         view->setParent(this);
@@ -112,8 +108,7 @@ void TableView::setBackgroundView(QWidget *view) {
 }
 
 void TableView::setTableHeaderView(QWidget *view) {
-    if (m_tableHeaderView && m_tableHeaderView != view)
-        m_tableHeaderView->deleteLater();
+    if (m_tableHeaderView && m_tableHeaderView != view) m_tableHeaderView->deleteLater();
     m_tableHeaderView = view;
     if (view) {
         view->setParent(this);
@@ -123,8 +118,7 @@ void TableView::setTableHeaderView(QWidget *view) {
 }
 
 void TableView::setTableFooterView(QWidget *view) {
-    if (m_tableFooterView && m_tableFooterView != view)
-        m_tableFooterView->deleteLater();
+    if (m_tableFooterView && m_tableFooterView != view) m_tableFooterView->deleteLater();
     m_tableFooterView = view;
     if (view) {
         view->setParent(this);
@@ -135,8 +129,7 @@ void TableView::setTableFooterView(QWidget *view) {
 
 TableViewCell *TableView::dequeueReusableCell(const QString &identifier) {
     auto it = m_pool.find(identifier);
-    if (it == m_pool.end() || it->isEmpty())
-        return nullptr;
+    if (it == m_pool.end() || it->isEmpty()) return nullptr;
     TableViewCell *cell = it->takeLast();
     cell->prepareForReuse();
     return cell;
@@ -144,20 +137,17 @@ TableViewCell *TableView::dequeueReusableCell(const QString &identifier) {
 
 int TableView::liveCellCount() const {
     int count = int(m_visible.size());
-    for (const auto &list : m_pool)
-        count += int(list.size());
+    for (const auto &list : m_pool) count += int(list.size());
     return count;
 }
 
 int TableView::numberOfRowsInSection(int section) const {
-    if (section < 0 || section >= int(m_sections.size()))
-        return 0;
+    if (section < 0 || section >= int(m_sections.size())) return 0;
     return int(m_sections[size_t(section)].rowLengths.size());
 }
 
 QRectF TableView::axisRect(qreal start, qreal length, bool inset) const {
-    if (m_horizontal)
-        return QRectF(start, 0, length, height());
+    if (m_horizontal) return QRectF(start, 0, length, height());
     const qreal x = inset && m_style == Style::Grouped ? kGroupedInset : 0;
     return QRectF(x, start, width() - 2 * x, length);
 }
@@ -185,14 +175,12 @@ void TableView::buildSectionViews(Section &section, int index) {
     QWidget *header = delegate ? delegate->viewForHeaderInSection(this, index) : nullptr;
     if (!header && source) {
         const QString title = source->titleForHeaderInSection(this, index);
-        if (!title.isEmpty())
-            header = makeTitleView(title, true);
+        if (!title.isEmpty()) header = makeTitleView(title, true);
     }
     QWidget *footer = delegate ? delegate->viewForFooterInSection(this, index) : nullptr;
     if (!footer && source) {
         const QString title = source->titleForFooterInSection(this, index);
-        if (!title.isEmpty())
-            footer = makeTitleView(title, false);
+        if (!title.isEmpty()) footer = makeTitleView(title, false);
     }
     section.header = header;
     section.footer = footer;
@@ -200,15 +188,15 @@ void TableView::buildSectionViews(Section &section, int index) {
     qreal headerLength = delegate ? delegate->heightForHeaderInSection(this, index) : -1;
     if (headerLength < 0)
         headerLength = m_sectionHeaderHeight >= 0 ? m_sectionHeaderHeight
-                       : grouped ? (header ? 46 : 10)
-                       : header  ? 22
-                                 : 0;
+                       : grouped                  ? (header ? 46 : 10)
+                       : header                   ? 22
+                                                  : 0;
     qreal footerLength = delegate ? delegate->heightForFooterInSection(this, index) : -1;
     if (footerLength < 0)
         footerLength = m_sectionFooterHeight >= 0 ? m_sectionFooterHeight
-                       : grouped ? (footer ? 30 : 10)
-                       : footer  ? 22
-                                 : 0;
+                       : grouped                  ? (footer ? 30 : 10)
+                       : footer                   ? 22
+                                                  : 0;
     section.headerLength = headerLength;
     section.footerLength = footerLength;
 }
@@ -217,10 +205,8 @@ void TableView::rebuildModel() {
     m_modelValid = true;
     QSet<QWidget *> oldViews;
     for (const Section &s : m_sections) {
-        if (s.header)
-            oldViews.insert(s.header);
-        if (s.footer)
-            oldViews.insert(s.footer);
+        if (s.header) oldViews.insert(s.header);
+        if (s.footer) oldViews.insert(s.footer);
     }
     m_sections.clear();
     TableViewDataSource *source = m_dataSource.get();
@@ -240,8 +226,7 @@ void TableView::rebuildModel() {
         section.rowLengths.resize(size_t(rows));
         for (int r = 0; r < rows; ++r) {
             qreal length = delegate ? delegate->heightForRowAtIndexPath(this, {s, r}) : -1;
-            if (length < 0)
-                length = m_rowHeight;
+            if (length < 0) length = m_rowHeight;
             section.rowStarts[size_t(r)] = position;
             section.rowLengths[size_t(r)] = length;
             position += length;
@@ -268,20 +253,26 @@ void TableView::rebuildModel() {
     setContentSize(m_horizontal ? QSizeF(position, height()) : QSizeF(width(), position));
     m_inLayout = wasInLayout;
     placeFixedViews();
-    const QStringList titles = source ? source->sectionIndexTitlesForTableView(this) : QStringList();
+    const QStringList titles =
+        source ? source->sectionIndexTitlesForTableView(this) : QStringList();
     if (!titles.isEmpty() || m_indexBar) {
         if (!m_indexBar) {
-            m_indexBar = new IndexBar(titles, [this](const QString &title, int index) {
-                TableViewDataSource *source = m_dataSource.get();
-                const int section = source ? source->sectionForSectionIndexTitle(this, title, index) : index;
-                if (section >= 0 && section < numberOfSections()) {
-                    const QRectF r = rectForSection(section);
-                    QPointF target = contentOffset();
-                    (m_horizontal ? target.rx() : target.ry()) = m_horizontal ? r.left() : r.top();
-                    target.setY(std::min(target.y(), maximumContentOffset().y()));
-                    setContentOffset(target);
-                }
-            }, this);
+            m_indexBar = new IndexBar(
+                titles,
+                [this](const QString &title, int index) {
+                    TableViewDataSource *source = m_dataSource.get();
+                    const int section =
+                        source ? source->sectionForSectionIndexTitle(this, title, index) : index;
+                    if (section >= 0 && section < numberOfSections()) {
+                        const QRectF r = rectForSection(section);
+                        QPointF target = contentOffset();
+                        (m_horizontal ? target.rx() : target.ry()) =
+                            m_horizontal ? r.left() : r.top();
+                        target.setY(std::min(target.y(), maximumContentOffset().y()));
+                        setContentOffset(target);
+                    }
+                },
+                this);
         }
         static_cast<IndexBar *>(m_indexBar)->m_titles = titles;
         m_indexBar->setVisible(!titles.isEmpty());
@@ -293,23 +284,19 @@ void TableView::rebuildModel() {
 
 void TableView::floatHeaders() {
     // Plain tables keep a section's header at the top while the section runs under it.
-    if (m_style != Style::Plain || m_horizontal)
-        return;
+    if (m_style != Style::Plain || m_horizontal) return;
     const qreal top = contentOffset().y() + contentInset().top();
     const QPointF shift = -QPointF(childOffset());
     for (int s = 0; s < int(m_sections.size()); ++s) {
         const Section &section = m_sections[size_t(s)];
-        if (!section.header)
-            continue;
+        if (!section.header) continue;
         qreal y = section.top;
         if (top > section.top)
             y = std::min(top, section.end - section.footerLength - section.headerLength);
         y = std::max(y, section.top);
         const QRect target = QRectF(0, y, width(), section.headerLength).translated(shift).toRect();
-        if (section.header->geometry() != target)
-            section.header->setGeometry(target);
-        if (y > section.top)
-            section.header->raise();
+        if (section.header->geometry() != target) section.header->setGeometry(target);
+        if (y > section.top) section.header->raise();
     }
 }
 
@@ -321,8 +308,10 @@ void TableView::placeFixedViews() {
         m_tableHeaderView->setGeometry(r.translated(shift).toRect());
     }
     if (m_tableFooterView) {
-        const qreal length = m_horizontal ? m_tableFooterView->width() : m_tableFooterView->height();
-        m_tableFooterView->setGeometry(axisRect(m_contentLength - length, length, false).translated(shift).toRect());
+        const qreal length =
+            m_horizontal ? m_tableFooterView->width() : m_tableFooterView->height();
+        m_tableFooterView->setGeometry(
+            axisRect(m_contentLength - length, length, false).translated(shift).toRect());
     }
     for (int s = 0; s < int(m_sections.size()); ++s) {
         const Section &section = m_sections[size_t(s)];
@@ -331,55 +320,45 @@ void TableView::placeFixedViews() {
         if (section.footer)
             section.footer->setGeometry(rectForFooterInSection(s).translated(shift).toRect());
     }
-    if (m_backgroundView)
-        m_backgroundView->setGeometry(rect());
+    if (m_backgroundView) m_backgroundView->setGeometry(rect());
 }
 
 QRectF TableView::rectForSection(int section) const {
-    if (section < 0 || section >= int(m_sections.size()))
-        return {};
+    if (section < 0 || section >= int(m_sections.size())) return {};
     const Section &s = m_sections[size_t(section)];
     return axisRect(s.top, s.end - s.top, false);
 }
 
 QRectF TableView::rectForHeaderInSection(int section) const {
-    if (section < 0 || section >= int(m_sections.size()))
-        return {};
+    if (section < 0 || section >= int(m_sections.size())) return {};
     const Section &s = m_sections[size_t(section)];
     return axisRect(s.top, s.headerLength, false);
 }
 
 QRectF TableView::rectForFooterInSection(int section) const {
-    if (section < 0 || section >= int(m_sections.size()))
-        return {};
+    if (section < 0 || section >= int(m_sections.size())) return {};
     const Section &s = m_sections[size_t(section)];
     return axisRect(s.end - s.footerLength, s.footerLength, false);
 }
 
 QRectF TableView::rectForRowAtIndexPath(const IndexPath &p) const {
-    if (p.section < 0 || p.section >= int(m_sections.size()))
-        return {};
+    if (p.section < 0 || p.section >= int(m_sections.size())) return {};
     const Section &s = m_sections[size_t(p.section)];
-    if (p.row < 0 || p.row >= int(s.rowLengths.size()))
-        return {};
+    if (p.row < 0 || p.row >= int(s.rowLengths.size())) return {};
     return axisRect(s.rowStarts[size_t(p.row)], s.rowLengths[size_t(p.row)], true);
 }
 
 std::optional<IndexPath> TableView::indexPathForRowAtPoint(const QPointF &point) const {
     const qreal along = m_horizontal ? point.x() : point.y();
     const qreal across = m_horizontal ? point.y() : point.x();
-    if (across < 0 || across >= (m_horizontal ? height() : width()))
-        return std::nullopt;
+    if (across < 0 || across >= (m_horizontal ? height() : width())) return std::nullopt;
     for (int si = 0; si < int(m_sections.size()); ++si) {
         const Section &s = m_sections[size_t(si)];
-        if (along < s.top || along >= s.end)
-            continue;
+        if (along < s.top || along >= s.end) continue;
         auto it = std::upper_bound(s.rowStarts.begin(), s.rowStarts.end(), along);
-        if (it == s.rowStarts.begin())
-            return std::nullopt;
+        if (it == s.rowStarts.begin()) return std::nullopt;
         const size_t row = size_t(it - s.rowStarts.begin()) - 1;
-        if (along < s.rowStarts[row] + s.rowLengths[row])
-            return IndexPath{si, int(row)};
+        if (along < s.rowStarts[row] + s.rowLengths[row]) return IndexPath{si, int(row)};
         return std::nullopt;
     }
     return std::nullopt;
@@ -391,8 +370,7 @@ std::optional<IndexPath> TableView::rowAtViewPoint(const QPoint &pos) const {
 
 std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell *cell) const {
     for (auto it = m_visible.begin(); it != m_visible.end(); ++it) {
-        if (it.value() == cell)
-            return it.key();
+        if (it.value() == cell) return it.key();
     }
     return std::nullopt;
 }
@@ -405,16 +383,16 @@ QList<IndexPath> TableView::indexPathsForVisibleRows() const {
 
 QList<TableViewCell *> TableView::visibleCells() const {
     QList<TableViewCell *> cells;
-    for (const IndexPath &p : indexPathsForVisibleRows())
-        cells.append(m_visible.value(p));
+    for (const IndexPath &p : indexPathsForVisibleRows()) cells.append(m_visible.value(p));
     return cells;
 }
 
-TableViewCell *TableView::cellForRowAtIndexPath(const IndexPath &p) const { return m_visible.value(p); }
+TableViewCell *TableView::cellForRowAtIndexPath(const IndexPath &p) const {
+    return m_visible.value(p);
+}
 
 QWidget *TableView::headerViewForSection(int section) const {
-    if (section < 0 || section >= int(m_sections.size()))
-        return nullptr;
+    if (section < 0 || section >= int(m_sections.size())) return nullptr;
     return m_sections[size_t(section)].header;
 }
 
@@ -427,7 +405,7 @@ void TableView::configureCell(TableViewCell *cell, const IndexPath &p) {
     cell->setSeparator(m_separatorColor, m_separatorStyle != SeparatorStyle::None && !grouped);
     if (grouped && !m_horizontal) {
         const int rows = numberOfRowsInSection(p.section);
-        cell->setGroupPosition(rows == 1        ? TableViewCell::GroupPosition::Single
+        cell->setGroupPosition(rows == 1           ? TableViewCell::GroupPosition::Single
                                : p.row == 0        ? TableViewCell::GroupPosition::Top
                                : p.row == rows - 1 ? TableViewCell::GroupPosition::Bottom
                                                    : TableViewCell::GroupPosition::Middle);
@@ -442,11 +420,9 @@ void TableView::configureCell(TableViewCell *cell, const IndexPath &p) {
                                : TableViewCellEditingStyle::Delete;
         QPointer<TableView> self(this);
         cell->setEditingControl(style, [self, cell, style] {
-            if (!self)
-                return;
+            if (!self) return;
             const auto at = self->indexPathForCell(cell);
-            if (!at)
-                return;
+            if (!at) return;
             if (style == TableViewCellEditingStyle::Insert) {
                 if (auto *editing = self->editingDataSource())
                     editing->commitEditingStyle(self, style, *at);
@@ -454,12 +430,12 @@ void TableView::configureCell(TableViewCell *cell, const IndexPath &p) {
             }
             self->hideDeleteConfirmation();
             self->m_confirming = *at;
-            const QString title = self->m_delegate
-                                      ? self->m_delegate->titleForDeleteConfirmationButtonForRowAtIndexPath(self, *at)
-                                      : QStringLiteral("删除");
+            const QString title =
+                self->m_delegate
+                    ? self->m_delegate->titleForDeleteConfirmationButtonForRowAtIndexPath(self, *at)
+                    : QStringLiteral("删除");
             cell->showDeleteConfirmation(title, [self, at] {
-                if (self)
-                    self->confirmDeleteAtIndexPath(*at);
+                if (self) self->confirmDeleteAtIndexPath(*at);
             });
         });
         cell->setEditing(m_editing);
@@ -469,10 +445,8 @@ void TableView::configureCell(TableViewCell *cell, const IndexPath &p) {
 }
 
 void TableView::recycle(const IndexPath &p, TableViewCell *cell) {
-    if (m_confirming == p)
-        m_confirming.reset();
-    if (m_highlighted == p)
-        m_highlighted.reset();
+    if (m_confirming == p) m_confirming.reset();
+    if (m_highlighted == p) m_highlighted.reset();
     cell->hide();
     if (cell->reuseIdentifier().isEmpty()) {
         cell->deleteLater();
@@ -484,8 +458,7 @@ void TableView::recycle(const IndexPath &p, TableViewCell *cell) {
 void TableView::layoutContent() {
     if (m_inLayout) {
         // A reload asked for from inside a data source call: done once this pass ends.
-        if (!m_modelValid)
-            m_relayout = true;
+        if (!m_modelValid) m_relayout = true;
         return;
     }
     m_inLayout = true;
@@ -502,8 +475,7 @@ void TableView::layoutContent() {
     QList<IndexPath> wanted;
     for (int si = 0; si < int(m_sections.size()); ++si) {
         const Section &s = m_sections[size_t(si)];
-        if (s.end < start || s.top > end)
-            continue;
+        if (s.end < start || s.top > end) continue;
         // First row whose end reaches the top of the view.
         auto it = std::lower_bound(s.rowStarts.begin(), s.rowStarts.end(), start,
                                    [&](const qreal &rowStart, qreal value) {
@@ -511,11 +483,9 @@ void TableView::layoutContent() {
                                        return rowStart + s.rowLengths[i] < value;
                                    });
         for (size_t r = size_t(it - s.rowStarts.begin()); r < s.rowStarts.size(); ++r) {
-            if (s.rowStarts[r] >= end)
-                break;
+            if (s.rowStarts[r] >= end) break;
             // A row that ends where the view begins is out of view; an empty row there is in.
-            if (s.rowLengths[r] > 0 && s.rowStarts[r] + s.rowLengths[r] <= start)
-                continue;
+            if (s.rowLengths[r] > 0 && s.rowStarts[r] + s.rowLengths[r] <= start) continue;
             wanted.append(IndexPath{si, int(r)});
         }
     }
@@ -535,23 +505,17 @@ void TableView::layoutContent() {
             continue;
         }
         TableViewDataSource *source = m_dataSource.get();
-        if (!source)
-            break;
+        if (!source) break;
         TableViewCell *cell = source->cellForRowAtIndexPath(this, p);
         // A data source that gives no cell gets an empty row rather than a crash.
-        if (!cell)
-            cell = new TableViewCell(TableViewCell::Style::Default, {});
-        if (cell->parentWidget() != this)
-            cell->setParent(this);
-        for (auto &list : m_pool)
-            list.removeAll(cell);
+        if (!cell) cell = new TableViewCell(TableViewCell::Style::Default, {});
+        if (cell->parentWidget() != this) cell->setParent(this);
+        for (auto &list : m_pool) list.removeAll(cell);
         m_visible.insert(p, cell);
         configureCell(cell, p);
-        if (m_delegate)
-            m_delegate->willDisplayCell(this, cell, p);
+        if (m_delegate) m_delegate->willDisplayCell(this, cell, p);
         cell->show();
-        if (m_indexBar)
-            m_indexBar->raise();
+        if (m_indexBar) m_indexBar->raise();
     }
     floatHeaders();
     m_inLayout = false;
@@ -580,14 +544,15 @@ void TableView::reloadVisibleCells() {
 }
 
 void TableView::reloadSections(const QList<int> &, RowAnimation) { reloadVisibleCells(); }
-void TableView::reloadRowsAtIndexPaths(const QList<IndexPath> &, RowAnimation) { reloadVisibleCells(); }
+void TableView::reloadRowsAtIndexPaths(const QList<IndexPath> &, RowAnimation) {
+    reloadVisibleCells();
+}
 void TableView::insertSections(const QList<int> &, RowAnimation) { reloadVisibleCells(); }
 
 void TableView::insertRowsAtIndexPaths(const QList<IndexPath> &rows, RowAnimation) {
     if (m_selected) {
         for (const IndexPath &p : rows) {
-            if (p.section == m_selected->section && p.row <= m_selected->row)
-                ++m_selected->row;
+            if (p.section == m_selected->section && p.row <= m_selected->row) ++m_selected->row;
         }
     }
     reloadVisibleCells();
@@ -601,11 +566,9 @@ void TableView::deleteRowsAtIndexPaths(const QList<IndexPath> &rows, RowAnimatio
                 m_selected.reset();
                 break;
             }
-            if (p.section == m_selected->section && p.row < m_selected->row)
-                ++shift;
+            if (p.section == m_selected->section && p.row < m_selected->row) ++shift;
         }
-        if (m_selected)
-            m_selected->row -= shift;
+        if (m_selected) m_selected->row -= shift;
     }
     m_confirming.reset();
     reloadVisibleCells();
@@ -620,26 +583,30 @@ void TableView::deleteSections(const QList<int> &, RowAnimation) {
 void TableView::endUpdates() { reloadVisibleCells(); }
 
 void TableView::scrollToRowAtIndexPath(const IndexPath &p, ScrollPosition position, bool animated) {
-    if (!m_modelValid)
-        layoutContent();
+    if (!m_modelValid) layoutContent();
     const QRectF r = rectForRowAtIndexPath(p);
-    if (r.isNull() && r.topLeft().isNull() && numberOfRowsInSection(p.section) <= p.row)
-        return;
+    if (r.isNull() && r.topLeft().isNull() && numberOfRowsInSection(p.section) <= p.row) return;
     const qreal viewport = m_horizontal ? width() : height();
     const qreal rowStart = m_horizontal ? r.left() : r.top();
     const qreal rowLength = m_horizontal ? r.width() : r.height();
     const qreal current = m_horizontal ? contentOffset().x() : contentOffset().y();
     qreal target = current;
     switch (position) {
-    case ScrollPosition::Top: target = rowStart; break;
-    case ScrollPosition::Middle: target = rowStart + rowLength / 2 - viewport / 2; break;
-    case ScrollPosition::Bottom: target = rowStart + rowLength - viewport; break;
-    case ScrollPosition::None:
-        if (rowStart < current)
+        case ScrollPosition::Top:
             target = rowStart;
-        else if (rowStart + rowLength > current + viewport)
+            break;
+        case ScrollPosition::Middle:
+            target = rowStart + rowLength / 2 - viewport / 2;
+            break;
+        case ScrollPosition::Bottom:
             target = rowStart + rowLength - viewport;
-        break;
+            break;
+        case ScrollPosition::None:
+            if (rowStart < current)
+                target = rowStart;
+            else if (rowStart + rowLength > current + viewport)
+                target = rowStart + rowLength - viewport;
+            break;
     }
     const QPointF min = minimumContentOffset(), max = maximumContentOffset();
     QPointF offset = contentOffset();
@@ -650,25 +617,20 @@ void TableView::scrollToRowAtIndexPath(const IndexPath &p, ScrollPosition positi
     setContentOffset(offset, animated);
 }
 
-void TableView::selectRowAtIndexPath(const std::optional<IndexPath> &p, bool animated, ScrollPosition position) {
+void TableView::selectRowAtIndexPath(const std::optional<IndexPath> &p, bool animated,
+                                     ScrollPosition position) {
     if (m_selected && m_selected != p) {
-        if (TableViewCell *old = m_visible.value(*m_selected))
-            old->setSelected(false, animated);
+        if (TableViewCell *old = m_visible.value(*m_selected)) old->setSelected(false, animated);
     }
     m_selected = p;
-    if (!p)
-        return;
-    if (TableViewCell *cell = m_visible.value(*p))
-        cell->setSelected(true, animated);
-    if (position != ScrollPosition::None)
-        scrollToRowAtIndexPath(*p, position, animated);
+    if (!p) return;
+    if (TableViewCell *cell = m_visible.value(*p)) cell->setSelected(true, animated);
+    if (position != ScrollPosition::None) scrollToRowAtIndexPath(*p, position, animated);
 }
 
 void TableView::deselectRowAtIndexPath(const IndexPath &p, bool animated) {
-    if (m_selected == p)
-        m_selected.reset();
-    if (TableViewCell *cell = m_visible.value(p))
-        cell->setSelected(false, animated);
+    if (m_selected == p) m_selected.reset();
+    if (TableViewCell *cell = m_visible.value(p)) cell->setSelected(false, animated);
 }
 
 void TableView::setEditing(bool editing, bool) {
@@ -679,83 +641,67 @@ void TableView::setEditing(bool editing, bool) {
 }
 
 void TableView::tapRowAtIndexPath(const IndexPath &p) {
-    if (!m_allowsSelection || (m_editing && !m_allowsSelectionDuringEditing))
-        return;
+    if (!m_allowsSelection || (m_editing && !m_allowsSelectionDuringEditing)) return;
     std::optional<IndexPath> target = p;
     QPointer<TableView> self(this);
-    if (m_delegate)
-        target = m_delegate->willSelectRowAtIndexPath(this, p);
-    if (!self || !target)
-        return;
+    if (m_delegate) target = m_delegate->willSelectRowAtIndexPath(this, p);
+    if (!self || !target) return;
     if (m_selected && m_selected != target) {
         const IndexPath old = *m_selected;
         deselectRowAtIndexPath(old, false);
-        if (m_delegate)
-            m_delegate->didDeselectRowAtIndexPath(this, old);
-        if (!self)
-            return;
+        if (m_delegate) m_delegate->didDeselectRowAtIndexPath(this, old);
+        if (!self) return;
     }
     selectRowAtIndexPath(target, false);
-    if (m_delegate)
-        m_delegate->didSelectRowAtIndexPath(this, *target);
+    if (m_delegate) m_delegate->didSelectRowAtIndexPath(this, *target);
 }
 
 bool TableView::swipeToDeleteRowAtIndexPath(const IndexPath &p) {
     auto *editing = editingDataSource();
-    if (!editing || m_editing || !editing->canEditRowAtIndexPath(this, p))
-        return false;
-    const TableViewCellEditingStyle style = m_delegate ? m_delegate->editingStyleForRowAtIndexPath(this, p)
-                                                       : TableViewCellEditingStyle::Delete;
-    if (style != TableViewCellEditingStyle::Delete)
-        return false;
+    if (!editing || m_editing || !editing->canEditRowAtIndexPath(this, p)) return false;
+    const TableViewCellEditingStyle style = m_delegate
+                                                ? m_delegate->editingStyleForRowAtIndexPath(this, p)
+                                                : TableViewCellEditingStyle::Delete;
+    if (style != TableViewCellEditingStyle::Delete) return false;
     TableViewCell *cell = m_visible.value(p);
-    if (!cell)
-        return false;
+    if (!cell) return false;
     hideDeleteConfirmation();
-    if (m_delegate)
-        m_delegate->willBeginEditingRowAtIndexPath(this, p);
+    if (m_delegate) m_delegate->willBeginEditingRowAtIndexPath(this, p);
     m_confirming = p;
-    const QString title = m_delegate ? m_delegate->titleForDeleteConfirmationButtonForRowAtIndexPath(this, p)
-                                     : QStringLiteral("删除");
+    const QString title =
+        m_delegate ? m_delegate->titleForDeleteConfirmationButtonForRowAtIndexPath(this, p)
+                   : QStringLiteral("删除");
     QPointer<TableView> self(this);
     cell->showDeleteConfirmation(title, [self, p] {
-        if (self)
-            self->confirmDeleteAtIndexPath(p);
+        if (self) self->confirmDeleteAtIndexPath(p);
     });
     return true;
 }
 
 void TableView::confirmDeleteAtIndexPath(const IndexPath &p) {
     auto *editing = editingDataSource();
-    if (!editing)
-        return;
+    if (!editing) return;
     const bool fromSwipe = !m_editing;
-    if (TableViewCell *cell = m_visible.value(p))
-        cell->hideDeleteConfirmation();
+    if (TableViewCell *cell = m_visible.value(p)) cell->hideDeleteConfirmation();
     m_confirming.reset();
     QPointer<TableView> self(this);
     editing->commitEditingStyle(this, TableViewCellEditingStyle::Delete, p);
-    if (self && fromSwipe && m_delegate)
-        m_delegate->didEndEditingRowAtIndexPath(this, p);
+    if (self && fromSwipe && m_delegate) m_delegate->didEndEditingRowAtIndexPath(this, p);
 }
 
 void TableView::hideDeleteConfirmation() {
-    if (!m_confirming)
-        return;
+    if (!m_confirming) return;
     const IndexPath p = *m_confirming;
     m_confirming.reset();
-    if (TableViewCell *cell = m_visible.value(p))
-        cell->hideDeleteConfirmation();
-    if (!m_editing && m_delegate)
-        m_delegate->didEndEditingRowAtIndexPath(this, p);
+    if (TableViewCell *cell = m_visible.value(p)) cell->hideDeleteConfirmation();
+    if (!m_editing && m_delegate) m_delegate->didEndEditingRowAtIndexPath(this, p);
 }
 
 void TableView::pressed(const QPoint &pos) {
     if (m_confirming || !m_allowsSelection || (m_editing && !m_allowsSelectionDuringEditing))
         return;
     const auto p = rowAtViewPoint(pos);
-    if (!p)
-        return;
+    if (!p) return;
     if (TableViewCell *cell = m_visible.value(*p)) {
         m_highlighted = p;
         cell->setHighlighted(true);
@@ -764,8 +710,7 @@ void TableView::pressed(const QPoint &pos) {
 
 void TableView::pressCancelled() {
     if (m_highlighted) {
-        if (TableViewCell *cell = m_visible.value(*m_highlighted))
-            cell->setHighlighted(false);
+        if (TableViewCell *cell = m_visible.value(*m_highlighted)) cell->setHighlighted(false);
         m_highlighted.reset();
     }
 }
@@ -776,8 +721,7 @@ void TableView::tapped(const QPoint &pos) {
         hideDeleteConfirmation();
         return;
     }
-    if (const auto p = rowAtViewPoint(pos))
-        tapRowAtIndexPath(*p);
+    if (const auto p = rowAtViewPoint(pos)) tapRowAtIndexPath(*p);
 }
 
 bool TableView::swiped(const QPoint &pos, qreal dx) {
@@ -799,11 +743,11 @@ void TableView::resizeEvent(QResizeEvent *event) {
     if (m_modelValid) {
         const bool wasInLayout = m_inLayout;
         m_inLayout = true;
-        setContentSize(m_horizontal ? QSizeF(m_contentLength, height()) : QSizeF(width(), m_contentLength));
+        setContentSize(m_horizontal ? QSizeF(m_contentLength, height())
+                                    : QSizeF(width(), m_contentLength));
         m_inLayout = wasInLayout;
         placeFixedViews();
-        if (m_indexBar)
-            m_indexBar->setGeometry(width() - 20, 0, 20, height());
+        if (m_indexBar) m_indexBar->setGeometry(width() - 20, 0, 20, height());
     }
     ScrollView::resizeEvent(event);
 }

@@ -1,8 +1,5 @@
 #pragma once
 
-#include "ui/ScrollView.h"
-#include "ui/TableViewCell.h"
-
 #include <QHash>
 #include <QList>
 #include <QPointer>
@@ -10,6 +7,9 @@
 #include <QStringList>
 #include <optional>
 #include <vector>
+
+#include "ui/ScrollView.h"
+#include "ui/TableViewCell.h"
 
 class TableView;
 
@@ -24,7 +24,9 @@ public:
     virtual QString titleForHeaderInSection(TableView *, int) { return {}; }
     virtual QString titleForFooterInSection(TableView *, int) { return {}; }
     virtual QStringList sectionIndexTitlesForTableView(TableView *) { return {}; }
-    virtual int sectionForSectionIndexTitle(TableView *, const QString &, int index) { return index; }
+    virtual int sectionForSectionIndexTitle(TableView *, const QString &, int index) {
+        return index;
+    }
 };
 
 // A data source that also implements this gets swipe-to-delete and the edit mode's delete.
@@ -47,16 +49,19 @@ public:
     virtual QWidget *viewForFooterInSection(TableView *, int) { return nullptr; }
     virtual void willDisplayCell(TableView *, TableViewCell *, const IndexPath &) {}
     // Answers the row to select instead, or none to refuse.
-    virtual std::optional<IndexPath> willSelectRowAtIndexPath(TableView *, const IndexPath &indexPath) {
+    virtual std::optional<IndexPath> willSelectRowAtIndexPath(TableView *,
+                                                              const IndexPath &indexPath) {
         return indexPath;
     }
     virtual void didSelectRowAtIndexPath(TableView *, const IndexPath &) {}
     virtual void didDeselectRowAtIndexPath(TableView *, const IndexPath &) {}
     virtual void accessoryButtonTappedForRowWithIndexPath(TableView *, const IndexPath &) {}
-    virtual TableViewCellEditingStyle editingStyleForRowAtIndexPath(TableView *, const IndexPath &) {
+    virtual TableViewCellEditingStyle editingStyleForRowAtIndexPath(TableView *,
+                                                                    const IndexPath &) {
         return TableViewCellEditingStyle::Delete;
     }
-    virtual QString titleForDeleteConfirmationButtonForRowAtIndexPath(TableView *, const IndexPath &) {
+    virtual QString titleForDeleteConfirmationButtonForRowAtIndexPath(TableView *,
+                                                                      const IndexPath &) {
         return QStringLiteral("删除");
     }
     virtual void willBeginEditingRowAtIndexPath(TableView *, const IndexPath &) {}
@@ -108,9 +113,12 @@ public:
     TableViewCell *dequeueReusableCell(const QString &identifier);
     void reloadData();
     void reloadSections(const QList<int> &sections, RowAnimation animation = RowAnimation::None);
-    void reloadRowsAtIndexPaths(const QList<IndexPath> &rows, RowAnimation animation = RowAnimation::None);
-    void insertRowsAtIndexPaths(const QList<IndexPath> &rows, RowAnimation animation = RowAnimation::None);
-    void deleteRowsAtIndexPaths(const QList<IndexPath> &rows, RowAnimation animation = RowAnimation::None);
+    void reloadRowsAtIndexPaths(const QList<IndexPath> &rows,
+                                RowAnimation animation = RowAnimation::None);
+    void insertRowsAtIndexPaths(const QList<IndexPath> &rows,
+                                RowAnimation animation = RowAnimation::None);
+    void deleteRowsAtIndexPaths(const QList<IndexPath> &rows,
+                                RowAnimation animation = RowAnimation::None);
     void insertSections(const QList<int> &sections, RowAnimation animation = RowAnimation::None);
     void deleteSections(const QList<int> &sections, RowAnimation animation = RowAnimation::None);
     void beginUpdates() {}

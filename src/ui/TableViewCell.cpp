@@ -1,15 +1,15 @@
 #include "ui/TableViewCell.h"
 
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
 #include "platform/Fonts.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/ViewAnimation.h"
 #include "ui/ViewExtensions.h"
-
-#include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
 
 namespace {
 constexpr int kEditingIndent = 38;
@@ -34,8 +34,7 @@ public:
 protected:
     void mousePressEvent(QMouseEvent *e) override { e->accept(); }
     void mouseReleaseEvent(QMouseEvent *) override {
-        if (m_onTap)
-            m_onTap();
+        if (m_onTap) m_onTap();
     }
     void paintEvent(QPaintEvent *) override {
         QPainter p(this);
@@ -47,8 +46,7 @@ protected:
         p.drawEllipse(c, 10, 10);
         p.setPen(QPen(QColor(255, 255, 255), 3, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(c + QPointF(-5, 0), c + QPointF(5, 0));
-        if (!remove)
-            p.drawLine(c + QPointF(0, -5), c + QPointF(0, 5));
+        if (!remove) p.drawLine(c + QPointF(0, -5), c + QPointF(0, 5));
     }
 
 private:
@@ -116,14 +114,20 @@ Label *TableViewCell::textLabel() {
         m_textLabel = new Label(m_contentView);
         m_textLabel->setHighlightedTextColor(QColor(255, 255, 255));
         switch (m_style) {
-        case Style::Default: m_textLabel->setFont(Fonts::boldSystem(20)); break;
-        case Style::Value1: m_textLabel->setFont(Fonts::boldSystem(17)); break;
-        case Style::Subtitle: m_textLabel->setFont(Fonts::boldSystem(18)); break;
-        case Style::Value2:
-            m_textLabel->setFont(Fonts::boldSystem(12));
-            m_textLabel->setTextColor(QColor(82, 102, 145));
-            m_textLabel->setTextAlignment(TextAlignment::Right);
-            break;
+            case Style::Default:
+                m_textLabel->setFont(Fonts::boldSystem(20));
+                break;
+            case Style::Value1:
+                m_textLabel->setFont(Fonts::boldSystem(17));
+                break;
+            case Style::Subtitle:
+                m_textLabel->setFont(Fonts::boldSystem(18));
+                break;
+            case Style::Value2:
+                m_textLabel->setFont(Fonts::boldSystem(12));
+                m_textLabel->setTextColor(QColor(82, 102, 145));
+                m_textLabel->setTextAlignment(TextAlignment::Right);
+                break;
         }
         m_textLabel->show();
         layoutSubviews();
@@ -132,24 +136,23 @@ Label *TableViewCell::textLabel() {
 }
 
 Label *TableViewCell::detailTextLabel() {
-    if (m_style == Style::Default)
-        return nullptr;
+    if (m_style == Style::Default) return nullptr;
     if (!m_detailTextLabel) {
         m_detailTextLabel = new Label(m_contentView);
         m_detailTextLabel->setHighlightedTextColor(QColor(255, 255, 255));
         switch (m_style) {
-        case Style::Value1:
-            m_detailTextLabel->setFont(Fonts::system(17));
-            m_detailTextLabel->setTextColor(QColor(56, 84, 135));
-            m_detailTextLabel->setTextAlignment(TextAlignment::Right);
-            break;
-        case Style::Subtitle:
-            m_detailTextLabel->setFont(Fonts::system(14));
-            m_detailTextLabel->setTextColor(QColor(128, 128, 128));
-            break;
-        default:
-            m_detailTextLabel->setFont(Fonts::boldSystem(15));
-            break;
+            case Style::Value1:
+                m_detailTextLabel->setFont(Fonts::system(17));
+                m_detailTextLabel->setTextColor(QColor(56, 84, 135));
+                m_detailTextLabel->setTextAlignment(TextAlignment::Right);
+                break;
+            case Style::Subtitle:
+                m_detailTextLabel->setFont(Fonts::system(14));
+                m_detailTextLabel->setTextColor(QColor(128, 128, 128));
+                break;
+            default:
+                m_detailTextLabel->setFont(Fonts::boldSystem(15));
+                break;
         }
         m_detailTextLabel->show();
         layoutSubviews();
@@ -174,8 +177,7 @@ void TableViewCell::setAccessoryType(AccessoryType type) {
 }
 
 void TableViewCell::setAccessoryView(QWidget *view) {
-    if (m_accessoryView && m_accessoryView != view)
-        m_accessoryView->deleteLater();
+    if (m_accessoryView && m_accessoryView != view) m_accessoryView->deleteLater();
     m_accessoryView = view;
     if (view) {
         view->setParent(this);
@@ -199,8 +201,7 @@ void TableViewCell::setSelectedBackgroundView(QWidget *view) {
 }
 
 void TableViewCell::setBackgroundView(QWidget *view) {
-    if (m_backgroundView && m_backgroundView != view)
-        m_backgroundView->deleteLater();
+    if (m_backgroundView && m_backgroundView != view) m_backgroundView->deleteLater();
     m_backgroundView = view;
     if (view) {
         view->setParent(this);
@@ -217,10 +218,10 @@ void TableViewCell::setBackgroundColor(const QColor &color) {
 }
 
 void TableViewCell::setSelected(bool selected, bool animated) {
-    const bool wasShowing = (m_selected || m_highlighted) && m_selectionStyle != SelectionStyle::None;
+    const bool wasShowing =
+        (m_selected || m_highlighted) && m_selectionStyle != SelectionStyle::None;
     m_selected = selected;
-    if (m_fadeAnimation)
-        static_cast<Animator *>(m_fadeAnimation.data())->cancel();
+    if (m_fadeAnimation) static_cast<Animator *>(m_fadeAnimation.data())->cancel();
     m_fade = 0;
     if (!selected && animated && wasShowing && !m_highlighted) {
         // The selection fades out, as after a tap on the phone.
@@ -257,29 +258,27 @@ void TableViewCell::applyHighlight() {
     const bool on = (m_selected || m_highlighted) && m_selectionStyle != SelectionStyle::None;
     if (m_selectedBackgroundView) {
         m_selectedBackgroundView->setVisible(on || m_fade > 0);
-        if (on)
-            m_selectedBackgroundView->stackUnder(m_contentView);
+        if (on) m_selectedBackgroundView->stackUnder(m_contentView);
     }
-    const bool whiteText = on && (m_selectionStyle == SelectionStyle::Blue || m_selectedBackgroundView);
-    if (m_textLabel)
-        m_textLabel->setHighlighted(whiteText);
-    if (m_detailTextLabel)
-        m_detailTextLabel->setHighlighted(whiteText);
-    if (m_imageView)
-        m_imageView->setHighlighted(on);
+    const bool whiteText =
+        on && (m_selectionStyle == SelectionStyle::Blue || m_selectedBackgroundView);
+    if (m_textLabel) m_textLabel->setHighlighted(whiteText);
+    if (m_detailTextLabel) m_detailTextLabel->setHighlighted(whiteText);
+    if (m_imageView) m_imageView->setHighlighted(on);
     update();
 }
 
 void TableViewCell::setEditing(bool editing, bool) {
     m_editing = editing;
-    if (!editing)
-        hideDeleteConfirmation();
+    if (!editing) hideDeleteConfirmation();
     if (m_editingControlView)
-        m_editingControlView->setVisible(editing && m_editingControl != TableViewCellEditingStyle::None);
+        m_editingControlView->setVisible(editing &&
+                                         m_editingControl != TableViewCellEditingStyle::None);
     layoutSubviews();
 }
 
-void TableViewCell::setEditingControl(TableViewCellEditingStyle style, std::function<void()> onTap) {
+void TableViewCell::setEditingControl(TableViewCellEditingStyle style,
+                                      std::function<void()> onTap) {
     m_editingControl = style;
     if (!m_editingControlView)
         m_editingControlView = new EditingControl(style, onTap, this);
@@ -302,8 +301,7 @@ void TableViewCell::showDeleteConfirmation(const QString &title, std::function<v
     m_deleteButton->setTitle(title);
     m_deleteButton->show();
     m_deleteButton->raise();
-    if (m_accessoryView)
-        m_accessoryView->hide();
+    if (m_accessoryView) m_accessoryView->hide();
     layoutSubviews();
     update();
 }
@@ -313,16 +311,13 @@ bool TableViewCell::showingDeleteConfirmation() const {
 }
 
 void TableViewCell::hideDeleteConfirmation() {
-    if (m_deleteButton)
-        m_deleteButton->hide();
-    if (m_accessoryView)
-        m_accessoryView->show();
+    if (m_deleteButton) m_deleteButton->hide();
+    if (m_accessoryView) m_accessoryView->show();
     update();
 }
 
 void TableViewCell::prepareForReuse() {
-    if (m_fadeAnimation)
-        static_cast<Animator *>(m_fadeAnimation.data())->cancel();
+    if (m_fadeAnimation) static_cast<Animator *>(m_fadeAnimation.data())->cancel();
     m_fade = 0;
     m_selected = false;
     m_highlighted = false;
@@ -331,8 +326,7 @@ void TableViewCell::prepareForReuse() {
 }
 
 void TableViewCell::setSeparator(const QColor &color, bool visible) {
-    if (m_separatorColor == color && m_separatorVisible == visible)
-        return;
+    if (m_separatorColor == color && m_separatorVisible == visible) return;
     m_separatorColor = color;
     m_separatorVisible = visible;
     layoutSubviews();
@@ -340,14 +334,14 @@ void TableViewCell::setSeparator(const QColor &color, bool visible) {
 }
 
 void TableViewCell::setGroupPosition(GroupPosition position) {
-    if (m_group == position)
-        return;
+    if (m_group == position) return;
     m_group = position;
     update();
 }
 
 QRectF TableViewCell::contentRect() const {
-    qreal left = m_editing && m_editingControl != TableViewCellEditingStyle::None ? kEditingIndent : 0;
+    qreal left =
+        m_editing && m_editingControl != TableViewCellEditingStyle::None ? kEditingIndent : 0;
     qreal right = width();
     const bool deleting = showingDeleteConfirmation();
     if (m_accessoryView && !deleting)
@@ -361,12 +355,9 @@ QRectF TableViewCell::contentRect() const {
 void TableViewCell::layoutSubviews() {
     const QRectF content = contentRect();
     m_contentView->setGeometry(content.toRect());
-    if (m_backgroundView)
-        m_backgroundView->setGeometry(rect());
-    if (m_selectedBackgroundView)
-        m_selectedBackgroundView->setGeometry(rect());
-    if (m_editingControlView)
-        m_editingControlView->setGeometry(0, 0, kEditingIndent, height());
+    if (m_backgroundView) m_backgroundView->setGeometry(rect());
+    if (m_selectedBackgroundView) m_selectedBackgroundView->setGeometry(rect());
+    if (m_editingControlView) m_editingControlView->setGeometry(0, 0, kEditingIndent, height());
     if (m_accessoryView) {
         const QSize s = m_accessoryView->size();
         m_accessoryView->move(width() - 10 - s.width(), (height() - s.height()) / 2);
@@ -374,16 +365,19 @@ void TableViewCell::layoutSubviews() {
     if (m_deleteButton) {
         const int w = int(TextMeasure::sizeWithFont(m_deleteButton->currentTitle(),
                                                     m_deleteButton->titleLabel()->font())
-                              .width()) + 24;
+                              .width()) +
+                      24;
         m_deleteButton->setGeometry(width() - w - 10, (height() - 30) / 2, w, 30);
     }
     const qreal h = content.height();
     qreal textLeft = 10;
     if (m_imageView) {
-        const QSizeF image = m_imageView->image().isNull() ? QSizeF() : pointSize(m_imageView->image());
+        const QSizeF image =
+            m_imageView->image().isNull() ? QSizeF() : pointSize(m_imageView->image());
         if (!image.isEmpty()) {
             const QSizeF s = image.boundedTo(QSizeF(h, h));
-            m_imageView->setGeometry(QRectF(10, (h - s.height()) / 2, s.width(), s.height()).toRect());
+            m_imageView->setGeometry(
+                QRectF(10, (h - s.height()) / 2, s.width(), s.height()).toRect());
             textLeft = 10 + s.width() + 10;
         } else {
             m_imageView->setGeometry(0, 0, 0, 0);
@@ -391,36 +385,41 @@ void TableViewCell::layoutSubviews() {
     }
     const qreal textWidth = std::max<qreal>(0, content.width() - textLeft - 10);
     switch (m_style) {
-    case Style::Default:
-        if (m_textLabel)
-            m_textLabel->setGeometry(QRectF(textLeft, 0, textWidth, h).toRect());
-        break;
-    case Style::Value1: {
-        const qreal detailWidth = m_detailTextLabel
-                                      ? std::min(textWidth / 2, TextMeasure::sizeWithFont(m_detailTextLabel->text(), m_detailTextLabel->font()).width())
-                                      : 0;
-        if (m_textLabel)
-            m_textLabel->setGeometry(QRectF(textLeft, 0, textWidth - detailWidth - 5, h).toRect());
-        if (m_detailTextLabel)
-            m_detailTextLabel->setGeometry(QRectF(textLeft + textWidth - detailWidth, 0, detailWidth, h).toRect());
-        break;
-    }
-    case Style::Value2:
-        if (m_textLabel)
-            m_textLabel->setGeometry(QRectF(textLeft, 0, 67, h).toRect());
-        if (m_detailTextLabel)
-            m_detailTextLabel->setGeometry(QRectF(textLeft + 73, 0, std::max<qreal>(0, textWidth - 73), h).toRect());
-        break;
-    case Style::Subtitle: {
-        const qreal top = m_textLabel ? TextMeasure::lineHeight(m_textLabel->font()) : 0;
-        const qreal bottom = m_detailTextLabel ? TextMeasure::lineHeight(m_detailTextLabel->font()) : 0;
-        const qreal y = (h - top - bottom) / 2;
-        if (m_textLabel)
-            m_textLabel->setGeometry(QRectF(textLeft, y, textWidth, top).toRect());
-        if (m_detailTextLabel)
-            m_detailTextLabel->setGeometry(QRectF(textLeft, y + top, textWidth, bottom).toRect());
-        break;
-    }
+        case Style::Default:
+            if (m_textLabel) m_textLabel->setGeometry(QRectF(textLeft, 0, textWidth, h).toRect());
+            break;
+        case Style::Value1: {
+            const qreal detailWidth =
+                m_detailTextLabel
+                    ? std::min(textWidth / 2, TextMeasure::sizeWithFont(m_detailTextLabel->text(),
+                                                                        m_detailTextLabel->font())
+                                                  .width())
+                    : 0;
+            if (m_textLabel)
+                m_textLabel->setGeometry(
+                    QRectF(textLeft, 0, textWidth - detailWidth - 5, h).toRect());
+            if (m_detailTextLabel)
+                m_detailTextLabel->setGeometry(
+                    QRectF(textLeft + textWidth - detailWidth, 0, detailWidth, h).toRect());
+            break;
+        }
+        case Style::Value2:
+            if (m_textLabel) m_textLabel->setGeometry(QRectF(textLeft, 0, 67, h).toRect());
+            if (m_detailTextLabel)
+                m_detailTextLabel->setGeometry(
+                    QRectF(textLeft + 73, 0, std::max<qreal>(0, textWidth - 73), h).toRect());
+            break;
+        case Style::Subtitle: {
+            const qreal top = m_textLabel ? TextMeasure::lineHeight(m_textLabel->font()) : 0;
+            const qreal bottom =
+                m_detailTextLabel ? TextMeasure::lineHeight(m_detailTextLabel->font()) : 0;
+            const qreal y = (h - top - bottom) / 2;
+            if (m_textLabel) m_textLabel->setGeometry(QRectF(textLeft, y, textWidth, top).toRect());
+            if (m_detailTextLabel)
+                m_detailTextLabel->setGeometry(
+                    QRectF(textLeft, y + top, textWidth, bottom).toRect());
+            break;
+        }
     }
 }
 
@@ -428,11 +427,11 @@ void TableViewCell::resizeEvent(QResizeEvent *) { layoutSubviews(); }
 
 void TableViewCell::paintEvent(QPaintEvent *) {
     QPainter p(this);
-    const bool on = (m_selected || m_highlighted || m_fade > 0) && m_selectionStyle != SelectionStyle::None;
+    const bool on =
+        (m_selected || m_highlighted || m_fade > 0) && m_selectionStyle != SelectionStyle::None;
     const bool selectedLook = on && !m_selectedBackgroundView;
     QColor selection = m_selectionStyle == SelectionStyle::Gray ? kGraySelection : kBlueSelection;
-    if (!m_selected && !m_highlighted && m_fade > 0)
-        selection.setAlphaF(float(m_fade));
+    if (!m_selected && !m_highlighted && m_fade > 0) selection.setAlphaF(float(m_fade));
     if (m_group != GroupPosition::None) {
         p.setRenderHint(QPainter::Antialiasing);
         const QPainterPath path = groupPath(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_group);
@@ -442,23 +441,23 @@ void TableViewCell::paintEvent(QPaintEvent *) {
     } else {
         if (m_backgroundColor.alpha() > 0 && !m_backgroundView)
             p.fillRect(rect(), m_backgroundColor);
-        if (selectedLook)
-            p.fillRect(rect(), selection);
-        if (m_separatorVisible)
-            p.fillRect(QRect(0, height() - 1, width(), 1), m_separatorColor);
+        if (selectedLook) p.fillRect(rect(), selection);
+        if (m_separatorVisible) p.fillRect(QRect(0, height() - 1, width(), 1), m_separatorColor);
     }
-    if (m_accessoryView || m_editing || showingDeleteConfirmation())
-        return;
+    if (m_accessoryView || m_editing || showingDeleteConfirmation()) return;
     p.setRenderHint(QPainter::Antialiasing);
     const QColor mark = selectedLook ? QColor(255, 255, 255) : QColor(128, 128, 128);
     const qreal cy = height() / 2.0;
     const qreal x = width() - 20;
     if (m_accessoryType == AccessoryType::DisclosureIndicator) {
         p.setPen(QPen(mark, 2.5, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-        p.drawPolyline(QPolygonF({QPointF(x - 4, cy - 6), QPointF(x + 2, cy), QPointF(x - 4, cy + 6)}));
+        p.drawPolyline(
+            QPolygonF({QPointF(x - 4, cy - 6), QPointF(x + 2, cy), QPointF(x - 4, cy + 6)}));
     } else if (m_accessoryType == AccessoryType::Checkmark) {
-        p.setPen(QPen(selectedLook ? mark : QColor(228, 56, 125), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.drawPolyline(QPolygonF({QPointF(x - 8, cy), QPointF(x - 3, cy + 5), QPointF(x + 5, cy - 6)}));
+        p.setPen(QPen(selectedLook ? mark : QColor(228, 56, 125), 2.5, Qt::SolidLine, Qt::RoundCap,
+                      Qt::RoundJoin));
+        p.drawPolyline(
+            QPolygonF({QPointF(x - 8, cy), QPointF(x - 3, cy + 5), QPointF(x + 5, cy - 6)}));
     } else if (m_accessoryType == AccessoryType::DetailDisclosureButton) {
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(228, 56, 125));

@@ -32,7 +32,12 @@ class TableViewCell : public QWidget {
 public:
     enum class Style { Default = 0, Value1 = 1, Value2 = 2, Subtitle = 3 };
     enum class SelectionStyle { None = 0, Blue = 1, Gray = 2 };
-    enum class AccessoryType { None = 0, DisclosureIndicator = 1, DetailDisclosureButton = 2, Checkmark = 3 };
+    enum class AccessoryType {
+        None = 0,
+        DisclosureIndicator = 1,
+        DetailDisclosureButton = 2,
+        Checkmark = 3
+    };
 
     explicit TableViewCell(Style style = Style::Default, const QString &reuseIdentifier = {},
                            QWidget *parent = nullptr);

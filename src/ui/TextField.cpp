@@ -10,8 +10,7 @@ QPointer<QWidget> currentResponder;
 
 bool onlyDigits(const QString &text, bool decimal) {
     for (QChar c : text) {
-        if (!(c >= '0' && c <= '9') && !(decimal && c == '.'))
-            return false;
+        if (!(c >= '0' && c <= '9') && !(decimal && c == '.')) return false;
     }
     return true;
 }
@@ -20,12 +19,10 @@ bool onlyDigits(const QString &text, bool decimal) {
 namespace FirstResponder {
 QWidget *current() { return currentResponder; }
 void resignCurrent() {
-    if (!currentResponder)
-        return;
+    if (!currentResponder) return;
     QWidget *w = currentResponder;
     QMetaObject::invokeMethod(w, "resignFirstResponder", Qt::DirectConnection);
-    if (currentResponder == w)
-        currentResponder = nullptr;
+    if (currentResponder == w) currentResponder = nullptr;
 }
 void setCurrent(QWidget *w) { currentResponder = w; }
 }  // namespace FirstResponder
@@ -40,11 +37,12 @@ TextField::TextField(QWidget *parent) : QLineEdit(parent) {
 }
 
 TextField::~TextField() {
-    if (currentResponder == this)
-        currentResponder = nullptr;
+    if (currentResponder == this) currentResponder = nullptr;
 }
 
-void TextField::setSecureTextEntry(bool on) { setEchoMode(on ? QLineEdit::Password : QLineEdit::Normal); }
+void TextField::setSecureTextEntry(bool on) {
+    setEchoMode(on ? QLineEdit::Password : QLineEdit::Normal);
+}
 
 void TextField::setKeyboardType(KeyboardType type) {
     m_keyboardType = type;
@@ -84,45 +82,34 @@ void TextField::setBackgroundImage(const QPixmap &image) {
 }
 
 bool TextField::beginEditing() {
-    if (m_editing)
-        return true;
-    if (!isEnabled())
-        return false;
-    if (auto *d = m_delegate.get(); d && !d->textFieldShouldBeginEditing(this))
-        return false;
-    if (currentResponder && currentResponder != this)
-        FirstResponder::resignCurrent();
+    if (m_editing) return true;
+    if (!isEnabled()) return false;
+    if (auto *d = m_delegate.get(); d && !d->textFieldShouldBeginEditing(this)) return false;
+    if (currentResponder && currentResponder != this) FirstResponder::resignCurrent();
     m_editing = true;
     FirstResponder::setCurrent(this);
-    if (auto *d = m_delegate.get())
-        d->textFieldDidBeginEditing(this);
+    if (auto *d = m_delegate.get()) d->textFieldDidBeginEditing(this);
     emit editingDidBegin();
     return true;
 }
 
 void TextField::endEditing() {
-    if (!m_editing)
-        return;
+    if (!m_editing) return;
     m_editing = false;
-    if (currentResponder == this)
-        currentResponder = nullptr;
-    if (auto *d = m_delegate.get())
-        d->textFieldDidEndEditing(this);
+    if (currentResponder == this) currentResponder = nullptr;
+    if (auto *d = m_delegate.get()) d->textFieldDidEndEditing(this);
     emit editingDidEnd();
 }
 
 bool TextField::becomeFirstResponder() {
-    if (!beginEditing())
-        return false;
+    if (!beginEditing()) return false;
     setFocus(Qt::OtherFocusReason);
     return true;
 }
 
 bool TextField::resignFirstResponder() {
-    if (!m_editing)
-        return false;
-    if (auto *d = m_delegate.get(); d && !d->textFieldShouldEndEditing(this))
-        return false;
+    if (!m_editing) return false;
+    if (auto *d = m_delegate.get(); d && !d->textFieldShouldEndEditing(this)) return false;
     m_resigning = true;
     clearFocus();
     m_resigning = false;
@@ -131,10 +118,9 @@ bool TextField::resignFirstResponder() {
 }
 
 bool TextField::mayChange(int location, int length, const QString &replacement) {
-    if (!m_editing && !beginEditing())
-        return false;
-    if (!replacement.isEmpty() && (m_keyboardType == KeyboardType::NumberPad ||
-                                   m_keyboardType == KeyboardType::DecimalPad) &&
+    if (!m_editing && !beginEditing()) return false;
+    if (!replacement.isEmpty() &&
+        (m_keyboardType == KeyboardType::NumberPad || m_keyboardType == KeyboardType::DecimalPad) &&
         !onlyDigits(replacement, m_keyboardType == KeyboardType::DecimalPad))
         return false;
     auto *d = m_delegate.get();
@@ -144,8 +130,7 @@ bool TextField::mayChange(int location, int length, const QString &replacement) 
 void TextField::insertText(const QString &text) {
     const int location = hasSelectedText() ? selectionStart() : cursorPosition();
     const int length = hasSelectedText() ? int(selectedText().size()) : 0;
-    if (!mayChange(location, length, text))
-        return;
+    if (!mayChange(location, length, text)) return;
     insert(text);
     emit editingChanged();
 }
@@ -156,24 +141,20 @@ void TextField::deleteBackward() {
         location = selectionStart();
         length = int(selectedText().size());
     }
-    if (location < 0 || !mayChange(location, length, QString()))
-        return;
+    if (location < 0 || !mayChange(location, length, QString())) return;
     backspace();
     emit editingChanged();
 }
 
 void TextField::clearText() {
-    if (auto *d = m_delegate.get(); d && !d->textFieldShouldClear(this))
-        return;
+    if (auto *d = m_delegate.get(); d && !d->textFieldShouldClear(this)) return;
     clear();
     emit editingChanged();
 }
 
 void TextField::pressReturn() {
-    if (!m_editing && !beginEditing())
-        return;
-    if (auto *d = m_delegate.get())
-        d->textFieldShouldReturn(this);
+    if (!m_editing && !beginEditing()) return;
+    if (auto *d = m_delegate.get()) d->textFieldShouldReturn(this);
     emit returnPressed();
 }
 
@@ -199,7 +180,8 @@ void TextField::keyPressEvent(QKeyEvent *event) {
             }
             return;
         }
-        if (hasSelectedText() && mayChange(selectionStart(), int(selectedText().size()), QString())) {
+        if (hasSelectedText() &&
+            mayChange(selectionStart(), int(selectedText().size()), QString())) {
             QLineEdit::keyPressEvent(event);
             emit editingChanged();
         }
@@ -222,8 +204,7 @@ void TextField::inputMethodEvent(QInputMethodEvent *event) {
 }
 
 void TextField::mousePressEvent(QMouseEvent *event) {
-    if (!m_editing && !beginEditing())
-        return;
+    if (!m_editing && !beginEditing()) return;
     QLineEdit::mousePressEvent(event);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/ViewExtensions.h"
-
 #include <QLineEdit>
+
+#include "ui/ViewExtensions.h"
 
 enum class KeyboardType {
     Default = 0,

@@ -1,12 +1,12 @@
 #include "ui/TextView.h"
 
-#include "platform/NotificationCenter.h"
-
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QTextBlock>
+
+#include "platform/NotificationCenter.h"
 
 TextView::TextView(QWidget *parent) : QPlainTextEdit(parent) {
     setFrameShape(QFrame::NoFrame);
@@ -14,8 +14,7 @@ TextView::TextView(QWidget *parent) : QPlainTextEdit(parent) {
 }
 
 TextView::~TextView() {
-    if (FirstResponder::current() == this)
-        FirstResponder::setCurrent(nullptr);
+    if (FirstResponder::current() == this) FirstResponder::setCurrent(nullptr);
 }
 
 void TextView::setText(const QString &text) {
@@ -35,43 +34,33 @@ void TextView::setPlaceholder(const QString &text) {
 }
 
 bool TextView::beginEditing() {
-    if (m_editing)
-        return true;
-    if (isReadOnly())
-        return false;
-    if (auto *d = m_delegate.get(); d && !d->textViewShouldBeginEditing(this))
-        return false;
+    if (m_editing) return true;
+    if (isReadOnly()) return false;
+    if (auto *d = m_delegate.get(); d && !d->textViewShouldBeginEditing(this)) return false;
     if (FirstResponder::current() && FirstResponder::current() != this)
         FirstResponder::resignCurrent();
     m_editing = true;
     FirstResponder::setCurrent(this);
-    if (auto *d = m_delegate.get())
-        d->textViewDidBeginEditing(this);
+    if (auto *d = m_delegate.get()) d->textViewDidBeginEditing(this);
     return true;
 }
 
 void TextView::endEditing() {
-    if (!m_editing)
-        return;
+    if (!m_editing) return;
     m_editing = false;
-    if (FirstResponder::current() == this)
-        FirstResponder::setCurrent(nullptr);
-    if (auto *d = m_delegate.get())
-        d->textViewDidEndEditing(this);
+    if (FirstResponder::current() == this) FirstResponder::setCurrent(nullptr);
+    if (auto *d = m_delegate.get()) d->textViewDidEndEditing(this);
 }
 
 bool TextView::becomeFirstResponder() {
-    if (!beginEditing())
-        return false;
+    if (!beginEditing()) return false;
     setFocus(Qt::OtherFocusReason);
     return true;
 }
 
 bool TextView::resignFirstResponder() {
-    if (!m_editing)
-        return false;
-    if (auto *d = m_delegate.get(); d && !d->textViewShouldEndEditing(this))
-        return false;
+    if (!m_editing) return false;
+    if (auto *d = m_delegate.get(); d && !d->textViewShouldEndEditing(this)) return false;
     m_resigning = true;
     clearFocus();
     m_resigning = false;
@@ -80,8 +69,7 @@ bool TextView::resignFirstResponder() {
 }
 
 bool TextView::mayChange(int location, int length, const QString &replacement) {
-    if (!m_editing && !beginEditing())
-        return false;
+    if (!m_editing && !beginEditing()) return false;
     auto *d = m_delegate.get();
     return !d || d->textViewShouldChangeTextInRange(this, location, length, replacement);
 }
@@ -89,8 +77,7 @@ bool TextView::mayChange(int location, int length, const QString &replacement) {
 void TextView::changed() {
     viewport()->update();
     QPointer<TextView> self(this);
-    if (auto *d = m_delegate.get())
-        d->textViewDidChange(this);
+    if (auto *d = m_delegate.get()) d->textViewDidChange(this);
     if (self)
         NotificationCenter::defaultCenter().post(kTextDidChangeNotification,
                                                  QVariant::fromValue<QObject *>(this));
@@ -100,8 +87,7 @@ void TextView::insertText(const QString &text) {
     QTextCursor cursor = textCursor();
     const int location = cursor.selectionStart();
     const int length = cursor.selectionEnd() - cursor.selectionStart();
-    if (!mayChange(location, length, text))
-        return;
+    if (!mayChange(location, length, text)) return;
     cursor.insertText(text);
     setTextCursor(cursor);
     changed();
@@ -115,8 +101,7 @@ void TextView::deleteBackward() {
         location -= 1;
         length = 1;
     }
-    if (location < 0 || !mayChange(location, length, QString()))
-        return;
+    if (location < 0 || !mayChange(location, length, QString())) return;
     if (!cursor.hasSelection())
         cursor.deletePreviousChar();
     else
@@ -173,12 +158,12 @@ void TextView::focusOutEvent(QFocusEvent *event) {
 
 void TextView::paintEvent(QPaintEvent *event) {
     QPlainTextEdit::paintEvent(event);
-    if (m_placeholder.isEmpty() || !document()->isEmpty())
-        return;
+    if (m_placeholder.isEmpty() || !document()->isEmpty()) return;
     QPainter p(viewport());
     p.setPen(QColor(178, 178, 178));
     p.setFont(font());
     const qreal margin = document()->documentMargin();
-    p.drawText(QRectF(margin + 2, margin, viewport()->width() - 2 * margin, viewport()->height() - margin),
-               Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_placeholder);
+    p.drawText(
+        QRectF(margin + 2, margin, viewport()->width() - 2 * margin, viewport()->height() - margin),
+        Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_placeholder);
 }

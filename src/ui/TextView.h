@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/TextField.h"
-
 #include <QPlainTextEdit>
+
+#include "ui/TextField.h"
 
 class TextView;
 

@@ -1,8 +1,8 @@
 #include "ui/Transition.h"
 
-#include "platform/Animations.h"
-
 #include <QPainter>
+
+#include "platform/Animations.h"
 
 namespace {
 // The old look, drawn with its own offset, opacity and horizontal squeeze.
@@ -39,38 +39,44 @@ namespace Transition {
 void apply(QWidget *view, Type type, Subtype subtype, double duration,
            std::function<void()> completion, AnimationCurve curve) {
     if (!view || !Animations::enabled() || duration <= 0) {
-        if (completion)
-            completion();
+        if (completion) completion();
         return;
     }
     auto *snapshot = new Snapshot(view->grab(), view);
     QPointer<Snapshot> guard(snapshot);
     QPointF away;
     switch (subtype) {
-    case Subtype::FromRight: away = QPointF(-view->width(), 0); break;
-    case Subtype::FromLeft: away = QPointF(view->width(), 0); break;
-    case Subtype::FromTop: away = QPointF(0, view->height()); break;
-    case Subtype::FromBottom: away = QPointF(0, -view->height()); break;
+        case Subtype::FromRight:
+            away = QPointF(-view->width(), 0);
+            break;
+        case Subtype::FromLeft:
+            away = QPointF(view->width(), 0);
+            break;
+        case Subtype::FromTop:
+            away = QPointF(0, view->height());
+            break;
+        case Subtype::FromBottom:
+            away = QPointF(0, -view->height());
+            break;
     }
     Animator::run(
         snapshot, duration,
         [guard, type, away, curve](qreal progress) {
-            if (!guard)
-                return;
+            if (!guard) return;
             const qreal t = applyCurve(curve, progress);
             switch (type) {
-            case Type::Fade:
-            case Type::MoveIn:
-                guard->opacity = 1 - t;
-                break;
-            case Type::Push:
-            case Type::Reveal:
-                guard->offset = away * t;
-                break;
-            case Type::FlipFromLeft:
-            case Type::FlipFromRight:
-                guard->squeeze = std::max(0.0, 1 - 2 * t);
-                break;
+                case Type::Fade:
+                case Type::MoveIn:
+                    guard->opacity = 1 - t;
+                    break;
+                case Type::Push:
+                case Type::Reveal:
+                    guard->offset = away * t;
+                    break;
+                case Type::FlipFromLeft:
+                case Type::FlipFromRight:
+                    guard->squeeze = std::max(0.0, 1 - 2 * t);
+                    break;
             }
             guard->update();
         },
@@ -80,8 +86,7 @@ void apply(QWidget *view, Type type, Subtype subtype, double duration,
                 guard->setParent(nullptr);
                 guard->deleteLater();
             }
-            if (completion)
-                completion();
+            if (completion) completion();
         });
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ui/ViewAnimation.h"
-
 #include <QWidget>
 #include <functional>
+
+#include "ui/ViewAnimation.h"
 
 // Layer transitions: the view's present look is kept as a picture over it and leaves in the
 // chosen way while the new look (set right after the call) shows. With animations off the

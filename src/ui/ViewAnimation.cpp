@@ -1,22 +1,22 @@
 #include "ui/ViewAnimation.h"
 
+#include <QEasingCurve>
+
 #include "platform/Animations.h"
 #include "platform/Clock.h"
 #include "ui/ViewExtensions.h"
 
-#include <QEasingCurve>
-
 qreal applyCurve(AnimationCurve curve, qreal t) {
     t = std::clamp(t, 0.0, 1.0);
     switch (curve) {
-    case AnimationCurve::Linear:
-        return t;
-    case AnimationCurve::EaseIn:
-        return QEasingCurve(QEasingCurve::InQuad).valueForProgress(t);
-    case AnimationCurve::EaseOut:
-        return QEasingCurve(QEasingCurve::OutQuad).valueForProgress(t);
-    case AnimationCurve::EaseInOut:
-        break;
+        case AnimationCurve::Linear:
+            return t;
+        case AnimationCurve::EaseIn:
+            return QEasingCurve(QEasingCurve::InQuad).valueForProgress(t);
+        case AnimationCurve::EaseOut:
+            return QEasingCurve(QEasingCurve::OutQuad).valueForProgress(t);
+        case AnimationCurve::EaseInOut:
+            break;
     }
     return QEasingCurve(QEasingCurve::InOutQuad).valueForProgress(t);
 }
@@ -24,10 +24,8 @@ qreal applyCurve(AnimationCurve curve, qreal t) {
 QPointer<Animator> Animator::run(QObject *context, double duration, Step step, Done done,
                                  double delay) {
     if (!Animations::enabled() || duration + delay <= 0) {
-        if (step)
-            step(1.0);
-        if (done)
-            done(true);
+        if (step) step(1.0);
+        if (done) done(true);
         return nullptr;
     }
     return new Animator(context, duration, delay, std::move(step), std::move(done));
@@ -43,29 +41,23 @@ Animator::Animator(QObject *context, double duration, double delay, Step step, D
 }
 
 void Animator::tick() {
-    if (m_ended)
-        return;
+    if (m_ended) return;
     const double elapsed = Clock::current().uptime() - m_start;
-    if (elapsed < 0)
-        return;
+    if (elapsed < 0) return;
     if (m_duration <= 0 || elapsed >= m_duration) {
         end(true, true);
         return;
     }
-    if (m_step)
-        m_step(elapsed / m_duration);
+    if (m_step) m_step(elapsed / m_duration);
 }
 
 void Animator::end(bool finished, bool jumpToEnd) {
-    if (m_ended)
-        return;
+    if (m_ended) return;
     m_ended = true;
-    if (jumpToEnd && m_step)
-        m_step(1.0);
+    if (jumpToEnd && m_step) m_step(1.0);
     Done done = std::move(m_done);
     deleteLater();
-    if (done)
-        done(finished);
+    if (done) done(finished);
 }
 
 void Animator::cancel() { end(false, false); }
@@ -114,22 +106,22 @@ QTransform mix(const QTransform &a, const QTransform &b, qreal t) {
 }
 
 void apply(const Changes::Change &c, qreal t) {
-    if (!c.view)
-        return;
+    if (!c.view) return;
     switch (c.kind) {
-    case Changes::Change::Frame: {
-        const QRectF &a = c.fromFrame, &b = c.toFrame;
-        View::setFrame(c.view, QRectF(a.x() + (b.x() - a.x()) * t, a.y() + (b.y() - a.y()) * t,
-                                      a.width() + (b.width() - a.width()) * t,
-                                      a.height() + (b.height() - a.height()) * t));
-        break;
-    }
-    case Changes::Change::Alpha:
-        View::setAlpha(c.view, c.fromAlpha + (c.toAlpha - c.fromAlpha) * t);
-        break;
-    case Changes::Change::Transform:
-        View::setTransform(c.view, t >= 1 ? c.toTransform : mix(c.fromTransform, c.toTransform, t));
-        break;
+        case Changes::Change::Frame: {
+            const QRectF &a = c.fromFrame, &b = c.toFrame;
+            View::setFrame(c.view, QRectF(a.x() + (b.x() - a.x()) * t, a.y() + (b.y() - a.y()) * t,
+                                          a.width() + (b.width() - a.width()) * t,
+                                          a.height() + (b.height() - a.height()) * t));
+            break;
+        }
+        case Changes::Change::Alpha:
+            View::setAlpha(c.view, c.fromAlpha + (c.toAlpha - c.fromAlpha) * t);
+            break;
+        case Changes::Change::Transform:
+            View::setTransform(c.view,
+                               t >= 1 ? c.toTransform : mix(c.fromTransform, c.toTransform, t));
+            break;
     }
 }
 }  // namespace
@@ -137,12 +129,10 @@ void apply(const Changes::Change &c, qreal t) {
 void animate(double duration, const std::function<void(Changes &)> &record,
              std::function<void(bool finished)> completion, Options options) {
     auto changes = std::make_shared<Changes>();
-    if (record)
-        record(*changes);
+    if (record) record(*changes);
     // A view animated again mid-flight jumps to the new animation's start, as on the phone.
     for (const auto &c : changes->changes) {
-        if (c.view)
-            removeAllAnimations(c.view);
+        if (c.view) removeAllAnimations(c.view);
     }
     QObject *context = nullptr;
     for (const auto &c : changes->changes) {
@@ -153,31 +143,29 @@ void animate(double duration, const std::function<void(Changes &)> &record,
     }
     auto step = [changes, curve = options.curve](qreal p) {
         const qreal t = applyCurve(curve, p);
-        for (const auto &c : changes->changes)
-            apply(c, t);
+        for (const auto &c : changes->changes) apply(c, t);
     };
     if (!context) {
         // Nothing to animate: the completion still comes, after the duration.
         static QObject anchor;
         context = &anchor;
     }
-    QPointer<Animator> animator = Animator::run(context, duration, step, std::move(completion),
-                                                options.delay);
+    QPointer<Animator> animator =
+        Animator::run(context, duration, step, std::move(completion), options.delay);
     if (animator) {
         animator->setObjectName("lanqi_viewAnimation");
         for (const auto &c : changes->changes) {
             if (c.view && c.view != context)
                 QObject::connect(c.view, &QObject::destroyed, animator, [animator] {
-                    if (animator)
-                        animator->cancel();
+                    if (animator) animator->cancel();
                 });
         }
     }
 }
 
 void removeAllAnimations(QWidget *view) {
-    for (Animator *animator : view->findChildren<Animator *>("lanqi_viewAnimation",
-                                                            Qt::FindDirectChildrenOnly))
+    for (Animator *animator :
+         view->findChildren<Animator *>("lanqi_viewAnimation", Qt::FindDirectChildrenOnly))
         animator->finishNow();
 }
 

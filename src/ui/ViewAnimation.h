@@ -42,7 +42,8 @@ private:
 // Block-style view animations: changes are recorded against the views, then animated from
 // their current values to the recorded ones.
 //
-//   ViewAnimation::animate(0.3, [&](ViewAnimation::Changes &c) { c.setFrame(panel, r); c.setAlpha(mask, 0); },
+//   ViewAnimation::animate(0.3, [&](ViewAnimation::Changes &c) { c.setFrame(panel, r);
+//   c.setAlpha(mask, 0); },
 //                          [](bool finished) { ... });
 namespace ViewAnimation {
 

@@ -1,10 +1,5 @@
 #include "ui/ViewExtensions.h"
 
-#include "platform/Animations.h"
-#include "platform/Clock.h"
-#include "ui/ScrollView.h"
-#include "ui/ViewController.h"
-
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QGraphicsOpacityEffect>
@@ -14,6 +9,11 @@
 #include <QTextLayout>
 #include <QtMath>
 #include <optional>
+
+#include "platform/Animations.h"
+#include "platform/Clock.h"
+#include "ui/ScrollView.h"
+#include "ui/ViewController.h"
 
 namespace {
 const char *kTag = "lanqi_tag";
@@ -44,8 +44,7 @@ protected:
         return false;
     }
     void paintEvent(QPaintEvent *) override {
-        if (width <= 0)
-            return;
+        if (width <= 0) return;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QPen(color, width));
@@ -56,15 +55,13 @@ protected:
 
 BorderOverlay *borderOverlay(QWidget *view, bool create) {
     auto *overlay = view->findChild<BorderOverlay *>("lanqi_border", Qt::FindDirectChildrenOnly);
-    if (!overlay && create)
-        overlay = new BorderOverlay(view);
+    if (!overlay && create) overlay = new BorderOverlay(view);
     return overlay;
 }
 
 int heightWithWrap(const QFont &font, const std::optional<QString> &text, int width,
                    QTextOption::WrapMode wrap) {
-    if (!text)
-        return 0;
+    if (!text) return 0;
     QString laidOut = *text;
     laidOut.replace(QChar('\n'), QChar::LineSeparator);  // a line feed ends a line
     QTextLayout layout(laidOut, font);
@@ -75,11 +72,9 @@ int heightWithWrap(const QFont &font, const std::optional<QString> &text, int wi
     qreal height = 0;
     while (true) {
         QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
+        if (!line.isValid()) break;
         line.setLineWidth(width);
-        if (height + line.height() > 1000)
-            break;
+        if (height + line.height() > 1000) break;
         height += line.height();
     }
     layout.endLayout();
@@ -93,13 +88,10 @@ int tag(const QWidget *view) { return view->property(kTag).toInt(); }
 void setTag(QWidget *view, int tag) { view->setProperty(kTag, tag); }
 
 QWidget *viewWithTag(QWidget *view, int wanted) {
-    if (!view)
-        return nullptr;
-    if (tag(view) == wanted)
-        return view;
+    if (!view) return nullptr;
+    if (tag(view) == wanted) return view;
     for (QWidget *child : subviews(view)) {
-        if (QWidget *found = viewWithTag(child, wanted))
-            return found;
+        if (QWidget *found = viewWithTag(child, wanted)) return found;
     }
     return nullptr;
 }
@@ -114,8 +106,7 @@ void setAlpha(QWidget *view, qreal value) {
     value = std::clamp(value, 0.0, 1.0);
     auto *effect = qobject_cast<QGraphicsOpacityEffect *>(view->graphicsEffect());
     if (value >= 1.0) {
-        if (effect)
-            view->setGraphicsEffect(nullptr);
+        if (effect) view->setGraphicsEffect(nullptr);
         return;
     }
     if (!effect) {
@@ -151,8 +142,7 @@ qreal cornerRadius(const QWidget *view) { return view->property(kCornerRadius).t
 
 void setBorder(QWidget *view, qreal width, const QColor &color) {
     auto *overlay = borderOverlay(view, width > 0);
-    if (!overlay)
-        return;
+    if (!overlay) return;
     overlay->width = width;
     overlay->color = color;
     overlay->radius = cornerRadius(view);
@@ -177,22 +167,23 @@ QList<QWidget *> subviews(const QWidget *view) {
     QList<QWidget *> list;
     for (QObject *child : view->children()) {
         auto *w = qobject_cast<QWidget *>(child);
-        if (w && !w->isWindow() && w->objectName() != QLatin1String("lanqi_border"))
-            list.append(w);
+        if (w && !w->isWindow() && w->objectName() != QLatin1String("lanqi_border")) list.append(w);
     }
     return list;
 }
 
 QRectF frame(const QWidget *view) {
     QRectF r(view->geometry());
-    if (auto *scroll = qobject_cast<ScrollView *>(view->parentWidget()); scroll && !view->isWindow())
+    if (auto *scroll = qobject_cast<ScrollView *>(view->parentWidget());
+        scroll && !view->isWindow())
         r.translate(QPointF(scroll->childOffset()));
     return r;
 }
 
 void setFrame(QWidget *view, const QRectF &f) {
     QRectF r = f;
-    if (auto *scroll = qobject_cast<ScrollView *>(view->parentWidget()); scroll && !view->isWindow())
+    if (auto *scroll = qobject_cast<ScrollView *>(view->parentWidget());
+        scroll && !view->isWindow())
         r.translate(-QPointF(scroll->childOffset()));
     view->setGeometry(r.toRect());
 }
@@ -246,8 +237,7 @@ qreal screenY(const QWidget *v) {
 static QPointF offsetsOnChain(const QWidget *v) {
     QPointF sum;
     for (const QWidget *w = v; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
-        if (auto *scroll = qobject_cast<const ScrollView *>(w))
-            sum += scroll->contentOffset();
+        if (auto *scroll = qobject_cast<const ScrollView *>(w)) sum += scroll->contentOffset();
     }
     return sum;
 }
@@ -275,14 +265,14 @@ QPointF centerOfBounds(const QWidget *v) { return QPointF(width(v) / 2, height(v
 
 QWidget *subViewWithTag(const QWidget *view, int tag) {
     for (QWidget *child : View::subviews(view)) {
-        if (View::tag(child) == tag)
-            return child;
+        if (View::tag(child) == tag) return child;
     }
     return nullptr;
 }
 
 void removeSubviews(QWidget *view) {
-    for (QList<QWidget *> list = View::subviews(view); !list.isEmpty(); list = View::subviews(view)) {
+    for (QList<QWidget *> list = View::subviews(view); !list.isEmpty();
+         list = View::subviews(view)) {
         QWidget *last = list.last();
         last->hide();
         last->setParent(nullptr);
@@ -292,8 +282,7 @@ void removeSubviews(QWidget *view) {
 
 QWidget *keyView() {
     QWidget *window = Window::keyWindow();
-    if (!window)
-        window = QApplication::activeWindow();
+    if (!window) window = QApplication::activeWindow();
     if (!window) {
         for (QWidget *w : QApplication::topLevelWidgets()) {
             if (w->isVisible() && w->isWindow() && !w->inherits("QMenu")) {
@@ -302,8 +291,7 @@ QWidget *keyView() {
             }
         }
     }
-    if (!window)
-        return nullptr;
+    if (!window) return nullptr;
     const QList<QWidget *> children = View::subviews(window);
     return children.isEmpty() ? window : children.first();
 }
@@ -346,8 +334,7 @@ void startLoading(QWidget *view) {
 
 void stopLoading(QWidget *view) {
     QWidget *found = View::viewWithTag(view, kLoadingTag);
-    if (auto *indicator = qobject_cast<ActivityIndicatorView *>(found))
-        indicator->stopAnimating();
+    if (auto *indicator = qobject_cast<ActivityIndicatorView *>(found)) indicator->stopAnimating();
     if (found && found != view) {
         found->hide();
         found->setParent(nullptr);
@@ -359,8 +346,7 @@ void stopLoading(QWidget *view) {
 namespace Public {
 void startLoadingByStyle(QWidget *view, int style) {
     for (QWidget *child : View::subviews(view)) {
-        if (qobject_cast<ActivityIndicatorView *>(child))
-            return;
+        if (qobject_cast<ActivityIndicatorView *>(child)) return;
     }
     auto *indicator = new ActivityIndicatorView(style, view);
     indicator->move(view->width() / 2 - indicator->width() / 2,
@@ -384,23 +370,18 @@ namespace NSObjectExtend {
 QColor colorWithHexString(const QString &input) {
     QString text = input.trimmed().toUpper();
     const QColor red(255, 0, 0);
-    if (text.size() < 6)
-        return red;
-    if (text.startsWith("0X"))
-        text = text.mid(2);
-    if (text.startsWith('#'))
-        text = text.mid(1);
-    if (text.size() != 6)
-        return red;
+    if (text.size() < 6) return red;
+    if (text.startsWith("0X")) text = text.mid(2);
+    if (text.startsWith('#')) text = text.mid(1);
+    if (text.size() != 6) return red;
     // A pair reads as far as its leading characters are hexadecimal digits.
     auto pair = [&](int at) {
         int value = 0;
         for (int i = at; i < at + 2; ++i) {
-            const int digit = (text[i] >= '0' && text[i] <= '9') ? text[i].unicode() - '0'
+            const int digit = (text[i] >= '0' && text[i] <= '9')   ? text[i].unicode() - '0'
                               : (text[i] >= 'A' && text[i] <= 'F') ? text[i].unicode() - 'A' + 10
                                                                    : -1;
-            if (digit < 0)
-                break;
+            if (digit < 0) break;
             value = value * 16 + digit;
         }
         return value;
@@ -438,8 +419,7 @@ ActivityIndicatorView::ActivityIndicatorView(int style, QWidget *parent)
 }
 
 void ActivityIndicatorView::startAnimating() {
-    if (m_animating)
-        return;
+    if (m_animating) return;
     m_animating = true;
     show();
     if (Animations::enabled()) {
@@ -452,14 +432,12 @@ void ActivityIndicatorView::stopAnimating() {
     m_animating = false;
     delete m_timerContext;
     m_timerContext = nullptr;
-    if (m_hidesWhenStopped)
-        hide();
+    if (m_hidesWhenStopped) hide();
 }
 
 void ActivityIndicatorView::setHidesWhenStopped(bool hides) {
     m_hidesWhenStopped = hides;
-    if (!m_animating)
-        setVisible(!hides);
+    if (!m_animating) setVisible(!hides);
 }
 
 void ActivityIndicatorView::setColor(const QColor &color) {

@@ -59,8 +59,7 @@ public:
         return *this;
     }
     T *get() const {
-        if (m_guarded && !m_object)
-            return nullptr;
+        if (m_guarded && !m_object) return nullptr;
         return m_raw;
     }
     T *operator->() const { return get(); }

@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include "platform/Animations.h"
 #include "platform/Clock.h"
 #include "support/TestSupport.h"
@@ -5,8 +7,6 @@
 #include "ui/KeyframeAnimation.h"
 #include "ui/Transition.h"
 #include "ui/ViewAnimation.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -63,11 +63,12 @@ TEST_F(LiveAnimations, ANewAnimationOfTheViewEndsTheOldOne) {
     QWidget view(&parent);
     view.setGeometry(0, 0, 10, 10);
     QList<bool> ends;
-    ViewAnimation::animate(1, [&](ViewAnimation::Changes &c) { c.setFrame(&view, QRectF(100, 0, 10, 10)); },
-                           [&](bool f) { ends << f; });
+    ViewAnimation::animate(
+        1, [&](ViewAnimation::Changes &c) { c.setFrame(&view, QRectF(100, 0, 10, 10)); },
+        [&](bool f) { ends << f; });
     clock->advance(0.1);
-    ViewAnimation::animate(1, [&](ViewAnimation::Changes &c) { c.setAlpha(&view, 0); },
-                           [&](bool f) { ends << f; });
+    ViewAnimation::animate(
+        1, [&](ViewAnimation::Changes &c) { c.setAlpha(&view, 0); }, [&](bool f) { ends << f; });
     EXPECT_EQ(view.x(), 100);  // the old one jumped to its end
     clock->advance(1.1);
     EXPECT_EQ(ends, QList<bool>({true, true}));
@@ -160,7 +161,8 @@ TEST(Transitions, CompleteAtOnceWhenOff) {
     QWidget view;
     view.resize(50, 50);
     int done = 0;
-    for (auto type : {Transition::Type::Fade, Transition::Type::Push, Transition::Type::FlipFromRight})
+    for (auto type :
+         {Transition::Type::Fade, Transition::Type::Push, Transition::Type::FlipFromRight})
         Transition::apply(&view, type, Transition::Subtype::FromTop, 0.6, [&] { ++done; });
     EXPECT_EQ(done, 3);
     EXPECT_TRUE(View::subviews(&view).isEmpty());
@@ -182,8 +184,7 @@ TEST_F(LiveAnimations, AFadeKeepsTheOldLookOverTheViewUntilItEnds) {
 TEST_F(LiveAnimations, ImageFramesPlayOverTheirDuration) {
     ImageView view;
     QList<QPixmap> frames;
-    for (int i = 0; i < 33; ++i)
-        frames << QPixmap(2, 2);
+    for (int i = 0; i < 33; ++i) frames << QPixmap(2, 2);
     view.setAnimationImages(frames);
     view.setAnimationDuration(2);
     view.setAnimationRepeatCount(1);

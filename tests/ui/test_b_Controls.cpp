@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include "platform/Fonts.h"
 #include "support/TestSupport.h"
 #include "test_b_Finger.h"
@@ -8,8 +10,6 @@
 #include "ui/Label.h"
 #include "ui/PageControl.h"
 #include "ui/ScrollView.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -31,10 +31,11 @@ struct ButtonFixture : ::testing::Test {
             {ControlEvent::TouchDragExit, "exit"},
         };
         for (const auto &[event, name] : names) {
-            button->addTarget(&window, event, [this, name = QString(name)](Control *, const TouchEvent &e) {
-                events << name;
-                locations << e.locationInView(&window);
-            });
+            button->addTarget(&window, event,
+                              [this, name = QString(name)](Control *, const TouchEvent &e) {
+                                  events << name;
+                                  locations << e.locationInView(&window);
+                              });
         }
         window.show();
     }
@@ -62,7 +63,8 @@ TEST_F(ButtonFixture, RemovedTargetsAndDeadTargetsAreNotCalled) {
     int calls = 0;
     {
         QObject owner;
-        button->addTarget(&owner, ControlEvent::TouchUpInside, [&](Control *, const TouchEvent &) { ++calls; });
+        button->addTarget(&owner, ControlEvent::TouchUpInside,
+                          [&](Control *, const TouchEvent &) { ++calls; });
     }
     Finger(&window).tap(QPoint(110, 60));
     EXPECT_EQ(events, QStringList({"upInside"}));
@@ -92,7 +94,8 @@ TEST(ButtonLook, StretchedBackgroundsAndInsets) {
     View::setBackgroundColor(&window, QColor(255, 255, 255));
     auto *buy = new Button(&window);
     buy->setGeometry(20, 20, 120, 36);
-    buy->setBackgroundImage(stretchableImage(Extend::noCacheImageNamed("ButtonRedSmall.png"), 15, 15));
+    buy->setBackgroundImage(
+        stretchableImage(Extend::noCacheImageNamed("ButtonRedSmall.png"), 15, 15));
     buy->setTitle("立即购买");
     auto *grey = new Button(&window);
     grey->setGeometry(160, 20, 130, 30);
@@ -121,7 +124,8 @@ TEST(PageControlTaps, MoveOnePageTowardTheTapAndReportIt) {
     pages.setNumberOfPages(4);
     pages.setCurrentPage(1);
     int changes = 0;
-    pages.addTarget(nullptr, ControlEvent::ValueChanged, [&](Control *, const TouchEvent &) { ++changes; });
+    pages.addTarget(nullptr, ControlEvent::ValueChanged,
+                    [&](Control *, const TouchEvent &) { ++changes; });
     window.show();
     Finger(&pages).tap(QPoint(250, 18));
     EXPECT_EQ(pages.currentPage(), 2);
@@ -145,8 +149,8 @@ TEST(LabelMeasure, LinesBreakByWordOrCharacterWithinTheLimits) {
     EXPECT_LE(wrapped.width(), 120);
     EXPECT_GE(wrapped.height(), 2 * line);
     EXPECT_EQ(TextMeasure::sizeWithFont(text, font, QSizeF(120, line * 1.5)).height(), line);
-    const QSizeF chars = TextMeasure::sizeWithFont("保湿面霜保湿面霜保湿面霜", font, QSizeF(60, 1000),
-                                                   LineBreakMode::CharacterWrap);
+    const QSizeF chars = TextMeasure::sizeWithFont("保湿面霜保湿面霜保湿面霜", font,
+                                                   QSizeF(60, 1000), LineBreakMode::CharacterWrap);
     EXPECT_EQ(chars.height(), 3 * line);
 
     Label label(text);
@@ -165,7 +169,9 @@ TEST(LabelLook, AlignmentTruncationAndStrikeThrough) {
     auto *title = new Label("雅诗兰黛特润修护肌透精华露 50ml 限时特惠", &window);
     title->setGeometry(10, 10, 300, 20);
     title->setFont(Fonts::named("Helvetica-Bold", 15));
-    auto *body = new Label("两行文字的商品描述，超出部分以省略号结尾，字符换行，保证排版整齐美观。再多一些文字。", &window);
+    auto *body = new Label(
+        "两行文字的商品描述，超出部分以省略号结尾，字符换行，保证排版整齐美观。再多一些文字。",
+        &window);
     body->setGeometry(10, 35, 300, 40);
     body->setNumberOfLines(2);
     body->setFont(Fonts::system(13));
@@ -223,11 +229,10 @@ TEST(ScrollPaging, ReleaseSnapsToThePageTheFingerAimedAt) {
         qreal page;
     };
     const Case cases[] = {
-        {100, 0, 0},     // less than half: back
-        {200, 0, 320},   // more than half: on
-        {40, 500, 320},  // a flick goes on even when short
-        {600, -500, 320},
-        {1250, 800, 960},  // never past the last page
+        {100, 0, 0},                         // less than half: back
+        {200, 0, 320},                       // more than half: on
+        {40, 500, 320},                      // a flick goes on even when short
+        {600, -500, 320}, {1250, 800, 960},  // never past the last page
     };
     QWidget window;
     window.resize(320, 150);
@@ -266,7 +271,8 @@ namespace {
 TEST(LabelMeasure, ALineFeedStartsANewLine) {
     const QFont font = Fonts::system(14);
     const qreal line = TextMeasure::lineHeight(font);
-    EXPECT_EQ(TextMeasure::sizeWithFont("满199减20\n满299减40", font, QSizeF(300, 1000)).height(), 2 * line);
+    EXPECT_EQ(TextMeasure::sizeWithFont("满199减20\n满299减40", font, QSizeF(300, 1000)).height(),
+              2 * line);
 }
 
 }  // namespace
@@ -308,8 +314,10 @@ TEST(NestedScrolling, ADragStartedOnAButtonScrollsTheListAndCancelsTheButton) {
     list.addSubview(buy, QRectF(200, 300, 100, 40));
     QStringList events;
     buy->addTarget(nullptr, ControlEvent::AllEvents, [&](Control *, const TouchEvent &) {});
-    buy->addTarget(nullptr, ControlEvent::TouchUpInside, [&](Control *, const TouchEvent &) { events << "up"; });
-    buy->addTarget(nullptr, ControlEvent::TouchCancel, [&](Control *, const TouchEvent &) { events << "cancel"; });
+    buy->addTarget(nullptr, ControlEvent::TouchUpInside,
+                   [&](Control *, const TouchEvent &) { events << "up"; });
+    buy->addTarget(nullptr, ControlEvent::TouchCancel,
+                   [&](Control *, const TouchEvent &) { events << "cancel"; });
     window.show();
     Finger finger(&window);
     finger.drag(QPoint(250, 320), QPoint(250, 120));

@@ -1,15 +1,16 @@
+#include <gtest/gtest.h>
+
+#include <QDirIterator>
+#include <QPainter>
+#include <QRegularExpression>
+
 #include "platform/DeviceInfo.h"
 #include "platform/Fonts.h"
-#include <QPainter>
 #include "support/TestSupport.h"
 #include "ui/ImageExtensions.h"
 #include "ui/ScrollView.h"
 #include "ui/ViewController.h"
 #include "ui/ViewExtensions.h"
-
-#include <QDirIterator>
-#include <QRegularExpression>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -30,7 +31,7 @@ TEST(HexColour, ReadsSixDigitsWithOrWithoutPrefixes) {
         {"", red},
         {"#FF00FF00", red},
         {"ZZ8040", QColor(0, 0x80, 0x40)},  // a pair that is not hexadecimal reads as 0
-        {"A9x000", QColor(0xa9, 0, 0)},      // as far as its leading characters are digits
+        {"A9x000", QColor(0xa9, 0, 0)},     // as far as its leading characters are digits
     };
     for (const Case &c : cases) {
         const QColor colour = NSObjectExtend::colorWithHexString(c.text);
@@ -131,8 +132,10 @@ TEST(TextHeights, BreakWithinTheWidthAndCapAt1000) {
     EXPECT_EQ(NSObjectExtend::labelHeightWithNSString(font, std::nullopt, 100), 0);
     const int one = NSObjectExtend::labelHeightWithNSString(font, QString("短"), 100);
     EXPECT_GT(one, 10);
-    EXPECT_EQ(NSObjectExtend::labelHeightWithNSString(font, QString(20, QChar(0x7F8E)), 100), one * 3);
-    EXPECT_LE(NSObjectExtend::labelHeightWithNSString(font, QString(5000, QChar(0x7F8E)), 100), 1000);
+    EXPECT_EQ(NSObjectExtend::labelHeightWithNSString(font, QString(20, QChar(0x7F8E)), 100),
+              one * 3);
+    EXPECT_LE(NSObjectExtend::labelHeightWithNSString(font, QString(5000, QChar(0x7F8E)), 100),
+              1000);
     // Word wrap keeps words whole; character wrap breaks them.
     const QString words = "lipstick lipstick lipstick";
     EXPECT_GE(NSObjectExtend::textHeightWithNSString(font, words, 90),
@@ -144,10 +147,10 @@ TEST(RoundedCorners, MaskOnlyTheChosenCorners) {
     view.resize(100, 60);
     LSAdditional::setRoundedCorners(&view, 1 | 8, 20);
     const QRegion mask = view.mask();
-    EXPECT_FALSE(mask.contains(QPoint(1, 1)));     // top left rounded
-    EXPECT_TRUE(mask.contains(QPoint(98, 1)));     // top right square
-    EXPECT_FALSE(mask.contains(QPoint(98, 58)));   // bottom right rounded
-    EXPECT_TRUE(mask.contains(QPoint(1, 58)));     // bottom left square
+    EXPECT_FALSE(mask.contains(QPoint(1, 1)));    // top left rounded
+    EXPECT_TRUE(mask.contains(QPoint(98, 1)));    // top right square
+    EXPECT_FALSE(mask.contains(QPoint(98, 58)));  // bottom right rounded
+    EXPECT_TRUE(mask.contains(QPoint(1, 58)));    // bottom left square
     LSAdditional::setRoundedCorners(&view, 0, 20);
     EXPECT_TRUE(view.mask().contains(QPoint(0, 0)));
 }
@@ -175,11 +178,9 @@ TEST(BundleImages, EveryNameTheCodeLoadsExists) {
         for (auto m = call.globalMatch(text); m.hasNext();) {
             const auto match = m.next();
             QString name = match.captured(2);
-            if (match.captured(1) == "imageNamed")
-                name += ".png";
+            if (match.captured(1) == "imageNamed") name += ".png";
             ++checked;
-            if (!Bundle::exists(name))
-                missing << name + " (" + QFileInfo(file).fileName() + ")";
+            if (!Bundle::exists(name)) missing << name + " (" + QFileInfo(file).fileName() + ")";
         }
     }
     EXPECT_TRUE(missing.isEmpty()) << missing.join(", ").toStdString();
@@ -197,7 +198,8 @@ TEST(ImageOperations, CropAndScaleAtScaleOne) {
     const QImage cropped = crop.toImage();
     EXPECT_EQ(cropped.pixelColor(0, 0), QColor(Qt::white));  // shows the source's (15, 5)
     EXPECT_EQ(cropped.pixelColor(9, 9), QColor(Qt::red));
-    const QPixmap scaled = UIImage_Additions::imageWithImageSimpleScaledSize(source, QSizeF(80, 10));
+    const QPixmap scaled =
+        UIImage_Additions::imageWithImageSimpleScaledSize(source, QSizeF(80, 10));
     EXPECT_EQ(scaled.size(), QSize(80, 10));
     EXPECT_EQ(scaled.toImage().pixelColor(79, 5), QColor(Qt::red));
 }

@@ -1,11 +1,11 @@
+#include <gtest/gtest.h>
+
 #include "platform/Clock.h"
 #include "support/TestSupport.h"
 #include "test_b_Finger.h"
 #include "ui/Button.h"
 #include "ui/Gestures.h"
 #include "ui/TableView.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -31,7 +31,8 @@ TEST_F(GestureFixture, TapIsSeenInsideTheViewAndAlsoReachesTheButton) {
         where << g->locationInView();
         ++taps;
     });
-    button->addTarget(nullptr, ControlEvent::TouchUpInside, [&](Control *, const TouchEvent &) { ++presses; });
+    button->addTarget(nullptr, ControlEvent::TouchUpInside,
+                      [&](Control *, const TouchEvent &) { ++presses; });
     Finger finger(&window);
     finger.tap(QPoint(200, 300));
     finger.tap(QPoint(20, 20));
@@ -125,7 +126,9 @@ namespace {
 TEST_F(GestureFixture, RawTouchesFollowTheFingerAndCancelWhenTheViewHides) {
     QStringList log;
     auto *touches = new TouchObserver(panel);
-    touches->began = [&](const Touch &t) { log << QString("began %1,%2").arg(t.location.x()).arg(t.location.y()); };
+    touches->began = [&](const Touch &t) {
+        log << QString("began %1,%2").arg(t.location.x()).arg(t.location.y());
+    };
     touches->moved = [&](const Touch &) { log << "moved"; };
     touches->ended = [&](const Touch &t) { log << QString("ended %1").arg(t.location.x()); };
     touches->cancelled = [&](const Touch &) { log << "cancelled"; };

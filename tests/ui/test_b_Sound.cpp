@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include "ui/ImageExtensions.h"
 #include "ui/SoundEffects.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -26,8 +26,9 @@ TEST_F(Sounds, EachNameLoadsOnceAndPlaysOnDemand) {
 }
 
 TEST_F(Sounds, EverySoundTheScreensNameIsInTheBundle) {
-    for (const char *name : {"addShopCarAudio", "orderPay", "addmylike", "cancellike", "loginRegistAudio",
-                             "addlike", "shake_phone", "shake_good", "shake_nogood"}) {
+    for (const char *name :
+         {"addShopCarAudio", "orderPay", "addmylike", "cancellike", "loginRegistAudio", "addlike",
+          "shake_phone", "shake_good", "shake_nogood"}) {
         audio.playAudio(name, "caf");
         EXPECT_TRUE(audio.isLoaded(name)) << name;
     }

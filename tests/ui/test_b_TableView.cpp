@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include "support/TestSupport.h"
 #include "test_b_Finger.h"
 #include "ui/Button.h"
@@ -6,13 +8,13 @@
 #include "ui/Label.h"
 #include "ui/TableView.h"
 
-#include <gtest/gtest.h>
-
 namespace {
 
 // A screen-like owner of a table: rows in sections, cells reused by identifier, and a record
 // of every callback in order.
-class Rows : public QObject, public TableViewDataSource, public TableViewEditingDataSource,
+class Rows : public QObject,
+             public TableViewDataSource,
+             public TableViewEditingDataSource,
              public TableViewDelegate {
 public:
     QList<int> counts{200};
@@ -40,13 +42,16 @@ public:
         return cell;
     }
     bool canEditRowAtIndexPath(TableView *, const IndexPath &) override { return editable; }
-    void commitEditingStyle(TableView *table, TableViewCellEditingStyle, const IndexPath &p) override {
+    void commitEditingStyle(TableView *table, TableViewCellEditingStyle,
+                            const IndexPath &p) override {
         committed.append(p);
         counts[p.section] -= 1;
         table->deleteRowsAtIndexPaths({p}, TableView::RowAnimation::Fade);
     }
     qreal heightForRowAtIndexPath(TableView *, const IndexPath &) override { return height; }
-    void willDisplayCell(TableView *, TableViewCell *, const IndexPath &p) override { displayed.append(p); }
+    void willDisplayCell(TableView *, TableViewCell *, const IndexPath &p) override {
+        displayed.append(p);
+    }
     void didSelectRowAtIndexPath(TableView *table, const IndexPath &p) override {
         selected.append(p);
         table->deselectRowAtIndexPath(p, true);
@@ -106,9 +111,9 @@ TEST_F(TableFixture, ReleaseReportsDecelerationAsThePhoneDoes) {
         qreal restsAt;
     };
     const Case cases[] = {
-        {{0, 300}, {0, 0}, false, 300},         // let go still: stays
-        {{0, 300}, {0, 1000}, true, 300 + 499}, // flick: coasts on
-        {{0, -90}, {0, 0}, true, 0},            // pulled past the top: springs back
+        {{0, 300}, {0, 0}, false, 300},          // let go still: stays
+        {{0, 300}, {0, 1000}, true, 300 + 499},  // flick: coasts on
+        {{0, -90}, {0, 0}, true, 0},             // pulled past the top: springs back
         {{0, 9000}, {0, 0}, true, 200 * 44 - 480},
     };
     for (const Case &c : cases) {
@@ -118,8 +123,7 @@ TEST_F(TableFixture, ReleaseReportsDecelerationAsThePhoneDoes) {
         table->dragToOffset(c.dragTo);
         table->endDragging(c.velocity);
         QStringList expected{"willBeginDragging", QString("didEndDragging:%1").arg(c.decelerates)};
-        if (c.decelerates)
-            expected << "didEndDecelerating";
+        if (c.decelerates) expected << "didEndDecelerating";
         EXPECT_EQ(rows.events, expected) << c.dragTo.y();
         EXPECT_NEAR(table->contentOffset().y(), c.restsAt, 1) << c.dragTo.y();
     }
@@ -129,7 +133,8 @@ TEST_F(TableFixture, CellsAreReusedAndRowsAnswerPointsAndRects) {
     TableViewCell *first = table->cellForRowAtIndexPath({0, 0});
     table->setContentOffset(QPointF(0, 44 * 20));
     EXPECT_TRUE(table->visibleCells().contains(first));  // the same widget, now another row
-    EXPECT_EQ(first->textLabel()->text(), "商品 0-" + QString::number(table->indexPathForCell(first)->row));
+    EXPECT_EQ(first->textLabel()->text(),
+              "商品 0-" + QString::number(table->indexPathForCell(first)->row));
     EXPECT_EQ(rows.made, 11);  // a jump of a whole screen reuses every cell
     EXPECT_EQ(table->rectForRowAtIndexPath({0, 3}), QRectF(0, 132, 320, 44));
     EXPECT_EQ(table->indexPathForRowAtPoint(QPointF(5, 133)), (IndexPath{0, 3}));
@@ -149,7 +154,8 @@ TEST_F(TableFixture, AFingerDragScrollsAndReportsTheDrag) {
     Finger(table).drag(QPoint(100, 400), QPoint(100, 100));
     EXPECT_NEAR(table->contentOffset().y(), 300, 1);
     EXPECT_EQ(rows.events.first(), "willBeginDragging");
-    EXPECT_TRUE(rows.events.contains("didEndDragging:0") || rows.events.contains("didEndDragging:1"));
+    EXPECT_TRUE(rows.events.contains("didEndDragging:0") ||
+                rows.events.contains("didEndDragging:1"));
     EXPECT_TRUE(rows.selected.isEmpty());
 }
 
@@ -217,9 +223,9 @@ public:
     int numberOfRowsInSection(TableView *, int section) override { return section + 1; }
     TableViewCell *cellForRowAtIndexPath(TableView *table, const IndexPath &p) override {
         auto *cell = table->dequeueReusableCell("v1");
-        if (!cell)
-            cell = new TableViewCell(TableViewCell::Style::Value1, "v1");
-        cell->textLabel()->setText(QStringList{"收货地址", "支付方式", "配送时间"}.value(p.section));
+        if (!cell) cell = new TableViewCell(TableViewCell::Style::Value1, "v1");
+        cell->textLabel()->setText(
+            QStringList{"收货地址", "支付方式", "配送时间"}.value(p.section));
         cell->detailTextLabel()->setText(QString::number(p.row + 1));
         cell->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
         return cell;
@@ -258,7 +264,9 @@ TEST(TableViewLayout, SectionsHeadersAndTheGroupedInset) {
 
 TEST(TableViewLayout, PlainHeadersStayOnTopWhileTheirSectionPasses) {
     struct Titled : Rows {
-        QString titleForHeaderInSection(TableView *, int s) override { return QString("第%1组").arg(s); }
+        QString titleForHeaderInSection(TableView *, int s) override {
+            return QString("第%1组").arg(s);
+        }
     } titled;
     titled.counts = {20, 20, 20};
     QWidget window;
@@ -272,7 +280,7 @@ TEST(TableViewLayout, PlainHeadersStayOnTopWhileTheirSectionPasses) {
     const qreal section1 = table.rectForSection(1).top();  // 22 + 20 * 44
     EXPECT_EQ(section1, 902);
     table.setContentOffset(QPointF(0, section1 + 300));
-    EXPECT_EQ(table.headerViewForSection(1)->geometry().top(), 0);    // floating
+    EXPECT_EQ(table.headerViewForSection(1)->geometry().top(), 0);            // floating
     EXPECT_EQ(table.headerViewForSection(2)->geometry().top(), 1804 - 1202);  // in place
     table.setContentOffset(QPointF(0, section1 + 890));  // the section's end pushes it up
     EXPECT_EQ(table.headerViewForSection(1)->geometry().top(), -10);
@@ -313,18 +321,21 @@ public:
         using S = TableViewCell::Style;
         const S styles[] = {S::Default, S::Value1, S::Subtitle, S::Value1, S::Default};
         auto *cell = new TableViewCell(styles[p.row], {});
-        cell->textLabel()->setText(QStringList{"我的订单", "优惠券", "收货地址", "当前城市", "清除缓存"}[p.row]);
+        cell->textLabel()->setText(
+            QStringList{"我的订单", "优惠券", "收货地址", "当前城市", "清除缓存"}[p.row]);
         if (auto *detail = cell->detailTextLabel())
-            detail->setText(QStringList{"", "3 张可用", "北京市朝阳区建国路 88 号", "上海", ""}[p.row]);
+            detail->setText(
+                QStringList{"", "3 张可用", "北京市朝阳区建国路 88 号", "上海", ""}[p.row]);
         if (p.row == 0)
             cell->imageView()->setImage(Extend::noCacheImageNamed("TabCartSelected.png"));
         cell->setAccessoryType(p.row == 3 ? TableViewCell::AccessoryType::Checkmark
                                           : TableViewCell::AccessoryType::DisclosureIndicator);
-        if (p.row == 4)
-            cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
+        if (p.row == 4) cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
         return cell;
     }
-    qreal heightForRowAtIndexPath(TableView *, const IndexPath &p) override { return p.row == 2 ? 60 : 44; }
+    qreal heightForRowAtIndexPath(TableView *, const IndexPath &p) override {
+        return p.row == 2 ? 60 : 44;
+    }
 };
 
 TEST(TableViewLook, StandardStylesAccessoriesAndSelection) {
@@ -340,10 +351,11 @@ TEST(TableViewLook, StandardStylesAccessoriesAndSelection) {
     table.selectRowAtIndexPath(IndexPath{0, 1}, false);
     TableViewCell *value1 = table.cellForRowAtIndexPath({0, 1});
     EXPECT_TRUE(value1->isSelected());
-    EXPECT_GT(value1->detailTextLabel()->x(), value1->textLabel()->x() + 100);  // right-aligned detail
+    EXPECT_GT(value1->detailTextLabel()->x(),
+              value1->textLabel()->x() + 100);  // right-aligned detail
     TableViewCell *subtitle = table.cellForRowAtIndexPath({0, 2});
     EXPECT_GT(subtitle->detailTextLabel()->y(), subtitle->textLabel()->y());
-    EXPECT_LT(value1->contentView()->width(), 320);  // the accessory takes its room
+    EXPECT_LT(value1->contentView()->width(), 320);     // the accessory takes its room
     Finger(&table).tap(QPoint(100, 44 * 3 + 60 + 20));  // the no-selection row still reports
     EXPECT_EQ(table.indexPathForSelectedRow(), (IndexPath{0, 4}));
     TestSupport::saveScreenshot(&window, "b_table_styles");

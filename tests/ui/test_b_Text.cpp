@@ -1,3 +1,7 @@
+#include <gtest/gtest.h>
+
+#include <QKeyEvent>
+
 #include "platform/NotificationCenter.h"
 #include "support/TestSupport.h"
 #include "test_b_Finger.h"
@@ -8,9 +12,6 @@
 #include "ui/TableView.h"
 #include "ui/TextField.h"
 #include "ui/TextView.h"
-
-#include <QKeyEvent>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -30,8 +31,7 @@ public:
     }
     bool textFieldShouldReturn(TextField *f) override {
         log << "return:" + f->objectName();
-        if (next)
-            next->becomeFirstResponder();
+        if (next) next->becomeFirstResponder();
         return true;
     }
 };
@@ -80,7 +80,8 @@ TEST_F(FormFixture, ReturnMovesTheKeyboardToTheNextField) {
     EXPECT_TRUE(password->isFirstResponder());
     EXPECT_FALSE(phone->isFirstResponder());
     EXPECT_EQ(FirstResponder::current(), password);
-    EXPECT_EQ(form.log, QStringList({"begin:phone", "return:phone", "end:phone", "begin:password"}));
+    EXPECT_EQ(form.log,
+              QStringList({"begin:phone", "return:phone", "end:phone", "begin:password"}));
     password->insertText("secret");
     EXPECT_TRUE(password->isSecureTextEntry());
     EXPECT_NE(password->displayText(), "secret");
@@ -109,7 +110,8 @@ TEST_F(FormFixture, KeysTypedIntoAFocusedFieldGoThroughTheDelegate) {
 class Note : public QObject, public TextViewDelegate {
 public:
     QStringList log;
-    bool textViewShouldChangeTextInRange(TextView *, int location, int length, const QString &text) override {
+    bool textViewShouldChangeTextInRange(TextView *, int location, int length,
+                                         const QString &text) override {
         log << QString("change:%1,%2,%3").arg(location).arg(length).arg(text);
         return text != "\n";  // a return is refused
     }
@@ -122,41 +124,52 @@ TEST(TextViews, AskTellAndPostTheChange) {
     view.setDelegate(&note);
     int posted = 0;
     QObject observer;
-    NotificationCenter::defaultCenter().addObserver(&observer, TextView::kTextDidChangeNotification,
-                                                    [&](const Notification &n) {
-                                                        EXPECT_EQ(n.object.value<QObject *>(), &view);
-                                                        ++posted;
-                                                    });
+    NotificationCenter::defaultCenter().addObserver(
+        &observer, TextView::kTextDidChangeNotification, [&](const Notification &n) {
+            EXPECT_EQ(n.object.value<QObject *>(), &view);
+            ++posted;
+        });
     view.insertText("好用");
     view.insertText("\n");
     view.deleteBackward();
     EXPECT_EQ(view.text(), "好");
-    EXPECT_EQ(note.log, QStringList({"change:0,0,好用", "did:好用", "change:2,0,\n", "change:1,1,", "did:好"}));
+    EXPECT_EQ(note.log, QStringList({"change:0,0,好用", "did:好用", "change:2,0,\n", "change:1,1,",
+                                     "did:好"}));
     EXPECT_EQ(posted, 2);
 }
 
 // A search screen: its bar, the display controller and a result list over the contents.
-class Search : public QObject, public SearchBarDelegate, public SearchDisplayDelegate,
-               public TableViewDataSource, public TableViewDelegate {
+class Search : public QObject,
+               public SearchBarDelegate,
+               public SearchDisplayDelegate,
+               public TableViewDataSource,
+               public TableViewDelegate {
 public:
     QStringList log;
     QStringList results;
     QString submitted;
     void searchBarTextDidBeginEditing(SearchBar *) override { log << "bar:begin"; }
     void searchBarSearchButtonClicked(SearchBar *bar) override { submitted = bar->text(); }
-    void searchBarCancelButtonClicked(SearchBar *bar) override { log << "bar:cancel:" + bar->text(); }
-    void searchDisplayControllerWillBeginSearch(SearchDisplayController *) override { log << "willBegin"; }
+    void searchBarCancelButtonClicked(SearchBar *bar) override {
+        log << "bar:cancel:" + bar->text();
+    }
+    void searchDisplayControllerWillBeginSearch(SearchDisplayController *) override {
+        log << "willBegin";
+    }
     void searchDisplayControllerDidBeginSearch(SearchDisplayController *c) override {
         log << "didBegin";
         c->searchBar()->setText(" ");
     }
-    void searchDisplayControllerWillEndSearch(SearchDisplayController *) override { log << "willEnd"; }
-    void searchDisplayControllerDidEndSearch(SearchDisplayController *) override { log << "didEnd"; }
+    void searchDisplayControllerWillEndSearch(SearchDisplayController *) override {
+        log << "willEnd";
+    }
+    void searchDisplayControllerDidEndSearch(SearchDisplayController *) override {
+        log << "didEnd";
+    }
     int numberOfRowsInSection(TableView *, int) override { return int(results.size()); }
     TableViewCell *cellForRowAtIndexPath(TableView *table, const IndexPath &p) override {
         auto *cell = table->dequeueReusableCell("r");
-        if (!cell)
-            cell = new TableViewCell(TableViewCell::Style::Default, "r");
+        if (!cell) cell = new TableViewCell(TableViewCell::Style::Default, "r");
         cell->textLabel()->setText(results.value(p.row));
         return cell;
     }
