@@ -1,5 +1,6 @@
 #include "ui/ViewAnimation.h"
 
+#include <QCoreApplication>
 #include <QEasingCurve>
 
 #include "platform/Animations.h"
@@ -147,8 +148,7 @@ void animate(double duration, const std::function<void(Changes &)> &record,
     };
     if (!context) {
         // Nothing to animate: the completion still comes, after the duration.
-        static QObject anchor;
-        context = &anchor;
+        context = QCoreApplication::instance();
     }
     QPointer<Animator> animator =
         Animator::run(context, duration, step, std::move(completion), options.delay);
