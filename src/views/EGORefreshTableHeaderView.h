@@ -5,12 +5,13 @@
 #include <QWidget>
 
 #include "platform/Clock.h"
+#include "ui/ScrollView.h"
 #include "ui/ViewExtensions.h"
 
 class EGORefreshTableHeaderView;
 class ImageView;
 class Label;
-class ScrollView;
+
 
 class EGORefreshTableHeaderDelegate {
 public:
