@@ -97,7 +97,7 @@ void ScrollView::applyOffset(const QPointF &offset) {
 void ScrollView::showIndicators() {
     const qreal contentHeight = m_contentSize.height() + m_inset.top() + m_inset.bottom();
     const qreal contentWidth = m_contentSize.width() + m_inset.left() + m_inset.right();
-    auto place = [](QWidget *&indicator, ScrollView *self, bool wanted, qreal viewport,
+    auto place = [](QPointer<QWidget> &indicator, ScrollView *self, bool wanted, qreal viewport,
                     qreal content, qreal offset, bool vertical) {
         if (!wanted || content <= viewport || viewport < 20) {
             if (indicator) indicator->hide();

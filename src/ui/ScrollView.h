@@ -138,8 +138,8 @@ private:
     bool m_scrollsToTop = true;
     qreal m_decelerationRate = 0.998;
     QPointer<Animator> m_animation;
-    QWidget *m_verticalIndicator = nullptr;
-    QWidget *m_horizontalIndicator = nullptr;
+    QPointer<QWidget> m_verticalIndicator;
+    QPointer<QWidget> m_horizontalIndicator;
 
     // Finger state.
     QPoint m_pressPos;

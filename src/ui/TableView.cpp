@@ -274,7 +274,7 @@ void TableView::rebuildModel() {
                 },
                 this);
         }
-        static_cast<IndexBar *>(m_indexBar)->m_titles = titles;
+        static_cast<IndexBar *>(m_indexBar.data())->m_titles = titles;
         m_indexBar->setVisible(!titles.isEmpty());
         m_indexBar->setGeometry(width() - 20, 0, 20, height());
         m_indexBar->raise();

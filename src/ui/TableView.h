@@ -206,7 +206,7 @@ private:
     QPointer<QWidget> m_tableHeaderView;
     QPointer<QWidget> m_tableFooterView;
     QPointer<QWidget> m_backgroundView;
-    QWidget *m_indexBar = nullptr;
+    QPointer<QWidget> m_indexBar;
 
     std::vector<Section> m_sections;
     qreal m_contentLength = 0;

@@ -109,8 +109,19 @@ TableViewCell::TableViewCell(Style style, const QString &reuseIdentifier, QWidge
     resize(320, 44);
 }
 
+QWidget *TableViewCell::ensureContentView() {
+    if (!m_contentView || m_contentView->parentWidget() != this) {
+        m_contentView = new QWidget(this);
+        m_contentView->setObjectName("contentView");
+        m_contentView->show();
+        layoutSubviews();
+    }
+    return m_contentView;
+}
+
 Label *TableViewCell::textLabel() {
-    if (!m_textLabel) {
+    // A label taken out of the content view (cleared by a screen) is replaced.
+    if (!m_textLabel || m_textLabel->parentWidget() != ensureContentView()) {
         m_textLabel = new Label(m_contentView);
         m_textLabel->setHighlightedTextColor(QColor(255, 255, 255));
         switch (m_style) {
@@ -137,7 +148,7 @@ Label *TableViewCell::textLabel() {
 
 Label *TableViewCell::detailTextLabel() {
     if (m_style == Style::Default) return nullptr;
-    if (!m_detailTextLabel) {
+    if (!m_detailTextLabel || m_detailTextLabel->parentWidget() != ensureContentView()) {
         m_detailTextLabel = new Label(m_contentView);
         m_detailTextLabel->setHighlightedTextColor(QColor(255, 255, 255));
         switch (m_style) {
@@ -161,7 +172,7 @@ Label *TableViewCell::detailTextLabel() {
 }
 
 ImageView *TableViewCell::imageView() {
-    if (!m_imageView) {
+    if (!m_imageView || m_imageView->parentWidget() != ensureContentView()) {
         m_imageView = new ImageView(m_contentView);
         m_imageView->setContentMode(ContentMode::Center);
         m_imageView->show();
@@ -283,7 +294,7 @@ void TableViewCell::setEditingControl(TableViewCellEditingStyle style,
     if (!m_editingControlView)
         m_editingControlView = new EditingControl(style, onTap, this);
     else
-        static_cast<EditingControl *>(m_editingControlView)->setStyle(style, onTap);
+        static_cast<EditingControl *>(m_editingControlView.data())->setStyle(style, onTap);
     m_editingControlView->setVisible(m_editing && style != TableViewCellEditingStyle::None);
     layoutSubviews();
 }
@@ -305,6 +316,8 @@ void TableViewCell::showDeleteConfirmation(const QString &title, std::function<v
     layoutSubviews();
     update();
 }
+
+Button *TableViewCell::deleteConfirmationButton() const { return m_deleteButton; }
 
 bool TableViewCell::showingDeleteConfirmation() const {
     return m_deleteButton && !m_deleteButton->isHidden();
@@ -354,7 +367,7 @@ QRectF TableViewCell::contentRect() const {
 
 void TableViewCell::layoutSubviews() {
     const QRectF content = contentRect();
-    m_contentView->setGeometry(content.toRect());
+    if (m_contentView) m_contentView->setGeometry(content.toRect());
     if (m_backgroundView) m_backgroundView->setGeometry(rect());
     if (m_selectedBackgroundView) m_selectedBackgroundView->setGeometry(rect());
     if (m_editingControlView) m_editingControlView->setGeometry(0, 0, kEditingIndent, height());

@@ -45,7 +45,7 @@ public:
     QString reuseIdentifier() const { return m_reuseIdentifier; }
     Style style() const { return m_style; }
 
-    QWidget *contentView() const { return m_contentView; }
+    QWidget *contentView() { return ensureContentView(); }
     Label *textLabel();
     // Null for the default style.
     Label *detailTextLabel();
@@ -74,7 +74,7 @@ public:
     bool isEditing() const { return m_editing; }
     virtual void setEditing(bool editing, bool animated = false);
     bool showingDeleteConfirmation() const;
-    Button *deleteConfirmationButton() const { return m_deleteButton; }
+    Button *deleteConfirmationButton() const;
 
     virtual void prepareForReuse();
 
@@ -93,15 +93,17 @@ protected:
     void paintEvent(QPaintEvent *) override;
 
 private:
+    QWidget *ensureContentView();
     void applyHighlight();
     QRectF contentRect() const;
 
     Style m_style;
     QString m_reuseIdentifier;
-    QWidget *m_contentView;
-    Label *m_textLabel = nullptr;
-    Label *m_detailTextLabel = nullptr;
-    ImageView *m_imageView = nullptr;
+    QPointer<QWidget> m_contentView;
+    // Guarded: a screen may clear the content view's subviews.
+    QPointer<Label> m_textLabel;
+    QPointer<Label> m_detailTextLabel;
+    QPointer<ImageView> m_imageView;
     AccessoryType m_accessoryType = AccessoryType::None;
     QPointer<QWidget> m_accessoryView;
     SelectionStyle m_selectionStyle = SelectionStyle::Blue;
@@ -117,6 +119,6 @@ private:
     bool m_separatorVisible = false;
     GroupPosition m_group = GroupPosition::None;
     TableViewCellEditingStyle m_editingControl = TableViewCellEditingStyle::None;
-    QWidget *m_editingControlView = nullptr;
-    Button *m_deleteButton = nullptr;
+    QPointer<QWidget> m_editingControlView;
+    QPointer<Button> m_deleteButton;
 };

@@ -381,3 +381,21 @@ TEST(TableViewLook, AViewAboveTheFirstRowShowsWhenPulledDown) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TableViewCellContent, ClearingTheContentViewLeavesACellThatStillWorks) {
+    TableViewCell cell(TableViewCell::Style::Value1, "c");
+    cell.resize(320, 44);
+    cell.textLabel()->setText("旧");
+    cell.detailTextLabel()->setText("旧");
+    LSAdditional::removeSubviews(cell.contentView());  // what screens do before custom content
+    cell.resize(300, 50);                              // a later layout does not trip
+    cell.textLabel()->setText("新");                   // the label comes back on demand
+    EXPECT_EQ(cell.textLabel()->parentWidget(), cell.contentView());
+    EXPECT_EQ(cell.detailTextLabel()->parentWidget(), cell.contentView());
+    LSAdditional::removeSubviews(&cell);
+    EXPECT_TRUE(cell.contentView());
+}
+
+}  // namespace
