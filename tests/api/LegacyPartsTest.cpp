@@ -4,6 +4,7 @@
 #include "api/RequestResultData.h"
 #include "api/YKHttpAPIHelper.h"
 #include "api/YKHttpEngine.h"
+#include "api/YKHttpRequest.h"
 #include "foundation/YKStringUtility.h"
 
 namespace {
@@ -49,6 +50,23 @@ TEST_F(LegacyEngineSandboxTest, PostsFormWithTheStoredCookieAndAnswersTheTarget)
     ASSERT_EQ(server.requests().size(), 1);
     EXPECT_EQ(server.requests().first().field("k"), "v w");
     EXPECT_EQ(server.requests().first().cookie("platform"), "iphone");
+}
+
+TEST_F(LegacyEngineSandboxTest, UtilityLoadsSynchronouslyAndThroughATargetHelper) {
+    script("test/sync.json", 200, envelope("1", "", "sync"));
+    const auto text = YKHttpRequest::loadUrlString(server.baseUrl() + "test/sync.json", {{"a", "1"}},
+                                                   {{"X-Extra", "yes"}});
+    ASSERT_TRUE(text.has_value());
+    EXPECT_TRUE(text->contains("sync"));
+    EXPECT_EQ(server.requests().last().field("a"), "1");
+    EXPECT_FALSE(YKHttpRequest::loadUrlString(server.baseUrl() + "test/missing.json", {}).has_value());
+
+    script("test/async.json", 200, envelope("1", "", "async"));
+    Receiver receiver;
+    YKHttpRequestHelper_NSString helper(&receiver, "done");
+    YKHttpRequest::startLoadUrlString(server.baseUrl() + "test/async.json", &helper, {});
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !receiver.text.isEmpty(); }));
+    EXPECT_TRUE(receiver.text.contains("async"));
 }
 
 TEST(RequestResultDataTest, SuccessIsExactlyTheTextOne) {
