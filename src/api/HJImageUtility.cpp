@@ -2,6 +2,8 @@
 
 #include <QCryptographicHash>
 #include <QEventLoop>
+#include <QPainter>
+#include <QPainterPath>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTimeZone>
@@ -114,4 +116,43 @@ QImage HJImageUtility::imageFromUrl(const QString &url) {
         index->setObject(bytes, key, expiry);
     }
     return image;
+}
+
+QImage HJImageUtility::imageByCropping(const QImage &image, const QRect &rect) {
+    if (image.isNull() || rect.isEmpty()) return {};
+    QImage out(rect.size(), QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    QPainter painter(&out);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath ellipse;
+    ellipse.addEllipse(QRectF(QPointF(0, 0), QSizeF(rect.size())));
+    painter.setClipPath(ellipse);
+    painter.drawImage(-rect.topLeft(), image);
+    return out;
+}
+
+QImage HJImageUtility::roundCorners(const QImage &image) {
+    if (image.isNull()) return {};
+    QImage out(image.size(), QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    QPainter painter(&out);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath rounded;
+    rounded.addRoundedRect(QRectF(out.rect()), 100, 100);
+    painter.setClipPath(rounded);
+    painter.drawImage(0, 0, image);
+    return out;
+}
+
+QImage HJImageUtility::maskImage(const QImage &image, const QImage &mask) {
+    if (image.isNull() || mask.isNull()) return {};
+    QImage out = image.convertToFormat(QImage::Format_ARGB32);
+    const QImage scaledMask = mask.scaled(out.size()).convertToFormat(QImage::Format_Grayscale8);
+    for (int y = 0; y < out.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
+        const uchar *maskLine = scaledMask.constScanLine(y);
+        for (int x = 0; x < out.width(); ++x)
+            line[x] = qRgba(qRed(line[x]), qGreen(line[x]), qBlue(line[x]), qAlpha(line[x]) * (255 - maskLine[x]) / 255);
+    }
+    return out;
 }

@@ -26,6 +26,15 @@ public:
     // A bundle picture read without the named-image cache.
     static QPixmap getUIImage(const QString &name);
 
+    // Drawing helpers. A new image of rect's size clipped to the ellipse filling it, showing the
+    // source shifted so that rect's origin is its corner.
+    static QImage imageByCropping(const QImage &image, const QRect &rect);
+    // The image clipped to a rounded rectangle with corner radius 100 pixels.
+    static QImage roundCorners(const QImage &image);
+    // The image seen through the mask's grey levels (black shows, white hides), as the
+    // phone's image masks do.
+    static QImage maskImage(const QImage &image, const QImage &mask);
+
     static QString cacheDirectory();
     // The cache file of a URL text (the text as given, not trimmed or encoded).
     static QString cacheFileForUrl(const QString &url);

@@ -159,3 +159,28 @@ TEST_F(ImageLoadingTest, APictureBeforeTheBaseUrlDoesNotBindTheApiClient) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ImageDrawingTest, EllipseCropRoundCornersAndMask) {
+    QImage source(40, 40, QImage::Format_RGB32);
+    source.fill(Qt::blue);
+    source.setPixel(15, 15, qRgb(255, 0, 0));
+    const QImage cropped = HJImageUtility::imageByCropping(source, QRect(10, 10, 10, 10));
+    EXPECT_EQ(cropped.size(), QSize(10, 10));
+    EXPECT_EQ(qAlpha(cropped.pixel(0, 0)), 0);  // outside the ellipse
+    EXPECT_EQ(QColor(cropped.pixel(5, 5)).red(), 255);  // source (15,15) at the centre
+
+    const QImage rounded = HJImageUtility::roundCorners(source);
+    EXPECT_EQ(qAlpha(rounded.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(rounded.pixel(20, 20)), 255);
+
+    QImage mask(40, 40, QImage::Format_RGB32);
+    mask.fill(Qt::black);
+    for (int x = 0; x < 40; ++x) mask.setPixel(x, 0, qRgb(255, 255, 255));
+    const QImage masked = HJImageUtility::maskImage(source, mask);
+    EXPECT_EQ(qAlpha(masked.pixel(3, 0)), 0);
+    EXPECT_EQ(qAlpha(masked.pixel(3, 5)), 255);
+}
+
+}  // namespace
