@@ -234,9 +234,9 @@ const QList<Row> &rows() {
     return table;
 }
 
-class RequestTableTest : public ShopRequestTest, public ::testing::WithParamInterface<Row> {};
+class ShopRequestTableTest : public ShopRequestTest, public ::testing::WithParamInterface<Row> {};
 
-TEST_P(RequestTableTest, SendsItsFieldsAndCallsBackWithItsModel) {
+TEST_P(ShopRequestTableTest, SendsItsFieldsAndCallsBackWithItsModel) {
     const Row &row = GetParam();
     if (row.prepare) row.prepare(guest());
     Screen screen;
@@ -258,7 +258,7 @@ TEST_P(RequestTableTest, SendsItsFieldsAndCallsBackWithItsModel) {
     }
 }
 
-TEST_P(RequestTableTest, RefusedAnswerTakesItsErrorRoad) {
+TEST_P(ShopRequestTableTest, RefusedAnswerTakesItsErrorRoad) {
     const Row &row = GetParam();
     if (row.prepare) row.prepare(guest());
     script(row.path, envelope("0", QStringLiteral("请稍后再试")));
@@ -275,7 +275,7 @@ TEST_P(RequestTableTest, RefusedAnswerTakesItsErrorRoad) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Requests, RequestTableTest, ::testing::ValuesIn(rows()),
+INSTANTIATE_TEST_SUITE_P(Requests, ShopRequestTableTest, ::testing::ValuesIn(rows()),
                          [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace
