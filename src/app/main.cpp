@@ -4,9 +4,8 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFile>
-#include <QLabel>
-#include <QVBoxLayout>
-#include <QWidget>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <cstdio>
 
 #include "platform/AppPaths.h"
@@ -15,6 +14,8 @@
 #include "platform/Fonts.h"
 #include "platform/Settings.h"
 #include "platform/SingleInstance.h"
+#include "shell/VedUrEroVuzoziva.h"
+#include "ui/ViewController.h"
 
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
@@ -58,16 +59,23 @@ int main(int argc, char **argv) {
     Environment::current().settings->applyArguments(app.arguments());
     Fonts::install();
 
-    QWidget window;
+    Window window;
     window.setWindowTitle("lanqi");
-    window.setFixedSize(Environment::current().device->screenSize);
-    auto *layout = new QVBoxLayout(&window);
-    auto *label = new QLabel("lanqi", &window);
-    label->setAlignment(Qt::AlignCenter);
-    layout->addWidget(label);
-    window.show();
+    VedUrEroVuzoziva delegate(&window);
+    delegate.applicationDidFinishLaunchingWithOptions();
 
-    QObject::connect(&instance, &SingleInstance::messageReceived, &window,
-                     [label](const QString &message) { label->setText(message.left(200)); });
+    // Links and payloads handed over by a second start.
+    QObject::connect(&instance, &SingleInstance::messageReceived, &delegate,
+                     [&delegate](const QString &message) {
+                         if (message.startsWith("url:")) {
+                             delegate.handleOpenURL(message.mid(4), QStringLiteral("lanqi"));
+                         } else if (message.startsWith("push:")) {
+                             const QJsonDocument payload =
+                                 QJsonDocument::fromJson(message.mid(5).toUtf8());
+                             if (payload.isObject())
+                                 delegate.pushStartDidReceiveRemoteNotification(
+                                     payload.object().toVariantMap());
+                         }
+                     });
     return app.exec();
 }

@@ -1,0 +1,129 @@
+#include "shell/LanQiFrontCoverViewController.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QLinearGradient>
+#include <QPainter>
+
+#include "platform/AppPaths.h"
+#include "platform/UserDefaults.h"
+#include "shell/VedUrEroVuzoziva.h"
+#include "ui/ImageExtensions.h"
+#include "ui/ImageView.h"
+
+namespace {
+
+// The bundle may not hold the full-screen covers: a drawn one of the same size stands in.
+QPixmap builtInPicture(const QString &name) {
+    const QString file = name + QStringLiteral(".jpg");
+    if (Bundle::exists(file)) {
+        QPixmap picture(Bundle::resourcePath(file));
+        if (!picture.isNull())
+            return picture;
+    }
+    QPixmap picture(640, 1136);
+    QPainter painter(&picture);
+    const int variant = name.contains(QLatin1String("_1_")) ? 1
+                        : name.contains(QLatin1String("_2_")) ? 2
+                                                              : 3;
+    const QColor top = variant == 1 ? QColor(255, 214, 228)
+                       : variant == 2 ? QColor(250, 170, 200)
+                                      : QColor(120, 40, 90);
+    QLinearGradient gradient(0, 0, 0, 1136);
+    gradient.setColorAt(0, top);
+    gradient.setColorAt(1, QColor(228, 56, 125));
+    painter.fillRect(picture.rect(), gradient);
+    painter.setPen(Qt::white);
+    QFont font(QStringLiteral("WenQuanYi Micro Hei"));
+    font.setPixelSize(72);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.drawText(QRect(0, 420, 640, 120), Qt::AlignCenter, QStringLiteral("蓝琪"));
+    font.setPixelSize(30);
+    font.setBold(false);
+    painter.setFont(font);
+    painter.drawText(QRect(0, 560, 640, 60), Qt::AlignCenter,
+                     QStringLiteral("保持平庸，还是活的漂亮"));
+    return picture;
+}
+
+}  // namespace
+
+LanQiFrontCoverViewController::LanQiFrontCoverViewController(QWidget *parent)
+    : BaseViewController(parent) {}
+
+QString LanQiFrontCoverViewController::builtInPictureName(int hour) {
+    if (hour >= 6 && hour <= 9)
+        return QStringLiteral("bg_theBootScreen_1_1136");
+    if (hour >= 10 && hour <= 16)
+        return QStringLiteral("bg_theBootScreen_2_1136");
+    return QStringLiteral("bg_theBootScreen_3_1136");
+}
+
+QString LanQiFrontCoverViewController::coverFolder() {
+    return AppPaths::caches() + QStringLiteral("/imgcache/fontcover");
+}
+
+QString LanQiFrontCoverViewController::coverFile() {
+    return coverFolder() + QStringLiteral("/LQ_Front_Cover_down.png");
+}
+
+void LanQiFrontCoverViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    m_frontCoverImageView = new ImageView(this);
+    m_frontCoverImageView->setGeometry(0, 0, 0, 0);
+    const int height = VedUrEroVuzoziva::screenHeight();
+    auto &defaults = UserDefaults::standard();
+    if (defaults.boolean("FrontCoverSave")) {
+        const QPixmap saved = QFile::exists(coverFile()) ? QPixmap(coverFile()) : QPixmap();
+        if (!saved.isNull()) {
+            m_frontCoverImageView->setGeometry(0, 0, 320, height);
+            m_frontCoverImageView->setImage(saved);
+            m_shown = coverFile();
+        } else {
+            defaults.setValue("FrontCoverSave", false);
+            defaults.synchronize();
+            setDefautImage();
+        }
+    } else {
+        setDefautImage();
+    }
+    m_frontCoverImageView->show();
+    m_timer = Timer::scheduled(3.0, false, this, [this] { loadLocalImage(); });
+}
+
+void LanQiFrontCoverViewController::setDefautImage() {
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(qint64(Clock::current().now()));
+    const QString name = builtInPictureName(now.toString(QStringLiteral("HH")).toInt());
+    QPixmap picture = builtInPicture(name);
+    picture.setDevicePixelRatio(2.0);
+    const QSize size = picture.size() / 2;
+    const int height = VedUrEroVuzoziva::screenHeight();
+    m_frontCoverImageView->setGeometry(160 - size.width() / 2, height / 2 - size.height() / 2,
+                                       size.width(), size.height());
+    m_frontCoverImageView->setImage(picture);
+    m_shown = name;
+}
+
+void LanQiFrontCoverViewController::loadLocalImage() {
+    if (m_done) {
+        auto done = std::move(m_done);
+        m_done = nullptr;
+        done();
+    }
+}
+
+void FrontCover::launch(Window *window, bool mainLoopStarted,
+                        QPointer<LanQiFrontCoverViewController> &existing,
+                        std::function<void()> showFrontCoverEnd) {
+    if (mainLoopStarted || (existing && existing->isVisible()) || !window)
+        return;
+    auto *cover = new LanQiFrontCoverViewController(window);
+    cover->setShowFrontCoverEnd(std::move(showFrontCoverEnd));
+    cover->setGeometry(0, 0, 320, VedUrEroVuzoziva::screenHeight());
+    cover->setAttribute(Qt::WA_TranslucentBackground);
+    cover->loadViewIfNeeded();
+    cover->show();
+    cover->raise();
+    existing = cover;
+}

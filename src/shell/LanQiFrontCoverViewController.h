@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QPointer>
+#include <functional>
+
+#include "platform/Clock.h"
+#include "shell/BaseViewController.h"
+
+class ImageView;
+
+// The launch cover of a returning user: the campaign picture the home screen saved, or a
+// built-in picture by the hour, for three seconds; then it tells its owner (the application
+// delegate's showFrontCoverEnd).
+class LanQiFrontCoverViewController : public BaseViewController {
+    Q_OBJECT
+public:
+    explicit LanQiFrontCoverViewController(QWidget *parent = nullptr);
+
+    ImageView *frontCoverImageView() const { return m_frontCoverImageView; }
+    void setFrontCoverImageView(ImageView *view) { m_frontCoverImageView = view; }
+    // Called once when the three seconds are up.
+    void setShowFrontCoverEnd(std::function<void()> done) { m_done = std::move(done); }
+
+    void setDefautImage();
+    void loadLocalImage();
+
+    // The built-in picture of an hour (0-23).
+    static QString builtInPictureName(int hour);
+    // The folder and file of the downloaded cover.
+    static QString coverFolder();
+    static QString coverFile();
+    // The picture shown (for checks and the gallery): built-in name or the file path.
+    QString shownPicture() const { return m_shown; }
+
+protected:
+    void viewDidLoad() override;
+
+private:
+    QPointer<ImageView> m_frontCoverImageView;
+    std::function<void()> m_done;
+    QString m_shown;
+    Timer m_timer;
+};
+
+// The application delegate's launchFrontView in one call: adds the cover to window unless the
+// main loop has started or a cover is already on screen. existing is the delegate's field.
+class Window;
+namespace FrontCover {
+void launch(Window *window, bool mainLoopStarted, QPointer<LanQiFrontCoverViewController> &existing,
+            std::function<void()> showFrontCoverEnd);
+}

@@ -1,0 +1,7 @@
+#include "shell/StatusUtility.h"
+
+namespace StatusUtility {
+
+void buildDBDataFile() {}
+
+}  // namespace StatusUtility

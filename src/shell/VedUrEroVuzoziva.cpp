@@ -1,0 +1,378 @@
+#include "shell/VedUrEroVuzoziva.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QUrl>
+#include <QVersionNumber>
+
+#include "api/LQURLCache.h"
+#include "foundation/ShellHooks.h"
+#include "foundation/YKUserDataInfo.h"
+#include "partners/PartnerKeys.h"
+#include "partners/SinaWeibo.h"
+#include "partners/WeChat.h"
+#include "platform/Analytics.h"
+#include "platform/AppPaths.h"
+#include "platform/Clock.h"
+#include "platform/DeviceInfo.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Settings.h"
+#include "platform/UserDefaults.h"
+#include "shell/DataWorld.h"
+#include "shell/DuzIvUduvAdivizerev.h"
+#include "shell/LQGlobal.h"
+#include "shell/ScreenRegistry.h"
+#include "shell/StatusUtility.h"
+#include "shell/views/NavigationBarAdditionals.h"
+#include "shell/views/ShellArt.h"
+#include "ui/AlertView.h"
+#include "ui/NavigationController.h"
+#include "ui/SidePanelController.h"
+
+namespace {
+
+QPointer<VedUrEroVuzoziva> &current() {
+    static QPointer<VedUrEroVuzoziva> delegate;
+    return delegate;
+}
+
+int &iconBadge() {
+    static int number = 0;
+    return number;
+}
+
+const QString kChannel = QStringLiteral("AppstoreI1");
+
+// Tab roots and their bar items, in tab order.
+struct TabSpec {
+    const char *rootClass;
+    const char *title;
+    const char *normal;
+    const char *selected;
+};
+const TabSpec kTabs[] = {
+    {"LanQiLimitBuyViewController", "今日团购", "TabToday.png", "TabTodaySelected.png"},
+    {"LanQi_MarketPlaceViewController", "美妆商城", "TabShop.png", "TabShopSelected.png"},
+    {"LQPopDiscountViewController", "名品特卖", "TabBrand.png", "TabBrandSelected.png"},
+    {"LanQiShopCarViewController", "购物车", "TabCart.png", "TabCartSelected.png"},
+    {"MoreViewController", "我的蓝琪", "TabUser.png", "TabUserSelected.png"},
+};
+
+}  // namespace
+
+VedUrEroVuzoziva::VedUrEroVuzoziva(Window *window, QObject *parent)
+    : QObject(parent), m_window(window), m_bundleVersion(QCoreApplication::applicationVersion()) {
+    current() = this;
+}
+
+VedUrEroVuzoziva::~VedUrEroVuzoziva() {
+    if (current() == this)
+        current() = nullptr;
+}
+
+VedUrEroVuzoziva *VedUrEroVuzoziva::shared() { return current(); }
+
+std::function<void()> &VedUrEroVuzoziva::regShareHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+std::function<QObject *(QObject *)> &VedUrEroVuzoziva::addressStoreFactory() {
+    static std::function<QObject *(QObject *)> factory;
+    return factory;
+}
+
+bool VedUrEroVuzoziva::isUsableApiBase(const QString &text) {
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    if (url.scheme() == QLatin1String("https"))
+        return true;
+    // Plain HTTP only to this machine (the sandbox).
+    const QString host = url.host();
+    return url.scheme() == QLatin1String("http") &&
+           (host == QLatin1String("127.0.0.1") || host == QLatin1String("localhost") ||
+            host == QLatin1String("::1"));
+}
+
+QString VedUrEroVuzoziva::apiBaseURL() {
+    const QString fallback = QString::fromLatin1(DefaultApiBase);
+    QString value = Settings::current().value(Settings::ApiBase, fallback);
+    if (!isUsableApiBase(value))
+        return fallback;
+    if (!value.endsWith('/'))
+        value += '/';
+    return value;
+}
+
+int VedUrEroVuzoziva::compareVersions(const QString &a, const QString &b) {
+    return QVersionNumber::compare(QVersionNumber::fromString(a).normalized(),
+                                   QVersionNumber::fromString(b).normalized()) < 0
+               ? -1
+               : (QVersionNumber::fromString(a).normalized() ==
+                          QVersionNumber::fromString(b).normalized()
+                      ? 0
+                      : 1);
+}
+
+bool VedUrEroVuzoziva::systemVersionAbove49() {
+    const QString version = DeviceInfo::current().systemVersion;
+    // Read as a number, like the phone's floatValue of "6.1.2".
+    static const QRegularExpression leading(QStringLiteral("^\\s*(\\d+(\\.\\d+)?)"));
+    const auto match = leading.match(version);
+    return match.hasMatch() && match.captured(1).toDouble() > 4.9;
+}
+
+int VedUrEroVuzoziva::screenHeight() { return DeviceInfo::current().screenSize.height(); }
+
+void VedUrEroVuzoziva::setNavigationShadow(NavigationController *controller) {
+    if (controller)
+        UINavigationBar_Additionals::setDefaultBackground(controller->navigationBar());
+}
+
+void VedUrEroVuzoziva::setApplicationIconBadgeNumber(int number) {
+    iconBadge() = number;
+    auto *app = shared();
+    if (!app || !app->m_window)
+        return;
+    // A desktop has no icon badge: the window's title carries it.
+    app->m_window->setWindowTitle(number > 0 ? QStringLiteral("lanqi (%1)").arg(number)
+                                             : QStringLiteral("lanqi"));
+}
+
+int VedUrEroVuzoziva::applicationIconBadgeNumber() { return iconBadge(); }
+
+void VedUrEroVuzoziva::installShellHooks() {
+    ShellHooks::tabBarHeight = [] {
+        auto *app = shared();
+        return app && app->m_tabBar ? double(app->m_tabBar->tabBarHeight()) : 49.0;
+    };
+    ShellHooks::viewShowHeight = [] {
+        auto *app = shared();
+        return app && app->m_tabBar ? double(app->m_tabBar->getViewShowHeight()) : 0.0;
+    };
+    ShellHooks::showAlert = [](const QString &title, const QString &message,
+                               const QStringList &buttons, std::function<void(int)> onButton) {
+        auto *alert = new AlertView(title, message, nullptr, buttons.value(0),
+                                    buttons.mid(1));
+        if (onButton)
+            QObject::connect(alert, &AlertView::clicked, alert, onButton);
+        alert->show();
+    };
+}
+
+bool VedUrEroVuzoziva::applicationDidFinishLaunchingWithOptions(const QVariantMap &launchOptions) {
+    m_steps.clear();
+    installShellHooks();
+    // 1. The network status holder.
+    LQGlobal::sharedGlobal();
+    step("LQGlobal");
+    // 2. The response cache, installed for the whole process.
+    {
+        auto cache = LQURLCache::initWithCurrentDevice();
+        cache->setIgnoreMemoryOnlyStoragePolicy(true);
+        LQURLCache::setSharedURLCache(std::move(cache));
+    }
+    step("LQURLCache");
+    // 3. The region database.
+    StatusUtility::buildDBDataFile();
+    step("buildDBDataFile");
+    // 4 to 9. The user defaults and the user record.
+    prepareUserDefaults();
+    // 10. The share facade's Sina Weibo client.
+    if (regShareHook())
+        regShareHook()();
+    step("regShare");
+    // 11. The launch cover's folder.
+    AppPaths::ensureDir(AppPaths::caches() + "/imgcache/fontcover");
+    step("fontcover");
+    // 12. Foreground and background times.
+    auto &defaults = UserDefaults::standard();
+    defaults.setValue("enterForeground", 0);
+    defaults.setValue("enterBackground", 0);
+    defaults.synchronize();
+    step("enterForeground");
+    // 13.
+    m_mainLoopStarted = false;
+    m_launchOptions = launchOptions;
+    // 14. Usage reports with the distribution channel.
+    Analytics::current().start(Settings::current().value("umengAppKey"), kChannel);
+    step("analytics");
+    // 15. The uncaught-exception handler arrives with the crash report.
+    // 16. WeChat.
+    WeChatApi::registerApp(PartnerKeys::weChatAppId());
+    step("wechat");
+    // 17.
+    myapplicationDidFinishLaunchingWithOptions(launchOptions);
+    // 18. A launch caused by a push keeps its payload for the replay.
+    pushStartDidReceiveRemoteNotification(
+        launchOptions.value("UIApplicationLaunchOptionsRemoteNotificationKey").toMap());
+    return true;
+}
+
+void VedUrEroVuzoziva::prepareUserDefaults() {
+    auto &defaults = UserDefaults::standard();
+    defaults.setValue("changeDevelopmentEnvironment", apiBaseURL());
+    defaults.synchronize();
+    step("changeDevelopmentEnvironment");
+
+    defaults.setValue("show_bottomAd", true);
+    defaults.synchronize();
+    defaults.setValue("kCancelCart", false);
+    step("show_bottomAd");
+
+    if (!defaults.contains("everLaunched")) {
+        defaults.setValue("is_first_open", QStringLiteral("1"));
+        step("is_first_open");
+    }
+
+    // Versions compare component by component, so "1.10" is newer than "1.9".
+    const QString stored = defaults.contains("kVersion") ? defaults.string("kVersion") : "0";
+    if (compareVersions(m_bundleVersion.isEmpty() ? "0" : m_bundleVersion, stored) != 0) {
+        defaults.setValue("kVersion", m_bundleVersion.isEmpty() ? "0" : m_bundleVersion);
+        defaults.setValue("everLaunched", false);
+        defaults.remove("firststart");
+        defaults.synchronize();
+        step("kVersion");
+    }
+
+    if (defaults.boolean("everLaunched")) {
+        defaults.setValue("firstLaunch", false);
+    } else {
+        defaults.setValue("everLaunched", true);
+        defaults.setValue("firstLaunch", true);
+    }
+    step("firstLaunch");
+
+    if (defaults.boolean("firstLaunch")) {
+        defaults.setValue("show_detail_toast", QStringLiteral("0"));
+        defaults.synchronize();
+        if (auto *record = YKUserInfoUtility::shareData()->m_userDataInfo()) {
+            record->setMautoinceptmessage(true);
+            record->setMautoshare(false);
+            record->save();
+        }
+        // Stored Sina Weibo logins of an earlier installation are dropped.
+        for (const char *slot : {"logIn", "setting"}) {
+            SinaWeiboEngine engine(PartnerKeys::sinaAppKey(), PartnerKeys::sinaAppSecret(),
+                                   QString::fromLatin1(slot));
+            engine.setRedirectURI(PartnerKeys::sinaRedirectUri());
+            engine.setIsUserExclusive(false);
+            engine.logOut();
+        }
+        step("firstLaunchDefaults");
+    }
+}
+
+void VedUrEroVuzoziva::myapplicationDidFinishLaunchingWithOptions(const QVariantMap &) {
+    DataWorld::shareData().setMainWindow(m_window);
+    if (UserDefaults::standard().contains("firststart")) {
+        launchFrontView();
+        return;
+    }
+    if (!m_mainLoopStarted)
+        startMainLoop();
+    performAfterDelay(0, this, [this] { forInitUserAddressData(); });
+}
+
+void VedUrEroVuzoziva::launchFrontView() {
+    // The cover arrives with its own work; until then it ends at once.
+    showFrontCoverEnd();
+}
+
+void VedUrEroVuzoziva::showFrontCoverEnd() {
+    if (!m_mainLoopStarted)
+        startMainLoop();
+    performAfterDelay(0, this, [this] { forInitUserAddressData(); });
+}
+
+void VedUrEroVuzoziva::startMainLoop() {
+    m_mainLoopStarted = true;
+    if (UserDefaults::standard().contains("firststart")) {
+        showMainScreens();
+        step("mainScreens");
+    } else {
+        // The welcome pages and the province choice arrive with their own work; until then
+        // the main screens are built at once, and "firststart" stays for the province choice
+        // to write.
+        backtomain();
+        step("welcomeStandIn");
+    }
+    if (m_window)
+        m_window->makeKeyAndVisible();
+    if (auto *record = YKUserInfoUtility::shareData()->m_userDataInfo();
+        record && record->mautoinceptmessage())
+        registerPushNotification();
+}
+
+void VedUrEroVuzoziva::backtomain() { showMainScreens(); }
+
+void VedUrEroVuzoziva::showMainScreens() {
+    if (!m_tabBar)
+        createTabBar();
+    if (systemVersionAbove49()) {
+        NotificationCenter::defaultCenter().post("IgnoreViewAppearOnce");
+        NotificationCenter::defaultCenter().post("IGNORE_VIEW_APPEAR_ONCE_NEXT");
+    }
+    if (m_window)
+        m_window->setRootViewController(m_deck);
+    if (!m_handleSourceApplication.isEmpty())
+        handleOpenURL(m_handleOpenURL, m_handleSourceApplication);
+    pushStartDidReceiveRemoteNotification(m_pushUserInfo);
+}
+
+void VedUrEroVuzoziva::createTabBar() {
+    QList<ViewController *> tabs;
+    QList<QVariantMap> items;
+    for (const TabSpec &spec : kTabs) {
+        ViewController *root = ScreenRegistry::make(QString::fromLatin1(spec.rootClass));
+        auto *nav = new NavigationController(root);
+        setNavigationShadow(nav);
+        tabs << nav;
+        const QPixmap selected = ShellArt::picture(QString::fromLatin1(spec.selected));
+        items << QVariantMap{{"Default", ShellArt::picture(QString::fromLatin1(spec.normal))},
+                             {"Highlighted", selected},
+                             {"Seleted", selected},
+                             {"Title", QString::fromUtf8(spec.title)}};
+    }
+    const QPixmap background = ShellArt::picture("TabBarBg.png");
+    const qreal height = background.isNull() ? 49 : pointSize(background).height();
+    auto *tabBar = new DuzIvUduvAdivizerev(tabs, items, height, 10);
+    tabBar->tabBar()->setBackgroundImage(background);
+    tabBar->setTabBarArrowImage(ShellArt::picture("TabBarSelectBackground.png"));
+    tabBar->tabBar()->setTextColors(QColor(106, 106, 106), QColor(227, 16, 87));
+    tabBar->setArray_tabBarX({-4, 60, 124, 188, 252});
+    tabBar->setTabBarTransparent(false);
+    tabBar->setTabBarTransOffset(0);
+    m_tabBar = tabBar;
+
+    ViewController *panel = ScreenRegistry::make("DealsSearchViewController");
+    if (auto *search = dynamic_cast<SearchPanelScreen *>(panel))
+        search->setParentController(tabs.first());
+    auto *deck = new SidePanelController(tabBar, panel);
+    deck->setEnabled(false);
+    deck->setPanningMode(SidePanelController::NoPanning);
+    deck->setDelegate(tabBar);
+    deck->setRightLedge(40);
+    m_deck = deck;
+    tabBar->loadViewIfNeeded();
+}
+
+void VedUrEroVuzoziva::forInitUserAddressData() {
+    if (!m_addressStore && addressStoreFactory())
+        m_addressStore = addressStoreFactory()(this);
+}
+
+void VedUrEroVuzoziva::registerPushNotification() {
+    // The device token arrives with the push work; the request is remembered.
+    m_pushRequested = true;
+}
+
+void VedUrEroVuzoziva::handleOpenURL(const QString &url, const QString &sourceApplication) {
+    m_handleOpenURL = url;
+    m_handleSourceApplication = sourceApplication;
+}
+
+void VedUrEroVuzoziva::pushStartDidReceiveRemoteNotification(const QVariantMap &payload) {
+    m_pushUserInfo = payload;
+}

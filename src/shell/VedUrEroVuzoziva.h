@@ -1,0 +1,122 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QVariantMap>
+#include <functional>
+
+#include "api/LanqiBaseAction.h"
+#include "shell/DuzIvUduvAdivizerev.h"
+#include "ui/SidePanelController.h"
+#include "ui/ViewController.h"
+
+class NavigationController;
+
+// The application delegate: prepares the user defaults at launch, starts the process-wide
+// services, builds the window's root (the side-panel container around the five-tab bar) and
+// stays for the life of the process as the object through which screens reach the tab bar,
+// the container, the window and a few app-wide flags.
+//
+// Made with the window it fills; everything else comes from the current Environment, so a
+// test can run a launch on a fresh container without an event loop of its own.
+class VedUrEroVuzoziva : public QObject, public LanqiBaseActionDelegate {
+    Q_OBJECT
+public:
+    explicit VedUrEroVuzoziva(Window *window, QObject *parent = nullptr);
+    ~VedUrEroVuzoziva() override;
+
+    // The one delegate of the process (the latest made), as the application object's delegate.
+    static VedUrEroVuzoziva *shared();
+
+    // The launch, in its fixed order; answers true.
+    bool applicationDidFinishLaunchingWithOptions(const QVariantMap &launchOptions = {});
+    // The second half: the window to DataWorld, then the cover or the main loop.
+    void myapplicationDidFinishLaunchingWithOptions(const QVariantMap &launchOptions);
+    void startMainLoop();
+    void createTabBar();
+    void launchFrontView();
+    void showFrontCoverEnd();
+    void backtomain();
+    void forInitUserAddressData();
+    void registerPushNotification();
+
+    // Deep links and pushes: stored until the main screens exist, then replayed.
+    void handleOpenURL(const QString &url, const QString &sourceApplication);
+    void pushStartDidReceiveRemoteNotification(const QVariantMap &payload);
+
+    // Accessors other screens use.
+    Window *window() const { return m_window; }
+    DuzIvUduvAdivizerev *mviewController() const { return m_tabBar; }
+    SidePanelController *deckController() const { return m_deck; }
+    QObject *m_useraddressData() const { return m_addressStore; }
+    int m_hadurl() const { return m_hadurlValue; }
+    void setM_hadurl(int value) { m_hadurlValue = value; }
+    int m_getWXmes() const { return m_getWXmesValue; }
+    void setM_getWXmes(int value) { m_getWXmesValue = value; }
+    bool isShowMagicBox() const { return m_showMagicBox; }
+    void setIsShowMagicBox(bool value) { m_showMagicBox = value; }
+    int detailscrollFrom() const { return m_detailscrollFrom; }
+    void setDetailscrollFrom(int value) { m_detailscrollFrom = value; }
+    QString updateAppURL() const { return m_updateAppURL; }
+    void setUpdateAppURL(const QString &url) { m_updateAppURL = url; }
+    QString updateMassage() const { return m_updateMassage; }
+    void setUpdateMassage(const QString &text) { m_updateMassage = text; }
+    QString pushMassage() const { return m_pushMassage; }
+    void setPushMassage(const QString &text) { m_pushMassage = text; }
+    QString handleOpenURLText() const { return m_handleOpenURL; }
+    QString handleSourceApplication() const { return m_handleSourceApplication; }
+    QVariantMap pushUserInfo() const { return m_pushUserInfo; }
+    QString m_string_deviceToken() const { return m_deviceToken; }
+    bool isMainLoopStarted() const { return m_mainLoopStarted; }
+    bool pushRegistrationRequested() const { return m_pushRequested; }
+
+    // The launch's steps as they ran, by name (for the start-up checks).
+    QStringList launchSteps() const { return m_steps; }
+
+    // The bundle version compared with "kVersion" (the application's version by default).
+    void setBundleVersion(const QString &version) { m_bundleVersion = version; }
+    // The API base URL written at every start: the setting when it is usable, else the default.
+    static QString apiBaseURL();
+    static bool isUsableApiBase(const QString &url);
+    static constexpr const char *DefaultApiBase = "https://api.lanqi.com/msapi/";
+    // -1, 0 or 1 as a is older, the same or newer than b, component by component.
+    static int compareVersions(const QString &a, const QString &b);
+    // The platform's version test of the ignore-appearance notices.
+    static bool systemVersionAbove49();
+    static int screenHeight();
+
+    // The shop's bar on a navigation controller.
+    static void setNavigationShadow(NavigationController *controller);
+    // The application icon's badge, shown in the window's title.
+    static void setApplicationIconBadgeNumber(int number);
+    static int applicationIconBadgeNumber();
+
+    // Made once at launch by the share subsystem (a stand-in until it lands).
+    static std::function<void()> &regShareHook();
+    // Made one run-loop turn after the main loop starts (the checkout subsystem's store).
+    static std::function<QObject *(QObject *parent)> &addressStoreFactory();
+
+private:
+    void step(const QString &name) { m_steps << name; }
+    void prepareUserDefaults();
+    void showMainScreens();
+    void installShellHooks();
+
+    QPointer<Window> m_window;
+    QPointer<DuzIvUduvAdivizerev> m_tabBar;
+    QPointer<SidePanelController> m_deck;
+    QPointer<QObject> m_addressStore;
+    QVariantMap m_launchOptions;
+    QStringList m_steps;
+    QString m_bundleVersion;
+    QString m_updateAppURL, m_updateMassage, m_pushMassage, m_handleOpenURL,
+        m_handleSourceApplication, m_deviceToken;
+    QVariantMap m_pushUserInfo;
+    int m_hadurlValue = 0;
+    int m_getWXmesValue = 0;
+    int m_detailscrollFrom = 0;
+    bool m_showMagicBox = false;
+    bool m_mainLoopStarted = false;
+    bool m_pushRequested = false;
+};
