@@ -114,6 +114,12 @@ void BM_ClientOnly(benchmark::State &state) {
 }
 BENCHMARK(BM_ClientOnly)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
+void BM_CookieHeader(benchmark::State &state) {
+    Loopback loopback;
+    for (auto _ : state) benchmark::DoNotOptimize(LQHTTPClient::sharedClient().cookieHeader());
+}
+BENCHMARK(BM_CookieHeader)->Unit(benchmark::kMicrosecond);
+
 LQURLRequest storedRequest(LQURLCache &cache) {
     LQURLRequest request;
     request.url = QUrl("http://127.0.0.1/msapi/bench/big.json");
