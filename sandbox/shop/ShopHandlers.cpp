@@ -9,4 +9,8 @@ void registerShopHandlers(SandboxServer &server, const std::shared_ptr<ShopState
     registerCatalogHandlers(server, state);
     registerCartHandlers(server, state);
     registerCheckoutHandlers(server, state);
+    registerAccountHandlers(server, state);
+    registerOrdersHandlers(server, state);
+    registerSupportHandlers(server, state);
+    registerLotteryHandlers(server, state);
 }

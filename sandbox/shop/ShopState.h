@@ -13,6 +13,8 @@
 #include <mutex>
 #include <optional>
 
+#include "sandbox/shop/AccountState.h"
+
 class SandboxServer;
 struct SandboxRequest;
 struct SandboxReply;
@@ -56,6 +58,9 @@ public:
     QString nextOrderID();
 
     const SandboxServer &server() const { return m_server; }
+
+    // Accounts, addresses, orders, the bound phone, the magic box and likes (under mutex()).
+    ShopAccounts accounts;
 
 private:
     const SandboxServer &m_server;

@@ -1,0 +1,205 @@
+// The shopper's orders (list by status, detail, cancel, receipt with ratings, logistics) over
+// the fixtures' orders, and the delivery addresses (list, detail, add, update, remove).
+#include <QJsonArray>
+#include <QRegularExpression>
+
+#include "sandbox/SandboxServer.h"
+#include "sandbox/shop/ShopHandlers.h"
+#include "sandbox/shop/ShopState.h"
+
+namespace {
+
+using ShopAccountRoad::accountFor;
+using ShopAccountRoad::sessionExpired;
+
+// An order of the fixtures with the account's own status over it; empty when unknown.
+QJsonObject orderOf(const ShopState &state, const ShopAccount &account, const QString &orderID) {
+    if (!ShopCatalog::isPlainID(orderID) || orderID.isEmpty()) return {};
+    QJsonObject order = state.fixtureData(QStringLiteral("order/order.%1.json").arg(orderID));
+    if (order.isEmpty()) return {};
+    if (account.orderStatus.contains(orderID)) order["status"] = account.orderStatus.value(orderID);
+    return order;
+}
+
+// "" lists the valid orders (all but the invalid "5"); any other status lists its own.
+bool listed(const QString &wanted, const QString &status) {
+    return wanted.isEmpty() ? status != QLatin1String("5") : status == wanted;
+}
+
+bool validRating(const QString &text) {
+    bool ok = false;
+    const int stars = text.toInt(&ok);
+    return ok && stars >= 1 && stars <= 5;
+}
+
+const QJsonObject *addressIn(const QList<QJsonObject> &addresses, const QString &id, qsizetype *index = nullptr) {
+    for (qsizetype i = 0; i < addresses.size(); ++i)
+        if (addresses.at(i).value("address_id").toString() == id) {
+            if (index) *index = i;
+            return &addresses.at(i);
+        }
+    return nullptr;
+}
+
+// The address form's checks: a receiver, an address text and a mobile number.
+std::optional<QString> addressRefusal(const SandboxRequest &request) {
+    if (request.field("receiver_name").trimmed().isEmpty()) return QStringLiteral("请填写收货人姓名");
+    if (request.field("address").trimmed().isEmpty()) return QStringLiteral("请填写详细地址");
+    if (!ShopAccountRoad::isMobile(request.field("mobile"))) return QStringLiteral("请填写正确的手机号码");
+    return std::nullopt;
+}
+
+}  // namespace
+
+void registerOrdersHandlers(SandboxServer &server, const std::shared_ptr<ShopState> &state) {
+    server.handle("order/orders.json", [state](const SandboxRequest &request) {
+        std::lock_guard lock(state->mutex());
+        ShopAccount *account = accountFor(*state, request);
+        if (!account) return sessionExpired();
+        const QString wanted = request.field("status");
+        const int perPage = qMax(1, request.hasField("rows_per_page") ? request.field("rows_per_page").toInt() : 20);
+        const int page = qMax(1, request.field("page").toInt());
+        QJsonArray matching;
+        for (const QJsonValue &row : state->fixtureData("order/orders.json").value("rows").toArray()) {
+            QJsonObject order = row.toObject();
+            const QString id = order.value("order_id").toString();
+            if (account->orderStatus.contains(id)) order["status"] = account->orderStatus.value(id);
+            if (listed(wanted, order.value("status").toString())) matching.append(order);
+        }
+        QJsonArray rows;
+        for (qsizetype i = qsizetype(page - 1) * perPage; i < matching.size() && rows.size() < perPage; ++i)
+            rows.append(matching.at(i));
+        QJsonObject data = state->fixtureData("order/orders.json");
+        data["rows"] = rows;
+        data["rowCount"] = QString::number(matching.size());
+        data["rowsPerPage"] = QString::number(perPage);
+        data["pageIndex"] = QString::number(page);
+        data["pageNumber"] = QString::number(page);
+        data["pageCount"] = QString::number((matching.size() + perPage - 1) / perPage);
+        return ShopReply::ok(data);
+    });
+
+    server.handle("order/order.json", [state](const SandboxRequest &request) {
+        std::lock_guard lock(state->mutex());
+        ShopAccount *account = accountFor(*state, request);
+        if (!account) return sessionExpired();
+        const QJsonObject order = orderOf(*state, *account, request.field("order_id"));
+        if (order.isEmpty()) return ShopReply::refused(QStringLiteral("订单不存在"));
+        return ShopReply::ok(order);
+    });
+
+    // Only an order not yet paid or shipped can be cancelled; it becomes invalid ("5").
+    server.handle("order/cancel.json", [state](const SandboxRequest &request) {
+        std::lock_guard lock(state->mutex());
+        ShopAccount *account = accountFor(*state, request);
+        if (!account) return sessionExpired();
+        const QString id = request.field("order_id");
+        const QJsonObject order = orderOf(*state, *account, id);
+        if (order.isEmpty()) return ShopReply::refused(QStringLiteral("订单不存在"));
+        const QString status = order.value("status").toString();
+        if (status != "0" && status != "1") return ShopReply::refused(QStringLiteral("该订单不能取消"));
+        account->orderStatus.insert(id, QStringLiteral("5"));
+        return ShopReply::ok(QJsonValue::Null, QStringLiteral("订单已取消"));
+    });
+
+    // Receipt of a shipped order with the ratings of one product line; the order is then done.
+    server.handle("order/comment_order.json", [state](const SandboxRequest &request) {
+        std::lock_guard lock(state->mutex());
+        ShopAccount *account = accountFor(*state, request);
+        if (!account) return sessionExpired();
+        const QString id = request.field("order_id");
+        const QJsonObject order = orderOf(*state, *account, id);
+        if (order.isEmpty()) return ShopReply::refused(QStringLiteral("订单不存在"));
+        const QString status = order.value("status").toString();
+        if (status != "3" && status != "4") return ShopReply::refused(QStringLiteral("该订单还不能评价"));
+        const QString product = request.field("product_id");
+        bool inOrder = false;
+        for (const QJsonValue &line : order.value("item_details").toObject())
+            inOrder = inOrder || line.toObject().value("product_id").toString() == product;
+        if (!inOrder) return ShopReply::refused(QStringLiteral("订单中没有该商品"));
+        for (const char *rating : {"rating_overall", "rating_product", "rating_logistic", "rating_service"})
+            if (!validRating(request.field(QString::fromLatin1(rating))))
+                return ShopReply::refused(QStringLiteral("请为每一项打分"));
+        if (request.field("comments").trimmed().isEmpty()) return ShopReply::refused(QStringLiteral("请填写评价内容"));
+        const QString line = id + '/' + product;
+        if (account->comments.contains(line)) return ShopReply::refused(QStringLiteral("您已经评价过了"));
+        account->comments << line;
+        account->orderStatus.insert(id, QStringLiteral("4"));
+        return ShopReply::ok(QJsonValue::Null, QStringLiteral("评价成功，谢谢！"));
+    });
+
+    server.handle("order/logistics.json", [state](const SandboxRequest &request) {
+        std::lock_guard lock(state->mutex());
+        ShopAccount *account = accountFor(*state, request);
+        if (!account) return sessionExpired();
+        const QString id = request.field("order_id");
+        const QJsonObject order = orderOf(*state, *account, id);
+        const QString status = order.value("status").toString();
+        if (order.isEmpty() || (status != "3" && status != "4"))
+            return ShopReply::refused(QStringLiteral("暂无物流信息"));
+        QJsonObject data = state->fixtureData("order/logistics.json");
+        QJsonObject info = data.value("logistic_info").toObject();
+        info["logistic_track_no"] = QStringLiteral("SF10") + id;
+        data["logistic_info"] = info;
+        return ShopReply::ok(data);
+    });
+
+    // ---- addresses ----
+
+    server.handle("address/addresses.json", [state](const SandboxRequest &request) {
+        std::lock_guard lock(state->mutex());
+        ShopAccount *account = accountFor(*state, request);
+        if (!account) return sessionExpired();
+        QJsonArray list;
+        for (const QJsonObject &address : account->addresses) list.append(address);
+        return ShopReply::ok(list);
+    });
+
+    server.handle("address/address.json", [state](const SandboxRequest &request) {
+        std::lock_guard lock(state->mutex());
+        ShopAccount *account = accountFor(*state, request);
+        if (!account) return sessionExpired();
+        const QJsonObject *address = addressIn(account->addresses, request.field("address_id"));
+        if (!address) return ShopReply::refused(QStringLiteral("地址不存在"));
+        return ShopReply::ok(*address);
+    });
+
+    server.handle("address/add.json", [state](const SandboxRequest &request) {
+        std::lock_guard lock(state->mutex());
+        ShopAccount *account = accountFor(*state, request);
+        if (!account) return sessionExpired();
+        if (const auto refusal = addressRefusal(request)) return ShopReply::refused(*refusal);
+        account->addresses << QJsonObject{{"address_id", QString::number(state->accounts.nextAddressID++)},
+                                          {"uid", account->uid},
+                                          {"receiver_name", request.field("receiver_name")},
+                                          {"address", request.field("address")},
+                                          {"mobile", request.field("mobile")},
+                                          {"phone", request.field("phone")}};
+        return ShopReply::ok(QJsonValue::Null, QStringLiteral("添加成功"));
+    });
+
+    server.handle("address/update.json", [state](const SandboxRequest &request) {
+        std::lock_guard lock(state->mutex());
+        ShopAccount *account = accountFor(*state, request);
+        if (!account) return sessionExpired();
+        qsizetype index = -1;
+        if (!addressIn(account->addresses, request.field("address_id"), &index))
+            return ShopReply::refused(QStringLiteral("地址不存在"));
+        if (const auto refusal = addressRefusal(request)) return ShopReply::refused(*refusal);
+        QJsonObject &address = account->addresses[index];
+        for (const char *key : {"receiver_name", "address", "mobile", "phone"})
+            address[QString::fromLatin1(key)] = request.field(QString::fromLatin1(key));
+        return ShopReply::ok(QJsonValue::Null, QStringLiteral("修改成功"));
+    });
+
+    server.handle("address/remove.json", [state](const SandboxRequest &request) {
+        std::lock_guard lock(state->mutex());
+        ShopAccount *account = accountFor(*state, request);
+        if (!account) return sessionExpired();
+        qsizetype index = -1;
+        if (!addressIn(account->addresses, request.field("address_id"), &index))
+            return ShopReply::refused(QStringLiteral("地址不存在"));
+        account->addresses.removeAt(index);
+        return ShopReply::ok(QJsonValue::Null, QStringLiteral("删除成功"));
+    });
+}
