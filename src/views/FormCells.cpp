@@ -294,17 +294,23 @@ LQTableGroupedBackgroundView::LQTableGroupedBackgroundView(const QRectF &frame, 
 }
 
 QPainterPath LQTableGroupedBackgroundView::maskPath(const QRectF &r) const {
-    auto radiusFor = [this](int bit) { return (m_corners & bit) ? m_radius : 0.0; };
+    // From the left middle, clockwise through the corners; a corner without its bit is sharp.
+    auto corner = [this](QPainterPath &path, int bit, const QPointF &point, qreal startAngle, qreal dx, qreal dy) {
+        const qreal radius = (m_corners & bit) ? m_radius : 0.0;
+        if (radius <= 0) {
+            path.lineTo(point);
+            return;
+        }
+        const QRectF box(point.x() + (dx < 0 ? -2 * radius : 0), point.y() + (dy < 0 ? -2 * radius : 0),
+                         2 * radius, 2 * radius);
+        path.arcTo(box, startAngle, -90);
+    };
     QPainterPath path;
     path.moveTo(r.left(), r.center().y());
-    path.arcTo(QRectF(r.left(), r.top(), 2 * radiusFor(1), 2 * radiusFor(1)), 180, -90);
-    path.lineTo(r.right() - radiusFor(2), r.top());
-    path.arcTo(QRectF(r.right() - 2 * radiusFor(2), r.top(), 2 * radiusFor(2), 2 * radiusFor(2)), 90, -90);
-    path.lineTo(r.right(), r.bottom() - radiusFor(8));
-    path.arcTo(QRectF(r.right() - 2 * radiusFor(8), r.bottom() - 2 * radiusFor(8), 2 * radiusFor(8), 2 * radiusFor(8)),
-               0, -90);
-    path.lineTo(r.left() + radiusFor(4), r.bottom());
-    path.arcTo(QRectF(r.left(), r.bottom() - 2 * radiusFor(4), 2 * radiusFor(4), 2 * radiusFor(4)), 270, -90);
+    corner(path, 1, r.topLeft(), 180, 1, 1);
+    corner(path, 2, r.topRight(), 90, -1, 1);
+    corner(path, 8, r.bottomRight(), 0, -1, -1);
+    corner(path, 4, r.bottomLeft(), 270, 1, -1);
     path.closeSubpath();
     return path;
 }

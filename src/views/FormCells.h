@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPainterPath>
 #include <optional>
 
 #include "views/BaseCells.h"

@@ -65,6 +65,7 @@ public:
     explicit TextBlock(const QRectF &frame = {}, QWidget *parent = nullptr);
     void setText(const QString &text);
     void setText(const std::optional<QString> &text);
+    void setText(const char *text) { setText(QString::fromUtf8(text)); }
     void adjustSize();
     void adjustSizeByStr(const std::optional<QString> &text);
 };
