@@ -1,0 +1,180 @@
+#include "shell/RegionDatabase.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <memory>
+#include <sqlite3.h>
+#include <unicode/translit.h>
+#include <unicode/unistr.h>
+
+#include "platform/AppPaths.h"
+#include "platform/Settings.h"
+#include "platform/UserDefaults.h"
+
+namespace RegionDatabase {
+
+QString resourceFolder() {
+    const QString configured = Settings::current().value("regionsFolder");
+    if (!configured.isEmpty())
+        return configured;
+    // A build runs from inside the source tree; an installed program has share/lanqi/regions.
+    QDir dir(QCoreApplication::applicationDirPath());
+    for (int up = 0; up < 6; ++up) {
+        for (const char *candidate : {"resources/regions", "share/lanqi/regions"}) {
+            const QString path = dir.filePath(QString::fromLatin1(candidate));
+            if (QFileInfo::exists(path + QStringLiteral("/address.sqlite")))
+                return path;
+        }
+        if (!dir.cdUp())
+            break;
+    }
+    return {};
+}
+
+QString resourcePath(const QString &fileName) {
+    const QString folder = resourceFolder();
+    return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + fileName;
+}
+
+bool createEditableCopyOfDatabaseIfNeeded(const QString &destName, const QString &resourceName) {
+    auto &defaults = UserDefaults::standard();
+    const QString destination = AppPaths::documents() + QLatin1Char('/') + destName;
+    if (QFileInfo::exists(destination)) {
+        // Whatever stands there now belongs to the record store; a copy never replaces it.
+        if (!defaults.boolean("CopyAddressDataSuccess")) {
+            defaults.setValue("CopyAddressDataSuccess", true);
+            defaults.synchronize();
+        }
+        return true;
+    }
+    const QString source = resourcePath(resourceName);
+    if (source.isEmpty() || !QFileInfo::exists(source))
+        return false;
+    AppPaths::ensureDir(AppPaths::documents());
+    const QString temporary = destination + QStringLiteral(".copying");
+    QFile::remove(temporary);
+    if (!QFile::copy(source, temporary))
+        return false;
+    QFile::setPermissions(temporary, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!QFile::rename(temporary, destination)) {
+        QFile::remove(temporary);
+        return false;
+    }
+    defaults.setValue("CopyAddressDataSuccess", true);
+    defaults.synchronize();
+    return true;
+}
+
+void buildDBDataFile() {
+    createEditableCopyOfDatabaseIfNeeded(QStringLiteral("lanqi.sqlite3"),
+                                         QStringLiteral("lanqi_address.sqlite"));
+}
+
+std::optional<QList<QVariantMap>> query(const QString &databasePath, const QString &sql) {
+    sqlite3 *raw = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(databasePath).constData(), &raw,
+                        SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(raw);
+        return std::nullopt;
+    }
+    std::unique_ptr<sqlite3, decltype(&sqlite3_close)> db(raw, sqlite3_close);
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(db.get(), sql.toUtf8().constData(), -1, &statement, nullptr) !=
+        SQLITE_OK)
+        return std::nullopt;
+    QList<QVariantMap> rows;
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+        QVariantMap row;
+        for (int column = 0; column < sqlite3_column_count(statement); ++column) {
+            const auto *text = sqlite3_column_text(statement, column);
+            row.insert(QString::fromUtf8(sqlite3_column_name(statement, column)),
+                       text ? QString::fromUtf8(reinterpret_cast<const char *>(text))
+                            : QString(""));
+        }
+        rows << row;
+    }
+    sqlite3_finalize(statement);
+    if (step != SQLITE_DONE)
+        return std::nullopt;
+    return rows;
+}
+
+}  // namespace RegionDatabase
+
+namespace ProvinceSections {
+
+namespace {
+icu::Transliterator *transliterator() {
+    static std::unique_ptr<icu::Transliterator> instance = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::Transliterator> made(icu::Transliterator::createInstance(
+            "Han-Latin; Latin-ASCII", UTRANS_FORWARD, status));
+        return U_SUCCESS(status) ? std::move(made) : nullptr;
+    }();
+    return instance.get();
+}
+
+QString pinyin(const QString &text) {
+    icu::Transliterator *converter = transliterator();
+    if (!converter)
+        return text;
+    icu::UnicodeString value(reinterpret_cast<const UChar *>(text.utf16()),
+                             static_cast<int32_t>(text.size()));
+    converter->transliterate(value);
+    return QString(reinterpret_cast<const QChar *>(value.getBuffer()), value.length());
+}
+}  // namespace
+
+QString letterOf(const QString &provinceName) {
+    // The converter reads 重 as "zhong"; the city is "Chongqing".
+    if (provinceName == QStringLiteral("重庆市"))
+        return QStringLiteral("c");
+    const QString spelled = pinyin(provinceName.left(1)).trimmed();
+    return spelled.isEmpty() ? QString() : spelled.left(1).toLower();
+}
+
+QString pinyinCapitals(const QString &text) {
+    QString spelled = pinyin(text).toUpper();
+    spelled.remove(QLatin1Char(' '));
+    return spelled;
+}
+
+QList<cityData> hotRegions() {
+    return {{QStringLiteral("北京市"), "110000", {}}, {QStringLiteral("天津市"), "120000", {}},
+            {QStringLiteral("上海市"), "310000", {}}, {QStringLiteral("重庆市"), "500000", {}},
+            {QStringLiteral("广东省"), "440000", {}}, {QStringLiteral("浙江省"), "330000", {}}};
+}
+
+Sections build(const QList<QVariantMap> &rows) {
+    Sections out;
+    QStringList letters{QStringLiteral("c")};
+    QList<QString> rowLetters;
+    for (const QVariantMap &row : rows) {
+        const QString letter = letterOf(row.value("province_name").toString());
+        rowLetters << letter;
+        if (!letter.isEmpty() && !letters.contains(letter))
+            letters << letter;
+    }
+    letters.sort();
+    out.sectionTitleArray << QStringLiteral("当前") << QStringLiteral("热门") << letters;
+    out.cityArray << QList<cityData>() << hotRegions();
+    for (const QString &letter : letters) {
+        QList<cityData> section;
+        for (int i = 0; i < rows.size(); ++i) {
+            if (rowLetters[i] == letter)
+                section << cityData{rows[i].value("province_name").toString(),
+                                    rows[i].value("province_id").toString(), {}};
+        }
+        out.cityArray << section;
+    }
+    for (const QVariantMap &row : rows)
+        out.sectionArray << cityData{row.value("province_name").toString(),
+                                     row.value("province_id").toString(),
+                                     row.value("first_letter").toString()};
+    return out;
+}
+
+}  // namespace ProvinceSections

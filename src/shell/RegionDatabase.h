@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <optional>
+
+// The region databases shipped with the program (resources/regions) and their copy into the
+// documents folder.
+namespace RegionDatabase {
+
+// The folder holding "lanqi_address.sqlite" and "address.sqlite": the setting "regionsFolder",
+// else resources/regions found beside or above the program.
+QString resourceFolder();
+QString resourcePath(const QString &fileName);
+
+// Copies the resource into Documents/destName unless a copy is already there. The copy goes
+// to a temporary file that is renamed into place; an existing destination (which the record
+// store may have written to) is never removed. Sets "CopyAddressDataSuccess".
+bool createEditableCopyOfDatabaseIfNeeded(const QString &destName, const QString &resourceName);
+// The launch's copy: "lanqi.sqlite3" from "lanqi_address.sqlite".
+void buildDBDataFile();
+
+// Rows of a read-only query, one map per row, each value the column's text ("" for null);
+// nothing when the database cannot be opened or the statement fails.
+std::optional<QList<QVariantMap>> query(const QString &databasePath, const QString &sql);
+
+}  // namespace RegionDatabase
+
+// The province choice's lists.
+struct cityData {
+    QString m_cityname;
+    QString m_cityid;
+    QString firstletter;
+};
+
+namespace ProvinceSections {
+
+// Lower-case initial of the pinyin of the name's first character; "c" for "重庆市".
+QString letterOf(const QString &provinceName);
+// Pinyin of text in capitals without separators ("上海" gives "SHANGHAI").
+QString pinyinCapitals(const QString &text);
+
+struct Sections {
+    QStringList sectionTitleArray;         // "当前", "热门", then the letters
+    QList<QList<cityData>> cityArray;      // section 0 empty, 1 the hot regions, then letters
+    QList<cityData> sectionArray;          // every province in table order
+};
+// rows: "province_name", "province_id", "first_letter" in table order.
+Sections build(const QList<QVariantMap> &rows);
+QList<cityData> hotRegions();
+
+}  // namespace ProvinceSections
