@@ -90,6 +90,11 @@ int LanqiBaseAction::startLoadUseCacheOnlyAfterFaild(const QString &url, int req
     return startLoad(url, extraParams, requestErrorAble, resultErrorCauseErrorAble);
 }
 
+void LanqiBaseAction::apiPath(const QString &, const std::optional<LQFormFields> &, int cachePolicy) {
+    m_isSaveRespTOSD = 0;
+    if (cachePolicy == 9) m_isAfterFaidUseCache = 1;
+}
+
 void LanqiBaseAction::keepOperation(LQHTTPRequestOperation *operation) {
     m_operation = operation;
     if (operation) m_request = operation->request();

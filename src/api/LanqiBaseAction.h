@@ -130,6 +130,10 @@ public:
                                         int resultErrorCauseErrorAble,
                                         const std::optional<LQFormFields> &extraParams);
 
+    // Only sets flags, as on the phone: FirstRequestUseCache off and, for policy 9, the
+    // fallback after a failure on. Sends nothing.
+    void apiPath(const QString &path, const std::optional<LQFormFields> &parameters, int cachePolicy);
+
     // Stops this request's own transfer and forgets the delegate: nobody is called. Other
     // requests of the same path go on. The request can be started again.
     virtual void cancelRequest();
