@@ -9,7 +9,7 @@
 #include "ui/TabBarController.h"
 
 #include "ui/Button.h"
-class ImageView;
+#include "ui/ImageView.h"
 class KestrelTabBar;
 
 class KestrelTabBarDelegate {

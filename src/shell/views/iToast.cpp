@@ -63,14 +63,14 @@ void iToast::showByToastShowStyle(const iToastShowStyle &style) {
     label->setText(m_text);
     label->move((ground->width() - label->width()) / 2, (ground->height() - label->height()) / 2);
 
-    const QPoint c = host->rect().center();
-    const int b = ground->height();
-    QPoint centre = c;
+    const QPointF c(host->width() / 2.0, host->height() / 2.0);
+    const qreal b = ground->height();
+    QPointF centre = c;
     if (m_position == 0)
-        centre = QPoint(c.x(), int(style.m_fToastMargin) + b);
+        centre = QPointF(c.x(), style.m_fToastMargin + b);
     else if (m_position == 2)
-        centre = QPoint(c.x(), host->height() - int(style.m_fToastMargin) - b);
-    ground->move(centre.x() - ground->width() / 2, centre.y() - b / 2);
+        centre = QPointF(c.x(), host->height() - style.m_fToastMargin - b);
+    ground->move(qRound(centre.x() - ground->width() / 2.0), qRound(centre.y() - b / 2.0));
     ground->raise();
     ground->show();
     m_view = ground;

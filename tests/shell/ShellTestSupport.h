@@ -1,0 +1,113 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QWindow>
+#include <memory>
+
+#include "api/LQHTTPClient.h"
+#include "api/LQURLCache.h"
+#include "foundation/YKUserDataInfo.h"
+#include "platform/Environment.h"
+#include "platform/Settings.h"
+#include "platform/UserDefaults.h"
+#include "shell/DataWorld.h"
+#include "shell/DuzIvUduvAdivizerev.h"
+#include "shell/LQGlobal.h"
+#include "shell/VedUrEroVuzoziva.h"
+#include "sandbox/SandboxServer.h"
+#include "shell/views/YKProgressHUD.h"
+#include "support/TestSupport.h"
+#include "ui/AlertView.h"
+#include "ui/NavigationController.h"
+
+// A finger on a shown widget: events go through the window so Qt routes them as a touch.
+class Finger {
+public:
+    explicit Finger(QWidget *root) : m_root(root) {}
+    void press(const QPoint &at) { send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton); }
+    void move(const QPoint &at) { send(QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton); }
+    void release(const QPoint &at) { send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton); }
+    void tap(const QPoint &at) {
+        press(at);
+        release(at);
+    }
+
+private:
+    void send(QEvent::Type type, const QPoint &at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QWidget *window = m_root->window();
+        const QPointF local = m_root->mapTo(window, at);
+        const QPointF global = window->mapToGlobal(local.toPoint());
+        QMouseEvent event(type, local, local, global, button, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(window->windowHandle(), &event);
+    }
+    QWidget *m_root;
+};
+
+// Each test's process-wide holders start empty, as in a new process on its container.
+class ShellTest : public testing::Test {
+protected:
+    void SetUp() override { resetProcess(); }
+    void TearDown() override {
+        m_app.reset();
+        m_window.reset();
+        for (AlertView *alert : AlertView::visibleAlerts())
+            alert->dismissWithClickedButtonIndex(0, false);
+        TestSupport::processEvents();
+        resetProcess();
+        m_server.stop();
+    }
+
+    static void resetProcess() {
+        DataWorld::reset();
+        LQGlobal::reset();
+        LQHTTPClient::resetSharedClient();
+        LQURLCache::setSharedURLCache(nullptr);
+    }
+
+    // A new process start on the same container: the old delegate and window go first.
+    VedUrEroVuzoziva *launch(const QString &version = QStringLiteral("2.0"),
+                             const QVariantMap &options = {}) {
+        m_app.reset();
+        m_window.reset();
+        resetProcess();
+        m_window = std::make_unique<Window>();
+        m_app = std::make_unique<VedUrEroVuzoziva>(m_window.get());
+        m_app->setBundleVersion(version);
+        m_app->applicationDidFinishLaunchingWithOptions(options);
+        TestSupport::processEvents();
+        return m_app.get();
+    }
+
+    // Starts the sandbox API and points the next launches at it.
+    void useSandbox() {
+        ASSERT_NE(m_server.start(), 0);
+        Settings::current().setOverride(Settings::ApiBase, m_server.baseUrl());
+    }
+    // Launches, shows the window and waits until the home screen's first load ended.
+    void launchShown() {
+        launch();
+        m_window->show();
+        ASSERT_TRUE(TestSupport::waitUntil([this] {
+            return !m_server.requests().isEmpty() &&
+                   YKProgressHUD::HUDsForView(tab(0)->viewControllers().first()).isEmpty();
+        }));
+        TestSupport::processEvents();
+    }
+
+    DuzIvUduvAdivizerev *tabs() const { return m_app ? m_app->mviewController() : nullptr; }
+    NavigationController *tab(int index) const { return tabs()->navigationControllerAt(index); }
+
+    static void logIn() {
+        auto *record = YKUserInfoUtility::shareData()->m_userDataInfo();
+        record->setMaccount("shopper");
+        record->setMtk("token");
+        record->setMuserstatus(true);
+    }
+
+    SandboxServer m_server;
+    std::unique_ptr<Window> m_window;
+    std::unique_ptr<VedUrEroVuzoziva> m_app;
+};

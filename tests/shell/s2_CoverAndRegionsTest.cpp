@@ -1,0 +1,141 @@
+// The launch cover, the region database copy and the province sections.
+#include <QDateTime>
+#include <QFile>
+
+#include "ShellTestSupport.h"
+#include "platform/AppPaths.h"
+#include "platform/Clock.h"
+#include "shell/LanQiFrontCoverViewController.h"
+#include "shell/RegionDatabase.h"
+
+namespace {
+double localTime(int hour, int minute) {
+    return double(QDateTime(QDate(2026, 12, 12), QTime(hour, minute)).toSecsSinceEpoch());
+}
+}  // namespace
+
+TEST(S2FrontCover, BuiltInPictureByHour) {
+    const std::pair<int, const char *> cases[] = {
+        {6, "bg_theBootScreen_1_1136"},  {9, "bg_theBootScreen_1_1136"},
+        {10, "bg_theBootScreen_2_1136"}, {16, "bg_theBootScreen_2_1136"},
+        {17, "bg_theBootScreen_3_1136"}, {23, "bg_theBootScreen_3_1136"},
+        {0, "bg_theBootScreen_3_1136"},  {5, "bg_theBootScreen_3_1136"},
+    };
+    for (const auto &[hour, name] : cases)
+        EXPECT_EQ(LanQiFrontCoverViewController::builtInPictureName(hour), QString::fromLatin1(name))
+            << hour;
+}
+
+TEST(S2FrontCover, TheCoverShowsThePictureOfTheVirtualHourForThreeSeconds) {
+    VirtualClock &clock = TestSupport::useVirtualClock(localTime(9, 59));
+    const std::pair<double, const char *> cases[] = {{localTime(9, 59), "bg_theBootScreen_1_1136"},
+                                                     {localTime(10, 0), "bg_theBootScreen_2_1136"},
+                                                     {localTime(16, 59), "bg_theBootScreen_2_1136"},
+                                                     {localTime(17, 0), "bg_theBootScreen_3_1136"},
+                                                     {localTime(5, 59), "bg_theBootScreen_3_1136"}};
+    for (const auto &[when, name] : cases) {
+        clock.setNow(when);
+        Window window;
+        QPointer<LanQiFrontCoverViewController> cover;
+        int ends = 0;
+        FrontCover::launch(&window, false, cover, [&] { ++ends; });
+        ASSERT_TRUE(cover);
+        EXPECT_EQ(cover->shownPicture(), QString::fromLatin1(name));
+        // A second launch while the cover is up adds nothing.
+        window.show();
+        QPointer<LanQiFrontCoverViewController> first = cover;
+        FrontCover::launch(&window, false, cover, [&] { ++ends; });
+        EXPECT_EQ(cover, first);
+        clock.advance(2.9);
+        EXPECT_EQ(ends, 0);
+        clock.advance(0.2);
+        EXPECT_EQ(ends, 1);
+        clock.advance(10);
+        EXPECT_EQ(ends, 1);
+    }
+    // Nothing once the main loop runs.
+    Window window;
+    QPointer<LanQiFrontCoverViewController> none;
+    FrontCover::launch(&window, true, none, [] {});
+    EXPECT_FALSE(none);
+}
+
+TEST(S2FrontCover, AMissingDownloadedCoverFallsBackAndClearsTheFlag) {
+    TestSupport::useVirtualClock(localTime(12, 0));
+    auto &defaults = UserDefaults::standard();
+    defaults.setValue("FrontCoverSave", true);
+    Window window;
+    QPointer<LanQiFrontCoverViewController> cover;
+    FrontCover::launch(&window, false, cover, [] {});
+    EXPECT_EQ(cover->shownPicture(), QStringLiteral("bg_theBootScreen_2_1136"));
+    EXPECT_FALSE(defaults.boolean("FrontCoverSave"));
+
+    AppPaths::ensureDir(LanQiFrontCoverViewController::coverFolder());
+    QPixmap saved(320, 568);
+    saved.fill(Qt::magenta);
+    ASSERT_TRUE(saved.save(LanQiFrontCoverViewController::coverFile()));
+    defaults.setValue("FrontCoverSave", true);
+    QPointer<LanQiFrontCoverViewController> second;
+    Window other;
+    FrontCover::launch(&other, false, second, [] {});
+    EXPECT_EQ(second->shownPicture(), LanQiFrontCoverViewController::coverFile());
+    EXPECT_TRUE(defaults.boolean("FrontCoverSave"));
+}
+
+TEST(S2RegionDatabase, CopiesOnceAndNeverReplacesTheStoresFile) {
+    auto &defaults = UserDefaults::standard();
+    const QString destination = AppPaths::documents() + "/lanqi.sqlite3";
+    ASSERT_FALSE(RegionDatabase::resourceFolder().isEmpty());
+    RegionDatabase::buildDBDataFile();
+    ASSERT_TRUE(QFile::exists(destination));
+    EXPECT_TRUE(defaults.boolean("CopyAddressDataSuccess"));
+    const auto provinces = RegionDatabase::query(
+        destination, "SELECT mname FROM y_k___system_address_data WHERE mparentid is NULL");
+    ASSERT_TRUE(provinces);
+    EXPECT_EQ(provinces->size(), 31);
+
+    // The record store's file stays as it is, with or without the flag.
+    {
+        QFile file(destination);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("written by the store");
+    }
+    defaults.remove("CopyAddressDataSuccess");
+    RegionDatabase::buildDBDataFile();
+    QFile file(destination);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("written by the store"));
+    EXPECT_FALSE(QFile::exists(destination + ".copying"));
+}
+
+TEST(S2ProvinceSections, RealProvincesFallUnderTheirLetters) {
+    const auto rows = RegionDatabase::query(RegionDatabase::resourcePath("address.sqlite"),
+                                            "select * from province");
+    ASSERT_TRUE(rows);
+    const ProvinceSections::Sections sections = ProvinceSections::build(*rows);
+    ASSERT_GE(sections.sectionTitleArray.size(), 3);
+    EXPECT_EQ(sections.sectionTitleArray.mid(0, 2), (QStringList{"当前", "热门"}));
+    QStringList letters = sections.sectionTitleArray.mid(2);
+    QStringList sorted = letters;
+    sorted.sort();
+    EXPECT_EQ(letters, sorted);
+    EXPECT_EQ(sections.cityArray.size(), sections.sectionTitleArray.size());
+    EXPECT_TRUE(sections.cityArray[0].isEmpty());
+    ASSERT_EQ(sections.cityArray[1].size(), 6);
+    EXPECT_EQ(sections.cityArray[1][3].m_cityname, QStringLiteral("重庆市"));
+    EXPECT_EQ(sections.cityArray[1][3].m_cityid, "500000");
+    auto sectionOf = [&](const QString &name) {
+        for (int s = 2; s < sections.cityArray.size(); ++s)
+            for (const cityData &city : sections.cityArray[s])
+                if (city.m_cityname == name)
+                    return sections.sectionTitleArray[s];
+        return QString();
+    };
+    EXPECT_EQ(sectionOf(QStringLiteral("重庆市")), "c");
+    EXPECT_EQ(sectionOf(QStringLiteral("北京市")), "b");
+    EXPECT_EQ(sectionOf(QStringLiteral("广东省")), "g");
+    EXPECT_EQ(sectionOf(QStringLiteral("浙江省")), "z");
+    EXPECT_EQ(sectionOf(QStringLiteral("上海市")), "s");
+    EXPECT_EQ(sections.sectionArray.size(), rows->size());
+    EXPECT_EQ(ProvinceSections::pinyinCapitals(QStringLiteral("上海")), "SHANGHAI");
+}
