@@ -144,7 +144,7 @@ TEST_F(CartPaymentRequestsTest, RefusedStartsSendNothing) {
     status.startPaymentStatusActionWithOrderID(QString(""));
     sign.startAlipaySignActionWithOrderID(none);
     wap.startWapPayActinWithOrderID(QString(""));
-    TestSupport::processEvents(100);
+    EXPECT_FALSE(status.isRequesting() || sign.isRequesting() || wap.isRequesting());
     EXPECT_EQ(screen.calls, (QStringList{"stopLoading", "stopLoading", "stopLoading"}));
     EXPECT_TRUE(server.requests().isEmpty());
 }

@@ -104,7 +104,11 @@ TEST_F(DealRequestsTest, CancelledDetailCallsNobody) {
     action.startDealDetailActionWithHashID(QString("hd1001"));
     action.cancelRequest();
     EXPECT_EQ(action.delegate(), nullptr);
-    TestSupport::processEvents(200);
+    // Another detail of the same path still completes, and the cancelled one stays silent.
+    Screen other;
+    LanQiDealDetailAction next(&other);
+    ASSERT_TRUE(run(next, [](auto &a) { a.startDealDetailActionWithHashID(QString("hd1002")); }));
+    EXPECT_EQ(other.lastCall(), "onLanQiDealDetailActionSuccessWithData");
     EXPECT_TRUE(screen.calls.isEmpty());
 }
 
@@ -151,7 +155,6 @@ TEST_F(DealRequestsTest, ReviewHostComesFromTheSettingsAndRefusesPlainHttpAway) 
     };
     for (const Case &c : cases) {
         Settings::current().setOverride(Settings::ReviewHost, c.setting);
-        if (c.setting.isEmpty()) Settings::current().setOverride(Settings::ReviewHost, "https://review.lanqi.com");
         EXPECT_EQ(LQReviewHostOrigin(), c.origin) << c.setting.toStdString();
     }
 
