@@ -1,0 +1,244 @@
+#include "shell/LQWelcomePageViewController.h"
+
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "platform/Clock.h"
+#include "shell/VedUrEroVuzoziva.h"
+#include "shell/views/YKProgressHUD.h"
+#include "ui/Button.h"
+#include "ui/ImageExtensions.h"
+#include "ui/ImageView.h"
+
+namespace {
+
+int screenHeight() { return VedUrEroVuzoziva::screenHeight(); }
+int originY() { return (screenHeight() - 20 - 440) / 2; }
+
+// The bundle lacks some welcome pictures: a drawn page of the same size stands in.
+QPixmap picture(const QString &name, const QString &type, const QSize &fallbackSize) {
+    const QPixmap bundled = type == QLatin1String("png")
+                                ? Bundle::imageNamed(name)
+                                : QPixmap(Bundle::resourcePath(name + "." + type));
+    if (!bundled.isNull())
+        return bundled;
+    QPixmap drawn(fallbackSize * 2);
+    drawn.setDevicePixelRatio(2);
+    drawn.fill(Qt::transparent);
+    QPainter painter(&drawn);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF area(QPointF(0, 0), QSizeF(fallbackSize));
+    if (name.startsWith(QLatin1String("bootFront"))) {
+        painter.setBrush(QColor(255, 255, 255, 230));
+        painter.setPen(Qt::NoPen);
+        painter.drawRoundedRect(area.adjusted(20, 20, -20, -120), 16, 16);
+        painter.setPen(QColor(228, 56, 125));
+        QFont font(QStringLiteral("WenQuanYi Micro Hei"));
+        font.setPixelSize(40);
+        font.setBold(true);
+        painter.setFont(font);
+        painter.drawText(area.adjusted(20, 60, -20, -260), Qt::AlignCenter, name.mid(9));
+    } else if (name.startsWith(QLatin1String("boot"))) {
+        painter.setBrush(QColor(228, 56, 125));
+        painter.setPen(Qt::NoPen);
+        painter.drawRoundedRect(area.adjusted(2, 2, -2, -2), 8, 8);
+        painter.setPen(Qt::white);
+        QFont font(QStringLiteral("WenQuanYi Micro Hei"));
+        font.setPixelSize(16);
+        painter.setFont(font);
+        const QString label = name.contains("keep")     ? QStringLiteral("保持平庸")
+                              : name.contains("change") ? QStringLiteral("我要改变")
+                              : name.contains("share")  ? QStringLiteral("分享")
+                                                        : QStringLiteral("进入蓝琪");
+        painter.drawText(area, Qt::AlignCenter, label);
+    }
+    return drawn;
+}
+
+}  // namespace
+
+LQWelcomeEveryView::LQWelcomeEveryView(QWidget *parent) : QWidget(parent) {
+    m_welcomeImageView = new ImageView(this);
+    m_welcomeImageView->setGeometry(0, originY(), 320, 440);
+    m_welcomeImageView->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+Button *LQWelcomeEveryView::makeButton(const QRect &frame, const QString &normal,
+                                       const QString &highlighted, std::function<void()> *action) {
+    auto *button = new Button(this);
+    button->setGeometry(frame);
+    button->setBackgroundImage(picture(normal, "png", frame.size()));
+    if (!highlighted.isEmpty())
+        button->setBackgroundImage(picture(highlighted, "png", frame.size()),
+                                   ControlState::Highlighted);
+    button->addTarget(this, ControlEvent::TouchUpInside, [action](Control *, const TouchEvent &) {
+        if (*action)
+            (*action)();
+    });
+    return button;
+}
+
+void LQWelcomeEveryView::setAllButtonsHide() {
+    for (Button *button : {m_keepButton, m_changeButton, m_weixinShareButton, m_clickPushButton})
+        if (button)
+            button->hide();
+}
+
+void LQWelcomeEveryView::showPage(int index, const QString &pictureName) {
+    m_index = index;
+    m_welcomeImageView->setImage(picture(pictureName, "png", QSize(320, 440)));
+    setAllButtonsHide();
+    const int y0 = originY();
+    if (index == 6) {
+        if (!m_keepButton)
+            m_keepButton = makeButton(QRect(21, y0 + 340, 130, 45), "bootkeep", {}, &onKeep);
+        if (!m_changeButton)
+            m_changeButton = makeButton(QRect(169, y0 + 340, 130, 45), "bootchange_1",
+                                        "bootchange_2", &onChange);
+        m_keepButton->show();
+        m_changeButton->show();
+    } else if (index == 7) {
+        if (!m_weixinShareButton)
+            m_weixinShareButton = makeButton(QRect(22, y0 + 338, 143, 45), "bootsharebutton",
+                                             "bootsharebuttonhover", &onShare);
+        if (!m_clickPushButton)
+            m_clickPushButton = makeButton(QRect(188, y0 + 315, 112, 92), "bootpush",
+                                           "bootpushclick", &onEnter);
+        m_weixinShareButton->show();
+        m_clickPushButton->show();
+    }
+}
+
+void LQWelcomeEveryView::mouseReleaseEvent(QMouseEvent *event) {
+    QWidget::mouseReleaseEvent(event);
+    if (m_welcomeImageView->geometry().contains(event->position().toPoint()) && onPictureTap)
+        onPictureTap(m_index);
+}
+
+LQWelcomePageViewController::LQWelcomePageViewController(QWidget *parent)
+    : BaseViewController(parent) {}
+
+void LQWelcomePageViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    m_offsetx = 0;
+    for (int i = 1; i <= 8; ++i)
+        m_contentImages << QStringLiteral("bootFront%1").arg(i);
+    const int height = screenHeight() - 20;
+
+    m_bgView = new QWidget(this);
+    m_bgView->setGeometry(0, 0, 1760, height);
+    m_bgView->setAttribute(Qt::WA_TransparentForMouseEvents);
+    const struct {
+        const char *name;
+        const char *type;
+        int x, width;
+    } strip[] = {{"bootbg1", "png", 0, 400},
+                 {"bootbg2", "png", 400, 400},
+                 {"bootbg3", "png", 800, 400},
+                 {"bootbg4", "jpg", 1200, 320}};
+    for (const auto &part : strip) {
+        auto *view = new ImageView(picture(part.name, part.type, QSize(part.width, height)),
+                                   m_bgView);
+        view->setGeometry(part.x, 0, part.width, height);
+    }
+
+    m_contentScrollView = new ScrollView(this);
+    m_contentScrollView->setGeometry(0, 0, 320, height);
+    m_contentScrollView->setPagingEnabled(true);
+    m_contentScrollView->setAlwaysBounceHorizontal(true);
+    m_contentScrollView->setShowsHorizontalScrollIndicator(false);
+    m_contentScrollView->setDelegate(this);
+    m_contentScrollView->setContentSize(QSizeF(320.0 * pageNumber(), height));
+    for (int i = 0; i < pageNumber(); ++i) {
+        auto *page = new LQWelcomeEveryView;
+        page->resize(320, height);
+        page->showPage(i, m_contentImages[i]);
+        page->onPictureTap = [this](int index) { clickImageScrollNextPageDelegateEvent(index); };
+        page->onChange = [this] { changeButtonDelegateEvent(); };
+        page->onKeep = [this] { keepButtonDelegateEvent(); };
+        page->onEnter = [this] { pushlimteBuyDelegateEvent(); };
+        page->onShare = [this] {
+            if (m_onShare)
+                m_onShare();
+        };
+        m_contentScrollView->addSubview(page, QRectF(320.0 * i, 0, 320, height));
+        m_pages << page;
+    }
+}
+
+LQWelcomeEveryView *LQWelcomePageViewController::pageView(int index) const {
+    return index >= 0 && index < m_pages.size() ? m_pages[index].data() : nullptr;
+}
+
+float LQWelcomePageViewController::parallaxOffset(float x, float last) {
+    if (x > 0 && x <= 320)
+        return x / 4;
+    if (x > 320 && x <= 640)
+        return x + 80 - 320;
+    if (x > 640 && x <= 960)
+        return 400 + (x - 640) / 4;
+    if (x > 960 && x <= 1280)
+        return x + 480 - 960;
+    if (x > 1280 && x <= 1600)
+        return 800 + (x - 1280) / 4;
+    if (x > 1600 && x <= 1920)
+        return x + 880 - 1600;
+    return last;
+}
+
+void LQWelcomePageViewController::animationBgView(float x) {
+    m_offsetx = parallaxOffset(x, m_offsetx);
+    if (m_bgView)
+        m_bgView->setGeometry(int(-m_offsetx), 0, 1760, screenHeight() - 20);
+}
+
+void LQWelcomePageViewController::scrollViewDidScroll(ScrollView *scrollView) {
+    const float width = float(scrollView->width());
+    const float x = float(scrollView->contentOffset().x());
+    animationBgView(x);
+    if (x > 2280) {
+        end();
+        return;
+    }
+    const int page = int((x + width / 2) / width);
+    if (page != m_currentPageIndex)
+        m_currentPageIndex = page;
+}
+
+void LQWelcomePageViewController::clickImageScrollNextPageDelegateEvent(int) {
+    if (m_currentPageIndex == pageNumber() - 1) {
+        end();
+        return;
+    }
+    if (m_contentScrollView)
+        m_contentScrollView->setContentOffset(QPointF(320.0 * (m_currentPageIndex + 1), 0), true);
+}
+
+void LQWelcomePageViewController::changeButtonDelegateEvent() {
+    if (m_contentScrollView)
+        m_contentScrollView->setContentOffset(QPointF(320.0 * (m_currentPageIndex + 1), 0), true);
+}
+
+void LQWelcomePageViewController::keepButtonDelegateEvent() {
+    QWidget *page = pageView(m_currentPageIndex);
+    if (!page)
+        return;
+    YKProgressHUD::showHUDAddedTo(page, true, QStringLiteral("你真的甘愿平庸嘛?"), false);
+    QPointer<QWidget> host = page;
+    performAfterDelay(2.0, page, [host] {
+        if (host)
+            YKProgressHUD::hideHUDForView(host, true);
+    });
+}
+
+void LQWelcomePageViewController::pushlimteBuyDelegateEvent() { end(); }
+
+void LQWelcomePageViewController::end() {
+    // Taps and scrolls go on arriving during the fade-out; the flow ends once.
+    if (m_ended)
+        return;
+    m_ended = true;
+    if (m_pushLimitBuy)
+        m_pushLimitBuy();
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QPointer>
+#include <functional>
+
+#include "shell/BaseViewController.h"
+#include "shell/RegionDatabase.h"
+#include "ui/TableView.h"
+#include "ui/TableViewCell.h"
+
+class QPushButton;
+
+// A province row: the name and a button over the whole row that makes the choice.
+class LQPositionTableCell : public TableViewCell {
+    Q_OBJECT
+public:
+    explicit LQPositionTableCell(const QString &reuseIdentifier);
+    void setIndexPath(const IndexPath &path) { m_indexPath = path; }
+    IndexPath indexPath() const { return m_indexPath; }
+    QPushButton *button() const { return m_button; }
+    void setOnChoose(std::function<void(const IndexPath &)> choose) { m_choose = std::move(choose); }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QPushButton *m_button = nullptr;
+    IndexPath m_indexPath;
+    std::function<void(const IndexPath &)> m_choose;
+};
+
+// The province choice: the current-position row, the hot regions and every province under its
+// pinyin letter. At the first start it stands in the window and ends the first-start flow
+// through backtomain; from the settings it is pushed and pops itself.
+class LanQiPositionViewController : public BaseViewController,
+                                    public TableViewDataSource,
+                                    public TableViewDelegate {
+    Q_OBJECT
+public:
+    explicit LanQiPositionViewController(bool isFromSetting, QWidget *parent = nullptr);
+    ~LanQiPositionViewController() override;
+
+    // The backtowhere delegate of the first start (the application delegate's backtomain).
+    void setDelegate(std::function<void()> backtomain) { m_backtomain = std::move(backtomain); }
+    QString locationCityName() const { return m_locationCityName; }
+    void setLocationCityName(const QString &name) { m_locationCityName = name; }
+
+    const ProvinceSections::Sections &sections() const { return m_sections; }
+    TableView *m_tableview() const { return m_table; }
+
+    void createSectionList(const QString &resourceBaseName);
+    // The position: the setting "positionCity" names it on a desktop; otherwise it failed.
+    void getposition();
+    void selectedBrandItemWithIndexPath(const IndexPath &path);
+    void gomainback();
+
+    static constexpr const char *Waiting = "正在定位，请稍侯...";
+    static constexpr const char *Failed = "定位失败";
+
+    int numberOfSectionsInTableView(TableView *) override;
+    int numberOfRowsInSection(TableView *, int section) override;
+    TableViewCell *cellForRowAtIndexPath(TableView *, const IndexPath &path) override;
+    QStringList sectionIndexTitlesForTableView(TableView *) override;
+    qreal heightForRowAtIndexPath(TableView *, const IndexPath &) override { return 44; }
+    qreal heightForHeaderInSection(TableView *, int) override { return 25; }
+    QWidget *viewForHeaderInSection(TableView *, int section) override;
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+private:
+    QString positionRowText() const;
+    bool isFromSetting;
+    std::function<void()> m_backtomain;
+    QString m_locationCityName;
+    ProvinceSections::Sections m_sections;
+    QPointer<TableView> m_table;
+};
