@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include "models/LQ_DealProductData.h"
+#include "models/LQ_HomeDealItemData.h"
+#include "models/LQ_ProductSizeData.h"
+
+// The decisions of the home list that need no widget: grouping, sorting, the first-open flag,
+// the bottom strip's rule, the add-to-cart road and the rating trigger.
+namespace HomeDealRules {
+
+using Deal = LQ_HomeDealItemData;
+
+// Status "2", or the server's time past the deal's end (equal times are still on sale).
+// Times are seconds since 1970 compared in double precision.
+bool isSoldOut(const Deal &deal, double serverTime);
+
+struct Groups {
+    QList<Deal> appFirst;         // app-first, on sale
+    QList<Deal> appFirstSoldOut;  // app-first, sold out
+    QList<Deal> sale;             // the others, on sale, answer order
+    QList<Deal> saleOut;          // the others, sold out, answer order
+};
+Groups group(const QList<Deal> &deals, const QString &serverCurrentTime);
+
+// The eight sort codes (1..8) and their keys.
+enum SortType {
+    PopularAsc = 1, PopularDesc = 2, DiscountAsc = 3, DiscountDesc = 4,
+    PriceAsc = 5, PriceDesc = 6, BuyerAsc = 7, BuyerDesc = 8,
+};
+QString sortKeyName(int type);  // "popular", "popular_desc", ...
+QString sortEvent(int type);    // the usage event: "deal_popular", ...
+// Whether choosing the type in the popover reorders the list (2, 3, 5, 6 and 8).
+bool popoverSortsWith(int type);
+// a before b for the type; a text without leading digits counts as 0.
+bool sortsBefore(const Deal &a, const Deal &b, int type);
+// Stable: deals with equal keys keep their order.
+void sortDeals(QList<Deal> &deals, int type);
+
+// app-first groups only while "is_first_open" is "1"; sold out after on sale.
+QList<Deal> displayOrder(const Groups &groups, bool showAppFirst);
+// "is_first_open" is the text "1".
+bool isFirstOpen();
+
+// The first answer stores its server time as "is_first_open_time"; an answer more than
+// 86,400 seconds later turns "is_first_open" to "0".
+void updateFirstOpenFlag(const QString &serverCurrentTime);
+
+// The bottom strip's rule for the advertisement (link, img): a closed strip stays closed until
+// another advertisement comes.
+bool showBottomAd(const QString &link, const QString &img);
+// The user closed the strip.
+void closeBottomAd();
+
+// The add-to-cart road after the deal's detail arrived.
+struct AddToCartDecision {
+    enum Step { NotStarted, Ended, SoldOut, PickSize, AddNow } step = SoldOut;
+    QList<LQ_ProductSizeData> inStock;  // sizes whose has_stock is "1", detail order
+    QString sku;                        // for AddNow
+    QString sizeName;
+};
+inline const QString kChooseSize = QStringLiteral("请选择种类");
+// now is the server-corrected time.
+AddToCartDecision decideAddToCart(const LQ_DealProductData &detail, double now);
+// "%@,%@,%@" of sku, hash id and quantity 1.
+QString cartItems(const QString &sku, const QString &hashId);
+
+// Hours of use from "appUseTime" (or since "appStartTime") reach 1 and the prompt was never
+// shown.
+bool shouldShowRatingPrompt(double now);
+
+}  // namespace HomeDealRules

@@ -1,0 +1,241 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+#include <optional>
+
+#include "models/LQ_HomeDealItemData.h"
+#include "models/LQ_MallNewData.h"
+#include "platform/Clock.h"
+#include "ui/ScrollView.h"
+#include "views/BaseCells.h"
+#include "views/SmallViews.h"
+
+class Button;
+class Control;
+class GrayPageControl;
+class ImageView;
+class Label;
+
+// ---- Focus-image carousel
+
+class LQFocusImageScrollViewDelegate {
+public:
+    virtual ~LQFocusImageScrollViewDelegate() = default;
+    virtual void selectFocusImageItemAtIndex(int index) = 0;
+};
+
+// The banner of the list header: one picture at a time, the next one every 6 seconds, wrapping
+// from the last to the first, page dots at the lower right, taps reported to the owner.
+class LQFocusImageScrollView : public QWidget, public ScrollViewDelegate, public LQTouchImageViewDelegate {
+    Q_OBJECT
+public:
+    static constexpr double kRotationSeconds = 6.0;
+    explicit LQFocusImageScrollView(const QRectF &frame, QWidget *parent = nullptr);
+    ~LQFocusImageScrollView() override;
+
+    // One picture address per item; an empty text gives an empty item (no placeholder).
+    void setActivitys(const QStringList &activitys);
+    QStringList activitys() const { return m_activitys; }
+    void reloadData();
+    void setFocusImageScrollViewDelegate(LQFocusImageScrollViewDelegate *delegate) { m_delegate = delegate; }
+
+    void beginAutoScrollTimer();
+    void updateAutoScrollTimer();
+    void invalidateAutoScrollTimer();
+    void autoScrollFocusImageViews();
+    bool hasValidTimer() const { return m_autoScrollTimer.isValid(); }
+
+    int currentItemIndex() const { return m_current; }
+    int nextIndex() const { return m_nextIndex; }
+    ScrollView *carousel() const { return m_carousel; }
+    GrayPageControl *pageControl() const { return m_pageControl; }
+    // Moves to the item (index == count wraps to the first), as the carousel's scroll does.
+    void scrollToItemAtIndex(int index, bool animated);
+
+    void imageViewWasTapped(LQTouchImageView *view) override;
+    void scrollViewDidEndDecelerating(ScrollView *) override;
+    void scrollViewDidEndDragging(ScrollView *, bool willDecelerate) override;
+
+private:
+    void updatePageControl();
+    void currentItemChanged();
+    ScrollView *m_carousel;
+    GrayPageControl *m_pageControl;
+    QList<QPointer<LQTouchImageView>> m_items;
+    QStringList m_activitys;
+    Timer m_autoScrollTimer;
+    int m_nextIndex = 0;
+    int m_current = 0;
+    WeakDelegate<LQFocusImageScrollViewDelegate> m_delegate;
+};
+
+// ---- Metro tile grid
+
+class LQMetroViewDelegate {
+public:
+    virtual ~LQMetroViewDelegate() = default;
+    virtual void clickMetroViewPushEvent(int index) = 0;
+};
+
+// Tiles placed by their codes "RC_WH" (row, column, width, height in cells, one digit each) on
+// square cells: 80 points for type 0 (home), 75 otherwise.
+class LQMetroView : public QWidget, public LQTouchImageViewDelegate {
+    Q_OBJECT
+public:
+    explicit LQMetroView(const QRectF &frame, QWidget *parent = nullptr);
+
+    struct Placement {
+        int row = 0, column = 0, width = 0, height = 0;
+    };
+    // The code's placement, or none for a malformed code.
+    static std::optional<Placement> parseCode(const QString &metro);
+
+    void setMetroViewData(const QList<LQ_MallNewData> &items, qint8 type);
+    void setDelegate(LQMetroViewDelegate *delegate) { m_delegate = delegate; }
+    int metroRow() const { return m_metroRow; }
+    int metroCount() const { return int(m_metroArray.size()); }
+    qreal cellSize() const { return m_metroType == 0 ? 80 : 75; }
+    QList<LQTouchImageView *> tiles() const;
+
+    // Only finished taps open a tile; a touch taken away by a scroll opens nothing.
+    void imageViewWasTapped(LQTouchImageView *view) override;
+
+private:
+    QList<LQ_MallNewData> m_metroArray;
+    int m_metroRow = 0;
+    qint8 m_metroType = 0;
+    WeakDelegate<LQMetroViewDelegate> m_delegate;
+};
+
+// ---- Bottom advertisement strip and the advertisement row
+
+class LanQiBottomAdView : public QWidget {
+    Q_OBJECT
+public:
+    LanQiBottomAdView(const QRectF &frame, const QString &image, QWidget *parent = nullptr);
+    ImageView *m_image_ad() const { return m_image; }
+    Control *eventControl() const { return m_eventControl; }
+    Button *m_btn_off() const { return m_btnOff; }
+    QString imageAddress() const { return m_address; }
+
+private:
+    ImageView *m_image;
+    Control *m_eventControl;
+    Button *m_btnOff;
+    QString m_address;
+};
+
+class LanQi_HomeAdTableCell : public TableViewCell {
+    Q_OBJECT
+public:
+    explicit LanQi_HomeAdTableCell(const QString &reuseIdentifier, QWidget *parent = nullptr);
+    ImageView *m_image_ad() const { return m_image; }
+
+private:
+    ImageView *m_image;
+};
+
+// ---- The deal row
+
+class LanQi_HomeDealCell : public LQBaseProductCell {
+    Q_OBJECT
+public:
+    explicit LanQi_HomeDealCell(const QString &reuseIdentifier, QWidget *parent = nullptr);
+    void setUp() override;
+    void setDisplayData(const LQ_HomeDealItemData &deal);
+
+    Button *m_btn_downPic() const { return m_downPic; }
+    ImageView *m_imageview_info() const { return m_productImage; }
+    ImageView *tagImageView() const { return m_tagImage; }
+    Label *buyerLabel() const { return m_buyerLabel; }
+
+private:
+    Button *m_downPic = nullptr;
+    ImageView *m_tagImage = nullptr;
+    Label *m_buyerLabel = nullptr;
+};
+
+// ---- Menus
+
+class MenuItemSelectedViewDelegate {
+public:
+    virtual ~MenuItemSelectedViewDelegate() = default;
+    virtual void menuItemBeSelected(int item) = 0;  // 1 the magic box, 2 the QR code
+};
+
+// The magic-wand menu: the magic box (while it is open) and the QR code scanner.
+class MagicMenuItemSelectView : public LQPopoverContentView {
+    Q_OBJECT
+public:
+    MagicMenuItemSelectView(const QRectF &frame, bool isShowMagicBox, QWidget *parent = nullptr);
+    void setDelegate(MenuItemSelectedViewDelegate *delegate) { m_delegate = delegate; }
+    QWidget *magicView() const { return m_magicView; }
+    QWidget *qrCodeView() const { return m_qrCodeView; }
+    void magicboxTapped();
+    void qrCodeTapped();
+
+private:
+    QWidget *makeRow(const QRectF &frame, const QString &icon, const QString &title,
+                     std::function<void()> tapped);
+    bool m_isShowMagicBox;
+    QWidget *m_magicView = nullptr;
+    QWidget *m_qrCodeView = nullptr;
+    WeakDelegate<MenuItemSelectedViewDelegate> m_delegate;
+};
+
+// One row of the sort popover.
+struct HomeSortItem {
+    QString displayName;
+    QString imgName;
+    int sortType = 0;
+};
+
+class HomeSortItemSelectedViewDelegate {
+public:
+    virtual ~HomeSortItemSelectedViewDelegate() = default;
+    virtual void filterItemBeSeleted(const std::optional<HomeSortItem> &item) = 0;
+};
+
+// The sort popover's rows: 人气最高, 价格最低, 价格最高, 销量最高, 折扣最低; the current one marked.
+class HomeSortItemSelectedView : public LQPopoverContentView {
+    Q_OBJECT
+public:
+    HomeSortItemSelectedView(const QRectF &frame, int currentSortType, QWidget *parent = nullptr);
+    static QList<HomeSortItem> items();
+    void setDelegate(HomeSortItemSelectedViewDelegate *delegate) { m_delegate = delegate; }
+    // What a tap on row i does.
+    void selectRow(int row);
+    QList<Button *> rowButtons() const { return m_rows; }
+
+private:
+    QList<Button *> m_rows;
+    WeakDelegate<HomeSortItemSelectedViewDelegate> m_delegate;
+};
+
+// ---- The app-rating prompt
+
+// A picture with two picture buttons that drops in over the dimmed screen: the upper one opens
+// the store's review page, the lower one closes the prompt.
+class LQAppEvaluateAlertView : public QObject {
+    Q_OBJECT
+public:
+    explicit LQAppEvaluateAlertView(const QString &imageName, QObject *parent = nullptr);
+    ~LQAppEvaluateAlertView() override;
+    void show();
+    void dismissWithClickedAnimated(bool animated);
+    void evaluateButtonEvent();
+    void cancelEvaluateButtonEvent();
+    QWidget *view() const { return m_view; }
+    Button *evaluateButton() const { return m_evaluate; }
+    Button *cancelEvaluateButton() const { return m_cancel; }
+    // The review page address ("itms-apps" scheme), from the settings' App Store id.
+    static QString reviewURL();
+
+private:
+    QPointer<QWidget> m_view;
+    QPointer<Button> m_evaluate;
+    QPointer<Button> m_cancel;
+};

@@ -1,0 +1,935 @@
+#include "home/LanQiLimitBuyViewController.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QMutexLocker>
+
+#include "api/LQNetworkingImageView.h"
+#include "foundation/LanQiStatusUtility.h"
+#include "platform/Analytics.h"
+#include "platform/AppPaths.h"
+#include "platform/Clock.h"
+#include "platform/DeviceInfo.h"
+#include "platform/Fonts.h"
+#include "platform/NotificationCenter.h"
+#include "platform/TextNumbers.h"
+#include "platform/UserDefaults.h"
+#include "shell/DuzIvUduvAdivizerev.h"
+#include "shell/Go2PageUtility.h"
+#include "shell/VedUrEroVuzoziva.h"
+#include "ui/AlertView.h"
+#include "ui/Button.h"
+#include "ui/Color.h"
+#include "ui/ImageExtensions.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/NavigationController.h"
+#include "ui/SidePanelController.h"
+#include "ui/SoundEffects.h"
+#include "views/LQHelper.h"
+#include "views/SmallViews.h"
+
+namespace {
+int g_limitListCount = 0;
+int g_curHashidIndex = 0;
+
+const QString kAlertTitle = QStringLiteral("小琪提示");
+
+void showAlert(const QString &message, const QString &button = QStringLiteral("确定")) {
+    auto *alert = new AlertView(kAlertTitle, message, nullptr, button, {});
+    alert->show();
+}
+
+DuzIvUduvAdivizerev *mainTabBar() {
+    VedUrEroVuzoziva *app = VedUrEroVuzoziva::shared();
+    return app ? app->mviewController() : nullptr;
+}
+
+// The "@2x" rule of the bundle, as an image for the loading placeholders.
+QImage placeholder(const QString &name) { return Extend::noCacheImageNamed(name).toImage(); }
+}  // namespace
+
+int LanQiLimitBuyViewController::getLimitlistCount() { return g_limitListCount; }
+void LanQiLimitBuyViewController::setCurHashidIndex(int index) { g_curHashidIndex = index; }
+int LanQiLimitBuyViewController::getCurHashidIndex() { return g_curHashidIndex; }
+
+LanQiLimitBuyViewController::LanQiLimitBuyViewController(QWidget *parent) : BaseViewController(parent) {
+    setNibName(QStringLiteral("LanQiLimitBuyViewController"));
+    setIgnoreNextAppear(false);
+    if (VedUrEroVuzoziva::systemVersionAbove49())
+        NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("IgnoreViewAppearOnce"),
+                                                        [this](const auto &) { ignoreAppearOnce(); });
+}
+
+LanQiLimitBuyViewController::~LanQiLimitBuyViewController() {
+    for (LanqiBaseAction *action : std::initializer_list<LanqiBaseAction *>{
+             m_homeDealsAction, m_moheshow, m_magicPrizeAction, m_codcityAction, m_sendErrLogRequest,
+             m_cartAddAction, m_dealDetailAction}) {
+        if (!action) continue;
+        action->setBaseActionDelegate(nullptr);
+        action->cancelRequest();
+    }
+    if (m_refreshHeader) m_refreshHeader->setIsNotShowInScreen(true);
+    if (m_focusView) m_focusView->invalidateAutoScrollTimer();
+}
+
+// ---- View life cycle
+
+void LanQiLimitBuyViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    m_isSelectedSortItem = false;
+
+    // The notice holder is the navigation bar's title view.
+    auto *holder = new QWidget;
+    View::setFrame(holder, QRectF(0, 0, 180, 30));
+    auto *notice = new Label(holder);
+    notice->setNumberOfLines(1);
+    notice->setTextColor(Color::whiteColor());
+    notice->setFont(Fonts::boldSystem(14));
+    notice->setTextAlignment(TextAlignment::Center);
+    View::setFrame(notice, QRectF(0, 4, 180, 22));
+    m_noticeHolder = holder;
+    m_noticeLabel = notice;
+    setTitle(QStringLiteral("今日团购"));
+    navigationItem()->setTitleView(holder);
+    notice->setText(QStringLiteral("今日团购"));
+
+    const qreal height = DeviceInfo::current().screenSize.height() - 20 -
+                         LanQiStatusUtility::getNavigationBarHeight() - LanQiStatusUtility::getTabBarHeight();
+    m_table = new TableView(TableView::Style::Plain, this);
+    View::setFrame(m_table, QRectF(0, 0, 320, height));
+    m_table->setDataSource(this);
+    m_table->setDelegate(this);
+    m_table->setSeparatorColor(Color::rgb(236, 236, 236));
+    m_table->show();
+
+    m_refreshHeader = new EGORefreshTableHeaderView(QRectF(0, -height, 320, height), m_table);
+    m_refreshHeader->setDelegate(this);
+    m_refreshHeader->setParentScrollView(m_table);
+    m_table->addSubview(m_refreshHeader, QRectF(0, -height, 320, height));
+
+    createBtnOfMagicWandMenu();
+    createSortAndFilterBtn();
+
+    if (QFile::exists(LQSendErrLogRequest::crashReportPath())) sendErrLog();
+
+    NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("changeCity"),
+                                                    [this](const auto &) { getcodAnddoRefreshAndShowBottomAd(); });
+    createTableHeaderView();
+    createTableViewFooterView();
+}
+
+void LanQiLimitBuyViewController::viewWillAppear(bool animated) {
+    BaseViewController::viewWillAppear(animated);
+    if (VedUrEroVuzoziva *app = VedUrEroVuzoziva::shared(); app && app->deckController()) {
+        app->deckController()->setEnabled(true);
+        app->deckController()->setPanningMode(1);
+    }
+    Analytics::current().beginPage(QStringLiteral("团购首页"));
+    if (m_focusView && !m_focusView->hasValidTimer()) m_focusView->updateAutoScrollTimer();
+    QDir().mkpath(AppPaths::documents() + QStringLiteral("/limitbuy"));
+
+    m_table->show();
+    if (m_isChangeCity) {
+        m_table->hide();
+        scrollTableViewToTopAnimated();
+        doRefreshAndShowBottomAd();
+    } else if (m_deals.isEmpty() || m_categoriesArray.isEmpty()) {
+        m_table->hide();
+        doRefresh();
+    }
+
+    if (!m_isShowBox) {
+        if (!m_moheshow) m_moheshow = new LanqiMagicShowAction(this);
+    m_moheshow->setParent(this);
+        m_moheshow->startMagicShow();
+    }
+    if (DuzIvUduvAdivizerev *tabs = mainTabBar(); tabs && tabs->tabBarHidden())
+        tabs->hidesTabBar(false, false);
+    ifShowAppEvaluateView();
+    backcashcity();
+}
+
+void LanQiLimitBuyViewController::viewWillDisappear(bool animated) {
+    BaseViewController::viewWillDisappear(true);
+    Q_UNUSED(animated);
+    if (DuzIvUduvAdivizerev *tabs = mainTabBar()) tabs->hidesTabBar(false, true);
+    Analytics::current().endPage(QStringLiteral("团购首页"));
+    cancelMagicPrizeAction();
+    if (m_focusView) m_focusView->invalidateAutoScrollTimer();
+    QPointer<LQPopoverView> menu = m_magicMenuView, sort = m_dealSortView;
+    performAfterDelay(0, this, [menu, sort] {
+        if (menu) menu->dismiss(true);
+        if (sort) sort->dismiss(true);
+    });
+}
+
+void LanQiLimitBuyViewController::reloadTableWithoutRequest() {
+    if (m_table) m_table->reloadData();
+}
+
+// ---- Navigation bar
+
+void LanQiLimitBuyViewController::createBtnOfMagicWandMenu() {
+    auto *button = new Button;
+    View::setFrame(button, QRectF(0, 10, 35, 35));
+    button->setImage(Extend::noCacheImageNamed(QStringLiteral("NavButtonMagicWand.png")));
+    button->setShowsTouchWhenHighlighted(true);
+    button->addTarget(this, ControlEvent::TouchUpInside, [this](Control *, const TouchEvent &) { showMagicMenuView(); });
+    navigationItem()->setLeftBarView(button);
+}
+
+void LanQiLimitBuyViewController::createSortAndFilterBtn() {
+    auto *container = new QWidget;
+    View::setFrame(container, QRectF(0, 0, 69, 44));
+    auto *sort = new Button(container);
+    View::setFrame(sort, QRectF(0, 0, 30, 44));
+    View::setTag(sort, 10071);
+    sort->setImage(Bundle::imageNamed(QStringLiteral("NavButtonOrder")));
+    sort->setShowsTouchWhenHighlighted(true);
+    sort->addTarget(this, ControlEvent::TouchUpInside, [this](Control *, const TouchEvent &) { showDealsSortView(); });
+    auto *search = new Button(container);
+    View::setFrame(search, QRectF(35, 0, 34, 44));
+    View::setTag(search, 10072);
+    search->setImage(Bundle::imageNamed(QStringLiteral("NavButtonSearch")));
+    search->setShowsTouchWhenHighlighted(true);
+    search->addTarget(this, ControlEvent::TouchUpInside, [](Control *, const TouchEvent &) {
+        Analytics::current().event(QStringLiteral("deal_search_click"));
+        if (VedUrEroVuzoziva *app = VedUrEroVuzoziva::shared(); app && app->deckController())
+            app->deckController()->toggleRight(true);
+    });
+    m_sortButton = sort;
+    navigationItem()->setRightBarView(container);
+    if (VedUrEroVuzoziva *app = VedUrEroVuzoziva::shared(); app && app->deckController())
+        if (auto *panel = dynamic_cast<SearchPanelScreen *>(app->deckController()->rightController()))
+            panel->setParentController(this);
+}
+
+void LanQiLimitBuyViewController::updateSortImageInNavigationBarRightWihtImageName(const QString &name) {
+    if (m_sortButton) m_sortButton->setImage(Bundle::imageNamed(name));
+}
+
+// ---- Header and footer
+
+void LanQiLimitBuyViewController::createTableHeaderView() {
+    m_headerView = new QWidget;
+    View::setBackgroundColor(m_headerView, Color::rgb(245, 245, 245));
+    auto *metro = new LQMetroView(QRectF(0, 0, 320, 300), m_headerView);
+    View::setTag(metro, kMetroTag);
+    metro->setDelegate(this);
+    metro->setMetroViewData({}, 0);
+    View::setFrame(metro, QRectF(0, 134, 320, View::frame(metro).height()));
+    View::setFrame(m_headerView, QRectF(0, 0, 320, View::frame(metro).height() + 134));
+    m_table->setTableHeaderView(m_headerView);
+}
+
+LQMetroView *LanQiLimitBuyViewController::metroView() const {
+    if (!m_headerView) return nullptr;
+    for (auto *metro : m_headerView->findChildren<LQMetroView *>(QString(), Qt::FindDirectChildrenOnly))
+        if (View::tag(metro) == kMetroTag) return metro;
+    return nullptr;
+}
+
+void LanQiLimitBuyViewController::rebuildHeader(const LQ_HomeAdData &ads) {
+    if (!m_headerView) return;
+    // Focus images: only entries whose img is a text; each banner item remembers its entry.
+    QStringList images;
+    m_focusSourceIndex.clear();
+    const QJsonArray focus = ads.m_Dictionary().value(QStringLiteral("focus_image")).toArray();
+    for (int i = 0; i < focus.size(); ++i) {
+        const QJsonValue img = focus.at(i).toObject().value(QStringLiteral("img"));
+        if (!focus.at(i).isObject() || !img.isString()) continue;
+        images.append(img.toString());
+        m_focusSourceIndex.append(i);
+    }
+    if (LQMetroView *old = metroView()) delete old;
+    auto *metro = new LQMetroView(QRectF(0, 0, 320, 300), m_headerView);
+    metro->setDelegate(this);
+    View::setTag(metro, kMetroTag);
+    metro->setMetroViewData(ads.deal_event_metro(), 0);
+
+    if (m_focusView) {
+        m_focusView->invalidateAutoScrollTimer();
+        delete m_focusView.data();
+    }
+    m_focusView = new LQFocusImageScrollView(QRectF(0, 0, 320, 134), m_headerView);
+    m_focusView->setFocusImageScrollViewDelegate(this);
+    m_focusView->setActivitys(images);
+    m_focusView->reloadData();
+    m_focusView->beginAutoScrollTimer();
+    m_focusView->show();
+
+    const qreal metroHeight = View::frame(metro).height();
+    View::setFrame(metro, QRectF(0, 134, 320, metroHeight));
+    metro->show();
+    View::setFrame(m_headerView, QRectF(0, 0, 320, metroHeight + 134));
+    m_table->setTableHeaderView(m_headerView);
+}
+
+void LanQiLimitBuyViewController::createTableViewFooterView() {
+    auto *footer = new QWidget;
+    View::setFrame(footer, QRectF(0, 0, 320, 60));
+    auto *button = new Button(footer);
+    View::setFrame(button, QRectF(95, 15, 130, 30));
+    button->setTitle(QStringLiteral("查看往期团购"));
+    button->setTitleColor(Color::rgb(80, 80, 80));
+    button->titleLabel()->setFont(Fonts::system(14));
+    button->setBackgroundColor(Color::rgb(238, 238, 238));
+    View::setBorder(button, 1, Color::rgb(210, 210, 210));
+    View::setCornerRadius(button, 4);
+    button->addTarget(this, ControlEvent::TouchUpInside, [this](Control *, const TouchEvent &) { clickForeActivityBtn(); });
+    m_table->setTableFooterView(footer);
+}
+
+void LanQiLimitBuyViewController::clickForeActivityBtn() {
+    Analytics::current().event(QStringLiteral("deal_foreActivity_click"));
+    Go2PageUtility::go2ForeActivityViewController(this, QString());
+}
+
+// ---- Loading
+
+void LanQiLimitBuyViewController::clearAppIcons() {
+    for (LQ_HomeDealItemData &deal : m_deals) deal.setAppIcon(QImage());
+}
+
+void LanQiLimitBuyViewController::doRefresh() {
+    clearAppIcons();
+    if (!m_reloading) {
+        m_table->hide();
+        resetDataSource();
+    }
+    requestHomeDealWithPage(m_currPage, m_currPageSize);
+}
+
+void LanQiLimitBuyViewController::doRefreshAndShowBottomAd() {
+    if (m_isRequesting) return;
+    m_isRefresh = true;
+    doRefresh();
+}
+
+void LanQiLimitBuyViewController::getcodAnddoRefreshAndShowBottomAd() {
+    m_isChangeCity = true;
+    QFile::remove(AppPaths::documents() + QStringLiteral("/cache.txt"));
+}
+
+void LanQiLimitBuyViewController::requestHomeDealWithPage(int page, int perPage) {
+    if (m_isRequesting) return;
+    m_isRequesting = true;
+    startLoading();
+    if (!m_homeDealsAction) m_homeDealsAction = new LanqiHomeDealsAction(this);
+    m_homeDealsAction->setParent(this);
+    UserDefaults &defaults = UserDefaults::standard();
+    std::optional<QString> firstOpen;
+    if (defaults.contains("is_first_open")) firstOpen = defaults.string("is_first_open");
+    m_homeDealsAction->requestHomeDealActionWithPage(page, perPage, HomeDealRules::sortKeyName(m_sortType), firstOpen);
+}
+
+void LanQiLimitBuyViewController::successWithHomecCategoriesData(const LQ_HomecCategoriesData &data) {
+    m_isRefresh = false;
+    m_categoriesData = data;
+    m_categoriesArray = {data.brands(), data.categories(), data.functions()};
+}
+
+void LanQiLimitBuyViewController::successWithHomeDeal(const LQ_HomePageData &data) {
+    m_isRequestSuccess = true;
+    if (!m_reloading) {
+        if (m_refreshHeader) m_refreshHeader->refreshLastUpdatedDate();
+        successWithHomeDealDone(data);
+    } else {
+        performAfterDelay(0, this, [this, data] { doneLoadingTableViewData(data); });
+    }
+}
+
+void LanQiLimitBuyViewController::successWithHomeDealDone(const LQ_HomePageData &data) {
+    if (m_reloading) resetDataSource();
+    stopLoading();
+    m_table->show();
+    m_isRequesting = false;
+    m_homeData = data;
+    m_hasHomeData = true;
+    const LQ_HomeAdData ads = data.ads();
+    rebuildHeader(ads);
+
+    m_barAds = int(ads.banner().size());
+    m_scrollAds = int(ads.top().size());
+    m_bottomAds = int(ads.bottom().size());
+
+    if (!m_isChangeCity)
+        if (DuzIvUduvAdivizerev *tabs = mainTabBar())
+            tabs->setBadgeNumber(TextNumbers::intValue(data.cart_total_quantity()));
+    m_isChangeCity = false;
+
+    m_lastPage = m_currPage;
+    m_currPage = TextNumbers::intValue(data.pageNumber());
+    m_deals += data.rows();
+    g_limitListCount = int(m_deals.size());
+
+    HomeDealRules::updateFirstOpenFlag(data.server_current_time());
+    m_groups = HomeDealRules::group(m_deals, data.server_current_time());
+
+    // Notice: the first top item's link.
+    const QList<LQ_HomeAdItemData> top = ads.top();
+    if (m_noticeLabel) {
+        m_noticeLabel->setText(top.isEmpty() ? QStringLiteral("今日团购") : top.first().link());
+        if (m_noticeHolder)
+            View::setFrame(m_noticeLabel, QRectF(0, 4, m_noticeHolder->width(), 22));
+    }
+    m_topAdAnimationStarted = true;
+
+    // Bottom strip.
+    if (m_bottomAds != 0) {
+        const LQ_HomeBannerAdItemData bottom = ads.bottom().first();
+        if (showBtn_off_bottomAd()) {
+            constructBottomAdView(bottom.img());
+        } else if (m_bottomAd) {
+            m_bottomAd->hide();
+            delete m_bottomAd.data();
+        }
+    } else if (m_bottomAd) {
+        delete m_bottomAd.data();
+    }
+
+    sortProductListWihtSortType(m_lastSortItem);
+    m_isRequesting = false;
+}
+
+void LanQiLimitBuyViewController::onRequestError(const Error &error) {
+    stopLoading();
+    if (m_reloading) performAfterDelay(0, this, [this] { doneLoadingTableViewData(std::nullopt); });
+    m_isRequesting = false;
+    m_isRequestSuccess = false;
+    m_table->show();
+    showAlert(error.description);
+}
+
+// ---- Pull-to-refresh
+
+void LanQiLimitBuyViewController::reloadTableViewDataSource() {
+    m_reloading = true;
+    doRefreshAndShowBottomAd();
+}
+
+void LanQiLimitBuyViewController::doneLoadingTableViewData(const std::optional<LQ_HomePageData> &data) {
+    if (data) successWithHomeDealDone(*data);
+    if (m_refreshHeader) m_refreshHeader->refreshLastUpdatedDate();
+    m_reloading = false;
+    if (m_refreshHeader) m_refreshHeader->egoRefreshScrollViewDataSourceDidFinishedLoading(m_table);
+}
+
+void LanQiLimitBuyViewController::egoRefreshTableHeaderDidTriggerRefresh(EGORefreshTableHeaderView *) {
+    Analytics::current().event(QStringLiteral("deal_xialashuaxin"));
+    reloadTableViewDataSource();
+}
+
+bool LanQiLimitBuyViewController::egoRefreshTableHeaderDataSourceIsLoading(EGORefreshTableHeaderView *) {
+    return m_reloading;
+}
+
+QDateTime LanQiLimitBuyViewController::egoRefreshTableHeaderDataSourceLastUpdated(EGORefreshTableHeaderView *) {
+    return QDateTime::fromSecsSinceEpoch(qint64(Clock::current().now()));
+}
+
+void LanQiLimitBuyViewController::scrollViewDidScroll(ScrollView *scrollView) {
+    if (m_refreshHeader) m_refreshHeader->egoRefreshScrollViewDidScroll(scrollView);
+}
+
+void LanQiLimitBuyViewController::scrollViewDidEndDragging(ScrollView *scrollView, bool) {
+    if (m_refreshHeader) m_refreshHeader->egoRefreshScrollViewDidEndDragging(scrollView);
+}
+
+// ---- Ordering
+
+void LanQiLimitBuyViewController::resetDataSource() {
+    m_homeData = LQ_HomePageData();
+    m_hasHomeData = false;
+    m_groups.sale.clear();
+    m_groups.saleOut.clear();
+    m_deals.clear();
+    m_lastPage = 0;
+    m_currPage = 1;
+    m_currPageSize = 10;
+}
+
+void LanQiLimitBuyViewController::sortDataSaleOut() {
+    m_deals = HomeDealRules::displayOrder(m_groups, HomeDealRules::isFirstOpen());
+}
+
+void LanQiLimitBuyViewController::sortProductListWihtSortType(const HomeSortItem &item) {
+    if (m_isRequesting) return;
+    m_lastSortItem = item;
+    m_sortType = item.sortType;
+    if (m_isSelectedSortItem) updateSortImageInNavigationBarRightWihtImageName(item.imgName);
+    QMutexLocker locker(&m_lock);
+    clearAppIcons();
+    if (HomeDealRules::popoverSortsWith(m_sortType)) {
+        Analytics::current().event(HomeDealRules::sortEvent(m_sortType));
+        HomeDealRules::sortDeals(m_groups.appFirst, m_sortType);
+        HomeDealRules::sortDeals(m_groups.sale, m_sortType);
+        sortDataSaleOut();
+        if (!m_isRefresh && m_table->numberOfRowsInSection(0) > 0)
+            m_table->setContentOffset(QPointF(0, m_table->minimumContentOffset().y()));
+        m_table->reloadData();
+    }
+    QPointer<LQPopoverView> sort = m_dealSortView;
+    performAfterDelay(0.15, this, [sort] {
+        if (sort) sort->dismiss(true);
+    });
+}
+
+void LanQiLimitBuyViewController::showDealsSortView() {
+    if (m_isPopoverDisplay || m_isRequesting) return;
+    m_isPopoverDisplay = true;
+    Analytics::current().event(QStringLiteral("showDealsSortView_click"));
+    auto *content = new HomeSortItemSelectedView(QRectF(0, 0, 150, 200), m_sortType);
+    content->setDelegate(this);
+    m_dealSortView = LQPopoverView::showPopoverAtPoint(QPoint(259, -10), this, QString(), content, this);
+}
+
+void LanQiLimitBuyViewController::filterItemBeSeleted(const std::optional<HomeSortItem> &item) {
+    m_isSelectedSortItem = true;
+    if (!item || item->sortType == m_sortType) return;
+    sortProductListWihtSortType(*item);
+}
+
+void LanQiLimitBuyViewController::popoverViewDidDismiss(Popover *) { m_isPopoverDisplay = false; }
+
+// ---- The list
+
+LanQiLimitBuyViewController::RowKind LanQiLimitBuyViewController::rowKind(int row) const {
+    const int n = m_barAds, d = int(m_deals.size());
+    if (row < 0) return RowKind::Empty;
+    if (row < n) return RowKind::Ad;
+    if (row < n + d) return RowKind::Deal;
+    // The past-sales row comes after the last deal, so it never hides one.
+    if (row == n + d && d > 0) return RowKind::PastSales;
+    return RowKind::Empty;
+}
+
+int LanQiLimitBuyViewController::numberOfRowsInSection(TableView *, int) {
+    if (!m_hasHomeData) return 0;
+    return m_barAds + int(m_deals.size());
+}
+
+std::optional<LQ_HomeDealItemData> LanQiLimitBuyViewController::dealAt(int index) const {
+    if (index < 0 || index >= m_deals.size()) return std::nullopt;
+    return m_deals.at(index);
+}
+
+bool LanQiLimitBuyViewController::isEndTime(const LQ_HomeDealItemData &deal) const {
+    return TextNumbers::doubleValue(deal.end_time()) - TextNumbers::doubleValue(m_homeData.server_current_time()) < 0;
+}
+
+void LanQiLimitBuyViewController::configureDealCell(LanQi_HomeDealCell *cell, const LQ_HomeDealItemData &deal,
+                                                    int row) {
+    cell->setCellIndexPath(IndexPath{0, row});
+    cell->setDelegate(this);
+    cell->setDisplayData(deal);
+    const QString tag = deal.tag();
+    if (tag.startsWith(QLatin1String("http://")) || tag.startsWith(QLatin1String("https://"))) {
+        LQNetworking::setImageWithURLString(cell->tagImageView(), tag, LQImageAnimation::fade(0.6));
+        cell->tagImageView()->show();
+    } else {
+        cell->tagImageView()->hide();
+    }
+    const QString image = deal.image();
+    cell->m_btn_downPic()->removeTarget(this);
+    if (cell->mayLoadPicture(image)) {
+        cell->m_btn_downPic()->hide();
+        LQNetworking::setImageWithURLString(cell->m_imageview_info(), image, placeholder("com_load_100x100.png"),
+                                            LQImageAnimation::fade(0.6));
+    } else {
+        cell->m_btn_downPic()->show();
+        cell->m_btn_downPic()->addTarget(this, ControlEvent::TouchUpInside,
+                                         [this, row](Control *, const TouchEvent &) { downleftPic(row); });
+        LQNetworking::setCacheImageWithURLString(cell->m_imageview_info(), image,
+                                                 Bundle::imageNamed("detailapp100x100").toImage());
+    }
+    const bool soldOut = deal.status() == QLatin1String("2") || isEndTime(deal);
+    VedUrEroVuzoziva *app = VedUrEroVuzoziva::shared();
+    if (soldOut) {
+        cell->setSoldOutButtonUIStyle();
+    } else if (!app || app->m_getWXmes() != 1) {
+        cell->setBuyButtonUIStyle();
+    } else {
+        cell->setShareButtonUIStyle();
+    }
+}
+
+TableViewCell *LanQiLimitBuyViewController::cellForRowAtIndexPath(TableView *table, const IndexPath &indexPath) {
+    const int r = indexPath.row;
+    switch (rowKind(r)) {
+    case RowKind::Ad: {
+        auto *cell = static_cast<LanQi_HomeAdTableCell *>(table->dequeueReusableCell(QStringLiteral("adId")));
+        if (!cell) cell = new LanQi_HomeAdTableCell(QStringLiteral("adId"));
+        const QList<LQ_HomeBannerAdItemData> banners = m_homeData.ads().banner();
+        LQNetworking::setImageWithURLString(cell->m_image_ad(), banners.value(r).img(),
+                                            Bundle::imageNamed("com_load_320x46").toImage(), LQImageAnimation::fade(0.6));
+        return cell;
+    }
+    case RowKind::Deal: {
+        auto *cell = dynamic_cast<LanQi_HomeDealCell *>(table->dequeueReusableCell(QStringLiteral("ProductListIdentifierCell")));
+        if (!cell) cell = createCell<LanQi_HomeDealCell>(QStringLiteral("ProductListIdentifierCell"));
+        configureDealCell(cell, m_deals.at(r - m_barAds), r);
+        return cell;
+    }
+    default: {
+        TableViewCell *cell = table->dequeueReusableCell(QStringLiteral("NullCellIdentifier"));
+        return cell ? cell : new TableViewCell(TableViewCell::Style::Default, QStringLiteral("NullCellIdentifier"));
+    }
+    }
+}
+
+qreal LanQiLimitBuyViewController::heightForRowAtIndexPath(TableView *, const IndexPath &indexPath) {
+    switch (rowKind(indexPath.row)) {
+    case RowKind::Ad: return 56;
+    case RowKind::Deal: return 120;
+    case RowKind::PastSales: return 40;
+    default: return 0;
+    }
+}
+
+void LanQiLimitBuyViewController::willDisplayCell(TableView *, TableViewCell *, const IndexPath &indexPath) {
+    if (indexPath.row == m_barAds + int(m_deals.size()) - 1 && m_bottomAd) m_bottomAd->hide();
+}
+
+void LanQiLimitBuyViewController::didSelectRowAtIndexPath(TableView *table, const IndexPath &indexPath) {
+    table->deselectRowAtIndexPath(indexPath, true);
+    const int r = indexPath.row;
+    switch (rowKind(r)) {
+    case RowKind::Ad: {
+        Analytics::current().event(QStringLiteral("deal_ads"));
+        Go2PageUtility::go2HomeProductListViewController(this, 0, m_homeData.ads().banner().value(r).link());
+        break;
+    }
+    case RowKind::Deal: {
+        Analytics::current().event(QStringLiteral("deal_detail"));
+        if (VedUrEroVuzoziva *app = VedUrEroVuzoziva::shared()) app->setDetailscrollFrom(0);
+        const LQ_HomeDealItemData deal = m_deals.at(r - m_barAds);
+        m_hashId = deal.hash_id();
+        g_curHashidIndex = r - m_barAds;
+        Go2PageUtility::go2ProductDetailController(this, m_hashId, QStringLiteral("deal"), deal.category(), false,
+                                                   QStringLiteral("0"));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void LanQiLimitBuyViewController::downleftPic(int row) {
+    auto deal = dealAt(row - m_barAds);
+    auto *cell = dynamic_cast<LanQi_HomeDealCell *>(m_table->cellForRowAtIndexPath(IndexPath{0, row}));
+    if (!deal || !cell) return;
+    cell->m_btn_downPic()->hide();
+    QPointer<Button> button = cell->m_btn_downPic();
+    LQNetworking::setImageWithURLString(cell->m_imageview_info(), deal->image(), placeholder("com_load_100x100.png"),
+                                        LQImageAnimation::fade(0.6),
+                                        [button](const auto &, const auto &, const QImage &) {
+                                            if (button) button->hide();
+                                        },
+                                        {});
+}
+
+void LanQiLimitBuyViewController::selectFocusImageItemAtIndex(int index) {
+    Analytics::current().event(QStringLiteral("deal_focus_click"));
+    // The banner skips entries without a picture: open the entry the tapped picture shows.
+    if (index < 0 || index >= m_focusSourceIndex.size()) return;
+    const QList<LQ_HomeDealFocusData> entries = m_homeData.ads().focus_image();
+    const int source = m_focusSourceIndex.at(index);
+    if (source >= entries.size()) return;
+    const LQ_HomeDealFocusData entry = entries.at(source);
+    Go2PageUtility::go2HomeProductListViewController(this, entry.category() == QLatin1String("mall") ? 1 : 0,
+                                                     entry.link());
+}
+
+void LanQiLimitBuyViewController::clickMetroViewPushEvent(int index) {
+    const QList<LQ_MallNewData> items = m_homeData.ads().deal_event_metro();
+    if (index < 0 || index >= items.size()) return;
+    LQHelper::judgmentDataTypePushViewController(items.at(index), this);
+}
+
+void LanQiLimitBuyViewController::scrollTableViewToTopAnimated() {
+    if (m_table) m_table->setContentOffset(QPointF(0, 0));
+}
+
+// ---- Menus
+
+void LanQiLimitBuyViewController::showMagicMenuView() {
+    if (m_isPopoverDisplay) return;
+    m_isPopoverDisplay = true;
+    Analytics::current().event(QStringLiteral("showMagicMenuView_click"));
+    auto *menu = new MagicMenuItemSelectView(QRectF(0, 0, 140, m_isShowBox ? 90 : 40), m_isShowBox);
+    menu->setDelegate(this);
+    m_magicMenuView = LQPopoverView::showPopoverAtPoint(QPoint(0, -10), this, QString(), menu, this);
+}
+
+void LanQiLimitBuyViewController::menuItemBeSelected(int item) {
+    if (item == 1) {
+        Analytics::current().event(QStringLiteral("magicbox_click"));
+        Go2PageUtility::showloginViewController(this, [this](const QVariant &) { GotoMagicBox(); }, QVariant(), 0);
+    } else if (item == 2) {
+        Analytics::current().event(QStringLiteral("zxing_click"));
+        Go2PageUtility::showloginViewController(this, [this](const QVariant &) { GotoZxing(); }, QVariant(), 0);
+    } else {
+        return;
+    }
+    QPointer<LQPopoverView> menu = m_magicMenuView;
+    performAfterDelay(0.15, this, [menu] {
+        if (menu) menu->dismiss(true);
+    });
+}
+
+void LanQiLimitBuyViewController::GotoMagicBox() {
+    if (m_magicPrizeAction && m_magicPrizeAction->isRequesting()) return;
+    cancelMagicPrizeAction();
+    m_magicPrizeAction = new LanqiMagicPrizeAction(this);
+    m_magicPrizeAction->setParent(this);
+    startLoading();
+    m_magicPrizeAction->startMagicPrize();
+}
+
+void LanQiLimitBuyViewController::GotoZxing() {
+    cancelMagicPrizeAction();
+    if (DuzIvUduvAdivizerev *tabs = mainTabBar()) tabs->hidesTabBar(true, true);
+    if (NavigationController *nav = navigationController())
+        nav->pushViewController(ScreenRegistry::make(QStringLiteral("LQZxingViewController")), true);
+}
+
+void LanQiLimitBuyViewController::cancelMagicPrizeAction() {
+    if (!m_magicPrizeAction) return;
+    m_magicPrizeAction->setDelegate(nullptr);
+    m_magicPrizeAction->setBaseActionDelegate(nullptr);
+    m_magicPrizeAction->cancelRequest();
+    m_magicPrizeAction->deleteLater();
+    m_magicPrizeAction = nullptr;
+    stopLoading();
+}
+
+void LanQiLimitBuyViewController::onStartMagicPrizeActionSuccessWithData(const std::optional<QStringList> &winners,
+                                                                         const QJsonValue &moment) {
+    stopLoading();
+    if (DuzIvUduvAdivizerev *tabs = mainTabBar()) tabs->hidesTabBar(true, true);
+    QVariantMap values;
+    values.insert(QStringLiteral("moment"), moment.toVariant());
+    values.insert(QStringLiteral("bottomArray"), winners ? QVariant(*winners) : QVariant());
+    if (NavigationController *nav = navigationController())
+        nav->pushViewController(ScreenRegistry::make(QStringLiteral("LanQiMagicBoxViewController"), values), true);
+}
+
+void LanQiLimitBuyViewController::onStartMagicToShowActionSuccessWithData(const QJsonValue &data) {
+    m_isShowBox = data.toVariant().toInt() == 1;
+    if (VedUrEroVuzoziva *app = VedUrEroVuzoziva::shared()) app->setIsShowMagicBox(m_isShowBox);
+}
+
+// ---- Bottom strip
+
+bool LanQiLimitBuyViewController::showBtn_off_bottomAd() {
+    const QList<LQ_HomeBannerAdItemData> bottom = m_homeData.ads().bottom();
+    if (bottom.isEmpty()) return false;
+    return HomeDealRules::showBottomAd(bottom.first().link(), bottom.first().img());
+}
+
+void LanQiLimitBuyViewController::constructBottomAdView(const QString &image) {
+    if (!m_bottomAd) {
+        const qreal y = View::frame(m_table).height() - 46;
+        m_bottomAd = new LanQiBottomAdView(QRectF(0, y, 320, 46), image, this);
+        m_bottomAd->m_btn_off()->addTarget(this, ControlEvent::TouchUpInside,
+                                           [this](Control *, const TouchEvent &) { btn_off_bottomAd(); });
+        m_bottomAd->eventControl()->addTarget(this, ControlEvent::TouchUpInside,
+                                              [this](Control *, const TouchEvent &) { onBottomAdClicked(); });
+    }
+    m_bottomAd->show();
+    m_bottomAd->raise();
+}
+
+void LanQiLimitBuyViewController::onBottomAdClicked() {
+    const QList<LQ_HomeBannerAdItemData> bottom = m_homeData.ads().bottom();
+    Go2PageUtility::go2HomeProductListViewController(this, 0, bottom.isEmpty() ? QString() : bottom.first().link());
+}
+
+void LanQiLimitBuyViewController::btn_off_bottomAd() {
+    HomeDealRules::closeBottomAd();
+    if (m_bottomAd) {
+        m_bottomAd->hide();
+        m_bottomAd->deleteLater();
+        m_bottomAd = nullptr;
+    }
+}
+
+// ---- Adding to the cart
+
+void LanQiLimitBuyViewController::buyButtonClickedWithIndexPath(const std::optional<IndexPath> &indexPath) {
+    if (!indexPath) return;
+    const auto deal = dealAt(indexPath->row - m_barAds);
+    if (!deal) return;
+    if (deal->category() == QLatin1String("lottery_custom")) {
+        m_hashId = deal->hash_id();
+        g_curHashidIndex = indexPath->row - m_barAds;
+        Go2PageUtility::go2LotteryPayCenterViewController(this, m_hashId);
+        return;
+    }
+    checkAndRequestAddShopCart(indexPath->row);
+}
+
+void LanQiLimitBuyViewController::checkAndRequestAddShopCart(int row) {
+    Analytics::current().event(QStringLiteral("deal_listt_addShopCar"));
+    const auto deal = dealAt(row - m_barAds);
+    if (!deal) return;
+    g_curHashidIndex = row - m_barAds;
+    m_cIndex = IndexPath{0, row};
+    m_hashId = deal->hash_id();
+    startLoading();
+    if (!m_dealDetailAction) m_dealDetailAction = new LanQiDealDetailAction(this);
+    m_dealDetailAction->setParent(this);
+    m_dealDetailAction->startDealDetailActionWithHashID(m_hashId);
+}
+
+void LanQiLimitBuyViewController::onLanQiDealDetailActionSuccessWithData(const LQ_DealProductData &data) {
+    stopLoading();
+    using Decision = HomeDealRules::AddToCartDecision;
+    const Decision decision = HomeDealRules::decideAddToCart(data, LanQiStatusUtility::getNowTime());
+    switch (decision.step) {
+    case Decision::NotStarted: showAlert(QStringLiteral("秒杀未开始")); return;
+    case Decision::Ended: showAlert(QStringLiteral("秒杀已结束")); return;
+    case Decision::SoldOut: showAlert(QStringLiteral("该商品已抢光")); return;
+    case Decision::PickSize:
+        m_sizes = decision.inStock;
+        m_skuText = m_sizeName = HomeDealRules::kChooseSize;
+        action_selectSize();
+        return;
+    case Decision::AddNow:
+        m_sizes = decision.inStock;
+        m_skuText = decision.sku;
+        m_sizeName = decision.sizeName;
+        requestAddToShoppingCart();
+        startAddToCartAnimation();
+        return;
+    }
+}
+
+void LanQiLimitBuyViewController::action_selectSize() {
+    QWidget *host = window();
+    auto *picker = new LanqiCommonPickerView(
+        LanqiCommonPickerView::standardPanelFrame(DeviceInfo::current().screenSize.height()), host);
+    picker->setM_delegate(this);
+    picker->m_elementNum = int(m_sizes.size());
+    View::setTag(picker, kSizePickerTag);
+    if (picker->m_pickerView()) {
+        picker->m_pickerView()->setTag(1000);
+        picker->m_pickerView()->reloadAllComponents();
+    }
+    picker->show();
+    picker->raise();
+    picker->appearView();
+    m_sizePicker = picker;
+}
+
+std::optional<QStringList> LanQiLimitBuyViewController::titleForPickerView(LanqiCommonPickerView *) {
+    QStringList names;
+    for (const LQ_ProductSizeData &size : std::as_const(m_sizes)) names.append(size.name());
+    return names;
+}
+
+void LanQiLimitBuyViewController::lanqiCommonPickerView(LanqiCommonPickerView *view, int row, int) {
+    if (row < 0 || row >= m_sizes.size()) return;
+    m_sizeName = m_sizes.at(row).name();
+    m_skuText = m_sizes.at(row).sku();
+    if (View::tag(view) == kSizePickerTag) {
+        performAfterDelay(0.25, this, [this] { startAddToCartAnimation(); });
+        requestAddToShoppingCart();
+    }
+}
+
+void LanQiLimitBuyViewController::requestAddToShoppingCart() {
+    if (m_skuText == HomeDealRules::kChooseSize) {
+        showAlert(QStringLiteral("您尚未选择种类！"), QStringLiteral("确认"));
+        return;
+    }
+    startLoading();
+    if (!m_cartAddAction) m_cartAddAction = new LanqiCartAddAction(this);
+    m_cartAddAction->setParent(this);
+    m_cartAddAction->startCartAddActionWithItems(HomeDealRules::cartItems(m_skuText, m_hashId), std::nullopt);
+}
+
+void LanQiLimitBuyViewController::onCartAddActionSuccessWithData(const LQ_CartAddData &data) {
+    stopLoading();
+    if (data.result() == QLatin1String("success"))
+        if (DuzIvUduvAdivizerev *tabs = mainTabBar())
+            tabs->setBadgeNumber(TextNumbers::intValue(data.cart_total_quantity()));
+}
+
+void LanQiLimitBuyViewController::startAddToCartAnimation() {
+    LQAudioManagement::sharedManager().playAudio(QStringLiteral("addShopCarAudio"), QStringLiteral("caf"));
+    LQAudioManagement::sharedManager().playSound(QStringLiteral("addShopCarAudio"));
+    if (!m_cIndex) return;
+    auto *cell = dynamic_cast<LanQi_HomeDealCell *>(m_table->cellForRowAtIndexPath(*m_cIndex));
+    if (!cell || !cell->parentWidget() || m_flyingView) return;
+    QWidget *key = LSAdditional::keyView();
+    if (!key) key = window();
+    const QRectF f = View::frame(cell->m_imageview_info());
+    const QPointF origin = cell->m_imageview_info()->mapTo(key, QPoint(0, 0));
+    auto *flying = new QWidget(key);
+    View::setFrame(flying, QRectF(origin, f.size()));
+    View::setBackgroundColor(flying, Color::rgb(255, 255, 0));
+    View::setCornerRadius(flying, f.height() / 2 - 8);
+    auto *picture = new ImageView(cell->m_imageview_info()->image(), flying);
+    View::setFrame(picture, QRectF(0, 0, 100, 100));
+    auto *overlay = new ImageView(Bundle::imageNamed(QStringLiteral("CartAnimationGoodsImage")), flying);
+    View::setFrame(overlay, QRectF(0, 0, 100, 100));
+    flying->show();
+    flying->raise();
+    m_flyingView = flying;
+    LQHelper::goodsAddToCartAnimation(flying, this);
+}
+
+void LanQiLimitBuyViewController::animationDidStop(KeyframeAnimation *animation, bool finished) {
+    QObject *animated = animation ? animation->value(QStringLiteral("imageViewBeingAnimated")).value<QObject *>() : nullptr;
+    if (animated && animated == m_flyingView.data()) {
+        if (finished) {
+            const QRectF rect = animation->value(QStringLiteral("parabolaRect")).toRectF();
+            View::setFrame(m_flyingView, QRectF(rect.x() + rect.width() - 10, rect.y() + rect.height() - 10, 20, 20));
+            if (QWidget *cart = LQHelper::cartTabButton()) LQHelper::tabBarBuyButtonAnimation(cart, this);
+        }
+        m_flyingView->hide();
+        m_flyingView->deleteLater();
+        m_flyingView = nullptr;
+    } else if (QWidget *cart = LQHelper::cartTabButton()) {
+        View::setTransform(cart, QTransform());
+    }
+}
+
+// ---- Duties
+
+void LanQiLimitBuyViewController::sendErrLog() {
+    if (m_errLogSent) return;
+    m_errLogSent = true;
+    if (!m_sendErrLogRequest) m_sendErrLogRequest = new LQSendErrLogRequest(this);
+    m_sendErrLogRequest->setParent(this);
+    m_sendErrLogRequest->startSendErrLogRequest();
+}
+
+void LanQiLimitBuyViewController::backcashcity() {
+    if (m_codcityAction) {
+        m_codcityAction->setBaseActionDelegate(nullptr);
+        m_codcityAction->cancelRequest();
+        m_codcityAction->deleteLater();
+    }
+    m_codcityAction = new LanqiCodCityAction(this);
+    m_codcityAction->setParent(this);
+    m_codcityAction->startCodCity();
+}
+
+void LanQiLimitBuyViewController::onStartCodCityActionSuccessWithData(const QJsonArray &cities) {
+    QMutexLocker locker(&m_lock);
+    UserDefaults::standard().setValue("codcities", cities.toVariantList());
+    UserDefaults::standard().synchronize();
+}
+
+void LanQiLimitBuyViewController::ifShowAppEvaluateView() {
+    if (!HomeDealRules::shouldShowRatingPrompt(Clock::current().now())) return;
+    UserDefaults::standard().setValue("appShowEvaluateView", true);
+    UserDefaults::standard().synchronize();
+    m_appEvaluate = new LQAppEvaluateAlertView(QStringLiteral("img_appEvaluateCenter.png"), this);
+    m_appEvaluate->show();
+}

@@ -1,0 +1,236 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QRecursiveMutex>
+
+#include "api/requests/cart/CartRequests.h"
+#include "api/requests/deal/DealRequests.h"
+#include "api/requests/lottery/LotteryRequests.h"
+#include "api/requests/support/SupportRequests.h"
+#include "home/HomeDealRules.h"
+#include "home/HomeViews.h"
+#include "shell/BaseViewController.h"
+#include "shell/ScreenRegistry.h"
+#include "ui/KeyframeAnimation.h"
+#include "ui/Popover.h"
+#include "ui/TableView.h"
+#include "views/Controls.h"
+#include "views/EGORefreshTableHeaderView.h"
+
+class LQPopoverView;
+class Label;
+
+// The first tab, "今日团购": today's deals with the focus banner, the metro tiles, the
+// advertisement rows, the bottom strip, the sort popover, the magic-wand menu and adding to the
+// cart from a row. It also carries the duties every start runs (crash report, cash-on-delivery
+// cities, magic-box state, rating prompt).
+class LanQiLimitBuyViewController : public BaseViewController,
+                                    public TableReloadScreen,
+                                    public TableViewDataSource,
+                                    public TableViewDelegate,
+                                    public LanqiHomeDealActionDelegate,
+                                    public LanqiDealDetailActionDelegate,
+                                    public LanqiCartAddActionDelegate,
+                                    public LanqiStartCodCityActionDelegate,
+                                    public LanqiStartMagicToShowActionDelegate,
+                                    public LanqiStartMagicPrizeActionDelegate,
+                                    public EGORefreshTableHeaderDelegate,
+                                    public EGORefreshTableHeaderLastUpdated,
+                                    public PopoverDelegate,
+                                    public LanqiCommonPickerViewDelegate,
+                                    public LanqiCommonPickerViewSelection,
+                                    public LQFocusImageScrollViewDelegate,
+                                    public LQMetroViewDelegate,
+                                    public LQBaseProductCellDelegate,
+                                    public MenuItemSelectedViewDelegate,
+                                    public HomeSortItemSelectedViewDelegate,
+                                    public AnimationDelegate {
+    Q_OBJECT
+public:
+    static constexpr int kMetroTag = 198607;
+    static constexpr int kSizePickerTag = 2020;
+
+    explicit LanQiLimitBuyViewController(QWidget *parent = nullptr);
+    ~LanQiLimitBuyViewController() override;
+
+    // Class-wide: the deal count after the last answer and the row of the deal last opened.
+    static int getLimitlistCount();
+    static void setCurHashidIndex(int index);
+    static int getCurHashidIndex();
+
+    // Loading (the tab bar's foreground redraw uses the first).
+    void reloadTableWithoutRequest() override;
+    void doRefresh();
+    void doRefreshAndShowBottomAd();
+    void requestHomeDealWithPage(int page, int perPage);
+    void successWithHomecCategoriesData(const LQ_HomecCategoriesData &data) override;
+    void successWithHomeDeal(const LQ_HomePageData &data) override;
+    void successWithHomeDealDone(const LQ_HomePageData &data);
+    void onRequestError(const Error &error) override;
+    void getcodAnddoRefreshAndShowBottomAd();
+
+    // Pull-to-refresh.
+    void reloadTableViewDataSource();
+    void doneLoadingTableViewData(const std::optional<LQ_HomePageData> &data);
+    void egoRefreshTableHeaderDidTriggerRefresh(EGORefreshTableHeaderView *view) override;
+    bool egoRefreshTableHeaderDataSourceIsLoading(EGORefreshTableHeaderView *view) override;
+    QDateTime egoRefreshTableHeaderDataSourceLastUpdated(EGORefreshTableHeaderView *view) override;
+    void scrollViewDidScroll(ScrollView *scrollView) override;
+    void scrollViewDidEndDragging(ScrollView *scrollView, bool willDecelerate) override;
+
+    // The list.
+    int numberOfRowsInSection(TableView *, int section) override;
+    TableViewCell *cellForRowAtIndexPath(TableView *, const IndexPath &indexPath) override;
+    qreal heightForRowAtIndexPath(TableView *, const IndexPath &indexPath) override;
+    void willDisplayCell(TableView *, TableViewCell *, const IndexPath &indexPath) override;
+    void didSelectRowAtIndexPath(TableView *, const IndexPath &indexPath) override;
+    void downleftPic(int row);
+    void clickForeActivityBtn();
+    void selectFocusImageItemAtIndex(int index) override;
+    void clickMetroViewPushEvent(int index) override;
+    bool isEndTime(const LQ_HomeDealItemData &deal) const;
+
+    // Ordering.
+    void showDealsSortView();
+    void filterItemBeSeleted(const std::optional<HomeSortItem> &item) override;
+    void sortProductListWihtSortType(const HomeSortItem &item);
+    void sortDataSaleOut();
+    void resetDataSource();
+    void popoverViewDidDismiss(Popover *popover) override;
+    void updateSortImageInNavigationBarRightWihtImageName(const QString &name);
+
+    // Menus.
+    void showMagicMenuView();
+    void menuItemBeSelected(int item) override;
+    void GotoMagicBox();
+    void GotoZxing();
+    void cancelMagicPrizeAction();
+    void onStartMagicPrizeActionSuccessWithData(const std::optional<QStringList> &winners,
+                                                const QJsonValue &moment) override;
+    void onStartMagicToShowActionSuccessWithData(const QJsonValue &data) override;
+
+    // Bottom strip.
+    bool showBtn_off_bottomAd();
+    void constructBottomAdView(const QString &image);
+    void onBottomAdClicked();
+    void btn_off_bottomAd();
+
+    // Adding to the cart.
+    void buyButtonClickedWithIndexPath(const std::optional<IndexPath> &indexPath) override;
+    void checkAndRequestAddShopCart(int row);
+    void onLanQiDealDetailActionSuccessWithData(const LQ_DealProductData &data) override;
+    void action_selectSize();
+    void lanqiCommonPickerView(LanqiCommonPickerView *view, int row, int component) override;
+    std::optional<int> numberOfCellsForPickerView(LanqiCommonPickerView *) override { return int(m_sizes.size()); }
+    std::optional<QStringList> titleForPickerView(LanqiCommonPickerView *) override;
+    void requestAddToShoppingCart();
+    void onCartAddActionSuccessWithData(const LQ_CartAddData &data) override;
+    void startAddToCartAnimation();
+    void animationDidStop(KeyframeAnimation *animation, bool finished) override;
+
+    // Duties.
+    void sendErrLog();
+    void backcashcity();
+    void onStartCodCityActionSuccessWithData(const QJsonArray &cities) override;
+    void ifShowAppEvaluateView();
+
+    // What the screen holds (the deals search panel and tests read it).
+    TableView *m_tableView() const { return m_table; }
+    const LQ_HomePageData &m_homeDealData() const { return m_homeData; }
+    QList<LQ_HomeDealItemData> &m_homeDealArray() { return m_deals; }
+    const HomeDealRules::Groups &groups() const { return m_groups; }
+    int m_int_sorttype() const { return m_sortType; }
+    HomeSortItem lastSortItem() const { return m_lastSortItem; }
+    bool isRequestingHome() const { return m_isRequesting; }
+    bool isRequestSuccess() const { return m_isRequestSuccess; }
+    bool is_showBox() const { return m_isShowBox; }
+    int m_barAdsNumber() const { return m_barAds; }
+    int m_bottomAdsNumber() const { return m_bottomAds; }
+    LQFocusImageScrollView *advertisementfocustView() const { return m_focusView; }
+    LQMetroView *metroView() const;
+    LanQiBottomAdView *m_bottomAdView() const { return m_bottomAd; }
+    LQPopoverView *dealSortView() const { return m_dealSortView; }
+    LQPopoverView *magicMenuView() const { return m_magicMenuView; }
+    LanqiCommonPickerView *sizePicker() const { return m_sizePicker; }
+    QList<LQ_ProductSizeData> m_sizeArr() const { return m_sizes; }
+    QString m_sku() const { return m_skuText; }
+    QString hashId() const { return m_hashId; }
+    QWidget *addToCartAnimationImageView() const { return m_flyingView; }
+    LQAppEvaluateAlertView *appEvaluateAlertView() const { return m_appEvaluate; }
+    Label *m_scrollLabel() const { return m_noticeLabel; }
+    QWidget *sortButton() const { return m_sortButton; }
+    EGORefreshTableHeaderView *refreshHeaderView() const { return m_refreshHeader; }
+    bool isReloading() const { return m_reloading; }
+
+    // The list's rows: advertisement rows, then deal rows, then the past-sales button row.
+    enum class RowKind { Ad, Deal, PastSales, Empty };
+    RowKind rowKind(int row) const;
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+private:
+    void createTableHeaderView();
+    void createSortAndFilterBtn();
+    void createBtnOfMagicWandMenu();
+    void createTableViewFooterView();
+    void rebuildHeader(const LQ_HomeAdData &ads);
+    void scrollTableViewToTopAnimated();
+    void clearAppIcons();
+    std::optional<LQ_HomeDealItemData> dealAt(int index) const;
+    void configureDealCell(LanQi_HomeDealCell *cell, const LQ_HomeDealItemData &deal, int row);
+
+    TableView *m_table = nullptr;
+    QWidget *m_headerView = nullptr;
+    QPointer<LQFocusImageScrollView> m_focusView;
+    QList<int> m_focusSourceIndex;  // banner item -> entry of ads.focus_image
+    QPointer<EGORefreshTableHeaderView> m_refreshHeader;
+    QPointer<LanQiBottomAdView> m_bottomAd;
+    QPointer<LQPopoverView> m_dealSortView;
+    QPointer<LQPopoverView> m_magicMenuView;
+    QPointer<LanqiCommonPickerView> m_sizePicker;
+    QPointer<QWidget> m_flyingView;
+    QPointer<LQAppEvaluateAlertView> m_appEvaluate;
+    QPointer<Label> m_noticeLabel;
+    QPointer<QWidget> m_noticeHolder;
+    QPointer<Button> m_sortButton;
+
+    LQ_HomePageData m_homeData;
+    bool m_hasHomeData = false;
+    LQ_HomecCategoriesData m_categoriesData;
+    QList<QList<LQ_HomecCategoriesItemData>> m_categoriesArray;
+    QList<LQ_HomeDealItemData> m_deals;
+    HomeDealRules::Groups m_groups;
+    int m_barAds = 0, m_scrollAds = 0, m_bottomAds = 0;
+    int m_currPage = 1, m_currPageSize = 10, m_lastPage = 0;
+    int m_sortType = 2;
+    HomeSortItem m_lastSortItem{QStringLiteral("人气最高"), QStringLiteral("sort_popular_desc"), 2};
+    bool m_isSelectedSortItem = false;
+    bool m_isPopoverDisplay = false;
+    bool m_isRequesting = false;
+    bool m_isRequestSuccess = false;
+    bool m_reloading = false;
+    bool m_isRefresh = false;
+    bool m_isChangeCity = false;
+    bool m_isShowBox = false;
+    bool m_topAdAnimationStarted = false;
+    bool m_errLogSent = false;
+    QString m_hashId;
+    std::optional<IndexPath> m_cIndex;
+    QList<LQ_ProductSizeData> m_sizes;
+    QString m_skuText;
+    QString m_sizeName;
+    QRecursiveMutex m_lock;
+
+    QPointer<LanqiHomeDealsAction> m_homeDealsAction;
+    QPointer<LanqiMagicShowAction> m_moheshow;
+    QPointer<LanqiMagicPrizeAction> m_magicPrizeAction;
+    QPointer<LanqiCodCityAction> m_codcityAction;
+    QPointer<LQSendErrLogRequest> m_sendErrLogRequest;
+    QPointer<LanqiCartAddAction> m_cartAddAction;
+    QPointer<LanQiDealDetailAction> m_dealDetailAction;
+};

@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include "home/HomeDealRules.h"
+#include "platform/UserDefaults.h"
+
+using namespace HomeDealRules;
+
+namespace {
+Deal deal(const QString &id, QJsonObject fields = {}) {
+    fields.insert("hash_id", id);
+    if (!fields.contains("status")) fields.insert("status", "1");
+    return Deal(fields);
+}
+QStringList ids(const QList<Deal> &deals) {
+    QStringList out;
+    for (const Deal &d : deals) out << d.hash_id();
+    return out;
+}
+LQ_DealProductData detail(const QString &category, const QString &status, QJsonArray sizes,
+                          const QString &killTime = "0", const QString &endTime = "2000000000") {
+    return LQ_DealProductData(QJsonObject{{"category", category}, {"status", status}, {"size", sizes},
+                                          {"second_kill_time", killTime}, {"end_time", endTime}});
+}
+QJsonObject size(const QString &sku, const QString &stock) {
+    return {{"name", sku + "名"}, {"sku", sku}, {"has_stock", stock}};
+}
+}  // namespace
+
+TEST(HomeGrouping, ServerTimeAndStatusDecideSoldOut) {
+    const QString now = "1797062400";
+    const QList<Deal> deals = {
+        deal("atEnd", {{"end_time", "1797062400"}}),
+        deal("secondBefore", {{"end_time", "1797062399"}}),
+        deal("statusTwoFuture", {{"end_time", "1897062400"}, {"status", "2"}}),
+        deal("appFirst", {{"end_time", "1897062400"}, {"platform", "app_first"}}),
+        deal("appFirstOut", {{"end_time", "1"}, {"platform", "app_first"}}),
+        deal("missingEnd"),
+    };
+    const Groups groups = group(deals, now);
+    EXPECT_EQ(ids(groups.sale), QStringList({"atEnd"}));
+    EXPECT_EQ(ids(groups.saleOut), QStringList({"secondBefore", "statusTwoFuture", "missingEnd"}));
+    EXPECT_EQ(ids(groups.appFirst), QStringList({"appFirst"}));
+    EXPECT_EQ(ids(groups.appFirstSoldOut), QStringList({"appFirstOut"}));
+
+    EXPECT_EQ(ids(displayOrder(groups, true)),
+              QStringList({"appFirst", "appFirstOut", "atEnd", "secondBefore", "statusTwoFuture", "missingEnd"}));
+    EXPECT_EQ(ids(displayOrder(groups, false)), QStringList({"atEnd", "secondBefore", "statusTwoFuture", "missingEnd"}));
+}
+
+TEST(HomeGrouping, DoublePrecisionResolvesOneSecondAtTodaysEpoch) {
+    // Single precision would round both times to the same value.
+    EXPECT_TRUE(isSoldOut(deal("a", {{"end_time", "1797062401"}}), 1797062402.0));
+    EXPECT_FALSE(isSoldOut(deal("a", {{"end_time", "1797062401"}}), 1797062401.0));
+}
+
+struct SortCase {
+    int type;
+    QStringList expected;
+};
+
+class HomeSorting : public testing::TestWithParam<SortCase> {};
+
+TEST_P(HomeSorting, OrdersByItsKeyAndKeepsTiesInOrder) {
+    QList<Deal> deals = {
+        deal("a", {{"popular", "50"}, {"discount", "3.5"}, {"discounted_price", "10"}, {"buyer_number", "7"}}),
+        deal("b", {{"popular", "900"}, {"discount", "9"}, {"discounted_price", "9.90"}, {"buyer_number", "300"}}),
+        deal("c", {{"discount", "2"}, {"buyer_number", "12"}}),  // no price, no popularity
+        deal("d", {{"popular", "abc"}, {"discount", "3.5"}, {"discounted_price", "128.00"}, {"buyer_number", "7"}}),
+    };
+    sortDeals(deals, GetParam().type);
+    EXPECT_EQ(ids(deals), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EightTypes, HomeSorting,
+    testing::Values(SortCase{PopularAsc, {"c", "d", "a", "b"}}, SortCase{PopularDesc, {"b", "a", "c", "d"}},
+                    SortCase{DiscountAsc, {"c", "a", "d", "b"}}, SortCase{DiscountDesc, {"b", "a", "d", "c"}},
+                    SortCase{PriceAsc, {"c", "b", "a", "d"}}, SortCase{PriceDesc, {"d", "a", "b", "c"}},
+                    SortCase{BuyerAsc, {"a", "d", "c", "b"}}, SortCase{BuyerDesc, {"b", "c", "a", "d"}}));
+
+TEST(HomeSortingNames, KeysEventsAndPopoverTypes) {
+    EXPECT_EQ(sortKeyName(2), "popular_desc");
+    EXPECT_EQ(sortKeyName(7), "buyer_number");
+    EXPECT_EQ(sortEvent(5), "deal_price");
+    EXPECT_EQ(sortEvent(4), "deal_discount");
+    for (int type = 0; type <= 9; ++type)
+        EXPECT_EQ(popoverSortsWith(type), QList<int>({2, 3, 5, 6, 8}).contains(type)) << type;
+}
+
+TEST(HomeFirstOpen, TurnsOffOnlyAfterMoreThanOneDay) {
+    UserDefaults &defaults = UserDefaults::standard();
+    defaults.setValue("is_first_open", "1");
+    updateFirstOpenFlag("1797062400");
+    EXPECT_EQ(defaults.string("is_first_open_time"), "1797062400");
+    EXPECT_TRUE(isFirstOpen());
+    updateFirstOpenFlag("1797148800");  // exactly 86,400 s later
+    EXPECT_TRUE(isFirstOpen());
+    updateFirstOpenFlag("1797148801");
+    EXPECT_EQ(defaults.string("is_first_open"), "0");
+    EXPECT_FALSE(isFirstOpen());
+    EXPECT_EQ(defaults.string("is_first_open_time"), "1797062400");
+}
+
+TEST(HomeBottomStrip, ClosedStaysClosedUntilAnotherAdvertisement) {
+    UserDefaults &defaults = UserDefaults::standard();
+    defaults.setValue("show_bottomAd", true);  // every launch
+    EXPECT_TRUE(showBottomAd("new_user", "a.png"));
+    closeBottomAd();
+    EXPECT_FALSE(showBottomAd("new_user", "a.png"));
+    EXPECT_FALSE(showBottomAd("new_user", "a.png"));
+    EXPECT_TRUE(showBottomAd("new_user", "b.png"));  // same link, another picture
+    EXPECT_TRUE(defaults.boolean("show_bottomAd"));
+    closeBottomAd();
+    EXPECT_TRUE(showBottomAd("other", "b.png"));
+    closeBottomAd();
+    defaults.setValue("show_bottomAd", true);  // a new launch shows it again
+    EXPECT_TRUE(showBottomAd("other", "b.png"));
+}
+
+struct CartCase {
+    const char *name;
+    LQ_DealProductData detail;
+    AddToCartDecision::Step step;
+    QString sku;
+    int inStock;
+};
+
+class HomeAddToCart : public testing::TestWithParam<CartCase> {};
+
+TEST_P(HomeAddToCart, DecidesTheRoad) {
+    const double now = 1797062400;
+    const AddToCartDecision decision = decideAddToCart(GetParam().detail, now);
+    EXPECT_EQ(decision.step, GetParam().step);
+    EXPECT_EQ(decision.sku, GetParam().sku);
+    EXPECT_EQ(decision.inStock.size(), GetParam().inStock);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, HomeAddToCart,
+    testing::Values(
+        CartCase{"oneInStock", detail("normal", "1", {size("S1", "1"), size("S2", "0")}), AddToCartDecision::AddNow, "S1", 1},
+        CartCase{"several", detail("normal", "1", {size("S1", "1"), size("S2", "0"), size("S3", "1")}),
+                 AddToCartDecision::PickSize, kChooseSize, 2},
+        CartCase{"none", detail("normal", "1", {size("S1", "0")}), AddToCartDecision::SoldOut, "", 0},
+        CartCase{"statusTwo", detail("normal", "2", {size("S1", "1")}), AddToCartDecision::SoldOut, "", 1},
+        CartCase{"killBefore", detail("second_kill", "1", {size("K", "1")}, "1797062410", "1797069600"),
+                 AddToCartDecision::NotStarted, "", 0},
+        CartCase{"killAtStart", detail("second_kill", "1", {size("K", "1")}, "1797062400", "1797069600"),
+                 AddToCartDecision::AddNow, "K", 1},
+        CartCase{"killDuring", detail("second_kill", "1", {size("K", "1")}, "1797062000", "1797062400"),
+                 AddToCartDecision::AddNow, "K", 1},
+        CartCase{"killAfter", detail("second_kill", "1", {size("K", "1")}, "1797050000", "1797062390"),
+                 AddToCartDecision::Ended, "", 0},
+        CartCase{"oneSecondAfter", detail("second_kill", "1", {size("K", "1")}, "1797050000", "1797062399"),
+                 AddToCartDecision::Ended, "", 0}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(HomeAddToCartItems, SkuHashIdAndOne) { EXPECT_EQ(cartItems("SKU2002", "hd1002"), "SKU2002,hd1002,1"); }
+
+TEST(HomeRating, AfterAnHourOfUseOnce) {
+    UserDefaults &defaults = UserDefaults::standard();
+    defaults.setValue("appUseTime", 3599.0);
+    EXPECT_FALSE(shouldShowRatingPrompt(1e9));
+    defaults.setValue("appUseTime", 3600.0);
+    EXPECT_TRUE(shouldShowRatingPrompt(1e9));
+    defaults.setValue("appShowEvaluateView", true);
+    EXPECT_FALSE(shouldShowRatingPrompt(1e9));
+}
+
+TEST(HomeRating, NothingRecordedShowsNothing) {
+    UserDefaults::standard().remove("appUseTime");
+    UserDefaults::standard().remove("appStartTime");
+    EXPECT_FALSE(shouldShowRatingPrompt(1.8e9));
+}
+
+TEST(HomeRating, WithoutUseTimeCountsFromTheStart) {
+    UserDefaults &defaults = UserDefaults::standard();
+    defaults.setValue("appUseTime", 0.0);
+    defaults.setValue("appStartTime", 1000.0);
+    EXPECT_FALSE(shouldShowRatingPrompt(1000.0 + 3599));
+    EXPECT_TRUE(shouldShowRatingPrompt(1000.0 + 3600));
+}
