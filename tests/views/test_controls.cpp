@@ -278,7 +278,9 @@ TEST(CustomSwitchGeometry, TravelLimitsFollowTheKnobSize) {
     const qreal kw = pointSize(control.slectImage()).width();
     EXPECT_DOUBLE_EQ(control.minX(), -(2 * (60 - kw - 4) + kw) / 3);
     EXPECT_EQ(control.stripFrame(true), QRectF(4, 4, 2 * (60 - kw - 3) + kw, 24));
-    if (kw == 24) EXPECT_DOUBLE_EQ(control.minX(), -88.0 / 3);
+    if (kw == 24) {
+        EXPECT_DOUBLE_EQ(control.minX(), -88.0 / 3);
+    }
 }
 
 // ---- Segment control
