@@ -31,7 +31,7 @@ inline QString describe(const QJsonValue &value) {
     if (value.isUndefined()) return QStringLiteral("none");
     if (value.isNull()) return QStringLiteral("null");
     if (value.isString()) return value.toString();
-    if (value.isDouble()) return QString::number(value.toDouble());
+    if (value.isDouble()) return QString::number(value.toDouble(), 'g', 15);
     return QString::fromUtf8(QJsonDocument::fromVariant(value.toVariant()).toJson(QJsonDocument::Compact));
 }
 
