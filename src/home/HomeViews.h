@@ -9,6 +9,7 @@
 #include "models/LQ_HomeDealItemData.h"
 #include "models/LQ_MallNewData.h"
 #include "platform/Clock.h"
+#include "ui/Button.h"
 #include "ui/ScrollView.h"
 #include "views/BaseCells.h"
 #include "views/SmallViews.h"
