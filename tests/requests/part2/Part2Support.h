@@ -35,7 +35,34 @@ inline QString describe(const QJsonValue &value) {
     return QString::fromUtf8(QJsonDocument::fromVariant(value.toVariant()).toJson(QJsonDocument::Compact));
 }
 
+// What a screen was told, in order; copyable.
+struct Calls {
+    QStringList calls;      // every callback, in order
+    QStringList summaries;  // for each success callback, what it received, in short
+    QList<Error> errors;
+    QList<Error> reLogins;
+
+    bool called(const QString &name) const { return calls.contains(name); }
+    QString summaryOf(const QString &name) const {
+        int index = 0;
+        for (const QString &call : calls) {
+            if (call == "stopLoading" || call == "onRequestError" || call == "reLogInWithError") continue;
+            if (call == name) return summaries.value(index);
+            ++index;
+        }
+        return QStringLiteral("<not called>");
+    }
+    // The success callbacks only.
+    QStringList successCalls() const {
+        QStringList names;
+        for (const QString &call : calls)
+            if (call != "stopLoading" && call != "onRequestError" && call != "reLogInWithError") names << call;
+        return names;
+    }
+};
+
 class Screen : public QObject,
+               public Calls,
                public LanqiBaseActionDelegate,
                public LanqiUserRegisterActionDelegate,
                public LanqiUserLoginActionDelegate,
@@ -88,29 +115,6 @@ class Screen : public QObject,
                public LQAddToMyLikeRequestDelegate,
                public LQMyLikeListRequestDelegate {
 public:
-    QStringList calls;      // every callback, in order
-    QStringList summaries;  // for each success callback, what it received, in short
-    QList<Error> errors;
-    QList<Error> reLogins;
-
-    bool called(const QString &name) const { return calls.contains(name); }
-    QString summaryOf(const QString &name) const {
-        int index = 0;
-        for (const QString &call : calls) {
-            if (call == "stopLoading" || call == "onRequestError" || call == "reLogInWithError") continue;
-            if (call == name) return summaries.value(index);
-            ++index;
-        }
-        return QStringLiteral("<not called>");
-    }
-    // The success callbacks only.
-    QStringList successCalls() const {
-        QStringList names;
-        for (const QString &call : calls)
-            if (call != "stopLoading" && call != "onRequestError" && call != "reLogInWithError") names << call;
-        return names;
-    }
-
     void startLoading() override { calls << "startLoading"; }
     void stopLoading() override { calls << "stopLoading"; }
     void onRequestError(const Error &error) override {
