@@ -60,7 +60,11 @@ void SidePanelController::setRightController(ViewController *controller) {
     }
 }
 
-void SidePanelController::setEnabled(bool enabled) { m_enabled = enabled; }
+void SidePanelController::setEnabled(bool enabled) {
+    m_enabled = enabled;
+    // A press taken while enabled must not open the panel on a release after a switch-off.
+    if (!enabled) m_dragging = false;
+}
 
 void SidePanelController::setRightLedge(int points) {
     m_ledge = points;

@@ -34,7 +34,10 @@ public:
     // A disabled container stays closed: neither panning nor toggling opens it.
     void setEnabled(bool enabled);
     int panningMode() const { return m_panning; }
-    void setPanningMode(int mode) { m_panning = mode; }
+    void setPanningMode(int mode) {
+        m_panning = mode;
+        if (mode != FullViewPanning) m_dragging = false;
+    }
     int rightLedge() const { return m_ledge; }
     void setRightLedge(int points);
 

@@ -230,6 +230,24 @@ TEST_F(NavFixture, SidePanelOpensByToggleAndPanAndPushesOverTheCentre) {
     delete stray;
 }
 
+// Regression: a press taken while enabled, released after the container was switched off and
+// on again, used to open the panel from the stale press.
+TEST_F(NavFixture, SidePanelForgetsAPressWhenSwitchedOff) {
+    window.setRootViewController(nullptr);
+    auto *centreNav = new NavigationController(new LifeCycleRecorder("Root", &log));
+    auto *side = new SidePanelController(centreNav, new LifeCycleRecorder("Search", &log));
+    window.setRootViewController(side);
+    side->setPanningMode(SidePanelController::FullViewPanning);
+    TestSupport::processEvents();
+
+    Touch::press(centreNav->topViewController(), QPoint(250, 200));
+    side->setEnabled(false);
+    Touch::release(centreNav->topViewController(), QPoint(250, 200));
+    side->setEnabled(true);
+    Touch::tap(centreNav->topViewController(), QPoint(20, 200));
+    EXPECT_FALSE(side->isRightOpen());
+}
+
 TEST(ViewControllerLife, ViewLoadsOnceOnFirstUseAndUnloadsOffScreen) {
     QStringList log;
     LifeCycleRecorder screen("S", &log);
