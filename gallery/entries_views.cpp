@@ -1,0 +1,172 @@
+// Gallery entries of the common views: cells and controls in their states.
+#include <QJsonValue>
+#include <QPainter>
+
+#include "Gallery.h"
+#include "platform/Fonts.h"
+#include "ui/Color.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/TableView.h"
+#include "ui/ViewController.h"
+#include "views/Buttons.h"
+#include "views/Controls.h"
+#include "views/EGORefreshTableHeaderView.h"
+#include "views/FormCells.h"
+#include "views/Labels.h"
+#include "views/SmallViews.h"
+
+namespace {
+
+QPixmap bottle(const QColor &tone) {
+    QPixmap pixmap(100, 100);
+    pixmap.fill(QColor(253, 244, 248));
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(tone);
+    p.drawRoundedRect(QRectF(32, 38, 36, 52), 6, 6);
+    p.setBrush(QColor(70, 60, 65));
+    p.drawRoundedRect(QRectF(40, 18, 20, 22), 3, 3);
+    return pixmap;
+}
+
+// Stacks views down a grey page.
+struct Stack {
+    explicit Stack(Window &window) : host(window.contentView() ? window.contentView() : &window) {
+        View::setBackgroundColor(host, Color::rgb(242, 242, 242));
+        host->setAutoFillBackground(true);
+    }
+    void add(QWidget *view, qreal x, qreal height) {
+        view->setParent(host);
+        View::setFrame(view, QRectF(x, y, View::frame(view).width(), height));
+        view->show();
+        y += height + 6;
+    }
+    QWidget *host;
+    qreal y = 4;
+};
+
+LQBaseProductCell *productCell(const QString &name, const QColor &tone, const char *price, const char *original) {
+    auto *cell = createCell<LQBaseProductCell>("P");
+    cell->productImage()->setImage(bottle(tone));
+    cell->productNameLabel()->setText(name);
+    cell->setDiscountedPriceLabelText(QJsonValue(price));
+    cell->setOriginPriceLabelText(QJsonValue(original));
+    return cell;
+}
+
+}  // namespace
+
+LANQI_GALLERY_ENTRY("views_product_cells", [](Window &window, const GalleryContext &) {
+    Stack stack(window);
+    stack.add(productCell("玫瑰精华保湿水 150ml 补水舒缓", QColor(240, 150, 180), "128.5", "198"), 0, 120);
+    auto *selected = productCell("丝绒哑光口红 #06 珊瑚红", QColor(215, 70, 90), "69.00", "120");
+    selected->setSelected(true);
+    stack.add(selected, 0, 120);
+    auto *share = productCell("清透防晒乳 SPF50+ PA+++", QColor(255, 206, 120), "89", "139");
+    share->setShareButtonUIStyle();
+    stack.add(share, 0, 120);
+    auto *soldOut = productCell("水润修护面膜 10片装 (已售罄)", QColor(150, 200, 230), "99", "168");
+    soldOut->setSoldOutButtonUIStyle();
+    stack.add(soldOut, 0, 120);
+});
+
+LANQI_GALLERY_ENTRY("views_form_cells", [](Window &window, const GalleryContext &) {
+    Stack stack(window);
+    auto *delivery = new LanQiDoubleTextViewCell(TableViewCell::Style::Default, "D");
+    delivery->mLeftLabel()->setText("配送方式");
+    delivery->mRightLabel()->setText("快递 免运费");
+    View::setFrame(delivery, QRectF(0, 0, 320, 40));
+    stack.add(delivery, 0, 40);
+    auto *touched = new LanQiDoubleTextViewCell(TableViewCell::Style::Default, "D");
+    touched->mLeftLabel()->setText("发票信息");
+    touched->mRightLabel()->setText("个人");
+    touched->setSelected(true);
+    View::setFrame(touched, QRectF(0, 0, 320, 40));
+    stack.add(touched, 0, 40);
+    for (bool on : {false, true}) {
+        auto *balance = createCell<LQSwitchTableViewCell>("S", QRectF(0, 0, 320, 57), 1);
+        balance->titleLabel()->setText(on ? "自动分享到微博" : "使用账户余额 (¥36.50)");
+        balance->customSwitch()->setOn(on);
+        stack.add(balance, 0, 57);
+    }
+    for (bool checked : {true, false}) {
+        auto *pay = createCell<LQImageAndCheckBoxCell>("I", QRectF(0, 0, 320, 60), 0);
+        pay->titleLabel()->setText(checked ? "支付宝客户端支付" : "货到付款");
+        pay->subTitleLabel()->setText(checked ? "推荐已安装支付宝的用户使用" : "送货上门后再付款");
+        pay->cellIconImageView()->setImage(bottle(checked ? QColor(60, 150, 230) : QColor(240, 170, 60)));
+        pay->setCheckBoxBeSelected(checked);
+        stack.add(pay, 0, 60);
+    }
+    auto *total = createCell<LQDoubleTextTableViewCell>("T", QRectF(0, 0, 320, 44), 0);
+    total->titleLabel()->setText("商品合计");
+    total->subTitleLabel()->setText("¥197.50");
+    stack.add(total, 0, 44);
+    stack.add(new LQLargeButtonCell("L", "", "去结算", IndexPath{0, 0}), 0, 64);
+});
+
+LANQI_GALLERY_ENTRY("views_controls", [](Window &window, const GalleryContext &) {
+    Stack stack(window);
+    auto *head = new LQModuleHeadView(QRectF(10, 0, 300, 30));
+    head->titleLabel()->setText("精选推荐");
+    head->setDetailLabelText("更多推荐");
+    stack.add(head, 10, 30);
+    for (int tag : {2, 3}) {
+        auto *segment = new LSSegmentController(QRectF(0, 0, 300, 36), Bundle::imageNamed("segmentController_select"),
+                                                Bundle::imageNamed("segmentController_normal"), 0, 3, tag);
+        stack.add(segment, 10, 36);
+    }
+    auto *row = new QWidget;
+    View::setFrame(row, QRectF(0, 0, 320, 40));
+    (new LQStarRatingView(QRectF(10, 0, 161, 40), 14, row))->setRating(4);
+    new LQCustomSwitch(QRectF(180, 3, 60, 35), row);
+    (new LQCustomSwitch(QRectF(250, 3, 60, 35), row))->setOn(false);
+    stack.add(row, 0, 40);
+    auto *badges = new QWidget;
+    View::setFrame(badges, QRectF(0, 0, 320, 30));
+    (new BadgeView(QRectF(10, 2, 100, 30), badges))->setBadge(8);
+    (new BadgeView(QRectF(50, 2, 100, 30), badges))->setBadge(128);
+    new LQCornerRadiusLabel(QPointF(110, 6), "包邮", Fonts::system(12), Color::rgb(237, 20, 91), badges);
+    auto *grey = new LQGreyMediumButton(QRectF(170, 0, 130, 30), badges);
+    grey->setTitle("查看订单");
+    stack.add(badges, 0, 30);
+    auto *disabled = new LQGreyMediumButton(QRectF(0, 0, 130, 30));
+    disabled->setTitle("已领取");
+    disabled->setEnabled(false);
+    stack.add(disabled, 10, 30);
+    auto *empty = new LQPlaceHolderTextView(QRectF(0, 0, 300, 60));
+    empty->setPlaceholder("请输入您的宝贵意见，我们会尽快回复");
+    stack.add(empty, 10, 60);
+});
+
+LANQI_GALLERY_ENTRY("views_refresh_header_loading", [](Window &window, const GalleryContext &) {
+    Stack stack(window);
+    auto *table = new TableView;
+    View::setFrame(table, QRectF(0, 0, 320, 300));
+    stack.add(table, 0, 300);
+    auto *header = new EGORefreshTableHeaderView(QRectF(0, -300, 320, 300));
+    table->addSubview(header, QRectF(0, -300, 320, 300));
+    header->setState(EGOOPullRefreshLoading);
+    table->setContentInset(QMarginsF(0, 75, 0, 0));
+    table->setContentOffset(QPointF(0, -75));
+    header->egoRefreshScrollViewDidScroll(table);
+});
+
+LANQI_GALLERY_ENTRY("views_picker_overlay", [](Window &window, const GalleryContext &) {
+    struct Sizes : LanqiCommonPickerViewDelegate {
+        std::optional<int> numberOfCellsForPickerView(LanqiCommonPickerView *) override { return 4; }
+        std::optional<QStringList> titleForPickerView(LanqiCommonPickerView *) override {
+            return QStringList{"30ml", "50ml", "100ml", "150ml"};
+        }
+    };
+    static Sizes sizes;
+    Stack stack(window);
+    stack.add(productCell("玫瑰精华保湿水 150ml 补水舒缓", QColor(240, 150, 180), "128.5", "198"), 0, 120);
+    auto *picker = new LanqiCommonPickerView(LanqiCommonPickerView::standardPanelFrame(window.height()));
+    picker->setM_delegate(&sizes);
+    picker->setParent(&window);
+    picker->m_pickerView()->reloadAllComponents();
+    picker->m_pickerView()->selectRow(1, 0);
+    picker->show();
+});
