@@ -2,9 +2,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QMutexLocker>
 
+#include "api/HJImageUtility.h"
 #include "api/LQNetworkingImageView.h"
 #include "foundation/LanQiStatusUtility.h"
 #include "platform/Analytics.h"
@@ -365,6 +367,7 @@ void LanQiLimitBuyViewController::successWithHomeDealDone(const LQ_HomePageData 
     m_deals += data.rows();
     g_limitListCount = int(m_deals.size());
 
+    handleFrontCover(data.front_cover());
     HomeDealRules::updateFirstOpenFlag(data.server_current_time());
     m_groups = HomeDealRules::group(m_deals, data.server_current_time());
 
@@ -897,6 +900,52 @@ void LanQiLimitBuyViewController::animationDidStop(KeyframeAnimation *animation,
     } else if (QWidget *cart = LQHelper::cartTabButton()) {
         View::setTransform(cart, QTransform());
     }
+}
+
+// ---- Launch cover
+
+QString LanQiLimitBuyViewController::frontCoverFile() {
+    return AppPaths::caches() + QStringLiteral("/imgcache/fontcover/LQ_Front_Cover_down.png");
+}
+
+void LanQiLimitBuyViewController::handleFrontCover(const QString &downurl) {
+    UserDefaults &defaults = UserDefaults::standard();
+    const QString stored = defaults.string("FrontCover");
+    const bool saved = defaults.boolean("FrontCoverSave");
+    auto removeCover = [&defaults] {
+        defaults.remove("FrontCover");
+        defaults.setValue("FrontCoverSave", false);
+        defaults.synchronize();
+        QFile::remove(frontCoverFile());
+    };
+    // https addresses are as usable as http ones.
+    const bool usable = downurl.size() >= 8 &&
+                        (downurl.startsWith(QLatin1String("http://")) || downurl.startsWith(QLatin1String("https://")));
+    if (!usable) {
+        if (downurl.size() < 2 || saved) removeCover();
+        return;
+    }
+    if (downurl == stored && saved) return;
+    if (downurl != stored) {
+        defaults.setValue("FrontCoverSave", false);
+        defaults.synchronize();
+    }
+    if (HJImageUtility::isCached(downurl)) {
+        // The cover counts as stored only once its file is really in place.
+        const QString target = frontCoverFile();
+        AppPaths::ensureDir(QFileInfo(target).absolutePath());
+        QFile::remove(target);
+        if (QFile::copy(HJImageUtility::cacheFileForUrl(downurl), target)) {
+            defaults.setValue("FrontCover", downurl);
+            defaults.setValue("FrontCoverSave", true);
+            defaults.synchronize();
+        }
+        return;
+    }
+    auto *loader = new ImageView(this);
+    loader->hide();
+    View::setFrame(loader, QRectF(0, 0, 320, 480));
+    HJImageUtility::queueLoadImageFromUrl(downurl, loader);
 }
 
 // ---- Duties

@@ -130,6 +130,11 @@ public:
     void startAddToCartAnimation();
     void animationDidStop(KeyframeAnimation *animation, bool finished) override;
 
+    // The launch cover announced by an answer: downloaded into the image cache, adopted by
+    // the first answer that finds it there, removed when the answer names none.
+    void handleFrontCover(const QString &downurl);
+    static QString frontCoverFile();
+
     // Duties.
     void sendErrLog();
     void backcashcity();

@@ -4,7 +4,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "api/HJImageUtility.h"
 #include "api/LQNetworkingImageView.h"
+#include <QFile>
 #include "foundation/LanQiStatusUtility.h"
 #include "home/HomeScreens.h"
 #include "home/LanQiLimitBuyViewController.h"
@@ -290,4 +292,41 @@ TEST_F(HomeScreenTest, RatingPromptAfterAnHourOfUseOnce) {
     TestSupport::processEvents(600);
     TestSupport::saveScreenshot(m_window.get(), "home_rating_prompt");
     home()->appEvaluateAlertView()->cancelEvaluateButtonEvent();
+}
+
+TEST_F(HomeScreenTest, LaunchCoverIsAdoptedOnceDownloadedAndRemovedWhenNoneIsNamed) {
+    UserDefaults &defaults = UserDefaults::standard();
+    const QString cover = m_server.origin() + "/img/front_cover_300x300.png";
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return HJImageUtility::isCached(cover); }));
+    EXPECT_FALSE(defaults.boolean("FrontCoverSave"));  // the first answer only downloads it
+    home()->doRefreshAndShowBottomAd();
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return !home()->isRequestingHome() && !shownIds().isEmpty(); }));
+    EXPECT_EQ(defaults.string("FrontCover"), cover);
+    EXPECT_TRUE(defaults.boolean("FrontCoverSave"));
+    EXPECT_TRUE(QFile::exists(LanQiLimitBuyViewController::frontCoverFile()));
+
+    home()->handleFrontCover("abc");  // a short text keeps a stored cover only when none is stored
+    EXPECT_FALSE(defaults.contains("FrontCover"));
+    EXPECT_FALSE(QFile::exists(LanQiLimitBuyViewController::frontCoverFile()));
+    home()->handleFrontCover("");
+    EXPECT_FALSE(defaults.boolean("FrontCoverSave"));
+}
+
+TEST_F(HomeScreenTest, MagicWandMenuPassesTheLoginGate) {
+    home()->showMagicMenuView();
+    ASSERT_TRUE(home()->magicMenuView());
+    auto *menu = qobject_cast<MagicMenuItemSelectView *>(home()->magicMenuView()->contentView());
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->magicView() != nullptr, home()->is_showBox());  // the box entry only while it is open
+    home()->showDealsSortView();      // one popover at a time
+    EXPECT_FALSE(home()->dealSortView());
+    menu->qrCodeTapped();
+    TestSupport::processEvents();
+    PlaceholderLoginViewController *login = PlaceholderLoginViewController::lastOpened();
+    ASSERT_TRUE(login);
+    login->completeLogin();
+    ASSERT_TRUE(TestSupport::waitUntil([this] {
+        auto *top = dynamic_cast<PlaceholderViewController *>(tab(0)->topViewController());
+        return top && top->className() == "LQZxingViewController";
+    }));
 }
