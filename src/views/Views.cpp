@@ -1,1 +1,0 @@
-// Common views and cells the screens are built from.
