@@ -6,7 +6,7 @@
 #include "platform/Clock.h"
 #include "shell/BaseViewController.h"
 
-class ImageView;
+#include "ui/ImageView.h"
 
 // The launch cover of a returning user: the campaign picture the home screen saved, or a
 // built-in picture by the hour, for three seconds; then it tells its owner (the application

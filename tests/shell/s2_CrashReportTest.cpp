@@ -5,6 +5,7 @@
 #include <QProcessEnvironment>
 #include <csignal>
 #include <stdexcept>
+#include <thread>
 
 #include "ShellTestSupport.h"
 #include "platform/AppPaths.h"
@@ -53,8 +54,10 @@ TEST(S2CrashChild, DiesWhenAsked) {
     NdUncaughtExceptionHandler::setDefaultHandler();
     if (mode == "signal")
         std::raise(SIGSEGV);
-    if (mode == "exception")
-        throw std::runtime_error("cart index out of range");
+    if (mode == "exception") {
+        // Outside the test framework's catch: an exception nothing catches.
+        std::thread([] { throw std::runtime_error("cart index out of range"); }).join();
+    }
     std::terminate();
 }
 
@@ -79,8 +82,9 @@ TEST_F(S2CrashReportTest, AnEscapedExceptionLeavesAReportWithoutSecrets) {
     const QByteArray text = file.readAll();
     for (const char *secret : {"secret-token", "secret-account", "PHPSESSID"})
         EXPECT_FALSE(text.contains(secret)) << secret;
-    if (!DeviceInfo::current().name.isEmpty())
+    if (!DeviceInfo::current().name.isEmpty()) {
         EXPECT_FALSE(text.contains(DeviceInfo::current().name.toUtf8()));
+    }
 }
 
 TEST_F(S2CrashReportTest, AFatalSignalReplacesTheEarlierReport) {

@@ -24,6 +24,14 @@ protected:
                                          {"url", "https://example.invalid/app"},
                                          {"text", "修复了一些问题"}});
     }
+    // The alerts of the lifecycle (the home screen may raise its own meanwhile).
+    QList<AlertView *> ours() const {
+        QList<AlertView *> alerts;
+        for (AlertView *alert : AlertView::visibleAlerts())
+            if (alert->delegate() == lifecycle)
+                alerts << alert;
+        return alerts;
+    }
     VirtualClock *clock = nullptr;
     AppLifecycle *lifecycle = nullptr;
     int exits = 0;
@@ -63,34 +71,34 @@ TEST_F(S2LifecycleTest, ForegroundPostsItsNoticeAndBackgroundDropsTheWeChatReque
 TEST_F(S2LifecycleTest, VersionAnswersRaiseTheirAlerts) {
     FakePartners partners;
     lifecycle->dealWithUpdate(update("1", "0"), "发现新版本");
-    ASSERT_EQ(AlertView::visibleAlerts().size(), 1);
-    EXPECT_EQ(AlertView::topAlert()->title(), QStringLiteral("发现新版本"));
-    EXPECT_EQ(AlertView::topAlert()->message(), QStringLiteral("修复了一些问题"));
+    ASSERT_EQ(ours().size(), 1);
+    EXPECT_EQ(ours().last()->title(), QStringLiteral("发现新版本"));
+    EXPECT_EQ(ours().last()->message(), QStringLiteral("修复了一些问题"));
     EXPECT_EQ(m_app->updateAppURL(), QStringLiteral("https://example.invalid/app"));
-    AlertView::topAlert()->pressButton(1);
+    ours().last()->pressButton(1);
     TestSupport::processEvents();
     EXPECT_EQ(partners.opener->opened.size(), 1);
     EXPECT_EQ(exits, 0);
 
     lifecycle->dealWithUpdate(update("1", "1"), "必须升级");
-    ASSERT_EQ(AlertView::visibleAlerts().size(), 1);
-    EXPECT_EQ(AlertView::topAlert()->title(), QStringLiteral("小琪提示"));
-    AlertView::topAlert()->pressButton(0);
+    ASSERT_EQ(ours().size(), 1);
+    EXPECT_EQ(ours().last()->title(), QStringLiteral("小琪提示"));
+    ours().last()->pressButton(0);
     TestSupport::processEvents();
     EXPECT_EQ(exits, 1);
     EXPECT_EQ(partners.opener->opened.size(), 1);
 
     lifecycle->dealWithUpdate(update("0", "0"), "");
-    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+    EXPECT_TRUE(ours().isEmpty());
 }
 
 TEST_F(S2LifecycleTest, RequestErrorsAlertUnless402OrBlank) {
     lifecycle->onRequestError(Error{"api", 402, "登录"});
     lifecycle->onRequestError(Error{"api", 500, ""});
-    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+    EXPECT_TRUE(ours().isEmpty());
     lifecycle->onRequestError(Error{"api", 500, "服务器忙"});
-    ASSERT_EQ(AlertView::visibleAlerts().size(), 1);
-    EXPECT_EQ(AlertView::topAlert()->message(), QStringLiteral("服务器忙"));
+    ASSERT_EQ(ours().size(), 1);
+    EXPECT_EQ(ours().last()->message(), QStringLiteral("服务器忙"));
 }
 
 class S2LaunchLogTest : public ShellTest {};

@@ -32,7 +32,9 @@ protected:
         ShellTest::SetUp();
         signer.installPublicKey();
         AlipayClient::shared().reset();
-        launch();
+        // The home screen's first load answers, so no alert of its own stands in the way.
+        useSandbox();
+        launchShown();
         router = new PartnerReturnRouter(m_app.get());
         for (const QString &name : kPayNotifications)
             NotificationCenter::defaultCenter().addObserver(

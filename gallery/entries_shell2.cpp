@@ -1,0 +1,53 @@
+// Gallery entries of the shell's first-start screens: the launch cover, the welcome pages and
+// the province choice.
+#include <QPointer>
+
+#include "Gallery.h"
+#include "shell/LQWelcomePageViewController.h"
+#include "shell/LanQiFrontCoverViewController.h"
+#include "shell/LanQiPositionViewController.h"
+#include "ui/NavigationController.h"
+#include "ui/ViewController.h"
+
+namespace {
+
+void showCover(Window &window) {
+    QPointer<LanQiFrontCoverViewController> cover;
+    FrontCover::launch(&window, false, cover, [] {});
+}
+
+void showWelcomePage(Window &window, int index) {
+    auto *welcome = new LQWelcomePageViewController;
+    window.setRootViewController(welcome);
+    welcome->loadViewIfNeeded();
+    welcome->contentScrollView()->setContentOffset(QPointF(320.0 * index, 0));
+}
+
+}  // namespace
+
+LANQI_GALLERY_ENTRY("shell2_front_cover", [](Window &window, const GalleryContext &) {
+    showCover(window);
+});
+
+#define LANQI_WELCOME_ENTRY(n)                                                                \
+    LANQI_GALLERY_ENTRY("shell2_welcome_page_" #n, [](Window &window, const GalleryContext &) { \
+        showWelcomePage(window, n - 1);                                                       \
+    })
+LANQI_WELCOME_ENTRY(1);
+LANQI_WELCOME_ENTRY(2);
+LANQI_WELCOME_ENTRY(3);
+LANQI_WELCOME_ENTRY(4);
+LANQI_WELCOME_ENTRY(5);
+LANQI_WELCOME_ENTRY(6);
+LANQI_WELCOME_ENTRY(7);
+LANQI_WELCOME_ENTRY(8);
+
+LANQI_GALLERY_ENTRY("shell2_province_choice_first_start", [](Window &window, const GalleryContext &) {
+    auto *choice = new LanQiPositionViewController(false);
+    window.setRootViewController(choice);
+});
+
+LANQI_GALLERY_ENTRY("shell2_province_choice_from_settings", [](Window &window, const GalleryContext &) {
+    auto *choice = new LanQiPositionViewController(true);
+    window.setRootViewController(new NavigationController(choice));
+});

@@ -1,0 +1,116 @@
+// The welcome pages and the province choice.
+#include "ShellTestSupport.h"
+#include "platform/NotificationCenter.h"
+#include "shell/LQWelcomePageViewController.h"
+#include "shell/LanQiPositionViewController.h"
+#include "ui/Button.h"
+
+TEST(S2WelcomePages, ParallaxFollowsTheOffsetRanges) {
+    const std::tuple<float, float, float> cases[] = {
+        {160, 0, 40},   {320, 0, 80},     {480, 0, 240},     {800, 0, 440},
+        {1120, 0, 640}, {1440, 0, 840},   {1920, 0, 1200},   {0, 7, 7},
+        {-30, 7, 7},    {2240, 1200, 1200}, {2000, 1200, 1200},
+    };
+    for (const auto &[x, last, expected] : cases)
+        EXPECT_FLOAT_EQ(LQWelcomePageViewController::parallaxOffset(x, last), expected) << x;
+}
+
+TEST(S2WelcomePages, PagesShowTheirButtonsAndTapsMoveOn) {
+    Window window;
+    LQWelcomePageViewController welcome(&window);
+    welcome.loadViewIfNeeded();
+    ASSERT_EQ(welcome.pageNumber(), 8);
+    for (int i = 0; i < 8; ++i) {
+        LQWelcomeEveryView *page = welcome.pageView(i);
+        ASSERT_TRUE(page);
+        const bool seventh = i == 6, eighth = i == 7;
+        auto visible = [page](Button *button) { return button && !button->isHidden(); };
+        EXPECT_EQ(visible(page->keepButton()), seventh) << i;
+        EXPECT_EQ(visible(page->changeButton()), seventh) << i;
+        EXPECT_EQ(visible(page->weixinShareButton()), eighth) << i;
+        EXPECT_EQ(visible(page->clickPushButton()), eighth) << i;
+    }
+    welcome.clickImageScrollNextPageDelegateEvent(0);
+    TestSupport::processEvents();
+    EXPECT_EQ(welcome.contentScrollView()->contentOffset().x(), 320);
+    EXPECT_EQ(welcome.currentPageIndex(), 1);
+    EXPECT_FLOAT_EQ(welcome.offsetx(), 80);
+    EXPECT_EQ(welcome.bgView()->x(), -80);
+}
+
+TEST(S2WelcomePages, TheFlowEndsExactlyOnce) {
+    Window window;
+    LQWelcomePageViewController welcome(&window);
+    int ends = 0;
+    welcome.setDelegate([&] { ++ends; });
+    welcome.loadViewIfNeeded();
+    welcome.contentScrollView()->setContentOffset(QPointF(2240, 0));
+    TestSupport::processEvents();
+    EXPECT_EQ(welcome.currentPageIndex(), 7);
+    EXPECT_EQ(ends, 0);
+    // Dragging the last page more than 40 points further ends the pages.
+    welcome.contentScrollView()->setContentOffset(QPointF(2290, 0));
+    EXPECT_EQ(ends, 1);
+    welcome.pushlimteBuyDelegateEvent();
+    welcome.clickImageScrollNextPageDelegateEvent(7);
+    welcome.contentScrollView()->setContentOffset(QPointF(2300, 0));
+    welcome.pageView(7)->clickPushButton()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    EXPECT_EQ(ends, 1);
+    EXPECT_TRUE(welcome.hasEnded());
+}
+
+namespace {
+IndexPath rowOf(const ProvinceSections::Sections &sections, const QString &name) {
+    for (int s = 2; s < sections.cityArray.size(); ++s)
+        for (int r = 0; r < sections.cityArray[s].size(); ++r)
+            if (sections.cityArray[s][r].m_cityname == name)
+                return {s, r};
+    return {-1, -1};
+}
+}  // namespace
+
+TEST(S2ProvinceChoice, TheFirstStartStoresTheChoiceAndEndsTheFlow) {
+    Window window;
+    LanQiPositionViewController choice(false, &window);
+    int backs = 0;
+    choice.setDelegate([&] { ++backs; });
+    choice.loadViewIfNeeded();
+    EXPECT_EQ(choice.sectionIndexTitlesForTableView(nullptr).mid(0, 3),
+              (QStringList{"当前", "热门", "a"}));
+    // No position on this machine: the row cannot be chosen.
+    EXPECT_EQ(choice.locationCityName(), QStringLiteral("定位失败"));
+    choice.selectedBrandItemWithIndexPath({0, 0});
+    EXPECT_EQ(backs, 0);
+    const IndexPath chongqing = rowOf(choice.sections(), QStringLiteral("重庆市"));
+    ASSERT_GE(chongqing.section, 2);
+    EXPECT_EQ(choice.sections().sectionTitleArray[chongqing.section], "c");
+    choice.selectedBrandItemWithIndexPath(chongqing);
+    auto &defaults = UserDefaults::standard();
+    EXPECT_EQ(defaults.string("startcityname"), QStringLiteral("重庆市"));
+    EXPECT_EQ(defaults.string("startcityid"), "500000");
+    EXPECT_EQ(defaults.string("firststart"), "1");
+    EXPECT_EQ(backs, 1);
+}
+
+TEST(S2ProvinceChoice, ANamedPositionIsChoosableAndSettingsPostTheChangeOnce) {
+    Settings::current().setOverride("positionCity", QStringLiteral("上海市"));
+    auto &defaults = UserDefaults::standard();
+    defaults.setValue("startcityname", QStringLiteral("北京市"));
+    QObject observer;
+    int changes = 0;
+    NotificationCenter::defaultCenter().addObserver(&observer, "changeCity",
+                                                    [&](const Notification &) { ++changes; });
+    Window window;
+    LanQiPositionViewController choice(true, &window);
+    choice.loadViewIfNeeded();
+    EXPECT_EQ(choice.locationCityName(), QStringLiteral("上海市"));
+    choice.selectedBrandItemWithIndexPath({0, 0});
+    EXPECT_EQ(defaults.string("startcityid"), "310000");
+    EXPECT_EQ(defaults.integer("malldatafreshen"), 1);
+    EXPECT_TRUE(defaults.boolean("changeCity1"));
+    EXPECT_EQ(changes, 1);
+    // The same province again writes nothing and posts nothing.
+    choice.selectedBrandItemWithIndexPath({1, 2});
+    EXPECT_EQ(changes, 1);
+    Settings::current().setOverride("positionCity", QString());
+}
