@@ -273,3 +273,15 @@ TEST(Labels, MultipartLabelIgnoresBadIndexesButLaysOut) {
 }
 
 }  // namespace
+
+namespace {
+TEST(TextCells, SelectedDoubleTextRowPaintsGrey) {
+    TestWindow window;
+    auto *cell = new LanQiDoubleTextViewCell(TableViewCell::Style::Default, "X", window.host());
+    View::setFrame(cell, QRectF(0, 0, 320, 40));
+    cell->setSelected(true);  // before it is on screen, as a table does
+    cell->show();
+    const QImage image = cell->grab().toImage();
+    EXPECT_EQ(QColor(image.pixel(150, 5)), Color::rgb(245, 245, 245));
+}
+}  // namespace
