@@ -82,9 +82,9 @@ LANQI_GALLERY_ENTRY("views_form_cells", [](Window &window, const GalleryContext 
     auto *touched = new LanQiDoubleTextViewCell(TableViewCell::Style::Default, "D");
     touched->mLeftLabel()->setText("发票信息");
     touched->mRightLabel()->setText("个人");
-    touched->setSelected(true);
     View::setFrame(touched, QRectF(0, 0, 320, 40));
     stack.add(touched, 0, 40);
+    touched->setSelected(true);
     for (bool on : {false, true}) {
         auto *balance = createCell<LQSwitchTableViewCell>("S", QRectF(0, 0, 320, 57), 1);
         balance->titleLabel()->setText(on ? "自动分享到微博" : "使用账户余额 (¥36.50)");
