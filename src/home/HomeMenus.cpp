@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "home/HomeViews.h"
+#include "platform/DeviceInfo.h"
 #include "platform/Fonts.h"
 #include "platform/Settings.h"
 #include "ui/AlertOverlayWindow.h"
@@ -106,6 +107,12 @@ void HomeSortItemSelectedView::selectRow(int row) {
 
 // ---- LQAppEvaluateAlertView
 
+namespace {
+// The overlay covers the whole screen (its own size is not set until it first shows).
+qreal overlayWidth() { return DeviceInfo::current().screenSize.width(); }
+qreal overlayHeight() { return DeviceInfo::current().screenSize.height(); }
+}  // namespace
+
 QString LQAppEvaluateAlertView::reviewURL() {
     const QString id = Settings::current().value(QStringLiteral("appStoreID"));
     return QStringLiteral("itms-apps://%1/WebObjects/MZStore.woa/wa/viewContentsUserReviews?type=Purple+Software&id=%2")
@@ -115,10 +122,10 @@ QString LQAppEvaluateAlertView::reviewURL() {
 LQAppEvaluateAlertView::LQAppEvaluateAlertView(const QString &, QObject *parent) : QObject(parent) {
     // Whatever name is given, the prompt shows its one picture.
     const QPixmap picture = Bundle::imageNamed(QStringLiteral("img_appEvaluateCenter"));
-    const QSizeF size = picture.isNull() ? QSizeF(295, 317) : pointSize(picture);
-    AlertOverlayWindow *overlay = AlertOverlayWindow::sharedInstance();
+    // The buttons sit at fixed points inside the picture, so it is never smaller than they need.
+    const QSizeF size = pointSize(picture).expandedTo(QSizeF(295, 317));
     auto *view = new QWidget;
-    View::setFrame(view, QRectF(std::floor((overlay->width() - size.width()) / 2), -size.height(), size.width(),
+    View::setFrame(view, QRectF(std::floor((overlayWidth() - size.width()) / 2), -size.height(), size.width(),
                                 size.height()));
     auto *image = new ImageView(picture, view);
     image->setContentMode(ContentMode::ScaleToFill);
@@ -149,7 +156,7 @@ void LQAppEvaluateAlertView::show() {
     m_view->raise();
     QPointer<QWidget> view = m_view;
     const QRectF start = View::frame(view);
-    const qreal centerY = std::floor(overlay->height() * 0.5) + 20;
+    const qreal centerY = std::floor(overlayHeight() * 0.5) + 20;
     ViewAnimation::Options easeOut;
     easeOut.curve = AnimationCurve::EaseOut;
     ViewAnimation::animate(0.4, [&](ViewAnimation::Changes &c) {
