@@ -162,6 +162,11 @@ bool ShopAccountRoad::isMobile(const QString &text) {
 
 void registerAccountHandlers(SandboxServer &server, const std::shared_ptr<ShopState> &state) {
     using namespace ShopAccountRoad;
+    // A client started with another "desKey" setting needs the sandbox to use the same key.
+    if (const QByteArray key = qgetenv("LANQI_DES_KEY"); !key.isEmpty()) {
+        std::lock_guard lock(state->mutex());
+        state->accounts.desKey = QString::fromUtf8(key);
+    }
 
     server.handle("account/register.json", [state](const SandboxRequest &request) {
         std::lock_guard lock(state->mutex());

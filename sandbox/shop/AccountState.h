@@ -60,7 +60,8 @@ struct ShopAccounts {
     int launches = 0;
     QStringList deviceTokens;
 
-    // The key credentials are deciphered with: the client's setting "desKey" (same default).
+    // The key credentials are deciphered with: the client's setting "desKey" (same default;
+    // the environment variable LANQI_DES_KEY sets it for the sandbox program).
     QString desKey = QStringLiteral("lanqi.k8");
     // Where the sandbox tells the check codes it "sent by SMS"; standard error by default.
     std::function<void(const QString &line)> codeLog;

@@ -19,9 +19,9 @@ class MemberRoadTest : public MemberRequestTest {
 protected:
     void SetUp() override {
         state = std::make_shared<ShopState>(server);
+        registerShopHandlers(server, state);
         state->accounts.desKey = DESOBJ::applicationKey();
         state->accounts.codeLog = [this](const QString &line) { codeLines << line; };
-        registerShopHandlers(server, state);
         MemberRequestTest::SetUp();
     }
     void TearDown() override {
