@@ -277,7 +277,10 @@ void DeepLinkRouter::onStartMagicPrizeActionSuccessWithData(
 
 QString DeepLinkRouter::handlePush(const QVariantMap &payload) {
     auto &defaults = UserDefaults::standard();
-    defaults.setValue("pushMassage", payload.value("l"));
+    if (payload.contains("l"))
+        defaults.setValue("pushMassage", payload.value("l"));
+    else
+        defaults.remove("pushMassage");
     defaults.synchronize();
     const QString link = DeepLinks::creatUrlString(payload.value("p").toString());
     DuzIvUduvAdivizerev *tabs = m_tabBar ? m_tabBar() : nullptr;

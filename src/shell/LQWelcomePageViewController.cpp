@@ -18,9 +18,11 @@ int originY() { return (screenHeight() - 20 - 440) / 2; }
 
 // The bundle lacks some welcome pictures: a drawn page of the same size stands in.
 QPixmap picture(const QString &name, const QString &type, const QSize &fallbackSize) {
-    const QPixmap bundled = type == QLatin1String("png")
-                                ? Bundle::imageNamed(name)
-                                : QPixmap(Bundle::resourcePath(name + "." + type));
+    QPixmap bundled = type == QLatin1String("png")
+                          ? Bundle::imageNamed(name)
+                          : QPixmap(Bundle::resourcePath(name + "." + type));
+    if (bundled.isNull() && type != QLatin1String("png"))
+        bundled = Bundle::imageNamed(name);
     if (!bundled.isNull())
         return bundled;
     QPixmap drawn(fallbackSize * 2);
@@ -39,6 +41,11 @@ QPixmap picture(const QString &name, const QString &type, const QSize &fallbackS
         font.setBold(true);
         painter.setFont(font);
         painter.drawText(area.adjusted(20, 60, -20, -260), Qt::AlignCenter, name.mid(9));
+    } else if (name.startsWith(QLatin1String("bootbg"))) {
+        QLinearGradient gradient(0, 0, area.width(), 0);
+        gradient.setColorAt(0, QColor(250, 214, 228));
+        gradient.setColorAt(1, QColor(228, 56, 125));
+        painter.fillRect(area, gradient);
     } else if (name.startsWith(QLatin1String("boot"))) {
         painter.setBrush(QColor(228, 56, 125));
         painter.setPen(Qt::NoPen);

@@ -19,6 +19,8 @@
 #include "platform/Settings.h"
 #include "platform/UserDefaults.h"
 #include "shell/DataWorld.h"
+#include "shell/DeepLinks.h"
+#include "shell/PartnerReturns.h"
 #include "shell/DuzIvUduvAdivizerev.h"
 #include "shell/LQGlobal.h"
 #include "shell/ScreenRegistry.h"
@@ -63,6 +65,9 @@ const TabSpec kTabs[] = {
 VedUrEroVuzoziva::VedUrEroVuzoziva(Window *window, QObject *parent)
     : QObject(parent), m_window(window), m_bundleVersion(QCoreApplication::applicationVersion()) {
     current() = this;
+    m_links = new DeepLinkRouter(this, [this] { return m_tabBar.data(); });
+    m_links->openURL = [this](const QString &url, const QString &source) { handleOpenURL(url, source); };
+    m_returns = new PartnerReturnRouter(this);
 }
 
 VedUrEroVuzoziva::~VedUrEroVuzoziva() {
@@ -371,8 +376,16 @@ void VedUrEroVuzoziva::registerPushNotification() {
 void VedUrEroVuzoziva::handleOpenURL(const QString &url, const QString &sourceApplication) {
     m_handleOpenURL = url;
     m_handleSourceApplication = sourceApplication;
+    if (m_mainLoopStarted)
+        m_links->handle(url, sourceApplication);
+}
+
+bool VedUrEroVuzoziva::applicationOpenURL(const QString &url, const QString &sourceApplication) {
+    return m_returns->openURL(url, sourceApplication);
 }
 
 void VedUrEroVuzoziva::pushStartDidReceiveRemoteNotification(const QVariantMap &payload) {
     m_pushUserInfo = payload;
+    if (m_mainLoopStarted)
+        m_pushMassage = m_links->handlePush(payload);
 }

@@ -12,6 +12,8 @@
 #include "ui/ViewController.h"
 
 class NavigationController;
+class DeepLinkRouter;
+class PartnerReturnRouter;
 
 // The application delegate: prepares the user defaults at launch, starts the process-wide
 // services, builds the window's root (the side-panel container around the five-tab bar) and
@@ -44,6 +46,8 @@ public:
     // Deep links and pushes: stored until the main screens exist, then replayed.
     void handleOpenURL(const QString &url, const QString &sourceApplication);
     void pushStartDidReceiveRemoteNotification(const QVariantMap &payload);
+    // Every incoming URL (deep links and partner returns) enters here.
+    bool applicationOpenURL(const QString &url, const QString &sourceApplication);
 
     // Accessors other screens use.
     Window *window() const { return m_window; }
@@ -107,6 +111,8 @@ private:
     QPointer<DuzIvUduvAdivizerev> m_tabBar;
     QPointer<SidePanelController> m_deck;
     QPointer<QObject> m_addressStore;
+    DeepLinkRouter *m_links = nullptr;
+    PartnerReturnRouter *m_returns = nullptr;
     QVariantMap m_launchOptions;
     QStringList m_steps;
     QString m_bundleVersion;
