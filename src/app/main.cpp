@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <cstdio>
 
+#include "home/HomeScreens.h"
 #include "platform/AppPaths.h"
 #include "platform/DeviceInfo.h"
 #include "platform/Environment.h"
@@ -58,6 +59,9 @@ int main(int argc, char **argv) {
     Environment::replace(Environment::makeStandard(parser.isSet("small")));
     Environment::current().settings->applyArguments(app.arguments());
     Fonts::install();
+
+    // The feature folders' screens, made by class name through the shell's registry.
+    HomeScreens::registerScreens();
 
     Window window;
     window.setWindowTitle("lanqi");
