@@ -21,6 +21,9 @@
 #include "shell/DataWorld.h"
 #include "shell/DeepLinks.h"
 #include "shell/PartnerReturns.h"
+#include "shell/Lifecycle.h"
+#include "shell/NdUncaughtExceptionHandler.h"
+#include "shell/RegionDatabase.h"
 #include "shell/DuzIvUduvAdivizerev.h"
 #include "shell/LQGlobal.h"
 #include "shell/ScreenRegistry.h"
@@ -68,6 +71,9 @@ VedUrEroVuzoziva::VedUrEroVuzoziva(Window *window, QObject *parent)
     m_links = new DeepLinkRouter(this, [this] { return m_tabBar.data(); });
     m_links->openURL = [this](const QString &url, const QString &source) { handleOpenURL(url, source); };
     m_returns = new PartnerReturnRouter(this);
+    m_lifecycle = new AppLifecycle(this);
+    m_lifecycle->watchApplicationState();
+    m_links->requestError = [this](const Error &error) { m_lifecycle->onRequestError(error); };
 }
 
 VedUrEroVuzoziva::~VedUrEroVuzoziva() {
@@ -181,6 +187,7 @@ bool VedUrEroVuzoziva::applicationDidFinishLaunchingWithOptions(const QVariantMa
     step("LQURLCache");
     // 3. The region database.
     StatusUtility::buildDBDataFile();
+    RegionDatabase::buildDBDataFile();
     step("buildDBDataFile");
     // 4 to 9. The user defaults and the user record.
     prepareUserDefaults();
@@ -203,7 +210,8 @@ bool VedUrEroVuzoziva::applicationDidFinishLaunchingWithOptions(const QVariantMa
     // 14. Usage reports with the distribution channel.
     Analytics::current().start(Settings::current().value("umengAppKey"), kChannel);
     step("analytics");
-    // 15. The uncaught-exception handler arrives with the crash report.
+    // 15. The crash report's handler.
+    NdUncaughtExceptionHandler::setDefaultHandler();
     // 16. WeChat.
     WeChatApi::registerApp(PartnerKeys::weChatAppId());
     step("wechat");

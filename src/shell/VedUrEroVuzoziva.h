@@ -14,6 +14,7 @@
 class NavigationController;
 class DeepLinkRouter;
 class PartnerReturnRouter;
+class AppLifecycle;
 
 // The application delegate: prepares the user defaults at launch, starts the process-wide
 // services, builds the window's root (the side-panel container around the five-tab bar) and
@@ -48,6 +49,8 @@ public:
     void pushStartDidReceiveRemoteNotification(const QVariantMap &payload);
     // Every incoming URL (deep links and partner returns) enters here.
     bool applicationOpenURL(const QString &url, const QString &sourceApplication);
+    // Foreground and background bookkeeping, the launch log and the version check.
+    AppLifecycle *lifecycle() const { return m_lifecycle; }
 
     // Accessors other screens use.
     Window *window() const { return m_window; }
@@ -113,6 +116,7 @@ private:
     QPointer<QObject> m_addressStore;
     DeepLinkRouter *m_links = nullptr;
     PartnerReturnRouter *m_returns = nullptr;
+    AppLifecycle *m_lifecycle = nullptr;
     QVariantMap m_launchOptions;
     QStringList m_steps;
     QString m_bundleVersion;
