@@ -15,6 +15,7 @@
 #include "platform/Fonts.h"
 #include "platform/Settings.h"
 #include "platform/SingleInstance.h"
+#include "shell/ShellViewHooks.h"
 #include "shell/VedUrEroVuzoziva.h"
 #include "ui/ViewController.h"
 
@@ -62,6 +63,7 @@ int main(int argc, char **argv) {
 
     // The feature folders' screens, made by class name through the shell's registry.
     HomeScreens::registerScreens();
+    ShellViewHooks::install();
 
     Window window;
     window.setWindowTitle("lanqi");
