@@ -68,13 +68,23 @@ int main(int argc, char **argv) {
     Window window;
     window.setWindowTitle("lanqi");
     VedUrEroVuzoziva delegate(&window);
-    delegate.applicationDidFinishLaunchingWithOptions();
+    // A first start with a link or a payload launches with it, as the phone does.
+    QVariantMap launchOptions;
+    if (handOver.startsWith("url:")) {
+        delegate.applicationOpenURL(handOver.mid(4), QStringLiteral("lanqi"));
+    } else if (handOver.startsWith("push:")) {
+        const QJsonDocument payload = QJsonDocument::fromJson(handOver.mid(5).toUtf8());
+        if (payload.isObject())
+            launchOptions.insert("UIApplicationLaunchOptionsRemoteNotificationKey",
+                                 payload.object().toVariantMap());
+    }
+    delegate.applicationDidFinishLaunchingWithOptions(launchOptions);
 
     // Links and payloads handed over by a second start.
     QObject::connect(&instance, &SingleInstance::messageReceived, &delegate,
                      [&delegate](const QString &message) {
                          if (message.startsWith("url:")) {
-                             delegate.handleOpenURL(message.mid(4), QStringLiteral("lanqi"));
+                             delegate.applicationOpenURL(message.mid(4), QStringLiteral("lanqi"));
                          } else if (message.startsWith("push:")) {
                              const QJsonDocument payload =
                                  QJsonDocument::fromJson(message.mid(5).toUtf8());
