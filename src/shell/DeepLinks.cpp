@@ -18,26 +18,26 @@ namespace DeepLinks {
 
 namespace {
 
-struct PathSpec {
+struct PathRule {
     const char *word;
     Page page;
     const char *needle;  // null: no value
 };
 
 // Tested in this order, each as a prefix.
-const PathSpec kPaths[] = {
+const PathRule kPaths[] = {
     {"dealdetail", Page::DealDetail, "hashid="}, {"deallist", Page::DealList, "label="},
     {"malldetail", Page::MallDetail, "productid="}, {"malllist", Page::MallList, "label="},
     {"homepage", Page::Homepage, nullptr},       {"magic", Page::Magic, nullptr},
     {"mallbrand", Page::MallBrand, "brandid="},   {"search", Page::Search, "search="},
 };
 
-struct CodeSpec {
+struct CodeRule {
     const char *code;
     const char *format;  // %1 is the argument
 };
 
-const CodeSpec kCodes[] = {
+const CodeRule kCodes[] = {
     {"hp", "riziduriv://page/homepage?platform=iphone"},
     {"dd", "riziduriv://page/dealdetail?platform=iphone&hashid=%1"},
     {"dl", "riziduriv://page/deallist?platform=iphone&label=%1"},
@@ -61,10 +61,10 @@ std::optional<QString> getStringFromUrl(const QString &text, const QString &need
 }
 
 QString creatUrlString(const QString &pageCode) {
-    for (const CodeSpec &spec : kCodes) {
-        if (!pageCode.startsWith(QLatin1String(spec.code)))
+    for (const CodeRule &rule : kCodes) {
+        if (!pageCode.startsWith(QLatin1String(rule.code)))
             continue;
-        const QString format = QString::fromLatin1(spec.format);
+        const QString format = QString::fromLatin1(rule.format);
         if (!format.contains(QLatin1String("%1")))
             return format;
         // The argument goes into a query: escape it, without escaping an already escaped one
@@ -80,17 +80,17 @@ QString creatUrlString(const QString &pageCode) {
 Route parsePath(const QString &path) {
     Route route;
     route.path = path;
-    for (const PathSpec &spec : kPaths) {
-        if (!path.startsWith(QLatin1String(spec.word)))
+    for (const PathRule &rule : kPaths) {
+        if (!path.startsWith(QLatin1String(rule.word)))
             continue;
-        if (!spec.needle) {
-            route.page = spec.page;
+        if (!rule.needle) {
+            route.page = rule.page;
             return route;
         }
-        const auto value = getStringFromUrl(path, QString::fromLatin1(spec.needle));
+        const auto value = getStringFromUrl(path, QString::fromLatin1(rule.needle));
         if (!value || value->isEmpty())
             return route;  // Invalid
-        route.page = spec.page;
+        route.page = rule.page;
         route.value = *value;
         return route;
     }
@@ -225,12 +225,12 @@ void DeepLinkRouter::handle(const QString &url, const QString &source) {
 }
 
 void DeepLinkRouter::openNow(const Route &route) {
-    const auto spec = pageOf(route);
+    const auto rule = pageOf(route);
     DuzIvUduvAdivizerev *tabs = m_tabBar ? m_tabBar() : nullptr;
     NavigationController *nav = tabs ? tabs->navigationControllerAt(0) : nullptr;
-    if (!spec || !nav)
+    if (!rule || !nav)
         return;
-    nav->pushViewController(ScreenRegistry::make(spec->className, spec->values), spec->animated);
+    nav->pushViewController(ScreenRegistry::make(rule->className, rule->values), rule->animated);
 }
 
 void DeepLinkRouter::gotoView(const QString &path) {
@@ -239,15 +239,15 @@ void DeepLinkRouter::gotoView(const QString &path) {
         runMagicGate();
         return;
     }
-    auto spec = pageOf(route);
-    if (!spec)
+    auto rule = pageOf(route);
+    if (!rule)
         return;
     // On this road every page but the period-sale lists slides in.
-    spec->animated = route.page != Page::DealList && route.page != Page::MallList;
+    rule->animated = route.page != Page::DealList && route.page != Page::MallList;
     DuzIvUduvAdivizerev *tabs = m_tabBar ? m_tabBar() : nullptr;
     if (NavigationController *nav = tabs ? tabs->navigationControllerAt(0) : nullptr)
-        nav->pushViewController(ScreenRegistry::make(spec->className, spec->values),
-                                spec->animated);
+        nav->pushViewController(ScreenRegistry::make(rule->className, rule->values),
+                                rule->animated);
 }
 
 void DeepLinkRouter::runMagicGate() {

@@ -49,13 +49,13 @@ int &iconBadge() {
 const QString kChannel = QStringLiteral("AppstoreI1");
 
 // Tab roots and their bar items, in tab order.
-struct TabSpec {
+struct TabItem {
     const char *rootClass;
     const char *title;
     const char *normal;
     const char *selected;
 };
-const TabSpec kTabs[] = {
+const TabItem kTabs[] = {
     {"LanQiLimitBuyViewController", "今日团购", "TabToday.png", "TabTodaySelected.png"},
     {"LanQi_MarketPlaceViewController", "美妆商城", "TabShop.png", "TabShopSelected.png"},
     {"LQPopDiscountViewController", "名品特卖", "TabBrand.png", "TabBrandSelected.png"},
@@ -337,16 +337,16 @@ void VedUrEroVuzoziva::showMainScreens() {
 void VedUrEroVuzoziva::createTabBar() {
     QList<ViewController *> tabs;
     QList<QVariantMap> items;
-    for (const TabSpec &spec : kTabs) {
-        ViewController *root = ScreenRegistry::make(QString::fromLatin1(spec.rootClass));
+    for (const TabItem &tab : kTabs) {
+        ViewController *root = ScreenRegistry::make(QString::fromLatin1(tab.rootClass));
         auto *nav = new NavigationController(root);
         setNavigationShadow(nav);
         tabs << nav;
-        const QPixmap selected = ShellArt::picture(QString::fromLatin1(spec.selected));
-        items << QVariantMap{{"Default", ShellArt::picture(QString::fromLatin1(spec.normal))},
+        const QPixmap selected = ShellArt::picture(QString::fromLatin1(tab.selected));
+        items << QVariantMap{{"Default", ShellArt::picture(QString::fromLatin1(tab.normal))},
                              {"Highlighted", selected},
                              {"Seleted", selected},
-                             {"Title", QString::fromUtf8(spec.title)}};
+                             {"Title", QString::fromUtf8(tab.title)}};
     }
     const QPixmap background = ShellArt::picture("TabBarBg.png");
     const qreal height = background.isNull() ? 49 : pointSize(background).height();

@@ -10,7 +10,7 @@
 
 namespace {
 
-// The "Photos" example of the OAuth 1.0 specification.
+// The "Photos" example of RFC 5849 (OAuth 1.0).
 OAuth1::SigningInput photosExample() {
     OAuth1::SigningInput input;
     input.method = "GET";
