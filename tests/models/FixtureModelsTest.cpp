@@ -27,7 +27,7 @@ TEST(FixtureModels, HomeDeals) {
     EXPECT_EQ(ads.top()[0].content(), "双十二全场满199减30，下单即送小样");
     EXPECT_EQ(ads.focus_image().size(), 3);
     EXPECT_EQ(ads.focus_image()[1].category(), "mall");
-    EXPECT_EQ(ads.banner()[0].img(), "{{origin}}/img/banner_mask_week_300x300.png");
+    EXPECT_EQ(ads.banner()[0].img(), "{{origin}}/img/banner_mask_week_640x92.png");
     EXPECT_EQ(ads.deal_event_metro()[1].storedomain(), "huajianji");
 
     const LQ_HomecCategoriesData filters(dataOf("deal/home_deals_v2.json"));
