@@ -27,13 +27,15 @@ QString resolution() {
 }  // namespace
 
 QString YKHttpAPIHelper::sourceId() {
+    // Only a missing id is filled in, so a stored channel survives (the shell's rule too).
     UserDefaults &defaults = UserDefaults::standard();
+    const QString fallback = QStringLiteral("AppstoreI1");
     QString source = defaults.string("sourceid");
     if (source.isEmpty()) {
-        source = QStringLiteral("AppstoreI1");
+        source = fallback;
         defaults.setValue("sourceid", source);
-        defaults.setValue("subsourceid", source);
     }
+    if (defaults.string("subsourceid").isEmpty()) defaults.setValue("subsourceid", fallback);
     return source;
 }
 

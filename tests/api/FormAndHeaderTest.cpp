@@ -138,6 +138,14 @@ TEST(CommonValuesTest, PostcodeOnlyWithTheDefaultAndDeviceIdentifierIsTheAddress
     EXPECT_EQ(UserDefaults::standard().string("subsourceid"), "AppstoreI1");
 }
 
+TEST(CommonValuesTest, ChannelIdsAreFilledOnlyWhereMissing) {
+    UserDefaults::standard().setValue("subsourceid", "partner7");
+    const YKHttpHeadValues values = YKHttpAPIHelper::getHttpHeadDic();
+    EXPECT_EQ(YKHttpAPIHelper::valueOf(values, "source"), "AppstoreI1");
+    EXPECT_EQ(UserDefaults::standard().string("sourceid"), "AppstoreI1");
+    EXPECT_EQ(UserDefaults::standard().string("subsourceid"), "partner7");
+}
+
 struct ResolutionCase {
     double scale;
     int height;
