@@ -195,6 +195,22 @@ void LQHTTPRequestOperation::onReplyFinished() {
     m_response.textEncoding = charset;
     m_body = reply->readAll();
 
+    // A connection closed mid-body can still end without an error on Qt's side: an answer
+    // shorter than it announced is a lost connection, never a success.
+    bool truncated = false;
+    if (reply->rawHeader("Content-Encoding").isEmpty()) {
+        bool known = false;
+        const qint64 announced = reply->rawHeader("Content-Length").trimmed().toLongLong(&known);
+        truncated = known && m_body.size() < announced;
+    }
+    if (reply->error() != QNetworkReply::NoError && reply->error() < QNetworkReply::ContentAccessDenied)
+        truncated = true;
+    if (truncated) {
+        finishWithError(urlError(LQURLError::NetworkConnectionLost,
+                                 QStringLiteral("The network connection was lost.")));
+        return;
+    }
+
     if (m_response.statusCode < 200 || m_response.statusCode > 299) {
         finishWithError(Error{LQHTTPClientError::Domain, LQHTTPClientError::BadServerResponse,
                               QStringLiteral("Expected status code in (200-299), got %1")

@@ -245,6 +245,25 @@ TEST_F(BaseActionTest, TimeOutIsError20001) {
     EXPECT_EQ(delegate.errors[0].code, 20001);
 }
 
+// Qt can end a reply whose connection closed mid-body without an error; the half answer
+// must still fail as a lost connection and never be cached or read as a success.
+TEST_F(BaseActionTest, ABodyCutOffByTheServerIsAnError) {
+    ScriptedReply cut;
+    cut.body = envelope("1");
+    cut.stallBody = true;
+    server.script("test/probe.json", cut);
+    RecordingDelegate delegate;
+    ProbeAction action(&delegate);
+    action.start();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !server.requests().isEmpty(); }));
+    TestSupport::processEvents(50);
+    server.stop();
+    ASSERT_TRUE(finish(action));
+    ASSERT_EQ(delegate.errors.size(), 1);
+    EXPECT_EQ(delegate.errors[0].code, 20001);
+    EXPECT_EQ(action.finished, 0);
+}
+
 TEST_F(BaseActionTest, ShortTimeOutOnARealPeer) {
     LQHTTPClient::sharedClient().setTimeoutInterval(0.3);
     ScriptedReply slow;

@@ -198,6 +198,7 @@ TEST_F(HomeScreenTest, SoldOutDealIsRefusedWithoutACartRequest) {
 }
 
 struct KillCase {
+    const char *name;
     double serverNow;
     QString alert;  // empty: goes into the cart
 };
@@ -219,9 +220,10 @@ TEST_P(HomeSecondKillTest, WindowDecidesAgainstTheServerClock) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Window, HomeSecondKillTest,
-                         testing::Values(KillCase{1797069590, QStringLiteral("秒杀未开始")},
-                                         KillCase{1797070000, QString()},
-                                         KillCase{1797076810, QStringLiteral("秒杀已结束")}));
+                         testing::Values(KillCase{"before", 1797069590, QStringLiteral("秒杀未开始")},
+                                         KillCase{"during", 1797070000, QString()},
+                                         KillCase{"after", 1797076810, QStringLiteral("秒杀已结束")}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(HomeScreenTest, SeveralSizesOpenThePickerAndTheChoiceGoesIntoTheCart) {
     QJsonObject detail = QJsonDocument::fromJson(*m_server.fixture("deal/detail.hd1002.json")).object();

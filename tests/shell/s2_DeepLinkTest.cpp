@@ -215,9 +215,16 @@ TEST_F(S2DeviceTokenTest, RegistrationUploadsTheToken) {
                 return request.field("device_token") == token;
         return false;
     }));
-    // Nothing is sent without a token.
-    const int before = m_server.requests().size();
+    // Nothing is sent without a token. Other launch requests may still arrive meanwhile,
+    // so only token uploads are counted.
+    const auto tokenUploads = [this] {
+        int count = 0;
+        for (const SandboxRequest &request : m_server.requests())
+            count += request.path == "account/save_device_token.json";
+        return count;
+    };
+    const int before = tokenUploads();
     router.requestSubmitDeviceToken(QString());
     TestSupport::processEvents(50);
-    EXPECT_EQ(m_server.requests().size(), before);
+    EXPECT_EQ(tokenUploads(), before);
 }
