@@ -13,6 +13,10 @@
 
 class NavigationController;
 class DeepLinkRouter;
+class LQ_DealProductData;
+class LQ_MallProductDetailData;
+class LQ_HomeDealItemData;
+class QImage;
 class PartnerReturnRouter;
 class AppLifecycle;
 
@@ -51,6 +55,20 @@ public:
     bool applicationOpenURL(const QString &url, const QString &sourceApplication);
     // Foreground and background bookkeeping, the launch log and the version check.
     AppLifecycle *lifecycle() const { return m_lifecycle; }
+
+    // WeChat messages the screens send. A deal or mall product (with its picture, or a null
+    // image) goes out as a web page of the mobile site; a home-list deal answers WeChat's
+    // content request and clears m_getWXmes; a text shares the client's page. Answers whether
+    // WeChat took it.
+    bool sendAppContent(const LQ_DealProductData &deal, const QImage &image);
+    bool sendAppContent(const LQ_MallProductDetailData &product, const QImage &image);
+    bool sendAppContent(const LQ_HomeDealItemData &deal, const QImage &image);
+    bool sendAppContent(const QString &text, const QImage &image);
+    // The welcome pages' slogan picture, to the timeline.
+    bool sendImageContent();
+    // The retailer's mobile web site (the "mobileWebBase" setting), without a trailing "/".
+    static QString mobileWebBase();
+    static constexpr const char *DefaultMobileWebBase = "https://m.lanqi.com";
 
     // Accessors other screens use.
     Window *window() const { return m_window; }
