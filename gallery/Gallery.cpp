@@ -4,6 +4,12 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include "platform/Settings.h"
+#include "shell/LQWelcomePageViewController.h"
+#include "shell/LanQiFrontCoverViewController.h"
+#include "shell/LanQiPositionViewController.h"
+#include "shell/VedUrEroVuzoziva.h"
+
 namespace {
 QList<GalleryEntry> &registry() {
     static QList<GalleryEntry> entries;
@@ -28,4 +34,19 @@ bool GalleryContext::waitUntil(const std::function<bool()> &pred, int timeoutMs)
         QThread::msleep(5);
     }
     return true;
+}
+
+VedUrEroVuzoziva *Gallery::launchShop(Window &window, const GalleryContext &context) {
+    if (!context.apiBase.isEmpty())
+        Settings::current().setOverride(Settings::ApiBase, context.apiBase.toString());
+    auto *app = new VedUrEroVuzoziva(&window, &window);
+    app->applicationDidFinishLaunchingWithOptions({});
+    if (app->frontCoverVC())
+        app->showFrontCoverEnd();
+    if (app->welcomePage())
+        app->welcomePage()->pushlimteBuyDelegateEvent();
+    context.waitUntil([app] { return app->m_position() != nullptr || app->mviewController(); });
+    if (app->m_position())
+        app->m_position()->gomainback();
+    return app;
 }

@@ -7,6 +7,7 @@
 #include <functional>
 
 class Window;
+class VedUrEroVuzoziva;
 
 // What an entry gets: the sandbox's API base URL (empty when no sandbox runs) and the screen.
 struct GalleryContext {
@@ -24,6 +25,9 @@ struct GalleryEntry {
 };
 
 namespace Gallery {
+// The shop as a shopper reaches it: the start-up against the sandbox, through the first start's
+// welcome pages and province choice (or a returning user's cover) to the main screens.
+VedUrEroVuzoziva *launchShop(Window &window, const GalleryContext &context);
 // Registers an entry; every folder's gallery source adds its own with LANQI_GALLERY_ENTRY.
 bool add(const GalleryEntry &entry);
 QList<GalleryEntry> entries();

@@ -126,9 +126,12 @@ void LQWelcomeEveryView::mouseReleaseEvent(QMouseEvent *event) {
 LQWelcomePageViewController::LQWelcomePageViewController(QWidget *parent)
     : BaseViewController(parent) {}
 
+LQWelcomePageViewController::~LQWelcomePageViewController() = default;
+
 void LQWelcomePageViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     m_offsetx = 0;
+    createSinaClients();
     for (int i = 1; i <= 8; ++i)
         m_contentImages << QStringLiteral("bootFront%1").arg(i);
     const int height = screenHeight() - 20;
@@ -165,10 +168,7 @@ void LQWelcomePageViewController::viewDidLoad() {
         page->onChange = [this] { changeButtonDelegateEvent(); };
         page->onKeep = [this] { keepButtonDelegateEvent(); };
         page->onEnter = [this] { pushlimteBuyDelegateEvent(); };
-        page->onShare = [this] {
-            if (m_onShare)
-                m_onShare();
-        };
+        page->onShare = [this] { shareButtonDelegateEvent(); };
         m_contentScrollView->addSubview(page, QRectF(320.0 * i, 0, 320, height));
         m_pages << page;
     }

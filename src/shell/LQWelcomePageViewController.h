@@ -4,7 +4,10 @@
 #include <QStringList>
 #include <functional>
 
+#include "partners/SinaWeibo.h"
 #include "shell/BaseViewController.h"
+#include "ui/ActionSheet.h"
+#include "ui/AlertView.h"
 #include "ui/ScrollView.h"
 
 class Button;
@@ -45,16 +48,33 @@ private:
 // The eight welcome pages of a first start over a background strip that moves with a
 // parallax. Leaving the last page (its button, a tap on its picture or a drag past it) tells
 // the delegate once: pushLimitBuyViewControllerPage.
-class LQWelcomePageViewController : public BaseViewController, public ScrollViewDelegate {
+class LQWelcomePageViewController : public BaseViewController,
+                                    public ScrollViewDelegate,
+                                    public ActionSheetDelegate,
+                                    public SinaWeiboDelegate,
+                                    public SinaWeiboRequestDelegate,
+                                    public SinaWeiboEngineDelegate {
     Q_OBJECT
 public:
     explicit LQWelcomePageViewController(QWidget *parent = nullptr);
+    ~LQWelcomePageViewController() override;
+
+    // What the page asks of the share facade for a Sina share; the sharing subsystem installs
+    // it. Without one, shares do not go through single sign-on.
+    struct ShareFacade {
+        std::function<void(bool)> setIsBinding;
+        std::function<bool()> usessoForshare;
+        // Parent screen, text and picture of the next share, posted right after a login.
+        std::function<void(QObject *, const QString &, const QImage &)> openSinaAuthAndShare;
+    };
+    static ShareFacade &shareFacade();
+    static constexpr int WeChatMissingTag = 101;
+    // The slogan of the Sina share.
+    static QString sinaSlogan();
 
     void setDelegate(std::function<void()> pushLimitBuyViewControllerPage) {
         m_pushLimitBuy = std::move(pushLimitBuyViewControllerPage);
     }
-    // The share of the eighth page (the WeChat slogan through the application delegate).
-    void setOnShare(std::function<void()> share) { m_onShare = std::move(share); }
 
     int currentPageIndex() const { return m_currentPageIndex; }
     int pageNumber() const { return int(m_contentImages.size()); }
@@ -73,12 +93,36 @@ public:
     void changeButtonDelegateEvent();
     void keepButtonDelegateEvent();
     void pushlimteBuyDelegateEvent();
+    void shareButtonDelegateEvent();
+    void weixinShareDelegateEvent();
+    void sinaWeiBoShareDelegateEvent();
+    void sendWeiboShare();
+    bool isRequestingSinaUserName() const { return m_requestingSinaUserName; }
+    SinaWeiboEngine *sinaEngine() const { return m_sinaEngine; }
+    SinaWeiboClient *sinassoEngine() const { return m_sinassoEngine; }
+
+    void actionSheetClickedButtonAtIndex(ActionSheet *sheet, int buttonIndex) override;
+    void alertViewDidDismissWithButtonIndex(AlertView *alert, int buttonIndex) override;
+    // The single-sign-on client.
+    void didLogIn(SinaWeiboClient *) override;
+    void logInDidFail(SinaWeiboClient *, const Error &) override;
+    void ssoCannotStart(SinaWeiboClient *) override;
+    void requestDidFinishLoadingWithResult(SinaWeiboRequest *request, const QJsonValue &) override;
+    void requestDidFailWithError(SinaWeiboRequest *, const Error &) override;
+    // The web-authorisation engine.
+    void engineDidLogIn(SinaWeiboEngine *engine) override;
+    void engineDidLogOut(SinaWeiboEngine *) override {}
+    void requestDidSucceedWithResult(SinaWeiboEngine *engine, const QJsonValue &result) override;
+    void requestDidFailWithError(SinaWeiboEngine *engine, const Error &) override;
 
 protected:
     void viewDidLoad() override;
 
 private:
     void end();
+    void createSinaClients();
+    void ssoFailed();
+    void postWithEngine();
     QPointer<QWidget> m_bgView;
     QPointer<ScrollView> m_contentScrollView;
     QList<QPointer<LQWelcomeEveryView>> m_pages;
@@ -87,5 +131,7 @@ private:
     float m_offsetx = 0;
     bool m_ended = false;
     std::function<void()> m_pushLimitBuy;
-    std::function<void()> m_onShare;
+    QPointer<SinaWeiboEngine> m_sinaEngine;
+    QPointer<SinaWeiboClient> m_sinassoEngine;
+    bool m_requestingSinaUserName = false;
 };

@@ -26,6 +26,9 @@
 #include "shell/RegionDatabase.h"
 #include "shell/DuzIvUduvAdivizerev.h"
 #include "shell/LQGlobal.h"
+#include "shell/LQWelcomePageViewController.h"
+#include "shell/LanQiFrontCoverViewController.h"
+#include "shell/LanQiPositionViewController.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/StatusUtility.h"
 #include "shell/views/NavigationBarAdditionals.h"
@@ -33,6 +36,7 @@
 #include "ui/AlertView.h"
 #include "ui/NavigationController.h"
 #include "ui/SidePanelController.h"
+#include "ui/ViewAnimation.h"
 
 namespace {
 
@@ -82,6 +86,10 @@ VedUrEroVuzoziva::~VedUrEroVuzoziva() {
 }
 
 VedUrEroVuzoziva *VedUrEroVuzoziva::shared() { return current(); }
+
+LanQiFrontCoverViewController *VedUrEroVuzoziva::frontCoverVC() const { return m_frontCoverVC; }
+LQWelcomePageViewController *VedUrEroVuzoziva::welcomePage() const { return m_welcomePage; }
+LanQiPositionViewController *VedUrEroVuzoziva::m_position() const { return m_positionVC; }
 
 std::function<void()> &VedUrEroVuzoziva::regShareHook() {
     static std::function<void()> hook;
@@ -289,11 +297,22 @@ void VedUrEroVuzoziva::myapplicationDidFinishLaunchingWithOptions(const QVariant
 }
 
 void VedUrEroVuzoziva::launchFrontView() {
-    // The cover arrives with its own work; until then it ends at once.
-    showFrontCoverEnd();
+    const bool shown = m_frontCoverVC && !m_frontCoverVC->isHidden();
+    FrontCover::launch(m_window, m_mainLoopStarted, m_frontCoverVC, [this] { showFrontCoverEnd(); });
+    if (shown || !m_frontCoverVC)
+        return;
+    step("frontCover");
+    // A desktop shows no launch picture of its own: the window carries the cover.
+    if (m_window)
+        m_window->show();
 }
 
 void VedUrEroVuzoziva::showFrontCoverEnd() {
+    if (m_frontCoverVC) {
+        m_frontCoverVC->hide();
+        m_frontCoverVC->deleteLater();  // its own timer may be calling
+        m_frontCoverVC = nullptr;
+    }
     if (!m_mainLoopStarted)
         startMainLoop();
     performAfterDelay(0, this, [this] { forInitUserAddressData(); });
@@ -304,12 +323,15 @@ void VedUrEroVuzoziva::startMainLoop() {
     if (UserDefaults::standard().contains("firststart")) {
         showMainScreens();
         step("mainScreens");
-    } else {
-        // The welcome pages and the province choice arrive with their own work; until then
-        // the main screens are built at once, and "firststart" stays for the province choice
-        // to write.
-        backtomain();
-        step("welcomeStandIn");
+    } else if (m_window && !m_welcomePage) {
+        auto *welcome = new LQWelcomePageViewController(m_window->contentView());
+        welcome->setGeometry(0, 0, 320, screenHeight() - Window::StatusBarHeight);
+        welcome->setDelegate([this] { pushLimitBuyViewControllerPage(); });
+        welcome->loadViewIfNeeded();
+        welcome->show();
+        welcome->raise();
+        m_welcomePage = welcome;
+        step("welcomePages");
     }
     if (m_window)
         m_window->makeKeyAndVisible();
@@ -318,7 +340,45 @@ void VedUrEroVuzoziva::startMainLoop() {
         registerPushNotification();
 }
 
-void VedUrEroVuzoziva::backtomain() { showMainScreens(); }
+void VedUrEroVuzoziva::pushLimitBuyViewControllerPage() {
+    if (!m_welcomePage)
+        return;
+    QPointer<LQWelcomePageViewController> welcome = m_welcomePage;
+    ViewAnimation::animate(
+        0.3, [welcome](ViewAnimation::Changes &changes) { changes.setAlpha(welcome, 0); },
+        [this](bool) { removeWelcomePage(); });
+}
+
+void VedUrEroVuzoziva::removeWelcomePage() {
+    if (m_welcomePage) {
+        m_welcomePage->hide();
+        m_welcomePage->deleteLater();
+        m_welcomePage = nullptr;
+    }
+    if (!m_window || m_positionVC || m_tabBar)
+        return;
+    auto *position = new LanQiPositionViewController(false, m_window->contentView());
+    position->setGeometry(0, 0, 320, screenHeight() - Window::StatusBarHeight);
+    position->setDelegate([this] { backtomain(); });
+    position->loadViewIfNeeded();
+    position->show();
+    position->raise();
+    m_positionVC = position;
+    step("provinceChoice");
+    m_window->makeKeyAndVisible();
+}
+
+void VedUrEroVuzoziva::backtomain() {
+    // The province screen may be the caller: it goes once this turn is over.
+    if (m_positionVC)
+        m_positionVC->hide();
+    showMainScreens();
+    step("backtomain");
+    if (m_positionVC) {
+        m_positionVC->deleteLater();
+        m_positionVC = nullptr;
+    }
+}
 
 void VedUrEroVuzoziva::showMainScreens() {
     if (!m_tabBar)
@@ -377,8 +437,7 @@ void VedUrEroVuzoziva::forInitUserAddressData() {
 }
 
 void VedUrEroVuzoziva::registerPushNotification() {
-    // The device token arrives with the push work; the request is remembered.
-    m_pushRequested = true;
+    m_deviceToken = m_links->registerPushNotification();
 }
 
 void VedUrEroVuzoziva::handleOpenURL(const QString &url, const QString &sourceApplication) {

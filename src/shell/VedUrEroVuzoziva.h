@@ -13,6 +13,9 @@
 
 class NavigationController;
 class DeepLinkRouter;
+class LanQiFrontCoverViewController;
+class LQWelcomePageViewController;
+class LanQiPositionViewController;
 class LQ_DealProductData;
 class LQ_MallProductDetailData;
 class LQ_HomeDealItemData;
@@ -45,6 +48,9 @@ public:
     void launchFrontView();
     void showFrontCoverEnd();
     void backtomain();
+    // The first-start flow: the welcome pages fade out, then the province choice.
+    void pushLimitBuyViewControllerPage();
+    void removeWelcomePage();
     void forInitUserAddressData();
     void registerPushNotification();
 
@@ -72,6 +78,9 @@ public:
 
     // Accessors other screens use.
     Window *window() const { return m_window; }
+    LanQiFrontCoverViewController *frontCoverVC() const;
+    LQWelcomePageViewController *welcomePage() const;
+    LanQiPositionViewController *m_position() const;
     DuzIvUduvAdivizerev *mviewController() const { return m_tabBar; }
     SidePanelController *deckController() const { return m_deck; }
     QObject *m_useraddressData() const { return m_addressStore; }
@@ -94,7 +103,7 @@ public:
     QVariantMap pushUserInfo() const { return m_pushUserInfo; }
     QString m_string_deviceToken() const { return m_deviceToken; }
     bool isMainLoopStarted() const { return m_mainLoopStarted; }
-    bool pushRegistrationRequested() const { return m_pushRequested; }
+    bool pushRegistrationRequested() const { return !m_deviceToken.isEmpty(); }
 
     // The launch's steps as they ran, by name (for the start-up checks).
     QStringList launchSteps() const { return m_steps; }
@@ -132,6 +141,9 @@ private:
     QPointer<DuzIvUduvAdivizerev> m_tabBar;
     QPointer<SidePanelController> m_deck;
     QPointer<QObject> m_addressStore;
+    QPointer<LanQiFrontCoverViewController> m_frontCoverVC;
+    QPointer<LQWelcomePageViewController> m_welcomePage;
+    QPointer<LanQiPositionViewController> m_positionVC;
     DeepLinkRouter *m_links = nullptr;
     PartnerReturnRouter *m_returns = nullptr;
     AppLifecycle *m_lifecycle = nullptr;
@@ -146,5 +158,4 @@ private:
     int m_detailscrollFrom = 0;
     bool m_showMagicBox = false;
     bool m_mainLoopStarted = false;
-    bool m_pushRequested = false;
 };

@@ -32,8 +32,7 @@ QString priceTitle(const QString &price) {
 // The mobile site's share page, with the deep link that opens the client as "callback".
 QString sharePage(const QString &page, const QString &idKey, const QString &id,
                   const QString &linkPath, const QString &linkKey) {
-    const QString callback =
-        QStringLiteral("riziduriv://page/%1?%2=%3").arg(linkPath, linkKey, id);
+    const QString callback = QStringLiteral("riziduriv://page/%1?%2=%3").arg(linkPath, linkKey, id);
     const auto encode = [](const QString &text) {
         return QString::fromLatin1(QUrl::toPercentEncoding(text));
     };
@@ -50,8 +49,7 @@ bool sendPage(const QString &title, const QString &description, const QImage &th
     request.scene = WeChatSceneSession;
     request.message.title = title;
     request.message.description = description;
-    if (!thumb.isNull())
-        request.message.setThumbImage(thumbnail(thumb, {150, 150}));
+    if (!thumb.isNull()) request.message.setThumbImage(thumbnail(thumb, {150, 150}));
     request.message.mediaObject = WeChatWebPageObject{page};
     return WeChatApi::sendReq(request);
 }
@@ -59,20 +57,21 @@ bool sendPage(const QString &title, const QString &description, const QImage &th
 }  // namespace
 
 QString VedUrEroVuzoziva::mobileWebBase() {
-    QString base = Settings::current().value("mobileWebBase", QString::fromLatin1(DefaultMobileWebBase));
-    while (base.endsWith('/'))
-        base.chop(1);
+    QString base =
+        Settings::current().value("mobileWebBase", QString::fromLatin1(DefaultMobileWebBase));
+    while (base.endsWith('/')) base.chop(1);
     return base;
 }
 
 bool VedUrEroVuzoziva::sendAppContent(const LQ_DealProductData &deal, const QImage &image) {
     // Only a given picture becomes the thumbnail.
-    return sendPage(priceTitle(deal.discounted_price()), deal.product_name(), image,
-                    sharePage("/i/MobileWap/deal_view", "hash_id", deal.hash_id(), "dealdetail",
-                              "hashid"));
+    return sendPage(
+        priceTitle(deal.discounted_price()), deal.product_name(), image,
+        sharePage("/i/MobileWap/deal_view", "hash_id", deal.hash_id(), "dealdetail", "hashid"));
 }
 
-bool VedUrEroVuzoziva::sendAppContent(const LQ_MallProductDetailData &product, const QImage &image) {
+bool VedUrEroVuzoziva::sendAppContent(const LQ_MallProductDetailData &product,
+                                      const QImage &image) {
     return sendPage(priceTitle(product.sale_price()), product.product_name(),
                     image.isNull() ? bundleImage("com_load_200x125.png") : image,
                     sharePage("/i/MobileWap/mall_view", "product_id", product.product_id(),
@@ -86,8 +85,8 @@ bool VedUrEroVuzoziva::sendAppContent(const LQ_HomeDealItemData &deal, const QIm
     response.message.description = deal.product_name();
     response.message.setThumbImage(
         thumbnail(image.isNull() ? bundleImage("detailapp200x125.png") : image, {150, 150}));
-    response.message.mediaObject = WeChatWebPageObject{sharePage(
-        "/i/MobileWap/deal_view", "hash_id", deal.hash_id(), "dealdetail", "hashid")};
+    response.message.mediaObject = WeChatWebPageObject{
+        sharePage("/i/MobileWap/deal_view", "hash_id", deal.hash_id(), "dealdetail", "hashid")};
     const bool sent = WeChatApi::sendResp(response);
     setM_getWXmes(0);
     return sent;
@@ -105,8 +104,7 @@ bool VedUrEroVuzoziva::sendImageContent() {
     request.message.title = kSlogan;
     request.message.description = kSlogan;
     const QImage picture = bundleImage("weixinshare.jpg");
-    if (!picture.isNull())
-        request.message.setThumbImage(thumbnail(picture, {160, 553}));
+    if (!picture.isNull()) request.message.setThumbImage(thumbnail(picture, {160, 553}));
     QFile file(Bundle::resourcePath("weixinshare.jpg"));
     request.message.mediaObject =
         WeChatImageObject{file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray()};

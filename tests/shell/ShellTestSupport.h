@@ -16,6 +16,9 @@
 #include "shell/DataWorld.h"
 #include "shell/DuzIvUduvAdivizerev.h"
 #include "shell/LQGlobal.h"
+#include "shell/LQWelcomePageViewController.h"
+#include "shell/LanQiFrontCoverViewController.h"
+#include "shell/LanQiPositionViewController.h"
 #include "shell/VedUrEroVuzoziva.h"
 #include "sandbox/SandboxServer.h"
 #include "shell/views/YKProgressHUD.h"
@@ -67,9 +70,10 @@ protected:
         LQURLCache::setSharedURLCache(nullptr);
     }
 
-    // A new process start on the same container: the old delegate and window go first.
-    VedUrEroVuzoziva *launch(const QString &version = QStringLiteral("2.0"),
-                             const QVariantMap &options = {}) {
+    // A new process start on the same container: the old delegate and window go first. It
+    // stops where the shopper first looks: the cover, or the welcome pages of a first start.
+    VedUrEroVuzoziva *launchRaw(const QString &version = QStringLiteral("2.0"),
+                                const QVariantMap &options = {}) {
         m_app.reset();
         m_window.reset();
         resetProcess();
@@ -79,6 +83,24 @@ protected:
         m_app->applicationDidFinishLaunchingWithOptions(options);
         TestSupport::processEvents();
         return m_app.get();
+    }
+    // A start that goes on to the main screens: the cover's time runs out, or a first start
+    // leaves the welcome pages with their enter button and the province choice with its back
+    // button (no province is chosen).
+    VedUrEroVuzoziva *launch(const QString &version = QStringLiteral("2.0"),
+                             const QVariantMap &options = {}) {
+        launchRaw(version, options);
+        passStartScreens();
+        return m_app.get();
+    }
+    void passStartScreens() {
+        if (m_app->frontCoverVC())
+            m_app->showFrontCoverEnd();
+        if (m_app->welcomePage())
+            m_app->welcomePage()->pushlimteBuyDelegateEvent();
+        if (m_app->m_position())
+            m_app->m_position()->gomainback();
+        TestSupport::processEvents();
     }
 
     // Starts the sandbox API and points the next launches at it.

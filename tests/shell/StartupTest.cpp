@@ -18,14 +18,33 @@ UserDefaults &defaults() { return UserDefaults::standard(); }
 
 TEST_F(ShellTest, FirstStartWritesTheLaunchDefaultsInOrderAndBuildsFiveTabs) {
     Settings::current().setOverride(Settings::ApiBase, "http://127.0.0.1:8123/msapi/");
-    VedUrEroVuzoziva *app = launch("2.0");
+    VedUrEroVuzoziva *app = launchRaw("2.0");
 
     EXPECT_EQ(app->launchSteps(),
               QStringList({"LQGlobal", "LQURLCache", "buildDBDataFile",
                            "changeDevelopmentEnvironment", "show_bottomAd", "is_first_open",
                            "kVersion", "firstLaunch", "firstLaunchDefaults", "regShare",
                            "fontcover", "enterForeground", "analytics", "wechat",
-                           "welcomeStandIn"}));
+                           "welcomePages"}));
+    // The welcome pages stand in the window; the main screens wait for the province choice.
+    ASSERT_NE(app->welcomePage(), nullptr);
+    EXPECT_TRUE(app->welcomePage()->isVisible());
+    EXPECT_TRUE(app->isMainLoopStarted());
+    EXPECT_EQ(app->mviewController(), nullptr);
+    app->welcomePage()->pushlimteBuyDelegateEvent();
+    TestSupport::processEvents();
+    EXPECT_EQ(app->welcomePage(), nullptr);
+    ASSERT_NE(app->m_position(), nullptr);
+    EXPECT_TRUE(app->m_position()->isVisible());
+    EXPECT_EQ(app->mviewController(), nullptr);
+    EXPECT_FALSE(defaults().contains("firststart"));
+    const cityData hot = app->m_position()->sections().cityArray.value(1).value(0);
+    app->m_position()->selectedBrandItemWithIndexPath(IndexPath{1, 0});
+    TestSupport::processEvents();
+    EXPECT_EQ(defaults().string("firststart"), "1");
+    EXPECT_EQ(defaults().string("startcityname"), hot.m_cityname);
+    EXPECT_EQ(app->m_position(), nullptr);
+    EXPECT_EQ(app->launchSteps().mid(15), QStringList({"provinceChoice", "backtomain"}));
     EXPECT_EQ(defaults().string("changeDevelopmentEnvironment"), "http://127.0.0.1:8123/msapi/");
     EXPECT_TRUE(defaults().boolean("show_bottomAd"));
     EXPECT_TRUE(defaults().contains("kCancelCart"));
@@ -39,7 +58,6 @@ TEST_F(ShellTest, FirstStartWritesTheLaunchDefaultsInOrderAndBuildsFiveTabs) {
     EXPECT_EQ(defaults().integer("enterBackground"), 0);
     EXPECT_EQ(defaults().integer("SelfAppStartTimes"), 1);
     EXPECT_EQ(defaults().string("sourceid"), "AppstoreI1");
-    EXPECT_FALSE(defaults().contains("firststart"));
 
     auto *record = YKUserInfoUtility::shareData()->m_userDataInfo();
     EXPECT_TRUE(record->mautoinceptmessage());
@@ -100,7 +118,8 @@ TEST_F(ShellTest, SecondStartKeepsTheFirstOpenFlagAndResetsTheLaunchValues) {
     EXPECT_FALSE(app->launchSteps().contains("kVersion"));
     EXPECT_FALSE(app->launchSteps().contains("firstLaunchDefaults"));
     EXPECT_FALSE(app->launchSteps().contains("is_first_open"));
-    EXPECT_TRUE(app->launchSteps().contains("mainScreens"));  // returning user
+    EXPECT_TRUE(app->launchSteps().contains("frontCover"));  // returning user
+    EXPECT_TRUE(app->launchSteps().contains("mainScreens"));
     EXPECT_EQ(defaults().string("is_first_open"), "0");
     EXPECT_FALSE(defaults().boolean("firstLaunch"));
     EXPECT_TRUE(defaults().boolean("show_bottomAd"));
@@ -120,14 +139,14 @@ TEST_F(ShellTest, ANewVersionRunsTheFirstStartAgainWithoutRewritingTheFirstOpenF
     defaults().setValue("show_detail_toast", "1");
     defaults().synchronize();
 
-    VedUrEroVuzoziva *app = launch("1.10");
+    VedUrEroVuzoziva *app = launchRaw("1.10");
 
     EXPECT_EQ(defaults().string("kVersion"), "1.10");
     EXPECT_FALSE(defaults().contains("firststart"));
     EXPECT_TRUE(defaults().boolean("firstLaunch"));
     EXPECT_EQ(defaults().string("is_first_open"), "0");
     EXPECT_EQ(defaults().string("show_detail_toast"), "0");
-    EXPECT_TRUE(app->launchSteps().contains("welcomeStandIn"));
+    EXPECT_TRUE(app->launchSteps().contains("welcomePages"));
 }
 
 TEST(ShellVersions, CompareComponentByComponent) {

@@ -204,27 +204,24 @@ TEST(S2PushToken, TokenTextAndPersistence) {
 
 class S2DeviceTokenTest : public ShellTest {};
 
-TEST_F(S2DeviceTokenTest, RegistrationUploadsTheToken) {
+TEST_F(S2DeviceTokenTest, TheLaunchRegistersAndUploadsTheToken) {
     useSandbox();
-    launch();
-    DeepLinkRouter router(nullptr, [this] { return tabs(); });
-    const QString token = router.registerPushNotification();
-    ASSERT_TRUE(TestSupport::waitUntil([&] {
-        for (const SandboxRequest &request : m_server.requests())
-            if (request.path == "account/save_device_token.json")
-                return request.field("device_token") == token;
-        return false;
-    }));
-    // Nothing is sent without a token. Other launch requests may still arrive meanwhile,
-    // so only token uploads are counted.
-    const auto tokenUploads = [this] {
+    const auto tokenUploads = [this](const QString &token) {
         int count = 0;
         for (const SandboxRequest &request : m_server.requests())
-            count += request.path == "account/save_device_token.json";
+            count += request.path == "account/save_device_token.json" &&
+                     request.field("device_token") == token;
         return count;
     };
-    const int before = tokenUploads();
+    launch();
+    const QString token = DeepLinkRouter::deviceTokenText(PushNotifications::deviceToken());
+    EXPECT_EQ(m_app->m_string_deviceToken(), token);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return tokenUploads(token) == 1; }));
+
+    // Nothing is sent without a token.
+    DeepLinkRouter router(nullptr, [this] { return tabs(); });
     router.requestSubmitDeviceToken(QString());
     TestSupport::processEvents(50);
-    EXPECT_EQ(tokenUploads(), before);
+    EXPECT_EQ(tokenUploads(QString()), 0);
+    EXPECT_EQ(tokenUploads(token), 1);
 }

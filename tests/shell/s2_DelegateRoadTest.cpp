@@ -19,6 +19,10 @@ TEST_F(S2DelegateRoadTest, ALinkBeforeTheLaunchIsReplayedOnTheMainScreens) {
     EXPECT_EQ(m_app->handleOpenURLText(),
               QStringLiteral("riziduriv://page/dealdetail?platform=iphone&hashid=abc"));
     m_app->applicationDidFinishLaunchingWithOptions();
+    // A first start: the link waits through the welcome pages and the province choice.
+    ASSERT_NE(m_app->welcomePage(), nullptr);
+    EXPECT_EQ(m_app->mviewController(), nullptr);
+    passStartScreens();
     ASSERT_TRUE(TestSupport::waitUntil(
         [this] { return topOfHome() == "LanQiProductDetailViewController"; }));
 }
