@@ -324,12 +324,9 @@ void VedUrEroVuzoziva::startMainLoop() {
         showMainScreens();
         step("mainScreens");
     } else if (m_window && !m_welcomePage) {
-        auto *welcome = new LQWelcomePageViewController(m_window->contentView());
-        welcome->setGeometry(0, 0, 320, screenHeight() - Window::StatusBarHeight);
+        auto *welcome = new LQWelcomePageViewController;
         welcome->setDelegate([this] { pushLimitBuyViewControllerPage(); });
-        welcome->loadViewIfNeeded();
-        welcome->show();
-        welcome->raise();
+        placeOnWindow(welcome);
         m_welcomePage = welcome;
         step("welcomePages");
     }
@@ -338,6 +335,15 @@ void VedUrEroVuzoziva::startMainLoop() {
     if (auto *record = YKUserInfoUtility::shareData()->m_userDataInfo();
         record && record->mautoinceptmessage())
         registerPushNotification();
+}
+
+void VedUrEroVuzoziva::placeOnWindow(ViewController *screen) {
+    // A first-start screen stands on the window itself, below the status strip, not as a root.
+    screen->setParent(m_window->contentView());
+    screen->setGeometry(0, 0, 320, screenHeight() - Window::StatusBarHeight);
+    screen->loadViewIfNeeded();
+    screen->show();
+    screen->raise();
 }
 
 void VedUrEroVuzoziva::pushLimitBuyViewControllerPage() {
@@ -357,12 +363,9 @@ void VedUrEroVuzoziva::removeWelcomePage() {
     }
     if (!m_window || m_positionVC || m_tabBar)
         return;
-    auto *position = new LanQiPositionViewController(false, m_window->contentView());
-    position->setGeometry(0, 0, 320, screenHeight() - Window::StatusBarHeight);
+    auto *position = new LanQiPositionViewController(false);
     position->setDelegate([this] { backtomain(); });
-    position->loadViewIfNeeded();
-    position->show();
-    position->raise();
+    placeOnWindow(position);
     m_positionVC = position;
     step("provinceChoice");
     m_window->makeKeyAndVisible();

@@ -136,6 +136,7 @@ private:
     void prepareUserDefaults();
     void showMainScreens();
     void installShellHooks();
+    void placeOnWindow(ViewController *screen);
 
     QPointer<Window> m_window;
     QPointer<DuzIvUduvAdivizerev> m_tabBar;
