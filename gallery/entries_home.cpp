@@ -1,23 +1,129 @@
-// Gallery entry of the home tab: today's deals loaded from the sandbox.
+// Gallery entries of the home tab: today's deals loading, loaded, failed, sorted, with their
+// popovers, the size picker and the rating prompt, filled from the sandbox.
+#include <QHostAddress>
+#include <QTcpServer>
+
 #include "Gallery.h"
+#include "home/HomeDealRules.h"
 #include "home/HomeScreens.h"
 #include "home/LanQiLimitBuyViewController.h"
+#include "platform/Clock.h"
 #include "platform/Settings.h"
+#include "platform/UserDefaults.h"
 #include "shell/DuzIvUduvAdivizerev.h"
 #include "shell/VedUrEroVuzoziva.h"
+#include "ui/AlertView.h"
 #include "ui/NavigationController.h"
 
-LANQI_GALLERY_ENTRY("home_deals", [](Window &window, const GalleryContext &context) {
+namespace {
+
+LanQiLimitBuyViewController *homeScreen(VedUrEroVuzoziva *app) {
+    DuzIvUduvAdivizerev *tabs = app->mviewController();
+    NavigationController *nav = tabs ? tabs->navigationControllerAt(0) : nullptr;
+    return nav ? dynamic_cast<LanQiLimitBuyViewController *>(nav->viewControllers().value(0))
+               : nullptr;
+}
+
+// A returning shopper's start against apiBase, the launch cover skipped. The sandbox's update
+// offer was put off, so it does not cover the state shown.
+VedUrEroVuzoziva *launch(Window &window, const QString &apiBase) {
     HomeScreens::registerScreens();
-    if (!context.apiBase.isEmpty())
-        Settings::current().setOverride(Settings::ApiBase, context.apiBase.toString());
+    if (!apiBase.isEmpty()) Settings::current().setOverride(Settings::ApiBase, apiBase);
+    UserDefaults &defaults = UserDefaults::standard();
+    defaults.setValue("kVersion", QStringLiteral("2.0"));
+    defaults.setValue("firststart", QStringLiteral("1"));
+    HomeDealRules::postponeOptionalUpdate(Clock::current().now());
     auto *app = new VedUrEroVuzoziva(&window, &window);
+    app->setBundleVersion(QStringLiteral("2.0"));
     app->applicationDidFinishLaunchingWithOptions({});
+    app->showFrontCoverEnd();
+    return app;
+}
+
+// The home screen once its first answer is shown and its pictures have faded in.
+LanQiLimitBuyViewController *loadedHome(Window &window, const GalleryContext &context) {
+    VedUrEroVuzoziva *app = launch(window, context.apiBase.toString());
     context.waitUntil([app] {
-        DuzIvUduvAdivizerev *tabs = app->mviewController();
-        NavigationController *nav = tabs ? tabs->navigationControllerAt(0) : nullptr;
-        auto *home = nav ? dynamic_cast<LanQiLimitBuyViewController *>(nav->viewControllers().value(0)) : nullptr;
-        return home && home->isRequestSuccess() && !home->isRequestingHome();
+        LanQiLimitBuyViewController *home = homeScreen(app);
+        return home && home->isRequestSuccess() && !home->isRequestingHome() &&
+               home->g_loadingViewRetainCount() == 0;
     });
-    context.waitUntil([] { return false; }, 800);  // pictures fade in
+    context.waitUntil([] { return false; }, 800);
+    return homeScreen(app);
+}
+
+}  // namespace
+
+LANQI_GALLERY_ENTRY("home_deals", [](Window &window, const GalleryContext &context) {
+    loadedHome(window, context);
+});
+
+// The first request still under way: a server that takes the connection and never answers.
+LANQI_GALLERY_ENTRY("home_deals_loading", [](Window &window, const GalleryContext &context) {
+    auto *silent = new QTcpServer(&window);
+    silent->listen(QHostAddress::LocalHost);
+    VedUrEroVuzoziva *app =
+        launch(window, QStringLiteral("http://127.0.0.1:%1/msapi/").arg(silent->serverPort()));
+    context.waitUntil([app] {
+        LanQiLimitBuyViewController *home = homeScreen(app);
+        return home && home->isRequestingHome();
+    });
+    context.waitUntil([] { return false; }, 300);
+});
+
+// The server answers every request with an error and no earlier answer is stored.
+LANQI_GALLERY_ENTRY("home_deals_failed", [](Window &window, const GalleryContext &context) {
+    const QString broken =
+        context.apiBase.isEmpty() ? QString() : context.apiBase.toString() + "missing/";
+    VedUrEroVuzoziva *app = launch(window, broken);
+    context.waitUntil([app] {
+        LanQiLimitBuyViewController *home = homeScreen(app);
+        return home && !home->isRequestingHome() && !AlertView::visibleAlerts().isEmpty();
+    });
+});
+
+// Scrolled to the deals on sale, cheapest first, below the app-first ones.
+LANQI_GALLERY_ENTRY("home_deals_sorted_by_price", [](Window &window,
+                                                     const GalleryContext &context) {
+    LanQiLimitBuyViewController *home = loadedHome(window, context);
+    if (!home) return;
+    home->filterItemBeSeleted(HomeSortItemSelectedView::items().at(1));  // 价格最低
+    if (home->groups().sale.isEmpty()) return;
+    const QString cheapest = home->groups().sale.first().hash_id();
+    const QList<LQ_HomeDealItemData> &deals = home->m_homeDealArray();
+    for (int i = 0; i < deals.size(); ++i)
+        if (deals.at(i).hash_id() == cheapest)
+            home->m_tableView()->scrollToRowAtIndexPath(IndexPath{0, home->m_barAdsNumber() + i},
+                                                        TableView::ScrollPosition::Top, false);
+    context.waitUntil([] { return false; }, 800);
+});
+
+LANQI_GALLERY_ENTRY("home_deals_sort_popover", [](Window &window, const GalleryContext &context) {
+    if (LanQiLimitBuyViewController *home = loadedHome(window, context)) home->showDealsSortView();
+});
+
+LANQI_GALLERY_ENTRY("home_deals_magic_menu", [](Window &window, const GalleryContext &context) {
+    if (LanQiLimitBuyViewController *home = loadedHome(window, context)) home->showMagicMenuView();
+});
+
+// The lipstick comes in two colours in stock: its cart button asks which.
+LANQI_GALLERY_ENTRY("home_deals_size_picker", [](Window &window, const GalleryContext &context) {
+    LanQiLimitBuyViewController *home = loadedHome(window, context);
+    if (!home) return;
+    const QList<LQ_HomeDealItemData> &deals = home->m_homeDealArray();
+    for (int i = 0; i < deals.size(); ++i) {
+        if (deals.at(i).hash_id() != QLatin1String("hd1007")) continue;
+        home->buyButtonClickedWithIndexPath(IndexPath{0, home->m_barAdsNumber() + i});
+        context.waitUntil([home] { return home->sizePicker() != nullptr; });
+        context.waitUntil([] { return false; }, 400);
+        return;
+    }
+});
+
+// After an hour of use the first appearance asks for a rating.
+LANQI_GALLERY_ENTRY("home_deals_rating_prompt", [](Window &window, const GalleryContext &context) {
+    UserDefaults::standard().setValue("appUseTime", 3600.0);
+    UserDefaults::standard().setValue("appShowEvaluateView", false);
+    if (LanQiLimitBuyViewController *home = loadedHome(window, context))
+        context.waitUntil([home] { return home->appEvaluateAlertView() != nullptr; });
 });

@@ -1,5 +1,5 @@
-// Catalogue items picked by id from the "<path>.<id>.json" fixtures, and the products the
-// cart can take.
+// Catalogue items picked by id from the "<path>.<id>.json" fixtures (sale events by label,
+// past deals by page), and the products the cart can take.
 #include <QDir>
 #include <QRegularExpression>
 
@@ -25,6 +25,35 @@ SandboxServer::Handler itemHandler(const std::shared_ptr<ShopState> &state, cons
         if (data.isUndefined()) return ShopReply::refused(missing);
         return ShopReply::ok(data);
     };
+}
+
+// A sale event by its label: its own fixture when there is one, else the plain one.
+SandboxServer::Handler activityHandler(const std::shared_ptr<ShopState> &state,
+                                       const QString &path) {
+    return [state, path](const SandboxRequest &request) {
+        const QString label = request.field("label");
+        if (ShopCatalog::isPlainID(label)) {
+            const QJsonValue data = state->fixtureValue(path.chopped(5) + '.' + label + ".json");
+            if (data.isObject()) return ShopReply::ok(data);
+        }
+        return ShopReply::ok(state->fixtureValue(path));
+    };
+}
+
+// Past deals: the plain list page by page ("deal/history.<page>.json"), a page past the last
+// without rows; a keyword search answers the plain fixture.
+SandboxReply historyPage(const ShopState &state, const SandboxRequest &request) {
+    if (!request.field("search").trimmed().isEmpty())
+        return ShopReply::ok(state.fixtureValue("deal/history.json"));
+    const QString page = request.hasField("page") ? request.field("page") : QStringLiteral("1");
+    if (!ShopCatalog::isPlainID(page)) return ShopReply::refused(QStringLiteral("参数错误"));
+    const QJsonValue data = state.fixtureValue("deal/history." + page + ".json");
+    if (data.isObject()) return ShopReply::ok(data);
+    QJsonObject empty = state.fixtureData("deal/history.1.json");
+    empty.insert("rows", QJsonArray());
+    empty.insert("pageIndex", page);
+    empty.insert("pageNumber", page);
+    return ShopReply::ok(empty);
 }
 
 QJsonObject sizeWithSku(const QJsonArray &sizes, const QString &sku) {
@@ -121,4 +150,8 @@ void registerCatalogHandlers(SandboxServer &server, const std::shared_ptr<ShopSt
     server.handle("pop/detail.json", itemHandler(state, "pop/detail.json", "hash_id", QStringLiteral("商品不存在")));
     server.handle("mall/detail.json", itemHandler(state, "mall/detail.json", "product_id", QStringLiteral("商品不存在")));
     server.handle("pop/list.json", itemHandler(state, "pop/list.json", "partner_id", QStringLiteral("品牌特卖不存在")));
+    server.handle("activity/deal.json", activityHandler(state, "activity/deal.json"));
+    server.handle("activity/mall.json", activityHandler(state, "activity/mall.json"));
+    server.handle("deal/history.json",
+                  [state](const SandboxRequest &request) { return historyPage(*state, request); });
 }

@@ -1,5 +1,6 @@
 #include "home/HomeDealRules.h"
 
+#include <QJsonArray>
 #include <algorithm>
 #include <cmath>
 
@@ -21,9 +22,57 @@ Groups group(const QList<Deal> &deals, const QString &serverCurrentTime) {
         if (deal.platform() == QLatin1String("app_first"))
             (soldOut ? groups.appFirstSoldOut : groups.appFirst).append(deal);
         else
-            (soldOut ? groups.saleOut : groups.sale).append(deal);
+            (soldOut ? groups.tmpSaleOut : groups.tmpSale).append(deal);
     }
+    groups.sale = groups.tmpSale;
+    groups.saleOut = groups.tmpSaleOut;
     return groups;
+}
+
+std::optional<FilterEntry> filterEntry(const FilterLists &lists, int arrayTag, int buttonTag) {
+    if (arrayTag < 0 || arrayTag >= lists.size()) return std::nullopt;
+    const QList<FilterEntry> &list = lists.at(arrayTag);
+    if (buttonTag < 0 || buttonTag >= list.size()) return std::nullopt;
+    return list.at(buttonTag);
+}
+
+namespace {
+bool matches(const Deal &deal, const QString &id, int arrayTag) {
+    if (arrayTag == 0) return deal.brand_id() == id;
+    if (arrayTag == 1) return deal.category_id() == id;
+    // Only text entries of function_ids can match; a repeated id still takes the deal once.
+    const QJsonArray functions = deal.function_ids().toArray();
+    return std::any_of(functions.begin(), functions.end(), [&id](const QJsonValue &value) {
+        return value.isString() && value.toString() == id;
+    });
+}
+}  // namespace
+
+QList<Deal> categoryData(const std::optional<FilterEntry> &entry, int arrayTag,
+                         const QList<Deal> &deals) {
+    if (!entry || entry->categoryId() == QLatin1String("0")) return deals;
+    QList<Deal> out;
+    const QString id = entry->categoryId();
+    for (const Deal &deal : deals)
+        if (matches(deal, id, arrayTag)) out.append(deal);
+    return out;
+}
+
+void applyFilter(Groups &groups, const std::optional<FilterEntry> &entry, int arrayTag) {
+    groups.sale = categoryData(entry, arrayTag, groups.tmpSale);
+    groups.saleOut = categoryData(entry, arrayTag, groups.tmpSaleOut);
+}
+
+QString categoryButtonTitle(int buttonTag, const QString &titleName, int count) {
+    return buttonTag == 0 ? QStringLiteral("全部[%1]").arg(count)
+                          : QStringLiteral("%1[%2]").arg(titleName, QString::number(count));
+}
+
+std::optional<int> filterListIndex(const QString &filterType) {
+    if (filterType == QLatin1String("brands")) return 0;
+    if (filterType == QLatin1String("categories")) return 1;
+    if (filterType == QLatin1String("functions")) return 2;
+    return std::nullopt;
 }
 
 QString sortKeyName(int type) {
@@ -159,6 +208,17 @@ AddToCartDecision decideAddToCart(const LQ_DealProductData &detail, double now) 
 
 QString cartItems(const QString &sku, const QString &hashId) {
     return QStringLiteral("%1,%2,%3").arg(sku, hashId, QStringLiteral("1"));
+}
+
+bool shouldOfferOptionalUpdate(double now) {
+    UserDefaults &defaults = UserDefaults::standard();
+    return !defaults.contains("upverdate") ||
+           now - TextNumbers::doubleValue(defaults.string("upverdate")) > 172800;
+}
+
+void postponeOptionalUpdate(double now) {
+    UserDefaults::standard().setValue("upverdate", QString::asprintf("%f", now));
+    UserDefaults::standard().synchronize();
 }
 
 bool shouldShowRatingPrompt(double now) {

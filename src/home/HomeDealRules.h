@@ -2,13 +2,15 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 #include "models/LQ_DealProductData.h"
 #include "models/LQ_HomeDealItemData.h"
+#include "models/LQ_HomecCategoriesItemData.h"
 #include "models/LQ_ProductSizeData.h"
 
-// The decisions of the home list that need no widget: grouping, sorting, the first-open flag,
-// the bottom strip's rule, the add-to-cart road and the rating trigger.
+// The decisions of the home list that need no widget: grouping, filtering, sorting, the
+// first-open flag, the bottom strip's rule, the add-to-cart road and the rating trigger.
 namespace HomeDealRules {
 
 using Deal = LQ_HomeDealItemData;
@@ -20,10 +22,30 @@ bool isSoldOut(const Deal &deal, double serverTime);
 struct Groups {
     QList<Deal> appFirst;         // app-first, on sale
     QList<Deal> appFirstSoldOut;  // app-first, sold out
-    QList<Deal> sale;             // the others, on sale, answer order
-    QList<Deal> saleOut;          // the others, sold out, answer order
+    QList<Deal> sale;             // the others on sale that match the filter choice
+    QList<Deal> saleOut;          // the others sold out that match the filter choice
+    QList<Deal> tmpSale;          // the others on sale, answer order: what filters start from
+    QList<Deal> tmpSaleOut;       // the others sold out, answer order
 };
+// sale and saleOut start unfiltered.
 Groups group(const QList<Deal> &deals, const QString &serverCurrentTime);
+
+// The filter lists: 0 brands (brand_id), 1 categories (category_id), 2 functions (any entry
+// of function_ids). Each list begins with its "all" entry, id "0".
+using FilterEntry = LQ_HomecCategoriesItemData;
+using FilterLists = QList<QList<FilterEntry>>;
+// Entry buttonTag of list arrayTag, none when either index is out of range.
+std::optional<FilterEntry> filterEntry(const FilterLists &lists, int arrayTag, int buttonTag);
+// The deals that match the entry, in order, each at most once. No entry (an answer without
+// filter lists) and the "all" entry keep every deal.
+QList<Deal> categoryData(const std::optional<FilterEntry> &entry, int arrayTag,
+                         const QList<Deal> &deals);
+// sale and saleOut from the staging groups.
+void applyFilter(Groups &groups, const std::optional<FilterEntry> &entry, int arrayTag);
+// "全部[n]" for an "all" entry (buttonTag 0), else "<titleName>[n]".
+QString categoryButtonTitle(int buttonTag, const QString &titleName, int count);
+// "brands" 0, "categories" 1, "functions" 2; none for other types.
+std::optional<int> filterListIndex(const QString &filterType);
 
 // The eight sort codes (1..8) and their keys.
 enum SortType {
@@ -66,6 +88,11 @@ inline const QString kChooseSize = QStringLiteral("请选择种类");
 AddToCartDecision decideAddToCart(const LQ_DealProductData &detail, double now);
 // "%@,%@,%@" of sku, hash id and quantity 1.
 QString cartItems(const QString &sku, const QString &hashId);
+
+// The optional update is offered unless the shopper postponed it ("upverdate") at most
+// 172,800 seconds (two days) ago.
+bool shouldOfferOptionalUpdate(double now);
+void postponeOptionalUpdate(double now);
 
 // Hours of use from "appUseTime" (or since "appStartTime") reach 1 and the prompt was never
 // shown.

@@ -1,5 +1,6 @@
 #include <QDesktopServices>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 
 #include "home/HomeViews.h"
@@ -31,6 +32,12 @@ MagicMenuItemSelectView::MagicMenuItemSelectView(const QRectF &frame, bool isSho
                            [this] { qrCodeTapped(); });
 }
 
+namespace {
+// The platform's popover is light, so the rows' titles are dark until a row is chosen and
+// takes the dark background.
+QColor menuTitleColor() { return Color::rgb(60, 60, 60); }
+}  // namespace
+
 QWidget *MagicMenuItemSelectView::makeRow(const QRectF &frame, const QString &icon, const QString &title,
                                           std::function<void()> tapped) {
     auto *row = new QWidget(this);
@@ -40,7 +47,7 @@ QWidget *MagicMenuItemSelectView::makeRow(const QRectF &frame, const QString &ic
     View::setFrame(image, QRectF(W - 33, (h - 21) / 2, 21, 21));
     auto *label = new Label(title, row);
     View::setFrame(label, QRectF(16, (h - 21) / 2, W - 45, 21));
-    label->setTextColor(Color::whiteColor());
+    label->setTextColor(menuTitleColor());
     label->setFont(Fonts::boldSystem(15));
     label->setBackgroundColor(Color::clear());
     new TapGestureRecognizer(row, [tapped](GestureRecognizer *) { tapped(); });
@@ -48,23 +55,23 @@ QWidget *MagicMenuItemSelectView::makeRow(const QRectF &frame, const QString &ic
     return row;
 }
 
+void MagicMenuItemSelectView::markChosen(QWidget *chosen, QWidget *other) {
+    View::setBackgroundColor(chosen, Color::rgb(24, 26, 30));
+    View::setAlpha(chosen, 1);
+    if (auto *label = chosen->findChild<Label *>()) label->setTextColor(Color::whiteColor());
+    if (!other) return;
+    View::setBackgroundColor(other, Color::clear());
+    View::setAlpha(other, 0.8);
+    if (auto *label = other->findChild<Label *>()) label->setTextColor(menuTitleColor());
+}
+
 void MagicMenuItemSelectView::magicboxTapped() {
-    if (m_magicView) {
-        View::setBackgroundColor(m_magicView, Color::rgb(24, 26, 30));
-        View::setAlpha(m_magicView, 1);
-    }
-    View::setBackgroundColor(m_qrCodeView, Color::clear());
-    View::setAlpha(m_qrCodeView, 0.8);
+    if (m_magicView) markChosen(m_magicView, m_qrCodeView);
     if (auto *delegate = m_delegate.get()) delegate->menuItemBeSelected(1);
 }
 
 void MagicMenuItemSelectView::qrCodeTapped() {
-    View::setBackgroundColor(m_qrCodeView, Color::rgb(24, 26, 30));
-    View::setAlpha(m_qrCodeView, 1);
-    if (m_magicView) {
-        View::setBackgroundColor(m_magicView, Color::clear());
-        View::setAlpha(m_magicView, 0.8);
-    }
+    markChosen(m_qrCodeView, m_magicView);
     if (auto *delegate = m_delegate.get()) delegate->menuItemBeSelected(2);
 }
 
@@ -82,6 +89,10 @@ HomeSortItemSelectedView::HomeSortItemSelectedView(const QRectF &frame, int curr
     : LQPopoverContentView(frame, parent) {
     const QList<HomeSortItem> all = items();
     const qreal rowHeight = frame.height() / all.size();
+    // A row whose picture is missing keeps its title in line with the others.
+    qreal iconWidth = 0;
+    for (const HomeSortItem &item : all)
+        iconWidth = std::max(iconWidth, pointSize(Bundle::imageNamed(item.imgName)).width());
     for (int i = 0; i < all.size(); ++i) {
         auto *row = new Button(this);
         View::setFrame(row, QRectF(0, i * rowHeight, frame.width(), rowHeight));
@@ -92,7 +103,7 @@ HomeSortItemSelectedView::HomeSortItemSelectedView(const QRectF &frame, int curr
         row->setTitleColor(current ? Color::shopPink() : Color::rgb(60, 60, 60));
         row->titleLabel()->setFont(current ? Fonts::boldSystem(15) : Fonts::system(15));
         row->setContentHorizontalAlignment(Button::HorizontalAlignment::Left);
-        row->setContentEdgeInsets(QMarginsF(12, 0, 0, 0));
+        row->setContentEdgeInsets(QMarginsF(icon.isNull() ? 12 + iconWidth : 12, 0, 0, 0));
         row->setSelected(current);
         row->addTarget(this, ControlEvent::TouchUpInside, [this, i](Control *, const TouchEvent &) { selectRow(i); });
         m_rows.append(row);
@@ -142,12 +153,17 @@ LQAppEvaluateAlertView::~LQAppEvaluateAlertView() {
 
 void LQAppEvaluateAlertView::show() {
     if (!m_view) return;
+    // The bundle's button pictures carry no wording, so the buttons say what they do.
     m_evaluate = new Button(m_view);
     m_evaluate->setBackgroundImage(Bundle::imageNamed("btn_appEvaluate"), ControlState::Normal);
+    m_evaluate->setTitle(QStringLiteral("给个好评"));
+    m_evaluate->titleLabel()->setFont(Fonts::boldSystem(17));
     View::setFrame(m_evaluate, QRectF(72, 197, 172, 42));
     m_evaluate->addTarget(this, ControlEvent::TouchUpInside, [this](Control *, const TouchEvent &) { evaluateButtonEvent(); });
     m_cancel = new Button(m_view);
     m_cancel->setBackgroundImage(Bundle::imageNamed("btn_appEvaluateCancel"), ControlState::Normal);
+    m_cancel->setTitle(QStringLiteral("以后再说"));
+    m_cancel->titleLabel()->setFont(Fonts::system(15));
     View::setFrame(m_cancel, QRectF(72, 251, 172, 34));
     m_cancel->addTarget(this, ControlEvent::TouchUpInside, [this](Control *, const TouchEvent &) { cancelEvaluateButtonEvent(); });
     AlertOverlayWindow *overlay = AlertOverlayWindow::sharedInstance();

@@ -181,6 +181,7 @@ public:
 private:
     QWidget *makeRow(const QRectF &frame, const QString &icon, const QString &title,
                      std::function<void()> tapped);
+    void markChosen(QWidget *chosen, QWidget *other);
     bool m_isShowMagicBox;
     QWidget *m_magicView = nullptr;
     QWidget *m_qrCodeView = nullptr;

@@ -4,11 +4,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QMouseEvent>
 #include <QMutexLocker>
+#include <QUrl>
 
 #include "api/HJImageUtility.h"
 #include "api/LQNetworkingImageView.h"
 #include "foundation/LanQiStatusUtility.h"
+#include "models/LQ_UpdateData.h"
+#include "partners/PartnerServices.h"
 #include "platform/Analytics.h"
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
@@ -29,6 +33,7 @@
 #include "ui/NavigationController.h"
 #include "ui/SidePanelController.h"
 #include "ui/SoundEffects.h"
+#include "ui/ViewAnimation.h"
 #include "views/LQHelper.h"
 #include "views/SmallViews.h"
 
@@ -111,13 +116,20 @@ void LanQiLimitBuyViewController::viewDidLoad() {
     m_refreshHeader->setParentScrollView(m_table);
     m_table->addSubview(m_refreshHeader, QRectF(0, -height, 320, height));
 
+    createCategoryStrip();
     createBtnOfMagicWandMenu();
     createSortAndFilterBtn();
 
     if (QFile::exists(LQSendErrLogRequest::crashReportPath())) sendErrLog();
+    // Both only hand their work to the application delegate, whose requests live on the main
+    // thread: they run on the next turn of the loop instead of on threads of their own.
+    performOnMainThread(this, [this] { checkUpdate(); });
+    performOnMainThread(this, [this] { sendLog(); });
 
     NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("changeCity"),
                                                     [this](const auto &) { getcodAnddoRefreshAndShowBottomAd(); });
+    NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("hidesTabBar"),
+                                                    [this](const auto &) { hidesTabBar(); });
     createTableHeaderView();
     createTableViewFooterView();
 }
@@ -143,12 +155,15 @@ void LanQiLimitBuyViewController::viewWillAppear(bool animated) {
     }
 
     if (!m_isShowBox) {
+        startLoading();  // the request stops it when it completes
         if (!m_moheshow) m_moheshow = new LanqiMagicShowAction(this);
-    m_moheshow->setParent(this);
+        m_moheshow->setParent(this);
         m_moheshow->startMagicShow();
     }
+    // A hidden tab bar comes back unless the "hidesTabBar" notice asked to keep it hidden once.
     if (DuzIvUduvAdivizerev *tabs = mainTabBar(); tabs && tabs->tabBarHidden())
-        tabs->hidesTabBar(false, false);
+        tabs->hidesTabBar(m_hidesTabBar, false);
+    m_hidesTabBar = false;
     ifShowAppEvaluateView();
     backcashcity();
 }
@@ -311,6 +326,8 @@ void LanQiLimitBuyViewController::doRefreshAndShowBottomAd() {
 }
 
 void LanQiLimitBuyViewController::getcodAnddoRefreshAndShowBottomAd() {
+    m_arrayTag = 0;  // all brands
+    m_buttonTag = 0;
     m_isChangeCity = true;
     QFile::remove(AppPaths::documents() + QStringLiteral("/cache.txt"));
 }
@@ -369,7 +386,15 @@ void LanQiLimitBuyViewController::successWithHomeDealDone(const LQ_HomePageData 
 
     handleFrontCover(data.front_cover());
     HomeDealRules::updateFirstOpenFlag(data.server_current_time());
-    m_groups = HomeDealRules::group(m_deals, data.server_current_time());
+    {
+        QMutexLocker locker(&m_lock);
+        m_groups = HomeDealRules::group(m_deals, data.server_current_time());
+        // The stored choice, looked up again by position in this answer's lists.
+        const auto entry = HomeDealRules::filterEntry(m_categoriesArray, m_arrayTag, m_buttonTag);
+        m_titleName = entry ? entry->categoryName() : QString();
+        HomeDealRules::applyFilter(m_groups, entry, m_arrayTag);
+    }
+    setCategoryButtonTitle();
 
     // Notice: the first top item's link.
     const QList<LQ_HomeAdItemData> top = ads.top();
@@ -448,6 +473,8 @@ void LanQiLimitBuyViewController::resetDataSource() {
     m_hasHomeData = false;
     m_groups.sale.clear();
     m_groups.saleOut.clear();
+    m_groups.tmpSale.clear();
+    m_groups.tmpSaleOut.clear();
     m_deals.clear();
     m_lastPage = 0;
     m_currPage = 1;
@@ -464,20 +491,27 @@ void LanQiLimitBuyViewController::sortProductListWihtSortType(const HomeSortItem
     m_sortType = item.sortType;
     if (m_isSelectedSortItem) updateSortImageInNavigationBarRightWihtImageName(item.imgName);
     QMutexLocker locker(&m_lock);
-    clearAppIcons();
     if (HomeDealRules::popoverSortsWith(m_sortType)) {
         Analytics::current().event(HomeDealRules::sortEvent(m_sortType));
-        HomeDealRules::sortDeals(m_groups.appFirst, m_sortType);
-        HomeDealRules::sortDeals(m_groups.sale, m_sortType);
-        sortDataSaleOut();
-        if (!m_isRefresh && m_table->numberOfRowsInSection(0) > 0)
-            m_table->setContentOffset(QPointF(0, m_table->minimumContentOffset().y()));
-        m_table->reloadData();
+        reorderAndReload();
+    } else {
+        clearAppIcons();
     }
     QPointer<LQPopoverView> sort = m_dealSortView;
     performAfterDelay(0.15, this, [sort] {
         if (sort) sort->dismiss(true);
     });
+}
+
+void LanQiLimitBuyViewController::reorderAndReload() {
+    QMutexLocker locker(&m_lock);
+    clearAppIcons();
+    HomeDealRules::sortDeals(m_groups.appFirst, m_sortType);
+    HomeDealRules::sortDeals(m_groups.sale, m_sortType);
+    sortDataSaleOut();
+    if (!m_isRefresh && m_table->numberOfRowsInSection(0) > 0)
+        m_table->setContentOffset(QPointF(0, m_table->minimumContentOffset().y()));
+    m_table->reloadData();
 }
 
 void LanQiLimitBuyViewController::showDealsSortView() {
@@ -764,15 +798,35 @@ void LanQiLimitBuyViewController::btn_off_bottomAd() {
 
 void LanQiLimitBuyViewController::buyButtonClickedWithIndexPath(const std::optional<IndexPath> &indexPath) {
     if (!indexPath) return;
-    const auto deal = dealAt(indexPath->row - m_barAds);
-    if (!deal) return;
-    if (deal->category() == QLatin1String("lottery_custom")) {
-        m_hashId = deal->hash_id();
-        g_curHashidIndex = indexPath->row - m_barAds;
-        Go2PageUtility::go2LotteryPayCenterViewController(this, m_hashId);
+    const int row = indexPath->row;
+    // While WeChat waits for content every on-sale row shows "分享" (see configureDealCell).
+    if (VedUrEroVuzoziva *app = VedUrEroVuzoziva::shared(); app && app->m_getWXmes() == 1) {
+        checkAndRequestWXShare(row);
         return;
     }
-    checkAndRequestAddShopCart(indexPath->row);
+    const auto deal = dealAt(row - m_barAds);
+    if (deal && deal->category() == QLatin1String("lottery_custom"))
+        action_go2LotteryPayCenter(row);
+    else
+        checkAndRequestAddShopCart(row);
+}
+
+void LanQiLimitBuyViewController::action_go2LotteryPayCenter(int row) {
+    const auto deal = dealAt(row - m_barAds);
+    if (!deal) return;
+    m_hashId = deal->hash_id();
+    g_curHashidIndex = row - m_barAds;
+    Go2PageUtility::go2LotteryPayCenterViewController(this, m_hashId);
+}
+
+void LanQiLimitBuyViewController::checkAndRequestWXShare(int row) {
+    const auto deal = dealAt(row - m_barAds);
+    VedUrEroVuzoziva *app = VedUrEroVuzoziva::shared();
+    if (!deal || !app) return;
+    m_cIndex = IndexPath{0, row};
+    app->sendAppContent(*deal, deal->appIcon());
+    // The answer ends WeChat's wait: the rows show their buy buttons again.
+    reloadTableWithoutRequest();
 }
 
 void LanQiLimitBuyViewController::checkAndRequestAddShopCart(int row) {
@@ -981,4 +1035,241 @@ void LanQiLimitBuyViewController::ifShowAppEvaluateView() {
     UserDefaults::standard().synchronize();
     m_appEvaluate = new LQAppEvaluateAlertView(QStringLiteral("img_appEvaluateCenter.png"), this);
     m_appEvaluate->show();
+}
+
+void LanQiLimitBuyViewController::checkUpdate() {
+    // Errors of the check are not shown (tag 0).
+    if (VedUrEroVuzoziva *app = VedUrEroVuzoziva::shared(); app && app->lifecycle())
+        app->lifecycle()->startVersionCheck(this, 0);
+}
+
+void LanQiLimitBuyViewController::sendLog() {
+    if (VedUrEroVuzoziva *app = VedUrEroVuzoziva::shared(); app && app->lifecycle())
+        app->lifecycle()->sendserverlog();
+}
+
+bool LanQiLimitBuyViewController::CallbackUpdate(const LQ_UpdateData &data,
+                                                 const QString &message) {
+    if (data.has_update() != QLatin1String("1")) return true;
+    if (VedUrEroVuzoziva *app = VedUrEroVuzoziva::shared()) {
+        app->setUpdateAppURL(data.url());
+        app->setUpdateMassage(data.text());
+    }
+    AlertView *alert = nullptr;
+    if (data.force_update() == QLatin1String("1")) {
+        alert = new AlertView(message, data.text(), this, QStringLiteral("立即升级"));
+        alert->setTag(kCompulsoryUpdateTag);
+    } else if (HomeDealRules::shouldOfferOptionalUpdate(Clock::current().now())) {
+        alert = new AlertView(message, data.text(), this, QStringLiteral("以后再说"),
+                              {QStringLiteral("立即升级")});
+        alert->setTag(kOptionalUpdateTag);
+    }
+    if (alert) alert->show();
+    return true;
+}
+
+void LanQiLimitBuyViewController::alertViewDidDismissWithButtonIndex(AlertView *alert,
+                                                                     int buttonIndex) {
+    VedUrEroVuzoziva *app = VedUrEroVuzoziva::shared();
+    auto openUpdateAddress = [app] {
+        if (app && !app->updateAppURL().isEmpty())
+            PartnerServices::urlOpener()->open(QUrl(app->updateAppURL()));
+    };
+    switch (alert->tag()) {
+        case kCompulsoryUpdateTag:
+            if (buttonIndex == 0) openUpdateAddress();
+            // The old version cannot go on.
+            if (app && app->lifecycle() && app->lifecycle()->exitProcess)
+                app->lifecycle()->exitProcess();
+            break;
+        case kOptionalUpdateTag:
+            if (buttonIndex == 1)
+                openUpdateAddress();
+            else
+                HomeDealRules::postponeOptionalUpdate(Clock::current().now());
+            break;
+        case kReloadAlertTag:
+            doRefreshAndShowBottomAd();
+            break;
+        default:
+            break;
+    }
+}
+
+// ---- Category strip and filtering
+
+void LanQiLimitBuyViewController::createCategoryStrip() {
+    m_categoryView =
+        new LQCategoryView(QRectF(0, -kCategoryStripHeight, 320, kCategoryStripHeight + 1), this);
+    m_categoryView->setDelegate(this);
+    m_categoryView->hide();
+    m_backgroundView = new LQBackgroundView(QRectF(0, 120, 320, 480), this);
+    View::setTag(m_backgroundView, kTouchCatcherTag);
+    m_backgroundView->hide();
+    // The navigation bar's title is the notice, so this layout keeps the button out of sight.
+    m_categoryButton = new Button(this);
+    m_categoryButton->setBackgroundImage(
+        stretchableImage(Bundle::imageNamed(QStringLiteral("Arrow")), 5, 0));
+    m_categoryButton->titleLabel()->setFont(Fonts::boldSystem(18));
+    m_categoryButton->addTarget(
+        this, ControlEvent::TouchUpInside,
+        [this](Control *sender, const TouchEvent &) { categoryButtonClicked(sender); });
+    m_categoryButton->hide();
+}
+
+void LanQiLimitBuyViewController::mousePressEvent(QMouseEvent *event) {
+    BaseViewController::mousePressEvent(event);
+    if (m_showCategoryView) return;
+    // A touch that lands in the catcher below the open strip closes it.
+    for (QWidget *child : View::subviews(this)) {
+        if (View::tag(child) == kTouchCatcherTag &&
+            View::frame(child).contains(event->position())) {
+            categoryButtonClicked(nullptr);
+            event->accept();
+            return;
+        }
+    }
+}
+
+void LanQiLimitBuyViewController::categoryButtonClicked(QObject *) {
+    const bool open = m_showCategoryView;
+    if (open) Analytics::current().event(QStringLiteral("deal_category"));
+    if (m_categoryButton)
+        m_categoryButton->setBackgroundImage(stretchableImage(
+            Bundle::imageNamed(open ? QStringLiteral("Arrow2") : QStringLiteral("Arrow")), 5, 0));
+    m_backgroundView->setVisible(open);
+    m_categoryView->setVisible(open);
+    if (open) {
+        m_backgroundView->raise();
+        m_categoryView->raise();
+    }
+    // A move still under way ends first, so each toggle moves the list by exactly the strip.
+    ViewAnimation::removeAllAnimations(m_table);
+    ViewAnimation::removeAllAnimations(m_categoryView);
+    const qreal dy = open ? kCategoryStripHeight : -kCategoryStripHeight;
+    const QRectF table = View::frame(m_table).translated(0, dy);
+    const QRectF strip(0, open ? 0 : -kCategoryStripHeight, 320, kCategoryStripHeight);
+    ViewAnimation::Options linear;
+    linear.curve = AnimationCurve::Linear;
+    ViewAnimation::animate(
+        0.3,
+        [&](ViewAnimation::Changes &c) {
+            c.setFrame(m_table, table);
+            c.setFrame(m_categoryView, strip);
+        },
+        {}, linear);
+    m_showCategoryView = !open;
+}
+
+void LanQiLimitBuyViewController::button(QWidget *, int buttonTag, int arrayTag) {
+    m_lastArrayTag = m_arrayTag;
+    m_lastButtonTag = m_buttonTag;
+    // One event per tap, named after the list of the tapped entry.
+    static const char *const kEvents[] = {"deal_category_brands", "deal_category_category",
+                                          "deal_category_functions"};
+    Analytics::current().event(QString::fromLatin1(kEvents[qBound(0, arrayTag, 2)]));
+    if (buttonTag == m_buttonTag && arrayTag == m_arrayTag) return;
+
+    const auto entry = HomeDealRules::filterEntry(m_categoriesArray, arrayTag, buttonTag);
+    m_titleName = entry ? entry->categoryName() : QString();
+    if (m_categoryView)
+        m_categoryView->reloadButtonWithButtonTag(buttonTag, arrayTag, m_lastButtonTag,
+                                                  m_lastArrayTag);
+    m_arrayTag = arrayTag;
+    m_buttonTag = buttonTag;
+    // An answer under way is filtered with the new choice when it arrives.
+    if (m_isRequesting) return;
+    // Filtered here, under the sort's lock: no other thread touches the groups.
+    {
+        QMutexLocker locker(&m_lock);
+        HomeDealRules::applyFilter(m_groups, entry, m_arrayTag);
+    }
+    mainThread();
+}
+
+void LanQiLimitBuyViewController::mainThread() {
+    setCategoryButtonTitle();
+    reorderAndReload();
+    if (m_groups.sale.isEmpty() && m_groups.saleOut.isEmpty()) {
+        auto *alert = new AlertView(QString(),
+                                    QStringLiteral("该分类暂时没有商品，您可以看看其它类别的商品!"),
+                                    nullptr, QStringLiteral("确定"));
+        alert->show();
+    }
+}
+
+void LanQiLimitBuyViewController::setCategoryButtonTitle() {
+    if (!m_categoryButton) return;
+    const int count = int(m_groups.sale.size() + m_groups.saleOut.size());
+    const QString title = HomeDealRules::categoryButtonTitle(m_buttonTag, m_titleName, count);
+    const qreal w = TextMeasure::sizeWithFont(title, Fonts::boldSystem(18)).width();
+    View::setFrame(m_categoryButton, QRectF((320 - (w + 40)) / 2, 6, w + 40, 32));
+    m_categoryButton->setTitle(title, ControlState::Normal);
+}
+
+void LanQiLimitBuyViewController::selectFilterItem(const FilterItemData &item) {
+    if (m_lastFilterItemData && m_lastFilterItemData->filterType() == item.filterType() &&
+        m_lastFilterItemData->itemID() == item.itemID() &&
+        m_lastFilterItemData->name() == item.name())
+        return;
+    m_lastFilterItemData = item;
+    m_lastArrayTag = m_arrayTag;
+    m_lastButtonTag = m_buttonTag;
+    const std::optional<int> list = HomeDealRules::filterListIndex(item.filterType());
+    if (!list || !item.itemID()) return;
+    for (const LQ_HomecCategoriesItemData &entry : m_categoriesArray.value(*list)) {
+        if (entry.categoryId() == *item.itemID()) {
+            m_titleName = entry.categoryName();
+            return;
+        }
+    }
+}
+
+// ---- Side movement of the navigation view
+
+void LanQiLimitBuyViewController::moveToLeftSide() {
+    if (QWidget *nav = navigationController())
+        animateHomeViewToSide(View::frame(nav).translated(-290 - View::frame(nav).x(), 0));
+}
+
+void LanQiLimitBuyViewController::moveToRightSide() {
+    if (QWidget *nav = navigationController())
+        animateHomeViewToSide(View::frame(nav).translated(290 - View::frame(nav).x(), 0));
+}
+
+void LanQiLimitBuyViewController::animateHomeViewToSide(const QRectF &frame) {
+    QPointer<QWidget> nav = navigationController();
+    if (!nav) return;
+    QPointer<LanQiLimitBuyViewController> self(this);
+    ViewAnimation::animate(
+        0.2, [&](ViewAnimation::Changes &c) { c.setFrame(nav, frame); },
+        [self, nav](bool) {
+            Window *key = Window::keyWindow();
+            if (!self || !nav || !key || View::viewWithTag(key, kSideCoverTag)) return;
+            // A touch anywhere on the moved view brings it back.
+            auto *cover = new Control(key);
+            View::setTag(cover, kSideCoverTag);
+            View::setFrame(cover, QRectF(nav->mapTo(key, QPoint(0, 0)), nav->size()));
+            cover->addTarget(self, ControlEvent::TouchDown, [self](Control *, const TouchEvent &) {
+                self->restoreViewLocation();
+            });
+            cover->show();
+            cover->raise();
+        });
+}
+
+void LanQiLimitBuyViewController::restoreViewLocation() {
+    QPointer<QWidget> nav = navigationController();
+    if (!nav) return;
+    const QRectF home = View::frame(nav).translated(-View::frame(nav).x(), 0);
+    ViewAnimation::animate(
+        0.3, [&](ViewAnimation::Changes &c) { c.setFrame(nav, home); },
+        [](bool) {
+            Window *key = Window::keyWindow();
+            if (QWidget *cover = key ? View::viewWithTag(key, kSideCoverTag) : nullptr) {
+                View::setTag(cover, 0);  // gone at once, though deleted later: it may be the caller
+                cover->hide();
+                cover->deleteLater();
+            }
+        });
 }

@@ -5,13 +5,16 @@
 #include <QPointer>
 #include <QRecursiveMutex>
 
+#include "api/FilterDataManager.h"
 #include "api/requests/cart/CartRequests.h"
 #include "api/requests/deal/DealRequests.h"
 #include "api/requests/lottery/LotteryRequests.h"
 #include "api/requests/support/SupportRequests.h"
 #include "home/HomeDealRules.h"
 #include "home/HomeViews.h"
+#include "home/LQCategoryView.h"
 #include "shell/BaseViewController.h"
+#include "shell/Lifecycle.h"
 #include "shell/ScreenRegistry.h"
 #include "ui/KeyframeAnimation.h"
 #include "ui/Popover.h"
@@ -23,9 +26,10 @@ class LQPopoverView;
 class Label;
 
 // The first tab, "今日团购": today's deals with the focus banner, the metro tiles, the
-// advertisement rows, the bottom strip, the sort popover, the magic-wand menu and adding to the
-// cart from a row. It also carries the duties every start runs (crash report, cash-on-delivery
-// cities, magic-box state, rating prompt).
+// advertisement rows, the bottom strip, the sort popover, the magic-wand menu, the category
+// filter strip and adding to the cart from a row. It also carries the duties every start runs
+// (crash report, version check, launch log, cash-on-delivery cities, magic-box state, rating
+// prompt).
 class LanQiLimitBuyViewController : public BaseViewController,
                                     public TableReloadScreen,
                                     public TableViewDataSource,
@@ -46,11 +50,20 @@ class LanQiLimitBuyViewController : public BaseViewController,
                                     public LQBaseProductCellDelegate,
                                     public MenuItemSelectedViewDelegate,
                                     public HomeSortItemSelectedViewDelegate,
+                                    public LQCategoryViewDelegate,
+                                    public LQ_UpdateDelegate,
                                     public AnimationDelegate {
     Q_OBJECT
 public:
     static constexpr int kMetroTag = 198607;
     static constexpr int kSizePickerTag = 2020;
+    static constexpr int kTouchCatcherTag = 123123;
+    static constexpr int kSideCoverTag = 10086;
+    static constexpr int kCompulsoryUpdateTag = 8;
+    static constexpr int kOptionalUpdateTag = 4;
+    static constexpr int kReloadAlertTag = 123;
+    // How far the category strip pushes the list down.
+    static constexpr qreal kCategoryStripHeight = 115;
 
     explicit LanQiLimitBuyViewController(QWidget *parent = nullptr);
     ~LanQiLimitBuyViewController() override;
@@ -70,6 +83,7 @@ public:
     void successWithHomeDealDone(const LQ_HomePageData &data);
     void onRequestError(const Error &error) override;
     void getcodAnddoRefreshAndShowBottomAd();
+    void hidesTabBar() { m_hidesTabBar = true; }
 
     // Pull-to-refresh.
     void reloadTableViewDataSource();
@@ -117,9 +131,26 @@ public:
     void onBottomAdClicked();
     void btn_off_bottomAd();
 
-    // Adding to the cart.
+    // Filtering by the category strip's choice.
+    void button(QWidget *view, int buttonTag, int arrayTag) override;
+    void mainThread();
+    void setCategoryButtonTitle();
+    // The deals search panel's single choice: only remembered, the list stays as it is.
+    void selectFilterItem(const FilterItemData &item);
+
+    // The category strip and the side movement.
+    void categoryButtonClicked(QObject *sender);
+    void moveToLeftSide();
+    void moveToRightSide();
+    void animateHomeViewToSide(const QRectF &frame);
+    void restoreViewLocation();
+
+    // The row buttons: adding to the cart, the lottery deal, and the share while WeChat waits
+    // for content.
     void buyButtonClickedWithIndexPath(const std::optional<IndexPath> &indexPath) override;
     void checkAndRequestAddShopCart(int row);
+    void action_go2LotteryPayCenter(int row);
+    void checkAndRequestWXShare(int row);
     void onLanQiDealDetailActionSuccessWithData(const LQ_DealProductData &data) override;
     void action_selectSize();
     void lanqiCommonPickerView(LanqiCommonPickerView *view, int row, int component) override;
@@ -136,6 +167,10 @@ public:
     static QString frontCoverFile();
 
     // Duties.
+    void checkUpdate();
+    bool CallbackUpdate(const LQ_UpdateData &data, const QString &message) override;
+    void alertViewDidDismissWithButtonIndex(AlertView *alert, int buttonIndex) override;
+    void sendLog();
     void sendErrLog();
     void backcashcity();
     void onStartCodCityActionSuccessWithData(const QJsonArray &cities) override;
@@ -168,12 +203,23 @@ public:
     QWidget *sortButton() const { return m_sortButton; }
     EGORefreshTableHeaderView *refreshHeaderView() const { return m_refreshHeader; }
     bool isReloading() const { return m_reloading; }
+    LQCategoryView *categoryView() const { return m_categoryView; }
+    Button *categoryButton() const { return m_categoryButton; }
+    QWidget *touchCatcher() const { return m_backgroundView; }
+    bool isCategoryViewShown() const { return !m_showCategoryView; }
+    const HomeDealRules::FilterLists &homecCategoriesArray() const { return m_categoriesArray; }
+    int arrayTag() const { return m_arrayTag; }
+    int buttonTag() const { return m_buttonTag; }
+    int lastArrayTag() const { return m_lastArrayTag; }
+    int lastButtonTag() const { return m_lastButtonTag; }
+    QString titleName() const { return m_titleName; }
 
     // The list's rows: advertisement rows, then deal rows, then the past-sales button row.
     enum class RowKind { Ad, Deal, PastSales, Empty };
     RowKind rowKind(int row) const;
 
 protected:
+    void mousePressEvent(QMouseEvent *event) override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
@@ -186,6 +232,9 @@ private:
     void rebuildHeader(const LQ_HomeAdData &ads);
     void scrollTableViewToTopAnimated();
     void clearAppIcons();
+    // Sorts the on-sale groups by the current sort, joins the groups and redraws the list.
+    void reorderAndReload();
+    void createCategoryStrip();
     std::optional<LQ_HomeDealItemData> dealAt(int index) const;
     void configureDealCell(LanQi_HomeDealCell *cell, const LQ_HomeDealItemData &deal, int row);
 
@@ -203,11 +252,19 @@ private:
     QPointer<Label> m_noticeLabel;
     QPointer<QWidget> m_noticeHolder;
     QPointer<Button> m_sortButton;
+    QPointer<LQCategoryView> m_categoryView;
+    QPointer<Button> m_categoryButton;
+    QPointer<QWidget> m_backgroundView;
 
     LQ_HomePageData m_homeData;
     bool m_hasHomeData = false;
     LQ_HomecCategoriesData m_categoriesData;
-    QList<QList<LQ_HomecCategoriesItemData>> m_categoriesArray;
+    HomeDealRules::FilterLists m_categoriesArray;
+    int m_arrayTag = 0, m_buttonTag = 0, m_lastArrayTag = 0, m_lastButtonTag = 0;
+    QString m_titleName;
+    std::optional<FilterItemData> m_lastFilterItemData;
+    bool m_showCategoryView = true;  // the strip is closed
+    bool m_hidesTabBar = false;
     QList<LQ_HomeDealItemData> m_deals;
     HomeDealRules::Groups m_groups;
     int m_barAds = 0, m_scrollAds = 0, m_bottomAds = 0;

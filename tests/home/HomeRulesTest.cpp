@@ -120,7 +120,7 @@ TEST(HomeBottomStrip, ClosedStaysClosedUntilAnotherAdvertisement) {
     EXPECT_TRUE(showBottomAd("other", "b.png"));
 }
 
-struct CartCase {
+struct AddToCartCase {
     const char *name;
     LQ_DealProductData detail;
     AddToCartDecision::Step step;
@@ -128,7 +128,7 @@ struct CartCase {
     int inStock;
 };
 
-class HomeAddToCart : public testing::TestWithParam<CartCase> {};
+class HomeAddToCart : public testing::TestWithParam<AddToCartCase> {};
 
 TEST_P(HomeAddToCart, DecidesTheRoad) {
     const double now = 1797062400;
@@ -141,21 +141,30 @@ TEST_P(HomeAddToCart, DecidesTheRoad) {
 INSTANTIATE_TEST_SUITE_P(
     Roads, HomeAddToCart,
     testing::Values(
-        CartCase{"oneInStock", detail("normal", "1", {size("S1", "1"), size("S2", "0")}), AddToCartDecision::AddNow, "S1", 1},
-        CartCase{"several", detail("normal", "1", {size("S1", "1"), size("S2", "0"), size("S3", "1")}),
-                 AddToCartDecision::PickSize, kChooseSize, 2},
-        CartCase{"none", detail("normal", "1", {size("S1", "0")}), AddToCartDecision::SoldOut, "", 0},
-        CartCase{"statusTwo", detail("normal", "2", {size("S1", "1")}), AddToCartDecision::SoldOut, "", 1},
-        CartCase{"killBefore", detail("second_kill", "1", {size("K", "1")}, "1797062410", "1797069600"),
-                 AddToCartDecision::NotStarted, "", 0},
-        CartCase{"killAtStart", detail("second_kill", "1", {size("K", "1")}, "1797062400", "1797069600"),
-                 AddToCartDecision::AddNow, "K", 1},
-        CartCase{"killDuring", detail("second_kill", "1", {size("K", "1")}, "1797062000", "1797062400"),
-                 AddToCartDecision::AddNow, "K", 1},
-        CartCase{"killAfter", detail("second_kill", "1", {size("K", "1")}, "1797050000", "1797062390"),
-                 AddToCartDecision::Ended, "", 0},
-        CartCase{"oneSecondAfter", detail("second_kill", "1", {size("K", "1")}, "1797050000", "1797062399"),
-                 AddToCartDecision::Ended, "", 0}),
+        AddToCartCase{"oneInStock", detail("normal", "1", {size("S1", "1"), size("S2", "0")}),
+                      AddToCartDecision::AddNow, "S1", 1},
+        AddToCartCase{"several",
+                      detail("normal", "1", {size("S1", "1"), size("S2", "0"), size("S3", "1")}),
+                      AddToCartDecision::PickSize, kChooseSize, 2},
+        AddToCartCase{"none", detail("normal", "1", {size("S1", "0")}), AddToCartDecision::SoldOut,
+                      "", 0},
+        AddToCartCase{"statusTwo", detail("normal", "2", {size("S1", "1")}),
+                      AddToCartDecision::SoldOut, "", 1},
+        AddToCartCase{"killBefore",
+                      detail("second_kill", "1", {size("K", "1")}, "1797062410", "1797069600"),
+                      AddToCartDecision::NotStarted, "", 0},
+        AddToCartCase{"killAtStart",
+                      detail("second_kill", "1", {size("K", "1")}, "1797062400", "1797069600"),
+                      AddToCartDecision::AddNow, "K", 1},
+        AddToCartCase{"killDuring",
+                      detail("second_kill", "1", {size("K", "1")}, "1797062000", "1797062400"),
+                      AddToCartDecision::AddNow, "K", 1},
+        AddToCartCase{"killAfter",
+                      detail("second_kill", "1", {size("K", "1")}, "1797050000", "1797062390"),
+                      AddToCartDecision::Ended, "", 0},
+        AddToCartCase{"oneSecondAfter",
+                      detail("second_kill", "1", {size("K", "1")}, "1797050000", "1797062399"),
+                      AddToCartDecision::Ended, "", 0}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(HomeAddToCartItems, SkuHashIdAndOne) { EXPECT_EQ(cartItems("SKU2002", "hd1002"), "SKU2002,hd1002,1"); }
@@ -182,4 +191,91 @@ TEST(HomeRating, WithoutUseTimeCountsFromTheStart) {
     defaults.setValue("appStartTime", 1000.0);
     EXPECT_FALSE(shouldShowRatingPrompt(1000.0 + 3599));
     EXPECT_TRUE(shouldShowRatingPrompt(1000.0 + 3600));
+}
+
+namespace {
+FilterEntry entry(const QString &id, const QString &name = QString()) {
+    FilterEntry item;
+    item.setCategoryId(id);
+    item.setCategoryName(name);
+    return item;
+}
+}  // namespace
+
+struct FilterCase {
+    const char *name;
+    std::optional<FilterEntry> entry;
+    int arrayTag;
+    QStringList expected;
+};
+
+class HomeFiltering : public testing::TestWithParam<FilterCase> {};
+
+TEST_P(HomeFiltering, KeepsTheMatchingDealsInOrderOnce) {
+    const QList<Deal> deals = {
+        deal("textBrand",
+             {{"brand_id", "12"}, {"category_id", "3"}, {"function_ids", QJsonArray{"1", "5"}}}),
+        deal("numberBrand",
+             {{"brand_id", 12}, {"category_id", 30}, {"function_ids", QJsonArray{"5", "5"}}}),
+        deal("otherBrand",
+             {{"brand_id", "120"}, {"category_id", "3"}, {"function_ids", QJsonArray{"15"}}}),
+        deal("noLists"),
+    };
+    EXPECT_EQ(ids(categoryData(GetParam().entry, GetParam().arrayTag, deals)), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, HomeFiltering,
+    testing::Values(
+        FilterCase{
+            "allBrands", entry("0"), 0, {"textBrand", "numberBrand", "otherBrand", "noLists"}},
+        FilterCase{
+            "allFunctions", entry("0"), 2, {"textBrand", "numberBrand", "otherBrand", "noLists"}},
+        FilterCase{"brandTwelve", entry("12"), 0, {"textBrand", "numberBrand"}},
+        FilterCase{"category", entry("3"), 1, {"textBrand", "otherBrand"}},
+        FilterCase{"functionAnywhereAndOnce", entry("5"), 2, {"textBrand", "numberBrand"}},
+        FilterCase{"nothingMatches", entry("99"), 0, {}},
+        // An answer without filter lists gives no entry: the list stays whole.
+        FilterCase{
+            "noEntry", std::nullopt, 0, {"textBrand", "numberBrand", "otherBrand", "noLists"}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(HomeFilterChoice, StagingGroupsKeepTheWholeAnswer) {
+    Groups groups = group({deal("a", {{"brand_id", "1"}, {"end_time", "9"}}),
+                           deal("b", {{"brand_id", "2"}, {"end_time", "9"}}),
+                           deal("c", {{"brand_id", "1"}, {"end_time", "1"}})},
+                          "5");
+    applyFilter(groups, entry("1"), 0);
+    EXPECT_EQ(ids(groups.sale), QStringList({"a"}));
+    EXPECT_EQ(ids(groups.saleOut), QStringList({"c"}));
+    applyFilter(groups, entry("2"), 0);  // from the whole answer, not from the last choice
+    EXPECT_EQ(ids(groups.sale), QStringList({"b"}));
+    EXPECT_TRUE(groups.saleOut.isEmpty());
+}
+
+TEST(HomeFilterChoice, EntriesByPositionTitlesAndListNames) {
+    const FilterLists lists = {
+        {entry("0", "全部品牌"), entry("12", "花间集")}, {entry("0", "全部类型")}, {}};
+    EXPECT_EQ(filterEntry(lists, 0, 1)->categoryName(), "花间集");
+    EXPECT_FALSE(filterEntry(lists, 0, 2));
+    EXPECT_FALSE(filterEntry(lists, 2, 0));
+    EXPECT_FALSE(filterEntry({}, 0, 0));
+
+    EXPECT_EQ(categoryButtonTitle(0, "全部品牌", 7), QStringLiteral("全部[7]"));
+    EXPECT_EQ(categoryButtonTitle(1, "花间集", 7), QStringLiteral("花间集[7]"));
+    EXPECT_EQ(categoryButtonTitle(1, "%1", 7), QStringLiteral("%1[7]"));
+
+    EXPECT_EQ(filterListIndex("brands"), 0);
+    EXPECT_EQ(filterListIndex("categories"), 1);
+    EXPECT_EQ(filterListIndex("functions"), 2);
+    EXPECT_FALSE(filterListIndex("price"));
+}
+
+TEST(HomeUpdateOffer, PostponedForMoreThanTwoDays) {
+    const double now = 1797062400;
+    EXPECT_TRUE(shouldOfferOptionalUpdate(now));
+    postponeOptionalUpdate(now);
+    EXPECT_EQ(UserDefaults::standard().string("upverdate"), "1797062400.000000");
+    EXPECT_FALSE(shouldOfferOptionalUpdate(now + 172800));
+    EXPECT_TRUE(shouldOfferOptionalUpdate(now + 172801));
 }

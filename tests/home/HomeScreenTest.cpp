@@ -1,20 +1,26 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include "api/HJImageUtility.h"
 #include "api/LQNetworkingImageView.h"
-#include <QFile>
 #include "foundation/LanQiStatusUtility.h"
 #include "home/HomeScreens.h"
 #include "home/LanQiLimitBuyViewController.h"
+#include "home/LanQiPeriodSaleViewController.h"
+#include "partners/PartnerFakes.h"
+#include "partners/WeChat.h"
+#include "platform/Fonts.h"
+#include "platform/NotificationCenter.h"
 #include "sandbox/SandboxServer.h"
 #include "shell/PlaceholderScreens.h"
 #include "shell/ShellTestSupport.h"
 #include "shell/views/YKProgressHUD.h"
 #include "ui/ImageView.h"
+#include "ui/Label.h"
 #include "ui/PickerView.h"
 #include "ui/Popover.h"
 
@@ -38,6 +44,8 @@ protected:
             return body ? SandboxReply{200, *body} : SandboxReply{200, envelope(QJsonValue::Null)};
         });
         Settings::current().setOverride(Settings::ApiBase, m_server.baseUrl());
+        // The shopper put off the update the sandbox offers, so no alert stands in the way.
+        HomeDealRules::postponeOptionalUpdate(Clock::current().now());
         launch();
         m_window->show();
         ASSERT_TRUE(home());
@@ -74,7 +82,47 @@ protected:
         const auto alerts = AlertView::visibleAlerts();
         return alerts.isEmpty() ? QString() : alerts.last()->message();
     }
+    // The fixture's home answer, for a test to change and answer with.
+    QJsonObject answerData() const {
+        return QJsonDocument::fromJson(*m_server.fixture("deal/home_deals_v2.json"))
+            .object()
+            .value("data")
+            .toObject();
+    }
+    bool reloadWith(const std::optional<QJsonObject> &data = std::nullopt) {
+        if (data) m_server.script("deal/home_deals_v2.json", ScriptedReply{200, envelope(*data)});
+        home()->doRefreshAndShowBottomAd();
+        return TestSupport::waitUntil(
+            [this] { return !home()->isRequestingHome() && !shownIds().isEmpty(); });
+    }
+    // The deal's row, scrolled into view.
+    LanQi_HomeDealCell *cellOf(const QString &hashId) const {
+        const IndexPath path{0, rowOf(hashId)};
+        home()->m_tableView()->scrollToRowAtIndexPath(path, TableView::ScrollPosition::Middle,
+                                                      false);
+        return dynamic_cast<LanQi_HomeDealCell *>(
+            home()->m_tableView()->cellForRowAtIndexPath(path));
+    }
+    ViewController *waitForTop(const QString &className) const {
+        ViewController *found = nullptr;
+        TestSupport::waitUntil([&] {
+            auto *top = dynamic_cast<PlaceholderViewController *>(tab(0)->topViewController());
+            found = top && top->className() == className ? top : nullptr;
+            return found != nullptr;
+        });
+        return found;
+    }
 
+    // The check the view load started has answered.
+    bool versionCheckDone() const {
+        return TestSupport::waitUntil([this] {
+            LanqiUpdateAction *check = m_app->lifecycle()->updateAction();
+            return !requestsTo("account/check_for_update.json").isEmpty() && check &&
+                   !check->isRequesting();
+        });
+    }
+
+    FakePartners m_partners;
     SandboxServer m_server;
     std::optional<QByteArray> m_detail;
 };
@@ -260,25 +308,21 @@ TEST_F(HomeScreenTest, ClosedBottomStripStaysClosedAcrossReloads) {
 }
 
 TEST_F(HomeScreenTest, FocusTapOpensTheEntryThePictureShows) {
-    QJsonObject answer = QJsonDocument::fromJson(*m_server.fixture("deal/home_deals_v2.json")).object();
-    QJsonObject data = answer.value("data").toObject();
+    QJsonObject data = answerData();
     QJsonObject ads = data.value("ads").toObject();
     QJsonArray focus = ads.value("focus_image").toArray();
     focus.prepend(QJsonObject{{"category", "deal"}, {"link", "no_picture"}});  // skipped by the banner
     ads.insert("focus_image", focus);
     data.insert("ads", ads);
-    m_server.script("deal/home_deals_v2.json", ScriptedReply{200, envelope(data)});
-    home()->doRefreshAndShowBottomAd();
-    ASSERT_TRUE(TestSupport::waitUntil([this] { return !home()->isRequestingHome() && !shownIds().isEmpty(); }));
+    ASSERT_TRUE(reloadWith(data));
     ASSERT_EQ(home()->advertisementfocustView()->activitys().size(), 3);
 
     home()->selectFocusImageItemAtIndex(1);  // the second picture: the "rose_season" mall entry
     TestSupport::processEvents();
-    auto *opened = dynamic_cast<PlaceholderViewController *>(tab(0)->topViewController());
+    auto *opened = qobject_cast<LanQiPeriodSaleViewController *>(tab(0)->topViewController());
     ASSERT_TRUE(opened);
-    EXPECT_EQ(opened->className(), "LanQiPeriodSaleViewController");
-    EXPECT_EQ(opened->values().value("label").toString(), "rose_season");
-    EXPECT_EQ(opened->values().value("type").toInt(), 1);
+    EXPECT_EQ(opened->m_adLabel(), "rose_season");
+    EXPECT_EQ(opened->m_listType(), 1);
 }
 
 TEST_F(HomeScreenTest, RatingPromptAfterAnHourOfUseOnce) {
@@ -331,4 +375,273 @@ TEST_F(HomeScreenTest, MagicWandMenuPassesTheLoginGate) {
         auto *top = dynamic_cast<PlaceholderViewController *>(tab(0)->topViewController());
         return top && top->className() == "LQZxingViewController";
     }));
+}
+
+// ---- The category strip and filtering
+
+class HomeCategoryStripTest : public HomeScreenTest {
+protected:
+    void SetUp() override {
+        HomeScreenTest::SetUp();
+        if (HasFatalFailure()) return;
+        // The rows the layout's strip would be given: the answer's three lists.
+        home()->categoryView()->scrollViewWidth(home()->homecCategoriesArray(), 0, 0);
+    }
+    LQCategoryRowView *row(int list) const { return home()->categoryView()->rowView(list); }
+    void tapEntry(int list, int entry) const {
+        row(list)->buttonWithTag(entry)->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    }
+    // The entries of a row that show the highlight.
+    QList<int> highlighted(int list) const {
+        QList<int> out;
+        for (Button *button : row(list)->buttons())
+            if (LQCategoryRowView::isHighlighted(button)) out << View::tag(button);
+        return out;
+    }
+    static QString categoryOf(const LQ_HomeDealItemData &deal) { return deal.category_id(); }
+};
+
+TEST_F(HomeCategoryStripTest, AChoiceFiltersTheListAndMovesTheHighlight) {
+    ASSERT_EQ(home()->homecCategoriesArray().size(), 3);
+    EXPECT_EQ(highlighted(0), QList<int>({0}));
+
+    // Brand 3 (雪肌坊) has only an app-first deal: the groups are empty and the shopper is told,
+    // though the app-first deals still lead the list.
+    tapEntry(0, 3);
+    EXPECT_EQ(highlighted(0), QList<int>({3}));
+    EXPECT_EQ(highlighted(1), QList<int>({0}));
+    EXPECT_EQ(highlighted(2), QList<int>({0}));
+    EXPECT_EQ(shownIds(), QStringList({"hd1001", "hd1003"}));
+    EXPECT_EQ(alertMessage(), QStringLiteral("该分类暂时没有商品，您可以看看其它类别的商品!"));
+    EXPECT_TRUE(AlertView::topAlert()->title().isEmpty());
+    EXPECT_EQ(home()->categoryButton()->title(), QStringLiteral("雪肌坊[0]"));
+    AlertView::topAlert()->pressButton(0);
+
+    // A category after a brand: the brand goes back to "all".
+    tapEntry(1, 5);  // 面膜, id 15
+    EXPECT_EQ(highlighted(0), QList<int>({0}));
+    EXPECT_EQ(highlighted(1), QList<int>({5}));
+    EXPECT_EQ(highlighted(2), QList<int>({0}));
+    EXPECT_EQ(shownIds().mid(2), QStringList({"hd1010"}));
+    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+    const QString title = home()->categoryButton()->title();
+    EXPECT_EQ(title, QStringLiteral("面膜[1]"));
+    const qreal w = TextMeasure::sizeWithFont(title, Fonts::boldSystem(18)).width();
+    EXPECT_EQ(View::frame(home()->categoryButton()), QRectF((320 - (w + 40)) / 2, 6, w + 40, 32));
+
+    // The entry already chosen changes nothing.
+    const QStringList before = shownIds();
+    tapEntry(1, 5);
+    EXPECT_EQ(shownIds(), before);
+    EXPECT_EQ(highlighted(1), QList<int>({5}));
+    EXPECT_EQ(home()->lastButtonTag(), 5);
+
+    // "All" of a list shows every deal again.
+    tapEntry(1, 0);
+    EXPECT_EQ(shownIds().size(), 12);
+    EXPECT_EQ(home()->categoryButton()->title(), QStringLiteral("全部[10]"));
+}
+
+TEST_F(HomeCategoryStripTest, AChoiceKeepsTheCurrentSort) {
+    home()->filterItemBeSeleted(HomeSortItemSelectedView::items().at(1));  // 价格最低
+    tapEntry(2, 1);  // 补水保湿: hd1002 79.00, hd1010 59.00, hd1011 49.00 besides an app-first deal
+    EXPECT_EQ(shownIds().mid(2), QStringList({"hd1011", "hd1010", "hd1002"}));
+}
+
+TEST_F(HomeCategoryStripTest, TheChoiceOutlivesReloadsAndMissingListsMeanAll) {
+    tapEntry(1, 5);  // 面膜
+    QJsonObject data = answerData();
+    data.remove("filter_data");
+    ASSERT_TRUE(reloadWith(data));
+    EXPECT_EQ(shownIds().size(), 12);
+    EXPECT_TRUE(home()->groups().sale.size() + home()->groups().saleOut.size() == 10);
+    EXPECT_EQ(home()->arrayTag(), 1);
+    EXPECT_EQ(home()->buttonTag(), 5);
+    ASSERT_TRUE(reloadWith());
+    EXPECT_EQ(shownIds().mid(2), QStringList({"hd1010"}));
+
+    // Another province starts again from all brands.
+    NotificationCenter::defaultCenter().post("changeCity");
+    EXPECT_EQ(home()->arrayTag(), 0);
+    EXPECT_EQ(home()->buttonTag(), 0);
+    ASSERT_TRUE(reloadWith());
+    EXPECT_EQ(shownIds().size(), 12);
+}
+
+TEST_F(HomeCategoryStripTest, OpeningAndClosingMoveTheListByTheStrip) {
+    TableView *table = home()->m_tableView();
+    const QRectF start = View::frame(table);
+    home()->categoryButton()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    EXPECT_TRUE(home()->isCategoryViewShown());
+    EXPECT_EQ(View::frame(table), start.translated(0, 115));
+    EXPECT_EQ(View::frame(home()->categoryView()), QRectF(0, 0, 320, 115));
+    EXPECT_TRUE(home()->touchCatcher()->isVisible());
+    TestSupport::saveScreenshot(m_window.get(), "home_category_strip");
+
+    // A touch below the strip closes it.
+    Finger(home()).tap(QPoint(160, 200));
+    EXPECT_FALSE(home()->isCategoryViewShown());
+    EXPECT_EQ(View::frame(table), start);
+    EXPECT_EQ(View::frame(home()->categoryView()), QRectF(0, -115, 320, 115));
+    EXPECT_FALSE(home()->categoryView()->isVisible());
+}
+
+TEST_F(HomeCategoryStripTest, ARepeatedSearchPanelChoiceChangesNothing) {
+    FilterItemData item;
+    item.setFilterType("brands");
+    item.setItemID(QStringLiteral("102"));
+    item.setName(QStringLiteral("花间集"));
+    const QStringList before = shownIds();
+    home()->selectFilterItem(item);
+    EXPECT_EQ(home()->titleName(), QStringLiteral("花间集"));
+    EXPECT_EQ(shownIds(), before);  // only remembered
+
+    tapEntry(1, 5);
+    home()->selectFilterItem(item);
+    EXPECT_EQ(home()->titleName(), QStringLiteral("面膜"));
+    EXPECT_EQ(home()->lastArrayTag(), 0);
+    EXPECT_EQ(home()->lastButtonTag(), 0);
+}
+
+TEST_F(HomeScreenTest, SideMovementComesBackAtATouch) {
+    QWidget *nav = tab(0);
+    const QRectF start = View::frame(nav);
+    home()->moveToLeftSide();
+    EXPECT_EQ(View::frame(nav), start.translated(-290, 0));
+    auto *cover = qobject_cast<Control *>(
+        View::viewWithTag(Window::keyWindow(), LanQiLimitBuyViewController::kSideCoverTag));
+    ASSERT_TRUE(cover);
+    cover->sendActionsForControlEvents(ControlEvent::TouchDown);
+    EXPECT_EQ(View::frame(nav), start);
+    EXPECT_FALSE(
+        View::viewWithTag(Window::keyWindow(), LanQiLimitBuyViewController::kSideCoverTag));
+    home()->moveToRightSide();
+    EXPECT_EQ(View::frame(nav), start.translated(290, 0));
+    home()->restoreViewLocation();
+}
+
+// ---- The duties of the view load
+
+TEST_F(HomeScreenTest, ViewLoadSendsTheLaunchLogAndChecksForAnUpdate) {
+    ASSERT_TRUE(TestSupport::waitUntil([this] {
+        return UserDefaults::standard().string("sendlog") == "1" &&
+               !requestsTo("account/check_for_update.json").isEmpty();
+    }));
+    ASSERT_EQ(requestsTo("tracker/launch.json").size(), 1);
+    EXPECT_EQ(requestsTo("tracker/launch.json").first().field("launch_times"), "1");
+    EXPECT_EQ(requestsTo("account/check_for_update.json").size(), 1);
+}
+
+TEST_F(HomeScreenTest, OptionalUpdateIsOfferedUntilPutOff) {
+    ASSERT_TRUE(versionCheckDone());
+    ScriptedReply offer{200, envelope(QJsonObject{{"has_update", "1"},
+                                                  {"force_update", "0"},
+                                                  {"url", m_server.origin() + "/download/lanqi.html"},
+                                                  {"text", "1. 新增魔盒扫码抽奖\n2. 修复已知问题"}})};
+    offer.times = -1;  // every check
+    m_server.script("account/check_for_update.json", offer);
+    UserDefaults::standard().remove("upverdate");
+    home()->checkUpdate();
+    ASSERT_TRUE(TestSupport::waitUntil([] { return AlertView::topAlert() != nullptr; }));
+    AlertView *alert = AlertView::topAlert();
+    ASSERT_EQ(alert->numberOfButtons(), 2);
+    EXPECT_EQ(alert->buttonTitleAtIndex(0), QStringLiteral("以后再说"));
+    EXPECT_EQ(alert->buttonTitleAtIndex(1), QStringLiteral("立即升级"));
+    EXPECT_TRUE(alert->message().startsWith(QStringLiteral("1. 新增魔盒扫码抽奖")));
+    const QString address = m_server.origin() + "/download/lanqi.html";
+    EXPECT_EQ(m_app->updateAppURL(), address);
+    alert->pressButton(0);
+    EXPECT_TRUE(UserDefaults::standard().contains("upverdate"));
+
+    // Within two days the next check shows nothing.
+    const int checks = int(requestsTo("account/check_for_update.json").size());
+    home()->checkUpdate();
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        return requestsTo("account/check_for_update.json").size() > checks &&
+               !m_app->lifecycle()->updateAction()->isRequesting();
+    }));
+    TestSupport::processEvents();
+    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+
+    UserDefaults::standard().remove("upverdate");
+    home()->checkUpdate();
+    ASSERT_TRUE(TestSupport::waitUntil([] { return AlertView::topAlert() != nullptr; }));
+    AlertView::topAlert()->pressButton(1);
+    ASSERT_FALSE(m_partners.opener->opened.isEmpty());
+    EXPECT_EQ(m_partners.opener->opened.last().toString(), address);
+}
+
+TEST_F(HomeScreenTest, CompulsoryUpdateOpensTheAddressAndEnds) {
+    ASSERT_TRUE(versionCheckDone());
+    m_server.script("account/check_for_update.json",
+                    ScriptedReply{200, envelope(QJsonObject{{"has_update", "1"},
+                                                            {"force_update", "1"},
+                                                            {"url", "https://example.com/lanqi"},
+                                                            {"text", "必须升级"}})});
+    bool ended = false;
+    m_app->lifecycle()->exitProcess = [&ended] { ended = true; };
+    home()->checkUpdate();
+    ASSERT_TRUE(TestSupport::waitUntil([] { return AlertView::topAlert() != nullptr; }));
+    AlertView *alert = AlertView::topAlert();
+    ASSERT_EQ(alert->numberOfButtons(), 1);
+    EXPECT_EQ(alert->buttonTitleAtIndex(0), QStringLiteral("立即升级"));
+    EXPECT_EQ(alert->message(), QStringLiteral("必须升级"));
+    alert->pressButton(0);
+    EXPECT_TRUE(ended);
+    ASSERT_FALSE(m_partners.opener->opened.isEmpty());
+    EXPECT_EQ(m_partners.opener->opened.last().toString(), "https://example.com/lanqi");
+}
+
+// ---- The row button's other roads
+
+TEST_F(HomeScreenTest, WhileWeChatWaitsTheRowButtonAnswersWithTheDeal) {
+    ASSERT_TRUE(WeChatApi::registerApp(QStringLiteral("wxhometest")));
+    m_app->applicationOpenURL(PartnerReturns::weChatGetMessageRequest("wxhometest").toString(),
+                              "com.tencent.xin");
+    ASSERT_EQ(m_app->m_getWXmes(), 1);
+    LanQi_HomeDealCell *cell = cellOf("hd1002");
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->buyButton()->title(), QStringLiteral("分享"));
+    TestSupport::saveScreenshot(m_window.get(), "home_wechat_share");
+
+    cell->buyButton()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    ASSERT_FALSE(m_partners.opener->opened.isEmpty());
+    const QUrl sent = m_partners.opener->opened.last();
+    EXPECT_TRUE(sent.toString().startsWith("weixin://app/wxhometest/sendresp/"));
+    const auto message = WeChatApi::decodeRequestUrl(sent);
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->message.title, QStringLiteral("仅售79.00,这个超赞的→_→ "));
+    EXPECT_FALSE(
+        message->message.thumbData.isEmpty());  // the deal has no picture of its own: the stand-in
+    const auto *page = std::get_if<WeChatWebPageObject>(&message->message.mediaObject);
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(page->webpageUrl.contains("hash_id=hd1002"));
+    EXPECT_EQ(m_app->m_getWXmes(), 0);
+    EXPECT_TRUE(requestsTo("deal/detail.json").isEmpty());
+    // The wait is over: the rows offer the cart again.
+    EXPECT_TRUE(cellOf("hd1002")->buyButton()->title().isEmpty());
+}
+
+TEST_F(HomeScreenTest, LotteryDealOpensTheJoinScreenBehindTheLoginGate) {
+    QJsonObject data = answerData();
+    QJsonArray rows = data.value("rows").toArray();
+    for (int i = 0; i < rows.size(); ++i) {
+        QJsonObject row = rows.at(i).toObject();
+        if (row.value("hash_id") == "hd1002") row.insert("category", "lottery_custom");
+        rows.replace(i, row);
+    }
+    data.insert("rows", rows);
+    ASSERT_TRUE(reloadWith(data));
+    home()->buyButtonClickedWithIndexPath(IndexPath{0, rowOf("hd1002")});
+    TestSupport::processEvents();
+    PlaceholderLoginViewController *login = PlaceholderLoginViewController::lastOpened();
+    ASSERT_TRUE(login);
+    login->completeLogin();
+    auto *joined = dynamic_cast<PlaceholderViewController *>(
+        waitForTop("LanQiLotteryPayCenterViewController"));
+    ASSERT_TRUE(joined);
+    EXPECT_EQ(joined->values().value("hash_id").toString(), "hd1002");
+    EXPECT_EQ(LanQiLimitBuyViewController::getCurHashidIndex(),
+              rowOf("hd1002") - home()->m_barAdsNumber());
+    EXPECT_TRUE(requestsTo("deal/detail.json").isEmpty());
 }

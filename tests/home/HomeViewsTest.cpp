@@ -3,7 +3,12 @@
 #include <QJsonObject>
 
 #include "home/HomeViews.h"
+#include "home/LQCategoryView.h"
+#include "platform/Fonts.h"
 #include "support/TestSupport.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+#include "ui/ScrollView.h"
 #include "views/Labels.h"
 
 namespace {
@@ -142,4 +147,21 @@ TEST(FocusCarousel, TapReportsTheItem) {
     ASSERT_EQ(items.size(), 2);
     banner.imageViewWasTapped(items.at(1));
     EXPECT_EQ(recorder.focus, QList<int>({1}));
+}
+
+TEST(CategoryStrip, RowButtonsAreAsWideAsTheirTitlesPlusFive) {
+    const QFont font = Fonts::system(14);
+    ASSERT_EQ(TextMeasure::sizeWithFont("nnf", font).width(), 20);
+    ASSERT_EQ(TextMeasure::sizeWithFont(QStringLiteral("面88"), font).width(), 30);
+    QList<LQ_HomecCategoriesItemData> entries(2);
+    entries[0].setCategoryName("nnf");
+    entries[1].setCategoryName(QStringLiteral("面88"));
+    LQCategoryRowView row(QRectF(0, 15, 320, 30), entries, 1, 0);
+    ASSERT_EQ(row.buttons().size(), 2);
+    EXPECT_EQ(View::frame(row.buttons().at(0)), QRectF(10, 5, 25, 21));
+    EXPECT_EQ(View::frame(row.buttons().at(1)), QRectF(45, 5, 35, 21));
+    EXPECT_EQ(row.scrollView()->contentSize(), QSizeF(90, 30));
+
+    LQCategoryRowView empty(QRectF(0, 15, 320, 30), {}, 0, 0);
+    EXPECT_EQ(empty.scrollView()->contentSize(), QSizeF(10, 30));
 }

@@ -305,7 +305,7 @@ TEST(FixtureModels, AccountAndSupport) {
               "success");
 
     const LQ_UpdateData update(dataOf("account/check_for_update.json"));
-    EXPECT_EQ(update.has_update(), "1");
+    EXPECT_EQ(update.has_update(), "0");
     EXPECT_EQ(update.force_update(), "0");
     const LQ_GetHelpData about(dataOf("help_center/get_page.mobile_app_about_us.json"));
     EXPECT_EQ(about.title().toString(), "关于蓝琪");

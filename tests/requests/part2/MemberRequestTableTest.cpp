@@ -146,7 +146,7 @@ std::vector<RequestCase> cases() {
          "help_center/get_page.json", {{"label", "mobile_app_user_terms"}}, {}, "onGetSeverActionSuccessWithData",
          "常见问题", false, true},
         {"versionCheck", make<LanqiUpdateAction>([](auto &r) { r.startUpdateAction(1); }),
-         "account/check_for_update.json", {}, {}, "onUpdateActionSuccessWithData", "1|", false, true},
+         "account/check_for_update.json", {}, {}, "onUpdateActionSuccessWithData", "0|", false, true},
         {"deviceToken",
          make<LanqiDeviceTokenAction>([](auto &r) { r.startDeviceTokenActionWithToken(QString("a1b2c3")); }),
          "account/save_device_token.json", {{"device_token", "a1b2c3"}}, {}, "onDeviceTokenActionSuccess", "", true,

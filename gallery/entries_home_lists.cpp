@@ -1,0 +1,213 @@
+// Gallery entries of the home tab's lists and pages: the sale events (deals, mall products, a
+// description only, the size picker), the past sales with and without a keyword, the
+// activity description and the two advertisement pages, all filled from the sandbox.
+#include "Gallery.h"
+#include "api/LQNetworkingImageView.h"
+#include "home/HomeScreens.h"
+#include "home/LQAdPageViewControllers.h"
+#include "home/LanQiActivityDetialViewController.h"
+#include "home/LanQiForeActivityViewController.h"
+#include "home/LanQiLimitBuyViewController.h"
+#include "home/LanQiPeriodSaleViewController.h"
+#include "platform/Settings.h"
+#include "platform/UserDefaults.h"
+#include "shell/DuzIvUduvAdivizerev.h"
+#include "shell/Go2PageUtility.h"
+#include "shell/Lifecycle.h"
+#include "shell/VedUrEroVuzoziva.h"
+#include "ui/AlertView.h"
+#include "ui/Button.h"
+#include "ui/NavigationController.h"
+#include "ui/ScrollView.h"
+#include "ui/TableView.h"
+#include "ui/WebView.h"
+#include "views/ProductListCells.h"
+
+namespace {
+
+// A returning shopper's start on the sandbox, the launch cover skipped, today's deals loaded;
+// the update prompt the start may bring belongs to the home tab and is put away.
+LanQiLimitBuyViewController *launchHome(Window &window, const GalleryContext &context) {
+    HomeScreens::registerScreens();
+    if (!context.apiBase.isEmpty())
+        Settings::current().setOverride(Settings::ApiBase, context.apiBase.toString());
+    UserDefaults::standard().setValue("kVersion", QStringLiteral("2.0"));
+    UserDefaults::standard().setValue("firststart", QStringLiteral("1"));
+    auto *app = new VedUrEroVuzoziva(&window, &window);
+    app->setBundleVersion(QStringLiteral("2.0"));
+    app->applicationDidFinishLaunchingWithOptions({});
+    app->showFrontCoverEnd();
+    LanQiLimitBuyViewController *home = nullptr;
+    context.waitUntil([app, &home] {
+        DuzIvUduvAdivizerev *tabs = app->mviewController();
+        NavigationController *nav = tabs ? tabs->navigationControllerAt(0) : nullptr;
+        home = nav ? dynamic_cast<LanQiLimitBuyViewController *>(nav->viewControllers().value(0))
+                   : nullptr;
+        return home && home->isRequestSuccess() && !home->isRequestingHome();
+    });
+    context.waitUntil(
+        [app] {
+            AppLifecycle *lifecycle = app->lifecycle();
+            return lifecycle && lifecycle->updateAction() &&
+                   !lifecycle->updateAction()->isRequesting();
+        },
+        2000);
+    for (AlertView *alert : AlertView::visibleAlerts())
+        alert->dismissWithClickedButtonIndex(std::max(0, alert->cancelButtonIndex()), false);
+    return home;
+}
+
+template <class Screen>
+Screen *onTop(LanQiLimitBuyViewController *home, const GalleryContext &context) {
+    Screen *screen = nullptr;
+    context.waitUntil([home, &screen] {
+        NavigationController *nav = home ? home->navigationController() : nullptr;
+        screen = nav ? dynamic_cast<Screen *>(nav->topViewController()) : nullptr;
+        return screen != nullptr;
+    });
+    return screen;
+}
+
+void waitForPictures(const GalleryContext &context) {
+    context.waitUntil([] { return false; }, 800);  // pictures fade in
+}
+
+LanQiPeriodSaleViewController *periodSale(Window &window, const GalleryContext &context, int type,
+                                          const QString &label) {
+    LanQiLimitBuyViewController *home = launchHome(window, context);
+    if (!home) return nullptr;
+    Go2PageUtility::go2HomeProductListViewController(home, type, label);
+    auto *screen = onTop<LanQiPeriodSaleViewController>(home, context);
+    if (screen)
+        context.waitUntil([screen] {
+            return !screen->isRequesting() &&
+                   (screen->rowCount() > 0 || screen->m_view_activityDetial()->isVisible());
+        });
+    return screen;
+}
+
+LanQiForeActivityViewController *pastSales(Window &window, const GalleryContext &context,
+                                           const QString &keyword) {
+    LanQiLimitBuyViewController *home = launchHome(window, context);
+    if (!home) return nullptr;
+    Go2PageUtility::go2ForeActivityViewController(home, keyword);
+    auto *screen = onTop<LanQiForeActivityViewController>(home, context);
+    if (screen)
+        context.waitUntil([screen] {
+            return !screen->m_mutarray_productList().isEmpty() && !screen->isRequesting();
+        });
+    return screen;
+}
+
+QString origin(const GalleryContext &context) {
+    QUrl url = context.apiBase;
+    url.setPath(QString());
+    return url.toString();
+}
+
+}  // namespace
+
+LANQI_GALLERY_ENTRY("home_period_sale_deals", [](Window &window, const GalleryContext &context) {
+    periodSale(window, context, 0, QStringLiteral("mask_week"));
+    waitForPictures(context);
+});
+
+LANQI_GALLERY_ENTRY("home_period_sale_mall", [](Window &window, const GalleryContext &context) {
+    periodSale(window, context, 1, QStringLiteral("rose_season"));
+    waitForPictures(context);
+});
+
+LANQI_GALLERY_ENTRY("home_period_sale_description",
+                    [](Window &window, const GalleryContext &context) {
+                        periodSale(window, context, 0, QStringLiteral("new_user"));
+                        waitForPictures(context);
+                    });
+
+LANQI_GALLERY_ENTRY("home_period_sale_size_picker",
+                    [](Window &window, const GalleryContext &context) {
+                        LanQiPeriodSaleViewController *screen =
+                            periodSale(window, context, 0, QStringLiteral("mask_week"));
+                        if (!screen) return;
+                        // The lipstick comes in several shades.
+                        const auto &deals = screen->dealRows();
+                        for (int row = 0; row < deals.size(); ++row)
+                            if (deals[row].hash_id() == QLatin1String("hd1007")) {
+                                screen->m_tableView()->scrollToRowAtIndexPath(
+                                    IndexPath{0, row}, TableView::ScrollPosition::Middle, false);
+                                screen->checkAndRequestAddShopCart(row);
+                            }
+                        context.waitUntil([screen] { return screen->sizePicker() != nullptr; });
+                        waitForPictures(context);
+                    });
+
+LANQI_GALLERY_ENTRY("home_past_sales", [](Window &window, const GalleryContext &context) {
+    pastSales(window, context, QString());
+    waitForPictures(context);
+});
+
+LANQI_GALLERY_ENTRY("home_past_sales_keyword", [](Window &window, const GalleryContext &context) {
+    pastSales(window, context, QStringLiteral("玫瑰"));
+    waitForPictures(context);
+});
+
+LANQI_GALLERY_ENTRY("home_past_sales_last_page", [](Window &window, const GalleryContext &context) {
+    LanQiForeActivityViewController *screen = pastSales(window, context, QString());
+    if (!screen) return;
+    // Scrolled to the end: the second and last page has come, no see-more row follows.
+    TableView *table = screen->m_table_foreActivity();
+    table->setContentOffset(table->maximumContentOffset());
+    context.waitUntil([screen] { return screen->m_mutarray_productList().size() > 10; });
+    table->setContentOffset(table->maximumContentOffset());
+    waitForPictures(context);
+});
+
+LANQI_GALLERY_ENTRY("home_activity_description", [](Window &window, const GalleryContext &context) {
+    LanQiLimitBuyViewController *home = launchHome(window, context);
+    if (!home) return;
+    Go2PageUtility::go2ActivityDetialViewController(
+        home,
+        QStringLiteral("<h3>冬季补水节·面膜专场</h3><p>精选面膜<b>低至3折</"
+                       "b>，全场满199减30，满299再送玫瑰纯露旅行装。</p>"
+                       "<ul><li>活动时间：12月10日 0点至12月17日 "
+                       "24点</li><li>秒杀商品每天10点开抢，数量有限</li>"
+                       "<li>每人每款限购5件，售完即止</li></ul>"),
+        origin(context) + QStringLiteral("/img/activity_mask_week_640x268.png"), false);
+    onTop<LanQiActivityDetialViewController>(home, context);
+    waitForPictures(context);
+});
+
+LANQI_GALLERY_ENTRY("home_activity_description_text_only", [](Window &window,
+                                                              const GalleryContext &context) {
+    LanQiLimitBuyViewController *home = launchHome(window, context);
+    if (!home) return;
+    Go2PageUtility::go2ActivityDetialViewController(
+        home,
+        QStringLiteral("<h3>花间集玫瑰季</h3><p>玫瑰系列<b>全场8折</b>，买二送一同款旅行装。</p>"),
+        QString(), false);
+    onTop<LanQiActivityDetialViewController>(home, context);
+    waitForPictures(context);
+});
+
+LANQI_GALLERY_ENTRY("home_ad_web_page", [](Window &window, const GalleryContext &context) {
+    LanQiLimitBuyViewController *home = launchHome(window, context);
+    if (!home) return;
+    Go2PageUtility::showAdTypeImgUrlViewController(
+        origin(context) + QStringLiteral("/m/poster.html"), home);
+    auto *screen = onTop<LQAdTypeImgUrlViewController>(home, context);
+    if (screen)
+        context.waitUntil(
+            [screen] { return !screen->webView()->isLoading() && !screen->isRequesting(); });
+    waitForPictures(context);
+});
+
+LANQI_GALLERY_ENTRY("home_ad_picture_page", [](Window &window, const GalleryContext &context) {
+    LanQiLimitBuyViewController *home = launchHome(window, context);
+    if (!home) return;
+    Go2PageUtility::showAdTypeImgViewController(
+        origin(context) + QStringLiteral("/img/ad_winter_care_640x900.png"), home);
+    auto *screen = onTop<LQAdImageViewController>(home, context);
+    if (screen)
+        context.waitUntil(
+            [screen] { return !LQNetworking::hasPendingLoad(screen->bgImageView()); });
+    waitForPictures(context);
+});

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <memory>
+
+#include "home/HomeScreens.h"
+#include "home/LanQiLimitBuyViewController.h"
+#include "sandbox/SandboxServer.h"
+#include "sandbox/shop/ShopHandlers.h"
+#include "sandbox/shop/ShopState.h"
+#include "shell/PlaceholderScreens.h"
+#include "shell/ShellTestSupport.h"
+#include "ui/AlertView.h"
+#include "ui/Button.h"
+
+// The shell launched against the shop sandbox (its stateful handlers included), the home tab
+// loaded: the home lists' screens are opened from there as the router opens them.
+class HomeListsTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        HomeScreens::registerScreens();
+        m_shop = std::make_shared<ShopState>(m_server);
+        registerShopHandlers(m_server, m_shop);
+        // No update prompt over the screens under test.
+        m_server.handle("account/check_for_update.json", [](const SandboxRequest &) {
+            return SandboxReply::envelope(QJsonObject{{"has_update", "0"}});
+        });
+        ASSERT_NE(m_server.start(), 0);
+        Settings::current().setOverride(Settings::ApiBase, m_server.baseUrl());
+        launch();
+        m_window->show();
+        ASSERT_TRUE(home());
+        ASSERT_TRUE(TestSupport::waitUntil(
+            [this] { return home()->isRequestSuccess() && !home()->isRequestingHome(); }));
+        TestSupport::processEvents(50);
+        ASSERT_TRUE(AlertView::visibleAlerts().isEmpty());
+        m_server.clearRequests();
+    }
+    void TearDown() override {
+        ShellTest::TearDown();
+        for (const char *name :
+             {"LanQiLimitBuyViewController", "LanQiPeriodSaleViewController",
+              "LanQiForeActivityViewController", "LanQiActivityDetialViewController",
+              "LQAdTypeImgUrlViewController", "LQAdImageViewController"})
+            ScreenRegistry::unregisterScreen(name);
+    }
+
+    LanQiLimitBuyViewController *home() const {
+        return dynamic_cast<LanQiLimitBuyViewController *>(tab(0)->viewControllers().value(0));
+    }
+    ViewController *top() const { return tab(0)->topViewController(); }
+    // The screen the router pushed onto the home tab, once it is on top.
+    template <class Screen>
+    Screen *pushed() const {
+        Screen *screen = nullptr;
+        TestSupport::waitUntil([&] {
+            screen = dynamic_cast<Screen *>(top());
+            return screen != nullptr;
+        });
+        return screen;
+    }
+    PlaceholderViewController *placeholderOnTop(const QString &className) const {
+        auto *screen = dynamic_cast<PlaceholderViewController *>(top());
+        return screen && screen->className() == className ? screen : nullptr;
+    }
+
+    QList<SandboxRequest> requestsTo(const QString &path) const {
+        QList<SandboxRequest> out;
+        for (const SandboxRequest &r : m_server.requests())
+            if (r.path == path) out << r;
+        return out;
+    }
+    int badge() const { return tabs()->m_badgeView()->badgeValue(); }
+    static bool waitIdle(BaseViewController *screen) {
+        return TestSupport::waitUntil([screen] { return screen->g_loadingViewRetainCount() == 0; });
+    }
+    static bool waitForAlert() {
+        return TestSupport::waitUntil([] { return !AlertView::visibleAlerts().isEmpty(); });
+    }
+    static QString alertMessage() {
+        const auto alerts = AlertView::visibleAlerts();
+        return alerts.isEmpty() ? QString() : alerts.last()->message();
+    }
+    static void answerAlert(int button) {
+        ASSERT_FALSE(AlertView::visibleAlerts().isEmpty());
+        AlertView::visibleAlerts().last()->pressButton(button);
+        TestSupport::processEvents();
+    }
+    // A finger on a control of a row.
+    void tap(QWidget *control) const { Finger(control).tap(control->rect().center()); }
+
+    static QByteArray envelope(const QJsonValue &data, const QString &message = {}) {
+        return QJsonDocument(
+                   QJsonObject{
+                       {"result", "1"}, {"error", ""}, {"message", message}, {"data", data}})
+            .toJson(QJsonDocument::Compact);
+    }
+    QJsonObject fixtureData(const QString &path) const { return m_shop->fixtureData(path); }
+    // The next answer of the path, once.
+    void answerOnce(const QString &path, const QJsonValue &data, const QString &message = {}) {
+        m_server.script(path, ScriptedReply{200, envelope(data, message)});
+    }
+    // An account the sandbox knows under the login token the client will send.
+    void knowAccount(const QString &token, const QString &phone) {
+        std::lock_guard lock(m_shop->mutex());
+        ShopAccount account;
+        account.account = QStringLiteral("shopper_") + token;
+        account.uid = QStringLiteral("20088");
+        account.phone = phone;
+        m_shop->accounts.byName.insert(account.account, account);
+        m_shop->accounts.tokens.insert(token, account.account);
+    }
+    QStringList subscriptionsOf(const QString &token) {
+        std::lock_guard lock(m_shop->mutex());
+        return m_shop->accounts.byName.value(m_shop->accounts.tokens.value(token)).subscriptions;
+    }
+
+    std::shared_ptr<ShopState> m_shop;
+};
