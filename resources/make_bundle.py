@@ -71,7 +71,7 @@ NavButtonFilter NavButtonOrder NavButtonSearch QRCode Rectangle Rectangle_more S
 SectionBar SegmentNav1 SegmentNav2 SegmentNavDou SegmentSelected ShowMore ShowMoreButton
 SignUpQQ SignUpRenren SignUpWeibo SignUpZhifubao StarGrey SwitchBody SwitchKnob SwitchOff
 SwitchOn TabBarBgshadow TableCellBottom TableCellMedium TableCellTop Transport1 Transport2
-TransportNow avatar bg_luxurycell_1 bj bootFront1 bootFront8 bootbg1 bootbg2 bootbg3 bootbg4
+TransportNow avatar bg_luxurycell_1 bj bootbg1 bootbg2 bootbg3 bootbg4
 btn_appEvaluate btn_appEvaluateCancel btn_nextRecommend btn_nextRecommend_single category
 change_bind_phone_step1 change_bind_phone_step2 checkbox_noselect checkbox_select clear
 clock-icon com_garyArrowhead com_load_100x100 com_load_320x134 com_load_320x46 detailapp100x100
@@ -85,7 +85,7 @@ screening_done_normal screening_done_red_normal screening_done_select search_clo
 search_off search_on segmentController_normal segmentController_normal_1
 segmentController_select segmentController_select_1 shopCar_mall_detail shopCar_pop_detail
 sort_popular_desc sort_price_asc sort_price_desc sort_sale_count_desc special_barcode_icon
-special_mohe_icon star2 star3 star4 star5 starYe
+special_mohe_icon star2 star3 star4 star5 starYe sort_dIscount
 """.split()
 
 SOUNDS = {
@@ -191,6 +191,42 @@ def chevron(c, x, y, size, color, direction=1):
     c.line(x + size / 2 * direction, y, x - size / 2 * direction, y + size, 2.2, color)
 
 
+def nav_glyph(kind):
+    """White marks for the pink navigation bar; the plain bar button is a frosted frame."""
+    c = Canvas(30, 30)
+    if kind == "":
+        c = Canvas(50, 30)
+        c.rect(0, 0, 50, 30, (255, 255, 255, 150), 5)
+        c.rect(1, 1, 48, 28, (232, 80, 140), 4.5)
+        return c
+    if kind == "back":
+        chevron(c, 14, 15, 8, WHITE, -1)
+    elif kind == "magicwand":
+        c.line(7, 24, 19, 12, 2.6, WHITE)
+        c.polygon(star_points(21, 9, 6.5, 2.8), WHITE)
+    elif kind == "order":
+        for y in (9, 15, 21):
+            c.circle(8, y, 1.6, WHITE)
+            c.line(12, y, 23, y, 2.2, WHITE)
+    elif kind == "search":
+        c.ring(13, 13, 7, 2.4, WHITE)
+        c.line(18, 18, 24, 24, 3, WHITE)
+    elif kind == "share":
+        c.line(15, 6, 15, 18, 2.2, WHITE)
+        c.line(15, 6, 10.5, 10.5, 2.2, WHITE)
+        c.line(15, 6, 19.5, 10.5, 2.2, WHITE)
+        c.line(8, 15, 8, 24, 2.2, WHITE)
+        c.line(8, 24, 22, 24, 2.2, WHITE)
+        c.line(22, 24, 22, 15, 2.2, WHITE)
+    elif kind.startswith("favorite"):
+        c.polygon(star_points(15, 15.5, 10, 4.3), GOLD if "selected" in kind else WHITE)
+    elif kind == "filter":
+        c.polygon([(6, 8), (24, 8), (17, 16), (17, 23), (13, 25), (13, 16)], WHITE)
+    else:
+        c.circle(15, 15, 8, WHITE)
+    return c
+
+
 def selected_name(name):
     low = name.lower()
     return any(k in low for k in ("selected", "_sel", "highlight", "checked", "_on", "select", "_red",
@@ -215,6 +251,34 @@ def draw(name):
         c = Canvas(320, h, PINK)
         c.circle(160, h / 2 - 30, 46, WHITE)
         c.polygon(star_points(160, h / 2 - 30, 30, 13), PINK)
+        return c
+    if low == "nav_backimg":
+        c = Canvas(320, 44)
+        for y in range(44):  # a light top fading into the shop's pink
+            t = y / 43
+            c.rect(0, y, 320, 1, tuple(round(a + (b - a) * t) for a, b in zip((240, 52, 118), PINK)))
+        c.rect(0, 43, 320, 1, PINK_DARK)
+        return c
+    if low.startswith("navbutton"):
+        return nav_glyph(low[len("navbutton"):])
+    if low.startswith("shoppingcart"):
+        c = Canvas(36, 36)
+        c.circle(18, 18, 17, PINK_DARK if on else PINK)
+        c.line(8, 11, 11, 11, 2, WHITE)
+        c.polygon([(11, 11), (27, 13), (25, 21), (13, 21)], WHITE)
+        c.circle(14.5, 25, 2, WHITE)
+        c.circle(23.5, 25, 2, WHITE)
+        return c
+    if low in ("category", "clear"):
+        c = Canvas(31, 21)
+        if low == "category":
+            c.rect(0, 0, 31, 21, PINK, 10)
+        return c
+    if low in ("arrow", "arrow2"):
+        c = Canvas(31, 32)  # the category button: a bordered pill with its arrow at the right
+        c.rect(0, 1, 31, 30, (255, 255, 255, 70), 6)
+        base, tip = (13, 20) if low == "arrow" else (20, 13)  # down while closed, up while open
+        c.polygon([(17, base), (27, base), (22, tip)], WHITE)
         return c
     if "magicbox" in low and "568" in low:
         c = Canvas(320, 568, PINK_DARK if "night" in low else PINK)

@@ -32,15 +32,39 @@ QPixmap picture(const QString &name, const QString &type, const QSize &fallbackS
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF area(QPointF(0, 0), QSizeF(fallbackSize));
     if (name.startsWith(QLatin1String("bootFront"))) {
-        painter.setBrush(QColor(255, 255, 255, 230));
+        // Each page a card with its line; the seventh and eighth leave room for their buttons.
+        static const char *const captions[][2] = {
+            {"今日团购", "每天精选 大牌美妆"},       {"正品保证", "品牌直供 放心购买"},
+            {"名品特卖", "限时折扣 天天上新"},       {"美妆商城", "护肤彩妆 一站购齐"},
+            {"货到付款", "支付宝与货到付款 随心选"}, {"摇一摇", "魔盒惊喜 好礼相送"},
+            {"保持平庸", "还是活得漂亮？"},           {"我选择活得漂亮", "你呢？"},
+        };
+        const int page = qBound(1, name.mid(9).toInt(), 8) - 1;
+        painter.setBrush(QColor(255, 255, 255, 235));
         painter.setPen(Qt::NoPen);
-        painter.drawRoundedRect(area.adjusted(20, 20, -20, -120), 16, 16);
-        painter.setPen(QColor(228, 56, 125));
+        painter.drawRoundedRect(area.adjusted(20, 20, -20, -20), 16, 16);
+        painter.setBrush(QColor(228, 56, 125, 40));
+        painter.drawEllipse(QPointF(area.center().x(), 150), 90, 90);
+        painter.setBrush(QColor(228, 56, 125));
+        painter.drawEllipse(QPointF(area.center().x(), 150), 56, 56);
         QFont font(QStringLiteral("WenQuanYi Micro Hei"));
-        font.setPixelSize(40);
+        font.setPixelSize(44);
         font.setBold(true);
         painter.setFont(font);
-        painter.drawText(area.adjusted(20, 60, -20, -260), Qt::AlignCenter, name.mid(9));
+        painter.setPen(Qt::white);
+        painter.drawText(QRectF(area.center().x() - 56, 94, 112, 112), Qt::AlignCenter,
+                         QString::number(page + 1));
+        font.setPixelSize(26);
+        painter.setFont(font);
+        painter.setPen(QColor(228, 56, 125));
+        painter.drawText(QRectF(20, 256, area.width() - 40, 36), Qt::AlignCenter,
+                         QString::fromUtf8(captions[page][0]));
+        font.setPixelSize(16);
+        font.setBold(false);
+        painter.setFont(font);
+        painter.setPen(QColor(120, 120, 120));
+        painter.drawText(QRectF(20, 296, area.width() - 40, 28), Qt::AlignCenter,
+                         QString::fromUtf8(captions[page][1]));
     } else if (name.startsWith(QLatin1String("bootbg"))) {
         QLinearGradient gradient(0, 0, area.width(), 0);
         gradient.setColorAt(0, QColor(250, 214, 228));
