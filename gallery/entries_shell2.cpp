@@ -3,6 +3,9 @@
 #include <QPointer>
 
 #include "Gallery.h"
+#include "home/HomeScreens.h"
+#include "shell/DuzIvUduvAdivizerev.h"
+#include "shell/VedUrEroVuzoziva.h"
 #include "shell/LQWelcomePageViewController.h"
 #include "shell/LanQiFrontCoverViewController.h"
 #include "shell/LanQiPositionViewController.h"
@@ -50,4 +53,17 @@ LANQI_GALLERY_ENTRY("shell2_province_choice_first_start", [](Window &window, con
 LANQI_GALLERY_ENTRY("shell2_province_choice_from_settings", [](Window &window, const GalleryContext &) {
     auto *choice = new LanQiPositionViewController(true);
     window.setRootViewController(new NavigationController(choice));
+});
+
+// A deep link handed to the running client, as `lanqi "riziduriv://page/dealdetail?..."` does.
+LANQI_GALLERY_ENTRY("shell2_deep_link_product", [](Window &window, const GalleryContext &context) {
+    HomeScreens::registerScreens();
+    VedUrEroVuzoziva *app = Gallery::launchShop(window, context);
+    context.waitUntil([app] { return app->mviewController() != nullptr; });
+    app->applicationOpenURL("riziduriv://page/dealdetail?platform=iphone&hashid=hd1001", "lanqi");
+    context.waitUntil([app] {
+        NavigationController *nav = app->mviewController()->navigationControllerAt(0);
+        return nav && nav->viewControllers().size() > 1;
+    });
+    context.waitUntil([] { return false; }, 600);  // the push animation
 });
