@@ -92,10 +92,24 @@ void AppLifecycle::onStartLogActionSuccessWithData(const LQ_ResBaseData &) {
     LanqiLogAction::recordAcceptedLaunch();
 }
 
+namespace {
+// The version check's own failure handler.
+class UpdateErrors : public QObject, public LanqiBaseActionDelegate {
+public:
+    explicit UpdateErrors(AppLifecycle *lifecycle) : QObject(lifecycle), m_lifecycle(lifecycle) {}
+    void onRequestError(const Error &error) override { m_lifecycle->onUpdateRequestError(error); }
+
+private:
+    AppLifecycle *m_lifecycle;
+};
+}  // namespace
+
 void AppLifecycle::startVersionCheck(QObject *receiver, int tag) {
     if (!m_updateAction) {
         m_updateAction = new LanqiUpdateAction(this);
         m_updateAction->setParent(this);
+        m_updateErrors = new UpdateErrors(this);
+        m_updateAction->setBaseActionDelegate(m_updateErrors);
     }
     m_updateDelegate = receiver;
     m_updateAction->startUpdateAction(tag);
@@ -131,20 +145,24 @@ void AppLifecycle::dealWithUpdate(const LQ_UpdateData &data, const QString &mess
 }
 
 void AppLifecycle::onRequestError(const Error &error) {
-    if (error.code == 402)
-        return;
-    if (auto *receiver = dynamic_cast<LQ_UpdateDelegate *>(m_updateDelegate.data())) {
-        if (receiver->CallbackUpdateFailed(error)) {
-            m_updateDelegate = nullptr;
-            return;
-        }
-    }
-    if (error.description.isEmpty())
+    if (error.code == 402 || error.description.isEmpty())
         return;
     auto *alert = new AlertView(QStringLiteral("小琪提示"), error.description, this,
                                 QStringLiteral("确定"));
     alert->setTag(RequestErrorTag);
     alert->show();
+}
+
+void AppLifecycle::onUpdateRequestError(const Error &error) {
+    if (error.code == 402)
+        return;
+    if (auto *receiver = dynamic_cast<LQ_UpdateDelegate *>(m_updateDelegate.data())) {
+        const bool handled = receiver->CallbackUpdateFailed(error);
+        m_updateDelegate = nullptr;
+        if (handled)
+            return;
+    }
+    onRequestError(error);
 }
 
 void AppLifecycle::openUpdateURL() {

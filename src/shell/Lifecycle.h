@@ -59,7 +59,11 @@ public:
 
     void onStartLogActionSuccessWithData(const LQ_ResBaseData &data) override;
     void onUpdateActionSuccessWithData(const LQ_UpdateData &data, const QString &message) override;
+    // Failures of the launch log, the device-token upload and the magic-box request.
     void onRequestError(const Error &error) override;
+    // Failures of the version check: its receiver's, or the alert. Kept apart so that another
+    // request's failure never reaches the receiver waiting for the check.
+    void onUpdateRequestError(const Error &error);
     void alertViewDidDismissWithButtonIndex(AlertView *alert, int buttonIndex) override;
 
     static constexpr int CompulsoryUpdateTag = 8;
@@ -73,5 +77,6 @@ private:
     QPointer<LanqiLogAction> m_logAction;
     QPointer<LanqiUpdateAction> m_updateAction;
     QPointer<QObject> m_updateDelegate;
+    QPointer<QObject> m_updateErrors;
     bool m_inBackground = false;
 };

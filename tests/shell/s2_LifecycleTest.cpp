@@ -28,8 +28,7 @@ protected:
     QList<AlertView *> ours() const {
         QList<AlertView *> alerts;
         for (AlertView *alert : AlertView::visibleAlerts())
-            if (alert->delegate() == lifecycle)
-                alerts << alert;
+            if (alert->delegate() == lifecycle) alerts << alert;
         return alerts;
     }
     VirtualClock *clock = nullptr;
@@ -111,13 +110,44 @@ TEST_F(S2LaunchLogTest, TheLaunchLogCountsAcceptedLaunches) {
     defaults.remove("sendlog");
     for (const char *expected : {"1", "2"}) {
         lifecycle.sendserverlog();
-        ASSERT_TRUE(TestSupport::waitUntil(
-            [&] { return defaults.string("sendlog") == QString::fromLatin1(expected); }))
-            << expected;
+        ASSERT_TRUE(TestSupport::waitUntil([&] {
+            return defaults.string("sendlog") == QString::fromLatin1(expected);
+        })) << expected;
     }
     QStringList sent;
     for (const SandboxRequest &request : m_server.requests())
-        if (request.path == "tracker/launch.json")
-            sent << request.field("launch_times");
+        if (request.path == "tracker/launch.json") sent << request.field("launch_times");
     EXPECT_EQ(sent, (QStringList{"1", "2"}));
+}
+
+// A receiver waiting for the version check hears only the check's own failure: another of the
+// delegate's requests failing meanwhile (the magic-box state) raises the common alert instead.
+class S2VersionCheckErrorsTest : public ShellTest {};
+
+TEST_F(S2VersionCheckErrorsTest, OnlyTheChecksOwnFailureReachesItsReceiver) {
+    struct Receiver : QObject, LQ_UpdateDelegate {
+        QList<Error> failures;
+        bool CallbackUpdateFailed(const Error &error) override {
+            failures << error;
+            return true;
+        }
+    } receiver;
+    useSandbox();
+    launch();
+    const auto commonAlerts = [] {
+        int count = 0;
+        for (AlertView *alert : AlertView::visibleAlerts())
+            count += alert->tag() == AppLifecycle::RequestErrorTag;
+        return count;
+    };
+    ScriptedReply slow{200, R"({"result":"0","error":"","message":"维护中","data":null})"};
+    slow.delayMs = 300;
+    m_server.script("account/check_for_update.json", slow);
+    m_app->lifecycle()->startVersionCheck(&receiver, 1);
+    m_app->lifecycle()->onRequestError(Error{"网络错误", 10500, "当前网络异常"});
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return commonAlerts() == 1; }));
+    EXPECT_TRUE(receiver.failures.isEmpty());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !receiver.failures.isEmpty(); }));
+    EXPECT_EQ(receiver.failures.first().description, QStringLiteral("维护中"));
+    EXPECT_EQ(commonAlerts(), 1);
 }
