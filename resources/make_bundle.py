@@ -71,7 +71,7 @@ NavButtonFilter NavButtonOrder NavButtonSearch QRCode Rectangle Rectangle_more S
 SectionBar SegmentNav1 SegmentNav2 SegmentNavDou SegmentSelected ShowMore ShowMoreButton
 SignUpQQ SignUpRenren SignUpWeibo SignUpZhifubao StarGrey SwitchBody SwitchKnob SwitchOff
 SwitchOn TabBarBgshadow TableCellBottom TableCellMedium TableCellTop Transport1 Transport2
-TransportNow avatar bg_luxurycell_1 bj bootbg1 bootbg2 bootbg3 bootbg4
+TransportNow avatar bg_luxurycell_1 bj
 btn_appEvaluate btn_appEvaluateCancel btn_nextRecommend btn_nextRecommend_single category
 change_bind_phone_step1 change_bind_phone_step2 checkbox_noselect checkbox_select clear
 clock-icon com_garyArrowhead com_load_100x100 com_load_320x134 com_load_320x46 detailapp100x100
