@@ -11,7 +11,7 @@
 #include "platform/Animations.h"
 #include "ui/TableView.h"
 #include "ui/ViewExtensions.h"
-#include "home/HomeViews.h"
+#include "views/ProductListCells.h"
 
 namespace {
 
@@ -59,8 +59,12 @@ public:
     QList<LQ_HomeDealItemData> deals;
     int numberOfRowsInSection(TableView *, int) override { return int(deals.size()); }
     TableViewCell *cellForRowAtIndexPath(TableView *table, const IndexPath &path) override {
-        auto *cell = static_cast<LanQi_HomeDealCell *>(table->dequeueReusableCell("deal"));
-        if (!cell) cell = createCell<LanQi_HomeDealCell>(QStringLiteral("deal"));
+        auto *cell = qobject_cast<LanQi_ProductListTabelCell *>(
+            table->dequeueReusableCell(ProductListCells::kProductRowIdentifier));
+        if (!cell) {
+            cell = LanQi_ProductListTabelCell::fromNib();
+            cell->setCellDefaultUI();
+        }
         cell->setDisplayData(deals.at(path.row));
         return cell;
     }

@@ -89,8 +89,7 @@ private:
         auto *widget = qobject_cast<QWidget *>(object);
         QWidget *table = homeTable ? homeTable() : nullptr;
         return widget && table && table->isAncestorOf(widget) &&
-               (object->inherits("LanQi_ProductListTabelCell") ||
-                object->inherits("LanQi_HomeDealCell"));
+               object->inherits("LanQi_ProductListTabelCell");
     }
 };
 

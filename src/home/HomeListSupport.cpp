@@ -1,10 +1,13 @@
 #include "home/HomeListSupport.h"
 
+#include "api/LQNetworkingImageView.h"
+#include "api/requests/cart/CartRequests.h"
 #include "platform/Clock.h"
 #include "platform/TextNumbers.h"
 #include "shell/DuzIvUduvAdivizerev.h"
 #include "shell/VedUrEroVuzoziva.h"
 #include "ui/AlertView.h"
+#include "ui/Button.h"
 #include "ui/Color.h"
 #include "ui/ImageExtensions.h"
 #include "ui/ImageView.h"
@@ -12,6 +15,7 @@
 #include "ui/SoundEffects.h"
 #include "ui/TableView.h"
 #include "views/LQHelper.h"
+#include "views/ProductListCells.h"
 
 HomePullToRefresh::HomePullToRefresh(TableView *table, std::function<bool()> reload,
                                      QObject *parent)
@@ -28,13 +32,18 @@ HomePullToRefresh::~HomePullToRefresh() {
 }
 
 void HomePullToRefresh::reloadTableViewDataSource() {
+    ++m_pulls;
     m_reloading = true;
     if (!m_reload || !m_reload()) loadEnded();
 }
 
 void HomePullToRefresh::loadEnded() {
-    if (m_reloading) performAfterDelay(0, this, [this] { doneLoadingTableViewData(); });
+    if (!m_reloading) return;
     m_reloading = false;
+    const int pull = m_pulls;
+    performAfterDelay(0, this, [this, pull] {
+        if (pull == m_pulls) doneLoadingTableViewData();
+    });
 }
 
 void HomePullToRefresh::doneLoadingTableViewData() {
@@ -87,6 +96,49 @@ DuzIvUduvAdivizerev *mainTabBar() {
 void setCartBadge(const QString &cartTotalQuantity) {
     if (DuzIvUduvAdivizerev *tabs = mainTabBar())
         tabs->setBadgeNumber(TextNumbers::intValue(cartTotalQuantity));
+}
+
+void cartAddAnswered(const LQ_CartAddData &data, const LanqiCartAddAction *action) {
+    if (data.result() == QLatin1String("success")) {
+        setCartBadge(data.cart_total_quantity());
+        return;
+    }
+    const QString reason = action ? action->retMessage() : QString();
+    if (!reason.trimmed().isEmpty()) showAlert(reason);
+}
+
+void showRowBadge(LanQi_ProductListTabelCell *cell, const QString &tag) {
+    if (tag.isEmpty()) {
+        cell->m_imageview_back()->hide();
+        return;
+    }
+    LQNetworking::setImageWithURLString(cell->m_imageview_back(), tag, LQImageAnimation::fade(0.6));
+    cell->m_imageview_back()->show();
+}
+
+void showRowPicture(LanQi_ProductListTabelCell *cell, const QString &url) {
+    const bool now = ProductListCells::mayLoadPicture(url);
+    cell->m_downpicBtn()->setVisible(!now);
+    if (now)
+        LQNetworking::setImageWithURLString(
+            cell->m_imageview_info(), url,
+            Extend::noCacheImageNamed(QStringLiteral("com_load_100x100.png")).toImage(),
+            LQImageAnimation::fade(0.6));
+    else
+        LQNetworking::setCacheImageWithURLString(
+            cell->m_imageview_info(), url,
+            Extend::noCacheImageNamed(QStringLiteral("detailapp100x100.png")).toImage());
+}
+
+void downloadRowPicture(LanQi_ProductListTabelCell *cell, const QString &url,
+                        const QImage &placeholder) {
+    QPointer<Button> button = cell->m_downpicBtn();
+    LQNetworking::setImageWithURLString(cell->m_imageview_info(), url, placeholder,
+                                        LQImageAnimation::fade(0.6),
+                                        [button](const auto &, const auto &, const QImage &) {
+                                            if (button) button->hide();
+                                        },
+                                        {});
 }
 
 void playAddToCartSound() {

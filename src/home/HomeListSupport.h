@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPointer>
 #include <QString>
 #include <functional>
@@ -13,6 +14,9 @@ class AnimationDelegate;
 class DuzIvUduvAdivizerev;
 class ImageView;
 class KeyframeAnimation;
+class LanQi_ProductListTabelCell;
+class LanqiCartAddAction;
+class LQ_CartAddData;
 class ScrollView;
 class TableView;
 class QWidget;
@@ -34,8 +38,8 @@ public:
     // A pull: the list reloads; a pull that sends nothing ends at once.
     void reloadTableViewDataSource();
     // The pull's load answered or failed: the header leaves its loading state on the next turn
-    // (after it took it). Only a pull's own answer ends it, so an earlier answer never ends a
-    // later pull.
+    // (after it took it), unless another pull has begun by then. Answers of loads that no pull
+    // started end nothing.
     void loadEnded();
     void doneLoadingTableViewData();
 
@@ -53,11 +57,12 @@ private:
     QPointer<EGORefreshTableHeaderView> m_header;
     std::function<bool()> m_reload;
     bool m_reloading = false;
+    int m_pulls = 0;  // tells an earlier pull's late end from the current pull's
 };
 
-// What the home tab's lists share: their requests, the alerts, and, when a row puts its
-// product into the cart, the mall product's decision, the sound, the flight to the cart tab
-// and the badge.
+// What the home tab's lists share: their requests, the alerts, the pictures of their product
+// rows, and, when a row puts its product into the cart, the mall product's decision, the
+// sound, the flight to the cart tab and the badge.
 namespace HomeListSupport {
 
 // The screen's request of a kind: made once as the screen's child, and pointed at the screen
@@ -94,6 +99,18 @@ void showAlert(const QString &message, const QString &button = QStringLiteral("ç
 
 DuzIvUduvAdivizerev *mainTabBar();
 void setCartBadge(const QString &cartTotalQuantity);
+// The cart request's answer: a success sets the badge; a refusal shows the server's message,
+// since the flight has already shown the product going in.
+void cartAddAnswered(const LQ_CartAddData &data, const LanqiCartAddAction *action);
+
+// The shared product row's badge: the tag picture, hidden without one.
+void showRowBadge(LanQi_ProductListTabelCell *cell, const QString &tag);
+// The row's picture as the picture setting allows: loaded now, or the stored one (else the
+// stand-in) with the download button.
+void showRowPicture(LanQi_ProductListTabelCell *cell, const QString &url);
+// The download button's load over the placeholder; the button goes once the picture is in.
+void downloadRowPicture(LanQi_ProductListTabelCell *cell, const QString &url,
+                        const QImage &placeholder);
 
 // "addShopCarAudio" of type "caf", loaded once.
 void playAddToCartSound();

@@ -4,16 +4,9 @@
 #include <cmath>
 
 #include "api/LQNetworkingImageView.h"
-#include "platform/Fonts.h"
-#include "platform/Settings.h"
-#include "ui/AlertOverlayWindow.h"
 #include "ui/Button.h"
-#include "ui/Color.h"
-#include "ui/Gestures.h"
 #include "ui/ImageExtensions.h"
 #include "ui/ImageView.h"
-#include "ui/Label.h"
-#include "ui/ViewAnimation.h"
 #include "views/Labels.h"
 
 namespace {
@@ -208,40 +201,4 @@ LanQi_HomeAdTableCell::LanQi_HomeAdTableCell(const QString &reuseIdentifier, QWi
     View::setFrame(m_image, QRectF(0, 5, 320, 46));
     m_image->show();
     setSelectionStyle(SelectionStyle::None);
-}
-
-// ---- LanQi_HomeDealCell
-
-LanQi_HomeDealCell::LanQi_HomeDealCell(const QString &reuseIdentifier, QWidget *parent)
-    : LQBaseProductCell(reuseIdentifier, parent) {}
-
-void LanQi_HomeDealCell::setUp() {
-    LQBaseProductCell::setUp();
-    m_tagImage = new ImageView(this);
-    View::setFrame(m_tagImage, QRectF(10, 10, 40, 40));
-    m_tagImage->hide();
-    m_downPic = new Button(this);
-    m_downPic->setTitle(QStringLiteral("点击下载图片"));
-    m_downPic->setTitleColor(Color::gray());
-    m_downPic->titleLabel()->setFont(Fonts::system(10));
-    View::setFrame(m_downPic, QRectF(10, 85, 100, 20));
-    m_downPic->hide();
-    m_buyerLabel = new Label(this);
-    m_buyerLabel->setFont(Fonts::system(12));
-    m_buyerLabel->setTextColor(mutedGrey());
-    View::setFrame(m_buyerLabel, QRectF(120, 90, 110, 18));
-    m_buyerLabel->show();
-    if (m_productNameLabel) m_productNameLabel->setNumberOfLines(2);
-}
-
-void LanQi_HomeDealCell::setDisplayData(const LQ_HomeDealItemData &deal) {
-    m_productNameLabel->setText(deal.product_name());
-    setDiscountedPriceLabelText(QJsonValue(deal.discounted_price()));
-    setOriginPriceLabelText(QJsonValue(deal.original_price()));
-    if (!deal.discount().isEmpty())
-        setDiscountLabelText(deal.discount());
-    else
-        m_discountLabel->setText(QString());
-    m_buyerLabel->setText(QStringLiteral("%1人已购买").arg(deal.buyer_number().isEmpty() ? QStringLiteral("0")
-                                                                                     : deal.buyer_number()));
 }

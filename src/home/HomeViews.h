@@ -6,19 +6,17 @@
 #include <QWidget>
 #include <optional>
 
-#include "models/LQ_HomeDealItemData.h"
 #include "models/LQ_MallNewData.h"
 #include "platform/Clock.h"
 #include "ui/Button.h"
 #include "ui/ScrollView.h"
-#include "views/BaseCells.h"
+#include "ui/TableViewCell.h"
 #include "views/SmallViews.h"
 
 class Button;
 class Control;
 class GrayPageControl;
 class ImageView;
-class Label;
 
 // ---- Focus-image carousel
 
@@ -137,26 +135,6 @@ public:
 
 private:
     ImageView *m_image;
-};
-
-// ---- The deal row
-
-class LanQi_HomeDealCell : public LQBaseProductCell {
-    Q_OBJECT
-public:
-    explicit LanQi_HomeDealCell(const QString &reuseIdentifier, QWidget *parent = nullptr);
-    void setUp() override;
-    void setDisplayData(const LQ_HomeDealItemData &deal);
-
-    Button *m_btn_downPic() const { return m_downPic; }
-    ImageView *m_imageview_info() const { return m_productImage; }
-    ImageView *tagImageView() const { return m_tagImage; }
-    Label *buyerLabel() const { return m_buyerLabel; }
-
-private:
-    Button *m_downPic = nullptr;
-    ImageView *m_tagImage = nullptr;
-    Label *m_buyerLabel = nullptr;
 };
 
 // ---- Menus

@@ -299,14 +299,7 @@ LanQi_ProductListTabelCell *LanQiForeActivityViewController::cellAt(int row) con
 void LanQiForeActivityViewController::downleftPic(int row) {
     LanQi_ProductListTabelCell *cell = cellAt(row);
     if (!cell || row >= m_rows.size()) return;
-    QPointer<Button> button = cell->m_downpicBtn();
-    LQNetworking::setImageWithURLString(cell->m_imageview_info(), m_rows.at(row).image(),
-                                        cell->m_imageview_info()->image().toImage(),
-                                        LQImageAnimation::fade(0.6),
-                                        [button](const auto &, const auto &, const QImage &) {
-                                            if (button) button->hide();
-                                        },
-                                        {});
+    downloadRowPicture(cell, m_rows.at(row).image(), cell->m_imageview_info()->image().toImage());
 }
 
 // ---- Search

@@ -32,29 +32,16 @@
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/SidePanelController.h"
-#include "ui/SoundEffects.h"
 #include "ui/ViewAnimation.h"
 #include "views/LQHelper.h"
+#include "views/ProductListCells.h"
 #include "views/SmallViews.h"
+
+using namespace HomeListSupport;
 
 namespace {
 int g_limitListCount = 0;
 int g_curHashidIndex = 0;
-
-const QString kAlertTitle = QStringLiteral("小琪提示");
-
-void showAlert(const QString &message, const QString &button = QStringLiteral("确定")) {
-    auto *alert = new AlertView(kAlertTitle, message, nullptr, button, {});
-    alert->show();
-}
-
-DuzIvUduvAdivizerev *mainTabBar() {
-    VedUrEroVuzoziva *app = VedUrEroVuzoziva::shared();
-    return app ? app->mviewController() : nullptr;
-}
-
-// The "@2x" rule of the bundle, as an image for the loading placeholders.
-QImage placeholder(const QString &name) { return Extend::noCacheImageNamed(name).toImage(); }
 }  // namespace
 
 int LanQiLimitBuyViewController::getLimitlistCount() { return g_limitListCount; }
@@ -77,7 +64,6 @@ LanQiLimitBuyViewController::~LanQiLimitBuyViewController() {
         action->setBaseActionDelegate(nullptr);
         action->cancelRequest();
     }
-    if (m_refreshHeader) m_refreshHeader->setIsNotShowInScreen(true);
     if (m_focusView) m_focusView->invalidateAutoScrollTimer();
 }
 
@@ -111,10 +97,13 @@ void LanQiLimitBuyViewController::viewDidLoad() {
     m_table->setSeparatorColor(Color::rgb(236, 236, 236));
     m_table->show();
 
-    m_refreshHeader = new EGORefreshTableHeaderView(QRectF(0, -height, 320, height), m_table);
-    m_refreshHeader->setDelegate(this);
-    m_refreshHeader->setParentScrollView(m_table);
-    m_table->addSubview(m_refreshHeader, QRectF(0, -height, 320, height));
+    m_pull = new HomePullToRefresh(
+        m_table,
+        [this] {
+            Analytics::current().event(QStringLiteral("deal_xialashuaxin"));
+            return doRefreshAndShowBottomAd();
+        },
+        this);
 
     createCategoryStrip();
     createBtnOfMagicWandMenu();
@@ -156,9 +145,7 @@ void LanQiLimitBuyViewController::viewWillAppear(bool animated) {
 
     if (!m_isShowBox) {
         startLoading();  // the request stops it when it completes
-        if (!m_moheshow) m_moheshow = new LanqiMagicShowAction(this);
-        m_moheshow->setParent(this);
-        m_moheshow->startMagicShow();
+        requestFor(m_moheshow, this)->startMagicShow();
     }
     // A hidden tab bar comes back unless the "hidesTabBar" notice asked to keep it hidden once.
     if (DuzIvUduvAdivizerev *tabs = mainTabBar(); tabs && tabs->tabBarHidden())
@@ -310,19 +297,19 @@ void LanQiLimitBuyViewController::clearAppIcons() {
     for (LQ_HomeDealItemData &deal : m_deals) deal.setAppIcon(QImage());
 }
 
-void LanQiLimitBuyViewController::doRefresh() {
+bool LanQiLimitBuyViewController::doRefresh() {
     clearAppIcons();
-    if (!m_reloading) {
+    if (!isReloading()) {
         m_table->hide();
         resetDataSource();
     }
-    requestHomeDealWithPage(m_currPage, m_currPageSize);
+    return requestHomeDealWithPage(m_currPage, m_currPageSize);
 }
 
-void LanQiLimitBuyViewController::doRefreshAndShowBottomAd() {
-    if (m_isRequesting) return;
+bool LanQiLimitBuyViewController::doRefreshAndShowBottomAd() {
+    if (m_isRequesting) return false;
     m_isRefresh = true;
-    doRefresh();
+    return doRefresh();
 }
 
 void LanQiLimitBuyViewController::getcodAnddoRefreshAndShowBottomAd() {
@@ -332,8 +319,8 @@ void LanQiLimitBuyViewController::getcodAnddoRefreshAndShowBottomAd() {
     QFile::remove(AppPaths::documents() + QStringLiteral("/cache.txt"));
 }
 
-void LanQiLimitBuyViewController::requestHomeDealWithPage(int page, int perPage) {
-    if (m_isRequesting) return;
+bool LanQiLimitBuyViewController::requestHomeDealWithPage(int page, int perPage) {
+    if (m_isRequesting) return false;
     m_isRequesting = true;
     startLoading();
     if (!m_homeDealsAction) m_homeDealsAction = new LanqiHomeDealsAction(this);
@@ -342,6 +329,7 @@ void LanQiLimitBuyViewController::requestHomeDealWithPage(int page, int perPage)
     std::optional<QString> firstOpen;
     if (defaults.contains("is_first_open")) firstOpen = defaults.string("is_first_open");
     m_homeDealsAction->requestHomeDealActionWithPage(page, perPage, HomeDealRules::sortKeyName(m_sortType), firstOpen);
+    return true;
 }
 
 void LanQiLimitBuyViewController::successWithHomecCategoriesData(const LQ_HomecCategoriesData &data) {
@@ -352,16 +340,15 @@ void LanQiLimitBuyViewController::successWithHomecCategoriesData(const LQ_HomecC
 
 void LanQiLimitBuyViewController::successWithHomeDeal(const LQ_HomePageData &data) {
     m_isRequestSuccess = true;
-    if (!m_reloading) {
-        if (m_refreshHeader) m_refreshHeader->refreshLastUpdatedDate();
-        successWithHomeDealDone(data);
-    } else {
-        performAfterDelay(0, this, [this, data] { doneLoadingTableViewData(data); });
-    }
+    // A pull's header takes the date when the pull ends.
+    if (!isReloading() && refreshHeaderView()) refreshHeaderView()->refreshLastUpdatedDate();
+    successWithHomeDealDone(data);
+    if (m_pull) m_pull->loadEnded();
 }
 
 void LanQiLimitBuyViewController::successWithHomeDealDone(const LQ_HomePageData &data) {
-    if (m_reloading) resetDataSource();
+    // A pull kept the old list on the screen until now.
+    if (isReloading()) resetDataSource();
     stopLoading();
     m_table->show();
     m_isRequesting = false;
@@ -374,9 +361,7 @@ void LanQiLimitBuyViewController::successWithHomeDealDone(const LQ_HomePageData 
     m_scrollAds = int(ads.top().size());
     m_bottomAds = int(ads.bottom().size());
 
-    if (!m_isChangeCity)
-        if (DuzIvUduvAdivizerev *tabs = mainTabBar())
-            tabs->setBadgeNumber(TextNumbers::intValue(data.cart_total_quantity()));
+    if (!m_isChangeCity) setCartBadge(data.cart_total_quantity());
     m_isChangeCity = false;
 
     m_lastPage = m_currPage;
@@ -424,46 +409,26 @@ void LanQiLimitBuyViewController::successWithHomeDealDone(const LQ_HomePageData 
 
 void LanQiLimitBuyViewController::onRequestError(const Error &error) {
     stopLoading();
-    if (m_reloading) performAfterDelay(0, this, [this] { doneLoadingTableViewData(std::nullopt); });
-    m_isRequesting = false;
-    m_isRequestSuccess = false;
-    m_table->show();
+    // Another request's failure (a row's detail, the cart) leaves a running list load and its
+    // pull alone: ended early, the pull would add the answer to the old list instead of
+    // replacing it.
+    if (!m_homeDealsAction || !m_homeDealsAction->isRequesting()) {
+        if (m_pull) m_pull->loadEnded();
+        m_isRequesting = false;
+        m_isRequestSuccess = false;
+        m_table->show();
+    }
     showAlert(error.description);
 }
 
 // ---- Pull-to-refresh
 
-void LanQiLimitBuyViewController::reloadTableViewDataSource() {
-    m_reloading = true;
-    doRefreshAndShowBottomAd();
-}
-
-void LanQiLimitBuyViewController::doneLoadingTableViewData(const std::optional<LQ_HomePageData> &data) {
-    if (data) successWithHomeDealDone(*data);
-    if (m_refreshHeader) m_refreshHeader->refreshLastUpdatedDate();
-    m_reloading = false;
-    if (m_refreshHeader) m_refreshHeader->egoRefreshScrollViewDataSourceDidFinishedLoading(m_table);
-}
-
-void LanQiLimitBuyViewController::egoRefreshTableHeaderDidTriggerRefresh(EGORefreshTableHeaderView *) {
-    Analytics::current().event(QStringLiteral("deal_xialashuaxin"));
-    reloadTableViewDataSource();
-}
-
-bool LanQiLimitBuyViewController::egoRefreshTableHeaderDataSourceIsLoading(EGORefreshTableHeaderView *) {
-    return m_reloading;
-}
-
-QDateTime LanQiLimitBuyViewController::egoRefreshTableHeaderDataSourceLastUpdated(EGORefreshTableHeaderView *) {
-    return QDateTime::fromSecsSinceEpoch(qint64(Clock::current().now()));
-}
-
 void LanQiLimitBuyViewController::scrollViewDidScroll(ScrollView *scrollView) {
-    if (m_refreshHeader) m_refreshHeader->egoRefreshScrollViewDidScroll(scrollView);
+    if (m_pull) m_pull->scrollViewDidScroll(scrollView);
 }
 
 void LanQiLimitBuyViewController::scrollViewDidEndDragging(ScrollView *scrollView, bool) {
-    if (m_refreshHeader) m_refreshHeader->egoRefreshScrollViewDidEndDragging(scrollView);
+    if (m_pull) m_pull->scrollViewDidEndDragging(scrollView);
 }
 
 // ---- Ordering
@@ -557,40 +522,54 @@ bool LanQiLimitBuyViewController::isEndTime(const LQ_HomeDealItemData &deal) con
     return TextNumbers::doubleValue(deal.end_time()) - TextNumbers::doubleValue(m_homeData.server_current_time()) < 0;
 }
 
-void LanQiLimitBuyViewController::configureDealCell(LanQi_HomeDealCell *cell, const LQ_HomeDealItemData &deal,
-                                                    int row) {
-    cell->setCellIndexPath(IndexPath{0, row});
-    cell->setDelegate(this);
+TableViewCell *LanQiLimitBuyViewController::constructProductListCell(TableView *table, int row) {
+    auto *cell = qobject_cast<LanQi_ProductListTabelCell *>(
+        table->dequeueReusableCell(ProductListCells::kProductRowIdentifier));
+    if (!cell) {
+        cell = LanQi_ProductListTabelCell::fromNib();
+        cell->setCellDefaultUI();
+        // The row's own height places the cart button on its bottom.
+        View::setFrame(cell, QRectF(0, 0, 320, kDealRowHeight));
+        cell->m_btn_remind()->addTarget(
+            this, ControlEvent::TouchUpInside, [this, cell](Control *, const TouchEvent &) {
+                buyButtonClickedWithIndexPath(m_table->indexPathForCell(cell));
+            });
+        cell->m_downpicBtn()->addTarget(this, ControlEvent::TouchUpInside,
+                                        [this, cell](Control *, const TouchEvent &) {
+                                            if (auto path = m_table->indexPathForCell(cell))
+                                                downleftPic(path->row);
+                                        });
+    }
+    configureDealCell(cell, m_deals.at(row - m_barAds));
+    return cell;
+}
+
+void LanQiLimitBuyViewController::configureDealCell(LanQi_ProductListTabelCell *cell,
+                                                    const LQ_HomeDealItemData &deal) {
     cell->setDisplayData(deal);
+    // Only a picture address makes a badge; the answer's tags may be plain words.
     const QString tag = deal.tag();
-    if (tag.startsWith(QLatin1String("http://")) || tag.startsWith(QLatin1String("https://"))) {
-        LQNetworking::setImageWithURLString(cell->tagImageView(), tag, LQImageAnimation::fade(0.6));
-        cell->tagImageView()->show();
-    } else {
-        cell->tagImageView()->hide();
-    }
-    const QString image = deal.image();
-    cell->m_btn_downPic()->removeTarget(this);
-    if (cell->mayLoadPicture(image)) {
-        cell->m_btn_downPic()->hide();
-        LQNetworking::setImageWithURLString(cell->m_imageview_info(), image, placeholder("com_load_100x100.png"),
-                                            LQImageAnimation::fade(0.6));
-    } else {
-        cell->m_btn_downPic()->show();
-        cell->m_btn_downPic()->addTarget(this, ControlEvent::TouchUpInside,
-                                         [this, row](Control *, const TouchEvent &) { downleftPic(row); });
-        LQNetworking::setCacheImageWithURLString(cell->m_imageview_info(), image,
-                                                 Bundle::imageNamed("detailapp100x100").toImage());
-    }
-    const bool soldOut = deal.status() == QLatin1String("2") || isEndTime(deal);
+    const bool picture =
+        tag.startsWith(QLatin1String("http://")) || tag.startsWith(QLatin1String("https://"));
+    showRowBadge(cell, picture ? tag : QString());
+    showRowPicture(cell, deal.image());
+
+    // The home's place for the share and sold-out styles; the cart style places itself.
+    Button *button = cell->m_btn_remind();
+    View::setFrame(button, QRectF(238, 84, 70, 29));
+    button->setShowsTouchWhenHighlighted(true);
     VedUrEroVuzoziva *app = VedUrEroVuzoziva::shared();
-    if (soldOut) {
+    if (deal.status() == QLatin1String("2") || isEndTime(deal))
         cell->setSoldOutButtonUIStyle();
-    } else if (!app || app->m_getWXmes() != 1) {
+    else if (!app || app->m_getWXmes() != 1)
         cell->setBuyButtonUIStyle();
-    } else {
+    else
         cell->setShareButtonUIStyle();
-    }
+}
+
+LanQi_ProductListTabelCell *LanQiLimitBuyViewController::dealCellAt(int row) const {
+    return qobject_cast<LanQi_ProductListTabelCell *>(
+        m_table->cellForRowAtIndexPath(IndexPath{0, row}));
 }
 
 TableViewCell *LanQiLimitBuyViewController::cellForRowAtIndexPath(TableView *table, const IndexPath &indexPath) {
@@ -604,11 +583,12 @@ TableViewCell *LanQiLimitBuyViewController::cellForRowAtIndexPath(TableView *tab
                                             Bundle::imageNamed("com_load_320x46").toImage(), LQImageAnimation::fade(0.6));
         return cell;
     }
-    case RowKind::Deal: {
-        auto *cell = dynamic_cast<LanQi_HomeDealCell *>(table->dequeueReusableCell(QStringLiteral("ProductListIdentifierCell")));
-        if (!cell) cell = createCell<LanQi_HomeDealCell>(QStringLiteral("ProductListIdentifierCell"));
-        configureDealCell(cell, m_deals.at(r - m_barAds), r);
-        return cell;
+    case RowKind::Deal:
+        return constructProductListCell(table, r);
+    case RowKind::PastSales: {
+        TableViewCell *cell =
+            table->dequeueReusableCell(ProductListCells::kOldProductListIdentifier);
+        return cell ? cell : LanQi_OldProductListTableCell::fromNib();
     }
     default: {
         TableViewCell *cell = table->dequeueReusableCell(QStringLiteral("NullCellIdentifier"));
@@ -620,7 +600,7 @@ TableViewCell *LanQiLimitBuyViewController::cellForRowAtIndexPath(TableView *tab
 qreal LanQiLimitBuyViewController::heightForRowAtIndexPath(TableView *, const IndexPath &indexPath) {
     switch (rowKind(indexPath.row)) {
     case RowKind::Ad: return 56;
-    case RowKind::Deal: return 120;
+    case RowKind::Deal: return kDealRowHeight;
     case RowKind::PastSales: return 40;
     default: return 0;
     }
@@ -655,17 +635,12 @@ void LanQiLimitBuyViewController::didSelectRowAtIndexPath(TableView *table, cons
 }
 
 void LanQiLimitBuyViewController::downleftPic(int row) {
-    auto deal = dealAt(row - m_barAds);
-    auto *cell = dynamic_cast<LanQi_HomeDealCell *>(m_table->cellForRowAtIndexPath(IndexPath{0, row}));
+    const auto deal = dealAt(row - m_barAds);
+    LanQi_ProductListTabelCell *cell = dealCellAt(row);
     if (!deal || !cell) return;
-    cell->m_btn_downPic()->hide();
-    QPointer<Button> button = cell->m_btn_downPic();
-    LQNetworking::setImageWithURLString(cell->m_imageview_info(), deal->image(), placeholder("com_load_100x100.png"),
-                                        LQImageAnimation::fade(0.6),
-                                        [button](const auto &, const auto &, const QImage &) {
-                                            if (button) button->hide();
-                                        },
-                                        {});
+    cell->m_downpicBtn()->hide();
+    downloadRowPicture(cell, deal->image(),
+                       Extend::noCacheImageNamed(QStringLiteral("com_load_100x100.png")).toImage());
 }
 
 void LanQiLimitBuyViewController::selectFocusImageItemAtIndex(int index) {
@@ -720,10 +695,8 @@ void LanQiLimitBuyViewController::menuItemBeSelected(int item) {
 void LanQiLimitBuyViewController::GotoMagicBox() {
     if (m_magicPrizeAction && m_magicPrizeAction->isRequesting()) return;
     cancelMagicPrizeAction();
-    m_magicPrizeAction = new LanqiMagicPrizeAction(this);
-    m_magicPrizeAction->setParent(this);
     startLoading();
-    m_magicPrizeAction->startMagicPrize();
+    requestFor(m_magicPrizeAction, this)->startMagicPrize();
 }
 
 void LanQiLimitBuyViewController::GotoZxing() {
@@ -735,9 +708,7 @@ void LanQiLimitBuyViewController::GotoZxing() {
 
 void LanQiLimitBuyViewController::cancelMagicPrizeAction() {
     if (!m_magicPrizeAction) return;
-    m_magicPrizeAction->setDelegate(nullptr);
-    m_magicPrizeAction->setBaseActionDelegate(nullptr);
-    m_magicPrizeAction->cancelRequest();
+    cancelRequest(m_magicPrizeAction.data());
     m_magicPrizeAction->deleteLater();
     m_magicPrizeAction = nullptr;
     stopLoading();
@@ -837,9 +808,7 @@ void LanQiLimitBuyViewController::checkAndRequestAddShopCart(int row) {
     m_cIndex = IndexPath{0, row};
     m_hashId = deal->hash_id();
     startLoading();
-    if (!m_dealDetailAction) m_dealDetailAction = new LanQiDealDetailAction(this);
-    m_dealDetailAction->setParent(this);
-    m_dealDetailAction->startDealDetailActionWithHashID(m_hashId);
+    requestFor(m_dealDetailAction, this)->startDealDetailActionWithHashID(m_hashId);
 }
 
 void LanQiLimitBuyViewController::onLanQiDealDetailActionSuccessWithData(const LQ_DealProductData &data) {
@@ -904,56 +873,24 @@ void LanQiLimitBuyViewController::requestAddToShoppingCart() {
         return;
     }
     startLoading();
-    if (!m_cartAddAction) m_cartAddAction = new LanqiCartAddAction(this);
-    m_cartAddAction->setParent(this);
-    m_cartAddAction->startCartAddActionWithItems(HomeDealRules::cartItems(m_skuText, m_hashId), std::nullopt);
+    requestFor(m_cartAddAction, this)
+        ->startCartAddActionWithItems(HomeDealRules::cartItems(m_skuText, m_hashId), std::nullopt);
 }
 
 void LanQiLimitBuyViewController::onCartAddActionSuccessWithData(const LQ_CartAddData &data) {
     stopLoading();
-    if (data.result() == QLatin1String("success"))
-        if (DuzIvUduvAdivizerev *tabs = mainTabBar())
-            tabs->setBadgeNumber(TextNumbers::intValue(data.cart_total_quantity()));
+    cartAddAnswered(data, m_cartAddAction);
 }
 
 void LanQiLimitBuyViewController::startAddToCartAnimation() {
-    LQAudioManagement::sharedManager().playAudio(QStringLiteral("addShopCarAudio"), QStringLiteral("caf"));
-    LQAudioManagement::sharedManager().playSound(QStringLiteral("addShopCarAudio"));
-    if (!m_cIndex) return;
-    auto *cell = dynamic_cast<LanQi_HomeDealCell *>(m_table->cellForRowAtIndexPath(*m_cIndex));
-    if (!cell || !cell->parentWidget() || m_flyingView) return;
-    QWidget *key = LSAdditional::keyView();
-    if (!key) key = window();
-    const QRectF f = View::frame(cell->m_imageview_info());
-    const QPointF origin = cell->m_imageview_info()->mapTo(key, QPoint(0, 0));
-    auto *flying = new QWidget(key);
-    View::setFrame(flying, QRectF(origin, f.size()));
-    View::setBackgroundColor(flying, Color::rgb(255, 255, 0));
-    View::setCornerRadius(flying, f.height() / 2 - 8);
-    auto *picture = new ImageView(cell->m_imageview_info()->image(), flying);
-    View::setFrame(picture, QRectF(0, 0, 100, 100));
-    auto *overlay = new ImageView(Bundle::imageNamed(QStringLiteral("CartAnimationGoodsImage")), flying);
-    View::setFrame(overlay, QRectF(0, 0, 100, 100));
-    flying->show();
-    flying->raise();
-    m_flyingView = flying;
-    LQHelper::goodsAddToCartAnimation(flying, this);
+    playAddToCartSound();
+    if (!m_cIndex || m_flyingView) return;
+    if (LanQi_ProductListTabelCell *cell = dealCellAt(m_cIndex->row))
+        startFlight(cell->m_imageview_info(), this, m_flyingView);
 }
 
 void LanQiLimitBuyViewController::animationDidStop(KeyframeAnimation *animation, bool finished) {
-    QObject *animated = animation ? animation->value(QStringLiteral("imageViewBeingAnimated")).value<QObject *>() : nullptr;
-    if (animated && animated == m_flyingView.data()) {
-        if (finished) {
-            const QRectF rect = animation->value(QStringLiteral("parabolaRect")).toRectF();
-            View::setFrame(m_flyingView, QRectF(rect.x() + rect.width() - 10, rect.y() + rect.height() - 10, 20, 20));
-            if (QWidget *cart = LQHelper::cartTabButton()) LQHelper::tabBarBuyButtonAnimation(cart, this);
-        }
-        m_flyingView->hide();
-        m_flyingView->deleteLater();
-        m_flyingView = nullptr;
-    } else if (QWidget *cart = LQHelper::cartTabButton()) {
-        View::setTransform(cart, QTransform());
-    }
+    flightDidStop(animation, finished, m_flyingView, this);
 }
 
 // ---- Launch cover
@@ -1007,20 +944,13 @@ void LanQiLimitBuyViewController::handleFrontCover(const QString &downurl) {
 void LanQiLimitBuyViewController::sendErrLog() {
     if (m_errLogSent) return;
     m_errLogSent = true;
-    if (!m_sendErrLogRequest) m_sendErrLogRequest = new LQSendErrLogRequest(this);
-    m_sendErrLogRequest->setParent(this);
-    m_sendErrLogRequest->startSendErrLogRequest();
+    requestFor(m_sendErrLogRequest, this)->startSendErrLogRequest();
 }
 
 void LanQiLimitBuyViewController::backcashcity() {
-    if (m_codcityAction) {
-        m_codcityAction->setBaseActionDelegate(nullptr);
-        m_codcityAction->cancelRequest();
-        m_codcityAction->deleteLater();
-    }
-    m_codcityAction = new LanqiCodCityAction(this);
-    m_codcityAction->setParent(this);
-    m_codcityAction->startCodCity();
+    // The latest appearance's list wins.
+    cancelRequest(m_codcityAction.data());
+    requestFor(m_codcityAction, this)->startCodCity();
 }
 
 void LanQiLimitBuyViewController::onStartCodCityActionSuccessWithData(const QJsonArray &cities) {

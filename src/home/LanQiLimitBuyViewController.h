@@ -11,6 +11,7 @@
 #include "api/requests/lottery/LotteryRequests.h"
 #include "api/requests/support/SupportRequests.h"
 #include "home/HomeDealRules.h"
+#include "home/HomeListSupport.h"
 #include "home/HomeViews.h"
 #include "home/LQCategoryView.h"
 #include "shell/BaseViewController.h"
@@ -20,10 +21,10 @@
 #include "ui/Popover.h"
 #include "ui/TableView.h"
 #include "views/Controls.h"
-#include "views/EGORefreshTableHeaderView.h"
 
 class LQPopoverView;
 class Label;
+class LanQi_ProductListTabelCell;
 
 // The first tab, "今日团购": today's deals with the focus banner, the metro tiles, the
 // advertisement rows, the bottom strip, the sort popover, the magic-wand menu, the category
@@ -40,14 +41,11 @@ class LanQiLimitBuyViewController : public BaseViewController,
                                     public LanqiStartCodCityActionDelegate,
                                     public LanqiStartMagicToShowActionDelegate,
                                     public LanqiStartMagicPrizeActionDelegate,
-                                    public EGORefreshTableHeaderDelegate,
-                                    public EGORefreshTableHeaderLastUpdated,
                                     public PopoverDelegate,
                                     public LanqiCommonPickerViewDelegate,
                                     public LanqiCommonPickerViewSelection,
                                     public LQFocusImageScrollViewDelegate,
                                     public LQMetroViewDelegate,
-                                    public LQBaseProductCellDelegate,
                                     public MenuItemSelectedViewDelegate,
                                     public HomeSortItemSelectedViewDelegate,
                                     public LQCategoryViewDelegate,
@@ -64,6 +62,7 @@ public:
     static constexpr int kReloadAlertTag = 123;
     // How far the category strip pushes the list down.
     static constexpr qreal kCategoryStripHeight = 115;
+    static constexpr qreal kDealRowHeight = 120;
 
     explicit LanQiLimitBuyViewController(QWidget *parent = nullptr);
     ~LanQiLimitBuyViewController() override;
@@ -75,9 +74,10 @@ public:
 
     // Loading (the tab bar's foreground redraw uses the first).
     void reloadTableWithoutRequest() override;
-    void doRefresh();
-    void doRefreshAndShowBottomAd();
-    void requestHomeDealWithPage(int page, int perPage);
+    // Each answers whether a home request went out.
+    bool doRefresh();
+    bool doRefreshAndShowBottomAd();
+    bool requestHomeDealWithPage(int page, int perPage);
     void successWithHomecCategoriesData(const LQ_HomecCategoriesData &data) override;
     void successWithHomeDeal(const LQ_HomePageData &data) override;
     void successWithHomeDealDone(const LQ_HomePageData &data);
@@ -86,11 +86,6 @@ public:
     void hidesTabBar() { m_hidesTabBar = true; }
 
     // Pull-to-refresh.
-    void reloadTableViewDataSource();
-    void doneLoadingTableViewData(const std::optional<LQ_HomePageData> &data);
-    void egoRefreshTableHeaderDidTriggerRefresh(EGORefreshTableHeaderView *view) override;
-    bool egoRefreshTableHeaderDataSourceIsLoading(EGORefreshTableHeaderView *view) override;
-    QDateTime egoRefreshTableHeaderDataSourceLastUpdated(EGORefreshTableHeaderView *view) override;
     void scrollViewDidScroll(ScrollView *scrollView) override;
     void scrollViewDidEndDragging(ScrollView *scrollView, bool willDecelerate) override;
 
@@ -147,7 +142,7 @@ public:
 
     // The row buttons: adding to the cart, the lottery deal, and the share while WeChat waits
     // for content.
-    void buyButtonClickedWithIndexPath(const std::optional<IndexPath> &indexPath) override;
+    void buyButtonClickedWithIndexPath(const std::optional<IndexPath> &indexPath);
     void checkAndRequestAddShopCart(int row);
     void action_go2LotteryPayCenter(int row);
     void checkAndRequestWXShare(int row);
@@ -201,8 +196,10 @@ public:
     LQAppEvaluateAlertView *appEvaluateAlertView() const { return m_appEvaluate; }
     Label *m_scrollLabel() const { return m_noticeLabel; }
     QWidget *sortButton() const { return m_sortButton; }
-    EGORefreshTableHeaderView *refreshHeaderView() const { return m_refreshHeader; }
-    bool isReloading() const { return m_reloading; }
+    EGORefreshTableHeaderView *refreshHeaderView() const {
+        return m_pull ? m_pull->header() : nullptr;
+    }
+    bool isReloading() const { return m_pull && m_pull->isReloading(); }
     LQCategoryView *categoryView() const { return m_categoryView; }
     Button *categoryButton() const { return m_categoryButton; }
     QWidget *touchCatcher() const { return m_backgroundView; }
@@ -236,13 +233,15 @@ private:
     void reorderAndReload();
     void createCategoryStrip();
     std::optional<LQ_HomeDealItemData> dealAt(int index) const;
-    void configureDealCell(LanQi_HomeDealCell *cell, const LQ_HomeDealItemData &deal, int row);
+    TableViewCell *constructProductListCell(TableView *table, int row);
+    void configureDealCell(LanQi_ProductListTabelCell *cell, const LQ_HomeDealItemData &deal);
+    LanQi_ProductListTabelCell *dealCellAt(int row) const;
 
     TableView *m_table = nullptr;
     QWidget *m_headerView = nullptr;
     QPointer<LQFocusImageScrollView> m_focusView;
     QList<int> m_focusSourceIndex;  // banner item -> entry of ads.focus_image
-    QPointer<EGORefreshTableHeaderView> m_refreshHeader;
+    HomePullToRefresh *m_pull = nullptr;
     QPointer<LanQiBottomAdView> m_bottomAd;
     QPointer<LQPopoverView> m_dealSortView;
     QPointer<LQPopoverView> m_magicMenuView;
@@ -275,7 +274,6 @@ private:
     bool m_isPopoverDisplay = false;
     bool m_isRequesting = false;
     bool m_isRequestSuccess = false;
-    bool m_reloading = false;
     bool m_isRefresh = false;
     bool m_isChangeCity = false;
     bool m_isShowBox = false;

@@ -257,26 +257,8 @@ void LanQiPeriodSaleViewController::configureRow(LanQi_ProductListTabelCell *cel
         sellable = deal.status() != QLatin1String("2");
     }
 
-    if (!tag.isEmpty()) {
-        LQNetworking::setImageWithURLString(cell->m_imageview_back(), tag,
-                                            LQImageAnimation::fade(0.6));
-        cell->m_imageview_back()->show();
-    } else {
-        cell->m_imageview_back()->hide();
-    }
-
-    const QString picture = pictureOf(row);
-    if (ProductListCells::mayLoadPicture(picture)) {
-        cell->m_downpicBtn()->hide();
-        LQNetworking::setImageWithURLString(
-            cell->m_imageview_info(), picture,
-            Extend::noCacheImageNamed(QStringLiteral("com_load_100x100.png")).toImage(),
-            LQImageAnimation::fade(0.6));
-    } else {
-        cell->m_imageview_info()->setImage(
-            Extend::noCacheImageNamed(QStringLiteral("detailapp100x100.png")));
-        cell->m_downpicBtn()->show();
-    }
+    showRowBadge(cell, tag);
+    showRowPicture(cell, pictureOf(row));
     cell->m_btn_remind()->setVisible(sellable);
 }
 
@@ -288,14 +270,7 @@ LanQi_ProductListTabelCell *LanQiPeriodSaleViewController::cellAt(int row) const
 void LanQiPeriodSaleViewController::downleftPic(int row) {
     LanQi_ProductListTabelCell *cell = cellAt(row);
     if (!cell || row >= rowCount()) return;
-    QPointer<Button> button = cell->m_downpicBtn();
-    LQNetworking::setImageWithURLString(cell->m_imageview_info(), pictureOf(row),
-                                        cell->m_imageview_info()->image().toImage(),
-                                        LQImageAnimation::fade(0.6),
-                                        [button](const auto &, const auto &, const QImage &) {
-                                            if (button) button->hide();
-                                        },
-                                        {});
+    downloadRowPicture(cell, pictureOf(row), cell->m_imageview_info()->image().toImage());
 }
 
 void LanQiPeriodSaleViewController::didSelectRowAtIndexPath(TableView *table,
@@ -437,13 +412,7 @@ void LanQiPeriodSaleViewController::requestAddToShoppingCart() {
 
 void LanQiPeriodSaleViewController::onCartAddActionSuccessWithData(const LQ_CartAddData &data) {
     stopLoading();
-    if (data.result() == QLatin1String("success")) {
-        setCartBadge(data.cart_total_quantity());
-        return;
-    }
-    // The flight has already run: say why the cart refused, so it does not pass for a success.
-    const QString reason = m_cartAddAction ? m_cartAddAction->retMessage() : QString();
-    if (!reason.trimmed().isEmpty()) showAlert(reason);
+    cartAddAnswered(data, m_cartAddAction);
 }
 
 void LanQiPeriodSaleViewController::startAddToCartAnimation() {

@@ -1,25 +1,20 @@
 #pragma once
 
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <memory>
 
+#include "HomeShellTest.h"
 #include "home/HomeScreens.h"
-#include "home/LanQiLimitBuyViewController.h"
-#include "sandbox/SandboxServer.h"
 #include "sandbox/shop/ShopHandlers.h"
 #include "sandbox/shop/ShopState.h"
 #include "shell/PlaceholderScreens.h"
-#include "shell/ShellTestSupport.h"
-#include "ui/AlertView.h"
 #include "ui/Button.h"
 
 // The shell launched against the shop sandbox (its stateful handlers included), the home tab
 // loaded: the home lists' screens are opened from there as the router opens them.
-class HomeListsTest : public ShellTest {
+class HomeListsTest : public HomeShellTest {
 protected:
     void SetUp() override {
-        ShellTest::SetUp();
+        HomeShellTest::SetUp();
         HomeScreens::registerScreens();
         m_shop = std::make_shared<ShopState>(m_server);
         registerShopHandlers(m_server, m_shop);
@@ -39,7 +34,7 @@ protected:
         m_server.clearRequests();
     }
     void TearDown() override {
-        ShellTest::TearDown();
+        HomeShellTest::TearDown();
         for (const char *name :
              {"LanQiLimitBuyViewController", "LanQiPeriodSaleViewController",
               "LanQiForeActivityViewController", "LanQiActivityDetialViewController",
@@ -47,9 +42,6 @@ protected:
             ScreenRegistry::unregisterScreen(name);
     }
 
-    LanQiLimitBuyViewController *home() const {
-        return dynamic_cast<LanQiLimitBuyViewController *>(tab(0)->viewControllers().value(0));
-    }
     ViewController *top() const { return tab(0)->topViewController(); }
     // The screen the router pushed onto the home tab, once it is on top.
     template <class Screen>
@@ -66,22 +58,11 @@ protected:
         return screen && screen->className() == className ? screen : nullptr;
     }
 
-    QList<SandboxRequest> requestsTo(const QString &path) const {
-        QList<SandboxRequest> out;
-        for (const SandboxRequest &r : m_server.requests())
-            if (r.path == path) out << r;
-        return out;
-    }
-    int badge() const { return tabs()->m_badgeView()->badgeValue(); }
     static bool waitIdle(BaseViewController *screen) {
         return TestSupport::waitUntil([screen] { return screen->g_loadingViewRetainCount() == 0; });
     }
     static bool waitForAlert() {
         return TestSupport::waitUntil([] { return !AlertView::visibleAlerts().isEmpty(); });
-    }
-    static QString alertMessage() {
-        const auto alerts = AlertView::visibleAlerts();
-        return alerts.isEmpty() ? QString() : alerts.last()->message();
     }
     static void answerAlert(int button) {
         ASSERT_FALSE(AlertView::visibleAlerts().isEmpty());
@@ -91,12 +72,6 @@ protected:
     // A finger on a control of a row.
     void tap(QWidget *control) const { Finger(control).tap(control->rect().center()); }
 
-    static QByteArray envelope(const QJsonValue &data, const QString &message = {}) {
-        return QJsonDocument(
-                   QJsonObject{
-                       {"result", "1"}, {"error", ""}, {"message", message}, {"data", data}})
-            .toJson(QJsonDocument::Compact);
-    }
     QJsonObject fixtureData(const QString &path) const { return m_shop->fixtureData(path); }
     // The next answer of the path, once.
     void answerOnce(const QString &path, const QJsonValue &data, const QString &message = {}) {

@@ -56,12 +56,16 @@ TEST(HomeGrouping, DoublePrecisionResolvesOneSecondAtTodaysEpoch) {
     EXPECT_FALSE(isSoldOut(deal("a", {{"end_time", "1797062401"}}), 1797062401.0));
 }
 
+namespace {
+
 struct SortCase {
     int type;
     QStringList expected;
 };
 
 class HomeSorting : public testing::TestWithParam<SortCase> {};
+
+}  // namespace
 
 TEST_P(HomeSorting, OrdersByItsKeyAndKeepsTiesInOrder) {
     QList<Deal> deals = {
@@ -120,6 +124,8 @@ TEST(HomeBottomStrip, ClosedStaysClosedUntilAnotherAdvertisement) {
     EXPECT_TRUE(showBottomAd("other", "b.png"));
 }
 
+namespace {
+
 struct AddToCartCase {
     const char *name;
     LQ_DealProductData detail;
@@ -129,6 +135,8 @@ struct AddToCartCase {
 };
 
 class HomeAddToCart : public testing::TestWithParam<AddToCartCase> {};
+
+}  // namespace
 
 TEST_P(HomeAddToCart, DecidesTheRoad) {
     const double now = 1797062400;
@@ -200,7 +208,6 @@ FilterEntry entry(const QString &id, const QString &name = QString()) {
     item.setCategoryName(name);
     return item;
 }
-}  // namespace
 
 struct FilterCase {
     const char *name;
@@ -210,6 +217,8 @@ struct FilterCase {
 };
 
 class HomeFiltering : public testing::TestWithParam<FilterCase> {};
+
+}  // namespace
 
 TEST_P(HomeFiltering, KeepsTheMatchingDealsInOrderOnce) {
     const QList<Deal> deals = {

@@ -5,9 +5,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "HomeShellTest.h"
 #include "api/HJImageUtility.h"
 #include "api/LQNetworkingImageView.h"
 #include "foundation/LanQiStatusUtility.h"
+#include "foundation/ShellHooks.h"
 #include "home/HomeScreens.h"
 #include "home/LanQiLimitBuyViewController.h"
 #include "home/LanQiPeriodSaleViewController.h"
@@ -15,6 +17,7 @@
 #include "partners/WeChat.h"
 #include "platform/Fonts.h"
 #include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
 #include "sandbox/SandboxServer.h"
 #include "shell/PlaceholderScreens.h"
 #include "shell/ShellTestSupport.h"
@@ -23,18 +26,14 @@
 #include "ui/Label.h"
 #include "ui/PickerView.h"
 #include "ui/Popover.h"
+#include "views/ProductListCells.h"
 
 namespace {
-QByteArray envelope(const QJsonValue &data) {
-    return QJsonDocument(QJsonObject{{"result", "1"}, {"error", ""}, {"message", ""}, {"data", data}})
-        .toJson(QJsonDocument::Compact);
-}
-}  // namespace
 
-class HomeScreenTest : public ShellTest {
+class HomeScreenTest : public HomeShellTest {
 protected:
     void SetUp() override {
-        ShellTest::SetUp();
+        HomeShellTest::SetUp();
         HomeScreens::registerScreens();
         ASSERT_NE(m_server.start(), 0);
         // The deal's detail by its hash id, as the shop answers it.
@@ -54,33 +53,18 @@ protected:
     }
     void TearDown() override {
         for (Popover *popover : Popover::visiblePopovers()) popover->dismiss(false);
-        ShellTest::TearDown();
+        HomeShellTest::TearDown();
         ScreenRegistry::unregisterScreen("LanQiLimitBuyViewController");
-        m_server.stop();
     }
 
-    LanQiLimitBuyViewController *home() const {
-        return dynamic_cast<LanQiLimitBuyViewController *>(tab(0)->viewControllers().value(0));
-    }
     QStringList shownIds() const {
         QStringList out;
         for (const auto &deal : home()->m_homeDealArray()) out << deal.hash_id();
         return out;
     }
     int rowOf(const QString &hashId) const { return home()->m_barAdsNumber() + int(shownIds().indexOf(hashId)); }
-    QList<SandboxRequest> requestsTo(const QString &path) const {
-        QList<SandboxRequest> out;
-        for (const SandboxRequest &r : m_server.requests())
-            if (r.path == path) out << r;
-        return out;
-    }
-    int badge() const { return tabs()->m_badgeView()->badgeValue(); }
     bool waitIdle() {
         return TestSupport::waitUntil([this] { return home()->g_loadingViewRetainCount() == 0; });
-    }
-    static QString alertMessage() {
-        const auto alerts = AlertView::visibleAlerts();
-        return alerts.isEmpty() ? QString() : alerts.last()->message();
     }
     // The fixture's home answer, for a test to change and answer with.
     QJsonObject answerData() const {
@@ -95,12 +79,20 @@ protected:
         return TestSupport::waitUntil(
             [this] { return !home()->isRequestingHome() && !shownIds().isEmpty(); });
     }
+    // The shopper's pull on the list, from its top.
+    void pull() const {
+        TableView *table = home()->m_tableView();
+        table->setContentOffset(QPointF(0, 0));
+        table->beginDragging();
+        table->dragToOffset(QPointF(0, -120));
+        table->endDragging();
+    }
     // The deal's row, scrolled into view.
-    LanQi_HomeDealCell *cellOf(const QString &hashId) const {
+    LanQi_ProductListTabelCell *cellOf(const QString &hashId) const {
         const IndexPath path{0, rowOf(hashId)};
         home()->m_tableView()->scrollToRowAtIndexPath(path, TableView::ScrollPosition::Middle,
                                                       false);
-        return dynamic_cast<LanQi_HomeDealCell *>(
+        return qobject_cast<LanQi_ProductListTabelCell *>(
             home()->m_tableView()->cellForRowAtIndexPath(path));
     }
     ViewController *waitForTop(const QString &className) const {
@@ -123,9 +115,10 @@ protected:
     }
 
     FakePartners m_partners;
-    SandboxServer m_server;
     std::optional<QByteArray> m_detail;
 };
+
+}  // namespace
 
 TEST_F(HomeScreenTest, ShowsTheSandboxDealsWithPicturesHeaderAndBadge) {
     LanQiLimitBuyViewController *screen = home();
@@ -150,7 +143,7 @@ TEST_F(HomeScreenTest, ShowsTheSandboxDealsWithPicturesHeaderAndBadge) {
     ASSERT_FALSE(visible.isEmpty());
     ASSERT_TRUE(TestSupport::waitUntil([&] {
         for (TableViewCell *cell : screen->m_tableView()->visibleCells())
-            if (auto *deal = dynamic_cast<LanQi_HomeDealCell *>(cell))
+            if (auto *deal = qobject_cast<LanQi_ProductListTabelCell *>(cell))
                 if (LQNetworking::hasPendingLoad(deal->m_imageview_info())) return false;
         return true;
     }));
@@ -204,6 +197,56 @@ TEST_F(HomeScreenTest, PullToRefreshKeepsTheListUntilTheAnswer) {
     EXPECT_EQ(shownIds().size(), 12);
 }
 
+// A pull's end comes one turn after its answer; a pull that has begun by then keeps loading
+// until its own answer.
+TEST_F(HomeScreenTest, AnEarlierPullsLateEndLeavesALaterPullLoading) {
+    EGORefreshTableHeaderView *header = home()->refreshHeaderView();
+    ASSERT_TRUE(header);
+    VirtualClock &clock = TestSupport::useVirtualClock();
+    LQURLCache::sharedURLCache()->removeAllCachedResponses();
+    m_server.script("deal/home_deals_v2.json", ScriptedReply{500, "{}"});
+    pull();
+    ASSERT_TRUE(TestSupport::waitUntil([] { return !AlertView::visibleAlerts().isEmpty(); }));
+    AlertView::visibleAlerts().last()->dismissWithClickedButtonIndex(0, false);
+    EXPECT_FALSE(home()->isReloading());
+    EXPECT_EQ(shownIds().size(), 12);  // a failed pull keeps the list
+
+    m_server.script("deal/home_deals_v2.json", ScriptedReply{200, envelope(answerData()), 300});
+    pull();
+    ASSERT_TRUE(home()->isRequestingHome());
+    clock.advance(0);  // the failed pull's end
+    EXPECT_TRUE(home()->isReloading());
+    EXPECT_EQ(header->state(), EGOOPullRefreshLoading);
+
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return !home()->isRequestingHome(); }));
+    EXPECT_EQ(header->state(), EGOOPullRefreshLoading);
+    clock.advance(0);
+    EXPECT_FALSE(home()->isReloading());
+    EXPECT_EQ(header->state(), EGOOPullRefreshNormal);
+    EXPECT_EQ(shownIds().size(), 12);
+}
+
+// A row's detail that fails while a pull loads the list leaves the pull running, and the answer
+// replaces the list rather than adding to it.
+TEST_F(HomeScreenTest, AnotherRequestsFailureDuringAPullLeavesThePullRunning) {
+    m_server.script("deal/home_deals_v2.json", ScriptedReply{200, envelope(answerData()), 1000});
+    m_server.script("deal/detail.json", ScriptedReply{500, "{}"});
+    pull();
+    ASSERT_TRUE(home()->isReloading());
+    home()->buyButtonClickedWithIndexPath(IndexPath{0, rowOf("hd1002")});
+    ASSERT_TRUE(TestSupport::waitUntil([] { return !AlertView::visibleAlerts().isEmpty(); }));
+    TestSupport::processEvents();
+    EXPECT_TRUE(home()->isReloading());
+    EXPECT_TRUE(home()->isRequestingHome());
+    EXPECT_EQ(home()->refreshHeaderView()->state(), EGOOPullRefreshLoading);
+
+    ASSERT_TRUE(TestSupport::waitUntil([this] {
+        return home()->refreshHeaderView()->state() == EGOOPullRefreshNormal;
+    }));
+    EXPECT_FALSE(home()->isReloading());
+    EXPECT_EQ(shownIds().size(), 12);
+}
+
 TEST_F(HomeScreenTest, SortPopoverReordersTheDealsOnSale) {
     home()->showDealsSortView();  // the sort button's action
     TestSupport::processEvents();
@@ -238,12 +281,87 @@ TEST_F(HomeScreenTest, AddingOneSizeInStockRaisesTheBadge) {
     EXPECT_TRUE(waitIdle());
 }
 
+// The deal rows are the shared product row: the cart button stands on the row's foot, a sold-out
+// deal shows none, and only a picture address makes a badge.
+TEST_F(HomeScreenTest, DealRowsShowTheirButtonAndBadge) {
+    QJsonObject data = answerData();
+    QJsonArray rows = data.value("rows").toArray();
+    for (int i = 0; i < rows.size(); ++i) {
+        QJsonObject row = rows.at(i).toObject();
+        if (row.value("hash_id") == "hd1002")
+            row.insert("tag", m_server.origin() + "/img/tag_new_80x80.png");
+        rows.replace(i, row);
+    }
+    data.insert("rows", rows);
+    ASSERT_TRUE(reloadWith(data));
+
+    LanQi_ProductListTabelCell *onSale = cellOf("hd1002");
+    ASSERT_TRUE(onSale);
+    EXPECT_EQ(onSale->reuseIdentifier(), ProductListCells::kProductRowIdentifier);
+    EXPECT_EQ(onSale->height(), 120);
+    Button *cart = onSale->m_btn_remind();
+    EXPECT_TRUE(cart->isVisible());
+    EXPECT_TRUE(cart->title().isEmpty());
+    EXPECT_EQ(View::frame(cart).bottom(), onSale->height());
+    EXPECT_TRUE(onSale->m_imageview_back()->isVisible());
+    EXPECT_FALSE(cellOf("hd1001")->m_imageview_back()->isVisible());  // its tag is a word
+    EXPECT_FALSE(cellOf("hd1009")->m_btn_remind()->isVisible());      // sold out
+
+    // A finger on the cart button puts the deal into the cart.
+    cart = cellOf("hd1002")->m_btn_remind();
+    Finger(cart).tap(cart->rect().center());
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return !requestsTo("cart/add.json").isEmpty(); }));
+    EXPECT_EQ(requestsTo("cart/add.json").first().field("items"), "SKU2002,hd1002,1");
+}
+
+// Pictures off on a cellular network: a row shows the stand-in and loads its picture only from
+// its download button.
+TEST_F(HomeScreenTest, PicturesSwitchedOffWaitForTheRowsDownloadButton) {
+    LQNetworking::ImageMemoryCache::clear();
+    LQURLCache::sharedURLCache()->removeAllCachedResponses();
+    UserDefaults::standard().setValue("picopen", "0");
+    NetworkStatus::setCurrentNetworkStatus(NetworkStatus::ReachableViaWWAN);
+    struct WiFiAgain {
+        ~WiFiAgain() { NetworkStatus::setCurrentNetworkStatus(NetworkStatus::ReachableViaWiFi); }
+    } wifiAgain;
+    home()->reloadTableWithoutRequest();
+    LanQi_ProductListTabelCell *cell = cellOf("hd1002");
+    ASSERT_TRUE(cell);
+    ImageView *picture = cell->m_imageview_info();
+    EXPECT_TRUE(cell->m_downpicBtn()->isVisible());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !LQNetworking::hasPendingLoad(picture); }));
+    EXPECT_EQ(picture->image().toImage(), Bundle::imageNamed("detailapp100x100").toImage());
+    m_server.clearRequests();
+
+    Finger(cell->m_downpicBtn()).tap(cell->m_downpicBtn()->rect().center());
+    EXPECT_TRUE(cell->m_downpicBtn()->isHidden());  // at once
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !LQNetworking::hasPendingLoad(picture); }));
+    EXPECT_EQ(picture->image().size(), QSize(300, 300));
+    EXPECT_EQ(requestsTo("img/deal_hd1002_300x300.png").size(), 1);
+    EXPECT_TRUE(cell->m_downpicBtn()->isHidden());
+}
+
 TEST_F(HomeScreenTest, SoldOutDealIsRefusedWithoutACartRequest) {
     home()->buyButtonClickedWithIndexPath(IndexPath{0, rowOf("hd1009")});
     ASSERT_TRUE(TestSupport::waitUntil([] { return !AlertView::visibleAlerts().isEmpty(); }));
     EXPECT_EQ(alertMessage(), QStringLiteral("该商品已抢光"));
     EXPECT_TRUE(requestsTo("cart/add.json").isEmpty());
 }
+
+// The product has already flown to the cart: a refusal must say why.
+TEST_F(HomeScreenTest, ACartThatRefusesSaysWhyAndKeepsTheBadge) {
+    const int badgeBefore = badge();
+    m_server.script("cart/add.json",
+                    ScriptedReply{200, envelope(QJsonObject{{"result", "failed"}}, "每人限购5件")});
+    home()->buyButtonClickedWithIndexPath(IndexPath{0, rowOf("hd1002")});
+    ASSERT_TRUE(TestSupport::waitUntil([] { return !AlertView::visibleAlerts().isEmpty(); }));
+    EXPECT_EQ(alertMessage(), "每人限购5件");
+    EXPECT_EQ(AlertView::visibleAlerts().size(), 1);  // said once
+    EXPECT_TRUE(waitIdle());
+    EXPECT_EQ(badge(), badgeBefore);
+}
+
+namespace {
 
 struct KillCase {
     const char *name;
@@ -252,6 +370,8 @@ struct KillCase {
 };
 
 class HomeSecondKillTest : public HomeScreenTest, public testing::WithParamInterface<KillCase> {};
+
+}  // namespace
 
 TEST_P(HomeSecondKillTest, WindowDecidesAgainstTheServerClock) {
     // hd1004 sells from 1797069600 to 1797076800.
@@ -379,6 +499,8 @@ TEST_F(HomeScreenTest, MagicWandMenuPassesTheLoginGate) {
 
 // ---- The category strip and filtering
 
+namespace {
+
 class HomeCategoryStripTest : public HomeScreenTest {
 protected:
     void SetUp() override {
@@ -400,6 +522,8 @@ protected:
     }
     static QString categoryOf(const LQ_HomeDealItemData &deal) { return deal.category_id(); }
 };
+
+}  // namespace
 
 TEST_F(HomeCategoryStripTest, AChoiceFiltersTheListAndMovesTheHighlight) {
     ASSERT_EQ(home()->homecCategoriesArray().size(), 3);
@@ -599,12 +723,12 @@ TEST_F(HomeScreenTest, WhileWeChatWaitsTheRowButtonAnswersWithTheDeal) {
     m_app->applicationOpenURL(PartnerReturns::weChatGetMessageRequest("wxhometest").toString(),
                               "com.tencent.xin");
     ASSERT_EQ(m_app->m_getWXmes(), 1);
-    LanQi_HomeDealCell *cell = cellOf("hd1002");
+    LanQi_ProductListTabelCell *cell = cellOf("hd1002");
     ASSERT_TRUE(cell);
-    EXPECT_EQ(cell->buyButton()->title(), QStringLiteral("分享"));
+    EXPECT_EQ(cell->m_btn_remind()->title(), QStringLiteral("分享"));
     TestSupport::saveScreenshot(m_window.get(), "home_wechat_share");
 
-    cell->buyButton()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    cell->m_btn_remind()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
     ASSERT_FALSE(m_partners.opener->opened.isEmpty());
     const QUrl sent = m_partners.opener->opened.last();
     EXPECT_TRUE(sent.toString().startsWith("weixin://app/wxhometest/sendresp/"));
@@ -619,7 +743,7 @@ TEST_F(HomeScreenTest, WhileWeChatWaitsTheRowButtonAnswersWithTheDeal) {
     EXPECT_EQ(m_app->m_getWXmes(), 0);
     EXPECT_TRUE(requestsTo("deal/detail.json").isEmpty());
     // The wait is over: the rows offer the cart again.
-    EXPECT_TRUE(cellOf("hd1002")->buyButton()->title().isEmpty());
+    EXPECT_TRUE(cellOf("hd1002")->m_btn_remind()->title().isEmpty());
 }
 
 TEST_F(HomeScreenTest, LotteryDealOpensTheJoinScreenBehindTheLoginGate) {

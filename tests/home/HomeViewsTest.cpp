@@ -34,7 +34,6 @@ struct Recorder : LQMetroViewDelegate, LQFocusImageScrollViewDelegate {
     void clickMetroViewPushEvent(int index) override { metro << index; }
     void selectFocusImageItemAtIndex(int index) override { focus << index; }
 };
-}  // namespace
 
 struct MetroCase {
     const char *name;
@@ -46,6 +45,8 @@ struct MetroCase {
 };
 
 class MetroLayout : public testing::TestWithParam<MetroCase> {};
+
+}  // namespace
 
 TEST_P(MetroLayout, PlacesTilesFromTheirCodes) {
     LQMetroView view(QRectF(0, 0, 320, 300));

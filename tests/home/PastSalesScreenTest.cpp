@@ -30,8 +30,6 @@ QJsonObject historyPage(const QJsonObject &firstPage, int rows, const QString &p
     return page;
 }
 
-}  // namespace
-
 class PastSalesTest : public HomeListsTest {
 protected:
     // The past sales as the home list's footer button opens them, first page loaded.
@@ -70,6 +68,8 @@ protected:
     }
     QJsonObject firstPage() const { return fixtureData("deal/history.1.json"); }
 };
+
+}  // namespace
 
 TEST_F(PastSalesTest, PagesComeTenAtATimeUntilThePageCount) {
     home()->clickForeActivityBtn();

@@ -19,6 +19,8 @@
 #include "ui/WebView.h"
 #include "views/ProductListCells.h"
 
+namespace {
+
 class PeriodSaleTest : public HomeListsTest {
 protected:
     // The list of a sale event, opened as the home list's banners open it, loaded.
@@ -60,6 +62,8 @@ protected:
         return items;
     }
 };
+
+}  // namespace
 
 TEST_F(PeriodSaleTest, DealEventListsItsDealsUnderItsTitle) {
     LanQiPeriodSaleViewController *screen = openList(0, "mask_week");
@@ -227,6 +231,8 @@ TEST_F(PeriodSaleTest, RowsWithoutADescriptionOfferNone) {
 
 // ---- Adding to the cart
 
+namespace {
+
 struct PeriodSaleCartCase {
     const char *name;
     int type;
@@ -240,6 +246,8 @@ struct PeriodSaleCartCase {
 
 class PeriodSaleCartTest : public PeriodSaleTest,
                            public testing::WithParamInterface<PeriodSaleCartCase> {};
+
+}  // namespace
 
 TEST_P(PeriodSaleCartTest, TheDetailDecidesWhatTheCartButtonDoes) {
     const PeriodSaleCartCase &c = GetParam();
