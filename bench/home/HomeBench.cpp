@@ -53,6 +53,21 @@ void BM_BareParse(benchmark::State &state) {
 }
 BENCHMARK(BM_BareParse);
 
+// What the answer costs before any view: parse, model, group and sort (target: at most 1.3
+// times the bare parse).
+void BM_ParseModelGroupSort(benchmark::State &state) {
+    for (auto _ : state) {
+        const QJsonDocument document = QJsonDocument::fromJson(answer200());
+        const LQ_HomePageData page(document.object().value("data"));
+        HomeDealRules::Groups groups = HomeDealRules::group(page.rows(), page.server_current_time());
+        HomeDealRules::sortDeals(groups.appFirst, HomeDealRules::PriceAsc);
+        HomeDealRules::sortDeals(groups.sale, HomeDealRules::PriceAsc);
+        QList<LQ_HomeDealItemData> shown = HomeDealRules::displayOrder(groups, true);
+        benchmark::DoNotOptimize(shown);
+    }
+}
+BENCHMARK(BM_ParseModelGroupSort);
+
 // A table whose rows are the home list's deal rows: the visible rows are built by the table.
 class DealSource : public TableViewDataSource, public TableViewDelegate {
 public:

@@ -1,5 +1,7 @@
 #include "home/HomeDealRules.h"
 
+#include <vector>
+
 #include <QJsonArray>
 #include <algorithm>
 #include <cmath>
@@ -125,8 +127,21 @@ bool sortsBefore(const Deal &a, const Deal &b, int type) {
 }
 
 void sortDeals(QList<Deal> &deals, int type) {
-    std::stable_sort(deals.begin(), deals.end(),
-                     [type](const Deal &a, const Deal &b) { return sortsBefore(a, b, type); });
+    // Each key is read once: a comparison that parsed prices from text every time cost more
+    // than the whole answer's parse.
+    std::vector<std::pair<double, qsizetype>> keyed;
+    keyed.reserve(size_t(deals.size()));
+    for (qsizetype i = 0; i < deals.size(); ++i)
+        keyed.emplace_back(keyOf(deals.at(i), type), i);
+    const bool up = ascending(type);
+    std::stable_sort(keyed.begin(), keyed.end(), [up](const auto &a, const auto &b) {
+        return up ? a.first < b.first : a.first > b.first;
+    });
+    QList<Deal> sorted;
+    sorted.reserve(deals.size());
+    for (const auto &[key, index] : keyed)
+        sorted.append(deals.at(index));
+    deals = std::move(sorted);
 }
 
 QList<Deal> displayOrder(const Groups &groups, bool showAppFirst) {

@@ -1,7 +1,9 @@
 #include "platform/TextNumbers.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace TextNumbers {
 namespace {
@@ -59,11 +61,16 @@ double doubleValue(const QString &text) {
             end = j;
         }
     }
-    QString prefix = text.mid(start, end - start);
-    if (prefix.endsWith('.')) prefix.chop(1);
-    bool ok = false;
-    const double v = prefix.toDouble(&ok);
-    return ok ? v : 0;
+    // The prefix is plain ASCII by now: from_chars reads it without QString's locale road,
+    // which cost more than a whole answer's parse when lists sort by price.
+    const int from = text[start] == '+' ? start + 1 : start;  // from_chars takes no '+'
+    std::string ascii;
+    ascii.reserve(size_t(end - from));
+    for (int k = from; k < end; ++k) ascii.push_back(char(text[k].unicode()));
+    if (!ascii.empty() && ascii.back() == '.') ascii.pop_back();
+    double v = 0;
+    const auto [rest, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), v);
+    return error == std::errc() && rest == ascii.data() + ascii.size() ? v : 0;
 }
 
 float floatValue(const QString &text) { return float(doubleValue(text)); }
