@@ -55,14 +55,18 @@ BENCHMARK(BM_BareParse);
 
 // What the answer costs before any view: parse, model, group and sort (target: at most 1.3
 // times the bare parse).
+QList<LQ_HomeDealItemData> shownDeals(const QByteArray &answer) {
+    const QJsonDocument document = QJsonDocument::fromJson(answer);
+    const LQ_HomePageData page(document.object().value("data"));
+    HomeDealRules::Groups groups = HomeDealRules::group(page.rows(), page.server_current_time());
+    HomeDealRules::sortDeals(groups.appFirst, HomeDealRules::PriceAsc);
+    HomeDealRules::sortDeals(groups.sale, HomeDealRules::PriceAsc);
+    return HomeDealRules::displayOrder(groups, true);
+}
+
 void BM_ParseModelGroupSort(benchmark::State &state) {
     for (auto _ : state) {
-        const QJsonDocument document = QJsonDocument::fromJson(answer200());
-        const LQ_HomePageData page(document.object().value("data"));
-        HomeDealRules::Groups groups = HomeDealRules::group(page.rows(), page.server_current_time());
-        HomeDealRules::sortDeals(groups.appFirst, HomeDealRules::PriceAsc);
-        HomeDealRules::sortDeals(groups.sale, HomeDealRules::PriceAsc);
-        QList<LQ_HomeDealItemData> shown = HomeDealRules::displayOrder(groups, true);
+        QList<LQ_HomeDealItemData> shown = shownDeals(answer200());
         benchmark::DoNotOptimize(shown);
     }
 }
@@ -93,12 +97,7 @@ void BM_LoadAndLayOut(benchmark::State &state) {
     table.setDataSource(&source);
     table.setDelegate(&source);
     for (auto _ : state) {
-        const QJsonDocument document = QJsonDocument::fromJson(answer200());
-        const LQ_HomePageData page(document.object().value("data"));
-        HomeDealRules::Groups groups = HomeDealRules::group(page.rows(), page.server_current_time());
-        HomeDealRules::sortDeals(groups.appFirst, HomeDealRules::PriceAsc);
-        HomeDealRules::sortDeals(groups.sale, HomeDealRules::PriceAsc);
-        source.deals = HomeDealRules::displayOrder(groups, true);
+        source.deals = shownDeals(answer200());
         table.reloadData();
         benchmark::DoNotOptimize(table.visibleCells().size());
     }
