@@ -4,11 +4,13 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include "home/HomeScreens.h"
+#include "home/LanQiLimitBuyViewController.h"
 #include "platform/Settings.h"
-#include "shell/LQWelcomePageViewController.h"
-#include "shell/LanQiFrontCoverViewController.h"
-#include "shell/LanQiPositionViewController.h"
+#include "platform/UserDefaults.h"
+#include "shell/DuzIvUduvAdivizerev.h"
 #include "shell/VedUrEroVuzoziva.h"
+#include "ui/NavigationController.h"
 
 namespace {
 QList<GalleryEntry> &registry() {
@@ -36,17 +38,23 @@ bool GalleryContext::waitUntil(const std::function<bool()> &pred, int timeoutMs)
     return true;
 }
 
-VedUrEroVuzoziva *Gallery::launchShop(Window &window, const GalleryContext &context) {
-    if (!context.apiBase.isEmpty())
-        Settings::current().setOverride(Settings::ApiBase, context.apiBase.toString());
+VedUrEroVuzoziva *Gallery::launchShop(Window &window, const QString &apiBase) {
+    HomeScreens::registerScreens();
+    if (!apiBase.isEmpty())
+        Settings::current().setOverride(Settings::ApiBase, apiBase);
+    UserDefaults &defaults = UserDefaults::standard();
+    defaults.setValue("kVersion", QStringLiteral("2.0"));
+    defaults.setValue("firststart", QStringLiteral("1"));
     auto *app = new VedUrEroVuzoziva(&window, &window);
+    app->setBundleVersion(QStringLiteral("2.0"));
     app->applicationDidFinishLaunchingWithOptions({});
-    if (app->frontCoverVC())
-        app->showFrontCoverEnd();
-    if (app->welcomePage())
-        app->welcomePage()->pushlimteBuyDelegateEvent();
-    context.waitUntil([app] { return app->m_position() != nullptr || app->mviewController(); });
-    if (app->m_position())
-        app->m_position()->gomainback();
+    app->showFrontCoverEnd();
     return app;
+}
+
+LanQiLimitBuyViewController *Gallery::homeScreen(VedUrEroVuzoziva *app) {
+    DuzIvUduvAdivizerev *tabs = app->mviewController();
+    NavigationController *nav = tabs ? tabs->navigationControllerAt(0) : nullptr;
+    return nav ? dynamic_cast<LanQiLimitBuyViewController *>(nav->viewControllers().value(0))
+               : nullptr;
 }

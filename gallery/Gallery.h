@@ -8,6 +8,7 @@
 
 class Window;
 class VedUrEroVuzoziva;
+class LanQiLimitBuyViewController;
 
 // What an entry gets: the sandbox's API base URL (empty when no sandbox runs) and the screen.
 struct GalleryContext {
@@ -25,9 +26,11 @@ struct GalleryEntry {
 };
 
 namespace Gallery {
-// The shop as a shopper reaches it: the start-up against the sandbox, through the first start's
-// welcome pages and province choice (or a returning user's cover) to the main screens.
-VedUrEroVuzoziva *launchShop(Window &window, const GalleryContext &context);
+// The shop as a returning shopper reaches it, against apiBase (the built-in address when
+// empty): the start-up with the home tab's screens, the launch cover skipped.
+VedUrEroVuzoziva *launchShop(Window &window, const QString &apiBase);
+// The home tab's screen once the main screens exist.
+LanQiLimitBuyViewController *homeScreen(VedUrEroVuzoziva *app);
 // Registers an entry; every folder's gallery source adds its own with LANQI_GALLERY_ENTRY.
 bool add(const GalleryEntry &entry);
 QList<GalleryEntry> entries();

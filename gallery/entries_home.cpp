@@ -4,11 +4,8 @@
 #include <QTcpServer>
 
 #include "Gallery.h"
-#include "home/HomeDealRules.h"
 #include "home/HomeScreens.h"
 #include "home/LanQiLimitBuyViewController.h"
-#include "platform/Clock.h"
-#include "platform/Settings.h"
 #include "platform/UserDefaults.h"
 #include "shell/DuzIvUduvAdivizerev.h"
 #include "shell/VedUrEroVuzoziva.h"
@@ -17,32 +14,11 @@
 
 namespace {
 
-LanQiLimitBuyViewController *homeScreen(VedUrEroVuzoziva *app) {
-    DuzIvUduvAdivizerev *tabs = app->mviewController();
-    NavigationController *nav = tabs ? tabs->navigationControllerAt(0) : nullptr;
-    return nav ? dynamic_cast<LanQiLimitBuyViewController *>(nav->viewControllers().value(0))
-               : nullptr;
-}
-
-// A returning shopper's start against apiBase, the launch cover skipped. The sandbox's update
-// offer was put off, so it does not cover the state shown.
-VedUrEroVuzoziva *launch(Window &window, const QString &apiBase) {
-    HomeScreens::registerScreens();
-    if (!apiBase.isEmpty()) Settings::current().setOverride(Settings::ApiBase, apiBase);
-    UserDefaults &defaults = UserDefaults::standard();
-    defaults.setValue("kVersion", QStringLiteral("2.0"));
-    defaults.setValue("firststart", QStringLiteral("1"));
-    HomeDealRules::postponeOptionalUpdate(Clock::current().now());
-    auto *app = new VedUrEroVuzoziva(&window, &window);
-    app->setBundleVersion(QStringLiteral("2.0"));
-    app->applicationDidFinishLaunchingWithOptions({});
-    app->showFrontCoverEnd();
-    return app;
-}
+using Gallery::homeScreen;
 
 // The home screen once its first answer is shown and its pictures have faded in.
 LanQiLimitBuyViewController *loadedHome(Window &window, const GalleryContext &context) {
-    VedUrEroVuzoziva *app = launch(window, context.apiBase.toString());
+    VedUrEroVuzoziva *app = Gallery::launchShop(window, context.apiBase.toString());
     context.waitUntil([app] {
         LanQiLimitBuyViewController *home = homeScreen(app);
         return home && home->isRequestSuccess() && !home->isRequestingHome() &&
@@ -63,7 +39,7 @@ LANQI_GALLERY_ENTRY("home_deals_loading", [](Window &window, const GalleryContex
     auto *silent = new QTcpServer(&window);
     silent->listen(QHostAddress::LocalHost);
     VedUrEroVuzoziva *app =
-        launch(window, QStringLiteral("http://127.0.0.1:%1/msapi/").arg(silent->serverPort()));
+        Gallery::launchShop(window, QStringLiteral("http://127.0.0.1:%1/msapi/").arg(silent->serverPort()));
     context.waitUntil([app] {
         LanQiLimitBuyViewController *home = homeScreen(app);
         return home && home->isRequestingHome();
@@ -75,7 +51,7 @@ LANQI_GALLERY_ENTRY("home_deals_loading", [](Window &window, const GalleryContex
 LANQI_GALLERY_ENTRY("home_deals_failed", [](Window &window, const GalleryContext &context) {
     const QString broken =
         context.apiBase.isEmpty() ? QString() : context.apiBase.toString() + "missing/";
-    VedUrEroVuzoziva *app = launch(window, broken);
+    VedUrEroVuzoziva *app = Gallery::launchShop(window, broken);
     context.waitUntil([app] {
         LanQiLimitBuyViewController *home = homeScreen(app);
         return home && !home->isRequestingHome() && !AlertView::visibleAlerts().isEmpty();

@@ -9,13 +9,9 @@
 #include "home/LanQiForeActivityViewController.h"
 #include "home/LanQiLimitBuyViewController.h"
 #include "home/LanQiPeriodSaleViewController.h"
-#include "platform/Settings.h"
-#include "platform/UserDefaults.h"
 #include "shell/DuzIvUduvAdivizerev.h"
 #include "shell/Go2PageUtility.h"
-#include "shell/Lifecycle.h"
 #include "shell/VedUrEroVuzoziva.h"
-#include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/NavigationController.h"
 #include "ui/ScrollView.h"
@@ -25,35 +21,14 @@
 
 namespace {
 
-// A returning shopper's start on the sandbox, the launch cover skipped, today's deals loaded;
-// the update prompt the start may bring belongs to the home tab and is put away.
+// A returning shopper's start on the sandbox with today's deals loaded.
 LanQiLimitBuyViewController *launchHome(Window &window, const GalleryContext &context) {
-    HomeScreens::registerScreens();
-    if (!context.apiBase.isEmpty())
-        Settings::current().setOverride(Settings::ApiBase, context.apiBase.toString());
-    UserDefaults::standard().setValue("kVersion", QStringLiteral("2.0"));
-    UserDefaults::standard().setValue("firststart", QStringLiteral("1"));
-    auto *app = new VedUrEroVuzoziva(&window, &window);
-    app->setBundleVersion(QStringLiteral("2.0"));
-    app->applicationDidFinishLaunchingWithOptions({});
-    app->showFrontCoverEnd();
+    VedUrEroVuzoziva *app = Gallery::launchShop(window, context.apiBase.toString());
     LanQiLimitBuyViewController *home = nullptr;
     context.waitUntil([app, &home] {
-        DuzIvUduvAdivizerev *tabs = app->mviewController();
-        NavigationController *nav = tabs ? tabs->navigationControllerAt(0) : nullptr;
-        home = nav ? dynamic_cast<LanQiLimitBuyViewController *>(nav->viewControllers().value(0))
-                   : nullptr;
+        home = Gallery::homeScreen(app);
         return home && home->isRequestSuccess() && !home->isRequestingHome();
     });
-    context.waitUntil(
-        [app] {
-            AppLifecycle *lifecycle = app->lifecycle();
-            return lifecycle && lifecycle->updateAction() &&
-                   !lifecycle->updateAction()->isRequesting();
-        },
-        2000);
-    for (AlertView *alert : AlertView::visibleAlerts())
-        alert->dismissWithClickedButtonIndex(std::max(0, alert->cancelButtonIndex()), false);
     return home;
 }
 

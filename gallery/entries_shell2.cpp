@@ -3,7 +3,6 @@
 #include <QPointer>
 
 #include "Gallery.h"
-#include "home/HomeScreens.h"
 #include "shell/DuzIvUduvAdivizerev.h"
 #include "shell/VedUrEroVuzoziva.h"
 #include "shell/LQWelcomePageViewController.h"
@@ -57,8 +56,7 @@ LANQI_GALLERY_ENTRY("shell2_province_choice_from_settings", [](Window &window, c
 
 // A deep link handed to the running client, as `lanqi "riziduriv://page/dealdetail?..."` does.
 LANQI_GALLERY_ENTRY("shell2_deep_link_product", [](Window &window, const GalleryContext &context) {
-    HomeScreens::registerScreens();
-    VedUrEroVuzoziva *app = Gallery::launchShop(window, context);
+    VedUrEroVuzoziva *app = Gallery::launchShop(window, context.apiBase.toString());
     context.waitUntil([app] { return app->mviewController() != nullptr; });
     app->applicationOpenURL("riziduriv://page/dealdetail?platform=iphone&hashid=hd1001", "lanqi");
     context.waitUntil([app] {

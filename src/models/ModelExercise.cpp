@@ -297,9 +297,7 @@ void exercise(const LQ_HomeAdItemData &m) {
 }
 
 void exercise(const LQ_HomeBannerAdItemData &m) {
-    use(m.type());
-    use(m.content());
-    use(m.link());
+    exercise(static_cast<const LQ_HomeAdItemData &>(m));  // the getters it inherits
     use(m.img());
 }
 
@@ -409,17 +407,7 @@ void exercise(const LQ_ReportItemData &m) {
 }
 
 void exercise(const LQ_ReportDetailData &m) {
-    use(m.report_id());
-    use(m.is_valuable());
-    use(m.write_timestamp());
-    use(m.write_time_tonow());
-    use(m.title());
-    use(m.content_abstract_300());
-    use(m.username());
-    use(m.rating());
-    use(m.user_age());
-    use(m.user_skin());
-    use(m.user_hair());
+    exercise(static_cast<const LQ_ReportItemData &>(m));  // the getters it inherits
     use(m.content());
 }
 
@@ -494,22 +482,12 @@ void exercise(const LQ_PromotionBaseData &m) {
 }
 
 void exercise(const LQ_DealPromotionData &m) {
-    use(m.label());
-    use(m.title());
-    use(m.content_top());
-    use(m.start_time());
-    use(m.end_time());
-    use(m.image());
+    exercise(static_cast<const LQ_PromotionBaseData &>(m));  // the getters it inherits
     use(m.deals());
 }
 
 void exercise(const LQ_MallPromotionData &m) {
-    use(m.label());
-    use(m.title());
-    use(m.content_top());
-    use(m.start_time());
-    use(m.end_time());
-    use(m.image());
+    exercise(static_cast<const LQ_PromotionBaseData &>(m));  // the getters it inherits
     use(m.deals());
 }
 
@@ -1118,22 +1096,7 @@ void exercise(const LQ_OrderItemData &m) {
 }
 
 void exercise(const LQ_OrderDetailData &m) {
-    use(m.order_id());
-    use(m.status());
-    use(m.address_id());
-    use(m.logistic_preference());
-    use(m.delivery_fee());
-    use(m.promo_card_discount_price());
-    use(m.promo_cards());
-    use(m.creation_time());
-    use(m.total_price());
-    use(m.payment_amount());
-    use(m.balance_paid_amount());
-    use(m.order_discount_price());
-    use(m.payment_method());
-    use(m.price_discount_amount());
-    use(m.payment_status());
-    use(m.shipping());
+    exercise(static_cast<const LQ_OrderItemData &>(m));  // the getters it inherits
     use(m.item_details());
     use(m.addressData());
     use(m.payment_time());
@@ -1327,10 +1290,7 @@ void exercise(const LQ_LotteryStatusData &m) {
 }
 
 void exercise(const LQ_UserLotteryData &m) {
-    use(m.data());
-    use(m.error());
-    use(m.message());
-    use(m.result());
+    exercise(static_cast<const LQ_UserData &>(m));  // the getters it inherits
     use(m.allow_join());
     use(m.mobile());
 }
