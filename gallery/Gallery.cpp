@@ -4,10 +4,14 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include "account/AccountScreens.h"
+#include "checkout/CheckoutScreens.h"
 #include "home/HomeScreens.h"
 #include "home/LanQiLimitBuyViewController.h"
+#include "orders/OrderScreens.h"
 #include "platform/Settings.h"
 #include "platform/UserDefaults.h"
+#include "products/ProductScreens.h"
 #include "shell/DuzIvUduvAdivizerev.h"
 #include "shell/VedUrEroVuzoziva.h"
 #include "ui/NavigationController.h"
@@ -40,6 +44,10 @@ bool GalleryContext::waitUntil(const std::function<bool()> &pred, int timeoutMs)
 
 VedUrEroVuzoziva *Gallery::launchShop(Window &window, const QString &apiBase) {
     HomeScreens::registerScreens();
+    ProductScreens::registerScreens();
+    CheckoutScreens::registerScreens();
+    AccountScreens::registerScreens();
+    OrderScreens::registerScreens();
     if (!apiBase.isEmpty())
         Settings::current().setOverride(Settings::ApiBase, apiBase);
     UserDefaults &defaults = UserDefaults::standard();

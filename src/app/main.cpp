@@ -8,7 +8,11 @@
 #include <QJsonObject>
 #include <cstdio>
 
+#include "account/AccountScreens.h"
+#include "checkout/CheckoutScreens.h"
 #include "home/HomeScreens.h"
+#include "orders/OrderScreens.h"
+#include "products/ProductScreens.h"
 #include "platform/AppPaths.h"
 #include "platform/DeviceInfo.h"
 #include "platform/Environment.h"
@@ -63,6 +67,10 @@ int main(int argc, char **argv) {
 
     // The feature folders' screens, made by class name through the shell's registry.
     HomeScreens::registerScreens();
+    ProductScreens::registerScreens();
+    CheckoutScreens::registerScreens();
+    AccountScreens::registerScreens();
+    OrderScreens::registerScreens();
     ShellViewHooks::install();
 
     Window window;

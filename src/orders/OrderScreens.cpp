@@ -1,0 +1,9 @@
+#include "orders/OrderScreens.h"
+
+#include "shell/ScreenRegistry.h"
+
+namespace OrderScreens {
+
+void registerScreens() {}
+
+}  // namespace OrderScreens

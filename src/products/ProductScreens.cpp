@@ -1,0 +1,9 @@
+#include "products/ProductScreens.h"
+
+#include "shell/ScreenRegistry.h"
+
+namespace ProductScreens {
+
+void registerScreens() {}
+
+}  // namespace ProductScreens
