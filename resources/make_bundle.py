@@ -63,10 +63,10 @@ star_highlighted.png start_qrcode.png tab_title_big.png weibo_sharedefault.jpg w
 
 # Pictures named by base name (type png).
 BASE_NAMES = """
-Arrow Arrow2 BillCancel BillFailed BrandBg ButtonGreyMedium ButtonGreySmall ButtonRedLarge
+AliPayApp Alipay Arrow Arrow2 BillCancel BillFailed BrandBg ButtonGreyMedium ButtonGreySmall ButtonRedLarge
 ButtonRedMedium ButtonRedSmall BuyBar CartAnimationGoodsImage CheckBox CheckBoxChecked
 DisclosureIndicator DisclosureIndicatorOrange Filter FilterDelete FilterTag ForgetKey
-HuoDaoFuKuan Mydealcurve NavButton NavButtonBack NavButtonFavorite NavButtonFavoriteSelected
+CellSpecial HuoDaoFuKuan Mydealcurve NavButton NavButtonBack NavButtonFavorite NavButtonFavoriteSelected
 NavButtonFilter NavButtonOrder NavButtonSearch QRCode Rectangle Rectangle_more SearchInput
 SectionBar SegmentNav1 SegmentNav2 SegmentNavDou SegmentSelected ShowMore ShowMoreButton
 SignUpQQ SignUpRenren SignUpWeibo SignUpZhifubao StarGrey SwitchBody SwitchKnob SwitchOff
@@ -74,7 +74,7 @@ SwitchOn TabBarBgshadow TableCellBottom TableCellMedium TableCellTop Transport1 
 TransportNow avatar bg_luxurycell_1 bj
 btn_appEvaluate btn_appEvaluateCancel btn_nextRecommend btn_nextRecommend_single category
 change_bind_phone_step1 change_bind_phone_step2 checkbox_noselect checkbox_select clear
-clock-icon com_garyArrowhead com_load_100x100 com_load_320x134 com_load_320x46 detailapp100x100
+clock-icon com_garyArrowhead curve com_load_100x100 com_load_320x134 com_load_320x46 detailapp100x100
 detailapp290x387 filter_seleted_black filter_separate_line girlAnimation0001 i_icon
 img_appEvaluateCenter img_home_small_selected jijiangxiaxian jinrishangxian luxury_icon
 luxury_icon_down magicAbout_normal_r magicAbout_selected_l magicBox_bottom_bar

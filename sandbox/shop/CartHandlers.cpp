@@ -14,9 +14,38 @@ qint64 lineTotal(const QJsonObject &line) {
     return ShopMoney::cents(line.value("item_price")) * line.value("quantity").toString().toLongLong();
 }
 
+// A line without a limit stops where the client's quantity picker does.
 int limitOf(const QJsonObject &line) {
     const int limit = line.value("user_purchase_limit").toString().toInt();
-    return limit > 0 ? limit : 5;
+    return limit > 0 ? limit : 20;
+}
+
+// The free gift the shop puts into every cart whose goods reach 299; it is not a line of
+// the session's cart and cannot be changed.
+const QString kFreeGiftKey = QStringLiteral("k_free_gift");
+constexpr qint64 kFreeGiftThresholdCents = 29900;
+
+QJsonObject freeGiftLine(const ShopState &state) {
+    return QJsonObject{{"order_id", ""},
+                       {"sku_no", "SKU8100"},
+                       {"deal_hash_id", ""},
+                       {"product_id", "8100"},
+                       {"item_price", "0"},
+                       {"quantity", "1"},
+                       {"item_short_name", "满299赠 花间集玫瑰纯露小样 30ml"},
+                       {"item_category", "redeem"},
+                       {"attribute", ""},
+                       {"item_delivery_fee", "0"},
+                       {"shipping_system_id", "1"},
+                       {"shipping_system_type", "self"},
+                       {"special_deal_group_name", ""},
+                       {"user_purchase_limit", "1"},
+                       {"site", "lanqi"},
+                       {"is_free_shipping", "1"},
+                       {"redeem_lowest_total_price", "299"},
+                       {"item_key", kFreeGiftKey},
+                       {"image", state.server().origin() + "/img/gift_free_300x300.png"},
+                       {"item_total_amount", "0.00"}};
 }
 
 // The coupon of the cart-coupon list with this card number; empty when there is none.
@@ -38,11 +67,17 @@ QJsonObject ShopCart::show(const ShopState &state, const ShopSession &session) {
     QJsonArray lines;
     qint64 total = 0;
     qint64 quantity = 0;
+    qint64 goods = 0;
     for (QJsonObject line : session.cart) {
         line.insert("item_total_amount", ShopMoney::text(lineTotal(line)));
         total += lineTotal(line);
+        if (line.value("item_category").toString() != QLatin1String("redeem")) goods += lineTotal(line);
         quantity += line.value("quantity").toString().toLongLong();
         lines.append(line);
+    }
+    if (goods >= kFreeGiftThresholdCents) {
+        lines.append(freeGiftLine(state));
+        quantity += 1;
     }
     data.insert("cart", lines);
     data.insert("total_items_amount", ShopMoney::text(total));
@@ -160,6 +195,7 @@ void registerCartHandlers(SandboxServer &server, const std::shared_ptr<ShopState
         const int quantity = request.field("quantity").toInt(&numeric);
         if (!numeric || quantity < 0) return ShopReply::refused(QStringLiteral("请输入正确的数量"));
         const QString key = request.field("item_key");
+        if (key == kFreeGiftKey) return ShopReply::refused(QStringLiteral("赠品不能修改"));
         for (qsizetype i = 0; i < session.cart.size(); ++i) {
             if (session.cart[i].value("item_key").toString() != key) continue;
             if (quantity > limitOf(session.cart[i]))

@@ -114,7 +114,7 @@ std::optional<QJsonObject> ShopCatalog::cartLine(const ShopState &state, const Q
                 if (gift.value("hash_id").toString() != hashID) continue;
                 if (gift.value("sku_no").toString() != sku) return refuse(QStringLiteral("请选择商品规格"));
                 if (gift.value("sold_out").toString() == QLatin1String("1")) return refuse(QStringLiteral("该商品已售罄"));
-                QJsonObject line = baseLine(sku, hashID, hashID, "deal");
+                QJsonObject line = baseLine(sku, hashID, hashID, "redeem");
                 line.insert("item_price", gift.value("discounted_price"));
                 line.insert("item_short_name", gift.value("short_name"));
                 line.insert("attribute", "换购");

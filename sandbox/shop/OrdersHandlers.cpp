@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include "sandbox/SandboxServer.h"
+#include "sandbox/shop/AddressBook.h"
 #include "sandbox/shop/ShopHandlers.h"
 #include "sandbox/shop/ShopState.h"
 
@@ -199,6 +200,8 @@ void registerOrdersHandlers(SandboxServer &server, const std::shared_ptr<ShopSta
         qsizetype index = -1;
         if (!addressIn(account->addresses, request.field("address_id"), &index))
             return ShopReply::refused(QStringLiteral("地址不存在"));
+        if (const auto refusal = ShopAddressBook::removalRefusal(request.field("address_id")))
+            return ShopReply::refused(*refusal);
         account->addresses.removeAt(index);
         return ShopReply::ok(QJsonValue::Null, QStringLiteral("删除成功"));
     });

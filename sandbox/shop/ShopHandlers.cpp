@@ -1,6 +1,8 @@
 #include "sandbox/shop/ShopHandlers.h"
 
 #include "sandbox/SandboxServer.h"
+#include "sandbox/shop/AddressBook.h"
+#include "sandbox/shop/LoginHandlers.h"
 #include "sandbox/shop/ShopState.h"
 
 void registerShopHandlers(SandboxServer &server) { registerShopHandlers(server, std::make_shared<ShopState>(server)); }
@@ -10,7 +12,9 @@ void registerShopHandlers(SandboxServer &server, const std::shared_ptr<ShopState
     registerCartHandlers(server, state);
     registerCheckoutHandlers(server, state);
     registerAccountHandlers(server, state);
+    registerLoginHandlers(server, state);
     registerOrdersHandlers(server, state);
     registerSupportHandlers(server, state);
     registerLotteryHandlers(server, state);
+    ShopAddressBook::seedAccounts(state->accounts);
 }

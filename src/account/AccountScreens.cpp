@@ -1,9 +1,16 @@
 #include "account/AccountScreens.h"
 
+#include "account/LQLoginAndRegisterViewController.h"
+#include "account/LQShare.h"
 #include "shell/ScreenRegistry.h"
 
 namespace AccountScreens {
 
-void registerScreens() {}
+void registerScreens() {
+    // The share facade takes the Sina Weibo returns from now on.
+    LQShare::Share();
+    ScreenRegistry::registerScreen(QStringLiteral("LQLoginAndRegisterViewController"),
+                                   [](const QVariantMap &) { return new LQLoginAndRegisterViewController; });
+}
 
 }  // namespace AccountScreens

@@ -331,7 +331,15 @@ LQURLRequest LQHTTPClient::requestWithPath(const QString &path,
     }
     request.cachePolicy = policy;
     request.timeoutInterval = m_timeoutInterval;
-    request.setHeader("Cookie", cookieHeader().toUtf8());
+    // The login cookies belong to the API alone (the review host gets the common ones).
+    QString cookies = cookieHeader();
+    if (!request.url.toString().startsWith(m_baseURL.toString())) {
+        YKHttpHeadValues values = YKHttpAPIHelper::getHttpHeadDic();
+        static const QStringList login{"PHPSESSID", "JHC", "nickname", "account", "tk"};
+        values.removeIf([](const std::pair<QString, QString> &value) { return login.contains(value.first); });
+        cookies = YKHttpAPIHelper::cookieText(values);
+    }
+    request.setHeader("Cookie", cookies.toUtf8());
     return request;
 }
 

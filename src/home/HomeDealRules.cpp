@@ -193,38 +193,6 @@ void closeBottomAd() {
     UserDefaults::standard().synchronize();
 }
 
-AddToCartDecision decideAddToCart(const LQ_DealProductData &detail, double now) {
-    AddToCartDecision decision;
-    if (detail.category() == QLatin1String("second_kill")) {
-        // Double precision: single precision cannot tell seconds apart at today's epoch values.
-        if (TextNumbers::doubleValue(detail.second_kill_time()) - now > 0) {
-            decision.step = AddToCartDecision::NotStarted;
-            return decision;
-        }
-        if (TextNumbers::doubleValue(detail.end_time()) - now < 0) {
-            decision.step = AddToCartDecision::Ended;
-            return decision;
-        }
-    }
-    for (const LQ_ProductSizeData &size : detail.size())
-        if (size.has_stock() == QLatin1String("1")) decision.inStock.append(size);
-    if (detail.status() == QLatin1String("2") || decision.inStock.isEmpty()) {
-        decision.step = AddToCartDecision::SoldOut;
-    } else if (decision.inStock.size() > 1) {
-        decision.step = AddToCartDecision::PickSize;
-        decision.sku = decision.sizeName = kChooseSize;
-    } else {
-        decision.step = AddToCartDecision::AddNow;
-        decision.sku = decision.inStock.first().sku();
-        decision.sizeName = decision.inStock.first().name();
-    }
-    return decision;
-}
-
-QString cartItems(const QString &sku, const QString &hashId) {
-    return QStringLiteral("%1,%2,%3").arg(sku, hashId, QStringLiteral("1"));
-}
-
 bool shouldOfferOptionalUpdate(double now) {
     UserDefaults &defaults = UserDefaults::standard();
     return !defaults.contains("upverdate") ||

@@ -8,6 +8,7 @@
 #include "models/LQ_HomeDealItemData.h"
 #include "models/LQ_HomecCategoriesItemData.h"
 #include "models/LQ_ProductSizeData.h"
+#include "views/AddToCart.h"
 
 // The decisions of the home list that need no widget: grouping, filtering, sorting, the
 // first-open flag, the bottom strip's rule, the add-to-cart road and the rating trigger.
@@ -76,18 +77,11 @@ bool showBottomAd(const QString &link, const QString &img);
 // The user closed the strip.
 void closeBottomAd();
 
-// The add-to-cart road after the deal's detail arrived.
-struct AddToCartDecision {
-    enum Step { NotStarted, Ended, SoldOut, PickSize, AddNow } step = SoldOut;
-    QList<LQ_ProductSizeData> inStock;  // sizes whose has_stock is "1", detail order
-    QString sku;                        // for AddNow
-    QString sizeName;
-};
-inline const QString kChooseSize = QStringLiteral("请选择种类");
-// now is the server-corrected time.
-AddToCartDecision decideAddToCart(const LQ_DealProductData &detail, double now);
-// "%@,%@,%@" of sku, hash id and quantity 1.
-QString cartItems(const QString &sku, const QString &hashId);
+// The add-to-cart road after the deal's detail arrived, and the items text.
+using AddToCart::AddToCartDecision;
+using AddToCart::cartItems;
+using AddToCart::decideAddToCart;
+using AddToCart::kChooseSize;
 
 // The optional update is offered unless the shopper postponed it ("upverdate") at most
 // 172,800 seconds (two days) ago.

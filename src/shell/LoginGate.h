@@ -32,19 +32,3 @@ public:
     // The waiting screen: pushed on from's stack after the login, in place of the resume.
     virtual void setFromController(ViewController *from, ViewController *to) = 0;
 };
-
-// The close-and-resume road shared by every login page: kept by the container and told when
-// the user finished.
-class LoginResume {
-public:
-    static constexpr double kResumeDelay = 0.8;
-
-    int source = 0;
-    GateAction resume;
-    QPointer<ViewController> from;
-    QPointer<ViewController> to;
-
-    // Success (login or registration) or the back step: posts the notices, closes the login
-    // screen by its source and, after a success, resumes once 0.8 s later.
-    void finish(ViewController *loginScreen, bool success, bool wasLogin);
-};

@@ -38,11 +38,6 @@ QString describe(const QVariant &value) {
     return QString::fromLatin1(value.typeName());
 }
 
-QPointer<PlaceholderLoginViewController> &lastLogin() {
-    static QPointer<PlaceholderLoginViewController> screen;
-    return screen;
-}
-
 // The home request until the request classes land: deal/home_deals_v2.json with the page,
 // the fixed page size and the first-open flag; a failed transfer falls back to the stored
 // answer.
@@ -143,51 +138,9 @@ void HomePlaceholderViewController::reloadTableWithoutRequest() {
     m_body->setText(lines.join('\n'));
 }
 
-void PlaceholderLoginViewController::setFromController(ViewController *from, ViewController *to) {
-    m_resume.from = from;
-    m_resume.to = to;
-    // The waiting screen stays with the screen it will be pushed from until then.
-    if (to && from && !to->parentWidget()) {
-        to->setParent(from);
-        to->hide();
-    }
-}
-
-void PlaceholderLoginViewController::viewDidLoad() {
-    PlaceholderViewController::viewDidLoad();
-    lastLogin() = this;
-    auto *button = new Button(Button::Type::Custom, this);
-    button->setObjectName("placeholderLoginButton");
-    button->setGeometry(60, 330, 200, 40);
-    button->setBackgroundColor(QColor(227, 16, 87));
-    button->setTitleColor(Qt::white);
-    button->setTitle(m_isLogin ? QStringLiteral("登录") : QStringLiteral("注册"));
-    button->addTarget(this, ControlEvent::TouchUpInside,
-                      [this](Control *, const TouchEvent &) { completeLogin(); });
-    setLeftButton(QStringLiteral("返回"), [this] { cancel(); });
-}
-
-void PlaceholderLoginViewController::completeLogin(const QString &account) {
-    if (auto *record = YKUserInfoUtility::shareData()->m_userDataInfo()) {
-        record->setMaccount(account);
-        record->setMtk(QStringLiteral("placeholder-token"));
-        record->setMuserstatus(true);
-    }
-    m_resume.finish(this, true, m_isLogin);
-}
-
-void PlaceholderLoginViewController::cancel() { m_resume.finish(this, false, m_isLogin); }
-
-PlaceholderLoginViewController *PlaceholderLoginViewController::lastOpened() { return lastLogin(); }
-
 namespace PlaceholderScreens {
 
 ViewController *make(const QString &className, const QVariantMap &values) {
-    if (className == QLatin1String("LQLoginAndRegisterViewController")) {
-        auto *login = new PlaceholderLoginViewController(className, values);
-        lastLogin() = login;
-        return login;
-    }
     if (className.endsWith(QLatin1String("SearchViewController")) &&
         className != QLatin1String("LQSearchViewController"))
         return new PlaceholderSearchPanel(className, values);

@@ -69,38 +69,7 @@ private:
     bool m_requested = false;
 };
 
-// The login container's stand-in: a test (or a person) completes or cancels it.
-class PlaceholderLoginViewController : public PlaceholderViewController, public LoginGateScreen {
-    Q_OBJECT
-public:
-    using PlaceholderViewController::PlaceholderViewController;
-
-    void setCurrentLoginAndRegistType(bool login) override { m_isLogin = login; }
-    void setControllerFromSource(int source) override { m_resume.source = source; }
-    void setTarget(const GateAction &resume) override { m_resume.resume = resume; }
-    void setFromController(ViewController *from, ViewController *to) override;
-
-    bool isLoginPage() const { return m_isLogin; }
-    int controllerFromSource() const { return m_resume.source; }
-
-    // Marks the user logged in (in memory) and reports success.
-    void completeLogin(const QString &account = QStringLiteral("placeholder"));
-    // The back step: closes without resuming.
-    void cancel();
-
-    // The login screen last opened by the gate (tests).
-    static PlaceholderLoginViewController *lastOpened();
-
-protected:
-    void viewDidLoad() override;
-
-private:
-    bool m_isLogin = true;
-    LoginResume m_resume;
-};
-
 namespace PlaceholderScreens {
-// The stand-in of a class name: the login container, a search panel, the home screen or a
-// plain placeholder.
+// The stand-in of a class name: a search panel, the home screen or a plain placeholder.
 ViewController *make(const QString &className, const QVariantMap &values);
 }  // namespace PlaceholderScreens

@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "HomeShellTest.h"
+#include "account/AccountScreens.h"
+#include "account/LoginDriver.h"
 #include "home/HomeScreens.h"
 #include "sandbox/shop/ShopHandlers.h"
 #include "sandbox/shop/ShopState.h"
@@ -16,6 +18,7 @@ protected:
     void SetUp() override {
         HomeShellTest::SetUp();
         HomeScreens::registerScreens();
+        AccountScreens::registerScreens();
         m_shop = std::make_shared<ShopState>(m_server);
         registerShopHandlers(m_server, m_shop);
         // No update prompt over the screens under test.
@@ -38,7 +41,7 @@ protected:
         for (const char *name :
              {"LanQiLimitBuyViewController", "LanQiPeriodSaleViewController",
               "LanQiForeActivityViewController", "LanQiActivityDetialViewController",
-              "LQAdTypeImgUrlViewController", "LQAdImageViewController"})
+              "LQAdTypeImgUrlViewController", "LQAdImageViewController", "LQLoginAndRegisterViewController"})
             ScreenRegistry::unregisterScreen(name);
     }
 

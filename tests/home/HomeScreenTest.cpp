@@ -6,6 +6,8 @@
 #include <QJsonObject>
 
 #include "HomeShellTest.h"
+#include "account/AccountScreens.h"
+#include "account/LoginDriver.h"
 #include "api/HJImageUtility.h"
 #include "api/LQNetworkingImageView.h"
 #include "foundation/LanQiStatusUtility.h"
@@ -35,6 +37,7 @@ protected:
     void SetUp() override {
         HomeShellTest::SetUp();
         HomeScreens::registerScreens();
+        AccountScreens::registerScreens();
         ASSERT_NE(m_server.start(), 0);
         // The deal's detail by its hash id, as the shop answers it.
         m_server.handle("deal/detail.json", [this](const SandboxRequest &request) {
@@ -55,6 +58,7 @@ protected:
         for (Popover *popover : Popover::visiblePopovers()) popover->dismiss(false);
         HomeShellTest::TearDown();
         ScreenRegistry::unregisterScreen("LanQiLimitBuyViewController");
+        ScreenRegistry::unregisterScreen("LQLoginAndRegisterViewController");
     }
 
     QStringList shownIds() const {
@@ -488,9 +492,7 @@ TEST_F(HomeScreenTest, MagicWandMenuPassesTheLoginGate) {
     EXPECT_FALSE(home()->dealSortView());
     menu->qrCodeTapped();
     TestSupport::processEvents();
-    PlaceholderLoginViewController *login = PlaceholderLoginViewController::lastOpened();
-    ASSERT_TRUE(login);
-    login->completeLogin();
+    ASSERT_TRUE(LoginDriver::logInOnShownScreen());
     ASSERT_TRUE(TestSupport::waitUntil([this] {
         auto *top = dynamic_cast<PlaceholderViewController *>(tab(0)->topViewController());
         return top && top->className() == "LQZxingViewController";
@@ -758,9 +760,7 @@ TEST_F(HomeScreenTest, LotteryDealOpensTheJoinScreenBehindTheLoginGate) {
     ASSERT_TRUE(reloadWith(data));
     home()->buyButtonClickedWithIndexPath(IndexPath{0, rowOf("hd1002")});
     TestSupport::processEvents();
-    PlaceholderLoginViewController *login = PlaceholderLoginViewController::lastOpened();
-    ASSERT_TRUE(login);
-    login->completeLogin();
+    ASSERT_TRUE(LoginDriver::logInOnShownScreen());
     auto *joined = dynamic_cast<PlaceholderViewController *>(
         waitForTop("LanQiLotteryPayCenterViewController"));
     ASSERT_TRUE(joined);

@@ -331,7 +331,13 @@ TEST_F(PastSalesTest, ALoggedOutReminderLogsInFirstThenSubscribes) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         YKUserInfoUtility::shareData()->m_userDataInfo()->clearForLogout();
-        knowAccount("placeholder-token", c.phone);
+        {
+            // The shopper who logs in on the login screen, with or without a phone.
+            std::lock_guard lock(m_shop->mutex());
+            ShopAccount &demo = m_shop->accounts.byName[QLatin1String(ShopLoginRoad::kDemoAccount)];
+            demo.phone = c.phone;
+            demo.subscriptions.clear();
+        }
         LanQiForeActivityViewController *screen = openPastSales();
         ASSERT_TRUE(screen);
         tap(row(screen, 1)->m_btn_remind());
@@ -341,9 +347,7 @@ TEST_F(PastSalesTest, ALoggedOutReminderLogsInFirstThenSubscribes) {
         EXPECT_EQ(AlertView::topAlert()->buttonTitleAtIndex(1), "登录");
         EXPECT_TRUE(requestsTo("subscription/subscribe.json").isEmpty());
         answerAlert(1);
-        ASSERT_TRUE(
-            TestSupport::waitUntil([] { return PlaceholderLoginViewController::lastOpened(); }));
-        PlaceholderLoginViewController::lastOpened()->completeLogin();
+        ASSERT_TRUE(LoginDriver::logInOnShownScreen());
 
         ASSERT_TRUE(TestSupport::waitUntil(
             [this] { return !requestsTo("subscription/subscribe.json").isEmpty(); }));
@@ -356,7 +360,9 @@ TEST_F(PastSalesTest, ALoggedOutReminderLogsInFirstThenSubscribes) {
             ASSERT_TRUE(TestSupport::waitUntil([&] { return placeholderOnTop(c.then); }));
         } else {
             EXPECT_EQ(top(), screen);
-            EXPECT_EQ(subscriptionsOf("placeholder-token"), QStringList{"1902"});
+            std::lock_guard lock(m_shop->mutex());
+            EXPECT_EQ(m_shop->accounts.byName.value(QLatin1String(ShopLoginRoad::kDemoAccount)).subscriptions,
+                      QStringList{"1902"});
         }
         tab(0)->popToRootViewController(false);
         m_server.clearRequests();

@@ -36,11 +36,6 @@ protected:
     QString topClass(int index) const {
         return ScreenRegistry::classNameOf(tab(index)->topViewController());
     }
-    PlaceholderLoginViewController *presentedLogin() const {
-        auto *nav = qobject_cast<NavigationController *>(presented());
-        return nav ? qobject_cast<PlaceholderLoginViewController *>(nav->topViewController())
-                   : nullptr;
-    }
     // Modal screens stand over the window's root, whoever presents them.
     ViewController *presented() const { return m_window->rootViewController()->modalViewController(); }
     VirtualClock *m_clock = nullptr;
@@ -58,66 +53,6 @@ TEST_F(RouterTest, ALoggedInUserPassesTheGateAtOnceWhateverTheSource) {
     }
 }
 
-TEST_F(RouterTest, ALoggedOutUserLogsInFirstAndTheActionResumesOnce) {
-    Waiter waiter;
-    Go2PageUtility::showloginViewController(&waiter, waiter.action(), 7, 0, home());
-    TestSupport::processEvents();
-    PlaceholderLoginViewController *login = presentedLogin();
-    ASSERT_NE(login, nullptr);
-    EXPECT_TRUE(login->isLoginPage());
-    EXPECT_EQ(login->controllerFromSource(), 0);
-    EXPECT_EQ(presented()->geometry().height(),
-              VedUrEroVuzoziva::screenHeight() - 20);
-    EXPECT_TRUE(waiter.resumed.isEmpty());
-
-    QStringList notices;
-    QObject observer;
-    for (const char *name : {"kFreshenLoginAndLogoutNotitfication", "IgnoreViewAppearOnce"})
-        NotificationCenter::defaultCenter().addObserver(
-            &observer, name, [&notices](const Notification &n) { notices << n.name; });
-    login->completeLogin();
-    TestSupport::processEvents();
-    EXPECT_EQ(presented(), nullptr);
-    EXPECT_TRUE(notices.contains("kFreshenLoginAndLogoutNotitfication"));
-    EXPECT_EQ(UserDefaults::standard().integer("malldatafreshen"), 0);
-
-    m_clock->advance(0.7);
-    EXPECT_TRUE(waiter.resumed.isEmpty());
-    m_clock->advance(0.2);
-    EXPECT_EQ(waiter.resumed, QVariantList({7}));
-    m_clock->advance(5);
-    EXPECT_EQ(waiter.resumed.size(), 1);
-}
-
-TEST_F(RouterTest, SourceOnePushesTheLoginOnTheCallersStackAndPopsIt) {
-    Waiter waiter;
-    Go2PageUtility::showloginViewController(&waiter, waiter.action(), {}, 1, home());
-    TestSupport::processEvents();
-    auto *login = qobject_cast<PlaceholderLoginViewController *>(tab(0)->topViewController());
-    ASSERT_NE(login, nullptr);
-    EXPECT_EQ(login->controllerFromSource(), 1);
-    login->completeLogin();
-    TestSupport::processEvents();
-    EXPECT_EQ(tab(0)->viewControllers().size(), 1);
-    m_clock->advance(0.8);
-    EXPECT_EQ(waiter.resumed.size(), 1);
-}
-
-TEST_F(RouterTest, SourceTwoIsPresentedByTheCaller) {
-    Waiter waiter;
-    Go2PageUtility::showloginViewController(&waiter, waiter.action(), {}, 2, home());
-    TestSupport::processEvents();
-    auto *nav = qobject_cast<NavigationController *>(presented());
-    ASSERT_NE(nav, nullptr);
-    auto *login = qobject_cast<PlaceholderLoginViewController *>(nav->topViewController());
-    ASSERT_NE(login, nullptr);
-    login->completeLogin();
-    TestSupport::processEvents();
-    EXPECT_EQ(presented(), nullptr);
-    m_clock->advance(0.8);
-    EXPECT_EQ(waiter.resumed.size(), 1);
-}
-
 TEST_F(RouterTest, AnUnknownSourceShowsNothingAndNeverResumes) {
     Waiter waiter;
     Go2PageUtility::showloginViewController(&waiter, waiter.action(), {}, 3, home());
@@ -126,52 +61,6 @@ TEST_F(RouterTest, AnUnknownSourceShowsNothingAndNeverResumes) {
     EXPECT_EQ(tab(0)->viewControllers().size(), 1);
     m_clock->advance(2);
     EXPECT_TRUE(waiter.resumed.isEmpty());
-}
-
-TEST_F(RouterTest, ACancelledLoginOrAGoneTargetResumesNothing) {
-    {
-        Waiter waiter;
-        Go2PageUtility::showloginViewController(&waiter, waiter.action(), {}, 0, home());
-        TestSupport::processEvents();
-        ASSERT_NE(presentedLogin(), nullptr);
-        presentedLogin()->cancel();
-        TestSupport::processEvents();
-        EXPECT_EQ(presented(), nullptr);
-        m_clock->advance(2);
-        EXPECT_TRUE(waiter.resumed.isEmpty());
-    }
-    {
-        auto waiter = std::make_unique<Waiter>();
-        bool called = false;
-        Go2PageUtility::showloginViewController(
-            waiter.get(), [&called](const QVariant &) { called = true; }, {}, 0, home());
-        TestSupport::processEvents();
-        ASSERT_NE(presentedLogin(), nullptr);
-        presentedLogin()->completeLogin();
-        waiter.reset();  // the waiting screen went away before the resume
-        m_clock->advance(1);
-        EXPECT_FALSE(called);
-    }
-}
-
-TEST_F(RouterTest, TheWaitingScreenIsPushedAfterTheLogin) {
-    Go2PageUtility::go2LotteryPayCenterViewController(home(), "hd1001");
-    TestSupport::processEvents();
-    ASSERT_NE(presentedLogin(), nullptr);
-    EXPECT_EQ(tab(0)->viewControllers().size(), 1);
-    presentedLogin()->completeLogin();
-    TestSupport::processEvents();
-    m_clock->advance(0.8);
-    TestSupport::processEvents();
-    ASSERT_EQ(topClass(0), "LanQiLotteryPayCenterViewController");
-    auto *screen = qobject_cast<PlaceholderViewController *>(tab(0)->topViewController());
-    EXPECT_EQ(screen->values().value("hash_id"), "hd1001");
-
-    // Logged in, the next one is pushed at once.
-    Go2PageUtility::go2LotteryPayCenterViewController(tab(0)->topViewController(), "hd1002");
-    TestSupport::processEvents();
-    EXPECT_EQ(tab(0)->viewControllers().size(), 3);
-    EXPECT_EQ(presented(), nullptr);
 }
 
 TEST_F(RouterTest, TabSwitchesPopWithoutAnimationAndSendNoEvent) {

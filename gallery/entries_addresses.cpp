@@ -1,0 +1,103 @@
+// Gallery entries of the delivery addresses: the list (editing, picking with a tick, empty, in
+// edit mode) and the forms (new and empty, with the region picker, with a failed check, an
+// address loaded for editing), logged in to the sandbox's address accounts.
+#include <QPointer>
+
+#include "Gallery.h"
+#include "api/requests/account/AccountRequests.h"
+#include "checkout/AddressViewController.h"
+#include "checkout/DiliveryAddressViewController.h"
+#include "checkout/Lanqi_userAddressData.h"
+#include "shell/DuzIvUduvAdivizerev.h"
+#include "shell/Go2PageUtility.h"
+#include "shell/VedUrEroVuzoziva.h"
+#include "ui/NavigationController.h"
+
+namespace {
+
+class LoginWaiter : public QObject, public LanqiUserLoginActionDelegate, public LanqiBaseActionDelegate {
+public:
+    void loginSuccessWithUserInfo(const LQ_UserData &) override { ended = true; }
+    void onRequestError(const Error &) override { ended = true; }
+    bool ended = false;
+};
+
+// The shop started and logged in to a sandbox account; answers the home tab's stack.
+NavigationController *loggedIn(Window &window, const GalleryContext &context, const char *account) {
+    VedUrEroVuzoziva *app = Gallery::launchShop(window, context.apiBase.toString());
+    context.waitUntil([app] { return Gallery::homeScreen(app) != nullptr && Lanqi_userAddressData::shared(); });
+    LoginWaiter waiter;
+    LanqiUserLoginAction login(&waiter);
+    login.setBaseActionDelegate(&waiter);
+    login.startLoginActionWithname(LanqiCredentials::encipher(QString::fromLatin1(account)),
+                                   LanqiCredentials::encipher(QStringLiteral("lanqi123")));
+    context.waitUntil([&waiter] { return waiter.ended; });
+    return app->mviewController()->navigationControllerAt(0);
+}
+
+template <class Screen>
+Screen *topOf(NavigationController *nav) {
+    return nav ? dynamic_cast<Screen *>(nav->topViewController()) : nullptr;
+}
+
+DiliveryAddressViewController *openList(Window &window, const GalleryContext &context, const char *account,
+                                        int source, const QString &selectedId = {}) {
+    NavigationController *nav = loggedIn(window, context, account);
+    if (!nav) return nullptr;
+    Go2PageUtility::pushAddressManagementController(nav->topViewController(), [](const QVariant &) {}, source,
+                                                    selectedId);
+    QPointer<DiliveryAddressViewController> list = topOf<DiliveryAddressViewController>(nav);
+    context.waitUntil([list] { return list && list->g_loadingViewRetainCount() == 0; });
+    context.waitUntil([] { return false; }, 300);
+    return list;
+}
+
+template <class Form>
+Form *openForm(Window &window, const GalleryContext &context, const char *account, const QString &addressId = {}) {
+    NavigationController *nav = loggedIn(window, context, account);
+    if (!nav) return nullptr;
+    if (addressId.isEmpty())
+        Go2PageUtility::go2AddNewAddressViewController(nav->topViewController(), false);
+    else
+        Go2PageUtility::go2AddressDetailViewController(nav->topViewController(), addressId);
+    QPointer<Form> form = topOf<Form>(nav);
+    context.waitUntil([form] { return form && form->g_loadingViewRetainCount() == 0; });
+    context.waitUntil([] { return false; }, 300);
+    return form;
+}
+
+}  // namespace
+
+LANQI_GALLERY_ENTRY("address_list", [](Window &window, const GalleryContext &context) {
+    openList(window, context, "addr_book", 0);
+});
+
+LANQI_GALLERY_ENTRY("address_list_choose_ticked", [](Window &window, const GalleryContext &context) {
+    openList(window, context, "addr_book", 1, QStringLiteral("6202"));
+});
+
+LANQI_GALLERY_ENTRY("address_list_empty", [](Window &window, const GalleryContext &context) {
+    openList(window, context, "addr_none", 0);
+});
+
+LANQI_GALLERY_ENTRY("address_list_edit_mode", [](Window &window, const GalleryContext &context) {
+    if (DiliveryAddressViewController *list = openList(window, context, "addr_book", 1, QStringLiteral("6201")))
+        list->editingButtonClicked();
+});
+
+LANQI_GALLERY_ENTRY("address_new", [](Window &window, const GalleryContext &context) {
+    openForm<AddAddressViewController>(window, context, "addr_none");
+});
+
+LANQI_GALLERY_ENTRY("address_new_picker", [](Window &window, const GalleryContext &context) {
+    if (auto *form = openForm<AddAddressViewController>(window, context, "addr_none"))
+        form->didSelectRowAtIndexPath(form->addressTableView(), {0, 0});
+});
+
+LANQI_GALLERY_ENTRY("address_new_check_failed", [](Window &window, const GalleryContext &context) {
+    if (auto *form = openForm<AddAddressViewController>(window, context, "addr_none")) form->saveAddressEvent();
+});
+
+LANQI_GALLERY_ENTRY("address_edit_loaded", [](Window &window, const GalleryContext &context) {
+    openForm<AddressDetailViewController>(window, context, "addr_book", QStringLiteral("6203"));
+});

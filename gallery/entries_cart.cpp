@@ -1,0 +1,130 @@
+// Gallery entries of the cart tab: filled (with an exchange line), empty, in edit mode, with
+// each picker, with the removal question and waiting with "请稍候", filled from the sandbox.
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include "Gallery.h"
+#include "checkout/LanQiShopCarViewController.h"
+#include "shell/DuzIvUduvAdivizerev.h"
+#include "shell/KestrelTabBarController.h"
+#include "shell/VedUrEroVuzoziva.h"
+#include "ui/AlertView.h"
+#include "ui/Button.h"
+#include "ui/NavigationController.h"
+
+namespace {
+
+LanQiShopCarViewController *cartOf(VedUrEroVuzoziva *app) {
+    DuzIvUduvAdivizerev *tabs = app ? app->mviewController() : nullptr;
+    NavigationController *nav = tabs ? tabs->navigationControllerAt(3) : nullptr;
+    return nav ? dynamic_cast<LanQiShopCarViewController *>(nav->viewControllers().value(0)) : nullptr;
+}
+
+bool idle(LanQiShopCarViewController *cart) {
+    return cart && cart->g_loadingViewRetainCount() == 0 &&
+           !(cart->cartUpdateAction() && cart->cartUpdateAction()->isRequesting());
+}
+
+void dismissAlerts() {
+    for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
+}
+
+// The shop started, the cart tab tapped and its answer drawn, with one exchange line in it.
+LanQiShopCarViewController *loadedCart(Window &window, const GalleryContext &context) {
+    VedUrEroVuzoziva *app = Gallery::launchShop(window, context.apiBase.toString());
+    context.waitUntil([app] { return Gallery::homeScreen(app) != nullptr; });
+    context.waitUntil([] { return false; }, 300);  // a finger comes after start-up's turn
+    DuzIvUduvAdivizerev *tabs = app->mviewController();
+    if (!tabs) return nullptr;
+    Button *cartTab = tabs->tabBar()->buttons().value(3);
+    if (!cartTab) return nullptr;
+    cartTab->sendActionsForControlEvents(ControlEvent::TouchDown);
+    cartTab->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    LanQiShopCarViewController *cart = cartOf(app);
+    context.waitUntil([cart] { return cart && cart->parsedCartData().has_value() && idle(cart); });
+    if (!cart) return nullptr;
+    if (!cart->parsedCartData()) qWarning("cart_: no cart answer");
+    bool hasExchange = false;
+    for (const auto &item : cart->cartProducts())
+        hasExchange = hasExchange || (item.item_category() == QLatin1String("redeem") &&
+                                      item.item_price() != QLatin1String("0"));
+    if (!hasExchange) {
+        // The exchange panel's own add: the sandbox makes an exchange line of it.
+        cart->requestAddToShoppingCart(QStringLiteral("SKU8001"), QStringLiteral("hg8001"));
+        context.waitUntil([cart] {
+            for (const auto &item : cart->cartProducts())
+                if (item.item_key() == QLatin1String("k_hg8001")) return idle(cart);
+            return false;
+        });
+    }
+    dismissAlerts();
+    cart->m_tableView()->setContentOffset(QPointF(0, 0));
+    context.waitUntil([] { return false; }, 800);  // pictures fade in
+    return cart;
+}
+
+int rowOfKey(LanQiShopCarViewController *cart, const QString &key) {
+    const auto &items = cart->cartProducts();
+    for (int i = 0; i < items.size(); ++i)
+        if (items[i].item_key() == key) return i + (cart->showActivityContent() ? 1 : 0);
+    return -1;
+}
+
+}  // namespace
+
+LANQI_GALLERY_ENTRY("cart_filled", [](Window &window, const GalleryContext &context) {
+    loadedCart(window, context);
+});
+
+LANQI_GALLERY_ENTRY("cart_filled_recommendations", [](Window &window, const GalleryContext &context) {
+    if (LanQiShopCarViewController *cart = loadedCart(window, context))
+        cart->m_tableView()->scrollToRowAtIndexPath(IndexPath{1, 0}, TableView::ScrollPosition::Middle, false);
+    context.waitUntil([] { return false; }, 800);
+});
+
+LANQI_GALLERY_ENTRY("cart_empty", [](Window &window, const GalleryContext &context) {
+    LanQiShopCarViewController *cart = loadedCart(window, context);
+    if (!cart || !cart->parsedCartData()) return;
+    QJsonObject empty = cart->parsedCartData()->m_Dictionary();
+    empty.insert("cart", QJsonArray());
+    empty.insert("cart_tips", QStringLiteral("购物车里还没有商品，去逛逛今日团购吧"));
+    cart->updateShopcartViewWithData(LQ_CartData(empty));
+});
+
+LANQI_GALLERY_ENTRY("cart_edit_mode", [](Window &window, const GalleryContext &context) {
+    if (LanQiShopCarViewController *cart = loadedCart(window, context)) cart->buttonAction_gotoEditing();
+});
+
+LANQI_GALLERY_ENTRY("cart_quantity_picker", [](Window &window, const GalleryContext &context) {
+    LanQiShopCarViewController *cart = loadedCart(window, context);
+    if (!cart) return;
+    if (LanQiCartProductCell *row = cart->productCellAtRow(rowOfKey(cart, QStringLiteral("k_hd1001"))))
+        cart->modifyShoppingCarNum(row->quantityButton());
+});
+
+LANQI_GALLERY_ENTRY("cart_size_picker", [](Window &window, const GalleryContext &context) {
+    LanQiShopCarViewController *cart = loadedCart(window, context);
+    if (!cart) return;
+    cart->m_tableView()->scrollToRowAtIndexPath(IndexPath{1, 1}, TableView::ScrollPosition::Middle, false);
+    cart->buyButtonClickedWithIndexPath(IndexPath{1, 1});
+    context.waitUntil([cart] { return cart->visiblePicker(LanQiShopCarViewController::kSizePickerTag) != nullptr; });
+});
+
+LANQI_GALLERY_ENTRY("cart_removal_alert", [](Window &window, const GalleryContext &context) {
+    LanQiShopCarViewController *cart = loadedCart(window, context);
+    if (!cart) return;
+    const int row = rowOfKey(cart, QStringLiteral("k_3002"));
+    if (row >= 0)
+        cart->commitEditingStyle(cart->m_tableView(), TableViewCellEditingStyle::Delete, IndexPath{0, row});
+});
+
+LANQI_GALLERY_ENTRY("cart_please_wait", [](Window &window, const GalleryContext &context) {
+    LanQiShopCarViewController *cart = loadedCart(window, context);
+    if (!cart) return;
+    const int index = rowOfKey(cart, QStringLiteral("k_hd1001")) - (cart->showActivityContent() ? 1 : 0);
+    if (index < 0) return;
+    // A quantity change still on its way, then "编辑".
+    cart->startCartUpdateActionWithProduct(cart->cartProducts().at(index),
+                                           cart->cartProducts().at(index).tmpQuantity());
+    cart->buttonAction_gotoEditing();
+});

@@ -1,0 +1,124 @@
+// Gallery entries of the pay centre, filled from the sandbox's confirmation: cash on delivery
+// chosen, EMS on an order, the balance paying all, no address, both pickers and the Alipay
+// client chosen.
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include "Gallery.h"
+#include "checkout/LanQiPayCenterViewController.h"
+#include "foundation/YKUserDataInfo.h"
+#include "shell/DuzIvUduvAdivizerev.h"
+#include "shell/ScreenRegistry.h"
+#include "shell/VedUrEroVuzoziva.h"
+#include "ui/NavigationController.h"
+#include "views/Controls.h"
+
+namespace {
+
+// The pay centre pushed over the home tab once its first confirmation is shown.
+LanQiPayCenterViewController *openPayCenter(Window &window, const GalleryContext &context) {
+    VedUrEroVuzoziva *app = Gallery::launchShop(window, context.apiBase.toString());
+    auto *record = YKUserInfoUtility::shareData()->m_userDataInfo();
+    record->setMaccount(QStringLiteral("shopper"));
+    record->setMtk(QStringLiteral("gallery"));
+    record->setMuserstatus(true);
+    context.waitUntil([app] { return Gallery::homeScreen(app) != nullptr; });
+    NavigationController *nav = app->mviewController()->navigationControllerAt(0);
+    auto *screen = dynamic_cast<LanQiPayCenterViewController *>(
+        ScreenRegistry::make(QStringLiteral("LanQiPayCenterViewController")));
+    if (!nav || !screen) return nullptr;
+    nav->pushViewController(screen, false);
+    QPointer<LanQiPayCenterViewController> guard(screen);
+    context.waitUntil([guard] { return guard && guard->isTableShown() && guard->g_loadingViewRetainCount() == 0; });
+    context.waitUntil([] { return false; }, 300);
+    return guard;
+}
+
+// The same screen rebuilt from the sandbox's confirmation with a change.
+void rebuildWith(LanQiPayCenterViewController *screen, const std::function<void(QJsonObject &)> &change) {
+    if (!screen || !screen->cartConfirmData()) return;
+    QJsonObject data = screen->cartConfirmData()->m_Dictionary();
+    change(data);
+    screen->updatePaycenterByCartConfirmData(LQ_CartConfirmData(QJsonValue(data)));
+}
+
+void scrollTo(LanQiPayCenterViewController *screen, const IndexPath &path) {
+    screen->m_tableView()->scrollToRowAtIndexPath(path, TableView::ScrollPosition::Bottom, false);
+}
+
+}  // namespace
+
+LANQI_GALLERY_ENTRY("paycenter_cash_on_delivery", [](Window &window, const GalleryContext &context) {
+    openPayCenter(window, context);
+});
+
+LANQI_GALLERY_ENTRY("paycenter_cash_on_delivery_payment_rows", [](Window &window, const GalleryContext &context) {
+    LanQiPayCenterViewController *screen = openPayCenter(window, context);
+    if (screen) scrollTo(screen, {int(screen->numberOrders()) + 2, 0});
+});
+
+LANQI_GALLERY_ENTRY("paycenter_ems_on_an_order", [](Window &window, const GalleryContext &context) {
+    LanQiPayCenterViewController *screen = openPayCenter(window, context);
+    if (!screen) return;
+    screen->deleveryChoosed(10, IndexPath{1, 1});
+    scrollTo(screen, {1, LanQiPayCenterViewController::getOrderRowsNumber(screen->cartConfirmData()->carts().first()) - 1});
+});
+
+LANQI_GALLERY_ENTRY("paycenter_balance_pays_all", [](Window &window, const GalleryContext &context) {
+    LanQiPayCenterViewController *screen = openPayCenter(window, context);
+    rebuildWith(screen, [](QJsonObject &data) {
+        QJsonObject summary = data.value("cart_summary").toObject();
+        summary.insert("balance", "1000.00");
+        data.insert("cart_summary", summary);
+    });
+    if (!screen) return;
+    screen->_userMoneyButtonClicked();
+    scrollTo(screen, {int(screen->numberOrders()) + 2, 0});
+});
+
+LANQI_GALLERY_ENTRY("paycenter_balance_part", [](Window &window, const GalleryContext &context) {
+    LanQiPayCenterViewController *screen = openPayCenter(window, context);
+    if (!screen) return;
+    screen->_userMoneyButtonClicked();
+    scrollTo(screen, {int(screen->numberOrders()) + 2, 0});
+});
+
+LANQI_GALLERY_ENTRY("paycenter_no_address", [](Window &window, const GalleryContext &context) {
+    LanQiPayCenterViewController *screen = openPayCenter(window, context);
+    if (!screen) return;
+    // A shopper who has never given an address: the server answers none and nothing is chosen.
+    QJsonObject data = screen->cartConfirmData()->m_Dictionary();
+    data.remove("address");
+    auto *fresh = new LanQiPayCenterViewController;
+    screen->navigationController()->pushViewController(fresh, false);
+    fresh->cancelAllAction();
+    fresh->updatePaycenterByCartConfirmData(LQ_CartConfirmData(QJsonValue(data)));
+});
+
+LANQI_GALLERY_ENTRY("paycenter_delivery_day_picker", [](Window &window, const GalleryContext &context) {
+    LanQiPayCenterViewController *screen = openPayCenter(window, context);
+    if (!screen) return;
+    screen->m_tableView()->tapRowAtIndexPath({0, 1});
+    context.waitUntil([] { return false; }, 400);
+});
+
+LANQI_GALLERY_ENTRY("paycenter_post_type_picker", [](Window &window, const GalleryContext &context) {
+    LanQiPayCenterViewController *screen = openPayCenter(window, context);
+    if (!screen) return;
+    const LQ_CartDetailData order = screen->cartConfirmData()->carts().first();
+    for (int row = 0; row < LanQiPayCenterViewController::getOrderRowsNumber(order); ++row)
+        if (LanQiPayCenterViewController::orderRowKind(order, row) == LanQiPayCenterViewController::OrderRow::Delivery)
+            screen->m_tableView()->tapRowAtIndexPath({1, row});
+    context.waitUntil([] { return false; }, 400);
+});
+
+LANQI_GALLERY_ENTRY("paycenter_alipay_client", [](Window &window, const GalleryContext &context) {
+    LanQiPayCenterViewController *screen = openPayCenter(window, context);
+    if (!screen) return;
+    const int section = int(screen->numberOrders()) + 1;
+    scrollTo(screen, {section + 1, 0});
+    for (int row = 2; row < 4; ++row)
+        if (screen->cartConfirmData()->payment_gateway_list().value(row - 1).paymentGatewayID() ==
+            QLatin1String("AlipayMobileApp"))
+            screen->m_tableView()->tapRowAtIndexPath({section, row});
+});

@@ -1,0 +1,23 @@
+#pragma once
+
+// Accounts for the delivery-address roads: one without addresses and one whose addresses
+// carry a quote mark, only two region parts, a blank inside the street, and one that the
+// server refuses to remove.
+
+#include <QString>
+#include <optional>
+
+struct ShopAccounts;
+
+namespace ShopAddressBook {
+
+constexpr const char *kPassword = "lanqi123";
+constexpr const char *kEmptyAccount = "addr_none";  // uid 30001, no nickname, no addresses
+constexpr const char *kBookAccount = "addr_book";   // uid 30002
+constexpr const char *kRefusedAddressID = "6204";
+
+void seedAccounts(ShopAccounts &accounts);
+// The message with which the shop refuses to remove the address; none when it may go.
+std::optional<QString> removalRefusal(const QString &addressID);
+
+}  // namespace ShopAddressBook

@@ -1,0 +1,53 @@
+#include "account/LQShare.h"
+
+#include <QCoreApplication>
+#include <QUrl>
+
+#include "partners/PartnerKeys.h"
+#include "shell/PartnerReturns.h"
+
+LQShare::LQShare() {
+    // Returns from the Sina Weibo app reach the client through the URL entry.
+    PartnerReturnRouter::sinaHandler() = [](const QUrl &url) { return Share().sinaWeiBo()->handleOpenURL(url); };
+}
+
+LQShare &LQShare::Share() {
+    static LQShare *share = [] {
+        auto *made = new LQShare;
+        made->setParent(QCoreApplication::instance());
+        return made;
+    }();
+    return *share;
+}
+
+SinaWeiboClient *LQShare::sinaWeiBo() {
+    if (!m_sinaWeiBo)
+        m_sinaWeiBo = new SinaWeiboClient(PartnerKeys::sinaAppKey(), PartnerKeys::sinaAppSecret(),
+                                          PartnerKeys::sinaRedirectUri(), this, this);
+    return m_sinaWeiBo;
+}
+
+void LQShare::setTarget(QObject *target, std::function<void()> action) {
+    m_target = target;
+    m_action = std::move(action);
+}
+
+LQShareSinaBindingReceiver *LQShare::receiver() const {
+    return m_isBinding ? dynamic_cast<LQShareSinaBindingReceiver *>(m_parentVc.data()) : nullptr;
+}
+
+void LQShare::didLogIn(SinaWeiboClient *client) {
+    if (auto *parent = receiver()) parent->sinaWeiboDidLogIn(client);
+}
+
+void LQShare::didLogOut(SinaWeiboClient *client) {
+    if (auto *parent = receiver()) parent->sinaWeiboDidLogOut(client);
+}
+
+void LQShare::logInDidFail(SinaWeiboClient *client, const Error &) {
+    if (auto *parent = receiver()) parent->sinaWeiboLogInDidFail(client);
+}
+
+void LQShare::ssoCannotStart(SinaWeiboClient *) {
+    if (m_target && m_action) m_action();
+}

@@ -1,0 +1,94 @@
+#include "checkout/PayCenterRules.h"
+
+#include <QFontMetrics>
+#include <cmath>
+
+#include "models/LQ_BaseData.h"
+#include "platform/Fonts.h"
+
+namespace PayCenterRules {
+
+int deliveryRegion(const QString &address) {
+    if (address.isEmpty()) return NoAddress;
+    const QString head = address.left(2);
+    if (head.contains(QStringLiteral("北京"))) return ExpressOnly;
+    for (const char *far : {"新疆", "西藏", "青海"})
+        if (head.contains(QString::fromUtf8(far))) return EmsOnly;
+    const QString mongolia = QStringLiteral("内蒙古自治区");
+    if (!address.contains(mongolia)) return ExpressOrEms;
+    for (const char *city : {"呼和浩特市", "包头市", "鄂尔多斯市", "乌海市", "巴彦淖尔市", "乌兰察布市"})
+        if (address.contains(mongolia + '-' + QString::fromUtf8(city))) return ExpressOnly;
+    return EmsOnly;
+}
+
+bool isCodCity(const QVariantList &cities, const QString &address) {
+    if (address.isEmpty() || cities.isEmpty()) return false;
+    for (const QVariant &city : cities) {
+        if (city.typeId() != QMetaType::QString) continue;
+        const QString name = city.toString();
+        if (!name.isEmpty() && address.startsWith(name)) return true;
+    }
+    return false;
+}
+
+bool checkAddressSupportCOD(const QString &address) {
+    if (address.isEmpty()) return false;
+    for (const char *district : {"朝阳区", "海淀区", "丰台区", "石景山区", "西城区", "东城区", "宣武区", "崇文区"}) {
+        const QString prefix = QStringLiteral("北京市-市辖区-") + QString::fromUtf8(district);
+        if (address.startsWith(prefix, Qt::CaseInsensitive)) return true;
+    }
+    return false;
+}
+
+qint64 cents(const QJsonValue &amount) {
+    if (amount.isDouble()) return std::llround(amount.toDouble() * 100);
+    if (!amount.isString()) return 0;
+    bool ok = false;
+    const double value = amount.toString().trimmed().toDouble(&ok);
+    return ok && std::isfinite(value) ? std::llround(value * 100) : 0;
+}
+
+int wholeYuan(const QJsonValue &amount) { return int(cents(amount) / 100); }
+
+QString centsText(qint64 value) {
+    const qint64 magnitude = value < 0 ? -value : value;
+    return QStringLiteral("%1%2.%3")
+        .arg(value < 0 ? QStringLiteral("-") : QString())
+        .arg(magnitude / 100)
+        .arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+}
+
+QString feeText(int base, int reduction) {
+    const int rest = base - reduction;
+    // A waived fee names what was waived: the whole base.
+    if (rest <= 0) return QStringLiteral("快递：0元（已减免%1元）").arg(base);
+    if (reduction == 0) return QStringLiteral("快递：%1元").arg(base);
+    return QStringLiteral("快递：%1元（已减免%2元）").arg(rest).arg(reduction);
+}
+
+QString mediaFeeText(int deliveryFee, int reduction) {
+    const int rest = deliveryFee - reduction;
+    if (reduction == 0) return QStringLiteral("快递：%1元").arg(deliveryFee);
+    if (rest <= 0) return QStringLiteral("快递：0元（已减免%1元）").arg(deliveryFee);
+    return QStringLiteral("快递：%1元（已减免%2元）").arg(rest).arg(reduction);
+}
+
+QString balanceSentence(qint64 balanceCents, qint64 amountCents, bool *enough) {
+    const qint64 remaining = balanceCents - amountCents;
+    if (enough) *enough = remaining >= 0;
+    if (remaining < 0)
+        return QStringLiteral("使用蓝琪余额支付%1元,剩余%2元用以下方式支付")
+            .arg(centsText(balanceCents), centsText(-remaining));
+    return QStringLiteral("使用蓝琪余额支付全部%1元").arg(centsText(amountCents));
+}
+
+QString itemLineText(const QString &shortName, const QString &attribute) {
+    return attribute.isEmpty() ? shortName : QStringLiteral("%1(%2)").arg(shortName, attribute);
+}
+
+int itemLineHeight(const QString &lineText) {
+    static const QFontMetrics metrics(Fonts::named(QStringLiteral("Helvetica"), 13));
+    return metrics.horizontalAdvance(lineText) < 161 ? 39 : 46;
+}
+
+}  // namespace PayCenterRules

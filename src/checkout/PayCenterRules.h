@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QJsonValue>
+#include <QString>
+#include <QVariantList>
+
+// The pay centre's rules that need no screen: delivery regions, the cash-on-delivery city test,
+// the fee texts, the balance sentence and the item-line heights. Money is kept in integer cents
+// so that a balance equal to the amount covers it exactly.
+namespace PayCenterRules {
+
+// Delivery region of an address text ("省-市-区 街道").
+enum Region { NoAddress = 0, ExpressOnly = 1, EmsOnly = 2, ExpressOrEms = 3 };
+int deliveryRegion(const QString &address);
+
+// True when the address begins with one of the city texts (null and non-text entries skipped).
+bool isCodCity(const QVariantList &cities, const QString &address);
+// True when the address begins (case-insensitively) with one of the eight Beijing districts.
+bool checkAddressSupportCOD(const QString &address);
+
+// An amount text (or number) in cents; anything else is 0.
+qint64 cents(const QJsonValue &amount);
+// Whole yuan of an amount, the fraction dropped (the fees are kept as whole yuan).
+int wholeYuan(const QJsonValue &amount);
+// "%.2f" of cents.
+QString centsText(qint64 cents);
+
+// The delivery row's fee text for base 5 (express) or 15 (EMS) with the order's reduction.
+QString feeText(int base, int reduction);
+// The media order's fee text from its own delivery fee.
+QString mediaFeeText(int deliveryFee, int reduction);
+
+// The balance box's sentence; enough is set when the balance covers the amount.
+QString balanceSentence(qint64 balanceCents, qint64 amountCents, bool *enough);
+
+// Height of one item line: 39 when "name(attribute)" fits in 161 points of Helvetica 13, else 46.
+QString itemLineText(const QString &shortName, const QString &attribute);
+int itemLineHeight(const QString &lineText);
+
+}  // namespace PayCenterRules

@@ -1,0 +1,33 @@
+#include "shell/CartBadge.h"
+
+#include "api/requests/cart/CartRequests.h"
+#include "models/LQ_CartAddData.h"
+#include "platform/TextNumbers.h"
+#include "shell/DuzIvUduvAdivizerev.h"
+#include "shell/VedUrEroVuzoziva.h"
+#include "ui/AlertView.h"
+
+namespace CartBadge {
+
+DuzIvUduvAdivizerev *mainTabBar() {
+    VedUrEroVuzoziva *app = VedUrEroVuzoziva::shared();
+    return app ? app->mviewController() : nullptr;
+}
+
+void setCartBadge(const QString &cartTotalQuantity) {
+    if (DuzIvUduvAdivizerev *tabs = mainTabBar())
+        tabs->setBadgeNumber(TextNumbers::intValue(cartTotalQuantity));
+}
+
+void cartAddAnswered(const LQ_CartAddData &data, const LanqiCartAddAction *action) {
+    if (data.result() == QLatin1String("success")) {
+        setCartBadge(data.cart_total_quantity());
+        return;
+    }
+    const QString reason = action ? action->retMessage() : QString();
+    if (!reason.trimmed().isEmpty())
+        (new AlertView(QStringLiteral("小琪提示"), reason, nullptr, QStringLiteral("确定")))
+            ->show();
+}
+
+}  // namespace CartBadge

@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include "CartShellTest.h"
+#include "shell/views/YKProgressHUD.h"
+#include "ui/Label.h"
+#include "ui/ProgressHUD.h"
+
+namespace {
+
+class CartEditingTest : public CartShellTest {
+protected:
+    void SetUp() override {
+        CartShellTest::SetUp();
+        openCart();
+    }
+    QList<SandboxRequest> updates() const { return requestsTo("cart/update.json"); }
+    bool waitUpdates(int count) const {
+        return TestSupport::waitUntil([&] { return int(updates().size()) >= count; });
+    }
+    QString quantityOf(const QString &key) const {
+        for (const auto &item : cart()->cartProducts())
+            if (item.item_key() == key) return item.quantity();
+        return {};
+    }
+    LanqiCommonPickerView *openPicker(const QString &key) {
+        tap(row(rowOfKey(key))->quantityButton());
+        return cart()->visiblePicker(LanQiShopCarViewController::kQuantityPickerTag);
+    }
+};
+
+}  // namespace
+
+TEST_F(CartEditingTest, MinusAtOneAsksBeforeRemoving) {
+    // The mall line holds one piece.
+    tap(row(rowOfKey("k_3002"))->minus_button());
+    ASSERT_TRUE(waitAlert("确定删除此商品?"));
+    EXPECT_EQ(topAlert()->tag(), 1000);
+    TestSupport::saveScreenshot(m_window.get(), "cart_removal_alert");
+    answerAlert("取消");
+    TestSupport::processEvents();
+    EXPECT_TRUE(updates().isEmpty());
+
+    m_server.script("cart/update.json", ScriptedReply{200, [&] {
+                                                          QJsonObject data = cartData();
+                                                          QJsonArray lines = data.value("cart").toArray();
+                                                          lines.removeAt(2);
+                                                          data.insert("cart", lines);
+                                                          data.insert("total_items_amount", "237.00");
+                                                          data.insert("total_quantity", "4");
+                                                          return envelope(data);
+                                                      }(), 300});
+    tap(row(rowOfKey("k_3002"))->minus_button());
+    ASSERT_TRUE(waitAlert("确定删除此商品?"));
+    answerAlert("确定");
+    EXPECT_EQ(cart()->g_loadingViewRetainCount(), 1);  // a removal shows the indicator
+    ASSERT_TRUE(waitUpdates(1));
+    EXPECT_EQ(updates().first().field("item_key"), "k_3002");
+    EXPECT_EQ(updates().first().field("quantity"), "0");
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(rowOfKey("k_3002"), -1);
+    EXPECT_TRUE(recorded("event shopCar_edit_delete"));
+    // The badge and the strip follow the answer.
+    EXPECT_EQ(cart()->labelTotalAmount()->text(), "237");
+    EXPECT_EQ(badge(), 4);
+}
+
+TEST_F(CartEditingTest, PlusStopsAtTheLimitOrTwenty) {
+    // The lipstick is limited to 3 and holds 1.
+    tap(row(rowOfKey("k_hd1007"))->plus_button());
+    EXPECT_EQ(row(rowOfKey("k_hd1007"))->quantityButton()->title(), "2");
+    EXPECT_EQ(cart()->labelProductCount()->text(), "6");  // at once, from the shown quantities
+    EXPECT_EQ(cart()->labelTotalAmount()->text(), "485");
+    ASSERT_TRUE(waitIdle());
+    tap(row(rowOfKey("k_hd1007"))->plus_button());
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(quantityOf("k_hd1007"), "3");
+    tap(row(rowOfKey("k_hd1007"))->plus_button());
+    ASSERT_TRUE(waitAlert("超过限购数量"));
+    answerAlert("确定");
+    EXPECT_EQ(updates().size(), 2);
+    EXPECT_EQ(updates().last().field("quantity"), "3");
+
+    // Without a limit the picker offers 20 and plus stops there.
+    LanqiCommonPickerView *picker = openPicker("k_3002");
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->m_pickerView()->numberOfRowsInComponent(0), 20);
+    EXPECT_EQ(picker->m_pickerView()->tag(), LanQiShopCarViewController::kQuantityWheelTag);
+    tap(picker->cancelButton());
+    TestSupport::processEvents();
+    m_server.script("cart/update.json", ScriptedReply{200, [&] {
+                                                          QJsonObject data = cartData();
+                                                          QJsonArray lines = data.value("cart").toArray();
+                                                          QJsonObject mall = lines.at(2).toObject();
+                                                          mall.insert("quantity", "20");
+                                                          lines.replace(2, mall);
+                                                          data.insert("cart", lines);
+                                                          return envelope(data);
+                                                      }()});
+    picker = openPicker("k_3002");
+    turnWheel(picker, 2);
+    picker->m_pickerView()->selectRow(19, 0);  // the wheel spun to its end
+    tap(picker->okButton());
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(updates().last().field("quantity"), "20");
+    EXPECT_EQ(quantityOf("k_3002"), "20");
+    const int sent = int(updates().size());
+    tap(row(rowOfKey("k_3002"))->plus_button());
+    ASSERT_TRUE(waitAlert("超过限购数量"));
+    EXPECT_EQ(int(updates().size()), sent);
+}
+
+TEST_F(CartEditingTest, ThePickerOffersTheLimitAndSendsOnlyAChange) {
+    LanqiCommonPickerView *picker = openPicker("k_hd1001");  // limit 5, holds 2
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(View::tag(picker), LanQiShopCarViewController::kQuantityPickerTag);
+    EXPECT_EQ(picker->m_pickerView()->numberOfRowsInComponent(0), 5);
+    EXPECT_EQ(picker->m_pickerView()->selectedRowInComponent(0), 1);
+    TestSupport::saveScreenshot(m_window.get(), "cart_quantity_picker");
+    tap(picker->okButton());
+    TestSupport::processEvents();
+    EXPECT_TRUE(updates().isEmpty());
+
+    picker = openPicker("k_hd1001");
+    turnWheel(picker, 2);
+    EXPECT_EQ(picker->m_pickerView()->selectedRowInComponent(0), 3);
+    tap(picker->okButton());
+    ASSERT_TRUE(waitUpdates(1));
+    EXPECT_EQ(updates().first().field("quantity"), "4");
+    EXPECT_EQ(cart()->labelProductCount()->text(), "7");
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(quantityOf("k_hd1001"), "4");
+    EXPECT_EQ(cart()->labelTotalAmount()->text(), "604");
+}
+
+TEST_F(CartEditingTest, TwoQuickStepsLeaveOneUpdate) {
+    QJsonObject three = cartData();
+    QJsonArray lines = three.value("cart").toArray();
+    QJsonObject lipstick = lines.at(1).toObject();
+    lipstick.insert("quantity", "3");
+    lines.replace(1, lipstick);
+    three.insert("cart", lines);
+    ScriptedReply slow{200, envelope(three), 300};
+    slow.times = -1;
+    m_server.script("cart/update.json", slow);
+    tap(row(rowOfKey("k_hd1007"))->plus_button());
+    QPointer<LanqiCartUpdateAction> first = cart()->cartUpdateAction();
+    ASSERT_TRUE(first && first->isRequesting());
+    tap(row(rowOfKey("k_hd1007"))->plus_button());
+    // The first is cancelled on the client before its answer comes.
+    EXPECT_NE(cart()->cartUpdateAction(), first.data());
+    EXPECT_TRUE(!first || !first->isRequesting());
+    EXPECT_EQ(row(rowOfKey("k_hd1007"))->quantityButton()->title(), "3");
+    ASSERT_TRUE(waitIdle());
+    ASSERT_FALSE(updates().isEmpty());
+    EXPECT_EQ(updates().last().field("quantity"), "3");
+    EXPECT_EQ(quantityOf("k_hd1007"), "3");
+}
+
+TEST_F(CartEditingTest, AFailedUpdateBringsBackTheServersQuantities) {
+    m_server.script("cart/update.json", ScriptedReply{200, envelope(QJsonValue::Null, "每人限购3件", "0"), 300});
+    tap(row(rowOfKey("k_hd1001"))->plus_button());
+    EXPECT_EQ(row(rowOfKey("k_hd1001"))->quantityButton()->title(), "3");
+    ASSERT_TRUE(waitAlert("每人限购3件"));
+    answerAlert("确定");
+    EXPECT_EQ(row(rowOfKey("k_hd1001"))->quantityButton()->title(), "2");
+    EXPECT_EQ(cart()->labelProductCount()->text(), "5");
+    EXPECT_EQ(cart()->labelTotalAmount()->text(), "426");
+}
+
+TEST_F(CartEditingTest, EditModeButtonsSwipeAndPendingPicks) {
+    // Only product rows can be deleted; deleting asks first.
+    TableView *table = cart()->m_tableView();
+    EXPECT_FALSE(cart()->canEditRowAtIndexPath(table, {0, 0}));
+    EXPECT_FALSE(cart()->canEditRowAtIndexPath(table, {1, 0}));
+    ASSERT_TRUE(table->swipeToDeleteRowAtIndexPath({0, rowOfKey("k_hd1007")}));
+    table->confirmDeleteAtIndexPath({0, rowOfKey("k_hd1007")});
+    ASSERT_TRUE(waitAlert("确定删除此商品?"));
+    answerAlert("取消");
+    EXPECT_TRUE(updates().isEmpty());
+
+    tap(leftBarButton());
+    EXPECT_TRUE(cart()->m_IsEditMode());
+    EXPECT_EQ(barTitle(leftBarButton()), "返回");
+    EXPECT_EQ(barTitle(rightBarButton()), "完成");
+    EXPECT_TRUE(cart()->m_tableView()->isEditing());
+    EXPECT_TRUE(recorded("event shopCar_edit_click"));
+    TestSupport::saveScreenshot(m_window.get(), "cart_edit_mode");
+
+    // "返回" drops a pick that was not sent yet.
+    LanqiCommonPickerView *picker = openPicker("k_hd1001");
+    turnWheel(picker, 1);
+    cart()->buttonAction_cancelEdit();  // the bar's button under the picker's overlay
+    TestSupport::processEvents();
+    EXPECT_TRUE(updates().isEmpty());
+    EXPECT_FALSE(cart()->m_IsEditMode());
+    EXPECT_TRUE(recorded("event shopCar_edit_back"));
+    EXPECT_EQ(barTitle(rightBarButton()), "去结算");
+
+    // "完成" sends it.
+    tap(leftBarButton());
+    picker = openPicker("k_hd1001");
+    turnWheel(picker, 1);
+    cart()->buttonAction_completeEdit();
+    ASSERT_TRUE(waitUpdates(1));
+    EXPECT_EQ(updates().first().field("quantity"), "3");
+    EXPECT_FALSE(cart()->m_IsEditMode());
+    EXPECT_FALSE(cart()->m_button_submit()->isVisible());
+    ASSERT_TRUE(waitIdle());
+}
+
+TEST_F(CartEditingTest, EditWaitsWhileAnUpdateRuns) {
+    m_server.script("cart/update.json", ScriptedReply{200, envelope(cartData()), 500});
+    tap(row(rowOfKey("k_hd1007"))->plus_button());
+    tap(leftBarButton());
+    EXPECT_FALSE(cart()->m_IsEditMode());
+    ProgressHUD *hud = ProgressHUD::HUDForView(cart());
+    ASSERT_TRUE(hud);
+    EXPECT_EQ(hud->labelText(), "请稍候");
+    EXPECT_EQ(hud->mode(), ProgressHUD::Text);
+    TestSupport::saveScreenshot(m_window.get(), "cart_please_wait");
+    ASSERT_TRUE(waitIdle());
+}

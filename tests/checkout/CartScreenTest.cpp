@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include "CartShellTest.h"
+#include "checkout/ShopCarTable.h"
+#include "platform/Fonts.h"
+#include "platform/UserDefaults.h"
+#include "ui/Label.h"
+#include "ui/ViewExtensions.h"
+
+namespace {
+
+class CartScreenTest : public CartShellTest {};
+
+}  // namespace
+
+TEST_F(CartScreenTest, NothingIsAskedAtStartAndTheFirstTapLoads) {
+    EXPECT_TRUE(requestsTo("cart/show.json").isEmpty());
+    EXPECT_FALSE(recorded("event goto_shopcart"));
+    openCart();
+    LanQiShopCarViewController *screen = cart();
+    EXPECT_EQ(requestsTo("cart/show.json").size(), 1);
+    EXPECT_TRUE(recorded("event goto_shopcart"));
+    auto *title = qobject_cast<Label *>(screen->navigationItem()->titleView());
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->text(), "购物车");
+
+    // Notice, the three lines and the shop's free gift (the lines pass 299).
+    EXPECT_TRUE(screen->m_tableView()->isVisible());
+    EXPECT_FALSE(screen->m_EmptyView()->isVisible());
+    EXPECT_TRUE(screen->showActivityContent());
+    EXPECT_EQ(screen->m_tableView()->numberOfSections(), 2);
+    EXPECT_EQ(screen->m_tableView()->numberOfRowsInSection(0), 5);
+    EXPECT_EQ(screen->m_tableView()->numberOfRowsInSection(1), 3);
+    EXPECT_EQ(badge(), 5);
+    EXPECT_EQ(screen->labelProductCount()->text(), "5");
+    EXPECT_EQ(screen->labelTotalAmount()->text(), "426");
+    EXPECT_DOUBLE_EQ(View::frame(screen->labelTotalAmount()).right(), 303);
+    EXPECT_TRUE(screen->labelTotalAmountTitle()->isVisible());
+    EXPECT_EQ(barTitle(leftBarButton()), "编辑");
+    EXPECT_EQ(barTitle(rightBarButton()), "去结算");
+    EXPECT_EQ(screen->giftKeyArray(), QStringList({"加9.9元换购", "满299元加19.9元换购"}));
+    TestSupport::saveScreenshot(m_window.get(), "cart_loaded");
+
+    // Leaving cancels only the show request; the next visit asks again.
+    revisitCart();
+    EXPECT_EQ(requestsTo("cart/show.json").size(), 2);
+    EXPECT_TRUE(recorded("event out_shopcart"));
+}
+
+TEST_F(CartScreenTest, RowsKindsAndHeightsFollowTheAnswer) {
+    openCart();
+    LanQiShopCarViewController *screen = cart();
+    TableView *table = screen->m_tableView();
+    const QString notice = screen->parsedCartData()->activity_content();
+    EXPECT_DOUBLE_EQ(table->rectForRowAtIndexPath({0, 0}).height(),
+                     NSObjectExtend::labelHeightWithNSString(Fonts::system(14), notice, 304) + 10);
+    EXPECT_EQ(screen->cellPos(0), 0);
+    EXPECT_EQ(screen->cellType(1), 1);
+    EXPECT_DOUBLE_EQ(table->rectForRowAtIndexPath({0, 1}).height(), 97);     // a size to show
+    EXPECT_DOUBLE_EQ(table->rectForRowAtIndexPath({0, 4}).height(), 80);     // the gift has none
+    EXPECT_DOUBLE_EQ(table->rectForRowAtIndexPath({1, 0}).height(), 95);
+    EXPECT_DOUBLE_EQ(table->rectForFooterInSection(0).height(), 155);
+    EXPECT_DOUBLE_EQ(table->rectForHeaderInSection(1).height(), 40);
+    LanQiCartProductCell *first = row(1);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->labelName()->text(), "水漾玻尿酸补水面膜");
+    EXPECT_EQ(first->labelItemPrice()->text(), "89元");
+    EXPECT_EQ(first->labelTotalPrice()->text(), "¥178.00");
+    EXPECT_EQ(first->labelCategory()->text(), "10片装");
+    EXPECT_EQ(first->quantityButton()->title(), "2");
+    EXPECT_EQ(View::tag(first->quantityButton()), 60001);
+    EXPECT_EQ(View::tag(first->textfieldQuantity()), 10001);
+
+    // Without notice and without gift groups: the lines start at row 0, the footer is short,
+    // and the last line's separator is drawn.
+    QJsonObject data = cartData();
+    data.insert("activity_content", "");
+    data.insert("gift_items", QJsonArray());
+    data.insert("recommendation_product", QJsonArray());
+    answerShowOnce(data);
+    revisitCart();
+    EXPECT_FALSE(screen->showActivityContent());
+    EXPECT_EQ(table->numberOfSections(), 1);
+    EXPECT_EQ(table->numberOfRowsInSection(0), 3);
+    EXPECT_DOUBLE_EQ(table->rectForFooterInSection(0).height(), 75);
+    LanQiCartProductCell *last = row(2);
+    ASSERT_TRUE(last);
+    EXPECT_EQ(View::tag(last->quantityButton()), 60002);  // reused cells take the row's tags
+    EXPECT_NE(View::backgroundColor(last->separatorLine()).alpha(), 0);
+    EXPECT_EQ(last->labelName()->text(), "花间集玫瑰滋润面霜");
+}
+
+TEST_F(CartScreenTest, ExchangeLinesShowNoQuantityControls) {
+    QJsonObject data = cartData();
+    QJsonArray lines = data.value("cart").toArray();
+    QJsonObject exchange = lines.at(0).toObject();
+    exchange.insert("item_category", "redeem");
+    exchange.insert("item_price", "9.90");
+    exchange.insert("item_key", "k_hg8001");
+    exchange.insert("quantity", "1");
+    exchange.insert("attribute", "");
+    QJsonObject gift = exchange;
+    gift.insert("item_price", "0");
+    gift.insert("item_key", "k_free");
+    lines.append(exchange);
+    lines.append(gift);
+    data.insert("cart", lines);
+    answerShowOnce(data);
+    openCart();
+    ASSERT_EQ(cart()->cartProducts().size(), 5);
+
+    struct Case {
+        const char *key;
+        QString label;
+    } cases[] = {{"k_hg8001", "满换"}, {"k_free", "赠品"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.key);
+        LanQiCartProductCell *cell = row(rowOfKey(c.key));
+        ASSERT_TRUE(cell);
+        EXPECT_FALSE(cell->minus_button()->isVisible());
+        EXPECT_FALSE(cell->plus_button()->isVisible());
+        EXPECT_FALSE(cell->quantityButton()->isVisible());
+        EXPECT_TRUE(cell->orangeLabel()->isVisible());
+        EXPECT_EQ(cell->orangeLabel()->text(), c.label);
+    }
+    // The last line's separator is clear while the cart has gift groups.
+    LanQiCartProductCell *last = row(5);
+    EXPECT_EQ(View::backgroundColor(last->separatorLine()).alpha(), 0);
+
+    // An exchange line's picture opens nothing; a deal line's opens its detail.
+    const int before = int(tab(3)->viewControllers().size());
+    tap(row(rowOfKey("k_hg8001"))->clickArearButton());
+    EXPECT_EQ(tab(3)->viewControllers().size(), before);
+    tap(row(rowOfKey("k_hd1001"))->clickArearButton());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return tab(3)->viewControllers().size() == before + 1; }));
+    auto *detail = dynamic_cast<PlaceholderViewController *>(tab(3)->topViewController());
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->className(), "LanQiProductDetailViewController");
+    EXPECT_TRUE(recorded("event shopCar_deal_detail"));
+    TestSupport::saveScreenshot(m_window.get(), "cart_exchange_lines");
+}
+
+TEST_F(CartScreenTest, AnEmptyAnswerShowsTheEmptyViewAndStaysTheCart) {
+    openCart();
+    QJsonObject empty = cartData();
+    empty.insert("cart", QJsonArray());
+    empty.insert("cart_tips", "您的购物车还是空的");
+    answerShowOnce(empty);
+    revisitCart();
+    LanQiShopCarViewController *screen = cart();
+    EXPECT_TRUE(screen->m_EmptyView()->isVisible());
+    EXPECT_FALSE(screen->m_tableView()->isVisible());
+    EXPECT_FALSE(screen->m_TitleView()->isVisible());
+    EXPECT_EQ(screen->emptyCartMessageLabel()->text(), "您的购物车还是空的");
+    EXPECT_FALSE(leftBarButton());
+    EXPECT_FALSE(rightBarButton());
+    EXPECT_EQ(badge(), 0);
+    EXPECT_TRUE(recorded("event shopCar_edit_done"));
+    TestSupport::saveScreenshot(m_window.get(), "cart_empty");
+
+    // A refused show reports twice; only the first carries a text, and the lines that are
+    // gone stay gone.
+    m_server.script("cart/show.json", ScriptedReply{200, envelope(QJsonValue::Null, "服务器忙", "0")});
+    revisitCart();
+    ASSERT_TRUE(waitAlert("服务器忙"));
+    EXPECT_EQ(AlertView::visibleAlerts().size(), 1);
+    EXPECT_EQ(topAlert()->tag(), 123);
+    answerAlert("确定");
+    EXPECT_TRUE(screen->m_EmptyView()->isVisible());
+    EXPECT_TRUE(screen->cartProducts().isEmpty());
+
+    // Lines again bring the table and the buttons back; the empty view's button leads to the
+    // first tab.
+    revisitCart();
+    EXPECT_TRUE(screen->m_tableView()->isVisible());
+    EXPECT_EQ(barTitle(leftBarButton()), "编辑");
+    answerShowOnce(empty);
+    revisitCart();
+    tap(screen->gotoDealButton());
+    EXPECT_EQ(tabs()->selectedIndex(), 0);
+}
+
+TEST_F(CartScreenTest, AFailedFirstLoadLeavesTheScreenBlank) {
+    m_server.script("cart/show.json", ScriptedReply{500, "{}"});
+    tapTab(3);
+    ASSERT_TRUE(TestSupport::waitUntil([] { return topAlert() != nullptr; }));
+    EXPECT_EQ(topAlert()->tag(), 0);
+    LanQiShopCarViewController *screen = cart();
+    EXPECT_FALSE(screen->m_tableView()->isVisible());
+    EXPECT_FALSE(screen->m_EmptyView()->isVisible());
+    EXPECT_FALSE(screen->m_TitleView()->isVisible());
+    EXPECT_FALSE(leftBarButton());
+}
+
+TEST_F(CartScreenTest, ALoggedOutCartIsClearedBeforeItIsShown) {
+    UserDefaults::standard().setValue("kCancelCart", true);
+    // The first clear fails: the flag stays and the next visit clears again.
+    m_server.script("cart/clear.json", ScriptedReply{500, "{}"});
+    tapTab(3);
+    ASSERT_TRUE(TestSupport::waitUntil([] { return topAlert() != nullptr; }));
+    answerAlert("确定");
+    EXPECT_EQ(requestsTo("cart/clear.json").size(), 1);
+    EXPECT_TRUE(requestsTo("cart/show.json").isEmpty());
+    EXPECT_TRUE(UserDefaults::standard().boolean("kCancelCart"));
+
+    m_server.clearRequests();
+    revisitCart();
+    QStringList cartPaths;
+    for (const SandboxRequest &r : m_server.requests())
+        if (r.path.startsWith("cart/")) cartPaths << r.path;
+    EXPECT_EQ(cartPaths, QStringList({"cart/clear.json", "cart/show.json"}));
+    EXPECT_FALSE(UserDefaults::standard().boolean("kCancelCart"));
+    EXPECT_TRUE(cart()->m_EmptyView()->isVisible());
+    EXPECT_EQ(badge(), 0);
+}
+
+TEST_F(CartScreenTest, TheCaptionGivesWayToALongAmount) {
+    QJsonObject data = cartData();
+    data.insert("total_items_amount", "12.00");
+    answerShowOnce(data);
+    openCart();
+    LanQiShopCarViewController *screen = cart();
+    EXPECT_EQ(screen->labelTotalAmount()->text(), "12");
+    EXPECT_DOUBLE_EQ(View::frame(screen->labelTotalAmount()).right(), 303);
+    EXPECT_TRUE(screen->labelTotalAmountTitle()->isVisible());
+    EXPECT_DOUBLE_EQ(View::frame(screen->labelTotalAmountTitle()).right(), View::frame(screen->labelTotalAmount()).x());
+
+    data.insert("total_items_amount", "123456789012345678.999");
+    answerShowOnce(data);
+    revisitCart();
+    EXPECT_EQ(screen->labelTotalAmount()->text(), "123456789012345678.99");
+    EXPECT_DOUBLE_EQ(View::frame(screen->labelTotalAmount()).right(), 303);
+    EXPECT_FALSE(screen->labelTotalAmountTitle()->isVisible());
+}

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <QJsonObject>
+
+#include "checkout/ShopCarTable.h"
+#include "platform/Fonts.h"
+#include "ui/ViewExtensions.h"
+
+using namespace ShopCarTable;
+
+namespace {
+
+LQ_CartShowProductData line(const QString &price, int shown, const QJsonValue &attribute = QString()) {
+    LQ_CartShowProductData item(QJsonObject{{"item_price", price}, {"attribute", attribute}});
+    item.setTmpQuantity(shown);
+    return item;
+}
+
+}  // namespace
+
+TEST(CartTable, TotalsAddTheShownQuantitiesExactly) {
+    struct Case {
+        const char *name;
+        QList<LQ_CartShowProductData> items;
+        int count;
+        QString amount;
+    };
+    const Case cases[] = {
+        {"none", {}, 0, "0"},
+        {"whole yuan", {line("89.00", 2), line("59.00", 1), line("189.00", 1)}, 4, "426"},
+        // 0.1 + 0.2 in binary would not give 0.3.
+        {"tenths", {line("0.10", 1), line("0.20", 1)}, 2, "0.3"},
+        {"exchange and free gift count", {line("9.90", 1), line("0", 1), line("19.9", 3)}, 5, "69.6"},
+        {"unreadable price counts 0", {line("abc", 2), line("1.5", 2)}, 4, "3"},
+        {"many decimals", {line("0.333", 3)}, 3, "0.999"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Totals totals = totalsOf(c.items);
+        EXPECT_EQ(totals.count, c.count);
+        EXPECT_EQ(totals.amount, c.amount);
+    }
+}
+
+TEST(CartTable, RowsKindsAndItemsWithAndWithoutTheNotice) {
+    EXPECT_EQ(rowsInProductSection(0, true), 0);
+    EXPECT_EQ(rowsInProductSection(3, true), 4);
+    EXPECT_EQ(rowsInProductSection(3, false), 3);
+    // With the notice row: row 0 is the notice, rows 1..3 items 0..2.
+    EXPECT_EQ(kindOfRow(0, true, 3), Notice);
+    EXPECT_EQ(kindOfRow(1, true, 3), Product);
+    EXPECT_EQ(itemIndexOfRow(1, true), 0);
+    EXPECT_EQ(itemIndexOfRow(3, true), 2);
+    // Without it, row 0 is item 0; the exchange panel's position is never reached.
+    EXPECT_EQ(kindOfRow(0, false, 3), Product);
+    EXPECT_EQ(kindOfRow(2, false, 3), Product);
+    EXPECT_EQ(itemIndexOfTag(60003, kButtonTagBase, true), 2);
+    EXPECT_EQ(itemIndexOfTag(10002, kFieldTagBase, false), 2);
+}
+
+TEST(CartTable, Heights) {
+    const LQ_CartShowProductData sized = line("1", 1, QStringLiteral("10片装"));
+    const LQ_CartShowProductData blank = line("1", 1, QStringLiteral("  "));
+    const LQ_CartShowProductData none = line("1", 1, QJsonValue::Null);
+    EXPECT_EQ(productRowHeight(&sized), 97);
+    EXPECT_EQ(productRowHeight(&blank), 80);
+    EXPECT_EQ(productRowHeight(&none), 80);
+    EXPECT_EQ(productRowHeight(nullptr), 80);
+    const QString notice = QStringLiteral("双十二全场满199减30，满299再送玫瑰纯露旅行装，活动时间有限，先到先得");
+    EXPECT_EQ(noticeRowHeight(notice), NSObjectExtend::labelHeightWithNSString(Fonts::system(14), notice, 304) + 10);
+    EXPECT_GT(noticeRowHeight(notice), noticeRowHeight(QStringLiteral("满199减30")));
+    EXPECT_EQ(footerHeight(true), 155);
+    EXPECT_EQ(footerHeight(false), 75);
+}

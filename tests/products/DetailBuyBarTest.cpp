@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include "DetailTestSupport.h"
+#include "foundation/LanQiDateUtility.h"
+#include "platform/Analytics.h"
+#include "platform/UserDefaults.h"
+#include "products/DetailSaleState.h"
+#include "ui/PickerView.h"
+#include "ui/SoundEffects.h"
+#include "views/Labels.h"
+
+namespace {
+
+class DetailBuyBarTest : public DetailTest {
+protected:
+    static Label *countdown(LanQiProductDetailViewController *screen) {
+        return qobject_cast<Label *>(View::viewWithTag(screen->detailPage()->timeStrip(), 2003));
+    }
+    static QList<Button *> chooserButtons(LanQiProductDetailViewController *screen) {
+        QList<Button *> buttons;
+        if (QWidget *chooser = screen->detailPage()->skuView())
+            for (Button *button : chooser->findChildren<Button *>()) buttons << button;
+        std::sort(buttons.begin(), buttons.end(),
+                  [](Button *a, Button *b) { return View::tag(a) < View::tag(b); });
+        return buttons;
+    }
+};
+
+}  // namespace
+
+// The bar's title and taps follow the sale state, the category and the source.
+TEST_F(DetailBuyBarTest, TheBarFollowsStateCategoryAndSource) {
+    struct Case {
+        const char *name;
+        QString id, source;
+        int state;
+        QString title;
+        bool taps;
+    };
+    const Case cases[] = {
+        {"selling deal", "hd1001", "deal", DetailSaleState::Selling, "立刻抢购", true},
+        {"deal not started", "hd1910", "deal", DetailSaleState::NotStarted, "未开始", false},
+        {"deal sold out", "hd1904", "deal", DetailSaleState::Ended, "开售提醒", true},
+        {"closed deal (status 2)", "hd1009", "deal", DetailSaleState::Ended, "开售提醒", true},
+        {"ended luxury deal", "hd1905", "Luxury", DetailSaleState::Ended, "抢光了", false},
+        {"flash sale before", "hd1902", "deal", DetailSaleState::SecNotStarted, "未开始", false},
+        {"flash sale selling", "hd1908", "deal", DetailSaleState::SecSelling, "立刻抢购", true},
+        {"flash sale ended", "hd1903", "deal", DetailSaleState::SecEnded, "已结束", false},
+        {"prize deal without sizes", "hd1906", "deal", DetailSaleState::Selling, "立刻抢购", true},
+        {"mall product", "3001", "mall", 0, "立刻抢购", true},
+        {"mall product not sellable", "3902", "mall", 0, "暂时缺货", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        LanQiProductDetailViewController *screen = open(c.id, c.source);
+        ASSERT_TRUE(screen);
+        EXPECT_EQ(screen->detailPage()->m_runningState(), c.state);
+        EXPECT_EQ(barTitle(screen), c.title);
+        EXPECT_EQ(bar(screen)->buyButton()->isEnabled(), c.taps);
+        tab(0)->popToRootViewController(false);
+        TestSupport::processEvents();
+    }
+}
+
+TEST_F(DetailBuyBarTest, PricesWithYuanAndTheReferenceStruckOnlyWhenHigher) {
+    LanQiProductDetailViewController *screen = open("hd1001", "deal");
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(bar(screen)->sellPriceLabel()->text(), "89.00元");
+    EXPECT_EQ(bar(screen)->mallPriceLabel()->text(), "199.00元");
+    EXPECT_TRUE(bar(screen)->mallPriceLabel()->enabled_middleLine());
+
+    LQDetailProductBuyButtonView equal(QRectF(0, 0, 320, 60));
+    equal.setDetailDataWithSellPrice("99", "99", "立刻抢购", true);
+    EXPECT_EQ(equal.sellPriceLabel()->text(), "99元");
+    EXPECT_EQ(equal.mallPriceLabel()->text(), "");
+    equal.setDetailDataWithSellPrice("元", "199", "立刻抢购", false);
+    EXPECT_EQ(equal.sellPriceLabel()->text(), "99元");
+    EXPECT_EQ(equal.mallPriceLabel()->text(), "199元");
+    EXPECT_FALSE(equal.buyButton()->isEnabled());
+}
+
+// The magic box's prize shows "奖品" without taps, whatever the state.
+TEST_F(DetailBuyBarTest, APrizeFromTheMagicBoxCannotBeBought) {
+    for (const auto &[id, source, key] :
+         {std::tuple<QString, QString, QString>{"hd1001", "deal", "2001"},
+          {"3001", "mall", "3001"}}) {
+        SCOPED_TRACE(id.toStdString());
+        UserDefaults::standard().setValue("detail_hashLink", key);
+        LanQiProductDetailViewController *screen = open(id, source);
+        ASSERT_TRUE(screen);
+        EXPECT_EQ(barTitle(screen), "奖品");
+        EXPECT_FALSE(bar(screen)->buyButton()->isEnabled());
+        tab(0)->popToRootViewController(false);
+        TestSupport::processEvents();
+    }
+}
+
+// The countdown writes its line every 0.1 s; only a change of state reloads the table.
+TEST_F(DetailBuyBarTest, TheCountdownTicksAndReloadsOnlyOnAChange) {
+    DetailSaleState::resetTenths();
+    // Starts 30 seconds after the shop's time.
+    QJsonObject deal = fixtureData("deal/detail.hd1001.json");
+    deal.insert("start_time", QString::number(qint64(kServerTime) + 30));
+    // Half a tick off the server's whole seconds, so that no tick falls on a second's edge.
+    deal.insert("server_current_time", QString::number(qint64(kServerTime)) + ".05");
+    answerOnce("deal/detail.json", deal);
+    LanQiProductDetailViewController *screen = open("hd1001", "deal");
+    ASSERT_TRUE(screen);
+    LanQi_DetailProductPageView *page = screen->detailPage();
+    ASSERT_TRUE(page->isTimerRunning());
+    ASSERT_TRUE(countdown(screen));
+    EXPECT_EQ(barTitle(screen), "未开始");
+    const int digit = DetailSaleState::tenthsDigit();
+    // Whole seconds: 0.1 s after the shop's time still shows 30 seconds to go.
+    m_clock->advance(0.1);
+    EXPECT_EQ(countdown(screen)->text(), QString("距开始00:00:30.%1").arg(digit));
+    const int reloads = page->tableReloadCount();
+    m_clock->advance(1.0);
+    EXPECT_TRUE(countdown(screen)->text().startsWith("距开始00:00:29."))
+        << countdown(screen)->text().toStdString();
+    EXPECT_EQ(page->tableReloadCount(), reloads);
+    m_clock->advance(28.0);
+    EXPECT_EQ(page->m_runningState(), DetailSaleState::NotStarted);
+    m_clock->advance(1.0);
+    EXPECT_EQ(page->m_runningState(), DetailSaleState::Selling);
+    EXPECT_EQ(page->tableReloadCount(), reloads + 1);
+    EXPECT_TRUE(countdown(screen)->text().startsWith("还剩1天"));
+    EXPECT_EQ(barTitle(screen), "立刻抢购");
+    EXPECT_TRUE(bar(screen)->buyButton()->isEnabled());
+    m_clock->advance(0.5);
+    EXPECT_EQ(page->tableReloadCount(), reloads + 1);
+}
+
+TEST_F(DetailBuyBarTest, AnEndedDealShowsItsEndTime) {
+    LanQiProductDetailViewController *screen = open("hd1903", "deal");
+    ASSERT_TRUE(screen);
+    m_clock->advance(0.1);
+    EXPECT_EQ(countdown(screen)->text(),
+              "结束于" + LanQiDateUtility::timeInterval2DateTime(kServerTime - 3600));
+}
+
+TEST_F(DetailBuyBarTest, AMallPageShowsTheSavingAndRunsNoTimer) {
+    LanQiProductDetailViewController *screen = open("3001", "mall");
+    ASSERT_TRUE(screen);
+    EXPECT_FALSE(screen->detailPage()->isTimerRunning());
+    EXPECT_EQ(countdown(screen)->text(), "节省30.00元");
+}
+
+// Several sizes: the buy tap asks for a choice first; the chosen size goes into the cart.
+TEST_F(DetailBuyBarTest, SeveralSizesAskForAChoiceFirst) {
+    LanQiProductDetailViewController *screen = open("hd1901", "deal");
+    ASSERT_TRUE(screen);
+    LanQi_DetailProductPageView *page = screen->detailPage();
+    EXPECT_EQ(page->m_sku(), "请选择种类");
+    EXPECT_EQ(screen->m_curSku(), "请选择种类");
+    pressBuy(screen);
+    TestSupport::processEvents(50);
+    EXPECT_TRUE(requestsTo("cart/add.json").isEmpty());
+    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+    // The table scrolled towards the chooser.
+    EXPECT_GT(page->m_tableView()->contentOffset().y(), 0);
+
+    ASSERT_TRUE(row(screen, 1));
+    const QList<Button *> buttons = chooserButtons(screen);
+    ASSERT_EQ(buttons.size(), 3);
+    tap(buttons[1]);
+    EXPECT_EQ(page->m_sku(), "SKU2901B");
+    EXPECT_EQ(screen->m_curSku(), "SKU2901B");
+    EXPECT_EQ(buttons[1]->titleColor(), QColor(255, 255, 255));
+    EXPECT_NE(buttons[0]->titleColor(), QColor(255, 255, 255));
+    pressBuy(screen);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !requestsTo("cart/add.json").isEmpty(); }));
+    EXPECT_EQ(cartItemsSent(), QStringList{"SKU2901B,hd1901,1"});
+}
+
+// The chooser lays the names out left to right from x 17 and wraps at 266; a name longer
+// than a line gets a full-width button.
+TEST_F(DetailBuyBarTest, TheChooserWrapsAndGivesALongNameItsOwnRow) {
+    LanQiProductDetailViewController *screen = open("hd1901", "deal");
+    ASSERT_TRUE(screen);
+    const QList<Button *> buttons = chooserButtons(screen);
+    ASSERT_EQ(buttons.size(), 3);
+    const QRectF pink = View::frame(buttons[0]);
+    const QRectF natural = View::frame(buttons[1]);
+    const QRectF longName = View::frame(buttons[2]);
+    EXPECT_EQ(pink.topLeft(), QPointF(17, 15));
+    EXPECT_EQ(pink.width(), 45);  // a short name gets the minimum width
+    EXPECT_EQ(natural.top(), 15);
+    EXPECT_EQ(natural.left(), 17 + 45 + 10);
+    EXPECT_EQ(longName.left(), 17);
+    EXPECT_EQ(longName.width(), 266);
+    EXPECT_GT(longName.top(), natural.top());
+    EXPECT_GT(longName.height(), 30);
+    for (Button *button : buttons) EXPECT_LE(View::frame(button).right(), 300);
+    const QRectF chooser = View::frame(screen->detailPage()->skuView());
+    // The long name's row ends 20 points below its text, and the chooser 75 below that.
+    EXPECT_EQ(chooser.height(), longName.bottom() + 10 + 75);
+}
+
+// One size: no chooser, that size is taken at once and added with the deal's hash id.
+TEST_F(DetailBuyBarTest, OneSizeIsChosenAtOnce) {
+    LanQiProductDetailViewController *screen = open("hd1001", "deal");
+    ASSERT_TRUE(screen);
+    EXPECT_FALSE(screen->detailPage()->skuView());
+    EXPECT_EQ(screen->m_curSku(), "SKU2001");
+    pressBuy(screen);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !requestsTo("cart/add.json").isEmpty(); }));
+    EXPECT_EQ(cartItemsSent(), QStringList{"SKU2001,hd1001,1"});
+}
+
+TEST_F(DetailBuyBarTest, ThePickerChoosesAndAddsTheSize) {
+    LanQiProductDetailViewController *screen = open("3901", "mall");
+    ASSERT_TRUE(screen);
+    LanQi_DetailProductPageView *page = screen->detailPage();
+    page->action_selectSize(false);
+    ASSERT_TRUE(page->sizePicker());
+    EXPECT_EQ(View::tag(page->sizePicker()), 2020);
+    PickerView *wheel = page->sizePicker()->m_pickerView();
+    ASSERT_TRUE(wheel);
+    EXPECT_EQ(wheel->numberOfRowsInComponent(0), 3);
+    wheel->selectRow(2, 0, false);
+    tap(page->sizePicker()->okButton());
+    EXPECT_EQ(page->m_sku(), "SKU3901C");
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !requestsTo("cart/add.json").isEmpty(); }));
+    // A mall product goes in with an empty hash part.
+    EXPECT_EQ(cartItemsSent(), QStringList{"SKU3901C,,1"});
+}
