@@ -67,6 +67,13 @@ QString SandboxRequest::cookie(const QString &name) const {
     return QString();
 }
 
+QByteArray SandboxRequest::header(const QByteArray &lowerCaseName) const {
+    for (const auto &pair : headers) {
+        if (pair.first == lowerCaseName) return pair.second;
+    }
+    return QByteArray();
+}
+
 SandboxReply SandboxReply::envelope(const QJsonValue &data, const QString &result,
                                     const QString &error, const QString &message, int status) {
     // Written by hand to keep the members in the server's order; QJsonObject sorts them.
@@ -95,6 +102,7 @@ struct SandboxServer::Private {
     std::unique_ptr<httplib::Server> server;
     std::thread thread;
     std::atomic<quint16> port{0};
+    std::atomic<qint64> generatedSent{0};
 
     QString origin() const { return QStringLiteral("http://127.0.0.1:%1").arg(port.load()); }
     std::optional<QByteArray> readFixture(const QString &key) const;
@@ -148,6 +156,19 @@ void SandboxServer::Private::sendScripted(const ScriptedReply &scripted, httplib
     for (const QByteArray &cookie : scripted.setCookies) {
         res.set_header("Set-Cookie", cookie.toStdString());
     }
+    if (scripted.generatedBodyBytes > 0 && !stall) {
+        res.set_content_provider(
+            size_t(scripted.generatedBodyBytes), scripted.contentType.toStdString(),
+            [this](size_t offset, size_t length, httplib::DataSink &sink) {
+                static const std::string chunk(64 * 1024, ' ');
+                const size_t piece = std::min(length, chunk.size());
+                if (!sink.write(chunk.data(), piece)) return false;
+                generatedSent += qint64(piece);
+                Q_UNUSED(offset);
+                return true;
+            });
+        return;
+    }
     if (!stall) {
         res.set_content(scripted.body.constData(), size_t(scripted.body.size()),
                         scripted.contentType.toStdString());
@@ -190,6 +211,8 @@ void SandboxServer::Private::dispatch(const httplib::Request &req, httplib::Resp
         cookieHeaders << QByteArray::fromStdString(req.get_header_value("Cookie", i));
     }
     request.cookieHeader = cookieHeaders.join("; ");
+    for (const auto &[name, value] : req.headers)
+        request.headers.append({QByteArray::fromStdString(name).toLower(), QByteArray::fromStdString(value)});
     request.cookies = SandboxServer::parseCookies(request.cookieHeader);
 
     const auto key = SandboxServer::fixtureKey(urlPath);
@@ -316,6 +339,8 @@ void SandboxServer::stop() {
 }
 
 bool SandboxServer::isRunning() const { return d->port != 0; }
+
+qint64 SandboxServer::generatedBytesSent() const { return d->generatedSent.load(); }
 
 quint16 SandboxServer::port() const { return d->port; }
 

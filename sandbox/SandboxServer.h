@@ -23,12 +23,14 @@ struct SandboxRequest {
     QList<QPair<QString, QString>> fields;   // query fields, then form fields, in arrival order
     QMap<QString, QString> fieldMap;         // the same; the last of equal names wins
     QByteArray cookieHeader;                 // the "Cookie" header as sent
+    QList<QPair<QByteArray, QByteArray>> headers;  // every header as sent, names in lower case
     QList<QPair<QString, QString>> cookies;  // cookieHeader split into name and value
     QByteArray body;
 
     QString field(const QString &name) const { return fieldMap.value(name); }
     bool hasField(const QString &name) const { return fieldMap.contains(name); }
     QString cookie(const QString &name) const;
+    QByteArray header(const QByteArray &lowerCaseName) const;
 };
 using RecordedRequest = SandboxRequest;
 
@@ -55,6 +57,9 @@ struct ScriptedReply {
     bool stallBody = false;  // send the headers and half the body, then nothing until stop()
     int times = 1;           // how many requests it answers; negative: every one
     QByteArray contentType = "application/json; charset=utf-8";
+    // When positive, the body is this many blanks, made as they are sent (a huge answer that
+    // costs the sandbox no memory); body is then ignored.
+    qint64 generatedBodyBytes = 0;
 };
 
 class SandboxServer {
@@ -89,6 +94,9 @@ public:
     // Queued per path: each request takes the first scripted reply until its times are used up.
     void script(const QString &path, const ScriptedReply &reply);
     void clearScripts();
+
+    // Bytes of generated bodies (ScriptedReply::generatedBodyBytes) the clients took so far.
+    qint64 generatedBytesSent() const;
 
     QList<SandboxRequest> requests() const;
     void clearRequests();

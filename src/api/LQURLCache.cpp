@@ -17,6 +17,7 @@
 #include "platform/Clock.h"
 #include "platform/DeviceInfo.h"
 #include "platform/PropertyList.h"
+#include "platform/StreamCheck.h"
 
 namespace {
 
@@ -38,6 +39,18 @@ QDateTime dateFromSeconds(double seconds) {
 bool isEntryKey(const QString &key) {
     static const QRegularExpression pattern(QStringLiteral("^2_[0-9a-f]{32}$"));
     return pattern.match(key).hasMatch();
+}
+
+// The payload's announced lengths all fit in it (see StreamCheck), in encodeEntry's order.
+bool entryPayloadFits(const QByteArray &payload) {
+    StreamCheck check(payload);
+    qint32 count = 0;
+    if (!check.skip(8) || !check.string() || !check.skip(4) || !check.int32(count)) return false;
+    if (count < 0 || count > 10000) return false;
+    for (qint32 i = 0; i < count; ++i)
+        if (!check.bytes() || !check.bytes()) return false;
+    return check.string() && check.string() && check.variantMap() && check.skip(4) && check.bytes() &&
+           check.atEnd();
 }
 
 QString md5Key(const QByteArray &text) {
@@ -275,6 +288,7 @@ std::optional<LQCachedURLResponse> LQURLCache::decodeEntry(const QByteArray &byt
     if (version != EntryVersion || length != quint64(bytes.size() - EntryHeaderSize)) return std::nullopt;
     const QByteArray payload = bytes.mid(EntryHeaderSize);
     if (QCryptographicHash::hash(payload, QCryptographicHash::Md5) != bytes.mid(16, 16)) return std::nullopt;
+    if (!entryPayloadFits(payload)) return std::nullopt;
 
     QDataStream in(payload);
     in.setVersion(QDataStream::Qt_6_4);
@@ -346,6 +360,7 @@ void LQURLCache::storeCachedResponse(const LQCachedURLResponse &given, const LQU
                               request.cachePolicy == LQCachePolicy::ReloadIgnoringLocalAndRemoteCacheData))
         return;
     if (given.storagePolicy == LQCachedURLResponse::NotAllowed) return;
+    if (given.data.size() > MaximumEntrySize) return;
 
     LQCachedURLResponse response = given;
     // Login cookies are never kept: a stored answer must not log anybody back in.

@@ -27,6 +27,8 @@
 class LQURLCache {
 public:
     static constexpr qint64 DefaultDiskCapacity = 246579200;
+    // No answer above this size is kept, in memory or on disk.
+    static constexpr qint64 MaximumEntrySize = 1024 * 1024;
 
     LQURLCache(qint64 memoryCapacity, qint64 diskCapacity, const QString &diskPath);
     ~LQURLCache();

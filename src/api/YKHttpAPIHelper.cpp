@@ -99,6 +99,27 @@ bool YKHttpAPIHelper::isSafeCookieValue(const QString &value) {
     });
 }
 
+bool YKHttpAPIHelper::isLoginValue(const QString &name) {
+    static const QStringList names = {QStringLiteral("PHPSESSID"), QStringLiteral("JHC"), QStringLiteral("nickname"),
+                                      QStringLiteral("account"), QStringLiteral("tk")};
+    return names.contains(name);
+}
+
+YKHttpHeadValues YKHttpAPIHelper::withoutLoginValues(const YKHttpHeadValues &values) {
+    YKHttpHeadValues out;
+    for (const auto &pair : values)
+        if (!isLoginValue(pair.first)) out.append(pair);
+    return out;
+}
+
+bool YKHttpAPIHelper::isAcceptableCookieValue(const QByteArray &value) {
+    if (value.size() > MaxCookieValueLength) return false;
+    return std::none_of(value.cbegin(), value.cend(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u < 0x20 || u == 0x7F || c == ';';
+    }) && isSafeCookieValue(QString::fromUtf8(value));
+}
+
 QString YKHttpAPIHelper::cookieText(const YKHttpHeadValues &values) {
     QString text;
     for (const auto &[name, value] : values) {

@@ -5,6 +5,8 @@
 #include <QNetworkRequest>
 
 #include "api/LQFormFields.h"
+#include "api/LQHTTPClient.h"
+#include "api/LanqiBaseAction.h"
 
 std::unique_ptr<YKHttpEngine> YKHttpEngine::engineWithHeaderParams(const QVariantMap &headers) {
     auto engine = std::make_unique<YKHttpEngine>();
@@ -61,8 +63,12 @@ int YKHttpEngine::send(bool post, const QString &url, const QVariantMap &params,
         m_manager->setCache(nullptr);
     }
     QNetworkRequest request{QUrl(url)};
+    // The stored cookie text holds the login values: it goes to the API's origin only.
     const QString cookie = m_dict_header().value(QStringLiteral("Cookie")).toString();
-    if (!cookie.isEmpty()) request.setRawHeader("Cookie", cookie.toUtf8());
+    if (!cookie.isEmpty() && LQHTTPClient::isSameOrigin(QUrl(LanqiBaseAction::urlWithPath(QString())), QUrl(url)))
+        request.setRawHeader("Cookie", cookie.toUtf8());
+    // Nothing moves it elsewhere either.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     request.setTransferTimeout(int(m_timeInterval_timeout * 1000));

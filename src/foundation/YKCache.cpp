@@ -11,6 +11,7 @@
 #include "foundation/CFormat.h"
 #include "platform/AppPaths.h"
 #include "platform/PropertyList.h"
+#include "platform/StreamCheck.h"
 
 Q_LOGGING_CATEGORY(lcCache, "lanqi.cache")
 
@@ -30,7 +31,12 @@ QVariant readValue(const QString &path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    QDataStream stream(&file);
+    // Lengths are checked against the file before anything is made from them.
+    const QByteArray bytes = file.readAll();
+    StreamCheck check(bytes);
+    if (!check.variant() || !check.atEnd())
+        return {};
+    QDataStream stream(bytes);
     stream.setVersion(QDataStream::Qt_6_4);
     QVariant value;
     stream >> value;

@@ -6,8 +6,11 @@
 #include "platform/PropertyList.h"
 
 Settings::Settings(QString path) : m_path(std::move(path)) {
+    if (!QFile::exists(m_path)) return;
     if (auto root = PropertyList::readFile(m_path); root && root->typeId() == QMetaType::QVariantMap)
         m_stored = root->toMap();
+    else
+        PropertyList::moveAside(m_path);  // a later store() must not overwrite what it held
 }
 
 Settings &Settings::current() { return *Environment::current().settings; }
