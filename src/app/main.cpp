@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <cstdio>
@@ -39,7 +40,21 @@ int main(int argc, char **argv) {
     parser.addPositionalArgument("url", "A deep link to open.", "[url]");
     parser.process(app);
 
+    // A refused value stops here: never a silent fall-back to another host.
+    const QString refused = Settings::checkArguments(app.arguments());
+    if (!refused.isEmpty()) {
+        std::fprintf(stderr, "lanqi: %s\n", qPrintable(refused));
+        return 2;
+    }
+
     AppPaths::setRoot(AppPaths::resolveRoot(parser.value("home")));
+    // The container's layout, owner-only, from the first start on.
+    for (const QString &folder : {AppPaths::documents(), AppPaths::caches(), AppPaths::preferences(), AppPaths::tmp()}) {
+        if (!QFileInfo(folder).isDir()) {
+            std::fprintf(stderr, "lanqi: cannot make %s\n", qPrintable(folder));
+            return 1;
+        }
+    }
 
     // A link or payload goes to the running instance when there is one.
     QString handOver;

@@ -3,10 +3,14 @@
 #include "ApiTestSupport.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <sys/resource.h>
 #include <zlib.h>
 
+#include "api/HJImageUtility.h"
 #include "api/YKHttpAPIHelper.h"
+#include "platform/AppPaths.h"
+#include "ui/ImageView.h"
 #include "api/YKHttpEngine.h"
 
 namespace {
@@ -375,6 +379,27 @@ TEST_F(DataSafetyTest, GzipBombIsStoppedAtTheAnswerLimit) {
     ASSERT_TRUE(finish(action));
     ASSERT_EQ(delegate.errors.size(), 1);
     EXPECT_EQ(action.finished, 0);
+}
+
+TEST_F(DataSafetyTest, PictureCachesAndEveryOtherFileTheClientMakesAreOwnerOnly) {
+    ImageView view;
+    HJImageUtility::queueLoadImageFromUrl(server.origin() + "/img/deal_3_64x64.jpg", &view);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return HJImageUtility::isCached(server.origin() + "/img/deal_3_64x64.jpg"); }));
+    EXPECT_FALSE(HJImageUtility::imageFromUrl(server.origin() + "/img/deal_4_64x64.jpg").isNull());
+    storeGoodAnswer(envelope("1"));
+    UserDefaults::standard().synchronize();
+
+    const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                        QFile::WriteOther | QFile::ExeOther;
+    int seen = 0;
+    QDirIterator it(AppPaths::root(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        ++seen;
+        EXPECT_EQ(QFile::permissions(path) & others, QFile::Permissions()) << path.toStdString();
+    }
+    EXPECT_GT(seen, 8);
 }
 
 }  // namespace
