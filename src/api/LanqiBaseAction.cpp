@@ -219,7 +219,11 @@ void LanqiBaseAction::onRequestFinishDefault(LQHTTPRequestOperation *operation) 
     }
 
     QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(operation->responseString().toUtf8(), &parseError);
+    // UTF-8 bodies (nearly all) are parsed as they came, without a round trip through UTF-16.
+    const QString charset = operation->response().textEncoding.toLower();
+    const bool utf8 = charset.isEmpty() || charset == QLatin1String("utf-8") || charset == QLatin1String("utf8");
+    const QJsonDocument document = QJsonDocument::fromJson(
+        utf8 ? operation->responseData() : operation->responseString().toUtf8(), &parseError);
     const bool parsed = parseError.error == QJsonParseError::NoError && !document.isNull();
     QPointer<LanqiBaseAction> self(this);
     if (!parsed || !document.isObject()) {

@@ -42,7 +42,15 @@ QString YKHttpAPIHelper::sourceId() {
 QString YKHttpAPIHelper::deviceIdentifier() {
     const QString mac = DeviceInfo::current().macAddress.toUpper();
     if (mac.isEmpty()) return {};
-    return YKStringUtility::YKMD5(mac);
+    // Asked for by every request: the digest of the last address is kept.
+    static QMutex mutex;
+    static QString lastMac, lastDigest;
+    QMutexLocker lock(&mutex);
+    if (mac != lastMac) {
+        lastDigest = YKStringUtility::YKMD5(mac);
+        lastMac = mac;
+    }
+    return lastDigest;
 }
 
 YKHttpHeadValues YKHttpAPIHelper::getHttpHeadDic() {
