@@ -131,7 +131,8 @@ LQURLCache::Index &LQURLCache::indexLocked() {
         for (auto it = sizes.cbegin(); it != sizes.cend(); ++it) {
             bool ok = false;
             const qint64 size = it.value().toLongLong(&ok);
-            if (!ok || size < 0 || !isEntryKey(it.key())) continue;
+            // A size no entry can have is damage; summing it could overflow the usage.
+            if (!ok || size < 0 || size > (qint64(1) << 40) || !isEntryKey(it.key())) continue;
             const QDateTime access = accesses.value(it.key()).toDateTime();
             index.sizes.insert(it.key(), size);
             index.accesses.insert(it.key(), access.isValid() ? access : dateFromSeconds(0));

@@ -1,4 +1,4 @@
-#include "models/ModelExercise.h"
+#include "support/ModelExercise.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>
