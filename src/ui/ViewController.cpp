@@ -399,7 +399,7 @@ Window::Window(QWidget *parent) : QWidget(parent) {
     m_content->setGeometry(0, StatusBarHeight, width(), height() - StatusBarHeight);
     auto *spinner = new ActivityIndicatorView(1, this);
     spinner->setObjectName("networkActivityIndicator");
-    spinner->setGeometry(4, 2, 16, 16);
+    spinner->setGeometry(100, 3, 14, 14);  // after the carrier, as on the phone
     m_networkActivity = spinner;
     const auto showActivity = [spinner](bool busy) {
         if (busy)
