@@ -62,7 +62,9 @@ TEST_F(ShellPiecesTest, ModalAlertAnswersTheTappedButtonAndTheLoopRunsMeanwhile)
         int ticks = 0;
         QTimer timer;
         QObject::connect(&timer, &QTimer::timeout, [&] {
-            if (++ticks == 3) EXPECT_TRUE(tapAlertButton(QString::fromUtf8(c.tap)));
+            if (++ticks == 3) {
+                EXPECT_TRUE(tapAlertButton(QString::fromUtf8(c.tap)));
+            }
         });
         timer.start(0);
         EXPECT_EQ(c.ask(), c.expected) << c.tap;
