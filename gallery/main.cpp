@@ -50,6 +50,9 @@ int main(int argc, char **argv) {
             QTemporaryDir home;
             AppPaths::setRoot(home.path() + "/home");
             Environment::replace(Environment::makeStandard(small));
+            // scripts/screens hands the sandbox and the gallery the same demo key.
+            if (const QByteArray key = qgetenv("LANQI_DES_KEY"); !key.isEmpty())
+                Settings::current().setOverride(Settings::DesKey, QString::fromUtf8(key));
             if (!apiBase.isEmpty()) {
                 Settings::current().setOverride(Settings::ApiBase, apiBase.toString());
                 UserDefaults::standard().setValue("changeDevelopmentEnvironment", apiBase.toString());

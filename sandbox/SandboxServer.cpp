@@ -96,6 +96,7 @@ struct SandboxServer::Private {
     QMap<QString, QList<ScriptedReply>> scripts;
     QList<SandboxRequest> requests;
     RequestLog log;
+    RequestSink sink;
 
     std::mutex handlerMutex;  // handlers run one at a time, so they need no locks of their own
     std::mutex lifecycle;     // start() and stop()
@@ -218,11 +219,14 @@ void SandboxServer::Private::dispatch(const httplib::Request &req, httplib::Resp
     const auto key = SandboxServer::fixtureKey(urlPath);
     request.path = key.value_or(urlPath);
     RequestLog logger;
+    RequestSink recorder;
     {
         std::lock_guard lock(mutex);
         requests.append(request);
         logger = log;
+        recorder = sink;
     }
+    if (recorder) recorder(request);
 
     auto answer = [&res](int status, const QByteArray &body, const QByteArray &type) {
         res.status = status;
@@ -398,6 +402,11 @@ void SandboxServer::clearRequests() {
 void SandboxServer::setRequestLog(RequestLog log) {
     std::lock_guard lock(d->mutex);
     d->log = std::move(log);
+}
+
+void SandboxServer::setRequestSink(RequestSink sink) {
+    std::lock_guard lock(d->mutex);
+    d->sink = std::move(sink);
 }
 
 QList<QPair<QString, QString>> SandboxServer::parseForm(const QByteArray &encoded) {

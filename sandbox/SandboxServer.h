@@ -66,6 +66,8 @@ class SandboxServer {
 public:
     using Handler = std::function<SandboxReply(const SandboxRequest &)>;
     using RequestLog = std::function<void(const QString &line)>;
+    // Told every request as it arrives, values included (the program's --request-log).
+    using RequestSink = std::function<void(const SandboxRequest &request)>;
 
     SandboxServer();
     ~SandboxServer();
@@ -103,6 +105,7 @@ public:
     // Called on a server thread with one line per request: method, path, status and field and
     // cookie names, never their values (they carry credentials).
     void setRequestLog(RequestLog log);
+    void setRequestSink(RequestSink sink);
 
     // Decoding helpers, public for handlers.
     static QList<QPair<QString, QString>> parseForm(const QByteArray &encoded);

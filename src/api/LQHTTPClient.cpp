@@ -1,5 +1,7 @@
 #include "api/LQHTTPClient.h"
 
+#include "platform/NetworkActivity.h"
+
 #include <QCoreApplication>
 #include <QHostAddress>
 #include <QMutex>
@@ -370,7 +372,7 @@ void LQHTTPClient::resetSharedClient() {
 }
 
 LQHTTPClient::LQHTTPClient(const QUrl &baseURL, QObject *parent)
-    : QObject(parent), m_baseURL(baseURL), m_manager(new QNetworkAccessManager(this)) {
+    : QObject(parent), m_baseURL(baseURL), m_manager(NetworkActivity::createCountingManager(this)) {
     if (m_baseURL.isValid() && !m_baseURL.isEmpty() && !m_baseURL.path().endsWith('/'))
         m_baseURL.setPath(m_baseURL.path() + '/');
     m_manager->setCache(nullptr);

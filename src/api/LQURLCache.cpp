@@ -58,6 +58,72 @@ QString md5Key(const QByteArray &text) {
            QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Md5).toHex());
 }
 
+
+// An entry's user information holds plain values only. Reading it value by value keeps a damaged
+// entry from making the stream build arbitrary types, some of which allocate whatever size the
+// bytes claim (a list of four billion values).
+bool readUserInfo(QDataStream &in, QVariantMap &userInfo) {
+    quint32 count = 0;
+    in >> count;
+    if (in.status() != QDataStream::Ok || count > 1000) return false;
+    for (quint32 i = 0; i < count; ++i) {
+        QString key;
+        quint32 type = 0;
+        qint8 isNull = 0;
+        in >> key >> type >> isNull;
+        QVariant value;
+        switch (type) {
+        case QMetaType::QString: {
+            QString text;
+            in >> text;
+            value = text;
+            break;
+        }
+        case QMetaType::QByteArray: {
+            QByteArray bytes;
+            in >> bytes;
+            value = bytes;
+            break;
+        }
+        case QMetaType::Bool: {
+            bool flag = false;
+            in >> flag;
+            value = flag;
+            break;
+        }
+        case QMetaType::Int: {
+            qint32 number = 0;
+            in >> number;
+            value = number;
+            break;
+        }
+        case QMetaType::LongLong: {
+            qint64 number = 0;
+            in >> number;
+            value = number;
+            break;
+        }
+        case QMetaType::Double: {
+            double number = 0;
+            in >> number;
+            value = number;
+            break;
+        }
+        case QMetaType::QDateTime: {
+            QDateTime moment;
+            in >> moment;
+            value = moment;
+            break;
+        }
+        default:
+            return false;
+        }
+        if (in.status() != QDataStream::Ok) return false;
+        userInfo.insert(key, value);
+    }
+    return true;
+}
+
 }  // namespace
 
 LQURLCache::LQURLCache(qint64 memoryCapacity, qint64 diskCapacity, const QString &diskPath)
@@ -144,7 +210,8 @@ LQURLCache::Index &LQURLCache::indexLocked() {
         for (auto it = sizes.cbegin(); it != sizes.cend(); ++it) {
             bool ok = false;
             const qint64 size = it.value().toLongLong(&ok);
-            if (!ok || size < 0 || !isEntryKey(it.key())) continue;
+            // A size no entry can have is damage; summing it could overflow the usage.
+            if (!ok || size < 0 || size > (qint64(1) << 40) || !isEntryKey(it.key())) continue;
             const QDateTime access = accesses.value(it.key()).toDateTime();
             index.sizes.insert(it.key(), size);
             index.accesses.insert(it.key(), access.isValid() ? access : dateFromSeconds(0));
@@ -306,8 +373,9 @@ std::optional<LQCachedURLResponse> LQURLCache::decodeEntry(const QByteArray &byt
         response.response.headers.append({name, value});
     }
     qint32 policy = 0;
-    in >> response.response.mimeType >> response.response.textEncoding >> response.userInfo >> policy >>
-        response.data;
+    in >> response.response.mimeType >> response.response.textEncoding;
+    if (!readUserInfo(in, response.userInfo)) return std::nullopt;
+    in >> policy >> response.data;
     if (in.status() != QDataStream::Ok || !in.atEnd()) return std::nullopt;
     response.storagePolicy = policy;
     return response;

@@ -20,6 +20,7 @@
 #include "platform/Fonts.h"
 #include "platform/Settings.h"
 #include "platform/SingleInstance.h"
+#include "shell/InstanceMessages.h"
 #include "shell/ShellViewHooks.h"
 #include "shell/VedUrEroVuzoziva.h"
 #include "ui/ViewController.h"
@@ -93,28 +94,17 @@ int main(int argc, char **argv) {
     VedUrEroVuzoziva delegate(&window);
     // A first start with a link or a payload launches with it, as the phone does.
     QVariantMap launchOptions;
-    if (handOver.startsWith("url:")) {
-        delegate.applicationOpenURL(handOver.mid(4), QStringLiteral("lanqi"));
-    } else if (handOver.startsWith("push:")) {
-        const QJsonDocument payload = QJsonDocument::fromJson(handOver.mid(5).toUtf8());
-        if (payload.isObject())
-            launchOptions.insert("UIApplicationLaunchOptionsRemoteNotificationKey",
-                                 payload.object().toVariantMap());
-    }
+    const InstanceMessages::Message first = InstanceMessages::parse(handOver);
+    if (first.kind == InstanceMessages::Message::Kind::Url)
+        InstanceMessages::deliver(first, delegate);
+    else if (first.kind == InstanceMessages::Message::Kind::Push)
+        launchOptions.insert("UIApplicationLaunchOptionsRemoteNotificationKey", first.payload);
     delegate.applicationDidFinishLaunchingWithOptions(launchOptions);
 
     // Links and payloads handed over by a second start.
     QObject::connect(&instance, &SingleInstance::messageReceived, &delegate,
                      [&delegate](const QString &message) {
-                         if (message.startsWith("url:")) {
-                             delegate.applicationOpenURL(message.mid(4), QStringLiteral("lanqi"));
-                         } else if (message.startsWith("push:")) {
-                             const QJsonDocument payload =
-                                 QJsonDocument::fromJson(message.mid(5).toUtf8());
-                             if (payload.isObject())
-                                 delegate.pushStartDidReceiveRemoteNotification(
-                                     payload.object().toVariantMap());
-                         }
+                         InstanceMessages::deliver(InstanceMessages::parse(message), delegate);
                      });
     return app.exec();
 }

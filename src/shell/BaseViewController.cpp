@@ -14,6 +14,7 @@
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/SidePanelController.h"
+#include "views/SmallViews.h"
 
 namespace {
 const QString kLoadingText = QStringLiteral("加载中...");
@@ -295,6 +296,13 @@ void BaseViewController::openSwipeRightRecognizer() { setSwipeBackEnabled(true);
 void BaseViewController::swipedBack() {
     if (m_slideBack)
         backsNextControllerEvent();
+}
+
+LQModuleHeadView *BaseViewController::createLQModuleHeadView() {
+    auto *head = new LQModuleHeadView(QRectF(10, 15, 300, 30));
+    head->titleLabel()->setText(QString());
+    head->leftClickButton()->hide();
+    return head;
 }
 
 QWidget *BaseViewController::createTableViewFoot(const QString &text) {

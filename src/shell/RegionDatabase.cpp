@@ -135,6 +135,43 @@ bool importMissingTables(const QString &source, const QString &destination) {
     return execute(db.get(), QStringLiteral("COMMIT"));
 }
 
+std::optional<QList<QVariantMap>> query(const QString &databasePath, const QString &sql) {
+    sqlite3 *raw = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(databasePath).constData(), &raw,
+                        SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(raw);
+        return std::nullopt;
+    }
+    std::unique_ptr<sqlite3, decltype(&sqlite3_close)> db(raw, sqlite3_close);
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(db.get(), sql.toUtf8().constData(), -1, &statement, nullptr) !=
+        SQLITE_OK)
+        return std::nullopt;
+    QList<QVariantMap> rows;
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+        QVariantMap row;
+        for (int column = 0; column < sqlite3_column_count(statement); ++column) {
+            const auto *text = sqlite3_column_text(statement, column);
+            row.insert(QString::fromUtf8(sqlite3_column_name(statement, column)),
+                       text ? QString::fromUtf8(reinterpret_cast<const char *>(text))
+                            : QString(""));
+        }
+        rows << row;
+    }
+    sqlite3_finalize(statement);
+    if (step != SQLITE_DONE)
+        return std::nullopt;
+    return rows;
+}
+
+}  // namespace RegionDatabase
+
+namespace StatusUtility {
+
+using RegionDatabase::importMissingTables;
+using RegionDatabase::resourcePath;
+
 bool createEditableCopyOfDatabaseIfNeeded(const QString &destName, const QString &resourceName) {
     auto &defaults = UserDefaults::standard();
     const QString destination = AppPaths::documents() + QLatin1Char('/') + destName;
@@ -173,37 +210,7 @@ void buildDBDataFile() {
                                          QStringLiteral("lanqi_address.sqlite"));
 }
 
-std::optional<QList<QVariantMap>> query(const QString &databasePath, const QString &sql) {
-    sqlite3 *raw = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(databasePath).constData(), &raw,
-                        SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(raw);
-        return std::nullopt;
-    }
-    std::unique_ptr<sqlite3, decltype(&sqlite3_close)> db(raw, sqlite3_close);
-    sqlite3_stmt *statement = nullptr;
-    if (sqlite3_prepare_v2(db.get(), sql.toUtf8().constData(), -1, &statement, nullptr) !=
-        SQLITE_OK)
-        return std::nullopt;
-    QList<QVariantMap> rows;
-    int step = SQLITE_ROW;
-    while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
-        QVariantMap row;
-        for (int column = 0; column < sqlite3_column_count(statement); ++column) {
-            const auto *text = sqlite3_column_text(statement, column);
-            row.insert(QString::fromUtf8(sqlite3_column_name(statement, column)),
-                       text ? QString::fromUtf8(reinterpret_cast<const char *>(text))
-                            : QString(""));
-        }
-        rows << row;
-    }
-    sqlite3_finalize(statement);
-    if (step != SQLITE_DONE)
-        return std::nullopt;
-    return rows;
-}
-
-}  // namespace RegionDatabase
+}  // namespace StatusUtility
 
 namespace ProvinceSections {
 

@@ -95,7 +95,7 @@ TEST_F(StoreFaultsTest, RegionTablesAreFilledInWhenTheStoreMadeTheFileFirst) {
     const QString destination = AppPaths::documents() + "/lanqi.sqlite3";
     ASSERT_TRUE(QFile::exists(destination));
 
-    RegionDatabase::buildDBDataFile();
+    StatusUtility::buildDBDataFile();
     const auto provinces = RegionDatabase::query(
         destination, "SELECT mname FROM y_k___system_address_data WHERE mparentid is NULL");
     ASSERT_TRUE(provinces);
@@ -104,7 +104,7 @@ TEST_F(StoreFaultsTest, RegionTablesAreFilledInWhenTheStoreMadeTheFileFirst) {
     EXPECT_TRUE(UserDefaults::standard().boolean("CopyAddressDataSuccess"));
 
     // Run again: nothing doubles.
-    RegionDatabase::buildDBDataFile();
+    StatusUtility::buildDBDataFile();
     EXPECT_EQ(RegionDatabase::query(destination, "SELECT mname FROM y_k___system_address_data WHERE mparentid is NULL")
                   ->size(),
               31);
@@ -122,7 +122,7 @@ TEST_F(StoreFaultsTest, AnEmptyRegionTableIsFilledIn) {
     sqlite3_close(db);
     UserDefaults::standard().setValue("CopyAddressDataSuccess", true);
 
-    RegionDatabase::buildDBDataFile();
+    StatusUtility::buildDBDataFile();
     const auto provinces = RegionDatabase::query(
         destination, "SELECT mname FROM y_k___system_address_data WHERE mparentid is NULL");
     ASSERT_TRUE(provinces);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -10,14 +11,27 @@
 #include "platform/AppPaths.h"
 #include "platform/Environment.h"
 #include "platform/Fonts.h"
+#include "platform/Settings.h"
+#include "support/TestSupport.h"
 
 namespace {
+
+// One demo DES application key per test process, handed to the client's settings in every
+// test and to the sandbox (in-process or a child program) through LANQI_DES_KEY.
+QString generateDemoKey() {
+    static const char alphabet[] = "abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+    QString key;
+    for (int i = 0; i < 8; ++i)
+        key += QLatin1Char(alphabet[QRandomGenerator::system()->bounded(int(sizeof alphabet) - 1)]);
+    return key;
+}
 
 class FreshContainer : public testing::EmptyTestEventListener {
     void OnTestStart(const testing::TestInfo &) override {
         m_dir = std::make_unique<QTemporaryDir>();
         AppPaths::setRoot(m_dir->path() + "/home");
         Environment::replace(Environment::makeStandard());
+        Settings::current().setOverride(Settings::DesKey, TestSupport::demoDesKey());
     }
     void OnTestEnd(const testing::TestInfo &) override {
         QCoreApplication::sendPostedEvents();
@@ -29,9 +43,15 @@ class FreshContainer : public testing::EmptyTestEventListener {
 
 }  // namespace
 
+QString TestSupport::demoDesKey() {
+    static const QString key = generateDemoKey();
+    return key;
+}
+
 int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     testing::InitGoogleTest(&argc, argv);
+    qputenv("LANQI_DES_KEY", TestSupport::demoDesKey().toUtf8());
     QApplication app(argc, argv);
     app.setApplicationName("lanqi");
     Fonts::install();
