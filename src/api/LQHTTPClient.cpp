@@ -1,5 +1,7 @@
 #include "api/LQHTTPClient.h"
 
+#include "ui/WebView.h"
+
 #include <QCoreApplication>
 #include <QHostAddress>
 #include <QMutex>
@@ -13,6 +15,7 @@
 #include "api/YKHttpAPIHelper.h"
 #include "platform/DeviceInfo.h"
 #include "platform/UserDefaults.h"
+#include "ui/WebView.h"
 
 namespace {
 
@@ -258,8 +261,13 @@ void LQHTTPRequestOperation::finishWithError(const Error &error) {
 
 LQHTTPClient &LQHTTPClient::sharedClient() {
     QMutexLocker lock(&sharedMutex);
-    if (!sharedInstance)
+    if (!sharedInstance) {
         sharedInstance = makeOnMainThread(QUrl(UserDefaults::standard().string("changeDevelopmentEnvironment")));
+        // The API host's web pages see the shopper logged in, as the API calls do.
+        WebView::setLoginCookieSource(sharedInstance->baseURL(), [] {
+            return YKHttpAPIHelper::cookieText(YKHttpAPIHelper::getHttpHeadDic());
+        });
+    }
     return *sharedInstance;
 }
 
@@ -273,6 +281,7 @@ void LQHTTPClient::resetSharedClient() {
     QMutexLocker lock(&sharedMutex);
     delete sharedInstance;
     sharedInstance = nullptr;
+    WebView::setLoginCookieSource({}, {});
     delete imageInstance;
     imageInstance = nullptr;
 }
