@@ -24,7 +24,7 @@ GLYPHS = {
     "star_border": 0xE83A, "shopping_cart": 0xE8CC, "check_box": 0xE834,
     "check_box_outline_blank": 0xE835, "radio_checked": 0xE837, "radio_unchecked": 0xE836,
     "chevron_right": 0xE5CC, "chevron_left": 0xE5CB, "search": 0xE8B6, "share": 0xE80D,
-    "filter_list": 0xE152, "storefront": 0xEA12, "person": 0xE7FD, "refresh": 0xE5D5,
+    "filter_list": 0xE152, "check": 0xE5CA, "storefront": 0xEA12, "person": 0xE7FD, "refresh": 0xE5D5,
 }
 OUT = os.path.join(HERE, "bundle")
 
@@ -300,6 +300,46 @@ ICONS = {
     "btn_appEvaluate": pill(172, 42, PINK),
     "btn_appEvaluateCancel": pill(172, 34, (190, 190, 190)),
 }
+
+
+def switch_body(c, s):
+    """The switch's frame: white outside round ends, a hairline along them, clear inside."""
+    w, h, r = 77 * s, 27 * s, 13.5 * s
+
+    def outside(px, py):
+        cx = min(max(px, r), w - r)
+        return (px - cx) ** 2 + (py - r) ** 2 > r * r
+    c.shape(outside, WHITE)
+
+    def edge(px, py):
+        cx = min(max(px, r), w - r)
+        d = ((px - cx) ** 2 + (py - r) ** 2) ** 0.5
+        return r - 1.2 * s <= d <= r
+    c.shape(edge, (200, 200, 200))
+
+
+def segment(selected):
+    def paint(c, s):
+        w, h = 107 * s, 44 * s
+        if selected:  # white with the shop's pink underline: the pink title reads on it
+            c.rect(0, 0, w, h, WHITE)
+            c.rect(0, h - 3 * s, w, 3 * s, PINK)
+        else:  # light grey: the grey title reads on it
+            c.rect(0, 0, w, h, (242, 242, 242))
+            c.rect(0, h - 1 * s, w, 1 * s, (218, 218, 218))
+            c.rect(w - 1 * s, 8 * s, 1 * s, h - 16 * s, (218, 218, 218))
+    return (107, 44, paint)
+
+
+ICONS.update({
+    "SwitchBody": (77, 27, switch_body),
+    "SwitchOn": plain("check", 14, 14, WHITE, 15),
+    "SwitchOff": plain("close", 14, 14, WHITE, 15),
+    "segmentController_select": segment(True),
+    "segmentController_select_1": segment(True),
+    "segmentController_normal": segment(False),
+    "segmentController_normal_1": segment(False),
+})
 
 
 def draw_icon(base, scale):

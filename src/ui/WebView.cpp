@@ -519,6 +519,11 @@ QWebEngineProfile *WebView::profile() {
         profile->setPersistentStoragePath(folder);
         profile->setCachePath(folder + QStringLiteral("/Cache"));
         profile->setHttpUserAgent(profile->httpUserAgent() + QStringLiteral(" lanqi/2.0"));
+        // Pages that name no font read in the shop's own (Chinese falls back to its CJK face).
+        QWebEngineSettings *settings = profile->settings();
+        settings->setFontFamily(QWebEngineSettings::StandardFont, QStringLiteral("Liberation Sans"));
+        settings->setFontFamily(QWebEngineSettings::SansSerifFont, QStringLiteral("Liberation Sans"));
+        settings->setFontSize(QWebEngineSettings::DefaultFontSize, 14);
     }
     return profile;
 }
