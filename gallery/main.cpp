@@ -16,10 +16,12 @@
 #include "platform/Settings.h"
 #include "platform/UserDefaults.h"
 #include "ui/ViewController.h"
+#include "ui/WebView.h"
 
 int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    WebView::prepareEngineEnvironment();
     QApplication app(argc, argv);
     app.setApplicationName("lanqi");
     QCommandLineParser parser;

@@ -17,6 +17,7 @@
 #include "api/YKHttpAPIHelper.h"
 #include "platform/DeviceInfo.h"
 #include "platform/UserDefaults.h"
+#include "ui/WebView.h"
 
 namespace {
 
@@ -349,8 +350,13 @@ void LQHTTPRequestOperation::finishWithError(const Error &error) {
 
 LQHTTPClient &LQHTTPClient::sharedClient() {
     QMutexLocker lock(&sharedMutex);
-    if (!sharedInstance)
+    if (!sharedInstance) {
         sharedInstance = makeOnMainThread(QUrl(UserDefaults::standard().string("changeDevelopmentEnvironment")));
+        // The API host's web pages see the shopper logged in, as the API calls do.
+        WebView::setLoginCookieSource(sharedInstance->baseURL(), [] {
+            return YKHttpAPIHelper::cookieText(YKHttpAPIHelper::getHttpHeadDic());
+        });
+    }
     return *sharedInstance;
 }
 
@@ -367,6 +373,7 @@ void LQHTTPClient::resetSharedClient() {
     QMutexLocker lock(&sharedMutex);
     delete sharedInstance;
     sharedInstance = nullptr;
+    WebView::setLoginCookieSource({}, {});
     delete imageInstance;
     imageInstance = nullptr;
 }

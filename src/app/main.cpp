@@ -24,8 +24,10 @@
 #include "shell/ShellViewHooks.h"
 #include "shell/VedUrEroVuzoziva.h"
 #include "ui/ViewController.h"
+#include "ui/WebView.h"
 
 int main(int argc, char **argv) {
+    WebView::prepareEngineEnvironment();
     QApplication app(argc, argv);
     app.setApplicationName("lanqi");
     app.setApplicationVersion("2.0");

@@ -51,6 +51,14 @@ void BaseViewController::viewWillAppear(bool animated) {
     if (!m_manualJump && !m_pagepath.isEmpty())
         BehaviorPageJump();
     dealWithNeedLogin();
+    // Panning off again at every appearance in the centre, not just at load: a screen shown
+    // again over a root that switched it on must not let the panel be pulled over it. Root
+    // screens switch it back on in their own appearance, after this.
+    if (auto *app = VedUrEroVuzoziva::shared(); app && app->deckController()) {
+        SidePanelController *deck = app->deckController();
+        if (deck->centerController() && deck->centerController()->isAncestorOf(this))
+            deck->setPanningMode(SidePanelController::NoPanning);
+    }
 }
 
 void BaseViewController::viewWillDisappear(bool animated) {
