@@ -65,7 +65,7 @@ void Settings::applyArguments(const QStringList &arguments) {
 const QStringList &Settings::knownKeys() {
     static const QStringList keys = {
         ApiBase, ReviewHost, DesKey, "mobileWebBase", "positionCity", "regionsFolder", "umengAppKey",
-        "wechatStoreUrl", "appStoreHost", "appStoreID", "sinaWeiboAppKey", "sinaWeiboAppSecret",
+        "wechatStoreUrl", "appStoreHost", "appStoreID", "legacyAppStoreID", "sinaWeiboAppKey", "sinaWeiboAppSecret",
         "sinaWeiboRedirectUri", "sinaWeiboApiBase", "sinaWeiboAuthorizeUrl", "sinaWeiboClientScheme",
         "tencentWeiboConsumerKey", "tencentWeiboConsumerSecret", "tencentWeiboApiBase",
         "tencentWeiboCallbackUrl", "kaixinConsumerKey", "kaixinConsumerSecret", "wechatAppId",
