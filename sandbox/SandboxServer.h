@@ -113,7 +113,11 @@ public:
     // The fixture key of a URL path; none for a key that could leave the fixtures folder.
     static std::optional<QString> fixtureKey(const QString &urlPath);
     // A generated picture for an image name such as "deal_7_640x320.jpg"; empty for other names.
-    static QByteArray generatedImage(const QString &name, QByteArray *contentType = nullptr);
+    // A caption (a product's short name, a banner's title) is written on the picture.
+    static QByteArray generatedImage(const QString &name, QByteArray *contentType = nullptr,
+                                     const QString &caption = {});
+    // The caption the fixtures give a picture's file name (the name or title beside it).
+    QString captionFor(const QString &imageName) const;
 
 private:
     struct Private;

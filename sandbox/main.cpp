@@ -4,7 +4,7 @@
 #include <pthread.h>
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -18,7 +18,9 @@
 #include "shop/ShopHandlers.h"
 
 int main(int argc, char **argv) {
-    QCoreApplication app(argc, argv);
+    // Pictures carry text, which needs the font machinery of a GUI application (no window).
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     app.setApplicationName("lanqi-sandbox");
 
     QCommandLineParser parser;
