@@ -453,6 +453,25 @@ void LQURLCache::storeCachedResponse(const LQCachedURLResponse &given, const LQU
     m_io.start([this, key, response] { storeToDisk(key, response); });
 }
 
+void LQURLCache::storeCachedResponseLater(const LQCachedURLResponse &response, const LQURLRequest &request) {
+    quint64 removals = 0;
+    {
+        QMutexLocker lock(&m_mutex);
+        removals = m_removals;
+    }
+    // The context dies with the cache, and a call queued for it with it.
+    QMetaObject::invokeMethod(
+        m_timerContext.get(),
+        [this, response, request, removals] {
+            {
+                QMutexLocker lock(&m_mutex);
+                if (removals != m_removals) return;
+            }
+            storeCachedResponse(response, request);
+        },
+        Qt::QueuedConnection);
+}
+
 std::optional<LQCachedURLResponse> LQURLCache::cachedResponseForRequest(const LQURLRequest &given,
                                                                         double maxAge) {
     const LQURLRequest request = canonicalRequestForRequest(given);
@@ -477,6 +496,7 @@ void LQURLCache::removeCachedResponseForRequest(const LQURLRequest &given) {
     const QString key = cacheKeyForRequest(canonicalRequestForRequest(given));
     m_io.waitForDone();  // a write still on its way would bring the entry back
     QMutexLocker lock(&m_mutex);
+    ++m_removals;
     m_memory.remove(key);
     removeKeysLocked({key});
     saveIndexLocked();
@@ -485,6 +505,7 @@ void LQURLCache::removeCachedResponseForRequest(const LQURLRequest &given) {
 void LQURLCache::removeAllCachedResponses() {
     m_io.waitForDone();
     QMutexLocker lock(&m_mutex);
+    ++m_removals;
     m_memory.clear();
     QDir(m_diskCachePath).removeRecursively();
     m_index.reset();

@@ -169,12 +169,7 @@ void LanqiBaseAction::storeAnswerLater(LQHTTPRequestOperation *operation) {
     cached.data = operation->responseData();
     // The screen has its answer; the cache takes it on a later turn of the loop, and its
     // disk write runs on the cache's own thread.
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [request = operation->request(), cached] {
-            if (LQURLCache *cache = LQURLCache::sharedURLCache()) cache->storeCachedResponse(cached, request);
-        },
-        Qt::QueuedConnection);
+    if (LQURLCache *cache = LQURLCache::sharedURLCache()) cache->storeCachedResponseLater(cached, operation->request());
 }
 
 void LanqiBaseAction::failedWithOperation(LQHTTPRequestOperation *operation, const Error &error) {
