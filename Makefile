@@ -1,6 +1,8 @@
 # `make run`: the client against the embedded sandbox. `make test`: build and run every test.
 BUILD ?= build
 JOBS  ?= $(shell nproc)
+LANQI_FUZZ_SECONDS ?= 60
+LANQI_FUZZ_RUNS    ?= -1
 
 .PHONY: deps configure build test run screens bench fuzz clean
 
@@ -25,12 +27,14 @@ screens: build
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
-# Bounded fuzzing runs with clang's libFuzzer (LANQI_FUZZ_SECONDS, default 60).
+# Every libFuzzer harness in turn, each bounded (LANQI_FUZZ_SECONDS per harness, default 60;
+# LANQI_FUZZ_RUNS inputs, default no bound but the time). Needs clang.
 fuzz: deps
 	@command -v clang++ >/dev/null || apt-get install -y -q clang
-	@[ -f build-fuzz/build.ninja ] || cmake -S . -B build-fuzz -G Ninja -DLANQI_FUZZ=ON \
-	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
-	cmake --build build-fuzz -j $(JOBS) --target fuzz_models_run
+	@cmake -S . -B build-fuzz -G Ninja -DLANQI_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DLANQI_FUZZ_SECONDS=$(LANQI_FUZZ_SECONDS) -DLANQI_FUZZ_RUNS=$(LANQI_FUZZ_RUNS) >/dev/null
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_all_run
 
 clean:
 	rm -rf $(BUILD)

@@ -35,6 +35,11 @@ function(lanqi_test name)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
+  # The whole program twice in one process, in shuffled order: no test may lean on what an
+  # earlier one left behind in the process.
+  add_test(NAME tests_${name}.RepeatAndShuffle
+           COMMAND tests_${name} --gtest_repeat=2 --gtest_shuffle --gtest_random_seed=1217 --gtest_brief=1)
+  set_tests_properties(tests_${name}.RepeatAndShuffle PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900)
 endfunction()
 
 # lanqi_bench(name SOURCES ... DEPS ...)

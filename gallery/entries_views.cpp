@@ -112,9 +112,9 @@ LANQI_GALLERY_ENTRY("views_controls", [](Window &window, const GalleryContext &)
     head->titleLabel()->setText("精选推荐");
     head->setDetailLabelText("更多推荐");
     stack.add(head, 10, 30);
-    for (int tag : {2, 3}) {
+    for (int selected : {0, 2}) {
         auto *segment = new LSSegmentController(QRectF(0, 0, 300, 36), Bundle::imageNamed("segmentController_select"),
-                                                Bundle::imageNamed("segmentController_normal"), 0, 3, tag);
+                                                Bundle::imageNamed("segmentController_normal"), selected, 3, 2);
         stack.add(segment, 10, 36);
     }
     auto *row = new QWidget;

@@ -16,10 +16,12 @@
 #include "platform/Settings.h"
 #include "platform/UserDefaults.h"
 #include "ui/ViewController.h"
+#include "ui/WebView.h"
 
 int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    WebView::prepareEngineEnvironment();
     QApplication app(argc, argv);
     app.setApplicationName("lanqi");
     QCommandLineParser parser;
@@ -50,6 +52,9 @@ int main(int argc, char **argv) {
             QTemporaryDir home;
             AppPaths::setRoot(home.path() + "/home");
             Environment::replace(Environment::makeStandard(small));
+            // scripts/screens hands the sandbox and the gallery the same demo key.
+            if (const QByteArray key = qgetenv("LANQI_DES_KEY"); !key.isEmpty())
+                Settings::current().setOverride(Settings::DesKey, QString::fromUtf8(key));
             if (!apiBase.isEmpty()) {
                 Settings::current().setOverride(Settings::ApiBase, apiBase.toString());
                 UserDefaults::standard().setValue("changeDevelopmentEnvironment", apiBase.toString());

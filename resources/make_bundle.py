@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Draws the bundle's pictures and sounds: simple shapes in the shop's pink and white.
 
-Run from anywhere: python3 resources/make_bundle.py. Writes resources/bundle/. Uses only the
-standard library, so the pictures can be made again on any machine.
+Run from anywhere: python3 resources/make_bundle.py. Writes resources/bundle/. The icons come
+from the Material Design Icons font (Debian fonts-material-design-icons-iconfont, Apache 2.0,
+see resources/LICENSE-material-icons) and the rating card's text from WenQuanYi Micro Hei,
+both rasterised with Pillow (python3-pil), each at its use size and again at @2x.
 """
 import math
 import os
@@ -12,6 +14,18 @@ import wave
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+ICON_FONT = "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf"
+CJK_FONT = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
+# The font's code points of the icons used.
+GLYPHS = {
+    "close": 0xE5CD, "arrow_upward": 0xE5D8, "arrow_downward": 0xE5DB, "local_offer": 0xE54E,
+    "fiber_new": 0xE05E, "trending_up": 0xE8E5, "whatshot": 0xE80E, "sort": 0xE164,
+    "qr_code": 0xEF6B, "qr_code_scanner": 0xF206, "auto_fix_high": 0xE663, "star": 0xE838,
+    "star_border": 0xE83A, "shopping_cart": 0xE8CC, "check_box": 0xE834,
+    "check_box_outline_blank": 0xE835, "radio_checked": 0xE837, "radio_unchecked": 0xE836,
+    "chevron_right": 0xE5CC, "chevron_left": 0xE5CB, "search": 0xE8B6, "share": 0xE80D,
+    "filter_list": 0xE152, "check": 0xE5CA, "storefront": 0xEA12, "person": 0xE7FD, "refresh": 0xE5D5,
+}
 OUT = os.path.join(HERE, "bundle")
 
 PINK = (228, 56, 125)
@@ -177,6 +191,164 @@ class Canvas:
                 + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
+def _blend_mask(c, mask, ox, oy, color):
+    for y in range(mask.height):
+        for x in range(mask.width):
+            v = mask.getpixel((x, y))
+            if v:
+                c.blend(ox + x, oy + y, color, v / 255.0)
+
+
+def glyph(c, name, cx, cy, size, color):
+    """An icon of the font, size pixels to the em, centred on (cx, cy)."""
+    from PIL import Image, ImageDraw, ImageFont
+    font = ImageFont.truetype(ICON_FONT, max(1, int(round(size))))
+    box = int(size * 2)
+    mask = Image.new("L", (box, box))
+    ImageDraw.Draw(mask).text((box / 2, box / 2), chr(GLYPHS[name]), font=font, fill=255, anchor="mm")
+    _blend_mask(c, mask, int(round(cx - box / 2)), int(round(cy - box / 2)), color)
+
+
+def text(c, words, cx, cy, size, color):
+    """Chinese text, size pixels high, centred on (cx, cy)."""
+    from PIL import Image, ImageDraw, ImageFont
+    font = ImageFont.truetype(CJK_FONT, max(1, int(round(size))))
+    w, h = int(size * len(words) * 1.2) + 4, int(size * 2)
+    mask = Image.new("L", (w, h))
+    ImageDraw.Draw(mask).text((w / 2, h / 2), words, font=font, fill=255, anchor="mm")
+    _blend_mask(c, mask, int(round(cx - w / 2)), int(round(cy - h / 2)), color)
+
+
+def token(name, bg=PINK, fg=WHITE, size=30, glyph_size=20):
+    """A round coloured token carrying an icon."""
+    def paint(c, s):
+        c.circle(size / 2 * s, size / 2 * s, (size / 2 - 0.5) * s, bg)
+        glyph(c, name, size / 2 * s, size / 2 * s, glyph_size * s, fg)
+    return (size, size, paint)
+
+
+def plain(name, w, h, color, glyph_size):
+    return (w, h, lambda c, s: glyph(c, name, w / 2 * s, h / 2 * s, glyph_size * s, color))
+
+
+def rating_card(c, s):
+    w, h = 295, 317
+    c.rect(0, 0, w * s, h * s, WHITE, 14 * s)
+    c.rect(0, 0, w * s, 150 * s, PINK, 14 * s)
+    c.rect(0, 120 * s, w * s, 30 * s, PINK)
+    for i in range(5):
+        glyph(c, "star", (57 + i * 45) * s, 70 * s, 38 * s, GOLD)
+    text(c, "喜欢蓝琪吗？", w / 2 * s, 122 * s, 17 * s, WHITE)
+    text(c, "给我们打个分吧，您的鼓励很重要", w / 2 * s, 172 * s, 14 * s, GREY_DARK)
+
+
+def pill(w, h, color):
+    return (w, h, lambda c, s: c.rect(0, 0, w * s, h * s, color, h / 2 * s))
+
+
+# Pictures drawn from the icon font, by base name: (width, height, painter(canvas, scale)).
+ICONS = {
+    "btn_off_normal": (25, 25, lambda c, s: (c.circle(12.5 * s, 12.5 * s, 12 * s, (0, 0, 0, 110)),
+                                             glyph(c, "close", 12.5 * s, 12.5 * s, 18 * s, WHITE))),
+    "btn_off_selected": (25, 25, lambda c, s: (c.circle(12.5 * s, 12.5 * s, 12 * s, (0, 0, 0, 170)),
+                                               glyph(c, "close", 12.5 * s, 12.5 * s, 18 * s, WHITE))),
+    "sort_popular_desc": token("whatshot"),
+    "sort_price_asc": token("arrow_upward"),
+    "sort_price_desc": token("arrow_downward"),
+    "sort_sale_count_desc": token("trending_up"),
+    "sort_dIscount": token("local_offer"),
+    "NavButtonOrder": plain("sort", 30, 30, WHITE, 26),
+    "NavButtonMagicWand": plain("auto_fix_high", 30, 30, WHITE, 26),
+    "NavButtonSearch": plain("search", 30, 30, WHITE, 27),
+    "NavButtonShare": plain("share", 30, 30, WHITE, 24),
+    "NavButtonFilter": plain("filter_list", 30, 30, WHITE, 26),
+    "NavButtonFavorite": plain("star_border", 30, 30, WHITE, 26),
+    "NavButtonFavoriteSelected": plain("star", 30, 30, GOLD, 26),
+    "QRCode": plain("qr_code", 30, 30, GREY_DARK, 26),
+    "QRCode_5": plain("qr_code", 30, 30, GREY_DARK, 26),
+    "QRCode_selected": plain("qr_code", 30, 30, PINK, 26),
+    "start_qrcode": plain("qr_code_scanner", 30, 30, PINK, 26),
+    "ima_topnote_qrcode": plain("qr_code_scanner", 30, 30, WHITE, 26),
+    "magic_zxing": plain("qr_code_scanner", 30, 30, PINK, 26),
+    "star": plain("star", 12, 12, (210, 210, 210), 13),
+    "StarGrey": plain("star", 12, 12, (210, 210, 210), 13),
+    "star_highlighted": plain("star", 12, 12, GOLD, 13),
+    "starYe": plain("star", 12, 12, GOLD, 13),
+    "ShoppingCart": token("shopping_cart", PINK, WHITE, 36, 22),
+    "ShoppingCartSelected": token("shopping_cart", PINK_DARK, WHITE, 36, 22),
+    "TabCart": plain("shopping_cart", 30, 30, GREY, 26),
+    "TabCartSelected": plain("shopping_cart", 30, 30, PINK, 26),
+    "TabShop": plain("storefront", 30, 30, GREY, 26),
+    "TabShopSelected": plain("storefront", 30, 30, PINK, 26),
+    "TabUser": plain("person", 30, 30, GREY, 28),
+    "TabUserSelected": plain("person", 30, 30, PINK, 28),
+    "CheckBox": plain("check_box_outline_blank", 22, 22, GREY, 24),
+    "CheckBoxChecked": plain("check_box", 22, 22, PINK, 24),
+    "checkbox_noselect": plain("check_box_outline_blank", 22, 22, GREY, 24),
+    "checkbox_not_ticked": plain("check_box_outline_blank", 22, 22, GREY, 24),
+    "checkbox_select": plain("check_box", 22, 22, PINK, 24),
+    "checkbox_ticked": plain("check_box", 22, 22, PINK, 24),
+    "radio_button_off": plain("radio_unchecked", 22, 22, GREY, 24),
+    "radio_button_on": plain("radio_checked", 22, 22, PINK, 24),
+    "DisclosureIndicator": plain("chevron_right", 12, 16, GREY_DARK, 22),
+    "DisclosureIndicatorOrange": plain("chevron_right", 12, 16, (230, 120, 40), 22),
+    "com_garyArrowhead": plain("chevron_right", 12, 16, GREY_DARK, 22),
+    "com_garyArrowhead_select": plain("chevron_right", 12, 16, PINK, 22),
+    "forward": plain("chevron_right", 12, 16, GREY_DARK, 22),
+    "back": plain("chevron_left", 12, 16, GREY_DARK, 22),
+    "img_appEvaluateCenter": (295, 317, rating_card),
+    "btn_appEvaluate": pill(172, 42, PINK),
+    "btn_appEvaluateCancel": pill(172, 34, (190, 190, 190)),
+}
+
+
+def switch_body(c, s):
+    """The switch's frame: white outside round ends, a hairline along them, clear inside."""
+    w, h, r = 77 * s, 27 * s, 13.5 * s
+
+    def outside(px, py):
+        cx = min(max(px, r), w - r)
+        return (px - cx) ** 2 + (py - r) ** 2 > r * r
+    c.shape(outside, WHITE)
+
+    def edge(px, py):
+        cx = min(max(px, r), w - r)
+        d = ((px - cx) ** 2 + (py - r) ** 2) ** 0.5
+        return r - 1.2 * s <= d <= r
+    c.shape(edge, (200, 200, 200))
+
+
+def segment(selected):
+    def paint(c, s):
+        w, h = 107 * s, 44 * s
+        if selected:  # white with the shop's pink underline: the pink title reads on it
+            c.rect(0, 0, w, h, WHITE)
+            c.rect(0, h - 3 * s, w, 3 * s, PINK)
+        else:  # light grey: the grey title reads on it
+            c.rect(0, 0, w, h, (242, 242, 242))
+            c.rect(0, h - 1 * s, w, 1 * s, (218, 218, 218))
+            c.rect(w - 1 * s, 8 * s, 1 * s, h - 16 * s, (218, 218, 218))
+    return (107, 44, paint)
+
+
+ICONS.update({
+    "SwitchBody": (77, 27, switch_body),
+    "SwitchOn": plain("check", 14, 14, WHITE, 15),
+    "SwitchOff": plain("close", 14, 14, WHITE, 15),
+    "segmentController_select": segment(True),
+    "segmentController_select_1": segment(True),
+    "segmentController_normal": segment(False),
+    "segmentController_normal_1": segment(False),
+})
+
+
+def draw_icon(base, scale):
+    w, h, paint = ICONS[base]
+    c = Canvas(int(w * scale), int(h * scale))
+    paint(c, scale)
+    return c
+
+
 def star_points(cx, cy, outer, inner):
     pts = []
     for i in range(10):
@@ -235,6 +407,8 @@ def selected_name(name):
 
 def draw(name):
     base = name.rsplit(".", 1)[0]
+    if base in ICONS:
+        return draw_icon(base, 1)
     low = base.lower()
     on = selected_name(base)
     main = PINK_DARK if on else PINK
@@ -401,6 +575,9 @@ def main():
     for name in names:
         with open(os.path.join(OUT, name), "wb") as f:
             f.write(draw(name).png())  # the .jpg names hold PNG data: Qt reads by content
+    for base in ICONS:  # the same icons, crisp on a two-times screen
+        with open(os.path.join(OUT, base + "@2x.png"), "wb") as f:
+            f.write(draw_icon(base, 2).png())
     for name, notes in SOUNDS.items():
         tone_file(os.path.join(OUT, name + ".wav"), notes)
     print(len(names), "pictures,", len(SOUNDS), "sounds in", OUT)

@@ -12,6 +12,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLinearGradient>
+#include <QDirIterator>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpression>
@@ -67,6 +69,13 @@ QString SandboxRequest::cookie(const QString &name) const {
     return QString();
 }
 
+QByteArray SandboxRequest::header(const QByteArray &lowerCaseName) const {
+    for (const auto &pair : headers) {
+        if (pair.first == lowerCaseName) return pair.second;
+    }
+    return QByteArray();
+}
+
 SandboxReply SandboxReply::envelope(const QJsonValue &data, const QString &result,
                                     const QString &error, const QString &message, int status) {
     // Written by hand to keep the members in the server's order; QJsonObject sorts them.
@@ -85,16 +94,21 @@ struct SandboxServer::Private {
     std::condition_variable wake;
     bool stopping = false;
     QString fixturesDir = SandboxServer::defaultFixturesDir();
+    QHash<QString, QString> captions;  // picture file name -> its title in the fixtures
+    QString captionsDir;               // the folder the captions were read from
+    QString caption(const QString &imageName);
     QMap<QString, Handler> handlers;
     QMap<QString, QList<ScriptedReply>> scripts;
     QList<SandboxRequest> requests;
     RequestLog log;
+    RequestSink sink;
 
     std::mutex handlerMutex;  // handlers run one at a time, so they need no locks of their own
     std::mutex lifecycle;     // start() and stop()
     std::unique_ptr<httplib::Server> server;
     std::thread thread;
     std::atomic<quint16> port{0};
+    std::atomic<qint64> generatedSent{0};
 
     QString origin() const { return QStringLiteral("http://127.0.0.1:%1").arg(port.load()); }
     std::optional<QByteArray> readFixture(const QString &key) const;
@@ -148,6 +162,19 @@ void SandboxServer::Private::sendScripted(const ScriptedReply &scripted, httplib
     for (const QByteArray &cookie : scripted.setCookies) {
         res.set_header("Set-Cookie", cookie.toStdString());
     }
+    if (scripted.generatedBodyBytes > 0 && !stall) {
+        res.set_content_provider(
+            size_t(scripted.generatedBodyBytes), scripted.contentType.toStdString(),
+            [this](size_t offset, size_t length, httplib::DataSink &sink) {
+                static const std::string chunk(64 * 1024, ' ');
+                const size_t piece = std::min(length, chunk.size());
+                if (!sink.write(chunk.data(), piece)) return false;
+                generatedSent += qint64(piece);
+                Q_UNUSED(offset);
+                return true;
+            });
+        return;
+    }
     if (!stall) {
         res.set_content(scripted.body.constData(), size_t(scripted.body.size()),
                         scripted.contentType.toStdString());
@@ -190,16 +217,21 @@ void SandboxServer::Private::dispatch(const httplib::Request &req, httplib::Resp
         cookieHeaders << QByteArray::fromStdString(req.get_header_value("Cookie", i));
     }
     request.cookieHeader = cookieHeaders.join("; ");
+    for (const auto &[name, value] : req.headers)
+        request.headers.append({QByteArray::fromStdString(name).toLower(), QByteArray::fromStdString(value)});
     request.cookies = SandboxServer::parseCookies(request.cookieHeader);
 
     const auto key = SandboxServer::fixtureKey(urlPath);
     request.path = key.value_or(urlPath);
     RequestLog logger;
+    RequestSink recorder;
     {
         std::lock_guard lock(mutex);
         requests.append(request);
         logger = log;
+        recorder = sink;
     }
+    if (recorder) recorder(request);
 
     auto answer = [&res](int status, const QByteArray &body, const QByteArray &type) {
         res.status = status;
@@ -212,7 +244,8 @@ void SandboxServer::Private::dispatch(const httplib::Request &req, httplib::Resp
         sendScripted(*scripted, res);
     } else if (key->startsWith("img/") && (request.method == "GET" || request.method == "HEAD")) {
         QByteArray type;
-        const QByteArray image = SandboxServer::generatedImage(key->mid(4), &type);
+        const QByteArray image =
+            SandboxServer::generatedImage(key->mid(4), &type, caption(key->mid(4)));
         if (image.isEmpty())
             answer(404, notFoundBody(), kJsonType);
         else
@@ -317,6 +350,8 @@ void SandboxServer::stop() {
 
 bool SandboxServer::isRunning() const { return d->port != 0; }
 
+qint64 SandboxServer::generatedBytesSent() const { return d->generatedSent.load(); }
+
 quint16 SandboxServer::port() const { return d->port; }
 
 QString SandboxServer::origin() const { return d->origin(); }
@@ -375,6 +410,11 @@ void SandboxServer::setRequestLog(RequestLog log) {
     d->log = std::move(log);
 }
 
+void SandboxServer::setRequestSink(RequestSink sink) {
+    std::lock_guard lock(d->mutex);
+    d->sink = std::move(sink);
+}
+
 QList<QPair<QString, QString>> SandboxServer::parseForm(const QByteArray &encoded) {
     QList<QPair<QString, QString>> fields;
     for (const QByteArray &part : encoded.split('&')) {
@@ -424,7 +464,51 @@ std::optional<QString> SandboxServer::fixtureKey(const QString &urlPath) {
     return key;
 }
 
-QByteArray SandboxServer::generatedImage(const QString &name, QByteArray *contentType) {
+namespace {
+// Remembers, for every picture address in a fixture, the title the same object gives it.
+void collectCaptions(const QJsonValue &value, QHash<QString, QString> &out) {
+    if (value.isArray()) {
+        for (const QJsonValue &item : value.toArray()) collectCaptions(item, out);
+        return;
+    }
+    if (!value.isObject()) return;
+    const QJsonObject object = value.toObject();
+    QString caption;
+    for (const char *key : {"short_name", "name", "content", "title", "product_name", "brand_name"}) {
+        caption = object.value(QLatin1String(key)).toString().trimmed();
+        if (!caption.isEmpty()) break;
+    }
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const QString text = it.value().toString();
+        if (!caption.isEmpty() && text.contains(QLatin1String("/img/"))) {
+            const QString file = text.section('/', -1);
+            if (!out.contains(file)) out.insert(file, caption);
+        }
+        collectCaptions(it.value(), out);
+    }
+}
+}  // namespace
+
+QString SandboxServer::Private::caption(const QString &imageName) {
+    std::lock_guard lock(mutex);
+    if (captionsDir != fixturesDir) {
+        captionsDir = fixturesDir;
+        captions.clear();
+        QDirIterator files(fixturesDir, {QStringLiteral("*.json")}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            if (file.open(QIODevice::ReadOnly))
+                collectCaptions(QJsonDocument::fromJson(file.readAll()).object(), captions);
+        }
+    }
+    return captions.value(imageName);
+}
+
+QString SandboxServer::captionFor(const QString &imageName) const { return d->caption(imageName); }
+
+QByteArray SandboxServer::generatedImage(const QString &name, QByteArray *contentType,
+                                         const QString &caption) {
     static const QRegularExpression imageName(QStringLiteral("^(.+)\\.(png|jpe?g)$"),
                                               QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression sizeSuffix(QStringLiteral("_(\\d{1,4})x(\\d{1,4})$"));
@@ -444,30 +528,84 @@ QByteArray SandboxServer::generatedImage(const QString &name, QByteArray *conten
     const QByteArray hash = QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Md5);
     const int hue = int(quint8(hash[0])) * 360 / 256;
     const int shape = quint8(hash[1]) % 3;
+    const bool banner = stem.startsWith(QLatin1String("focus_")) || stem.startsWith(QLatin1String("banner_")) ||
+                        stem.startsWith(QLatin1String("bottom_")) || width >= height * 2;
 
     QImage image(width, height, QImage::Format_RGB32);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient gradient(0, 0, 0, height);
-    gradient.setColorAt(0, QColor(255, 250, 252));
-    gradient.setColorAt(1, QColor::fromHsl(hue, 170, 225));
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    QLinearGradient gradient(0, 0, width, height);
+    gradient.setColorAt(0, QColor::fromHsl(hue, 200, banner ? 150 : 238));
+    gradient.setColorAt(1, QColor::fromHsl((hue + 40) % 360, 200, banner ? 190 : 222));
     painter.fillRect(image.rect(), gradient);
+    auto fitText = [&](const QRectF &box, const QString &text, const QColor &color, int maxPixels) {
+        if (text.isEmpty() || box.width() < 8 || box.height() < 6) return;
+        QFont font(QStringLiteral("WenQuanYi Micro Hei"));
+        font.setBold(true);
+        int pixels = std::max(6, std::min<int>(maxPixels, int(box.height())));
+        font.setPixelSize(pixels);
+        while (pixels > 6 && QFontMetricsF(font).horizontalAdvance(text) > box.width()) {
+            font.setPixelSize(--pixels);
+        }
+        painter.setFont(font);
+        painter.setPen(color);
+        painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine,
+                         QFontMetricsF(font).elidedText(text, Qt::ElideRight, box.width()));
+    };
 
-    const qreal side = std::min(width, height) * 0.5;
-    const QRectF box(width / 2.0 - side / 2, height / 2.0 - side / 2, side, side);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor::fromHsl(hue, 140, 170));
-    if (shape == 0) {
-        painter.drawEllipse(box);
-    } else if (shape == 1) {
-        painter.drawRoundedRect(box, side * 0.15, side * 0.15);
+    if (banner) {
+        // A banner carries its title, large, over soft circles.
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(255, 255, 255, 45));
+        painter.drawEllipse(QPointF(width * 0.85, height * 0.2), height * 0.6, height * 0.6);
+        painter.drawEllipse(QPointF(width * 0.1, height * 0.95), height * 0.4, height * 0.4);
+        fitText(QRectF(width * 0.06, height * 0.2, width * 0.88, height * 0.6),
+                caption.isEmpty() ? stem : caption, Qt::white, int(height * 0.32));
     } else {
-        // A bottle: a body and a narrow neck.
-        QPainterPath bottle;
-        bottle.addRoundedRect(box.adjusted(side * 0.15, side * 0.3, -side * 0.15, 0), side * 0.1,
-                              side * 0.1);
-        bottle.addRect(box.adjusted(side * 0.38, 0, -side * 0.38, -side * 0.65));
-        painter.drawPath(bottle.simplified());
+        // A product: a jar, a tube or a bottle with its short name on the label.
+        const qreal side = std::min(width, height) * (caption.isEmpty() ? 0.62 : 0.7);
+        const QRectF box(width / 2.0 - side / 2, height / 2.0 - side / 2 + side * 0.04, side, side);
+        const QColor body = QColor::fromHsl(hue, 150, 150);
+        const QColor cap = QColor::fromHsl((hue + 180) % 360, 60, 70);
+        painter.setPen(Qt::NoPen);
+        QRectF label;
+        if (shape == 0) {  // jar: a wide body and a flat lid
+            const QRectF jar = box.adjusted(side * 0.05, side * 0.3, -side * 0.05, -side * 0.05);
+            painter.setBrush(cap);
+            painter.drawRoundedRect(box.adjusted(side * 0.1, side * 0.14, -side * 0.1, -side * 0.68), side * 0.05,
+                                    side * 0.05);
+            painter.setBrush(body);
+            painter.drawRoundedRect(jar, side * 0.12, side * 0.12);
+            label = jar.adjusted(side * 0.06, jar.height() * 0.25, -side * 0.06, -jar.height() * 0.25);
+        } else if (shape == 1) {  // tube: a long body, a crimped end and a cap
+            const QRectF tube = box.adjusted(side * 0.28, side * 0.0, -side * 0.28, -side * 0.2);
+            painter.setBrush(body.lighter(115));
+            painter.drawRect(QRectF(tube.left() - side * 0.03, tube.top(), tube.width() + side * 0.06, side * 0.06));
+            painter.setBrush(body);
+            painter.drawRoundedRect(tube.adjusted(0, side * 0.05, 0, 0), side * 0.06, side * 0.06);
+            painter.setBrush(cap);
+            painter.drawRoundedRect(QRectF(tube.center().x() - side * 0.12, tube.bottom() - side * 0.02,
+                                           side * 0.24, side * 0.2), side * 0.04, side * 0.04);
+            label = QRectF(tube.left() + side * 0.02, tube.top() + tube.height() * 0.3, tube.width() - side * 0.04,
+                           tube.height() * 0.35);
+        } else {  // bottle: shoulders, a neck and a cap
+            const QRectF bottle = box.adjusted(side * 0.18, side * 0.32, -side * 0.18, 0);
+            painter.setBrush(cap);
+            painter.drawRoundedRect(box.adjusted(side * 0.38, 0, -side * 0.38, -side * 0.8), side * 0.03, side * 0.03);
+            painter.setBrush(body.lighter(108));
+            painter.drawRect(box.adjusted(side * 0.42, side * 0.18, -side * 0.42, -side * 0.62));
+            painter.setBrush(body);
+            painter.drawRoundedRect(bottle, side * 0.14, side * 0.14);
+            label = bottle.adjusted(side * 0.05, bottle.height() * 0.28, -side * 0.05, -bottle.height() * 0.3);
+        }
+        painter.setBrush(QColor(255, 255, 255, 235));
+        painter.drawRoundedRect(label, side * 0.03, side * 0.03);
+        fitText(label.adjusted(2, 1, -2, -1), caption.isEmpty() ? QString() : caption.left(6),
+                QColor::fromHsl(hue, 150, 80), int(label.height() * 0.6));
+        painter.setBrush(QColor(255, 255, 255, 70));
+        painter.drawRoundedRect(QRectF(box.left() + side * 0.2, box.top() + side * 0.4, side * 0.05, side * 0.4),
+                                side * 0.02, side * 0.02);
     }
     painter.end();
 

@@ -23,12 +23,14 @@ struct SandboxRequest {
     QList<QPair<QString, QString>> fields;   // query fields, then form fields, in arrival order
     QMap<QString, QString> fieldMap;         // the same; the last of equal names wins
     QByteArray cookieHeader;                 // the "Cookie" header as sent
+    QList<QPair<QByteArray, QByteArray>> headers;  // every header as sent, names in lower case
     QList<QPair<QString, QString>> cookies;  // cookieHeader split into name and value
     QByteArray body;
 
     QString field(const QString &name) const { return fieldMap.value(name); }
     bool hasField(const QString &name) const { return fieldMap.contains(name); }
     QString cookie(const QString &name) const;
+    QByteArray header(const QByteArray &lowerCaseName) const;
 };
 using RecordedRequest = SandboxRequest;
 
@@ -55,12 +57,17 @@ struct ScriptedReply {
     bool stallBody = false;  // send the headers and half the body, then nothing until stop()
     int times = 1;           // how many requests it answers; negative: every one
     QByteArray contentType = "application/json; charset=utf-8";
+    // When positive, the body is this many blanks, made as they are sent (a huge answer that
+    // costs the sandbox no memory); body is then ignored.
+    qint64 generatedBodyBytes = 0;
 };
 
 class SandboxServer {
 public:
     using Handler = std::function<SandboxReply(const SandboxRequest &)>;
     using RequestLog = std::function<void(const QString &line)>;
+    // Told every request as it arrives, values included (the program's --request-log).
+    using RequestSink = std::function<void(const SandboxRequest &request)>;
 
     SandboxServer();
     ~SandboxServer();
@@ -90,11 +97,15 @@ public:
     void script(const QString &path, const ScriptedReply &reply);
     void clearScripts();
 
+    // Bytes of generated bodies (ScriptedReply::generatedBodyBytes) the clients took so far.
+    qint64 generatedBytesSent() const;
+
     QList<SandboxRequest> requests() const;
     void clearRequests();
     // Called on a server thread with one line per request: method, path, status and field and
     // cookie names, never their values (they carry credentials).
     void setRequestLog(RequestLog log);
+    void setRequestSink(RequestSink sink);
 
     // Decoding helpers, public for handlers.
     static QList<QPair<QString, QString>> parseForm(const QByteArray &encoded);
@@ -102,7 +113,11 @@ public:
     // The fixture key of a URL path; none for a key that could leave the fixtures folder.
     static std::optional<QString> fixtureKey(const QString &urlPath);
     // A generated picture for an image name such as "deal_7_640x320.jpg"; empty for other names.
-    static QByteArray generatedImage(const QString &name, QByteArray *contentType = nullptr);
+    // A caption (a product's short name, a banner's title) is written on the picture.
+    static QByteArray generatedImage(const QString &name, QByteArray *contentType = nullptr,
+                                     const QString &caption = {});
+    // The caption the fixtures give a picture's file name (the name or title beside it).
+    QString captionFor(const QString &imageName) const;
 
 private:
     struct Private;

@@ -1,11 +1,14 @@
 // lanqi-sandbox: the local stand-in for the retailer's API, for `make run` and demonstrations.
-// `lanqi-sandbox [--port N] [--fixtures DIR] [--port-file FILE]`; listens on 127.0.0.1 only.
+// `lanqi-sandbox [--port N] [--fixtures DIR] [--port-file FILE] [--request-log FILE]`; listens on
+// 127.0.0.1 only.
 #include <pthread.h>
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSaveFile>
 #include <csignal>
 #include <cstdio>
@@ -15,7 +18,9 @@
 #include "shop/ShopHandlers.h"
 
 int main(int argc, char **argv) {
-    QCoreApplication app(argc, argv);
+    // Pictures carry text, which needs the font machinery of a GUI application (no window).
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     app.setApplicationName("lanqi-sandbox");
 
     QCommandLineParser parser;
@@ -24,6 +29,7 @@ int main(int argc, char **argv) {
     parser.addOption({"port", "Port to listen on; 0 picks a free one.", "N", "0"});
     parser.addOption({"fixtures", "Fixtures folder.", "DIR", SandboxServer::defaultFixturesDir()});
     parser.addOption({"port-file", "Write the bound port to this file.", "FILE"});
+    parser.addOption({"request-log", "Append every request, one JSON object a line, to this file.", "FILE"});
     parser.process(app);
 
     bool portOk = false;
@@ -54,6 +60,32 @@ int main(int argc, char **argv) {
         std::lock_guard lock(logMutex);
         std::fprintf(stderr, "%s\n", line.toUtf8().constData());
     });
+    // For black-box tests: what the client sent, values included, except login secrets and
+    // credentials, which show only that they were there.
+    QFile requestLog(parser.value("request-log"));
+    if (parser.isSet("request-log")) {
+        if (!requestLog.open(QIODevice::WriteOnly | QIODevice::Append)) {
+            std::fprintf(stderr, "lanqi-sandbox: cannot write %s\n", qPrintable(requestLog.fileName()));
+            return 2;
+        }
+        requestLog.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        server.setRequestSink([&requestLog, &logMutex](const SandboxRequest &request) {
+            static const QStringList hidden = {"tk", "PHPSESSID", "JHC", "password", "username", "email"};
+            auto pairs = [](const QList<QPair<QString, QString>> &list) {
+                QJsonObject object;
+                for (const auto &[name, value] : list)
+                    object.insert(name, hidden.contains(name) ? QStringLiteral("<hidden>") : value);
+                return object;
+            };
+            const QJsonObject line{{"method", request.method},
+                                   {"path", request.path},
+                                   {"fields", pairs(request.fields)},
+                                   {"cookies", pairs(request.cookies)}};
+            std::lock_guard lock(logMutex);
+            requestLog.write(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
+            requestLog.flush();
+        });
+    }
     const quint16 bound = server.start(quint16(port));
     if (bound == 0) {
         std::fprintf(stderr, "lanqi-sandbox: cannot listen on 127.0.0.1:%u\n", port);

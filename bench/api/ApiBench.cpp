@@ -7,6 +7,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTemporaryDir>
+#include <chrono>
+#include <ctime>
 
 #include "api/LQHTTPClient.h"
 #include "api/LQURLCache.h"
@@ -85,6 +87,66 @@ void BM_LanqiBaseActionRequest(benchmark::State &state) {
     LQURLCache::sharedURLCache()->waitForPendingWrites();
 }
 BENCHMARK(BM_LanqiBaseActionRequest)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+double wallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The request base and a bare QNetworkAccessManager POST of the same request (URL, headers,
+// form) taken in turns in one run, so that both see the same machine load. The counters give
+// each one's mean wall and main-thread CPU time and the ratios; the target is at most 1.1.
+void BM_RequestOverheadSideBySide(benchmark::State &state) {
+    Loopback loopback;
+    BenchAction action;
+    const QString url = LanqiBaseAction::urlWithPath("bench/probe.json");
+    const LQFormFields fields{{"page", "1"}, {"rowsPerPage", "20"}};
+    const LQURLRequest same =
+        LQHTTPClient::sharedClient().requestWithPath("bench/probe.json", fields, LQCachePolicy::UseProtocolCachePolicy);
+    QNetworkAccessManager manager;
+    manager.setCookieJar(nullptr);
+    double bareWall = 0, bareCpu = 0, actionWall = 0, actionCpu = 0;
+    for (auto _ : state) {
+        double wall = wallSeconds(), cpu = threadCpuSeconds();
+        {
+            QNetworkRequest request(same.url);
+            for (const auto &[name, value] : same.headers) request.setRawHeader(name, value);
+            QNetworkReply *reply = manager.post(request, same.body);
+            QEventLoop loop;
+            QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+            loop.exec();
+            benchmark::DoNotOptimize(reply->readAll());
+            reply->deleteLater();
+        }
+        bareWall += wallSeconds() - wall;
+        bareCpu += threadCpuSeconds() - cpu;
+
+        wall = wallSeconds();
+        cpu = threadCpuSeconds();
+        {
+            QEventLoop loop;
+            action.loop = &loop;
+            action.startLoad(url, fields);
+            loop.exec();
+            benchmark::DoNotOptimize(action.retResult());
+        }
+        actionWall += wallSeconds() - wall;
+        actionCpu += threadCpuSeconds() - cpu;
+    }
+    const double n = double(state.iterations());
+    state.counters["bare_wall_us"] = bareWall / n * 1e6;
+    state.counters["action_wall_us"] = actionWall / n * 1e6;
+    state.counters["bare_cpu_us"] = bareCpu / n * 1e6;
+    state.counters["action_cpu_us"] = actionCpu / n * 1e6;
+    state.counters["wall_ratio"] = actionWall / bareWall;
+    state.counters["cpu_ratio"] = actionCpu / bareCpu;
+}
+BENCHMARK(BM_RequestOverheadSideBySide)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
 void BM_LanqiBaseActionNoCache(benchmark::State &state) {
     Loopback loopback;

@@ -60,9 +60,10 @@ struct ShopAccounts {
     int launches = 0;
     QStringList deviceTokens;
 
-    // The key credentials are deciphered with: the client's setting "desKey" (same default;
-    // the environment variable LANQI_DES_KEY sets it for the sandbox program).
-    QString desKey = QStringLiteral("lanqi.k8");
+    // The key credentials are deciphered with: the client's setting "desKey". None is built
+    // in: the environment variable LANQI_DES_KEY hands it over (scripts/run and the test
+    // harness generate one per run); without it every credential is refused.
+    QString desKey;
     // Where the sandbox tells the check codes it "sent by SMS"; standard error by default.
     std::function<void(const QString &line)> codeLog;
     QMap<QString, QString> sentCodes;  // phone -> last code sent (tests read it)

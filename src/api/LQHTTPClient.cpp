@@ -1,5 +1,7 @@
 #include "api/LQHTTPClient.h"
 
+#include "platform/NetworkActivity.h"
+
 #include <QCoreApplication>
 #include <QHostAddress>
 #include <QMutex>
@@ -8,11 +10,14 @@
 #include <QNetworkRequest>
 #include <QStringDecoder>
 #include <QThread>
+#include <limits>
+#include <zlib.h>
 
 #include "api/LQURLCache.h"
 #include "api/YKHttpAPIHelper.h"
 #include "platform/DeviceInfo.h"
 #include "platform/UserDefaults.h"
+#include "ui/WebView.h"
 
 namespace {
 
@@ -62,6 +67,30 @@ std::pair<QString, QString> splitContentType(const QByteArray &contentType) {
         }
     }
     return {mime, charset};
+}
+
+// The body of a "Content-Encoding: gzip" answer; none when it is damaged or would grow past
+// limit once decoded.
+std::optional<QByteArray> gunzip(const QByteArray &compressed, qint64 limit) {
+    z_stream stream{};
+    if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK) return std::nullopt;
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(compressed.constData()));
+    stream.avail_in = uInt(compressed.size());
+    QByteArray out;
+    char chunk[64 * 1024];
+    int status = Z_OK;
+    while (status == Z_OK) {
+        stream.next_out = reinterpret_cast<Bytef *>(chunk);
+        stream.avail_out = sizeof chunk;
+        status = inflate(&stream, Z_NO_FLUSH);
+        if (status != Z_OK && status != Z_STREAM_END) break;
+        out.append(chunk, qsizetype(sizeof chunk - stream.avail_out));
+        if (out.size() > limit) status = Z_MEM_ERROR;
+        if (status == Z_OK && stream.avail_in == 0 && stream.avail_out != 0) break;  // cut short
+    }
+    inflateEnd(&stream);
+    if (status != Z_STREAM_END) return std::nullopt;
+    return out;
 }
 
 QString acceptLanguage() {
@@ -145,8 +174,10 @@ void LQHTTPRequestOperation::start() {
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    // Every redirect is looked at first (onRedirected): Qt copies the request's headers,
+    // the Cookie header with them, onto the next hop.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
+                         QNetworkRequest::UserVerifiedRedirectPolicy);
 
     QNetworkAccessManager *manager = m_client->networkAccessManager();
     QNetworkReply *reply = nullptr;
@@ -159,19 +190,58 @@ void LQHTTPRequestOperation::start() {
     m_reply = reply;
     // TLS errors are never ignored: the reply fails with them.
     connect(reply, &QNetworkReply::finished, this, &LQHTTPRequestOperation::onReplyFinished);
+    connect(reply, &QNetworkReply::redirected, this, &LQHTTPRequestOperation::onRedirected);
+    connect(reply, &QNetworkReply::downloadProgress, this, &LQHTTPRequestOperation::onDownloadProgress);
     if (m_request.timeoutInterval > 0)
         m_timeoutTimer = Timer::scheduled(m_request.timeoutInterval, false, this, [this] { onTimeout(); });
+}
+
+void LQHTTPRequestOperation::abortReply() {
+    m_timeoutTimer.invalidate();
+    QNetworkReply *reply = m_reply;
+    m_reply = nullptr;
+    if (!reply) return;
+    reply->disconnect(this);
+    reply->abort();
+    reply->deleteLater();
 }
 
 void LQHTTPRequestOperation::onTimeout() {
     if (m_cancelled || m_finished || !m_reply) return;
     m_timedOut = true;
-    QNetworkReply *reply = m_reply;
-    m_reply = nullptr;
-    reply->disconnect(this);
-    reply->abort();
-    reply->deleteLater();
+    abortReply();
     finishWithError(urlError(LQURLError::TimedOut, QStringLiteral("The request timed out.")));
+}
+
+void LQHTTPRequestOperation::onRedirected(const QUrl &target) {
+    if (m_cancelled || m_finished || !m_reply) return;
+    // The reply already names the target here; the hop starts where the last one ended.
+    const QUrl from = m_hopUrl.isEmpty() ? m_request.url : m_hopUrl;
+    // A call with the login values stays on its origin; any other load may move, but never
+    // from TLS to clear text.
+    const bool carriesCookies = !m_request.header("Cookie").isEmpty();
+    const bool allowed = carriesCookies ? LQHTTPClient::isSameOrigin(from, target)
+                                        : !(from.scheme() == QLatin1String("https") &&
+                                            target.scheme() != QLatin1String("https"));
+    if (!allowed) {
+        abortReply();
+        finishWithError(urlError(LQURLError::RedirectRefused,
+                                 QStringLiteral("The server sent the request to another host; it was not followed.")));
+        return;
+    }
+    m_redirected = true;
+    m_hopUrl = target;
+    emit m_reply->redirectAllowed();
+}
+
+void LQHTTPRequestOperation::onDownloadProgress(qint64 received, qint64 total) {
+    if (m_cancelled || m_finished || !m_reply) return;
+    const qint64 limit = m_client->maximumAnswerSize();
+    if (limit <= 0 || (received <= limit && total <= limit)) return;
+    // Stopped as it arrives: a huge answer is never held whole.
+    abortReply();
+    finishWithError(urlError(LQURLError::DataLengthExceedsMaximum,
+                             QStringLiteral("The answer is larger than %1 bytes and was stopped.").arg(limit)));
 }
 
 void LQHTTPRequestOperation::onReplyFinished() {
@@ -196,9 +266,11 @@ void LQHTTPRequestOperation::onReplyFinished() {
     m_body = reply->readAll();
 
     // A connection closed mid-body can still end without an error on Qt's side: an answer
-    // shorter than it announced is a lost connection, never a success.
+    // shorter than it announced is a lost connection, never a success. With our own
+    // Accept-Encoding, Qt hands over the body as sent, so its length is comparable.
+    const bool decodesItself = !m_request.header("Accept-Encoding").isEmpty();
     bool truncated = false;
-    if (reply->rawHeader("Content-Encoding").isEmpty()) {
+    if (decodesItself || reply->rawHeader("Content-Encoding").isEmpty()) {
         bool known = false;
         const qint64 announced = reply->rawHeader("Content-Length").trimmed().toLongLong(&known);
         truncated = known && m_body.size() < announced;
@@ -210,6 +282,23 @@ void LQHTTPRequestOperation::onReplyFinished() {
                                  QStringLiteral("The network connection was lost.")));
         return;
     }
+    if (decodesItself) {
+        const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
+        if (encoding == "gzip" || encoding == "x-gzip") {
+            const qint64 limit = m_client->maximumAnswerSize();
+            auto decoded = gunzip(m_body, limit > 0 ? limit : std::numeric_limits<qint64>::max());
+            if (!decoded) {
+                finishWithError(urlError(LQURLError::CannotDecodeContentData,
+                                         QStringLiteral("The answer could not be decoded or is too large.")));
+                return;
+            }
+            m_body = std::move(*decoded);
+        } else if (!encoding.isEmpty() && encoding != "identity") {
+            finishWithError(urlError(LQURLError::CannotDecodeContentData,
+                                     QStringLiteral("The answer came in an encoding that was not asked for.")));
+            return;
+        }
+    }
 
     if (m_response.statusCode < 200 || m_response.statusCode > 299) {
         finishWithError(Error{LQHTTPClientError::Domain, LQHTTPClientError::BadServerResponse,
@@ -218,16 +307,19 @@ void LQHTTPRequestOperation::onReplyFinished() {
         return;
     }
     const LQCachePolicy policy = m_request.cachePolicy;
-    if (policy != LQCachePolicy::ReloadIgnoringLocalCacheData &&
-        policy != LQCachePolicy::ReloadIgnoringLocalAndRemoteCacheData) {
-        if (LQURLCache *cache = LQURLCache::sharedURLCache()) {
-            LQCachedURLResponse cached;
-            cached.response = m_response;
-            cached.data = m_body;
-            cache->storeCachedResponse(cached, m_request);
-        }
+    // A redirected answer belongs to another URL than the key it would be stored under.
+    const bool store = m_storesAnswer && !m_redirected && policy != LQCachePolicy::ReloadIgnoringLocalCacheData &&
+                       policy != LQCachePolicy::ReloadIgnoringLocalAndRemoteCacheData;
+    LQCachedURLResponse cached;
+    if (store) {
+        cached.response = m_response;
+        cached.data = m_body;
     }
+    const LQURLRequest request = m_request;
+    // The caller has the answer before the cache takes it.
     finishWithSuccess();
+    if (store)
+        if (LQURLCache *cache = LQURLCache::sharedURLCache()) cache->storeCachedResponse(cached, request);
 }
 
 void LQHTTPRequestOperation::finishFromCache(const LQCachedURLResponse &cached) {
@@ -258,14 +350,22 @@ void LQHTTPRequestOperation::finishWithError(const Error &error) {
 
 LQHTTPClient &LQHTTPClient::sharedClient() {
     QMutexLocker lock(&sharedMutex);
-    if (!sharedInstance)
+    if (!sharedInstance) {
         sharedInstance = makeOnMainThread(QUrl(UserDefaults::standard().string("changeDevelopmentEnvironment")));
+        // The API host's web pages see the shopper logged in, as the API calls do.
+        WebView::setLoginCookieSource(sharedInstance->baseURL(), [] {
+            return YKHttpAPIHelper::cookieText(YKHttpAPIHelper::getHttpHeadDic());
+        });
+    }
     return *sharedInstance;
 }
 
 LQHTTPClient &LQHTTPClient::imageClient() {
     QMutexLocker lock(&sharedMutex);
-    if (!imageInstance) imageInstance = makeOnMainThread(QUrl());
+    if (!imageInstance) {
+        imageInstance = makeOnMainThread(QUrl());
+        imageInstance->setMaximumAnswerSize(DefaultMaximumPictureSize);
+    }
     return *imageInstance;
 }
 
@@ -273,20 +373,21 @@ void LQHTTPClient::resetSharedClient() {
     QMutexLocker lock(&sharedMutex);
     delete sharedInstance;
     sharedInstance = nullptr;
+    WebView::setLoginCookieSource({}, {});
     delete imageInstance;
     imageInstance = nullptr;
 }
 
 LQHTTPClient::LQHTTPClient(const QUrl &baseURL, QObject *parent)
-    : QObject(parent), m_baseURL(baseURL), m_manager(new QNetworkAccessManager(this)) {
+    : QObject(parent), m_baseURL(baseURL), m_manager(NetworkActivity::createCountingManager(this)) {
     if (m_baseURL.isValid() && !m_baseURL.isEmpty() && !m_baseURL.path().endsWith('/'))
         m_baseURL.setPath(m_baseURL.path() + '/');
     m_manager->setCache(nullptr);
     m_manager->setCookieJar(nullptr);
-    m_manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
-    // Qt adds "Accept-Encoding: gzip, deflate" itself and then decodes the body; setting the
-    // header by hand would switch that decoding off.
+    m_manager->setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
     LQHeaders::set(m_defaultHeaders, "Accept", "application/json");
+    // Set by hand, Qt leaves the body as sent: the operation decodes gzip itself.
+    LQHeaders::set(m_defaultHeaders, "Accept-Encoding", "gzip");
 }
 
 LQHTTPClient::~LQHTTPClient() {
@@ -331,16 +432,29 @@ LQURLRequest LQHTTPClient::requestWithPath(const QString &path,
     }
     request.cachePolicy = policy;
     request.timeoutInterval = m_timeoutInterval;
-    // The login cookies belong to the API alone (the review host gets the common ones).
-    QString cookies = cookieHeader();
-    if (!request.url.toString().startsWith(m_baseURL.toString())) {
-        YKHttpHeadValues values = YKHttpAPIHelper::getHttpHeadDic();
-        static const QStringList login{"PHPSESSID", "JHC", "nickname", "account", "tk"};
-        values.removeIf([](const std::pair<QString, QString> &value) { return login.contains(value.first); });
-        cookies = YKHttpAPIHelper::cookieText(values);
+    // The login values go to the API alone (its origin and below its base path); another host
+    // or path (the review host, which may share the origin) gets the common values without them.
+    if (isApiOrigin(request.url) && request.url.toString().startsWith(m_baseURL.toString())) {
+        request.setHeader("Cookie", cookieHeader().toUtf8());
+    } else {
+        const QString common = YKHttpAPIHelper::cookieText(
+            YKHttpAPIHelper::withoutLoginValues(YKHttpAPIHelper::getHttpHeadDic()));
+        if (!common.isEmpty()) request.setHeader("Cookie", common.toUtf8());
     }
-    request.setHeader("Cookie", cookies.toUtf8());
     return request;
+}
+
+bool LQHTTPClient::isSameOrigin(const QUrl &a, const QUrl &b) {
+    const auto defaultPort = [](const QUrl &url) {
+        return url.scheme() == QLatin1String("https") ? 443 : url.scheme() == QLatin1String("http") ? 80 : -1;
+    };
+    return !a.host().isEmpty() && a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
+           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
+           a.port(defaultPort(a)) == b.port(defaultPort(b));
+}
+
+bool LQHTTPClient::isApiOrigin(const QUrl &url) const {
+    return m_baseURL.isValid() && isSameOrigin(m_baseURL, url);
 }
 
 bool LQHTTPClient::mayCarryCredentials(const QUrl &url) {
@@ -371,7 +485,10 @@ LQHTTPRequestOperation *LQHTTPClient::apiPath(const QString &path,
             Qt::QueuedConnection);
         return operation;
     }
-    return enqueue(request, std::move(success), std::move(failure));
+    auto *operation = new LQHTTPRequestOperation(this, request, std::move(success), std::move(failure));
+    // The request base stores an answer once it has read it as a good one.
+    operation->m_storesAnswer = false;
+    return startOperation(operation);
 }
 
 LQHTTPRequestOperation *LQHTTPClient::apiPath(const QString &path,
@@ -383,7 +500,10 @@ LQHTTPRequestOperation *LQHTTPClient::apiPath(const QString &path,
 
 LQHTTPRequestOperation *LQHTTPClient::enqueue(const LQURLRequest &request, Success success,
                                               Failure failure) {
-    auto *operation = new LQHTTPRequestOperation(this, request, std::move(success), std::move(failure));
+    return startOperation(new LQHTTPRequestOperation(this, request, std::move(success), std::move(failure)));
+}
+
+LQHTTPRequestOperation *LQHTTPClient::startOperation(LQHTTPRequestOperation *operation) {
     if (QThread::currentThread() == thread()) {
         operation->setParent(this);
         operation->start();

@@ -26,6 +26,9 @@ constexpr int CannotConnectToHost = -1004;
 constexpr int NetworkConnectionLost = -1005;
 constexpr int ResourceUnavailable = -1008;  // a cache-only sending without a stored answer
 constexpr int AppTransportSecurityRequiresSecureConnection = -1022;
+constexpr int DataLengthExceedsMaximum = -1103;  // an answer over the client's size limit
+constexpr int CannotDecodeContentData = -1016;
+constexpr int RedirectRefused = -1010;  // a call redirected to another origin
 constexpr int SecureConnectionFailed = -1200;
 }  // namespace LQURLError
 
@@ -53,6 +56,8 @@ public:
     bool isFinished() const { return m_finished; }
     // Answered from the response cache rather than the network.
     bool isFromCache() const { return m_fromCache; }
+    // The answer came after one or more redirects (of the same origin).
+    bool isRedirected() const { return m_redirected; }
 
     // Stops the transfer; neither handler runs.
     void cancel();
@@ -67,6 +72,9 @@ private:
     void finishWithSuccess();
     void finishWithError(const Error &error);
     void finishFromCache(const LQCachedURLResponse &cached);
+    void onRedirected(const QUrl &target);
+    void onDownloadProgress(qint64 received, qint64 total);
+    void abortReply();
 
     std::optional<Error> m_refusal;  // fails at once without a transfer
     LQHTTPClient *m_client;
@@ -81,6 +89,9 @@ private:
     bool m_finished = false;
     bool m_fromCache = false;
     bool m_timedOut = false;
+    bool m_redirected = false;
+    QUrl m_hopUrl;  // where the last allowed redirect led
+    bool m_storesAnswer = true;  // API calls leave storing to the request base
 };
 
 // The one HTTP client of the API: one QNetworkAccessManager, bound to the API base URL.
@@ -112,6 +123,11 @@ public:
     double timeoutInterval() const { return m_timeoutInterval; }
     void setTimeoutInterval(double seconds) { m_timeoutInterval = seconds; }
     QNetworkAccessManager *networkAccessManager() const { return m_manager; }
+    // Answers larger than this many bytes (as sent or once decoded) are stopped as they arrive.
+    qint64 maximumAnswerSize() const { return m_maximumAnswerSize; }
+    void setMaximumAnswerSize(qint64 bytes) { m_maximumAnswerSize = bytes; }
+    static constexpr qint64 DefaultMaximumAnswerSize = 4 * 1024 * 1024;
+    static constexpr qint64 DefaultMaximumPictureSize = 16 * 1024 * 1024;
 
     // The URL request of an API call: the path resolved against the base URL (an absolute URL
     // stands for itself), POST, the default headers, the form body with its content type (no
@@ -139,13 +155,19 @@ public:
     // API calls carry the login cookies: they go out over TLS, or to this machine (the local
     // sandbox), never in clear text across a network.
     static bool mayCarryCredentials(const QUrl &url);
+    // Same scheme, host and port (the scheme's default port when none is written).
+    static bool isSameOrigin(const QUrl &a, const QUrl &b);
+    // Whether url is on this client's base URL origin, the only one that gets the login values.
+    bool isApiOrigin(const QUrl &url) const;
 
     static QString userAgent();
 
 private:
     friend class LQHTTPRequestOperation;
+    LQHTTPRequestOperation *startOperation(LQHTTPRequestOperation *operation);
     QUrl m_baseURL;
     double m_timeoutInterval = 20.0;
+    qint64 m_maximumAnswerSize = DefaultMaximumAnswerSize;
     QNetworkAccessManager *m_manager;
     LQHeaderList m_defaultHeaders;
 };

@@ -17,6 +17,7 @@
 #include "platform/Clock.h"
 #include "platform/DeviceInfo.h"
 #include "platform/PropertyList.h"
+#include "platform/StreamCheck.h"
 
 namespace {
 
@@ -40,9 +41,87 @@ bool isEntryKey(const QString &key) {
     return pattern.match(key).hasMatch();
 }
 
+// The payload's announced lengths all fit in it (see StreamCheck), in encodeEntry's order.
+bool entryPayloadFits(const QByteArray &payload) {
+    StreamCheck check(payload);
+    qint32 count = 0;
+    if (!check.skip(8) || !check.string() || !check.skip(4) || !check.int32(count)) return false;
+    if (count < 0 || count > 10000) return false;
+    for (qint32 i = 0; i < count; ++i)
+        if (!check.bytes() || !check.bytes()) return false;
+    return check.string() && check.string() && check.variantMap() && check.skip(4) && check.bytes() &&
+           check.atEnd();
+}
+
 QString md5Key(const QByteArray &text) {
     return QStringLiteral("2_") +
            QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Md5).toHex());
+}
+
+
+// An entry's user information holds plain values only. Reading it value by value keeps a damaged
+// entry from making the stream build arbitrary types, some of which allocate whatever size the
+// bytes claim (a list of four billion values).
+bool readUserInfo(QDataStream &in, QVariantMap &userInfo) {
+    quint32 count = 0;
+    in >> count;
+    if (in.status() != QDataStream::Ok || count > 1000) return false;
+    for (quint32 i = 0; i < count; ++i) {
+        QString key;
+        quint32 type = 0;
+        qint8 isNull = 0;
+        in >> key >> type >> isNull;
+        QVariant value;
+        switch (type) {
+        case QMetaType::QString: {
+            QString text;
+            in >> text;
+            value = text;
+            break;
+        }
+        case QMetaType::QByteArray: {
+            QByteArray bytes;
+            in >> bytes;
+            value = bytes;
+            break;
+        }
+        case QMetaType::Bool: {
+            bool flag = false;
+            in >> flag;
+            value = flag;
+            break;
+        }
+        case QMetaType::Int: {
+            qint32 number = 0;
+            in >> number;
+            value = number;
+            break;
+        }
+        case QMetaType::LongLong: {
+            qint64 number = 0;
+            in >> number;
+            value = number;
+            break;
+        }
+        case QMetaType::Double: {
+            double number = 0;
+            in >> number;
+            value = number;
+            break;
+        }
+        case QMetaType::QDateTime: {
+            QDateTime moment;
+            in >> moment;
+            value = moment;
+            break;
+        }
+        default:
+            return false;
+        }
+        if (in.status() != QDataStream::Ok) return false;
+        userInfo.insert(key, value);
+    }
+    return true;
 }
 
 }  // namespace
@@ -131,7 +210,8 @@ LQURLCache::Index &LQURLCache::indexLocked() {
         for (auto it = sizes.cbegin(); it != sizes.cend(); ++it) {
             bool ok = false;
             const qint64 size = it.value().toLongLong(&ok);
-            if (!ok || size < 0 || !isEntryKey(it.key())) continue;
+            // A size no entry can have is damage; summing it could overflow the usage.
+            if (!ok || size < 0 || size > (qint64(1) << 40) || !isEntryKey(it.key())) continue;
             const QDateTime access = accesses.value(it.key()).toDateTime();
             index.sizes.insert(it.key(), size);
             index.accesses.insert(it.key(), access.isValid() ? access : dateFromSeconds(0));
@@ -275,6 +355,7 @@ std::optional<LQCachedURLResponse> LQURLCache::decodeEntry(const QByteArray &byt
     if (version != EntryVersion || length != quint64(bytes.size() - EntryHeaderSize)) return std::nullopt;
     const QByteArray payload = bytes.mid(EntryHeaderSize);
     if (QCryptographicHash::hash(payload, QCryptographicHash::Md5) != bytes.mid(16, 16)) return std::nullopt;
+    if (!entryPayloadFits(payload)) return std::nullopt;
 
     QDataStream in(payload);
     in.setVersion(QDataStream::Qt_6_4);
@@ -292,8 +373,9 @@ std::optional<LQCachedURLResponse> LQURLCache::decodeEntry(const QByteArray &byt
         response.response.headers.append({name, value});
     }
     qint32 policy = 0;
-    in >> response.response.mimeType >> response.response.textEncoding >> response.userInfo >> policy >>
-        response.data;
+    in >> response.response.mimeType >> response.response.textEncoding;
+    if (!readUserInfo(in, response.userInfo)) return std::nullopt;
+    in >> policy >> response.data;
     if (in.status() != QDataStream::Ok || !in.atEnd()) return std::nullopt;
     response.storagePolicy = policy;
     return response;
@@ -346,6 +428,7 @@ void LQURLCache::storeCachedResponse(const LQCachedURLResponse &given, const LQU
                               request.cachePolicy == LQCachePolicy::ReloadIgnoringLocalAndRemoteCacheData))
         return;
     if (given.storagePolicy == LQCachedURLResponse::NotAllowed) return;
+    if (given.data.size() > MaximumEntrySize) return;
 
     LQCachedURLResponse response = given;
     // Login cookies are never kept: a stored answer must not log anybody back in.
@@ -368,6 +451,25 @@ void LQURLCache::storeCachedResponse(const LQCachedURLResponse &given, const LQU
         if (!expiry || *expiry - nowSeconds() <= m_minCacheInterval) return;
     }
     m_io.start([this, key, response] { storeToDisk(key, response); });
+}
+
+void LQURLCache::storeCachedResponseLater(const LQCachedURLResponse &response, const LQURLRequest &request) {
+    quint64 removals = 0;
+    {
+        QMutexLocker lock(&m_mutex);
+        removals = m_removals;
+    }
+    // The context dies with the cache, and a call queued for it with it.
+    QMetaObject::invokeMethod(
+        m_timerContext.get(),
+        [this, response, request, removals] {
+            {
+                QMutexLocker lock(&m_mutex);
+                if (removals != m_removals) return;
+            }
+            storeCachedResponse(response, request);
+        },
+        Qt::QueuedConnection);
 }
 
 std::optional<LQCachedURLResponse> LQURLCache::cachedResponseForRequest(const LQURLRequest &given,
@@ -394,6 +496,7 @@ void LQURLCache::removeCachedResponseForRequest(const LQURLRequest &given) {
     const QString key = cacheKeyForRequest(canonicalRequestForRequest(given));
     m_io.waitForDone();  // a write still on its way would bring the entry back
     QMutexLocker lock(&m_mutex);
+    ++m_removals;
     m_memory.remove(key);
     removeKeysLocked({key});
     saveIndexLocked();
@@ -402,6 +505,7 @@ void LQURLCache::removeCachedResponseForRequest(const LQURLRequest &given) {
 void LQURLCache::removeAllCachedResponses() {
     m_io.waitForDone();
     QMutexLocker lock(&m_mutex);
+    ++m_removals;
     m_memory.clear();
     QDir(m_diskCachePath).removeRecursively();
     m_index.reset();

@@ -27,6 +27,8 @@
 class LQURLCache {
 public:
     static constexpr qint64 DefaultDiskCapacity = 246579200;
+    // No answer above this size is kept, in memory or on disk.
+    static constexpr qint64 MaximumEntrySize = 1024 * 1024;
 
     LQURLCache(qint64 memoryCapacity, qint64 diskCapacity, const QString &diskPath);
     ~LQURLCache();
@@ -47,6 +49,9 @@ public:
     static LQURLRequest canonicalRequestForRequest(const LQURLRequest &request);
 
     void storeCachedResponse(const LQCachedURLResponse &response, const LQURLRequest &request);
+    // The same on a later turn of the main loop, after the caller has used the answer. A
+    // removal in between (of all answers or of one) drops it, so nothing removed comes back.
+    void storeCachedResponseLater(const LQCachedURLResponse &response, const LQURLRequest &request);
     // The stored answer, however old when maxAge is negative; with maxAge, an answer stored
     // longer ago than that many seconds is not used.
     std::optional<LQCachedURLResponse> cachedResponseForRequest(const LQURLRequest &request,
@@ -118,6 +123,7 @@ private:
     bool m_indexDirty = false;
     bool m_timerPaused = true;
     bool m_timerMade = false;
+    quint64 m_removals = 0;  // counts removals, against which a later store is checked
     QThreadPool m_io;                     // one thread: writes run in order
     std::unique_ptr<QObject> m_timerContext;  // lives on the main thread
 };

@@ -2,7 +2,9 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QCoreApplication>
 #include <QThreadPool>
+#include <utility>
 
 #include "api/LQURLCache.h"
 #include "api/YKHttpAPIHelper.h"
@@ -154,9 +156,20 @@ void LanqiBaseAction::successWithOperation(LQHTTPRequestOperation *operation) {
     if (!self) return;
     onRequestFinishDefault(operation);
     if (!self) return;
+    const bool keep = std::exchange(m_storeAnswer, false);
     onRequestFinish(operation->responseString());
+    if (keep) storeAnswerLater(operation);
     if (!self) return;
     onRequestCompleteEnd();
+}
+
+void LanqiBaseAction::storeAnswerLater(LQHTTPRequestOperation *operation) {
+    LQCachedURLResponse cached;
+    cached.response = operation->response();
+    cached.data = operation->responseData();
+    // The screen has its answer; the cache takes it on a later turn of the loop, and its
+    // disk write runs on the cache's own thread.
+    if (LQURLCache *cache = LQURLCache::sharedURLCache()) cache->storeCachedResponseLater(cached, operation->request());
 }
 
 void LanqiBaseAction::failedWithOperation(LQHTTPRequestOperation *operation, const Error &error) {
@@ -188,8 +201,12 @@ void LanqiBaseAction::onRequestFinish(const QString &) {}
 void LanqiBaseAction::onRequestFailed(const QString &) {}
 
 void LanqiBaseAction::onRequestFinishDefault(LQHTTPRequestOperation *operation) {
-    // A stored answer never writes login cookies: a logout must not be undone by it.
-    if (!operation->isFromCache()) {
+    m_storeAnswer = false;
+    // A stored answer never writes login cookies: a logout must not be undone by it. Nor does
+    // an answer of another host (the review host): only the API's origin sets the login.
+    const LQHTTPClient &client = LQHTTPClient::sharedClient();
+    if (!operation->isFromCache() && client.isApiOrigin(operation->request().url) &&
+        (operation->response().url.isEmpty() || client.isApiOrigin(operation->response().url))) {
         QList<QNetworkCookie> cookies;
         for (const auto &[name, value] : operation->response().headers)
             if (name.compare("Set-Cookie", Qt::CaseInsensitive) == 0) cookies += QNetworkCookie::parseCookies(value);
@@ -197,7 +214,11 @@ void LanqiBaseAction::onRequestFinishDefault(LQHTTPRequestOperation *operation) 
     }
 
     QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(operation->responseString().toUtf8(), &parseError);
+    // UTF-8 bodies (nearly all) are parsed as they came, without a round trip through UTF-16.
+    const QString charset = operation->response().textEncoding.toLower();
+    const bool utf8 = charset.isEmpty() || charset == QLatin1String("utf-8") || charset == QLatin1String("utf8");
+    const QJsonDocument document = QJsonDocument::fromJson(
+        utf8 ? operation->responseData() : operation->responseString().toUtf8(), &parseError);
     const bool parsed = parseError.error == QJsonParseError::NoError && !document.isNull();
     QPointer<LanqiBaseAction> self(this);
     if (!parsed || !document.isObject()) {
@@ -220,6 +241,11 @@ void LanqiBaseAction::onRequestFinishDefault(LQHTTPRequestOperation *operation) 
     const QString result = retResult();
     const QString message = retMessage();
     const QString errorText = retError();
+    // Only a good answer may replace a stored one, and only a request that reads the cache
+    // back (a cache flag) stores at all: personal answers never reach the disk.
+    m_storeAnswer = document.isObject() && result == QLatin1String("1") && errorText != QLatin1String("506") &&
+                    (m_isSaveRespTOSD >= 1 || m_isAfterFaidUseCache >= 1) && !operation->isFromCache() &&
+                    !operation->isRedirected();
     if (errorText == QLatin1String("506")) {
         logOutAfterSessionError();
         if (!self) return;
@@ -285,6 +311,9 @@ void LanqiBaseAction::buildCookies(const QList<QNetworkCookie> &cookies) {
     for (const QNetworkCookie &cookie : cookies) {
         for (const Field &field : fields) {
             if (cookie.name() != field.cookie) continue;
+            // Refused on arrival: a value that could never be sent back would silently end
+            // the session, and an oversized one would go out with every call.
+            if (!YKHttpAPIHelper::isAcceptableCookieValue(cookie.value())) continue;
             const QString value = QString::fromUtf8(cookie.value());
             if (!value.isEmpty() && value != (record->*field.get)()) {
                 (record->*field.set)(value);

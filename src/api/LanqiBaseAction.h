@@ -199,6 +199,7 @@ private:
                           LQHTTPRequestOperation *operation, const Error &error);
     void logOutAfterSessionError();
     void keepOperation(LQHTTPRequestOperation *operation);
+    static void storeAnswerLater(LQHTTPRequestOperation *operation);
 
     int m_requestID = 0;
     QJsonValue m_responseData = QJsonValue(QJsonValue::Undefined);
@@ -212,5 +213,6 @@ private:
     int m_maxCacheTimeSecond = 0;
     LQURLRequest m_request;
     bool m_isRequesting = false;
+    bool m_storeAnswer = false;  // the answer being completed is good and may be stored
     QPointer<LQHTTPRequestOperation> m_operation;
 };

@@ -42,7 +42,15 @@ QString YKHttpAPIHelper::sourceId() {
 QString YKHttpAPIHelper::deviceIdentifier() {
     const QString mac = DeviceInfo::current().macAddress.toUpper();
     if (mac.isEmpty()) return {};
-    return YKStringUtility::YKMD5(mac);
+    // Asked for by every request: the digest of the last address is kept.
+    static QMutex mutex;
+    static QString lastMac, lastDigest;
+    QMutexLocker lock(&mutex);
+    if (mac != lastMac) {
+        lastDigest = YKStringUtility::YKMD5(mac);
+        lastMac = mac;
+    }
+    return lastDigest;
 }
 
 YKHttpHeadValues YKHttpAPIHelper::getHttpHeadDic() {
@@ -97,6 +105,27 @@ bool YKHttpAPIHelper::isSafeCookieValue(const QString &value) {
         return c.unicode() < 0x20 || c.unicode() == 0x7F || c.category() == QChar::Other_Control ||
                c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
     });
+}
+
+bool YKHttpAPIHelper::isLoginValue(const QString &name) {
+    static const QStringList names = {QStringLiteral("PHPSESSID"), QStringLiteral("JHC"), QStringLiteral("nickname"),
+                                      QStringLiteral("account"), QStringLiteral("tk")};
+    return names.contains(name);
+}
+
+YKHttpHeadValues YKHttpAPIHelper::withoutLoginValues(const YKHttpHeadValues &values) {
+    YKHttpHeadValues out;
+    for (const auto &pair : values)
+        if (!isLoginValue(pair.first)) out.append(pair);
+    return out;
+}
+
+bool YKHttpAPIHelper::isAcceptableCookieValue(const QByteArray &value) {
+    if (value.size() > MaxCookieValueLength) return false;
+    return std::none_of(value.cbegin(), value.cend(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u < 0x20 || u == 0x7F || c == ';';
+    }) && isSafeCookieValue(QString::fromUtf8(value));
 }
 
 QString YKHttpAPIHelper::cookieText(const YKHttpHeadValues &values) {

@@ -29,6 +29,14 @@ public:
     // is left out with its name: it would split the header.
     static QString cookieText(const YKHttpHeadValues &values);
     static bool isSafeCookieValue(const QString &value);
+    // The values without the login ones ("PHPSESSID", "JHC", "nickname", "account", "tk"):
+    // what a host other than the API's may be sent.
+    static YKHttpHeadValues withoutLoginValues(const YKHttpHeadValues &values);
+    static bool isLoginValue(const QString &name);
+    // A login value as a server sets it: refused when it holds a control character, a
+    // separator that would split the cookie text, or more than MaxCookieValueLength bytes.
+    static bool isAcceptableCookieValue(const QByteArray &value);
+    static constexpr int MaxCookieValueLength = 512;
 
     // The device identifier: MD5 (lower-case hex) of the hardware address in upper-case
     // "AA:BB:CC:DD:EE:FF" form; "" when there is none.

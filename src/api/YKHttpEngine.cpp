@@ -5,6 +5,8 @@
 #include <QNetworkRequest>
 
 #include "api/LQFormFields.h"
+#include "api/LQHTTPClient.h"
+#include "api/LanqiBaseAction.h"
 
 std::unique_ptr<YKHttpEngine> YKHttpEngine::engineWithHeaderParams(const QVariantMap &headers) {
     auto engine = std::make_unique<YKHttpEngine>();
@@ -61,30 +63,48 @@ int YKHttpEngine::send(bool post, const QString &url, const QVariantMap &params,
         m_manager->setCache(nullptr);
     }
     QNetworkRequest request{QUrl(url)};
+    // The stored cookie text holds the login values: it goes to the API's origin only.
     const QString cookie = m_dict_header().value(QStringLiteral("Cookie")).toString();
-    if (!cookie.isEmpty()) request.setRawHeader("Cookie", cookie.toUtf8());
+    if (!cookie.isEmpty() && LQHTTPClient::isSameOrigin(QUrl(LanqiBaseAction::urlWithPath(QString())), QUrl(url)))
+        request.setRawHeader("Cookie", cookie.toUtf8());
+    // Nothing moves it elsewhere either.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     request.setTransferTimeout(int(m_timeInterval_timeout * 1000));
-    QNetworkReply *reply = nullptr;
+    QByteArray body;
     if (post) {
         LQFormFields fields;
         for (auto it = params.cbegin(); it != params.cend(); ++it) fields.set(it.key(), it.value());
         request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded; charset=utf-8");
-        reply = m_manager->post(request, fields.encoded());
-    } else {
-        reply = m_manager->get(request);
+        body = fields.encoded();
     }
-    const int id = m_nextId++;
-    m_requests.append(Pending{id, reply, object, onFinished ? QByteArray(onFinished) : QByteArray(),
-                              onFailed ? QByteArray(onFailed) : QByteArray()});
+    Pending pending{m_nextId++, nullptr, object, onFinished ? QByteArray(onFinished) : QByteArray(),
+                    onFailed ? QByteArray(onFailed) : QByteArray(), request, body, post,
+                    std::max(0, m_int_numberOfTimesToRetryOnTimeout)};
+    transmit(pending);
+    m_requests.append(pending);
+    return pending.id;
+}
+
+void YKHttpEngine::transmit(Pending &pending) {
+    QNetworkReply *reply = pending.post ? m_manager->post(pending.request, pending.body) : m_manager->get(pending.request);
+    pending.reply = reply;
+    const int id = pending.id;
     connect(reply, &QNetworkReply::finished, this, [this, id] { finished(id); });
-    return id;
 }
 
 void YKHttpEngine::finished(int id) {
     const auto it = std::find_if(m_requests.begin(), m_requests.end(), [id](const Pending &p) { return p.id == id; });
     if (it == m_requests.end()) return;
+    // A request that ran out of time goes again while it has retries left, under the same id.
+    if (it->reply && it->retriesLeft > 0 &&
+        (it->reply->error() == QNetworkReply::OperationCanceledError || it->reply->error() == QNetworkReply::TimeoutError)) {
+        it->reply->deleteLater();
+        --it->retriesLeft;
+        transmit(*it);
+        return;
+    }
     const Pending pending = *it;
     m_requests.erase(it);
     if (!pending.reply) return;

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QMutex>
 #include <QObject>
+#include <QNetworkRequest>
 #include <QPointer>
 #include <QString>
 #include <QVariantMap>
@@ -69,9 +70,14 @@ private:
         QPointer<QObject> object;
         QByteArray finishedAction;
         QByteArray failedAction;
+        QNetworkRequest request;  // to send again after a time-out
+        QByteArray body;
+        bool post = true;
+        int retriesLeft = 0;
     };
     int send(bool post, const QString &url, const QVariantMap &params, QObject *object,
              const char *onFinished, const char *onFailed);
+    void transmit(Pending &pending);
     void finished(int id);
 
     mutable QMutex m_headerMutex;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <cstdio>
@@ -19,11 +20,14 @@
 #include "platform/Fonts.h"
 #include "platform/Settings.h"
 #include "platform/SingleInstance.h"
+#include "shell/InstanceMessages.h"
 #include "shell/ShellViewHooks.h"
 #include "shell/VedUrEroVuzoziva.h"
 #include "ui/ViewController.h"
+#include "ui/WebView.h"
 
 int main(int argc, char **argv) {
+    WebView::prepareEngineEnvironment();
     QApplication app(argc, argv);
     app.setApplicationName("lanqi");
     app.setApplicationVersion("2.0");
@@ -39,7 +43,21 @@ int main(int argc, char **argv) {
     parser.addPositionalArgument("url", "A deep link to open.", "[url]");
     parser.process(app);
 
+    // A refused value stops here: never a silent fall-back to another host.
+    const QString refused = Settings::checkArguments(app.arguments());
+    if (!refused.isEmpty()) {
+        std::fprintf(stderr, "lanqi: %s\n", qPrintable(refused));
+        return 2;
+    }
+
     AppPaths::setRoot(AppPaths::resolveRoot(parser.value("home")));
+    // The container's layout, owner-only, from the first start on.
+    for (const QString &folder : {AppPaths::documents(), AppPaths::caches(), AppPaths::preferences(), AppPaths::tmp()}) {
+        if (!QFileInfo(folder).isDir()) {
+            std::fprintf(stderr, "lanqi: cannot make %s\n", qPrintable(folder));
+            return 1;
+        }
+    }
 
     // A link or payload goes to the running instance when there is one.
     QString handOver;
@@ -78,28 +96,17 @@ int main(int argc, char **argv) {
     VedUrEroVuzoziva delegate(&window);
     // A first start with a link or a payload launches with it, as the phone does.
     QVariantMap launchOptions;
-    if (handOver.startsWith("url:")) {
-        delegate.applicationOpenURL(handOver.mid(4), QStringLiteral("lanqi"));
-    } else if (handOver.startsWith("push:")) {
-        const QJsonDocument payload = QJsonDocument::fromJson(handOver.mid(5).toUtf8());
-        if (payload.isObject())
-            launchOptions.insert("UIApplicationLaunchOptionsRemoteNotificationKey",
-                                 payload.object().toVariantMap());
-    }
+    const InstanceMessages::Message first = InstanceMessages::parse(handOver);
+    if (first.kind == InstanceMessages::Message::Kind::Url)
+        InstanceMessages::deliver(first, delegate);
+    else if (first.kind == InstanceMessages::Message::Kind::Push)
+        launchOptions.insert("UIApplicationLaunchOptionsRemoteNotificationKey", first.payload);
     delegate.applicationDidFinishLaunchingWithOptions(launchOptions);
 
     // Links and payloads handed over by a second start.
     QObject::connect(&instance, &SingleInstance::messageReceived, &delegate,
                      [&delegate](const QString &message) {
-                         if (message.startsWith("url:")) {
-                             delegate.applicationOpenURL(message.mid(4), QStringLiteral("lanqi"));
-                         } else if (message.startsWith("push:")) {
-                             const QJsonDocument payload =
-                                 QJsonDocument::fromJson(message.mid(5).toUtf8());
-                             if (payload.isObject())
-                                 delegate.pushStartDidReceiveRemoteNotification(
-                                     payload.object().toVariantMap());
-                         }
+                         InstanceMessages::deliver(InstanceMessages::parse(message), delegate);
                      });
     return app.exec();
 }

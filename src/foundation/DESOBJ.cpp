@@ -12,9 +12,6 @@
 
 namespace {
 
-// Placeholder until deployment sets "desKey" to the value agreed with the server.
-constexpr const char *DefaultApplicationKey = "lanqi.k8";
-
 // DES lives in OpenSSL 3's legacy provider. Loading any provider by hand stops the default
 // one from loading on its own, so both are loaded.
 EVP_CIPHER *desCipher() {
@@ -47,8 +44,11 @@ std::unique_ptr<DESOBJ> DESOBJ::DefalutDES() {
 }
 
 QString DESOBJ::applicationKey() {
-    return Settings::current().value(Settings::DesKey, DefaultApplicationKey);
+    // No built-in key: deployment (or scripts/run and the tests) sets it.
+    return Settings::current().value(Settings::DesKey);
 }
+
+bool DESOBJ::hasApplicationKey() { return applicationKey().toUtf8().size() >= 8; }
 
 std::optional<QString> DESOBJ::TripleDES(const QString &text, unsigned operation,
                                          const QString &key, Error *error) const {

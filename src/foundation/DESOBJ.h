@@ -21,8 +21,10 @@ public:
     std::optional<QString> TripleDES(const QString &text, unsigned operation, const QString &key,
                                      Error *error = nullptr) const;
 
-    // The application key agreed with the server: the setting "desKey".
+    // The application key agreed with the server: the setting "desKey"; empty when unset.
     static QString applicationKey();
+    // Whether the setting holds a usable key (8 bytes at least).
+    static bool hasApplicationKey();
     static constexpr const char *ErrorDomain = "DESOBJ";
 };
 

@@ -1,5 +1,7 @@
 #include "foundation/LanQiDateUtility.h"
 
+#include "platform/Environment.h"
+
 #include <QMutex>
 #include <cmath>
 
@@ -12,9 +14,11 @@ QDateTime localDate(double seconds) {
     return QDateTime::fromMSecsSinceEpoch(qint64(std::floor(seconds * 1000.0))).toLocalTime();
 }
 
+// The server clock lives in the environment's process values; the lock keeps a read-and-move
+// whole.
 QMutex sysTimeMutex;
-std::optional<QDateTime> serverReading;
-std::optional<QDateTime> localMoment;
+const QString kServerReading = QStringLiteral("YK_DateUtility.serverReading");
+const QString kLocalMoment = QStringLiteral("YK_DateUtility.localMoment");
 
 }  // namespace
 
@@ -39,20 +43,23 @@ QString LanQiDateUtility::timeInterval2StadardDateTime(double seconds) {
 
 void YK_DateUtility::setSysTime(const QDateTime &serverTime) {
     QMutexLocker locker(&sysTimeMutex);
-    serverReading = serverTime;
-    localMoment = DateFormat::now();
+    ProcessValues::current().setValue(kServerReading, serverTime);
+    ProcessValues::current().setValue(kLocalMoment, DateFormat::now());
 }
 
 std::optional<QDateTime> YK_DateUtility::sysTime() {
     QMutexLocker locker(&sysTimeMutex);
-    if (!serverReading || !localMoment)
+    ProcessValues &values = ProcessValues::current();
+    const QVariant reading = values.value(kServerReading);
+    const QVariant moment = values.value(kLocalMoment);
+    if (!reading.isValid() || !moment.isValid())
         return std::nullopt;
     const QDateTime now = DateFormat::now();
-    const double elapsed =
-        std::min(1.0, std::fabs(double(localMoment->msecsTo(now)) / 1000.0));
-    serverReading = serverReading->addMSecs(qint64(elapsed * 1000.0));
-    localMoment = now;
-    return serverReading;
+    const double elapsed = std::min(1.0, std::fabs(double(moment.toDateTime().msecsTo(now)) / 1000.0));
+    const QDateTime moved = reading.toDateTime().addMSecs(qint64(elapsed * 1000.0));
+    values.setValue(kServerReading, moved);
+    values.setValue(kLocalMoment, now);
+    return moved;
 }
 
 std::optional<QDateTime> YK_DateUtility::NSStringDateToNSDate(const QString &text,

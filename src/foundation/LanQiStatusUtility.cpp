@@ -14,13 +14,17 @@
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
 #include "platform/DeviceInfo.h"
+#include "platform/Environment.h"
 #include "platform/PropertyList.h"
 #include "platform/TextNumbers.h"
 #include "platform/UserDefaults.h"
 
 namespace {
 
-std::atomic<double> serverOffset{0.0};
+// The server-time offset lives in the environment's process values.
+const QString kServerOffset = QStringLiteral("LanQiStatusUtility.serverTimeOffset");
+
+double serverOffset() { return ProcessValues::current().value(kServerOffset, 0.0).toDouble(); }
 
 float floatReading(const QJsonValue &value) {
     if (value.isDouble())
@@ -95,15 +99,15 @@ QString LanQiStatusUtility::checkoutIsInteger(const QJsonValue &value) {
 }
 
 void LanQiStatusUtility::setServerTimeStamp(const QJsonValue &serverSeconds) {
-    serverOffset.store(doubleReading(serverSeconds) - Clock::current().now());
+    ProcessValues::current().setValue(kServerOffset, doubleReading(serverSeconds) - Clock::current().now());
 }
 
 double LanQiStatusUtility::serverTimeOffset() {
-    return serverOffset.load();
+    return serverOffset();
 }
 
 double LanQiStatusUtility::getNowTime() {
-    return Clock::current().now() + serverOffset.load();
+    return Clock::current().now() + serverOffset();
 }
 
 QString LanQiStatusUtility::getNowTimeStamp() {

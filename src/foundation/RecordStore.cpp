@@ -213,62 +213,90 @@ bool RecordStore::exec(const char *sql) {
 
 void RecordStore::close() {
     QMutexLocker locker(&m_mutex);
-    if (m_db)
-        sqlite3_close_v2(m_db);
-    m_db = nullptr;
+    closeHandle();
     m_path.clear();
     m_tables.clear();
 }
 
-bool RecordStore::openAt(const QString &path) {
+RecordStore::OpenResult RecordStore::openAt(const QString &path) {
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+    const auto outcome = [this] {
+        // Locked is somebody else's moment, never damage; only a file SQLite calls corrupt
+        // or not a database is.
+        const int code = m_db ? (sqlite3_extended_errcode(m_db) & 0xff) : SQLITE_CANTOPEN;
+        if (code == SQLITE_BUSY || code == SQLITE_LOCKED) return OpenResult::Busy;
+        if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB) return OpenResult::Damaged;
+        return OpenResult::Failed;
+    };
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr) !=
         SQLITE_OK) {
         qCWarning(lcRecords) << "cannot open the record database:" << sqlite3_errmsg(m_db);
-        sqlite3_close_v2(m_db);
-        m_db = nullptr;
-        return false;
+        return outcome();
     }
-    sqlite3_busy_timeout(m_db, 2000);
+    sqlite3_busy_timeout(m_db, m_busyTimeoutMs);
     AppPaths::restrictFile(path);
     if (!exec("PRAGMA encoding = \"UTF-8\"") || !exec("PRAGMA auto_vacuum = 1"))
-        return false;
+        return outcome();
     // Saves happen on the main thread as products are viewed: a write-ahead log keeps each
     // one cheap while a crash still leaves a consistent database.
     if (!exec("PRAGMA journal_mode = WAL") || !exec("PRAGMA synchronous = NORMAL"))
-        return false;
+        return outcome();
     // A damaged file must not take the app down: check it before trusting it.
     Statement check(m_db, "PRAGMA quick_check");
-    if (!check || sqlite3_step(check.get()) != SQLITE_ROW)
-        return false;
-    return check.column(0, RecordClassInfo::Text).toString() == QLatin1String("ok");
+    if (!check)
+        return outcome();
+    const int step = sqlite3_step(check.get());
+    if (step != SQLITE_ROW)
+        return outcome();
+    return check.column(0, RecordClassInfo::Text).toString() == QLatin1String("ok") ? OpenResult::Ok
+                                                                                      : OpenResult::Damaged;
+}
+
+void RecordStore::closeHandle() {
+    if (m_db)
+        sqlite3_close_v2(m_db);
+    m_db = nullptr;
 }
 
 bool RecordStore::ensureOpen() {
     const QString path = databasePath();
     if (m_db && path == m_path)
         return true;
-    if (m_db)
-        sqlite3_close_v2(m_db);
-    m_db = nullptr;
+    closeHandle();
     m_tables.clear();
     m_path = path;
     if (!AppPaths::ensureDir(QFileInfo(path).absolutePath()))
         return false;
-    if (openAt(path))
-        return true;
-
-    qCWarning(lcRecords) << "the record database is unreadable; starting a fresh one";
-    if (m_db)
-        sqlite3_close_v2(m_db);
-    m_db = nullptr;
-    for (const char *suffix : {"", "-journal", "-wal", "-shm"})
-        QFile::remove(path + QLatin1String(suffix));
-    if (openAt(path))
-        return true;
-    if (m_db)
-        sqlite3_close_v2(m_db);
-    m_db = nullptr;
+    m_lastOpenWasBusy = false;
+    OpenResult result = OpenResult::Failed;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        result = openAt(path);
+        if (result == OpenResult::Ok)
+            return true;
+        closeHandle();
+        if (result != OpenResult::Busy)
+            break;
+    }
+    if (result == OpenResult::Damaged) {
+        // Kept beside under its date, with its log, and a fresh store started.
+        const QString stamp =
+            QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        QString aside = path + QStringLiteral(".damaged-") + stamp;
+        for (int n = 2; QFileInfo::exists(aside); ++n)
+            aside = path + QStringLiteral(".damaged-%1-%2").arg(stamp).arg(n);
+        qCWarning(lcRecords) << "the record database is damaged; kept as" << aside;
+        for (const char *suffix : {"", "-journal", "-wal", "-shm"})
+            QFile::rename(path + QLatin1String(suffix), aside + QLatin1String(suffix));
+        if (openAt(path) == OpenResult::Ok)
+            return true;
+        closeHandle();
+    } else {
+        // Busy (another holder) or any other failure: nothing is deleted; the next operation
+        // tries again.
+        qCWarning(lcRecords) << "the record database cannot be opened now"
+                             << (result == OpenResult::Busy ? "(locked)" : "");
+    }
+    m_lastOpenWasBusy = result == OpenResult::Busy;
     m_path.clear();
     return false;
 }

@@ -59,10 +59,17 @@ public:
     // Closes the connection; the next operation opens the database again.
     void close();
 
+    // How long an operation waits for another holder of the database (2 s by default).
+    void setBusyTimeout(int milliseconds) { m_busyTimeoutMs = milliseconds; }
+    // The last open failed because another connection held the database: nothing was lost.
+    bool lastOpenWasBusy() const { return m_lastOpenWasBusy; }
+
 private:
     RecordStore() = default;
+    enum class OpenResult { Ok, Busy, Damaged, Failed };
     bool ensureOpen();
-    bool openAt(const QString &path);
+    OpenResult openAt(const QString &path);
+    void closeHandle();
     bool ensureTable(const RecordClassInfo &info);
     bool exec(const char *sql);
     bool saveCollections(const RecordClassInfo &info, qint64 pk, const QVariantMap &values);
@@ -73,4 +80,6 @@ private:
     sqlite3 *m_db = nullptr;
     QString m_path;
     QSet<QString> m_tables;
+    int m_busyTimeoutMs = 2000;
+    bool m_lastOpenWasBusy = false;
 };

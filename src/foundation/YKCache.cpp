@@ -2,6 +2,9 @@
 
 #include <QDataStream>
 #include <QDir>
+#include <QDirIterator>
+#include <QRegularExpression>
+#include <QSet>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -11,6 +14,7 @@
 #include "foundation/CFormat.h"
 #include "platform/AppPaths.h"
 #include "platform/PropertyList.h"
+#include "platform/StreamCheck.h"
 
 Q_LOGGING_CATEGORY(lcCache, "lanqi.cache")
 
@@ -30,7 +34,12 @@ QVariant readValue(const QString &path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    QDataStream stream(&file);
+    // Lengths are checked against the file before anything is made from them.
+    const QByteArray bytes = file.readAll();
+    StreamCheck check(bytes);
+    if (!check.variant() || !check.atEnd())
+        return {};
+    QDataStream stream(bytes);
     stream.setVersion(QDataStream::Qt_6_4);
     QVariant value;
     stream >> value;
@@ -94,7 +103,35 @@ std::shared_ptr<YKFileCache> YKFileCache::forFile(const QString &fileName) {
         return existing;
     auto cache = std::make_shared<YKFileCache>(path, 0);
     registry().insert(path, cache);
+    removeOrphanValues();
     return cache;
+}
+
+void YKFileCache::removeOrphanValues() {
+    // Value files live under tmp/ shared by every index: a file is an orphan only when no index,
+    // loaded here or lying in the documents folder, names it (an index rewritten after damage,
+    // entries dropped as invalid).
+    QSet<QString> named;
+    for (const auto &weak : std::as_const(registry())) {
+        if (const auto live = weak.lock())
+            for (const YKCacheItem &item : live->items()) named.insert(QDir::cleanPath(item.object.toString()));
+    }
+    const QDir documents(AppPaths::documents());
+    for (const QString &name : documents.entryList({QStringLiteral("*.dat")}, QDir::Files)) {
+        const auto root = PropertyList::readFile(documents.filePath(name));
+        if (!root || root->typeId() != QMetaType::QVariantMap) continue;
+        for (const QVariant &entry : root->toMap())
+            named.insert(QDir::cleanPath(entry.toMap().value(QStringLiteral("object")).toString()));
+    }
+    const QString tmp = QDir(AppPaths::tmp()).canonicalPath();
+    if (tmp.isEmpty()) return;
+    static const QRegularExpression valueName(QStringLiteral("^\\d{4}/\\d{2}/\\d{2}/\\d{2}/\\d{2}/\\d+\\.\\d+\\.dat$"));
+    QDirIterator it(tmp, {QStringLiteral("*.dat")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = QDir::cleanPath(it.next());
+        if (!valueName.match(path.mid(tmp.size() + 1)).hasMatch() || named.contains(path)) continue;
+        QFile::remove(path);
+    }
 }
 
 YKFileCache::YKFileCache(const QString &indexPath, int)

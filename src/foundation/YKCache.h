@@ -78,6 +78,8 @@ public:
 private:
     void internalInit();
     bool acceptedValuePath(const QString &path) const;
+    // Deletes value files under tmp/ that no index names any more.
+    static void removeOrphanValues();
 
     mutable QRecursiveMutex m_mutex;
     QHash<QString, YKCacheItem> dic;

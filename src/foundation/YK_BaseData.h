@@ -7,8 +7,11 @@
 #include <QVariantMap>
 #include <atomic>
 #include <memory>
+#include <vector>
 
 #include "foundation/RecordStore.h"
+
+struct _xmlNode;  // libxml2's element
 
 // Base of every record kept as one row of the local database. A record class declares its
 // stored fields as Qt properties (Q_PROPERTY with READ and WRITE); the table is named after
@@ -37,6 +40,25 @@ public:
     // other keys are skipped.
     YK_BaseData *parseFromDictionary(const QVariantMap &dictionary);
     YK_BaseData *parseFromDictionary(const QJsonObject &dictionary);
+
+    // Filling from XML (libxml2 elements), with the same setter rule: the element's attributes;
+    // each child node's whole text under the child's name; the attributes, then each child
+    // element without attributes and with fewer than two children of its own.
+    YK_BaseData *parseFromXMLElement(const _xmlNode *element);
+    YK_BaseData *parseStringValueFromXmlElement(const _xmlNode *element);
+    YK_BaseData *parseAttriAndNodeFromXmlElement(const _xmlNode *element);
+
+    // The records a structure list describes, one per node its "NodePath" XPath selects below
+    // element, in document order (see getStructsList). Record classes are found by name
+    // (registered as "Name*" with qRegisterMetaType) and made through a Q_INVOKABLE
+    // constructor taking a QObject parent.
+    static std::vector<std::unique_ptr<YK_BaseData>> easyParseFromXMLElement(const QMetaObject *recordClass,
+                                                                             const _xmlNode *element);
+    // The structure list of a class: the JSON object of its class info "YKStructsList", with
+    // "Class", "NodePath", "CDATAName", "CDATAValue" and, per list property K, the item class
+    // (the record then has Q_INVOKABLE K() answering a list and addK(YK_BaseData *)). Empty
+    // when the class has none, as the base.
+    static QVariantMap getStructsList(const QMetaObject *recordClass);
 
     // The store keeps no in-memory maps of loaded records: every read comes from the
     // database. Kept for the callers that ask for it.

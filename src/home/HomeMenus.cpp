@@ -19,7 +19,7 @@
 // ---- MagicMenuItemSelectView
 
 MagicMenuItemSelectView::MagicMenuItemSelectView(const QRectF &frame, bool isShowMagicBox, QWidget *parent)
-    : LQPopoverContentView(frame, parent), m_isShowMagicBox(isShowMagicBox) {
+    : MenuItemSelectedView(frame, parent), m_isShowMagicBox(isShowMagicBox) {
     const qreal W = frame.width(), H = frame.height();
     const qreal h = (H - 4) / 2;
     qreal qrY = 8;
@@ -67,12 +67,12 @@ void MagicMenuItemSelectView::markChosen(QWidget *chosen, QWidget *other) {
 
 void MagicMenuItemSelectView::magicboxTapped() {
     if (m_magicView) markChosen(m_magicView, m_qrCodeView);
-    if (auto *delegate = m_delegate.get()) delegate->menuItemBeSelected(1);
+    if (auto *d = delegate()) d->menuItemBeSelected(1);
 }
 
 void MagicMenuItemSelectView::qrCodeTapped() {
     markChosen(m_qrCodeView, m_magicView);
-    if (auto *delegate = m_delegate.get()) delegate->menuItemBeSelected(2);
+    if (auto *d = delegate()) d->menuItemBeSelected(2);
 }
 
 // ---- HomeSortItemSelectedView

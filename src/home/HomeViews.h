@@ -145,12 +145,25 @@ public:
     virtual void menuItemBeSelected(int item) = 0;  // 1 the magic box, 2 the QR code
 };
 
+// The base of the home menus: a popover content that tells its delegate the chosen entry.
+class MenuItemSelectedView : public LQPopoverContentView {
+    Q_OBJECT
+public:
+    explicit MenuItemSelectedView(const QRectF &frame = {}, QWidget *parent = nullptr)
+        : LQPopoverContentView(frame, parent) {}
+    void setDelegate(MenuItemSelectedViewDelegate *delegate) { m_delegate = delegate; }
+    MenuItemSelectedViewDelegate *delegate() const { return m_delegate.get(); }
+
+private:
+    WeakDelegate<MenuItemSelectedViewDelegate> m_delegate;
+};
+
 // The magic-wand menu: the magic box (while it is open) and the QR code scanner.
-class MagicMenuItemSelectView : public LQPopoverContentView {
+class MagicMenuItemSelectView : public MenuItemSelectedView {
     Q_OBJECT
 public:
     MagicMenuItemSelectView(const QRectF &frame, bool isShowMagicBox, QWidget *parent = nullptr);
-    void setDelegate(MenuItemSelectedViewDelegate *delegate) { m_delegate = delegate; }
+    bool isShowMagicBox() const { return m_isShowMagicBox; }
     QWidget *magicView() const { return m_magicView; }
     QWidget *qrCodeView() const { return m_qrCodeView; }
     void magicboxTapped();
@@ -163,7 +176,6 @@ private:
     bool m_isShowMagicBox;
     QWidget *m_magicView = nullptr;
     QWidget *m_qrCodeView = nullptr;
-    WeakDelegate<MenuItemSelectedViewDelegate> m_delegate;
 };
 
 // One row of the sort popover.

@@ -12,8 +12,13 @@ namespace {
 QMutex keychainMutex;
 
 QVariantMap readAll() {
-    const auto root = PropertyList::readFile(Keychain::filePath());
-    return root && root->typeId() == QMetaType::QVariantMap ? root->toMap() : QVariantMap{};
+    const QString path = Keychain::filePath();
+    if (!QFile::exists(path)) return {};
+    const auto root = PropertyList::readFile(path);
+    if (root && root->typeId() == QMetaType::QVariantMap) return root->toMap();
+    // Kept beside: the next write must not replace items that may still be read by hand.
+    PropertyList::moveAside(path);
+    return {};
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QStandardPaths>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 QMutex rootMutex;
@@ -26,9 +28,16 @@ QString AppPaths::resolveRoot(const QString &homeOption) {
 }
 
 void AppPaths::setRoot(const QString &root) {
+    // Everything the client makes is its owner's alone, whichever road creates it (save
+    // files, copies, folders, sockets).
+    ::umask(S_IRWXG | S_IRWXO);
     QMutexLocker lock(&rootMutex);
     currentRoot = QDir(root).absolutePath();
     ensureDir(currentRoot);
+    // A container made earlier by other means is tightened too.
+    const QFileInfo info(currentRoot);
+    if (info.isDir() && info.ownerId() == ::getuid())
+        QFile::setPermissions(currentRoot, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 QString AppPaths::root() {

@@ -9,6 +9,8 @@ class AppPaths {
 public:
     // Root from --home, else LANQI_HOME, else the user's data folder.
     static QString resolveRoot(const QString &homeOption = {});
+    // Also makes every file and folder the process creates from now on owner-only (umask
+    // 077) and restricts an existing root folder of this user to 0700.
     static void setRoot(const QString &root);
     static QString root();
 

@@ -1,6 +1,7 @@
 #include "platform/DeviceInfo.h"
 
 #include <QFile>
+#include <QSaveFile>
 #include <QNetworkInterface>
 #include <QSysInfo>
 #include <QUuid>
@@ -29,11 +30,10 @@ QString vendorIdentifier() {
         file.close();
     }
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        file.write(id.toLatin1());
-        file.close();
+    // Whole or not at all: a half-written id would be replaced by a new one at the next start.
+    QSaveFile save(path);
+    if (save.open(QIODevice::WriteOnly) && save.write(id.toLatin1()) == id.size() && save.commit())
         AppPaths::restrictFile(path);
-    }
     return id;
 }
 

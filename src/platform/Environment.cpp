@@ -29,7 +29,29 @@ Environment Environment::makeStandard(bool smallScreen) {
     env.settings = std::make_shared<Settings>(AppPaths::preferences() + "/settings.plist");
     env.device = std::make_shared<DeviceInfo>(DeviceInfo::detect(smallScreen));
     env.analytics = std::make_shared<Analytics>(AppPaths::caches() + "/analytics.log");
+    env.values = std::make_shared<ProcessValues>();
     return env;
+}
+
+ProcessValues &ProcessValues::current() {
+    Environment &env = Environment::current();
+    if (!env.values) env.values = std::make_shared<ProcessValues>();
+    return *env.values;
+}
+
+QVariant ProcessValues::value(const QString &key, const QVariant &fallback) const {
+    QMutexLocker lock(&m_mutex);
+    return m_values.value(key, fallback);
+}
+
+void ProcessValues::setValue(const QString &key, const QVariant &value) {
+    QMutexLocker lock(&m_mutex);
+    m_values.insert(key, value);
+}
+
+void ProcessValues::remove(const QString &key) {
+    QMutexLocker lock(&m_mutex);
+    m_values.remove(key);
 }
 
 EnvironmentScope::EnvironmentScope(Environment environment) : m_saved(slot()) {

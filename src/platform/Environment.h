@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QHash>
+#include <QMutex>
+#include <QString>
+#include <QVariant>
 #include <memory>
 
 class Analytics;
@@ -7,6 +11,20 @@ class Clock;
 class DeviceInfo;
 class Settings;
 class UserDefaults;
+
+// What the system keeps in memory for the life of the process (the server-time offset, the last
+// position fix): part of the environment, so each test's fresh environment starts it afresh.
+class ProcessValues {
+public:
+    static ProcessValues &current();  // the environment's
+    QVariant value(const QString &key, const QVariant &fallback = {}) const;
+    void setValue(const QString &key, const QVariant &value);
+    void remove(const QString &key);
+
+private:
+    mutable QMutex m_mutex;
+    QHash<QString, QVariant> m_values;
+};
 
 // Everything global that a test may want to replace, in one place. The system's own
 // singletons take their services from here. Tests swap the whole environment for their
@@ -17,6 +35,7 @@ struct Environment {
     std::shared_ptr<Settings> settings;
     std::shared_ptr<DeviceInfo> device;
     std::shared_ptr<Analytics> analytics;
+    std::shared_ptr<ProcessValues> values;
 
     static Environment &current();
     static void replace(Environment environment);

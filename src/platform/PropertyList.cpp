@@ -1,7 +1,9 @@
 #include "platform/PropertyList.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -9,6 +11,39 @@
 
 namespace PropertyList {
 namespace {
+
+// Deeper documents are refused instead of recursing until the stack runs out.
+constexpr int MaxDepth = 256;
+
+bool isWritableDate(const QVariant &v) {
+    return v.typeId() != QMetaType::QDateTime || v.toDateTime().isValid();
+}
+
+QString dateText(const QDateTime &value) {
+    // Years outside 1-9999 have no ISO text a reader accepts: held at the nearest end.
+    static const QDateTime first(QDate(1, 1, 1), QTime(0, 0), Qt::UTC);
+    static const QDateTime last(QDate(9999, 12, 31), QTime(23, 59, 59), Qt::UTC);
+    QDateTime t = value.toUTC();
+    if (t < first) t = first;
+    if (t > last) t = last;
+    return t.toString(Qt::ISODate);
+}
+
+// A carriage return written as itself reads back as a line feed (XML folds line ends): it is
+// written as a character reference.
+void writeTextElement(QXmlStreamWriter &w, const QString &name, const QString &text) {
+    if (!text.contains(u'\r')) {
+        w.writeTextElement(name, text);
+        return;
+    }
+    w.writeStartElement(name);
+    const QStringList pieces = text.split(u'\r');
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        if (i > 0) w.writeEntityReference(QStringLiteral("#13"));
+        if (!pieces[i].isEmpty()) w.writeCharacters(pieces[i]);
+    }
+    w.writeEndElement();
+}
 
 void writeValue(QXmlStreamWriter &w, const QVariant &v) {
     switch (v.typeId()) {
@@ -28,7 +63,7 @@ void writeValue(QXmlStreamWriter &w, const QVariant &v) {
         w.writeTextElement("real", QString::number(v.toDouble(), 'g', 17));
         break;
     case QMetaType::QDateTime:
-        w.writeTextElement("date", v.toDateTime().toUTC().toString(Qt::ISODate));
+        w.writeTextElement("date", dateText(v.toDateTime()));
         break;
     case QMetaType::QByteArray:
         w.writeTextElement("data", QString::fromLatin1(v.toByteArray().toBase64()));
@@ -36,7 +71,8 @@ void writeValue(QXmlStreamWriter &w, const QVariant &v) {
     case QMetaType::QVariantList:
     case QMetaType::QStringList: {
         w.writeStartElement("array");
-        for (const QVariant &item : v.toList()) writeValue(w, item);
+        for (const QVariant &item : v.toList())
+            if (isWritableDate(item)) writeValue(w, item);
         w.writeEndElement();
         break;
     }
@@ -45,19 +81,21 @@ void writeValue(QXmlStreamWriter &w, const QVariant &v) {
         w.writeStartElement("dict");
         const QVariantMap map = v.toMap();
         for (auto it = map.cbegin(); it != map.cend(); ++it) {
-            w.writeTextElement("key", it.key());
+            if (!isWritableDate(it.value())) continue;
+            writeTextElement(w, "key", xmlSafe(it.key()));
             writeValue(w, it.value());
         }
         w.writeEndElement();
         break;
     }
     default:
-        w.writeTextElement("string", v.toString());
+        writeTextElement(w, "string", xmlSafe(v.toString()));
         break;
     }
 }
 
-std::optional<QVariant> readValue(QXmlStreamReader &r) {
+std::optional<QVariant> readValue(QXmlStreamReader &r, int depth) {
+    if (depth > MaxDepth) return std::nullopt;
     const QString tag = r.name().toString();
     if (tag == "true" || tag == "false") {
         r.skipCurrentElement();
@@ -85,7 +123,7 @@ std::optional<QVariant> readValue(QXmlStreamReader &r) {
     if (tag == "array") {
         QVariantList list;
         while (r.readNextStartElement()) {
-            auto item = readValue(r);
+            auto item = readValue(r, depth + 1);
             if (!item) return std::nullopt;
             list.append(*item);
         }
@@ -97,7 +135,7 @@ std::optional<QVariant> readValue(QXmlStreamReader &r) {
             if (r.name() != QLatin1String("key")) return std::nullopt;
             const QString key = r.readElementText();
             if (!r.readNextStartElement()) return std::nullopt;
-            auto value = readValue(r);
+            auto value = readValue(r, depth + 1);
             if (!value) return std::nullopt;
             map.insert(key, *value);
         }
@@ -107,6 +145,27 @@ std::optional<QVariant> readValue(QXmlStreamReader &r) {
 }
 
 }  // namespace
+
+QString xmlSafe(const QString &text) {
+    const auto allowed = [](char32_t c) {
+        return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+               (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+    };
+    QString out;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < n && text[i + 1].isLowSurrogate()) {
+            out += c;
+            out += text[++i];
+        } else if (c.isSurrogate() || !allowed(c.unicode())) {
+            out += QChar(QChar::ReplacementCharacter);
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
 
 QByteArray toXml(const QVariant &root) {
     QByteArray out;
@@ -121,6 +180,7 @@ QByteArray toXml(const QVariant &root) {
     writeValue(w, root);
     w.writeEndElement();
     w.writeEndDocument();
+    if (w.hasError()) return {};
     return out;
 }
 
@@ -128,7 +188,7 @@ std::optional<QVariant> fromXml(const QByteArray &xml) {
     QXmlStreamReader r(xml);
     if (!r.readNextStartElement() || r.name() != QLatin1String("plist")) return std::nullopt;
     if (!r.readNextStartElement()) return std::nullopt;
-    auto value = readValue(r);
+    auto value = readValue(r, 0);
     if (r.hasError()) return std::nullopt;
     return value;
 }
@@ -137,8 +197,22 @@ bool writeFile(const QString &path, const QVariant &root, bool ownerOnly) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
     if (ownerOnly) file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    file.write(toXml(root));
+    const QByteArray xml = toXml(root);
+    // A document the writer could not finish is never committed over a good file.
+    if (xml.isEmpty() || file.write(xml) != xml.size()) {
+        file.cancelWriting();
+        return false;
+    }
     return file.commit();
+}
+
+QString moveAside(const QString &path) {
+    if (!QFileInfo::exists(path)) return {};
+    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = path + QStringLiteral(".unreadable-") + stamp;
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = path + QStringLiteral(".unreadable-%1-%2").arg(stamp).arg(n);
+    return QFile::rename(path, aside) ? aside : QString();
 }
 
 std::optional<QVariant> readFile(const QString &path) {

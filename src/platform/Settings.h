@@ -25,6 +25,11 @@ public:
 
     // Reads "--set key=value" and "--api-base URL" from a command line.
     void applyArguments(const QStringList &arguments);
+    // Why the command line's settings cannot be used (an unknown key, a "--set" without "=",
+    // a malformed URL, plain http to a host other than this machine), or empty when they can.
+    static QString checkArguments(const QStringList &arguments);
+    // The keys a setting may have.
+    static const QStringList &knownKeys();
 
     // Well-known keys.
     static constexpr const char *ApiBase = "apiBase";

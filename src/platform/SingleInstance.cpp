@@ -1,7 +1,12 @@
 #include "platform/SingleInstance.h"
 
+#include "platform/AppPaths.h"
+
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QLocalSocket>
 
 SingleInstance::SingleInstance(const QString &containerRoot, QObject *parent)
@@ -27,9 +32,18 @@ SingleInstance::SingleInstance(const QString &containerRoot, QObject *parent)
 SingleInstance::~SingleInstance() { m_server.close(); }
 
 QString SingleInstance::serverName(const QString &containerRoot) {
-    const QByteArray hash = QCryptographicHash::hash(QDir(containerRoot).absolutePath().toUtf8(),
-                                                     QCryptographicHash::Sha1);
-    return "lanqi-" + QString::fromLatin1(hash.toHex().left(16));
+    // One name per container whatever road leads to it (a link, "..", a trailing "/").
+    QString canonical = QFileInfo(containerRoot).canonicalFilePath();
+    if (canonical.isEmpty()) canonical = QDir(containerRoot).absolutePath();
+    // The socket sits inside the container, which only its owner may enter, so nobody else
+    // can take the name first or connect to it. A socket path has a short length limit; a
+    // deep container uses the user's own runtime folder (owner-only) instead.
+    const QString inside = canonical + QStringLiteral("/Library/channel.sock");
+    if (QFile::encodeName(inside).size() < 100) return inside;
+    const QByteArray hash = QCryptographicHash::hash(canonical.toUtf8(), QCryptographicHash::Sha1);
+    QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (runtime.isEmpty()) runtime = canonical;  // the caller reports the failure to listen
+    return runtime + QStringLiteral("/lanqi-") + QString::fromLatin1(hash.toHex().left(16)) + QStringLiteral(".sock");
 }
 
 bool SingleInstance::listen() {
@@ -39,6 +53,7 @@ bool SingleInstance::listen() {
     probe.connectToServer(m_name);
     if (probe.waitForConnected(500)) return false;
     QLocalServer::removeServer(m_name);
+    AppPaths::ensureDir(QFileInfo(m_name).absolutePath());
     return m_server.listen(m_name);
 }
 

@@ -17,6 +17,7 @@ public:
     bool listen();
     // Sends message to the running instance of containerRoot; false when none answered.
     static bool send(const QString &containerRoot, const QString &message, int timeoutMs = 2000);
+    // The channel's socket path, from the container's canonical path.
     static QString serverName(const QString &containerRoot);
 
 signals:

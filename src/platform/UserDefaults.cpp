@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QLoggingCategory>
+#include <cmath>
+#include <limits>
 
 #include "platform/Environment.h"
 #include "platform/PropertyList.h"
@@ -16,7 +18,9 @@ UserDefaults::UserDefaults(QString path) : m_path(std::move(path)) {
     if (root && root->typeId() == QMetaType::QVariantMap) {
         m_values = root->toMap();
     } else {
-        qCWarning(lcDefaults) << "defaults file unreadable, starting empty:" << m_path;
+        // Kept beside, never overwritten: what it held may still be read by hand.
+        const QString aside = PropertyList::moveAside(m_path);
+        qCWarning(lcDefaults) << "defaults file unreadable, starting empty; kept as" << aside;
         m_dirty = true;
     }
 }
@@ -64,7 +68,15 @@ qint64 UserDefaults::integer(const QString &key) const {
     const QVariant v = object(key);
     if (v.typeId() == QMetaType::QString) return TextNumbers::longLongValue(v.toString());
     if (v.typeId() == QMetaType::Bool) return v.toBool() ? 1 : 0;
-    if (v.typeId() == QMetaType::Double) return qint64(v.toDouble());  // truncates, as the phone
+    if (v.typeId() == QMetaType::Double) {
+        // Truncates, as the phone; held at the ends of the range (and NaN is 0) instead of an
+        // undefined conversion.
+        const double d = v.toDouble();
+        if (std::isnan(d)) return 0;
+        if (d >= 9223372036854775807.0) return std::numeric_limits<qint64>::max();
+        if (d <= -9223372036854775808.0) return std::numeric_limits<qint64>::min();
+        return qint64(d);
+    }
     return v.canConvert<qint64>() ? v.toLongLong() : 0;
 }
 

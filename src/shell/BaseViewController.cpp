@@ -14,6 +14,7 @@
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/SidePanelController.h"
+#include "views/SmallViews.h"
 
 namespace {
 const QString kLoadingText = QStringLiteral("加载中...");
@@ -50,6 +51,14 @@ void BaseViewController::viewWillAppear(bool animated) {
     if (!m_manualJump && !m_pagepath.isEmpty())
         BehaviorPageJump();
     dealWithNeedLogin();
+    // Panning off again at every appearance in the centre, not just at load: a screen shown
+    // again over a root that switched it on must not let the panel be pulled over it. Root
+    // screens switch it back on in their own appearance, after this.
+    if (auto *app = VedUrEroVuzoziva::shared(); app && app->deckController()) {
+        SidePanelController *deck = app->deckController();
+        if (deck->centerController() && deck->centerController()->isAncestorOf(this))
+            deck->setPanningMode(SidePanelController::NoPanning);
+    }
 }
 
 void BaseViewController::viewWillDisappear(bool animated) {
@@ -295,6 +304,13 @@ void BaseViewController::openSwipeRightRecognizer() { setSwipeBackEnabled(true);
 void BaseViewController::swipedBack() {
     if (m_slideBack)
         backsNextControllerEvent();
+}
+
+LQModuleHeadView *BaseViewController::createLQModuleHeadView() {
+    auto *head = new LQModuleHeadView(QRectF(10, 15, 300, 30));
+    head->titleLabel()->setText(QString());
+    head->leftClickButton()->hide();
+    return head;
 }
 
 QWidget *BaseViewController::createTableViewFoot(const QString &text) {

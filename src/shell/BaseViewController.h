@@ -9,6 +9,7 @@
 #include "ui/ViewController.h"
 
 #include "ui/Label.h"
+class LQModuleHeadView;
 class QPixmap;
 
 // The base of every screen: a loading indicator driven by a use count, a grey label for an
@@ -94,6 +95,9 @@ public:
     void openSwipeRightRecognizer();
 
     virtual QWidget *createTableViewFoot(const QString &text);
+    // The common section header: frame (10, 15, 300, 30), empty title, no button. Unparented:
+    // the caller places it.
+    virtual LQModuleHeadView *createLQModuleHeadView();
 
 protected:
     void loadView() override;

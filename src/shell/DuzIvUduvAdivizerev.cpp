@@ -1,6 +1,5 @@
 #include "shell/DuzIvUduvAdivizerev.h"
 
-#include <QPainter>
 
 #include "foundation/YKUserDataInfo.h"
 #include "platform/Analytics.h"
@@ -12,36 +11,12 @@
 #include "ui/ImageExtensions.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
-
-CartBadgeView::CartBadgeView(QWidget *parent) : QWidget(parent) {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-}
-
-void CartBadgeView::paintEvent(QPaintEvent *) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QString text = QString::number(m_value);
-    const qreal w = std::max<qreal>(8 * text.size() + 9, 22);
-    const QRectF rect(0, 0, w, 24);
-    const QPixmap image = Extend::noCacheImageNamed("Badge.png");
-    if (!image.isNull()) {
-        drawStretchable(p, rect, stretchableImage(image, 11, 0));
-    } else {
-        // The drawn badge: a red pill with a white rim.
-        p.setPen(QPen(Qt::white, 2));
-        p.setBrush(QColor(227, 16, 87));
-        p.drawRoundedRect(rect.adjusted(2, 2, -2, -2), 10, 10);
-    }
-    p.setPen(Qt::white);
-    p.setFont(Fonts::named("Helvetica-Bold", 14));
-    p.drawText(rect.adjusted(0, 1.5, 0, 0), Qt::AlignCenter, text);
-}
+#include "views/Labels.h"
 
 void DuzIvUduvAdivizerev::viewDidLoad() {
     KestrelTabBarController::viewDidLoad();
     if (!m_badge) {
-        m_badge = new CartBadgeView(tabBar());
-        m_badge->setGeometry(225, 1, 100, 30);
+        m_badge = new BadgeView(QRectF(225, 1, 100, 30), tabBar());
         setBadgeNumber(0);
         m_badge->raise();
     }
@@ -50,8 +25,7 @@ void DuzIvUduvAdivizerev::viewDidLoad() {
 
 void DuzIvUduvAdivizerev::setBadgeNumber(int number) {
     if (!m_badge) {
-        m_badge = new CartBadgeView(tabBar());
-        m_badge->setGeometry(225, 1, 100, 30);
+        m_badge = new BadgeView(QRectF(225, 1, 100, 30), tabBar());
         m_badge->raise();
     }
     m_badge->setBadgeValue(number);

@@ -4,24 +4,9 @@
 
 #include "shell/KestrelTabBarController.h"
 #include "ui/SidePanelController.h"
+#include "views/Labels.h"
 
 class NavigationController;
-
-// The cart badge over the tab bar: "Badge.png" stretched behind the number in white bold.
-// (Stands in for the foundation's badge view until it lands.)
-class CartBadgeView : public QWidget {
-    Q_OBJECT
-public:
-    explicit CartBadgeView(QWidget *parent = nullptr);
-    int badgeValue() const { return m_value; }
-    void setBadgeValue(int value) { m_value = value; }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    int m_value = 0;
-};
 
 // The main tab bar: five tabs (0 today's deals, 1 mall, 2 brand sales, 3 cart, 4 user centre),
 // the cart badge, the tap rules (pop to root, usage events, side panels) and the touch shield
@@ -36,7 +21,7 @@ public:
     // The badge shows number (hidden below 1 and while the bar is hidden); the application
     // icon's badge gets the same number.
     void setBadgeNumber(int number);
-    CartBadgeView *m_badgeView() const { return m_badge; }
+    BadgeView *m_badgeView() const { return m_badge; }
     QWidget *bgViewWhenDeckShow() const { return m_shield; }
 
     void hidesTabBar(bool hide, bool animated) override;
@@ -64,6 +49,6 @@ private:
     void changeToRightPanel(int index, const QString &rootClass, const QString &panelClass);
     SidePanelController *deck() const;
 
-    QPointer<CartBadgeView> m_badge;
+    QPointer<BadgeView> m_badge;
     QPointer<QWidget> m_shield;
 };

@@ -1,5 +1,7 @@
 #include "shell/KestrelTabBarController.h"
 
+#include <QEvent>
+
 #include "platform/Fonts.h"
 #include "shell/views/ShellArt.h"
 #include "ui/Button.h"
@@ -13,10 +15,12 @@ KestrelTabBar::KestrelTabBar(const QRect &frame, const QList<QVariantMap> &items
     setGeometry(frame);
     m_background = new ImageView(this);
     m_background->setGeometry(rect());
-    // Drawn just above the bar's top edge, outside its bounds, so the bar does not clip it.
-    m_shadow = new ImageView(this);
+    // Drawn just above the bar's top edge, outside its bounds: it lives in the bar's parent.
+    m_shadow = new ImageView;
     m_shadow->setImage(stretchableImage(ShellArt::picture("TabBarBgshadow"), 1, 0));
+    m_shadow->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_shadow->hide();
+    placeShadow();
 
     const int n = int(items.size());
     const int width = n > 0 ? 320 / n : 320;
@@ -59,7 +63,40 @@ KestrelTabBar::KestrelTabBar(const QRect &frame, const QList<QVariantMap> &items
     }
 }
 
-void KestrelTabBar::resizeEvent(QResizeEvent *) { m_background->setGeometry(rect()); }
+KestrelTabBar::~KestrelTabBar() {
+    if (m_shadow) m_shadow->deleteLater();
+}
+
+void KestrelTabBar::resizeEvent(QResizeEvent *) {
+    m_background->setGeometry(rect());
+    placeShadow();
+}
+
+void KestrelTabBar::moveEvent(QMoveEvent *) { placeShadow(); }
+
+void KestrelTabBar::showEvent(QShowEvent *) { placeShadow(); }
+
+void KestrelTabBar::hideEvent(QHideEvent *) {
+    if (m_shadow) m_shadow->hide();
+}
+
+bool KestrelTabBar::event(QEvent *event) {
+    if (event->type() == QEvent::ParentChange) placeShadow();
+    return QWidget::event(event);
+}
+
+void KestrelTabBar::placeShadow() {
+    if (!m_shadow) return;
+    QWidget *host = parentWidget();
+    if (!host) {
+        m_shadow->hide();
+        return;
+    }
+    if (m_shadow->parentWidget() != host) m_shadow->setParent(host);
+    m_shadow->setGeometry(x(), y() - 3, width(), 3);
+    m_shadow->setVisible(isVisibleTo(host));
+    m_shadow->stackUnder(this);
+}
 
 void KestrelTabBar::setBackgroundImage(const QPixmap &image) { m_background->setImage(image); }
 

@@ -42,6 +42,9 @@ public:
     void setDelegate(KestrelTabBarDelegate *delegate) { m_delegate = delegate; }
     void setBackgroundImage(const QPixmap &image);
     ImageView *backgroundView() const { return m_background; }
+    // The 3-point shadow strip standing just above the bar's top edge (in the bar's parent, so
+    // the bar does not clip it); it follows the bar's place and visibility.
+    ImageView *shadowView() const { return m_shadow; }
     QList<Button *> buttons() const { return m_buttons; }
     Button *selectedButton() const { return m_selected; }
     void setTextColors(const QColor &normal, const QColor &selected);
@@ -54,13 +57,21 @@ public:
     void addTabBarArrowAtIndex(int index);
     qreal horizontalLocationFor(int index) const;
 
+    ~KestrelTabBar() override;
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
+    void placeShadow();
+
     KestrelTabBarDelegate *m_delegate = nullptr;
     ImageView *m_background;
-    ImageView *m_shadow;
+    QPointer<ImageView> m_shadow;
     QList<Button *> m_buttons;
     QPointer<Button> m_selected;
     QColor m_textColor = Qt::white;

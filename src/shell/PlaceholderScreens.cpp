@@ -1,13 +1,7 @@
 #include "shell/PlaceholderScreens.h"
 
-#include <QJsonArray>
-#include <QJsonObject>
-
-#include "api/LQFormFields.h"
-#include "api/LanqiBaseAction.h"
 #include "foundation/YKUserDataInfo.h"
 #include "platform/Fonts.h"
-#include "platform/UserDefaults.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 
@@ -38,34 +32,6 @@ QString describe(const QVariant &value) {
     return QString::fromLatin1(value.typeName());
 }
 
-// The home request until the request classes land: deal/home_deals_v2.json with the page,
-// the fixed page size and the first-open flag; a failed transfer falls back to the stored
-// answer.
-class HomeDealsStandInRequest : public LanqiBaseAction {
-public:
-    HomeDealsStandInRequest(QObject *delegate, std::function<void(const QJsonValue &)> done)
-        : LanqiBaseAction(delegate, delegate), m_done(std::move(done)) {}
-
-    void start(int page) {
-        LQFormFields fields{{"page", QString::number(page)}, {"rows_per_page", "1000"}};
-        if (UserDefaults::standard().contains("is_first_open"))
-            fields = LQFormFields{{"page", QString::number(page)},
-                                  {"rows_per_page", "1000"},
-                                  {"is_first_open", UserDefaults::standard().string("is_first_open")}};
-        setRequestID(startLoadUseSDCache(urlWithPath("deal/home_deals_v2.json"), fields, 1, 1, 1,
-                                         0, 0));
-    }
-
-protected:
-    void onRequestFinish(const QString &text) override {
-        LanqiBaseAction::onRequestFinish(text);
-        if (retResult() == QLatin1String("1") && m_done)
-            m_done(retData());
-    }
-
-private:
-    std::function<void(const QJsonValue &)> m_done;
-};
 
 }  // namespace
 
@@ -96,56 +62,12 @@ void PlaceholderViewController::viewDidLoad() {
     m_body->setText(lines.join('\n'));
 }
 
-HomePlaceholderViewController::~HomePlaceholderViewController() {
-    if (m_request)
-        m_request->cancelRequest();
-}
-
-void HomePlaceholderViewController::viewDidAppear(bool animated) {
-    PlaceholderViewController::viewDidAppear(animated);
-    if (!m_requested)
-        requestHomeDeals();
-}
-
-void HomePlaceholderViewController::requestHomeDeals() {
-    m_requested = true;
-    if (!m_request)
-        m_request = new HomeDealsStandInRequest(this, [this](const QJsonValue &data) {
-            showDeals(data);
-        });
-    startLoading();
-    static_cast<HomeDealsStandInRequest *>(m_request.data())->start(1);
-}
-
-void HomePlaceholderViewController::showDeals(const QJsonValue &data) {
-    m_names.clear();
-    for (const QJsonValue &row : data.toObject().value("rows").toArray()) {
-        const QString name = row.toObject().value("product_name").toString();
-        if (!name.isEmpty())
-            m_names << name;
-    }
-    reloadTableWithoutRequest();
-}
-
-void HomePlaceholderViewController::reloadTableWithoutRequest() {
-    ++m_reloads;
-    if (!m_body)
-        return;
-    QStringList lines;
-    for (const QString &name : m_names)
-        lines << QStringLiteral("· ") + name;
-    m_body->setTextColor(QColor(51, 51, 51));
-    m_body->setText(lines.join('\n'));
-}
-
 namespace PlaceholderScreens {
 
 ViewController *make(const QString &className, const QVariantMap &values) {
     if (className.endsWith(QLatin1String("SearchViewController")) &&
         className != QLatin1String("LQSearchViewController"))
         return new PlaceholderSearchPanel(className, values);
-    if (className == QLatin1String("LanQiLimitBuyViewController"))
-        return new HomePlaceholderViewController(className, values);
     return new PlaceholderViewController(className, values);
 }
 

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
+#include <optional>
 #include <memory>
 #include <sqlite3.h>
 #include <unicode/translit.h>
@@ -38,38 +40,99 @@ QString resourcePath(const QString &fileName) {
     return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + fileName;
 }
 
-bool createEditableCopyOfDatabaseIfNeeded(const QString &destName, const QString &resourceName) {
-    auto &defaults = UserDefaults::standard();
-    const QString destination = AppPaths::documents() + QLatin1Char('/') + destName;
-    if (QFileInfo::exists(destination)) {
-        // Whatever stands there now belongs to the record store; a copy never replaces it.
-        if (!defaults.boolean("CopyAddressDataSuccess")) {
-            defaults.setValue("CopyAddressDataSuccess", true);
-            defaults.synchronize();
-        }
-        return true;
+namespace {
+
+QString quotedName(const QString &name) { return '"' + QString(name).replace('"', "\"\"") + '"'; }
+
+QStringList columnsOf(sqlite3 *db, const QString &schema, const QString &table) {
+    QStringList columns;
+    sqlite3_stmt *statement = nullptr;
+    const QByteArray sql =
+        QStringLiteral("PRAGMA %1.table_info(%2)").arg(schema, quotedName(table)).toUtf8();
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            columns << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 1)));
     }
-    const QString source = resourcePath(resourceName);
-    if (source.isEmpty() || !QFileInfo::exists(source))
-        return false;
-    AppPaths::ensureDir(AppPaths::documents());
-    const QString temporary = destination + QStringLiteral(".copying");
-    QFile::remove(temporary);
-    if (!QFile::copy(source, temporary))
-        return false;
-    QFile::setPermissions(temporary, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (!QFile::rename(temporary, destination)) {
-        QFile::remove(temporary);
-        return false;
-    }
-    defaults.setValue("CopyAddressDataSuccess", true);
-    defaults.synchronize();
-    return true;
+    sqlite3_finalize(statement);
+    return columns;
 }
 
-void buildDBDataFile() {
-    createEditableCopyOfDatabaseIfNeeded(QStringLiteral("lanqi.sqlite3"),
-                                         QStringLiteral("lanqi_address.sqlite"));
+bool execute(sqlite3 *db, const QString &sql) {
+    return sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+std::optional<qint64> scalar(sqlite3 *db, const QString &sql) {
+    sqlite3_stmt *statement = nullptr;
+    std::optional<qint64> value;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW)
+        value = sqlite3_column_int64(statement, 0);
+    sqlite3_finalize(statement);
+    return value;
+}
+
+}  // namespace
+
+bool importMissingTables(const QString &source, const QString &destination) {
+    sqlite3 *raw = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI;
+    if (sqlite3_open_v2(QFile::encodeName(destination).constData(), &raw, flags, nullptr) != SQLITE_OK) {
+        sqlite3_close(raw);
+        return false;
+    }
+    std::unique_ptr<sqlite3, decltype(&sqlite3_close)> db(raw, sqlite3_close);
+    sqlite3_busy_timeout(db.get(), 2000);
+    QUrl uri = QUrl::fromLocalFile(source);
+    uri.setScheme(QStringLiteral("file"));
+    uri.setQuery(QStringLiteral("mode=ro"));
+    sqlite3_stmt *attach = nullptr;
+    if (sqlite3_prepare_v2(db.get(), "ATTACH DATABASE ? AS src", -1, &attach, nullptr) != SQLITE_OK)
+        return false;
+    const QByteArray uriText = uri.toString(QUrl::FullyEncoded).toUtf8();
+    sqlite3_bind_text(attach, 1, uriText.constData(), int(uriText.size()), SQLITE_TRANSIENT);
+    const bool attached = sqlite3_step(attach) == SQLITE_DONE;
+    sqlite3_finalize(attach);
+    if (!attached)
+        return false;
+
+    QList<std::pair<QString, QString>> tables;  // name, creating statement
+    {
+        sqlite3_stmt *list = nullptr;
+        if (sqlite3_prepare_v2(db.get(),
+                               "SELECT name, sql FROM src.sqlite_master WHERE type = 'table' "
+                               "AND name NOT LIKE 'sqlite_%'",
+                               -1, &list, nullptr) != SQLITE_OK)
+            return false;
+        while (sqlite3_step(list) == SQLITE_ROW)
+            tables.append({QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(list, 0))),
+                           QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(list, 1)))});
+        sqlite3_finalize(list);
+    }
+    bool ok = execute(db.get(), QStringLiteral("BEGIN IMMEDIATE"));
+    for (const auto &[table, create] : tables) {
+        if (!ok)
+            break;
+        QStringList present = columnsOf(db.get(), QStringLiteral("main"), table);
+        if (!present.isEmpty() &&
+            scalar(db.get(), QStringLiteral("SELECT count(*) FROM main.%1").arg(quotedName(table))).value_or(0) > 0)
+            continue;  // there and filled: the store's own
+        if (present.isEmpty()) {
+            ok = execute(db.get(), create);
+            present = columnsOf(db.get(), QStringLiteral("main"), table);
+        }
+        QStringList shared;
+        for (const QString &column : columnsOf(db.get(), QStringLiteral("src"), table))
+            if (present.contains(column))
+                shared << quotedName(column);
+        if (ok && !shared.isEmpty())
+            ok = execute(db.get(), QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM src.%1")
+                                       .arg(quotedName(table), shared.join(QStringLiteral(", "))));
+    }
+    if (!ok) {
+        execute(db.get(), QStringLiteral("ROLLBACK"));
+        return false;
+    }
+    return execute(db.get(), QStringLiteral("COMMIT"));
 }
 
 std::optional<QList<QVariantMap>> query(const QString &databasePath, const QString &sql) {
@@ -103,6 +166,51 @@ std::optional<QList<QVariantMap>> query(const QString &databasePath, const QStri
 }
 
 }  // namespace RegionDatabase
+
+namespace StatusUtility {
+
+using RegionDatabase::importMissingTables;
+using RegionDatabase::resourcePath;
+
+bool createEditableCopyOfDatabaseIfNeeded(const QString &destName, const QString &resourceName) {
+    auto &defaults = UserDefaults::standard();
+    const QString destination = AppPaths::documents() + QLatin1Char('/') + destName;
+    const QString source = resourcePath(resourceName);
+    if (QFileInfo::exists(destination)) {
+        // Whatever stands there now belongs to the record store; a copy never replaces it.
+        // The region tables it lacks (the store made the file first, or a damaged store was
+        // started afresh) are filled in from the resource.
+        if (!source.isEmpty() && QFileInfo::exists(source) && !importMissingTables(source, destination))
+            return false;
+        if (!defaults.boolean("CopyAddressDataSuccess")) {
+            defaults.setValue("CopyAddressDataSuccess", true);
+            defaults.synchronize();
+        }
+        return true;
+    }
+    if (source.isEmpty() || !QFileInfo::exists(source))
+        return false;
+    AppPaths::ensureDir(AppPaths::documents());
+    const QString temporary = destination + QStringLiteral(".copying");
+    QFile::remove(temporary);
+    if (!QFile::copy(source, temporary))
+        return false;
+    QFile::setPermissions(temporary, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!QFile::rename(temporary, destination)) {
+        QFile::remove(temporary);
+        return false;
+    }
+    defaults.setValue("CopyAddressDataSuccess", true);
+    defaults.synchronize();
+    return true;
+}
+
+void buildDBDataFile() {
+    createEditableCopyOfDatabaseIfNeeded(QStringLiteral("lanqi.sqlite3"),
+                                         QStringLiteral("lanqi_address.sqlite"));
+}
+
+}  // namespace StatusUtility
 
 namespace ProvinceSections {
 

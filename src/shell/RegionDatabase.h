@@ -15,18 +15,26 @@ namespace RegionDatabase {
 QString resourceFolder();
 QString resourcePath(const QString &fileName);
 
-// Copies the resource into Documents/destName unless a copy is already there. The copy goes
-// to a temporary file that is renamed into place; an existing destination (which the record
-// store may have written to) is never removed. Sets "CopyAddressDataSuccess".
-bool createEditableCopyOfDatabaseIfNeeded(const QString &destName, const QString &resourceName);
-// The launch's copy: "lanqi.sqlite3" from "lanqi_address.sqlite".
-void buildDBDataFile();
-
 // Rows of a read-only query, one map per row, each value the column's text ("" for null);
 // nothing when the database cannot be opened or the statement fails.
 std::optional<QList<QVariantMap>> query(const QString &databasePath, const QString &sql);
 
+// Creates in destination each table of source that is missing or empty there and fills it
+// with the source's rows (the columns both have), in one transaction.
+bool importMissingTables(const QString &source, const QString &destination);
+
 }  // namespace RegionDatabase
+
+// The start-up copy of the region database.
+namespace StatusUtility {
+// Copies the resource into Documents/destName unless a copy is already there. The copy goes
+// to a temporary file that is renamed into place; an existing destination (which the record
+// store may have written to) is never removed; the tables of the resource it lacks, or has
+// empty, are filled in from the resource instead. Sets "CopyAddressDataSuccess".
+bool createEditableCopyOfDatabaseIfNeeded(const QString &destName, const QString &resourceName);
+// The launch's copy: "lanqi.sqlite3" from "lanqi_address.sqlite".
+void buildDBDataFile();
+}  // namespace StatusUtility
 
 // The province choice's lists.
 struct cityData {

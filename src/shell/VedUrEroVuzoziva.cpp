@@ -30,7 +30,6 @@
 #include "shell/LanQiFrontCoverViewController.h"
 #include "shell/LanQiPositionViewController.h"
 #include "shell/ScreenRegistry.h"
-#include "shell/StatusUtility.h"
 #include "shell/views/NavigationBarAdditionals.h"
 #include "shell/views/ShellArt.h"
 #include "ui/AlertView.h"
@@ -195,7 +194,6 @@ bool VedUrEroVuzoziva::applicationDidFinishLaunchingWithOptions(const QVariantMa
     step("LQURLCache");
     // 3. The region database.
     StatusUtility::buildDBDataFile();
-    RegionDatabase::buildDBDataFile();
     step("buildDBDataFile");
     // 4 to 9. The user defaults and the user record.
     prepareUserDefaults();

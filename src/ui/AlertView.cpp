@@ -133,10 +133,27 @@ int AlertView::firstOtherButtonIndex() const {
 }
 
 void AlertView::show() {
-    if (m_showing || m_dismissed)
+    if (m_showing || m_dismissed || m_waiting)
         return;
+    const bool another = !visibleAlerts().isEmpty() || !waitingAlerts().isEmpty();
     shownAlerts().append(this);
+    if (another) {
+        m_waiting = true;
+        return;
+    }
     present(Window::overlayHost());
+}
+
+void AlertView::showNextWaiting() {
+    if (!visibleAlerts().isEmpty())
+        return;
+    for (const auto &alert : shownAlerts()) {
+        if (alert && alert->m_waiting && !alert->m_dismissed) {
+            alert->m_waiting = false;
+            alert->present(Window::overlayHost());
+            return;
+        }
+    }
 }
 
 void AlertView::layoutPanel() {
@@ -213,6 +230,10 @@ void AlertView::notifyWillDismiss(int index) {
 
 void AlertView::notifyDidDismiss(int index) {
     shownAlerts().removeAll(this);
+    m_waiting = false;
+    // The next in line comes up before the delegate hears, so an alert the delegate shows
+    // now waits its turn behind it.
+    showNextWaiting();
     if (m_delegate)
         m_delegate->alertViewDidDismissWithButtonIndex(this, index);
 }
@@ -221,6 +242,14 @@ QList<AlertView *> AlertView::visibleAlerts() {
     QList<AlertView *> out;
     for (const auto &alert : shownAlerts())
         if (alert && alert->isShowing())
+            out.append(alert);
+    return out;
+}
+
+QList<AlertView *> AlertView::waitingAlerts() {
+    QList<AlertView *> out;
+    for (const auto &alert : shownAlerts())
+        if (alert && alert->m_waiting && !alert->m_dismissed)
             out.append(alert);
     return out;
 }

@@ -65,7 +65,9 @@ public:
 
 // The phone's alert: optional title and message, the cancel button at index 0 when there is
 // one, then the other buttons in order. Two buttons stand side by side (cancel on the left),
-// more stand one above the other. The alert deletes itself after it is dismissed.
+// more stand one above the other. The alert deletes itself after it is dismissed. One alert
+// is on screen at a time: one shown while another is up waits, first in first out, and
+// comes up when those before it are gone.
 class AlertView : public ButtonOverlay {
     Q_OBJECT
 public:
@@ -87,6 +89,9 @@ public:
     // The alerts on screen, oldest first (tests answer them with pressButton).
     static QList<AlertView *> visibleAlerts();
     static AlertView *topAlert();
+    // Alerts shown while another was up, in the order they will come.
+    static QList<AlertView *> waitingAlerts();
+    bool isWaiting() const { return m_waiting; }
 
 protected:
     void layoutPanel() override;
@@ -95,7 +100,10 @@ protected:
     void notifyDidDismiss(int index) override;
 
 private:
+    static void showNextWaiting();
+
     QString m_title;
     QString m_message;
     WeakDelegate<AlertViewDelegate> m_delegate;
+    bool m_waiting = false;
 };

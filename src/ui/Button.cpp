@@ -7,13 +7,12 @@
 #include "platform/Fonts.h"
 #include "ui/Label.h"
 #include "ui/ScrollView.h"
+#include "ui/TouchArbiter.h"
 #include "ui/ViewExtensions.h"
 
 namespace {
 // How far outside its bounds a finger still counts as inside, as on the phone.
 constexpr qreal kTouchSlop = 70;
-// How far a finger moves on a control before a scroll view around it may take it over.
-constexpr qreal kScrollSlop = 10;
 
 QPixmap tinted(const QPixmap &image, const QColor &tint) {
     QPixmap result(image.size());
@@ -111,7 +110,6 @@ void Control::mousePressEvent(QMouseEvent *event) {
     }
     m_tracking = true;
     m_touchInside = true;
-    m_scrollTakeover = nullptr;
     m_pressGlobal = event->globalPosition();
     setHighlighted(true);
     TouchEvent touch{event->globalPosition(), 1, true};
@@ -119,27 +117,8 @@ void Control::mousePressEvent(QMouseEvent *event) {
 }
 
 void Control::mouseMoveEvent(QMouseEvent *event) {
-    if (auto *scroll = qobject_cast<ScrollView *>(m_scrollTakeover.data())) {
-        scroll->moveTouch(event->globalPosition().toPoint());
-        return;
-    }
     if (!m_tracking) return;
     TouchEvent touch{event->globalPosition(), 1, true};
-    // A drag that a scroll view around the control can follow scrolls it instead, and the
-    // control's touch is cancelled, as on the phone.
-    if (QLineF(m_pressGlobal, event->globalPosition()).length() > kScrollSlop) {
-        for (QWidget *w = parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget()) {
-            auto *scroll = qobject_cast<ScrollView *>(w);
-            if (scroll &&
-                scroll->adoptTouch(m_pressGlobal.toPoint(), event->globalPosition().toPoint())) {
-                m_scrollTakeover = scroll;
-                m_tracking = false;
-                setHighlighted(false);
-                sendActionsForControlEvents(ControlEvent::TouchCancel, touch);
-                return;
-            }
-        }
-    }
     const bool inside = insideWithSlop(event->position());
     QPointer<Control> self(this);
     if (inside != m_touchInside)
@@ -152,12 +131,20 @@ void Control::mouseMoveEvent(QMouseEvent *event) {
         inside ? ControlEvent::TouchDragInside : ControlEvent::TouchDragOutside, touch);
 }
 
-void Control::mouseReleaseEvent(QMouseEvent *event) {
-    if (auto *scroll = qobject_cast<ScrollView *>(m_scrollTakeover.data())) {
-        m_scrollTakeover = nullptr;
-        scroll->endTouch(event->globalPosition().toPoint());
-        return;
+bool Control::event(QEvent *event) {
+    // A scroll view around took the touch over: no tap, the highlight goes.
+    if (event->type() == TouchArbiter::cancelEventType()) {
+        if (m_tracking) {
+            m_tracking = false;
+            setHighlighted(false);
+            sendActionsForControlEvents(ControlEvent::TouchCancel, TouchEvent{m_pressGlobal, 1, true});
+        }
+        return true;
     }
+    return QWidget::event(event);
+}
+
+void Control::mouseReleaseEvent(QMouseEvent *event) {
     if (!m_tracking) return;
     m_tracking = false;
     const bool inside = insideWithSlop(event->position());

@@ -79,6 +79,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *) override;
     void mouseReleaseEvent(QMouseEvent *) override;
     void changeEvent(QEvent *) override;
+    bool event(QEvent *) override;
 
 private:
     struct Target {
@@ -89,7 +90,6 @@ private:
     };
     bool insideWithSlop(const QPointF &pos) const;
     std::vector<Target> m_targets;
-    QPointer<QWidget> m_scrollTakeover;  // the scroll view that took the touch over
     QPointF m_pressGlobal;
     bool m_selected = false;
     bool m_highlighted = false;

@@ -116,18 +116,32 @@ void NavigationBar::layoutItem() {
     if (QWidget *right = m_item->rightBarView())
         place(right, false);
 
-    const int side = qMax(leftEdge, w - rightEdge);
+    // The title goes between the items: centred on the bar where there is room, else pushed
+    // away from the item it would cover, and never wider than the room (elided with "…").
+    const int room = qMax(0, rightEdge - leftEdge);
+    auto fit = [&](int wanted) {
+        const int width = qMin(wanted, room);
+        const int x = qBound(leftEdge, (w - width) / 2, rightEdge - width);
+        return std::pair{x, width};
+    };
     if (QWidget *titleView = m_item->titleView()) {
         m_titleLabel->hide();
         titleView->setParent(this);
         QSize s = titleView->size().isEmpty() ? titleView->sizeHint() : titleView->size();
-        titleView->setGeometry((w - s.width()) / 2, (Height - s.height()) / 2, s.width(), s.height());
+        // A view this bar narrowed keeps asking for its own width at the next layout.
+        if (titleView->property("lanqi_fittedWidth").toInt() == s.width())
+            s.setWidth(titleView->property("lanqi_wantedWidth").toInt());
+        const auto [x, width] = fit(s.width());
+        titleView->setGeometry(x, (Height - s.height()) / 2, width, s.height());
+        titleView->setProperty("lanqi_wantedWidth", s.width());
+        titleView->setProperty("lanqi_fittedWidth", width);
         titleView->show();
         m_shown.append(titleView);
     } else {
-        m_titleLabel->setText(QFontMetrics(m_titleLabel->font())
-                                  .elidedText(m_item->title(), Qt::ElideRight, qMax(40, w - 2 * side)));
-        m_titleLabel->setGeometry(side, 0, qMax(40, w - 2 * side), Height);
+        const QFontMetrics metrics(m_titleLabel->font());
+        const auto [x, width] = fit(metrics.horizontalAdvance(m_item->title()) + 2);
+        m_titleLabel->setText(metrics.elidedText(m_item->title(), Qt::ElideRight, width));
+        m_titleLabel->setGeometry(x, 0, width, Height);
         m_titleLabel->show();
     }
 }

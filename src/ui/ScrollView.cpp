@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/Clock.h"
+#include "ui/TouchArbiter.h"
 #include "ui/ViewAnimation.h"
 
 namespace {
@@ -300,6 +301,7 @@ void ScrollView::touchMove(const QPoint &global) {
         if (horizontalMove && !canHorizontal && !m_swipeHandled) {
             m_swipeHandled = swiped(m_pressPos, delta.x());
             if (m_swipeHandled) {
+                TouchArbiter::instance().noteTaken();
                 pressCancelled();
                 return;
             }
@@ -316,6 +318,7 @@ void ScrollView::touchMove(const QPoint &global) {
                     m_pressed = false;
                     m_tracking = false;
                     m_handoff = outer;
+                    TouchArbiter::instance().noteTaken();
                     outer->touchDown(m_pressGlobal);
                     outer->touchMove(global);
                     return;
@@ -324,6 +327,7 @@ void ScrollView::touchMove(const QPoint &global) {
         }
         if (!m_scrollEnabled || m_swipeHandled) return;
         pressCancelled();
+        TouchArbiter::instance().noteTaken();
         beginDragging();
     }
     QPointF target = m_pressOffset;

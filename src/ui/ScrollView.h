@@ -107,6 +107,7 @@ protected:
     void paintEvent(QPaintEvent *) override;
 
 private:
+    friend class TouchArbiter;
     QPointF clamped(const QPointF &offset) const;
     bool canScrollVertically() const;
     bool canScrollHorizontally() const;

@@ -6,18 +6,45 @@
 
 #include "platform/Animations.h"
 #include "ui/NavigationController.h"
+#include "ui/TouchArbiter.h"
 
 namespace {
 constexpr int PanThreshold = 80;
 constexpr double SlideSeconds = 0.3;
-}
+
+class LedgeCatcher : public QWidget {
+public:
+    LedgeCatcher(SidePanelController *panel) : QWidget(panel), m_panel(panel) {
+        setObjectName("lanqi_sidePanelLedge");
+        hide();
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent *) override {
+        if (m_panel) m_panel->closeRight(true);
+    }
+
+private:
+    QPointer<SidePanelController> m_panel;
+};
+}  // namespace
 
 SidePanelController::SidePanelController(ViewController *center, ViewController *right,
                                          QWidget *parent)
     : ViewController(parent) {
     setCenterController(center);
     setRightController(right);
+    m_ledgeCatcher = new LedgeCatcher(this);
     qApp->installEventFilter(this);
+}
+
+void SidePanelController::placeLedge() {
+    if (!m_ledgeCatcher) return;
+    const bool shown = m_open && m_ledge > 0 && m_center;
+    m_ledgeCatcher->setGeometry(0, 0, m_ledge, height());
+    m_ledgeCatcher->setVisible(shown);
+    if (shown) m_ledgeCatcher->raise();
 }
 
 void SidePanelController::setCenterController(ViewController *controller) {
@@ -72,6 +99,7 @@ void SidePanelController::setRightLedge(int points) {
         m_right->setGeometry(m_ledge, 0, width() - m_ledge, height());
     if (m_center)
         m_center->setGeometry(centerFrame(m_open));
+    placeLedge();
 }
 
 QRect SidePanelController::centerFrame(bool open) const {
@@ -93,6 +121,7 @@ void SidePanelController::openRight(bool animated) {
     if (m_delegate)
         m_delegate->sidePanelWillOpenRight(this);
     m_open = true;
+    placeLedge();
     m_right->setGeometry(m_ledge, 0, width() - m_ledge, height());
     m_right->show();
     m_right->lower();
@@ -112,6 +141,7 @@ void SidePanelController::closeRight(bool animated) {
     if (!m_open)
         return;
     m_open = false;
+    placeLedge();
     const bool visible = appearance() == Appearance::Appeared;
     if (m_right && visible)
         m_right->beginAppearanceTransition(false, animated);
@@ -172,6 +202,7 @@ void SidePanelController::resizeEvent(QResizeEvent *event) {
         m_center->setGeometry(centerFrame(m_open));
     if (m_right)
         m_right->setGeometry(m_ledge, 0, width() - m_ledge, height());
+    placeLedge();
 }
 
 bool SidePanelController::eventFilter(QObject *watched, QEvent *event) {
@@ -192,10 +223,20 @@ bool SidePanelController::eventFilter(QObject *watched, QEvent *event) {
     if (!m_dragging)
         return false;
     m_dragging = false;
+    // A drag some scroll view followed (a carousel, a list) is not the panel's.
+    if (TouchArbiter::instance().touchTaken())
+        return false;
     const qreal dx = mouse->globalPosition().x() - m_dragStart.x();
-    if (!m_open && dx < -PanThreshold)
+    const bool opens = !m_open && dx < -PanThreshold;
+    const bool closes = m_open && dx > PanThreshold;
+    if (!opens && !closes)
+        return false;
+    // The pan was the panel's: the touched content loses its touch instead of seeing a tap.
+    QEvent cancel(TouchArbiter::cancelEventType());
+    QCoreApplication::sendEvent(widget, &cancel);
+    if (opens)
         openRight(true);
-    else if (m_open && dx > PanThreshold)
+    else
         closeRight(true);
-    return false;
+    return true;
 }

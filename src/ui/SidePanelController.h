@@ -15,7 +15,8 @@ public:
 
 // The side-panel container: a centre screen that slides left to uncover a right panel,
 // leaving `rightLedge` points of the centre in view. With panning on, dragging the centre
-// more than 80 points left opens the panel, and right closes it.
+// more than 80 points left opens the panel (unless a scroll view took the drag). While open,
+// a tap or a drag on the centre's ledge closes it, whatever the panning mode.
 class SidePanelController : public ViewController {
     Q_OBJECT
 public:
@@ -65,6 +66,7 @@ protected:
 
 private:
     QRect centerFrame(bool open) const;
+    void placeLedge();
 
     QPointer<ViewController> m_center;
     QPointer<ViewController> m_right;
@@ -75,4 +77,6 @@ private:
     WeakDelegate<SidePanelDelegate> m_delegate;
     bool m_dragging = false;
     QPointF m_dragStart;
+    // Covers the centre's visible strip while the panel is open: a tap or drag there closes.
+    QPointer<QWidget> m_ledgeCatcher;
 };

@@ -10,9 +10,11 @@
 #include "platform/Animations.h"
 #include "platform/DeviceInfo.h"
 #include "platform/Fonts.h"
+#include "platform/NetworkActivity.h"
 #include "ui/NavigationController.h"
 #include "ui/SidePanelController.h"
 #include "ui/TabBarController.h"
+#include "ui/ViewExtensions.h"
 
 // ---- NavigationItem ----
 
@@ -395,6 +397,18 @@ Window::Window(QWidget *parent) : QWidget(parent) {
     m_content = new QWidget(this);
     m_content->setObjectName("windowContent");
     m_content->setGeometry(0, StatusBarHeight, width(), height() - StatusBarHeight);
+    auto *spinner = new ActivityIndicatorView(1, this);
+    spinner->setObjectName("networkActivityIndicator");
+    spinner->setGeometry(100, 3, 14, 14);  // after the carrier, as on the phone
+    m_networkActivity = spinner;
+    const auto showActivity = [spinner](bool busy) {
+        if (busy)
+            spinner->startAnimating();
+        else
+            spinner->stopAnimating();
+    };
+    connect(&NetworkActivity::shared(), &NetworkActivity::busyChanged, spinner, showActivity);
+    showActivity(NetworkActivity::shared().isBusy());
     allWindows().append(this);
 }
 

@@ -197,6 +197,7 @@ protected:
 private:
     QWidget *m_content = nullptr;
     QPointer<ViewController> m_root;
+    QWidget *m_networkActivity = nullptr;  // the status strip's spinner while transfers run
 };
 
 // The containers' own moves: over `seconds` when animations are on, at once otherwise; `done`

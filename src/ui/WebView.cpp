@@ -1,9 +1,12 @@
 #include "ui/WebView.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <unistd.h>
 #include <QFile>
 #include <QImage>
 #include <QNetworkAccessManager>
+#include <QNetworkCookie>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
@@ -11,9 +14,17 @@
 #include <QStringDecoder>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QWebEngineCookieStore>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
 
+#include "platform/AppPaths.h"
 #include "platform/Clock.h"
 #include "platform/Fonts.h"
+#include "ui/AlertView.h"
 
 namespace {
 
@@ -92,6 +103,53 @@ private:
     WebView *m_owner;
 };
 
+namespace {
+struct LoginCookies {
+    QUrl apiBase;
+    std::function<QString()> header;
+};
+LoginCookies &loginCookies() {
+    static LoginCookies cookies;
+    return cookies;
+}
+bool sameOrigin(const QUrl &a, const QUrl &b) {
+    return !a.host().isEmpty() && a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
+           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
+           a.port(a.scheme() == "https" ? 443 : 80) == b.port(b.scheme() == "https" ? 443 : 80);
+}
+QString loginCookieHeaderFor(const QUrl &url) {
+    const LoginCookies &cookies = loginCookies();
+    if (!cookies.header || !sameOrigin(url, cookies.apiBase))
+        return {};
+    return cookies.header();
+}
+}  // namespace
+
+// The engine's page: every navigation it would make on its own is put to the web view.
+class EnginePage : public QWebEnginePage {
+public:
+    EnginePage(QWebEngineProfile *profile, WebView *owner) : QWebEnginePage(profile, owner), m_owner(owner) {}
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override {
+        return m_owner->engineNavigation(url, int(type), isMainFrame);
+    }
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &, int,
+                                  const QString &) override {}
+    // Nothing a page does may block the window: its alert is the kit's own, and questions
+    // that need an answer at once are answered no.
+    void javaScriptAlert(const QUrl &, const QString &message) override {
+        (new AlertView(QString(), message, nullptr, QStringLiteral("确定")))->show();
+    }
+    bool javaScriptConfirm(const QUrl &, const QString &) override { return false; }
+    bool javaScriptPrompt(const QUrl &, const QString &, const QString &, QString *) override {
+        return false;
+    }
+
+private:
+    WebView *m_owner;
+};
+
 // ---- NetworkWebPageLoader ----
 
 NetworkWebPageLoader::NetworkWebPageLoader() : m_manager(std::make_unique<QNetworkAccessManager>()) {}
@@ -124,6 +182,9 @@ int NetworkWebPageLoader::load(const WebRequest &request, std::function<void(con
     }
     for (const auto &header : request.headers)
         r.setRawHeader(header.first, header.second);
+    // The login travels to the API host's pages only.
+    if (const QString cookie = loginCookieHeaderFor(request.url); !cookie.isEmpty())
+        r.setRawHeader("Cookie", cookie.toUtf8());
     QNetworkReply *reply;
     if (request.method == "GET")
         reply = m_manager->get(r);
@@ -252,6 +313,8 @@ void WebView::setLoader(std::shared_ptr<WebPageLoader> loader) {
 void WebView::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
     m_browser->setGeometry(rect());
+    if (m_engine)
+        m_engine->setGeometry(rect());
 }
 
 WebRequest WebView::request() const {
@@ -303,6 +366,10 @@ void WebView::stopLoading() {
     if (m_pendingId >= 0 && m_loader)
         m_loader->cancel(m_pendingId);
     m_pendingId = -1;
+    if (m_page && (m_renderPending || m_engineDriven))
+        m_page->triggerAction(QWebEnginePage::Stop);
+    m_renderPending = false;
+    m_engineDriven = false;
     if (m_loading) {
         m_loading = false;
         fail(urlError(-999, QStringLiteral("cancelled")));
@@ -318,6 +385,8 @@ void WebView::navigate(const Entry &entry, int type, int historyIndex) {
     if (m_pendingId >= 0 && m_loader)
         m_loader->cancel(m_pendingId);
     m_pendingId = -1;
+    m_renderPending = false;
+    m_engineDriven = false;
     m_loading = true;
     if (m_delegate)
         m_delegate->webViewDidStartLoad(this);
@@ -427,12 +496,208 @@ void WebView::commit(const Entry &entry, int historyIndex, const QUrl &shownUrl,
     m_browser->setHtml(withoutScripts(html));
     m_browser->document()->setDocumentMargin(8);  // a page body's default margin
     m_browser->verticalScrollBar()->setValue(0);
+    // HTML text handed in runs no script; a page loaded by its address does.
+    render(html, shownUrl, !entry.isHtml);
+}
+
+void WebView::finish() {
     m_loading = false;
     QPointer<WebView> guard = this;
     if (m_delegate)
         m_delegate->webViewDidFinishLoad(this);
     if (guard)
         emit loadFinished();
+}
+
+QWebEngineProfile *WebView::profile() {
+    static QHash<QString, QPointer<QWebEngineProfile>> profiles;
+    const QString folder = AppPaths::caches() + QStringLiteral("/WebKit");
+    QPointer<QWebEngineProfile> &profile = profiles[folder];
+    if (!profile) {
+        AppPaths::ensureDir(folder);
+        profile = new QWebEngineProfile(QStringLiteral("lanqi"), qApp);
+        profile->setPersistentStoragePath(folder);
+        profile->setCachePath(folder + QStringLiteral("/Cache"));
+        profile->setHttpUserAgent(profile->httpUserAgent() + QStringLiteral(" lanqi/2.0"));
+        // Pages that name no font read in the shop's own (Chinese falls back to its CJK face).
+        QWebEngineSettings *settings = profile->settings();
+        settings->setFontFamily(QWebEngineSettings::StandardFont, QStringLiteral("Liberation Sans"));
+        settings->setFontFamily(QWebEngineSettings::SansSerifFont, QStringLiteral("Liberation Sans"));
+        settings->setFontSize(QWebEngineSettings::DefaultFontSize, 14);
+    }
+    return profile;
+}
+
+void WebView::prepareEngineEnvironment() {
+    auto setDefault = [](const char *name, const QByteArray &value) {
+        if (!qEnvironmentVariableIsSet(name))
+            qputenv(name, value);
+    };
+    setDefault("QT_QUICK_BACKEND", "software");
+    setDefault("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --disable-logging");
+    if (::geteuid() == 0)
+        setDefault("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+void WebView::setLoginCookieSource(const QUrl &apiBase, std::function<QString()> cookieHeader) {
+    loginCookies() = LoginCookies{apiBase, std::move(cookieHeader)};
+}
+
+void WebView::render(const QString &html, const QUrl &base, bool scripts) {
+    QWebEngineProfile *engineProfile = profile();
+    if (!m_engine) {
+        m_engine = new QWebEngineView(this);
+        m_engine->setObjectName("webEngineView");
+        m_page = new EnginePage(engineProfile, this);
+        m_engine->setPage(m_page);
+        m_engine->setGeometry(rect());
+        connect(m_page, &QWebEnginePage::loadFinished, this, &WebView::engineLoadFinished);
+    }
+    // The login cookies, for the API host alone, as the page's own requests will need them.
+    const QUrl origin = loginCookies().apiBase;
+    if (const QString header = loginCookieHeaderFor(origin); !header.isEmpty()) {
+        for (const QString &pair : header.split(';', Qt::SkipEmptyParts)) {
+            const qsizetype eq = pair.indexOf('=');
+            if (eq <= 0)
+                continue;
+            QNetworkCookie cookie(pair.left(eq).trimmed().toUtf8(), pair.mid(eq + 1).trimmed().toUtf8());
+            cookie.setPath(QStringLiteral("/"));
+            engineProfile->cookieStore()->setCookie(cookie, origin);
+        }
+    }
+    QWebEngineSettings *settings = m_page->settings();
+    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, scripts);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    settings->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+    settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    const QUrl pageBase = base.isLocalFile() || base.isEmpty() ? QUrl("about:blank") : base;
+    m_renderPending = true;
+    m_page->setHtml(html, pageBase);
+    m_browser->hide();
+    m_engine->show();
+    m_engine->raise();
+}
+
+void WebView::engineLoadFinished(bool ok) {
+    if (m_engineDriven) {
+        m_engineDriven = false;
+        if (!ok) {
+            m_loading = false;
+            fail(urlError(-1009, QStringLiteral("the page could not be loaded")));
+            return;
+        }
+        // The engine sent a form itself: its answer is the page shown now.
+        while (m_history.size() > m_index + 1)
+            m_history.removeLast();
+        m_history.append(Entry{WebRequest(m_page->url())});
+        m_index = int(m_history.size()) - 1;
+        m_url = m_page->url();
+        m_html.clear();
+        finish();
+        return;
+    }
+    // A page handed over and then replaced ends unfinished; the one that follows counts.
+    if (!m_renderPending || !ok)
+        return;
+    m_renderPending = false;
+    finish();
+}
+
+bool WebView::engineNavigation(const QUrl &url, int engineType, bool mainFrame) {
+    const QString scheme = url.scheme().toLower();
+    if (scheme == "file" || scheme == "qrc")
+        return false;
+    // The page this view handed over, and scrolling within the page shown.
+    if (mainFrame && m_renderPending && scheme == "data")
+        return true;
+    if (scheme == "about" || scheme == "data")
+        return !mainFrame;
+    if (mainFrame && url.hasFragment() &&
+        url.adjusted(QUrl::RemoveFragment) == m_url.adjusted(QUrl::RemoveFragment))
+        return true;
+    int type = NavigationTypeOther;
+    switch (QWebEnginePage::NavigationType(engineType)) {
+    case QWebEnginePage::NavigationTypeLinkClicked:
+        type = NavigationTypeLinkClicked;
+        break;
+    case QWebEnginePage::NavigationTypeFormSubmitted:
+        type = NavigationTypeFormSubmitted;
+        break;
+    case QWebEnginePage::NavigationTypeBackForward:
+        type = NavigationTypeBackForward;
+        break;
+    case QWebEnginePage::NavigationTypeReload:
+        type = NavigationTypeReload;
+        break;
+    default:
+        break;
+    }
+    if (scheme != "http" && scheme != "https")
+        return false;
+    // Frames inside the page and the redirects of a form the engine sends: asked, then
+    // left to the engine.
+    const bool redirect = QWebEnginePage::NavigationType(engineType) == QWebEnginePage::NavigationTypeRedirect;
+    if (!mainFrame || (redirect && m_engineDriven)) {
+        const bool ok = !m_delegate || m_delegate->webViewShouldStartLoadWithRequest(this, WebRequest(url), type);
+        if (!ok && mainFrame) {
+            m_engineDriven = false;
+            QMetaObject::invokeMethod(this, [this] {
+                m_loading = false;
+                fail(Error{QStringLiteral("WebKitErrorDomain"), 102, QStringLiteral("Frame load interrupted")});
+            }, Qt::QueuedConnection);
+        }
+        return ok;
+    }
+    // A form's body is the engine's to send: asked here, then sent by the engine.
+    if (type == NavigationTypeFormSubmitted) {
+        WebRequest request(url);
+        request.method = "POST";
+        if (m_delegate && !m_delegate->webViewShouldStartLoadWithRequest(this, request, type))
+            return false;
+        ++m_generation;
+        m_renderPending = false;
+        m_engineDriven = true;
+        m_loading = true;
+        if (m_delegate)
+            m_delegate->webViewDidStartLoad(this);
+        emit loadStarted();
+        return true;
+    }
+    // Everything else a page does on its own (links, scripts moving the location, history
+    // steps) goes the view's own way: asked, fetched, then shown.
+    QPointer<WebView> guard = this;
+    QMetaObject::invokeMethod(this, [guard, url, type] {
+        if (!guard)
+            return;
+        if (type == NavigationTypeLinkClicked) {
+            guard->clickLink(url);
+        } else if (type == NavigationTypeReload) {
+            guard->reload();
+        } else if (type == NavigationTypeBackForward) {
+            // The engine's own history is not the view's; the view's back step is meant.
+            guard->goBack();
+        } else {
+            guard->navigate(Entry{WebRequest(url)}, type, -1);
+        }
+    }, Qt::QueuedConnection);
+    return false;
+}
+
+void WebView::evaluateJavaScript(const QString &script, std::function<void(const QVariant &)> done) {
+    if (!m_page) {
+        QMetaObject::invokeMethod(this, [done] { done(QVariant()); }, Qt::QueuedConnection);
+        return;
+    }
+    QPointer<WebView> guard = this;
+    // The application's own world: it sees the page's document even where the page's own
+    // scripts are off.
+    m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld, [guard, done](const QVariant &value) {
+        if (guard)
+            done(value);
+    });
 }
 
 void WebView::fail(const Error &error) {

@@ -15,6 +15,8 @@
 class QNetworkAccessManager;
 class QNetworkReply;
 class QTextBrowser;
+class QWebEngineView;
+class EnginePage;
 
 // What a web view asks to load.
 struct WebRequest {
@@ -112,11 +114,13 @@ public:
     virtual void webViewDidFailLoadWithError(WebView *, const Error &) {}
 };
 
-// A web view that shows pages without running them: the HTML is laid out by QTextBrowser,
-// no script in a page ever runs, and the few page queries the screens make (such as the
-// body's text) are answered from the loaded document. Every top-level load, link tap,
-// redirect, history step and reload is put to the delegate first. Only http(s) pages load;
-// local files are never read, and images come through the same loader.
+// A web view over Qt WebEngine. Top-level pages come through the loader (so every load,
+// link tap, redirect, history step, reload and in-page navigation is put to the delegate
+// first) and are shown by the engine, which runs their scripts and styles. HTML text handed
+// in (loadHTMLString) renders with JavaScript off and a non-file base. Only http(s) pages
+// load; no page reads local files. The finish callback comes once the engine has the page.
+// Page queries run in the page through evaluateJavaScript; the older synchronous query
+// answers the common ones from the page as loaded (before its scripts ran).
 class WebView : public QWidget {
     Q_OBJECT
 public:
@@ -163,6 +167,21 @@ public:
     // "document.location.href", "document.body.scrollHeight", ...); anything else answers an
     // empty text and runs nothing.
     QString stringByEvaluatingJavaScriptFromString(const QString &script) const;
+    // Runs script in the page shown and answers its value through done, on the main thread
+    // (an invalid value when no page is shown or the view went away).
+    void evaluateJavaScript(const QString &script, std::function<void(const QVariant &)> done);
+    // The engine's view, made with the first page shown.
+    QWebEngineView *engineView() const { return m_engine; }
+
+    // The API client's login cookies (a "Cookie" header text of the moment): sent with the
+    // page loads of the API host and put into the engine's profile for that host alone.
+    static void setLoginCookieSource(const QUrl &apiBase, std::function<QString()> cookieHeader);
+    // Sets what the engine needs before the application object exists: the software scene
+    // graph and no GPU (headless machines), and no sandbox when running as root, where the
+    // engine refuses to start with it. Variables already set are left alone.
+    static void prepareEngineEnvironment();
+    // The engine's persistent profile of the current app container (Library/Caches/WebKit).
+    static class QWebEngineProfile *profile();
     QSize sizeThatFits(const QSize &size) const;
 
     bool scalesPageToFit() const { return m_scalesToFit; }
@@ -190,12 +209,17 @@ private:
         QString html;
     };
     friend class WebPageView;
+    friend class EnginePage;
 
     void navigate(const Entry &entry, int type, int historyIndex);
     void fetch(const WebRequest &request, int historyIndex, int redirects);
     void commit(const Entry &entry, int historyIndex, const QUrl &shownUrl, const QString &html);
     void fail(const Error &error);
     QVariant imageFor(const QUrl &url);
+    void render(const QString &html, const QUrl &base, bool scripts);
+    bool engineNavigation(const QUrl &url, int engineType, bool mainFrame);
+    void engineLoadFinished(bool ok);
+    void finish();
 
     QTextBrowser *m_browser;
     std::shared_ptr<WebPageLoader> m_loader;
@@ -211,4 +235,8 @@ private:
     int m_dataDetectors = 0;
     QHash<QUrl, QImage> m_images;
     QHash<QUrl, int> m_imageLoads;
+    QWebEngineView *m_engine = nullptr;
+    EnginePage *m_page = nullptr;
+    bool m_renderPending = false;  // the engine is taking a page we handed it
+    bool m_engineDriven = false;   // a form post the engine sends itself
 };

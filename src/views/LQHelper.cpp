@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QTimeZone>
@@ -10,7 +11,9 @@
 #include "platform/Analytics.h"
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
+#include "partners/WeChat.h"
 #include "ui/AlertView.h"
+#include "ui/ImageExtensions.h"
 #include "ui/ViewAnimation.h"
 #include <QPainterPath>
 #include "views/ViewShellHooks.h"
@@ -203,4 +206,15 @@ std::optional<QList<LQ_OrderItemProductData>> LQHelper::filterOrderConfirmGoods(
         if (line.sub_status() == u"0") waiting.append(line);
     if (waiting.isEmpty()) return std::nullopt;
     return waiting;
+}
+
+bool LQHelper::QQWeiXinShare(QObject *, const QPixmap &shareImage) {
+    WeChatSendMessageRequest request;
+    request.bText = false;
+    request.scene = WeChatSceneSession;
+    const QPixmap source = shareImage.isNull() ? Extend::noCacheImageNamed(QStringLiteral("com_load_200x125.png")) : shareImage;
+    request.message.setThumbImage(UIImage_Additions::imageWithImageSimpleScaledSize(source, QSizeF(150, 150)).toImage());
+    QFile file(Bundle::resourcePath(QStringLiteral("weixinshare.jpg")));
+    request.message.mediaObject = WeChatImageObject{file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray()};
+    return WeChatApi::sendReq(request);
 }

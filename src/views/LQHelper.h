@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QPixmap>
 #include <QString>
 #include <optional>
 
@@ -58,6 +59,10 @@ public:
 
     // A one-button ("确定") alert without a callback.
     static void alertWithTitle(const QString &title, const QString &message);
+    // A WeChat image message to a chat: the thumbnail is image (or the bundle's
+    // "com_load_200x125.png") at 150 x 150, the picture "weixinshare.jpg". Answers whether
+    // WeChat took it. The first argument is not used.
+    static bool QQWeiXinShare(QObject *sender, const QPixmap &shareImage);
     // The lines whose sub_status is "0", in order; none when there is none.
     static std::optional<QList<LQ_OrderItemProductData>> filterOrderConfirmGoods(
         const QList<LQ_OrderItemProductData> &lines);

@@ -35,7 +35,6 @@ void BadgeView::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QString text = QString::asprintf("%d", m_badgeValue);
-    const qreal textWidth = text.size() * 8;
     const qreal width = backgroundWidth(m_badgeValue);
     const QRectF background(0, 0, width, 24);
     if (!m_bgImage.isNull()) {
@@ -47,8 +46,8 @@ void BadgeView::paintEvent(QPaintEvent *) {
     }
     painter.setPen(Color::whiteColor());
     painter.setFont(Fonts::named(QStringLiteral("Helvetica-Bold"), 14));
-    painter.drawText(QRectF((width - textWidth) / 2, 1.5, textWidth, 24),
-                     Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text);
+    // Centred in the badge at every width, whatever the font's own line spacing.
+    painter.drawText(background, Qt::AlignCenter | Qt::TextDontClip, text);
 }
 
 // ---- BadgeViewForDetail

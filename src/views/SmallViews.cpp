@@ -10,6 +10,7 @@
 #include "ui/Color.h"
 #include "ui/ImageExtensions.h"
 #include "ui/Label.h"
+#include "ui/TouchArbiter.h"
 
 // ---- LQTouchImageView
 
@@ -59,6 +60,14 @@ void LQTouchImageView::mouseReleaseEvent(QMouseEvent *event) {
         if (auto *d = m_delegate.get()) d->imageViewWasTapped(this);
     }
     if (auto *d = m_delegate.get()) d->imageViewStoppedTracking(this);
+}
+
+bool LQTouchImageView::event(QEvent *event) {
+    if (event->type() == TouchArbiter::cancelEventType()) {
+        touchesCancelled();
+        return true;
+    }
+    return ImageView::event(event);
 }
 
 void LQTouchImageView::touchesCancelled() {

@@ -6,13 +6,15 @@ namespace {
 
 class CacheFlagsTest : public ApiTest {
 protected:
-    // One ordinary request that stores its answer.
+    // One request with a cache flag: it stores its good answer once the screen has it.
     void storeAnswer(const QByteArray &body, QList<QByteArray> cookies = {}) {
         script("test/probe.json", 200, body, std::move(cookies));
         RecordingDelegate delegate;
         ProbeAction action(&delegate);
-        action.startCached(0, 0);
+        action.startCached(1, 0);
         ASSERT_TRUE(finish(action));
+        ASSERT_TRUE(TestSupport::waitUntil(
+            [&] { return LQURLCache::sharedURLCache()->isCachedForRequest(action.request()); }));
         LQURLCache::sharedURLCache()->waitForPendingWrites();
     }
 };

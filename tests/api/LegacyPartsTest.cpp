@@ -52,6 +52,31 @@ TEST_F(LegacyEngineSandboxTest, PostsFormWithTheStoredCookieAndAnswersTheTarget)
     EXPECT_EQ(server.requests().first().cookie("platform"), "iphone");
 }
 
+TEST_F(LegacyEngineSandboxTest, ATimedOutRequestGoesAgainWhileItHasRetries) {
+    for (const int retries : {0, 1}) {
+        server.clearRequests();
+        // The first answer comes too late; a second sending is answered at once.
+        server.script("test/slow.json", ScriptedReply{200, envelope("1", "", "late"), 2000});
+        server.script("test/slow.json", ScriptedReply{200, envelope("1", "", "again"), 0});
+        YKHttpEngine engine;
+        engine.m_timeInterval_timeout = 0.2;
+        engine.m_int_numberOfTimesToRetryOnTimeout = retries;
+        Receiver receiver;
+        const int id = engine.startDefaultAsynchronousRequest(server.baseUrl() + "test/slow.json", {{"k", "v"}},
+                                                              &receiver, "done", "fail");
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return !engine.findRequestByRequestID(id); }, 10000));
+        if (retries == 0) {
+            EXPECT_TRUE(receiver.failed);
+            EXPECT_EQ(server.requests().size(), 1);
+        } else {
+            EXPECT_TRUE(receiver.text.contains("again"));
+            ASSERT_EQ(server.requests().size(), 2);
+            EXPECT_EQ(server.requests().last().field("k"), "v");
+        }
+        server.clearScripts();
+    }
+}
+
 TEST_F(LegacyEngineSandboxTest, UtilityLoadsSynchronouslyAndThroughATargetHelper) {
     script("test/sync.json", 200, envelope("1", "", "sync"));
     const auto text = YKHttpRequest::loadUrlString(server.baseUrl() + "test/sync.json", {{"a", "1"}},

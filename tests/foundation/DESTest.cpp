@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "foundation/DESOBJ.h"
+#include "platform/AppPaths.h"
+#include "platform/Environment.h"
 #include "platform/Settings.h"
+#include "support/TestSupport.h"
 
 namespace {
 const QString key = "k3y!abcd";
@@ -73,10 +76,18 @@ TEST(DES, FailuresAreNeverText) {
     }
 }
 
-TEST(DES, ApplicationKeyIsASetting) {
-    EXPECT_GE(DESOBJ::applicationKey().toUtf8().size(), 8);
+TEST(DES, ApplicationKeyIsASettingWithNothingBuiltIn) {
+    // The test harness hands every test its generated demo key.
+    EXPECT_EQ(DESOBJ::applicationKey(), TestSupport::demoDesKey());
+    EXPECT_TRUE(DESOBJ::hasApplicationKey());
     Settings::current().setOverride(Settings::DesKey, "deploy01");
     EXPECT_EQ(DESOBJ::applicationKey(), "deploy01");
+    Settings::current().setOverride(Settings::DesKey, "short");
+    EXPECT_FALSE(DESOBJ::hasApplicationKey());
+    // Settings that name no key: no key at all, never a default.
+    Environment::current().settings = std::make_shared<Settings>(AppPaths::preferences() + "/settings.plist");
+    EXPECT_TRUE(DESOBJ::applicationKey().isEmpty());
+    EXPECT_FALSE(DESOBJ::hasApplicationKey());
 }
 
 TEST(DES, UrlEncoding) {

@@ -6,7 +6,7 @@
 #include <QDirIterator>
 
 #include "ModelTestSupport.h"
-#include "models/ModelExercise.h"
+#include "support/ModelExercise.h"
 #include "models/Models.h"
 
 namespace {

@@ -56,6 +56,8 @@ protected:
     void TearDown() override {
         m_app.reset();
         m_window.reset();
+        for (AlertView *alert : AlertView::waitingAlerts())
+            alert->dismissWithClickedButtonIndex(0, false);
         for (AlertView *alert : AlertView::visibleAlerts())
             alert->dismissWithClickedButtonIndex(0, false);
         TestSupport::processEvents();

@@ -3,6 +3,7 @@
 #include "shell/PlaceholderScreens.h"
 #include "shell/ScreenRegistry.h"
 #include "ui/SidePanelController.h"
+#include "views/Labels.h"
 
 namespace {
 
@@ -165,7 +166,7 @@ TEST_F(TabBarTest, TheLotteryJoinScreenLeavesTabZeroForALoggedOutUser) {
 }
 
 TEST_F(TabBarTest, TheCartBadgeFollowsTheNumberAndTheBar) {
-    CartBadgeView *badge = tabs()->m_badgeView();
+    BadgeView *badge = tabs()->m_badgeView();
     ASSERT_NE(badge, nullptr);
     EXPECT_EQ(badge->geometry(), QRect(225, 1, 100, 30));
     EXPECT_FALSE(badge->isVisible());

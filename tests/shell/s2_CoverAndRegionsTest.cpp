@@ -86,7 +86,7 @@ TEST(S2RegionDatabase, CopiesOnceAndNeverReplacesTheStoresFile) {
     auto &defaults = UserDefaults::standard();
     const QString destination = AppPaths::documents() + "/lanqi.sqlite3";
     ASSERT_FALSE(RegionDatabase::resourceFolder().isEmpty());
-    RegionDatabase::buildDBDataFile();
+    StatusUtility::buildDBDataFile();
     ASSERT_TRUE(QFile::exists(destination));
     EXPECT_TRUE(defaults.boolean("CopyAddressDataSuccess"));
     const auto provinces = RegionDatabase::query(
@@ -101,7 +101,7 @@ TEST(S2RegionDatabase, CopiesOnceAndNeverReplacesTheStoresFile) {
         file.write("written by the store");
     }
     defaults.remove("CopyAddressDataSuccess");
-    RegionDatabase::buildDBDataFile();
+    StatusUtility::buildDBDataFile();
     QFile file(destination);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("written by the store"));

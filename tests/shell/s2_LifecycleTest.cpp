@@ -24,8 +24,13 @@ protected:
                                          {"url", "https://example.invalid/app"},
                                          {"text", "修复了一些问题"}});
     }
-    // The alerts of the lifecycle (the home screen may raise its own meanwhile).
+    // The alerts of the lifecycle (the home screen may raise its own meanwhile: alerts come one
+    // at a time, so the home's are answered first to let the lifecycle's come up).
     QList<AlertView *> ours() const {
+        while (AlertView *top = AlertView::topAlert()) {
+            if (top->delegate() == lifecycle) break;
+            top->dismissWithClickedButtonIndex(0, false);
+        }
         QList<AlertView *> alerts;
         for (AlertView *alert : AlertView::visibleAlerts())
             if (alert->delegate() == lifecycle) alerts << alert;

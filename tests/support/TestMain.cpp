@@ -3,21 +3,36 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <memory>
+#include <unistd.h>
 
 #include "platform/Animations.h"
 #include "platform/AppPaths.h"
 #include "platform/Environment.h"
 #include "platform/Fonts.h"
+#include "platform/Settings.h"
+#include "support/TestSupport.h"
 
 namespace {
+
+// One demo DES application key per test process, handed to the client's settings in every
+// test and to the sandbox (in-process or a child program) through LANQI_DES_KEY.
+QString generateDemoKey() {
+    static const char alphabet[] = "abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+    QString key;
+    for (int i = 0; i < 8; ++i)
+        key += QLatin1Char(alphabet[QRandomGenerator::system()->bounded(int(sizeof alphabet) - 1)]);
+    return key;
+}
 
 class FreshContainer : public testing::EmptyTestEventListener {
     void OnTestStart(const testing::TestInfo &) override {
         m_dir = std::make_unique<QTemporaryDir>();
         AppPaths::setRoot(m_dir->path() + "/home");
         Environment::replace(Environment::makeStandard());
+        Settings::current().setOverride(Settings::DesKey, TestSupport::demoDesKey());
     }
     void OnTestEnd(const testing::TestInfo &) override {
         QCoreApplication::sendPostedEvents();
@@ -29,9 +44,22 @@ class FreshContainer : public testing::EmptyTestEventListener {
 
 }  // namespace
 
+QString TestSupport::demoDesKey() {
+    static const QString key = generateDemoKey();
+    return key;
+}
+
 int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // What the web engine needs headless (the same as WebView::prepareEngineEnvironment).
+    if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND")) qputenv("QT_QUICK_BACKEND", "software");
+    if (!qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --disable-logging");
+    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     testing::InitGoogleTest(&argc, argv);
+    qputenv("LANQI_DES_KEY", TestSupport::demoDesKey().toUtf8());
     QApplication app(argc, argv);
     app.setApplicationName("lanqi");
     Fonts::install();

@@ -19,5 +19,8 @@ VirtualClock &useVirtualClock(double start = 1.7e9);
 // A file of the source tree, e.g. fixture("sandbox/fixtures/deal/home_deals_v2.json").
 QString sourcePath(const QString &relative);
 QByteArray readSourceFile(const QString &relative);
+// The demo DES application key this test process generated (the "desKey" setting of every
+// test, and LANQI_DES_KEY for the sandbox).
+QString demoDesKey();
 
 }  // namespace TestSupport

@@ -8,6 +8,7 @@
 #include "support/TestSupport.h"
 #include "ui/NavigationController.h"
 #include "ui/SidePanelController.h"
+#include "ui/Label.h"
 #include "ui/TabBarController.h"
 
 namespace {
@@ -94,6 +95,55 @@ TEST_F(NavFixture, BarShowsTitleBackButtonAndItemViews) {
     Touch::tap(bar->backButton());
     EXPECT_EQ(nav->topViewController(), a);
     EXPECT_EQ(right->parentWidget(), b);  // back with its screen
+}
+
+TEST_F(NavFixture, TitlesStayBetweenTheBarItemsAndCentreWhereThereIsRoom) {
+    const QString longTitle = QStringLiteral("水漾玻尿酸补水面膜十片装冬季限量礼盒特惠专场");
+    struct Case {
+        const char *what;
+        QString title;
+        bool asView;
+        int leftWidth, rightWidth;
+        bool centred;
+    };
+    const Case cases[] = {
+        {"long text", longTitle, false, 44, 70, false},
+        {"long label", longTitle, true, 44, 70, false},
+        {"long label, wide right", longTitle, true, 30, 120, false},
+        {"short label", QStringLiteral("购物车"), true, 44, 70, true},
+        {"short text", QStringLiteral("购物车"), false, 44, 44, true},
+    };
+    for (const Case &c : cases) {
+        auto *screen = new LifeCycleRecorder("Titled", &log);
+        auto *left = new QWidget;
+        left->resize(c.leftWidth, 30);
+        auto *right = new QWidget;
+        right->resize(c.rightWidth, 30);
+        screen->navigationItem()->setLeftBarView(left);
+        screen->navigationItem()->setRightBarView(right);
+        Label *label = nullptr;
+        if (c.asView) {
+            label = new Label;
+            label->setFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 18, QFont::Bold));
+            label->setText(c.title);
+            label->sizeToFit();
+            screen->navigationItem()->setTitleView(label);
+        } else {
+            screen->navigationItem()->setTitle(c.title);
+        }
+        nav->pushViewController(screen, false);
+        NavigationBar *bar = nav->navigationBar();
+        const QRect title = c.asView ? label->geometry() : bar->titleLabel()->geometry();
+        EXPECT_GE(title.left(), left->geometry().right()) << c.what;
+        EXPECT_LE(title.right(), right->geometry().left()) << c.what;
+        if (c.centred) {
+            EXPECT_NEAR(title.center().x(), 160, 1) << c.what;
+        }
+        if (!c.asView && !c.centred) {
+            EXPECT_TRUE(bar->titleLabel()->text().endsWith(QChar(0x2026))) << c.what;
+        }
+        nav->popViewController(false);
+    }
 }
 
 TEST_F(NavFixture, SwipeBackNeedsMoreThan160PointsToTheRight) {

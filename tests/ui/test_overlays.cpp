@@ -75,6 +75,52 @@ TEST_F(Shown, AlertDismissedInCodeSkipsTheClickAndAGoneDelegateIsNotCalled) {
     EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
 }
 
+TEST_F(Shown, AlertsShownTogetherComeOneAfterTheOtherUnderOneDimLayer) {
+    AlertRecorder delegate;
+    auto *first = new AlertView("", "网络不给力", &delegate, "确定");
+    auto *second = new AlertView("", "服务器开小差了", &delegate, "确定");
+    auto *third = new AlertView("", "请稍后再试", &delegate, "确定");
+    first->show();
+    second->show();
+    third->show();
+    EXPECT_EQ(AlertView::visibleAlerts(), QList<AlertView *>({first}));
+    EXPECT_EQ(AlertView::waitingAlerts(), QList<AlertView *>({second, third}));
+    EXPECT_FALSE(second->isVisible() || third->isVisible());
+
+    Touch::tap(first->buttonAtIndex(0));
+    EXPECT_EQ(AlertView::visibleAlerts(), QList<AlertView *>({second}));
+    EXPECT_TRUE(second->isVisible());
+    // One given up while it waits never comes.
+    third->dismissWithClickedButtonIndex(0, false);
+    Touch::tap(second->buttonAtIndex(0));
+    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+    EXPECT_TRUE(AlertView::waitingAlerts().isEmpty());
+    TestSupport::processEvents();
+}
+
+// An alert the delegate shows as the previous one goes still waits behind those in line.
+TEST_F(Shown, AnAlertShownOnDismissalQueuesBehindTheWaitingOnes) {
+    struct Chain : AlertViewDelegate {
+        AlertView *late = nullptr;
+        void alertViewDidDismissWithButtonIndex(AlertView *, int) override {
+            if (late) return;
+            late = new AlertView("", "late", nullptr, "确定");
+            late->show();
+        }
+    } chain;
+    auto *first = new AlertView("", "first", &chain, "确定");
+    auto *second = new AlertView("", "second", nullptr, "确定");
+    first->show();
+    second->show();
+    first->pressButton(0);
+    EXPECT_EQ(AlertView::topAlert(), second);
+    EXPECT_EQ(AlertView::waitingAlerts(), QList<AlertView *>({chain.late}));
+    second->pressButton(0);
+    EXPECT_EQ(AlertView::topAlert(), chain.late);
+    chain.late->pressButton(0);
+    TestSupport::processEvents();
+}
+
 struct SheetRecorder : ActionSheetDelegate {
     QList<int> clicked;
     void actionSheetClickedButtonAtIndex(ActionSheet *, int i) override { clicked << i; }

@@ -3,6 +3,7 @@
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <optional>
 
 #include "support/TestSupport.h"
 #include "ui/WebView.h"
@@ -40,7 +41,7 @@ struct WebFixture : testing::Test {
         web.resize(320, 400);
     }
     bool settle() {
-        return TestSupport::waitUntil([&] { return !web.isLoading(); });
+        return TestSupport::waitUntil([&] { return !web.isLoading(); }, 30000);
     }
 };
 
@@ -49,7 +50,7 @@ const QByteArray Page =
     "<body onload=\"steal()\"><p>支付成功</p><a href=\"/pay_return?order=88&amp;status=9000\">返回</a>"
     "<a href=\"next.html\">下一页</a></body></html>";
 
-TEST_F(WebFixture, LoadsAPageAndAnswersItsQueriesWithoutRunningScripts) {
+TEST_F(WebFixture, LoadsAPageAndAnswersTheCommonQueriesAsLoaded) {
     WebRequest request(QUrl("https://m.example.com/pay/index.html"));
     request.cachePolicy = WebRequest::ReloadIgnoringLocalCacheData;
     request.timeoutSeconds = 60;
@@ -158,6 +159,108 @@ TEST_F(WebFixture, StopAndFailureReachTheDelegate) {
     EXPECT_EQ(delegate.calls.last(), "fail -999");  // the cancelled answer never lands
 }
 
+// Answers a query through the callback, waiting for it.
+QVariant query(WebView &web, const QString &script) {
+    std::optional<QVariant> answer;
+    web.evaluateJavaScript(script, [&](const QVariant &value) { answer = value; });
+    TestSupport::waitUntil([&] { return answer.has_value(); }, 30000);
+    return answer.value_or(QVariant(QStringLiteral("<no answer>")));
+}
+
+TEST_F(WebFixture, APagesScriptsRunAndWhatTheyDoIsAskedFirst) {
+    pages->addPage(QUrl("https://m.example.com/pay/index.html"),
+                   "<html><body><p id=p>支付</p><a id=back href=\"/pay_return?status=9000\">返回</a>"
+                   "<script>document.getElementById('p').dataset.sum = 6 * 7;"
+                   "document.title = '订单' + document.getElementById('p').dataset.sum;</script>"
+                   "</body></html>");
+    web.loadUrl(QUrl("https://m.example.com/pay/index.html"));
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(web.engineView());
+    EXPECT_EQ(query(web, "document.title").toString(), "订单42");
+    EXPECT_EQ(query(web, "document.getElementById('p').dataset.sum").toString(), "42");
+
+    // The page moves itself and follows its own link: each is asked, and a refusal stops it.
+    delegate.calls.clear();
+    delegate.refusePrefix = "https://m.example.com/pay_return";
+    query(web, "location.href = 'https://m.example.com/pay_return?status=6001'; 0");
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !delegate.calls.isEmpty(); }));
+    query(web, "document.getElementById('back').click(); 0");
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return delegate.calls.size() >= 2; }));
+    EXPECT_EQ(delegate.calls, QStringList({"should https://m.example.com/pay_return?status=6001 no",
+                                           "should https://m.example.com/pay_return?status=9000 no"}));
+    EXPECT_EQ(delegate.types.last(), int(WebView::NavigationTypeLinkClicked));
+    EXPECT_EQ(web.url(), QUrl("https://m.example.com/pay/index.html"));
+    EXPECT_EQ(query(web, "document.title").toString(), "订单42");
+
+    // An allowed one is fetched through the loader and shown.
+    pages->addPage(QUrl("https://m.example.com/next.html"), "<title>下一页</title><p>next</p>");
+    query(web, "location.href = '/next.html'; 0");
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return web.url().path() == "/next.html" && !web.isLoading(); }));
+    EXPECT_EQ(query(web, "document.title").toString(), "下一页");
+}
+
+TEST_F(WebFixture, HtmlTextHandedInRunsNoScript) {
+    web.loadHTMLString("<title>规则</title><p>规则</p><script>document.title = 'ran'</script>",
+                       QUrl::fromLocalFile("/etc/"));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(query(web, "document.title").toString(), "规则");
+    // A file base is never the page's address.
+    EXPECT_NE(query(web, "location.protocol").toString(), "file:");
+    EXPECT_TRUE(query(web, "document.body.innerText").toString().contains("规则"));
+}
+
+// A loopback server whose pages say which cookie reached them.
+struct CookieEchoServer {
+    QTcpServer server;
+    CookieEchoServer() {
+        server.listen(QHostAddress::Any);
+        QObject::connect(&server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket *socket = server.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                    const QByteArray head = socket->readAll();
+                    QByteArray cookie = "none";
+                    for (const QByteArray &line : head.split('\n'))
+                        if (line.toLower().startsWith("cookie:")) cookie = line.mid(7).trimmed();
+                    const QByteArray body = "<html><head><title>" + cookie + "</title></head><body>" +
+                                            cookie + "</body></html>";
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n"
+                                  "Access-Control-Allow-Origin: *\r\nConnection: close\r\nContent-Length: " +
+                                  QByteArray::number(body.size()) + "\r\n\r\n" + body);
+                    socket->disconnectFromHost();
+                });
+            }
+        });
+    }
+    QString base(const QString &host) const {
+        return QString("http://%1:%2").arg(host).arg(server.serverPort());
+    }
+};
+
+TEST(WebLogin, TheLoginCookieReachesTheApiHostsPagesAndNoOtherHosts) {
+    CookieEchoServer server;
+    ASSERT_TRUE(server.server.isListening());
+    WebView::setLoginCookieSource(QUrl(server.base("127.0.0.1") + "/msapi/"),
+                                  [] { return QStringLiteral("PHPSESSID=s3cr3t; lanqi_uid=7"); });
+    WebView web;
+    web.setLoader(std::make_shared<NetworkWebPageLoader>());
+    web.resize(320, 400);
+    auto loaded = [&](const QString &url) {
+        web.loadUrl(QUrl(url));
+        return TestSupport::waitUntil([&] { return !web.isLoading(); }, 30000);
+    };
+    ASSERT_TRUE(loaded(server.base("127.0.0.1") + "/msapi/help.html"));
+    EXPECT_TRUE(web.text().contains("PHPSESSID=s3cr3t")) << web.text().toStdString();
+    // The page's own requests to its host carry it too, from the engine's profile.
+    query(web, "fetch('/msapi/echo').then(r => r.text()).then(t => window.echoed = t); 0");
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return query(web, "window.echoed || ''").toString() != ""; }, 30000));
+    EXPECT_TRUE(query(web, "window.echoed").toString().contains("PHPSESSID=s3cr3t"));
+
+    ASSERT_TRUE(loaded(server.base("localhost") + "/partner/login.html"));
+    EXPECT_FALSE(web.text().contains("s3cr3t"));
+    EXPECT_TRUE(web.text().contains("none"));
+    WebView::setLoginCookieSource({}, {});
+}
+
 // The network loader against a tiny server on loopback: a redirect comes back to the view.
 TEST(NetworkWebPageLoader, HandsRedirectsBackAndReadsPages) {
     QTcpServer server;
@@ -180,7 +283,7 @@ TEST(NetworkWebPageLoader, HandsRedirectsBackAndReadsPages) {
     web.setLoader(std::make_shared<NetworkWebPageLoader>());
     web.setDelegate(&delegate);
     web.loadUrl(QUrl(base + "/start"));
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return !web.isLoading(); }, 10000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !web.isLoading(); }, 30000));
     EXPECT_EQ(delegate.calls, QStringList({"should " + base + "/start yes", "start",
                                            "should " + base + "/done?x=1 yes", "finish"}));
     EXPECT_TRUE(web.text().contains("done"));

@@ -82,7 +82,8 @@ TEST_F(DealRequestsTest, FlashSaleDetailIsNeverKeptInTheStore) {
         int callbacks;
     };
     const QList<Case> cases{
-        {"hd1001", {}, true, 1},
+        // The detail is always loaded afresh (no cache flag), so no answer of it is stored.
+        {"hd1001", {}, false, 1},
         {"hd1004", {}, false, 1},  // category "second_kill"
         {"hd1003", envelope("0", "", QJsonObject{{"category", "second_kill"}}), false, 0},
     };

@@ -2,6 +2,8 @@
 // reset's and the captcha's answers.
 
 #include "Part2Support.h"
+#include "platform/AppPaths.h"
+#include "platform/Environment.h"
 #include "platform/Settings.h"
 
 namespace Part2Test {
@@ -100,6 +102,35 @@ TEST_F(AccountRulesTest, PartnerRequestsRefuseEmptyArgumentsWithStopLoading) {
     TestSupport::processEvents(50);
     EXPECT_EQ(screen.calls, QStringList(6, "stopLoading"));
     EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(AccountRulesTest, WithoutTheApplicationKeyNoCredentialIsSent) {
+    // A container whose settings name no key, and no key on the command line.
+    Environment::current().settings = std::make_shared<Settings>(AppPaths::preferences() + "/settings.plist");
+    ASSERT_FALSE(DESOBJ::hasApplicationKey());
+    EXPECT_FALSE(LanqiCredentials::encipher("secret"));
+
+    Screen screen;
+    LanqiUserLoginAction login(&screen);
+    login.startLoginActionWithname(QString("u"), QString("p"));
+    LanqiUserRegisterAction registration(&screen);
+    registration.startRegisterActionWithEmail(QString("e"), QString("u"), QString("p"));
+    LanqiLoginBindSinaAction bind(&screen);
+    bind.startBindLQUserActinWithCode(QString("qq"), QString("c"), QString("u"), QString("p"));
+    TestSupport::processEvents(50);
+
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_EQ(screen.calls, QStringList({"onRequestError", "stopLoading", "onRequestError", "stopLoading",
+                                         "onRequestError", "stopLoading"}));
+    for (const Error &error : screen.errors) {
+        EXPECT_EQ(error.code, LanqiCredentials::MissingKeyCode);
+        EXPECT_TRUE(error.description.contains("desKey")) << error.description.toStdString();
+    }
+    // Requests that carry no credentials still go.
+    LanqiUserInfoAction info(&screen);
+    info.startUserInfoAction();
+    ASSERT_TRUE(finish(info));
+    EXPECT_EQ(countOf("account/account_info.json"), 1);
 }
 
 TEST_F(AccountRulesTest, PartnerPageFormPostsThePage) {

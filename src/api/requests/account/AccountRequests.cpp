@@ -30,10 +30,27 @@ void applyLoginResult(const LQ_UserData &data) {
     record->save();
 }
 
+// No key, no credentials on the wire: whatever the caller passes was not enciphered under
+// the key the server shares.
+bool refuseWithoutKey(const LQWeakDelegate &delegate) {
+    if (DESOBJ::hasApplicationKey()) return false;
+    if (auto *d = delegate.as<LanqiBaseActionDelegate>()) {
+        d->onRequestError(LanqiCredentials::missingKeyError());
+        d->stopLoading();
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<QString> LanqiCredentials::encipher(const QString &plain) {
+    if (!DESOBJ::hasApplicationKey()) return std::nullopt;
     return DESOBJ::DefalutDES()->TripleDES(plain, DESOBJ::Encrypt, DESOBJ::applicationKey());
+}
+
+Error LanqiCredentials::missingKeyError() {
+    return Error{QStringLiteral("LanqiCredentials"), MissingKeyCode,
+                 QStringLiteral("未设置应用密钥（desKey），无法发送账号和密码")};
 }
 
 // ---- LanqiUserRegisterAction -----------------------------------------------------------
@@ -48,6 +65,7 @@ LanqiUserRegisterAction::~LanqiUserRegisterAction() { m_actionDelegate = nullptr
 void LanqiUserRegisterAction::startRegisterActionWithEmail(const std::optional<QString> &email,
                                                            const std::optional<QString> &userName,
                                                            const std::optional<QString> &password) {
+    if (refuseWithoutKey(m_actionDelegate)) return;
     const LQFormFields fields{{"username", value(userName)}, {"password", value(password)}, {"email", value(email)}};
     setRequestID(startLoad(urlWithPath("account/register.json"), fields));
 }
@@ -70,6 +88,7 @@ LanqiUserLoginAction::~LanqiUserLoginAction() { m_actionDelegate = nullptr; }
 
 void LanqiUserLoginAction::startLoginActionWithname(const std::optional<QString> &userName,
                                                     const std::optional<QString> &password) {
+    if (refuseWithoutKey(m_actionDelegate)) return;
     const LQFormFields fields{{"username", value(userName)}, {"password", value(password)}};
     setRequestID(startLoad(urlWithPath("account/login.json"), fields));
 }
@@ -152,6 +171,7 @@ void LanqiLoginBindSinaAction::startBindLQUserActinWithCode(const std::optional<
                                                             const std::optional<QString> &userName,
                                                             const std::optional<QString> &password) {
     if (!given(siteName) || !given(code)) return refuse(m_delegate);
+    if (refuseWithoutKey(m_delegate)) return;
     const LQFormFields fields{{"site_name", *siteName},
                               {"code", *code},
                               {"username", value(userName)},

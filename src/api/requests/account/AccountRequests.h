@@ -16,6 +16,10 @@
 // rather than a status text in place of the password.
 namespace LanqiCredentials {
 std::optional<QString> encipher(const QString &plain);
+// With no application key the credential requests (registration, login, partner binding) send
+// nothing and hand the delegate this error, then stopLoading.
+constexpr int MissingKeyCode = 30010;
+Error missingKeyError();
 }
 
 class LanqiUserRegisterActionDelegate {

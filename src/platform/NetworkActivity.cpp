@@ -1,0 +1,48 @@
+#include "platform/NetworkActivity.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QThread>
+
+namespace {
+
+class CountingManager : public QNetworkAccessManager {
+public:
+    using QNetworkAccessManager::QNetworkAccessManager;
+
+protected:
+    QNetworkReply *createRequest(Operation op, const QNetworkRequest &request, QIODevice *data) override {
+        QNetworkReply *reply = QNetworkAccessManager::createRequest(op, request, data);
+        NetworkActivity::shared().begin();
+        // finished comes once, also for an aborted transfer.
+        connect(reply, &QNetworkReply::finished, &NetworkActivity::shared(), &NetworkActivity::end);
+        return reply;
+    }
+};
+
+}  // namespace
+
+NetworkActivity &NetworkActivity::shared() {
+    static NetworkActivity *activity = new NetworkActivity;  // lives as long as the process
+    return *activity;
+}
+
+void NetworkActivity::begin() {
+    // Counted on the main thread, where the window shows it.
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(this, &NetworkActivity::begin, Qt::QueuedConnection);
+        return;
+    }
+    if (++m_count == 1) emit busyChanged(true);
+}
+
+void NetworkActivity::end() {
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(this, &NetworkActivity::end, Qt::QueuedConnection);
+        return;
+    }
+    if (m_count == 0) return;
+    if (--m_count == 0) emit busyChanged(false);
+}
+
+QNetworkAccessManager *NetworkActivity::createCountingManager(QObject *parent) { return new CountingManager(parent); }

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <QGeoPositionInfoSource>
+
+// The last position fix of the process, the "gpsing" flag and the current city (kept in the
+// environment's process values).
+class PositioningManager {
+public:
+    struct Coordinate {
+        double latitude = 0;
+        double longitude = 0;
+        bool operator==(const Coordinate &) const = default;
+    };
+
+    PositioningManager() = delete;
+    static void setMyCoordinate(const Coordinate &coordinate);
+    static Coordinate myCoordinate();  // (0, 0) until the first fix
+    static void setGpsing(bool gpsing);
+    static bool isGpsing();
+    // Stores a non-empty name less its last character ("上海市" gives "上海").
+    static void setCurrentCity(const QString &city);
+    // The stored city; with none, "北京" is stored and answered.
+    static QString currentCity();
+};
+
+// Told when a fix is ready.
+class getCurPosition {
+public:
+    virtual ~getCurPosition() = default;
+    virtual void getposition() = 0;
+};
+
+// One position fix per ToPosition: from Qt Positioning where the desktop offers a source,
+// else from the "positionCity" setting (a city the user named stands for a fix at the city,
+// with no coordinate). No fix shows the "定位失败" alert and tells the delegate nothing.
+class FastPositioning : public QObject {
+    Q_OBJECT
+public:
+    explicit FastPositioning(QObject *parent = nullptr);
+    ~FastPositioning() override;
+
+    void setDelegated(getCurPosition *delegate);
+    getCurPosition *delegated() const;
+    // The source to ask instead of the desktop's default one (tests); taken over.
+    void setSource(QGeoPositionInfoSource *source);
+
+    void ToPosition();
+    void fastPositioning();
+
+private:
+    void positionUpdated(const QGeoPositionInfo &info);
+    void failed();
+    void stopUpdates();
+
+    QPointer<QObject> m_delegateObject;
+    getCurPosition *m_delegate = nullptr;
+    QPointer<QGeoPositionInfoSource> m_locationManager;
+    bool m_sourceChosen = false;
+};

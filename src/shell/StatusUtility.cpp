@@ -1,7 +1,0 @@
-#include "shell/StatusUtility.h"
-
-namespace StatusUtility {
-
-void buildDBDataFile() {}
-
-}  // namespace StatusUtility

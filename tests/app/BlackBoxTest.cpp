@@ -1,0 +1,141 @@
+// The built program from the outside: `lanqi` as a child process on a fresh container against
+// the sandbox program, read only through the sandbox's request log and the container's files.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "platform/PropertyList.h"
+#include "platform/SingleInstance.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+struct LoggedRequest {
+    QString path;
+    QJsonObject fields;
+    QJsonObject cookies;
+};
+
+class BlackBoxTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_work.isValid());
+        m_home = m_work.filePath("home");
+        // The demo key of this test process reaches the sandbox through LANQI_DES_KEY.
+        m_sandbox.setProcessChannelMode(QProcess::MergedChannels);
+        m_sandbox.start(LANQI_SANDBOX_PATH, {"--port", "0", "--port-file", m_work.filePath("port"), "--request-log",
+                                             m_work.filePath("requests.log")});
+        ASSERT_TRUE(m_sandbox.waitForStarted());
+        ASSERT_TRUE(TestSupport::waitUntil([this] { return QFileInfo(m_work.filePath("port")).size() > 0; }, 15000));
+        QFile port(m_work.filePath("port"));
+        ASSERT_TRUE(port.open(QIODevice::ReadOnly));
+        m_base = QStringLiteral("http://127.0.0.1:%1/msapi/").arg(QString::fromLatin1(port.readAll().trimmed()));
+    }
+    void TearDown() override {
+        for (QProcess *process : {&m_client, &m_sandbox}) {
+            if (process->state() == QProcess::NotRunning) continue;
+            process->terminate();
+            if (!process->waitForFinished(10000)) {
+                process->kill();
+                process->waitForFinished();
+            }
+        }
+    }
+
+    static QProcessEnvironment environment() {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        return env;
+    }
+    void startClient() {
+        m_client.setProcessEnvironment(environment());
+        m_client.setProcessChannelMode(QProcess::MergedChannels);
+        m_client.start(LANQI_APP_PATH, {"--home", m_home, "--api-base", m_base});
+        ASSERT_TRUE(m_client.waitForStarted());
+        // Up once its single-instance channel answers.
+        ASSERT_TRUE(TestSupport::waitUntil([this] { return SingleInstance::send(m_home, "ping", 200); }, 20000));
+    }
+    void stopClient() {
+        m_client.terminate();
+        ASSERT_TRUE(m_client.waitForFinished(10000));
+    }
+
+    QList<LoggedRequest> requests(const QString &path = {}) const {
+        QList<LoggedRequest> out;
+        QFile file(m_work.filePath("requests.log"));
+        if (!file.open(QIODevice::ReadOnly)) return out;
+        while (!file.atEnd()) {
+            const QJsonObject line = QJsonDocument::fromJson(file.readLine()).object();
+            if (!path.isEmpty() && line.value("path").toString() != path) continue;
+            out << LoggedRequest{line.value("path").toString(), line.value("fields").toObject(),
+                                 line.value("cookies").toObject()};
+        }
+        return out;
+    }
+    bool waitForRequest(const QString &path, int timeoutMs = 20000) const {
+        return TestSupport::waitUntil([&] { return !requests(path).isEmpty(); }, timeoutMs);
+    }
+    QVariantMap defaults() const {
+        const auto root = PropertyList::readFile(m_home + "/Library/Preferences/lanqi.plist");
+        return root ? root->toMap() : QVariantMap();
+    }
+
+    QTemporaryDir m_work;
+    QString m_home;
+    QString m_base;
+    QProcess m_sandbox;
+    QProcess m_client;
+};
+
+TEST_F(BlackBoxTest, FirstStartReturningStartAndADeepLink) {
+    // First start on a fresh container: the defaults of a first installation.
+    startClient();
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return defaults().value("firstLaunch").toBool(); }, 20000));
+    const QVariantMap first = defaults();
+    EXPECT_EQ(first.value("changeDevelopmentEnvironment").toString(), m_base);
+    EXPECT_EQ(first.value("is_first_open").toString(), "1");
+    EXPECT_EQ(first.value("everLaunched").toBool(), true);
+    EXPECT_EQ(first.value("show_detail_toast").toString(), "0");
+    EXPECT_EQ(first.value("show_bottomAd").toBool(), true);
+    EXPECT_FALSE(first.contains("firststart"));  // the welcome pages are still showing
+    EXPECT_TRUE(QFileInfo(m_home + "/Documents/lanqi.sqlite3").isFile());
+    EXPECT_TRUE(QFileInfo(m_home + "/Library/Caches").isDir());
+    stopClient();
+
+    // The shopper went through the welcome pages and chose Shanghai.
+    QVariantMap finished = defaults();
+    finished.insert("firststart", "1");
+    finished.insert("startcityid", "310000");
+    finished.insert("startcityname", QStringLiteral("上海市"));
+    ASSERT_TRUE(PropertyList::writeFile(m_home + "/Library/Preferences/lanqi.plist", finished));
+
+    // A returning start: the cover, then the home request with the common values.
+    startClient();
+    ASSERT_TRUE(waitForRequest("deal/home_deals_v2.json")) << m_client.readAll().constData();
+    const LoggedRequest home = requests("deal/home_deals_v2.json").first();
+    EXPECT_EQ(home.fields.value("page").toString(), "1");
+    EXPECT_EQ(home.fields.value("rows_per_page").toString(), "1000");
+    EXPECT_EQ(home.cookies.value("platform").toString(), "iphone");
+    EXPECT_EQ(home.cookies.value("source").toString(), "AppstoreI1");
+    EXPECT_EQ(home.cookies.value("postcode").toString(), "310000");
+    for (const char *name : {"client_v", "model", "language", "resolution"})
+        EXPECT_FALSE(home.cookies.value(name).toString().isEmpty()) << name;
+    EXPECT_FALSE(home.cookies.contains("tk"));  // nobody is logged in
+
+    // A second start hands its link to the running client, which opens the period-sale list.
+    QProcess second;
+    second.setProcessEnvironment(environment());
+    second.start(LANQI_APP_PATH, {"--home", m_home, "riziduriv://page/deallist?platform=iphone&label=spring"});
+    ASSERT_TRUE(second.waitForFinished(15000));
+    EXPECT_EQ(second.exitCode(), 0);
+    ASSERT_TRUE(waitForRequest("activity/deal.json")) << m_client.readAll().constData();
+    EXPECT_EQ(requests("activity/deal.json").first().fields.value("label").toString(), "spring");
+    EXPECT_EQ(m_client.state(), QProcess::Running);
+}
+
+}  // namespace
