@@ -101,7 +101,7 @@ int main(int argc, char **argv) {
     Environment::replace(Environment::makeStandard());
     Fonts::install();
     Animations::setEnabled(false);
-    RegionDatabase::buildDBDataFile();
+    StatusUtility::buildDBDataFile();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

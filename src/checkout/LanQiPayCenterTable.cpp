@@ -31,13 +31,6 @@ QJsonValue raw(const LQ_BaseData &model, const char *key) {
     return model.m_Dictionary().value(QLatin1String(key));
 }
 
-LQModuleHeadView *createLQModuleHeadView() {
-    auto *head = new LQModuleHeadView(QRectF(10, 15, 300, 30));
-    head->titleLabel()->setText(QString());
-    head->leftClickButton()->hide();
-    return head;
-}
-
 QWidget *container(qreal height) {
     auto *box = new QWidget;
     box->resize(320, int(height));

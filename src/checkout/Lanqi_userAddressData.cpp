@@ -93,7 +93,7 @@ void Lanqi_userAddressData::getAddressFromSQL() {
     if (m_db)
         return;
     // Never the shipped file: the store writes, so it works on its own copy in Documents.
-    if (!RegionDatabase::createEditableCopyOfDatabaseIfNeeded(m_databaseName,
+    if (!StatusUtility::createEditableCopyOfDatabaseIfNeeded(m_databaseName,
                                                               QStringLiteral("address.sqlite")))
         AppPaths::ensureDir(AppPaths::documents());
     const QString path = AppPaths::documents() + QLatin1Char('/') + m_databaseName;

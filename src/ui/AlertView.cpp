@@ -254,6 +254,19 @@ QList<AlertView *> AlertView::waitingAlerts() {
     return out;
 }
 
+void AlertView::discardAll() {
+    const auto alerts = shownAlerts();
+    shownAlerts().clear();
+    for (const auto &alert : alerts) {
+        if (!alert)
+            continue;
+        alert->m_waiting = false;
+        alert->m_dismissed = true;
+        alert->m_showing = false;
+        alert->hide();
+    }
+}
+
 AlertView *AlertView::topAlert() {
     const auto alerts = visibleAlerts();
     return alerts.isEmpty() ? nullptr : alerts.last();

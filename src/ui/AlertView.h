@@ -91,6 +91,9 @@ public:
     static AlertView *topAlert();
     // Alerts shown while another was up, in the order they will come.
     static QList<AlertView *> waitingAlerts();
+    // Forgets every alert shown or waiting, hiding them without telling their delegates: a
+    // fresh start for the queue (each test begins with none).
+    static void discardAll();
     bool isWaiting() const { return m_waiting; }
 
 protected:

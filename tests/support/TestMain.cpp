@@ -14,6 +14,7 @@
 #include "platform/Fonts.h"
 #include "platform/Settings.h"
 #include "support/TestSupport.h"
+#include "ui/AlertView.h"
 
 namespace {
 
@@ -35,6 +36,8 @@ class FreshContainer : public testing::EmptyTestEventListener {
         Settings::current().setOverride(Settings::DesKey, TestSupport::demoDesKey());
     }
     void OnTestEnd(const testing::TestInfo &) override {
+        // An alert a test left up or waiting would hold the next test's alerts in the queue.
+        AlertView::discardAll();
         QCoreApplication::sendPostedEvents();
         Environment::replace(Environment{});
         m_dir.reset();

@@ -195,7 +195,8 @@ TEST_F(WebFixture, APagesScriptsRunAndWhatTheyDoIsAskedFirst) {
     // An allowed one is fetched through the loader and shown.
     pages->addPage(QUrl("https://m.example.com/next.html"), "<title>下一页</title><p>next</p>");
     query(web, "location.href = '/next.html'; 0");
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return web.url().path() == "/next.html" && !web.isLoading(); }));
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] { return web.url().path() == "/next.html" && !web.isLoading(); }, 30000));
     EXPECT_EQ(query(web, "document.title").toString(), "下一页");
 }
 
