@@ -18,6 +18,7 @@
 #include "ui/ViewAnimation.h"
 #include "views/LQHelper.h"
 #include "views/LQLableAndTextFieldCell.h"
+#include "views/ScreenRequests.h"
 
 namespace {
 
@@ -31,24 +32,8 @@ QString strOrEmpty(const QString &text) { return YKStringHelper::strOrEmpty(QJso
 
 bool isEmptyText(const QString &text) { return trimWhitespace(text).isEmpty(); }
 
-template <class Action>
-Action *requestFor(QPointer<Action> &action, QObject *screen) {
-    if (!action) {
-        action = new Action(screen);
-        action->setParent(screen);
-    }
-    action->setDelegate(screen);
-    action->setBaseActionDelegate(screen);
-    return action;
-}
-
-template <class Action>
-void cancelRequest(Action *action) {
-    if (!action) return;
-    action->setDelegate(nullptr);
-    action->setBaseActionDelegate(nullptr);
-    action->cancelRequest();
-}
+using ScreenRequests::cancelRequest;
+using ScreenRequests::requestFor;
 
 }  // namespace
 

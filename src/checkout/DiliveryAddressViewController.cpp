@@ -19,6 +19,7 @@
 #include "ui/Label.h"
 #include "views/FormCells.h"
 #include "views/LQHelper.h"
+#include "views/ScreenRequests.h"
 
 namespace {
 
@@ -40,24 +41,8 @@ LQTableGroupedBackgroundView *selectedBackground(qreal height) {
     return view;
 }
 
-template <class Action>
-Action *requestFor(QPointer<Action> &action, QObject *screen) {
-    if (!action) {
-        action = new Action(screen);
-        action->setParent(screen);
-    }
-    action->setDelegate(screen);
-    action->setBaseActionDelegate(screen);
-    return action;
-}
-
-template <class Action>
-void cancelRequest(Action *action) {
-    if (!action) return;
-    action->setDelegate(nullptr);
-    action->setBaseActionDelegate(nullptr);
-    action->cancelRequest();
-}
+using ScreenRequests::cancelRequest;
+using ScreenRequests::requestFor;
 
 }  // namespace
 

@@ -23,6 +23,7 @@
 #include "ui/Label.h"
 #include "views/FormCells.h"
 #include "views/Labels.h"
+#include "views/ScreenRequests.h"
 
 namespace {
 
@@ -31,26 +32,8 @@ const QString kWap = QStringLiteral("AlipayMobileWap");
 const QString kApp = QStringLiteral("AlipayMobileApp");
 const QColor kShopRed = Color::rgb(237, 20, 91);
 
-// The screen's request of a kind: made once as its child and pointed at it on every use,
-// since a cancel cuts the links.
-template <class Action>
-Action *requestFor(QPointer<Action> &action, QObject *screen) {
-    if (!action) {
-        action = new Action(screen);
-        action->setParent(screen);
-    }
-    action->setDelegate(screen);
-    action->setBaseActionDelegate(screen);
-    return action;
-}
-
-template <class Action>
-void cancelRequest(Action *action) {
-    if (!action) return;
-    action->setDelegate(nullptr);
-    action->setBaseActionDelegate(nullptr);
-    action->cancelRequest();
-}
+using ScreenRequests::cancelRequest;
+using ScreenRequests::requestFor;
 
 // The city request's end, successful or not: it tells the screen, which then knows whether
 // a list came with it.
