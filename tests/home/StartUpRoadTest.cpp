@@ -17,6 +17,9 @@ TEST_F(StartUpRoadTest, FirstStartSendsTheHomeRequestWithTheCommonValuesAndShows
     useSandbox();
     launchShown();
 
+    // The request reaches the sandbox a moment after the first frame on a busy machine.
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] { return !requestsTo("deal/home_deals_v2.json").isEmpty(); }, 10000));
     const QList<SandboxRequest> homes = requestsTo("deal/home_deals_v2.json");
     ASSERT_EQ(homes.size(), 1);
     const SandboxRequest &sent = homes.first();
