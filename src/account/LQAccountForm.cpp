@@ -163,21 +163,21 @@ TableViewCell *LQAccountFormViewController::cellForRowAtIndexPath(TableView *tab
     if (!cell) cell = new LQLableAndTextFieldCell(identifier);
     const QList<AccountFormRow> all = rows();
     if (indexPath.row < 0 || indexPath.row >= all.size()) return cell;
-    const AccountFormRow &spec = all.at(indexPath.row);
+    const AccountFormRow &row = all.at(indexPath.row);
     TextField *field = cell->contentTextField();
     // A row handed to another place starts empty: no text moves between fields.
     if (View::tag(field) != indexPath.row) field->setText(QString());
     cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
-    cell->titleLable()->setText(spec.title);
-    field->setPlaceholderText(spec.placeholder);
-    field->setKeyboardType(spec.keyboard);
-    field->setReturnKeyType(spec.returnKey);
-    field->setSecureTextEntry(spec.secure);
+    cell->titleLable()->setText(row.title);
+    field->setPlaceholderText(row.placeholder);
+    field->setKeyboardType(row.keyboard);
+    field->setReturnKeyType(row.returnKey);
+    field->setSecureTextEntry(row.secure);
     View::setTag(field, indexPath.row);
     field->setObjectName(QStringLiteral("field%1").arg(indexPath.row));
     field->setDelegate(this);
-    if (spec.fieldFrame) View::setFrame(field, *spec.fieldFrame);
-    if (spec.showPasswordToggle) {
+    if (row.fieldFrame) View::setFrame(field, *row.fieldFrame);
+    if (row.showPasswordToggle) {
         if (!m_showPasswdButton) {
             m_showPasswdButton = new Button(Button::Type::Custom);
             m_showPasswdButton->setObjectName(QStringLiteral("showPasswdButton"));
