@@ -22,10 +22,10 @@ function(lanqi_library name)
   lanqi_pch(${name})
 endfunction()
 
-# lanqi_test(name DEPS ... [SHUFFLE_FILTER pattern]): every .cpp in the current folder, run by
+# lanqi_test(name DEPS ...): every .cpp in the current folder, run by
 # CTest test by test.
 function(lanqi_test name)
-  cmake_parse_arguments(ARG "" "SHUFFLE_FILTER" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_executable(tests_${name} ${sources})
@@ -38,13 +38,8 @@ function(lanqi_test name)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
   # The whole program twice in one process, in shuffled order: no test may lean on what an
   # earlier one left behind in the process.
-  set(filter "*")
-  if(ARG_SHUFFLE_FILTER)
-    set(filter "${ARG_SHUFFLE_FILTER}")
-  endif()
   add_test(NAME tests_${name}.RepeatAndShuffle
-           COMMAND tests_${name} --gtest_repeat=2 --gtest_shuffle --gtest_random_seed=1217 --gtest_brief=1
-                   --gtest_filter=${filter})
+           COMMAND tests_${name} --gtest_repeat=2 --gtest_shuffle --gtest_random_seed=1217 --gtest_brief=1)
   set_tests_properties(tests_${name}.RepeatAndShuffle PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900)
 endfunction()
 

@@ -575,6 +575,9 @@ void WebView::render(const QString &html, const QUrl &base, bool scripts) {
     settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
     const QUrl pageBase = base.isLocalFile() || base.isEmpty() ? QUrl("about:blank") : base;
     m_renderPending = true;
+    m_renderHtml = html;
+    m_renderBase = pageBase;
+    m_renderRetries = 0;
     m_page->setHtml(html, pageBase);
     m_browser->hide();
     m_engine->show();
@@ -599,9 +602,19 @@ void WebView::engineLoadFinished(bool ok) {
         finish();
         return;
     }
-    // A page handed over and then replaced ends unfinished; the one that follows counts.
-    if (!m_renderPending || !ok)
+    if (!m_renderPending)
         return;
+    if (!ok) {
+        // A page handed over and then replaced ends unfinished; the one that follows counts.
+        // But a navigation the view refused can end only after the next page was handed
+        // over and take that page down with it: then nothing follows, so hand it again.
+        QPointer<WebView> guard = this;
+        QMetaObject::invokeMethod(this, [guard] {
+            if (guard && guard->m_renderPending && !guard->m_page->isLoading() && guard->m_renderRetries++ < 3)
+                guard->m_page->setHtml(guard->m_renderHtml, guard->m_renderBase);
+        }, Qt::QueuedConnection);
+        return;
+    }
     m_renderPending = false;
     finish();
 }

@@ -238,5 +238,8 @@ private:
     QWebEngineView *m_engine = nullptr;
     EnginePage *m_page = nullptr;
     bool m_renderPending = false;  // the engine is taking a page we handed it
+    QString m_renderHtml;          // that page, handed again if the engine drops it
+    QUrl m_renderBase;
+    int m_renderRetries = 0;
     bool m_engineDriven = false;   // a form post the engine sends itself
 };
