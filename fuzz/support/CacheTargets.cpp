@@ -70,4 +70,18 @@ void imageFileIndex(const QByteArray &bytes) {
     QFile::remove(path);
 }
 
+void imageFileValue(const QByteArray &bytes) {
+    if (!AppPaths::ensureDir(AppPaths::documents()) || !AppPaths::ensureDir(AppPaths::tmp())) return;
+    auto cache = YKFileCache::forFile(QStringLiteral("fuzzValueCache.dat"));
+    if (!cache) return;
+    // A stored entry whose value file then holds the bytes.
+    const QString key = QStringLiteral("picture");
+    cache->setObject(QVariant(QByteArray("seed")), key);
+    for (const YKCacheItem &item : cache->items()) {
+        if (item.key == key && writeFile(item.object.toString(), bytes))
+            cache->objectForKey(key);
+    }
+    cache->removeObjectForKey(key);
+}
+
 }  // namespace FuzzTargets

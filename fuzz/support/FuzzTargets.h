@@ -14,6 +14,8 @@ void urlCacheEntry(const QByteArray &bytes);
 void urlCacheIndex(const QByteArray &bytes);
 // The picture cache's index "imageFileCache.dat" read by a new file cache.
 void imageFileIndex(const QByteArray &bytes);
+// A value file of the picture cache, as its entry reads it back.
+void imageFileValue(const QByteArray &bytes);
 // An Alipay return URL, and the bytes as the signed result text of a return.
 void alipayReturn(const QByteArray &bytes);
 // A deep link as the router reads it, and the bytes as a path, a query and a push page code.

@@ -1,0 +1,3 @@
+#include "support/FuzzMain.h"
+
+LANQI_FUZZ_TARGET(FuzzTargets::imageFileValue)
