@@ -19,6 +19,7 @@ public:
     QString advertisingId;       // none on a desktop
     QStringList preferredLanguages;
     QString carrier;             // none on a desktop
+    bool locationService = true; // the desktop's position source is asked (tests turn it off)
 
     static DeviceInfo &current();  // the environment's
     // Reads this machine; smallScreen gives the 320 x 480 screen.

@@ -5,6 +5,7 @@
 
 #include "foundation/LanQiStatusUtility.h"
 #include "platform/Analytics.h"
+#include "platform/DeviceInfo.h"
 #include "platform/Fonts.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Settings.h"
@@ -57,9 +58,13 @@ void LQPositionTableCell::resizeEvent(QResizeEvent *event) {
 }
 
 LanQiPositionViewController::LanQiPositionViewController(bool fromSetting, QWidget *parent)
-    : BaseViewController(parent), isFromSetting(fromSetting) {}
+    : BaseViewController(parent), isFromSetting(fromSetting), m_fastposi(std::make_unique<FastPositioning>()) {
+    m_fastposi->setDelegated(this);
+}
 
-LanQiPositionViewController::~LanQiPositionViewController() = default;
+LanQiPositionViewController::~LanQiPositionViewController() {
+    m_fastposi->setDelegated(nullptr);
+}
 
 void LanQiPositionViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
@@ -100,8 +105,8 @@ void LanQiPositionViewController::viewDidLoad() {
     m_table->setDelegate(this);
     createSectionList(QStringLiteral("address"));
     m_locationCityName.clear();
-    getposition();
     m_table->reloadData();
+    m_fastposi->ToPosition();
 }
 
 void LanQiPositionViewController::viewWillAppear(bool animated) {
@@ -123,9 +128,40 @@ void LanQiPositionViewController::createSectionList(const QString &resourceBaseN
 }
 
 void LanQiPositionViewController::getposition() {
-    // A desktop has no location service: a city named in the settings stands for the fix.
-    const QString city = Settings::current().value("positionCity");
-    m_locationCityName = city.isEmpty() ? QString::fromUtf8(Failed) : city;
+    m_loc = PositioningManager::myCoordinate();
+    startedReverseGeoderWithCoordinate(m_loc);
+}
+
+void LanQiPositionViewController::startedReverseGeoderWithCoordinate(const PositioningManager::Coordinate &coordinate) {
+    ++m_tag;
+    m_geocoder = std::make_unique<ReverseGeocoder>();
+    m_geocoder->reverseGeocode(coordinate, [this](const std::optional<QString> &area) { reverseGeocoded(area); });
+}
+
+void LanQiPositionViewController::reverseGeocoded(const std::optional<QString> &area) {
+    // Released after its own answer has returned.
+    m_geocoder.release()->deleteLater();
+    if (!area) {
+        if (m_tag <= 19) {
+            startedReverseGeoderWithCoordinate(m_loc);
+            return;
+        }
+        m_locationCityName = QString::fromUtf8(Failed);
+    } else {
+        const QStringList languages = UserDefaults::standard().stringArray("AppleLanguages");
+        const QString language =
+            languages.isEmpty() ? DeviceInfo::current().preferredLanguages.value(0) : languages.first();
+        if (language == QLatin1String("zh-Hans")) {
+            m_locationCityName = *area;
+        } else if (language == QLatin1String("en")) {
+            // An English place name is matched to its province; the last match wins.
+            for (const cityData &province : m_sections.sectionArray)
+                if (*area == province.m_cityname ||
+                    area->toUpper() == ProvinceSections::pinyinCapitals(province.m_cityname.left(2)))
+                    m_locationCityName = province.m_cityname;
+        }
+        m_tag = 0;
+    }
     if (m_table)
         m_table->reloadData();
 }

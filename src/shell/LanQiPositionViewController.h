@@ -2,8 +2,10 @@
 
 #include <QPointer>
 #include <functional>
+#include <memory>
 
 #include "shell/BaseViewController.h"
+#include "shell/Positioning.h"
 #include "shell/RegionDatabase.h"
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
@@ -34,7 +36,8 @@ private:
 // through backtomain; from the settings it is pushed and pops itself.
 class LanQiPositionViewController : public BaseViewController,
                                     public TableViewDataSource,
-                                    public TableViewDelegate {
+                                    public TableViewDelegate,
+                                    public getCurPosition {
     Q_OBJECT
 public:
     explicit LanQiPositionViewController(bool isFromSetting, QWidget *parent = nullptr);
@@ -49,8 +52,11 @@ public:
     TableView *m_tableview() const { return m_table; }
 
     void createSectionList(const QString &resourceBaseName);
-    // The position: the setting "positionCity" names it on a desktop; otherwise it failed.
-    void getposition();
+    // The fix is in: its place is looked up, up to 20 times before the row says it failed.
+    void getposition() override;
+    void startedReverseGeoderWithCoordinate(const PositioningManager::Coordinate &coordinate);
+    // The screen's position fix, made with the screen; tests may give it a source before loading.
+    FastPositioning *fastposi() const { return m_fastposi.get(); }
     void selectedBrandItemWithIndexPath(const IndexPath &path);
     void gomainback();
 
@@ -72,7 +78,12 @@ protected:
 
 private:
     QString positionRowText() const;
+    void reverseGeocoded(const std::optional<QString> &administrativeArea);
     bool isFromSetting;
+    std::unique_ptr<FastPositioning> m_fastposi;
+    std::unique_ptr<ReverseGeocoder> m_geocoder;
+    PositioningManager::Coordinate m_loc;
+    int m_tag = 0;  // lookups of the current fix
     std::function<void()> m_backtomain;
     QString m_locationCityName;
     ProvinceSections::Sections m_sections;

@@ -2,6 +2,9 @@
 
 #include <QGeoPositionInfoSource>
 
+#include <QTimer>
+
+#include "platform/DeviceInfo.h"
 #include "platform/Environment.h"
 #include "platform/Settings.h"
 #include "ui/AlertView.h"
@@ -71,7 +74,8 @@ void FastPositioning::ToPosition() { fastPositioning(); }
 void FastPositioning::fastPositioning() {
     if (!m_sourceChosen) {
         m_sourceChosen = true;
-        m_locationManager = QGeoPositionInfoSource::createDefaultSource(this);
+        if (DeviceInfo::current().locationService)
+            m_locationManager = QGeoPositionInfoSource::createDefaultSource(this);
     }
     if (!m_locationManager) {
         // No location service: a city named in the settings stands for the fix.
@@ -108,4 +112,11 @@ void FastPositioning::stopUpdates() {
     if (!m_locationManager) return;
     m_locationManager->stopUpdates();
     disconnect(m_locationManager, nullptr, this, nullptr);
+}
+
+void ReverseGeocoder::reverseGeocode(const PositioningManager::Coordinate &, Done done) {
+    QTimer::singleShot(0, this, [done = std::move(done)] {
+        const QString city = Settings::current().value(QStringLiteral("positionCity"));
+        done(city.isEmpty() ? std::nullopt : std::optional<QString>(city));
+    });
 }

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <functional>
+#include <optional>
 
 #include <QGeoPositionInfoSource>
 
@@ -60,4 +62,16 @@ private:
     getCurPosition *m_delegate = nullptr;
     QPointer<QGeoPositionInfoSource> m_locationManager;
     bool m_sourceChosen = false;
+};
+
+// The reverse geocoder: a coordinate to its placemark's administrative area, answered on a later
+// pass of the event loop. A desktop has no map service: the city named in the "positionCity"
+// setting is the placemark of every fix, and without one every lookup fails. Deleting the
+// geocoder cancels its lookup.
+class ReverseGeocoder : public QObject {
+    Q_OBJECT
+public:
+    using Done = std::function<void(const std::optional<QString> &administrativeArea)>;
+    explicit ReverseGeocoder(QObject *parent = nullptr) : QObject(parent) {}
+    void reverseGeocode(const PositioningManager::Coordinate &coordinate, Done done);
 };

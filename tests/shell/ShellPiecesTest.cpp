@@ -206,6 +206,7 @@ TEST_F(ShellPiecesTest, OneFixPerToPositionGoesToTheManagerAndTheDelegate) {
 
 TEST_F(ShellPiecesTest, WithoutASourceTheCitySettingStandsForTheFix) {
     PositionListener listener;
+    Settings::current().setOverride("positionCity", QString());
     {
         FastPositioning positioning;
         positioning.setDelegated(&listener);

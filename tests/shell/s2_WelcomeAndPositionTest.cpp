@@ -3,7 +3,11 @@
 #include "platform/NotificationCenter.h"
 #include "shell/LQWelcomePageViewController.h"
 #include "shell/LanQiPositionViewController.h"
+#include "ui/AlertView.h"
 #include "ui/Button.h"
+
+#include <QGeoPositionInfoSource>
+#include <QTimer>
 
 TEST(S2WelcomePages, ParallaxFollowsTheOffsetRanges) {
     const std::tuple<float, float, float> cases[] = {
@@ -70,6 +74,7 @@ IndexPath rowOf(const ProvinceSections::Sections &sections, const QString &name)
 }  // namespace
 
 TEST(S2ProvinceChoice, TheFirstStartStoresTheChoiceAndEndsTheFlow) {
+    Settings::current().setOverride("positionCity", QString());
     Window window;
     LanQiPositionViewController choice(false, &window);
     int backs = 0;
@@ -77,8 +82,13 @@ TEST(S2ProvinceChoice, TheFirstStartStoresTheChoiceAndEndsTheFlow) {
     choice.loadViewIfNeeded();
     EXPECT_EQ(choice.sectionIndexTitlesForTableView(nullptr).mid(0, 3),
               (QStringList{"当前", "热门", "a"}));
-    // No position on this machine: the row cannot be chosen.
-    EXPECT_EQ(choice.locationCityName(), QStringLiteral("定位失败"));
+    // No position on this machine: the alert, and the row waits and cannot be chosen.
+    ASSERT_TRUE(AlertView::topAlert());
+    EXPECT_EQ(AlertView::topAlert()->title(), QStringLiteral("定位失败"));
+    AlertView::topAlert()->dismissWithClickedButtonIndex(0, false);
+    TestSupport::processEvents(50);
+    EXPECT_EQ(choice.locationCityName(), QString());
+    EXPECT_EQ(choice.numberOfRowsInSection(nullptr, 0), 1);
     choice.selectedBrandItemWithIndexPath({0, 0});
     EXPECT_EQ(backs, 0);
     const IndexPath chongqing = rowOf(choice.sections(), QStringLiteral("重庆市"));
@@ -103,6 +113,7 @@ TEST(S2ProvinceChoice, ANamedPositionIsChoosableAndSettingsPostTheChangeOnce) {
     Window window;
     LanQiPositionViewController choice(true, &window);
     choice.loadViewIfNeeded();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !choice.locationCityName().isEmpty(); }));
     EXPECT_EQ(choice.locationCityName(), QStringLiteral("上海市"));
     choice.selectedBrandItemWithIndexPath({0, 0});
     EXPECT_EQ(defaults.string("startcityid"), "310000");
@@ -112,5 +123,55 @@ TEST(S2ProvinceChoice, ANamedPositionIsChoosableAndSettingsPostTheChangeOnce) {
     // The same province again writes nothing and posts nothing.
     choice.selectedBrandItemWithIndexPath({1, 2});
     EXPECT_EQ(changes, 1);
-    Settings::current().setOverride("positionCity", QString());
+}
+
+namespace {
+// A position source that gives one fix when started.
+class OneFixSource : public QGeoPositionInfoSource {
+public:
+    OneFixSource() : QGeoPositionInfoSource(nullptr) {}
+    void setUpdateInterval(int) override {}
+    QGeoPositionInfo lastKnownPosition(bool) const override { return {}; }
+    PositioningMethods supportedPositioningMethods() const override { return AllPositioningMethods; }
+    int minimumUpdateInterval() const override { return 0; }
+    Error error() const override { return NoError; }
+    void startUpdates() override {
+        QTimer::singleShot(0, this, [this] {
+            emit positionUpdated(QGeoPositionInfo(QGeoCoordinate(31.23, 121.47), QDateTime::currentDateTimeUtc()));
+        });
+    }
+    void stopUpdates() override {}
+    void requestUpdate(int) override {}
+};
+}  // namespace
+
+// The place of a fix, by the shopper's language: Chinese names it, English is matched to its
+// province, any other language leaves the row waiting; a place never found fails after 20 tries.
+TEST(S2ProvinceChoice, TheFixIsLookedUpAndNamedByLanguage) {
+    struct Case {
+        QStringList languages;
+        QString place;  // the geocoder's answer; none when empty
+        QString shown;
+    };
+    const Case cases[] = {
+        {{"zh-Hans"}, QStringLiteral("上海市"), QStringLiteral("上海市")},
+        {{}, QStringLiteral("浙江省"), QStringLiteral("浙江省")},  // the desktop's languages: Chinese first
+        {{"en", "zh-Hans"}, QStringLiteral("Shanghai"), QStringLiteral("上海市")},
+        {{"en"}, QStringLiteral("广东省"), QStringLiteral("广东省")},
+        {{"en"}, QStringLiteral("Atlantis"), QString()},
+        {{"fr"}, QStringLiteral("上海市"), QString()},
+        {{"zh-Hans"}, QString(), QStringLiteral("定位失败")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.place.toStdString() + " " + c.languages.join(',').toStdString());
+        UserDefaults::standard().setValue("AppleLanguages", c.languages);
+        Settings::current().setOverride("positionCity", c.place);
+        Window window;
+        LanQiPositionViewController choice(true, &window);
+        choice.fastposi()->setSource(new OneFixSource);
+        choice.loadViewIfNeeded();
+        TestSupport::processEvents(100);
+        EXPECT_EQ(choice.locationCityName(), c.shown);
+        EXPECT_EQ(PositioningManager::myCoordinate().latitude, 31.23);
+    }
 }

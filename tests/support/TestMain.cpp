@@ -10,6 +10,7 @@
 
 #include "platform/Animations.h"
 #include "platform/AppPaths.h"
+#include "platform/DeviceInfo.h"
 #include "platform/Environment.h"
 #include "platform/Fonts.h"
 #include "platform/Settings.h"
@@ -34,6 +35,9 @@ class FreshContainer : public testing::EmptyTestEventListener {
         AppPaths::setRoot(m_dir->path() + "/home");
         Environment::replace(Environment::makeStandard());
         Settings::current().setOverride(Settings::DesKey, TestSupport::demoDesKey());
+        // No test asks the desktop where it is: a named city stands for the fix.
+        DeviceInfo::current().locationService = false;
+        Settings::current().setOverride("positionCity", QStringLiteral("上海市"));
     }
     void OnTestEnd(const testing::TestInfo &) override {
         // An alert a test left up or waiting would hold the next test's alerts in the queue.
