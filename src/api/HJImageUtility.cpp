@@ -91,7 +91,10 @@ void HJImageUtility::queueLoadImageFromUrl(const QString &url, ImageView *view, 
 
 QImage HJImageUtility::imageFromUrl(const QString &url) {
     const QString key = trimWhitespace(url);
-    if (key.isEmpty()) return {};
+    return key.isEmpty() ? QImage() : cachedOrFetchedImage(key);
+}
+
+QImage HJImageUtility::cachedOrFetchedImage(const QString &key) {
     const std::shared_ptr<YKFileCache> index = YKFileCache::forFile(QStringLiteral("imageFileCache.dat"));
     if (index) {
         const QImage stored = QImage::fromData(index->objectForKey(key).toByteArray());

@@ -22,6 +22,8 @@ public:
     // A synchronous read on the calling thread: the image index "imageFileCache.dat" first,
     // else a download whose bytes are kept there for 48 hours. None when no picture comes.
     static QImage imageFromUrl(const QString &url);
+    // The same for an address already trimmed; the older picture utility reads through it too.
+    static QImage cachedOrFetchedImage(const QString &key);
 
     // A bundle picture read without the named-image cache.
     static QPixmap getUIImage(const QString &name);

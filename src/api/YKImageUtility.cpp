@@ -50,31 +50,7 @@ QImage YKImageUtility::roundCorners(const QImage &image) { return HJImageUtility
 QImage YKImageUtility::maskImage(const QImage &image, const QImage &mask) { return HJImageUtility::maskImage(image, mask); }
 
 QImage YKImageUtility::imageFromUrl(const QString &url) {
-    if (url.isEmpty()) return {};
-    const std::shared_ptr<YKFileCache> index = YKFileCache::forFile(QStringLiteral("imageFileCache.dat"));
-    if (index) {
-        const QImage stored = QImage::fromData(index->objectForKey(url).toByteArray());
-        if (!stored.isNull()) return stored;
-    }
-    QNetworkAccessManager manager;
-    manager.setCookieJar(nullptr);
-    QNetworkRequest request{QUrl(url)};
-    request.setRawHeader("Accept", "image/*");
-    request.setTransferTimeout(20000);
-    QNetworkReply *reply = manager.get(request);
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
-    const QByteArray bytes = reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
-    reply->deleteLater();
-    const QImage image = QImage::fromData(bytes);
-    if (image.isNull()) return {};
-    if (index) {
-        const QDateTime expiry =
-            QDateTime::fromMSecsSinceEpoch(qint64((Clock::current().now() + 172800.0) * 1000), Qt::UTC);
-        index->setObject(bytes, url, expiry);
-    }
-    return image;
+    return url.isEmpty() ? QImage() : HJImageUtility::cachedOrFetchedImage(url);
 }
 
 void YKImageUtility::queueLoadImageFromUrl(const QString &url, ImageView *view) {

@@ -35,6 +35,25 @@ using namespace ShopCarTable;
 
 namespace {
 
+// Cancels the screen's request of a kind and lets it go.
+template <class Action>
+void dropRequest(QPointer<Action> &action) {
+    if (!action) return;
+    ScreenRequests::cancelRequest(action.data());
+    action->deleteLater();
+    action = nullptr;
+}
+
+// A new request of a kind for the screen, the one before it dropped.
+template <class Action>
+Action *freshRequest(QPointer<Action> &action, LanQiShopCarViewController *screen) {
+    dropRequest(action);
+    action = new Action(screen);
+    action->setParent(screen);
+    action->setBaseActionDelegate(screen);
+    return action;
+}
+
 const QString kTitle = QStringLiteral("购物车");
 const QString kWait = QStringLiteral("请稍候");
 const QColor kRed = Color::rgb(237, 20, 91);
@@ -247,13 +266,7 @@ void LanQiShopCarViewController::viewDidUnload() {
 
 void LanQiShopCarViewController::requestClearShoppingcart() {
     startLoading();
-    if (!m_cartClearAction) {
-        m_cartClearAction = new LanqiCartClearAction(this);
-        m_cartClearAction->setParent(this);
-    }
-    m_cartClearAction->setDelegate(this);
-    m_cartClearAction->setBaseActionDelegate(this);
-    m_cartClearAction->startCartClearAction();
+    ScreenRequests::requestFor(m_cartClearAction, this)->startCartClearAction();
 }
 
 void LanQiShopCarViewController::onCartClearActionSuccess() {
@@ -269,19 +282,15 @@ void LanQiShopCarViewController::buttonAction_gotoLimit() {
 
 void LanQiShopCarViewController::startCartShowAction() {
     cancelCartShowAction();
-    m_cartShowAction = new LanqiCartShowAction(this);
-    m_cartShowAction->setParent(this);
-    m_cartShowAction->setBaseActionDelegate(this);
+    LanqiCartShowAction *action = freshRequest(m_cartShowAction, this);
     startLoading();
-    m_cartShowAction->startCartShowAction();
+    action->startCartShowAction();
 }
 
 void LanQiShopCarViewController::cancelCartShowAction() {
     if (!m_cartShowAction) return;
     stopLoading();
-    ScreenRequests::cancelRequest(m_cartShowAction.data());
-    m_cartShowAction->deleteLater();
-    m_cartShowAction = nullptr;
+    dropRequest(m_cartShowAction);
 }
 
 void LanQiShopCarViewController::onCartShowActionSuccessWithData(const LQ_CartData &data) {
@@ -998,14 +1007,7 @@ void LanQiShopCarViewController::startCartUpdateActionWithProduct(const LQ_CartS
         }
     }
     if (!known) return;
-    if (m_cartUpdateAction) {
-        ScreenRequests::cancelRequest(m_cartUpdateAction.data());
-        m_cartUpdateAction->deleteLater();
-    }
-    m_cartUpdateAction = new LanqiCartUpdateAction(this);
-    m_cartUpdateAction->setParent(this);
-    m_cartUpdateAction->setBaseActionDelegate(this);
-    m_cartUpdateAction->startCartUpdateActionWithItemKey(QJsonValue(item.item_key()),
+    freshRequest(m_cartUpdateAction, this)->startCartUpdateActionWithItemKey(QJsonValue(item.item_key()),
                                                         QJsonValue(QString::number(quantity)));
     m_oriQuantity = 1;
     m_newQuantity = 1;
@@ -1015,9 +1017,7 @@ void LanQiShopCarViewController::startCartUpdateActionWithProduct(const LQ_CartS
 void LanQiShopCarViewController::cancelCartUpdateAction() {
     if (!m_cartUpdateAction) return;
     stopLoading();
-    ScreenRequests::cancelRequest(m_cartUpdateAction.data());
-    m_cartUpdateAction->deleteLater();
-    m_cartUpdateAction = nullptr;
+    dropRequest(m_cartUpdateAction);
 }
 
 void LanQiShopCarViewController::onCartUpdateActionSuccessWithData(const LQ_CartData &data) {
@@ -1152,13 +1152,7 @@ void LanQiShopCarViewController::gotoGiftItemsView() {
 
 void LanQiShopCarViewController::requestAddToShoppingCart(const QString &sku, const QString &hashId) {
     startLoading();
-    if (!m_panelCartAddAction) {
-        m_panelCartAddAction = new LanqiCartAddAction(this);
-        m_panelCartAddAction->setParent(this);
-    }
-    m_panelCartAddAction->setDelegate(this);
-    m_panelCartAddAction->setBaseActionDelegate(this);
-    m_panelCartAddAction->startCartAddActionWithItems(AddToCart::cartItems(sku, hashId), std::nullopt);
+    ScreenRequests::requestFor(m_panelCartAddAction, this)->startCartAddActionWithItems(AddToCart::cartItems(sku, hashId), std::nullopt);
 }
 
 void LanQiShopCarViewController::openGiftProduct(const QString &hashId) {
@@ -1170,19 +1164,14 @@ void LanQiShopCarViewController::onGiftAction(const QString &link) { startCartAd
 
 void LanQiShopCarViewController::startCartAddActionWithItemString(const QString &items) {
     if (m_cartAddAction) cancelCartAddAction();
-    m_cartAddAction = new LanqiCartAddAction(this);
-    m_cartAddAction->setParent(this);
-    m_cartAddAction->setBaseActionDelegate(this);
+    LanqiCartAddAction *action = freshRequest(m_cartAddAction, this);
     startLoading();
-    m_cartAddAction->startCartAddActionWithItems(items, std::nullopt);
+    action->startCartAddActionWithItems(items, std::nullopt);
 }
 
 void LanQiShopCarViewController::cancelCartAddAction() {
     stopLoading();
-    if (!m_cartAddAction) return;
-    ScreenRequests::cancelRequest(m_cartAddAction.data());
-    m_cartAddAction->deleteLater();
-    m_cartAddAction = nullptr;
+    dropRequest(m_cartAddAction);
 }
 
 void LanQiShopCarViewController::onCartAddActionSuccessWithData(const LQ_CartAddData &data) {
@@ -1230,20 +1219,16 @@ void LanQiShopCarViewController::startGotoPayCenter() {
 
 void LanQiShopCarViewController::gotoPayCenterConfirm() {
     cancelPayConfirmAction();
-    m_payConfirmAction = new LanqiCartConfirmationAction(this);
-    m_payConfirmAction->setParent(this);
-    m_payConfirmAction->setBaseActionDelegate(this);
+    LanqiCartConfirmationAction *action = freshRequest(m_payConfirmAction, this);
     startLoading();
     m_requestingConfirmation = true;
-    m_payConfirmAction->startCartConfirmationActionWithOrderID(std::nullopt);
+    action->startCartConfirmationActionWithOrderID(std::nullopt);
 }
 
 void LanQiShopCarViewController::cancelPayConfirmAction() {
     if (!m_payConfirmAction) return;
     stopLoading();
-    ScreenRequests::cancelRequest(m_payConfirmAction.data());
-    m_payConfirmAction->deleteLater();
-    m_payConfirmAction = nullptr;
+    dropRequest(m_payConfirmAction);
 }
 
 void LanQiShopCarViewController::onCartConfirmationActionSuccessWithData(const LQ_CartConfirmData &data) {
