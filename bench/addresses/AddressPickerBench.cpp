@@ -1,19 +1,13 @@
 // The region picker choosing every province in turn (the city column and the district column of
 // its first city refilled from the record store) beside bare SQLite selects of the same rows on
 // the same database (target: at most 1.5 times the bare selects).
-#include <benchmark/benchmark.h>
+#include "support/BenchApp.h"
 
-#include <QApplication>
 #include <QFile>
-#include <QTemporaryDir>
 #include <sqlite3.h>
 
 #include "checkout/YKCityPickerView.h"
 #include "foundation/RecordStore.h"
-#include "platform/Animations.h"
-#include "platform/AppPaths.h"
-#include "platform/Environment.h"
-#include "platform/Fonts.h"
 #include "shell/RegionDatabase.h"
 #include "shell/StatusUtility.h"
 
@@ -92,18 +86,4 @@ BENCHMARK(BM_BareSelectsEveryProvince)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char **argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    app.setApplicationName("lanqi");
-    QTemporaryDir home;
-    AppPaths::setRoot(home.path() + "/home");
-    Environment::replace(Environment::makeStandard());
-    Fonts::install();
-    Animations::setEnabled(false);
-    StatusUtility::buildDBDataFile();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return runScreenBenchmarks(argc, argv, [] { StatusUtility::buildDBDataFile(); }); }

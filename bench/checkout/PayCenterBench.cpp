@@ -1,20 +1,15 @@
 // Rebuilding the pay centre from a large confirmation (20 orders of 5 item lines), with every
 // row height and section header the table asks for, beside a bare baseline: the same bytes
 // parsed and one width measured per item line (its shown text) (target: at most 1.5 times the baseline).
-#include <benchmark/benchmark.h>
+#include "support/BenchApp.h"
 
-#include <QApplication>
 #include <QFontMetrics>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTemporaryDir>
 
 #include "checkout/LanQiPayCenterViewController.h"
 #include "checkout/PayCenterRules.h"
-#include "platform/Animations.h"
-#include "platform/AppPaths.h"
-#include "platform/Environment.h"
 #include "platform/Fonts.h"
 
 namespace {
@@ -92,16 +87,4 @@ BENCHMARK(BM_RebuildWithHeightsAndHeaders);
 
 }  // namespace
 
-int main(int argc, char **argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir home;
-    AppPaths::setRoot(home.path() + "/home");
-    Environment::replace(Environment::makeStandard());
-    Fonts::install();
-    Animations::setEnabled(false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return runScreenBenchmarks(argc, argv); }

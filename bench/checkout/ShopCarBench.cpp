@@ -1,9 +1,8 @@
 // The cart answer of 200 lines: parsed, modelled and turned into the table's rows, kinds,
 // heights and totals beside a bare parse of the same bytes (target: at most 1.5 times), and the
 // screen's whole redraw with the cells in view, reported against a 16 ms frame.
-#include <benchmark/benchmark.h>
+#include "support/BenchApp.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -12,7 +11,6 @@
 #include "checkout/LanQiShopCarViewController.h"
 #include "checkout/ShopCarTable.h"
 #include "models/LQ_CartData.h"
-#include "platform/Animations.h"
 #include "platform/TextNumbers.h"
 
 namespace {
@@ -132,12 +130,4 @@ BENCHMARK(BM_Redraw)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char **argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    Animations::setEnabled(false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return runScreenBenchmarks(argc, argv); }

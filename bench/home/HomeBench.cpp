@@ -1,14 +1,12 @@
 // Loading and laying out a 200-deal home answer beside a bare parse of the same bytes.
-#include <benchmark/benchmark.h>
+#include "support/BenchApp.h"
 
-#include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include "home/HomeDealRules.h"
 #include "models/LQ_HomePageData.h"
-#include "platform/Animations.h"
 #include "ui/TableView.h"
 #include "ui/ViewExtensions.h"
 #include "views/ProductListCells.h"
@@ -107,12 +105,4 @@ BENCHMARK(BM_LoadAndLayOut);
 
 }  // namespace
 
-int main(int argc, char **argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    Animations::setEnabled(false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return runScreenBenchmarks(argc, argv); }

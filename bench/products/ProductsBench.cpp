@@ -1,21 +1,15 @@
 // The product page's countdown tick beside a bare setText of the same text on the same label
 // (target: at most 3 times), and a home row tap to a painted detail with a warm cache
 // (target: 150 ms), against the sandbox on loopback.
-#include <benchmark/benchmark.h>
+#include "support/BenchApp.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QJsonDocument>
-#include <QTemporaryDir>
 #include <memory>
 
 #include "foundation/LanQiStatusUtility.h"
 #include "home/HomeScreens.h"
 #include "home/LanQiLimitBuyViewController.h"
-#include "platform/Animations.h"
-#include "platform/AppPaths.h"
-#include "platform/Environment.h"
-#include "platform/Fonts.h"
 #include "platform/Settings.h"
 #include "platform/UserDefaults.h"
 #include "products/LanQiProductDetailViewController.h"
@@ -162,16 +156,4 @@ BENCHMARK(BM_HomeTapToPaintedDetail)->Unit(benchmark::kMillisecond)->Iterations(
 
 }  // namespace
 
-int main(int argc, char **argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir home;
-    AppPaths::setRoot(home.path() + "/home");
-    Environment::replace(Environment::makeStandard());
-    Fonts::install();
-    Animations::setEnabled(false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return runScreenBenchmarks(argc, argv); }

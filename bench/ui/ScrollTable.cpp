@@ -2,13 +2,11 @@
 // height, one frame at a time: the drag moves the offset, the table places its rows, and the
 // frame is painted into an image as the screen would be. Reports the time per frame and the
 // most cells alive at once. One iteration is one frame, so the reported time is per frame.
-#include <benchmark/benchmark.h>
+#include "support/BenchApp.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 
-#include "platform/Environment.h"
 #include "platform/Fonts.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
@@ -99,13 +97,4 @@ BENCHMARK(ScrollThousandRows)
 
 }  // namespace
 
-int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    Environment::replace(Environment::makeStandard());
-    Fonts::install();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return runScreenBenchmarks(argc, argv); }
