@@ -136,6 +136,21 @@ TEST_F(BlackBoxTest, FirstStartReturningStartAndADeepLink) {
     ASSERT_TRUE(waitForRequest("activity/deal.json")) << m_client.readAll().constData();
     EXPECT_EQ(requests("activity/deal.json").first().fields.value("label").toString(), "spring");
     EXPECT_EQ(m_client.state(), QProcess::Running);
+
+    // A deal's and a mall product's link open their details, asked of the shop as a tap would.
+    for (const auto &[link, path, field, id] :
+         {std::tuple{"riziduriv://page/dealdetail?platform=iphone&hashid=hd1001", "deal/detail.json", "hash_id", "hd1001"},
+          std::tuple{"riziduriv://page/malldetail?platform=iphone&productid=3001", "mall/detail.json", "product_id", "3001"}}) {
+        SCOPED_TRACE(link);
+        QProcess hand;
+        hand.setProcessEnvironment(environment());
+        hand.start(LANQI_APP_PATH, {"--home", m_home, QString::fromLatin1(link)});
+        ASSERT_TRUE(hand.waitForFinished(15000));
+        EXPECT_EQ(hand.exitCode(), 0);
+        ASSERT_TRUE(waitForRequest(path)) << m_client.readAll().constData();
+        EXPECT_EQ(requests(path).last().fields.value(field).toString(), id);
+    }
+    EXPECT_EQ(m_client.state(), QProcess::Running);
 }
 
 }  // namespace
