@@ -3,6 +3,7 @@
 #include <QCache>
 #include <QMutex>
 #include <QPixmap>
+#include <QPixmapCache>
 #include <QPointer>
 
 #include "api/LQHTTPClient.h"
@@ -51,8 +52,20 @@ void removeAnimations(ImageView *view, PendingLoad *pending) {
     View::setAlpha(view, 1.0);
 }
 
+// A picture shown again (a list row filled as it scrolls back) reuses its converted pixmap:
+// converting checks every pixel for alpha.
 void show(ImageView *view, const QImage &image) {
-    view->setImage(image.isNull() ? QPixmap() : QPixmap::fromImage(image));
+    if (image.isNull()) {
+        view->setImage(QPixmap());
+        return;
+    }
+    const QString key = QStringLiteral("lqImage:%1").arg(image.cacheKey());
+    QPixmap pixmap;
+    if (!QPixmapCache::find(key, &pixmap)) {
+        pixmap = QPixmap::fromImage(image);
+        QPixmapCache::insert(key, pixmap);
+    }
+    view->setImage(pixmap);
 }
 
 }  // namespace

@@ -41,7 +41,11 @@ ScrollView::ScrollView(QWidget *parent) : QWidget(parent) {
 ScrollView::~ScrollView() = default;
 
 bool ScrollView::isContentChild(const QWidget *w) const {
-    return !w->isWindow() && !w->property("lanqi_fixed").toBool();
+    if (w->isWindow()) return false;
+    // Asked for every child at every offset: asking by name walks the class's properties first,
+    // so look among the few dynamic ones (most children have none).
+    if (!w->dynamicPropertyNames().contains("lanqi_fixed")) return true;
+    return !w->property("lanqi_fixed").toBool();
 }
 
 void ScrollView::setContentSize(const QSizeF &size) {
