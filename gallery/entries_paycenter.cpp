@@ -122,3 +122,49 @@ LANQI_GALLERY_ENTRY("paycenter_alipay_client", [](Window &window, const GalleryC
             QLatin1String("AlipayMobileApp"))
             screen->m_tableView()->tapRowAtIndexPath({section, row});
 });
+
+// ---- Submission: its checks, the loading indicator, a refusal and the missing Alipay client.
+
+LANQI_GALLERY_ENTRY("paycenter_submit_loading", [](Window &window, const GalleryContext &context) {
+    LanQiPayCenterViewController *screen = openPayCenter(window, context);
+    if (!screen) return;
+    scrollTo(screen, {int(screen->numberOrders()) + 2, 0});
+    // The indicator a running submission shows, held still for the picture.
+    screen->startLoading();
+});
+
+LANQI_GALLERY_ENTRY("paycenter_alert_no_payment_style", [](Window &window, const GalleryContext &context) {
+    LanQiPayCenterViewController *screen = openPayCenter(window, context);
+    if (!screen) return;
+    screen->payStyleChoosed(LanQiPayCenterViewController::PayNone);
+    screen->sumbitOrder();
+});
+
+LANQI_GALLERY_ENTRY("paycenter_alert_no_address", [](Window &window, const GalleryContext &context) {
+    LanQiPayCenterViewController *screen = openPayCenter(window, context);
+    if (!screen) return;
+    QJsonObject data = screen->cartConfirmData()->m_Dictionary();
+    data.remove("address");
+    auto *fresh = new LanQiPayCenterViewController;
+    screen->navigationController()->pushViewController(fresh, false);
+    fresh->cancelAllAction();
+    fresh->updatePaycenterByCartConfirmData(LQ_CartConfirmData(QJsonValue(data)));
+    fresh->sumbitOrder();
+});
+
+LANQI_GALLERY_ENTRY("paycenter_failure_toast", [](Window &window, const GalleryContext &context) {
+    LanQiPayCenterViewController *screen = openPayCenter(window, context);
+    if (!screen) return;
+    screen->onPayActionFailWithMassage(QStringLiteral("库存不足"));
+    QPointer<LanQiPayCenterViewController> guard(screen);
+    context.waitUntil([guard] { return !guard || guard->g_loadingViewRetainCount() == 0; });
+});
+
+LANQI_GALLERY_ENTRY("paycenter_alert_no_alipay_client", [](Window &window, const GalleryContext &context) {
+    LanQiPayCenterViewController *screen = openPayCenter(window, context);
+    if (!screen) return;
+    // No Alipay client takes the hand-over on this desktop.
+    screen->onAlipaySignActionSuccessWithData(LQ_AlipaySignData(QJsonValue(QJsonObject{
+        {"partner", "2088000000000000"}, {"seller", "pay@sandbox.local"}, {"out_trade_no", "T202612120001"},
+        {"subject", "蓝琪订单T202612120001"}, {"total_fee", "386.00"}, {"sign", "c2lnbg=="}})));
+});

@@ -77,7 +77,7 @@ star_highlighted.png start_qrcode.png tab_title_big.png weibo_sharedefault.jpg w
 
 # Pictures named by base name (type png).
 BASE_NAMES = """
-AliPayApp Alipay Arrow Arrow2 BillCancel BillFailed BrandBg ButtonGreyMedium ButtonGreySmall ButtonRedLarge
+AliPayApp Alipay Arrow Arrow2 BillCancel BillFailed BillFailedSmall BillSuccessSmall BrandBg ButtonGreyMedium ButtonGreySmall ButtonRedLarge
 ButtonRedMedium ButtonRedSmall BuyBar CartAnimationGoodsImage CheckBox CheckBoxChecked
 DisclosureIndicator DisclosureIndicatorOrange Filter FilterDelete FilterTag ForgetKey
 CellSpecial HuoDaoFuKuan Mydealcurve NavButton NavButtonBack NavButtonFavorite NavButtonFavoriteSelected
@@ -99,7 +99,7 @@ screening_done_normal screening_done_red_normal screening_done_select search_clo
 search_off search_on segmentController_normal segmentController_normal_1
 segmentController_select segmentController_select_1 shopCar_mall_detail shopCar_pop_detail
 sort_popular_desc sort_price_asc sort_price_desc sort_sale_count_desc special_barcode_icon
-special_mohe_icon star2 star3 star4 star5 starYe sort_dIscount
+special_mohe_icon star2 star3 star4 star5 starYe sort_dIscount submit_order
 """.split()
 
 SOUNDS = {
@@ -299,6 +299,12 @@ ICONS = {
     "img_appEvaluateCenter": (295, 317, rating_card),
     "btn_appEvaluate": pill(172, 42, PINK),
     "btn_appEvaluateCancel": pill(172, 34, (190, 190, 190)),
+    # The cart's promotion bar: a light orange band with an orange frame.
+    "CellSpecial": (300, 44, lambda c, s: (c.rect(0, 0, 300 * s, 44 * s, (252, 159, 47), 6 * s),
+                                           c.rect(1 * s, 1 * s, 298 * s, 42 * s, (255, 246, 233), 5 * s))),
+    # The pay-button row's ground: grey with a lighter band under its top edge.
+    "curve": (320, 64, lambda c, s: (c.rect(0, 0, 320 * s, 64 * s, GREY_LIGHT),
+                                     c.rect(0, 0, 320 * s, 1 * s, (220, 220, 220)))),
 }
 
 
@@ -339,6 +345,91 @@ ICONS.update({
     "segmentController_select_1": segment(True),
     "segmentController_normal": segment(False),
     "segmentController_normal_1": segment(False),
+})
+
+
+GREEN = (93, 163, 59)
+
+
+def bill_mark(size, color, ok):
+    """A round status mark: a tick for a paid order, a cross for a failed one."""
+    def paint(c, s):
+        r = size / 2 * s
+        c.circle(r, r, r - 0.5 * s, color)
+        w = max(1.6, size / 10) * s
+        if ok:
+            c.line(size * 0.27 * s, size * 0.52 * s, size * 0.44 * s, size * 0.68 * s, w, WHITE)
+            c.line(size * 0.44 * s, size * 0.68 * s, size * 0.74 * s, size * 0.34 * s, w, WHITE)
+        else:
+            c.line(size * 0.32 * s, size * 0.32 * s, size * 0.68 * s, size * 0.68 * s, w, WHITE)
+            c.line(size * 0.68 * s, size * 0.32 * s, size * 0.32 * s, size * 0.68 * s, w, WHITE)
+    return (size, size, paint)
+
+
+def submit_order(c, s):
+    """The header of a submitted or paid trade: a green tick beside a receipt."""
+    c.rect(1 * s, 1 * s, 266 * s, 96 * s, (214, 232, 204), 10 * s)
+    c.rect(2 * s, 2 * s, 264 * s, 94 * s, (243, 250, 239), 9 * s)
+    bill_mark(56, GREEN, True)[2](_Offset(c, 40 * s, 21 * s), s)
+    c.rect(128 * s, 18 * s, 112 * s, 62 * s, (214, 232, 204), 4 * s)
+    c.rect(129 * s, 19 * s, 110 * s, 60 * s, WHITE, 3 * s)
+    for i, w in enumerate((80, 64, 88, 48)):
+        c.rect(142 * s, (30 + i * 12) * s, w * s, 4 * s, (200, 220, 190) if i else GREEN, 2 * s)
+
+
+class _Offset:
+    """A canvas seen from (dx, dy): paints of small pictures reused inside a larger one."""
+
+    def __init__(self, canvas, dx, dy):
+        self.c, self.dx, self.dy = canvas, dx, dy
+
+    def circle(self, cx, cy, r, color):
+        self.c.circle(cx + self.dx, cy + self.dy, r, color)
+
+    def line(self, x0, y0, x1, y1, width, color):
+        self.c.line(x0 + self.dx, y0 + self.dy, x1 + self.dx, y1 + self.dy, width, color)
+
+
+def table_cell(kind):
+    """A row of a grouped list, 200 x 20, drawn to be stretched: rounded at the top of the first
+    row and the bottom of the last, a light line at the top of every other row."""
+    def paint(c, s):
+        w, h, r = 200 * s, 20 * s, 6 * s
+        y0 = 0 if kind == "top" else -2 * r
+        y1 = h if kind == "bottom" else h + 2 * r
+        c.rect(0, y0, w, y1 - y0, (214, 214, 214), r)
+        c.rect(1 * s, y0 + 1 * s, w - 2 * s, y1 - y0 - 2 * s, WHITE, r - 1 * s)
+        if kind != "top":  # the line under the row above
+            c.rect(1 * s, 0, w - 2 * s, 1 * s, (226, 226, 226))
+    return (200, 20, paint)
+
+
+def bind_phone_step(active):
+    """The two steps of a change of the bound phone, the current one in the shop's pink."""
+    def paint(c, s):
+        w, h = 320 * s, 44 * s
+        c.rect(0, 0, w, h, (246, 246, 246))
+        c.rect(0, h - 1 * s, w, 1 * s, (226, 226, 226))
+        x0 = 0 if active == 1 else w / 2
+        c.polygon([(x0, 0), (x0 + w / 2 - (0 if active == 2 else 0), 0), (x0 + w / 2 + (12 * s if active == 1 else 0), h / 2),
+                   (x0 + w / 2, h), (x0, h)] if active == 1 else
+                  [(x0, 0), (w, 0), (w, h), (x0, h), (x0 + 12 * s, h / 2)], PINK)
+        for step, words in ((1, "1 验证老手机"), (2, "2 绑定新手机")):
+            cx = (w / 4) if step == 1 else (3 * w / 4)
+            text(c, words, cx, h / 2, 15 * s, WHITE if step == active else GREY_DARK)
+    return (320, 44, paint)
+
+
+ICONS.update({
+    "BillSuccessSmall": bill_mark(20, GREEN, True),
+    "BillFailedSmall": bill_mark(20, RED, False),
+    "BillFailed": bill_mark(80, RED, False),
+    "submit_order": (268, 98, submit_order),
+    "change_bind_phone_step1": bind_phone_step(1),
+    "change_bind_phone_step2": bind_phone_step(2),
+    "TableCellTop": table_cell("top"),
+    "TableCellMedium": table_cell("medium"),
+    "TableCellBottom": table_cell("bottom"),
 })
 
 

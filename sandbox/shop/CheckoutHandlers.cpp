@@ -2,6 +2,7 @@
 // payment status and the Alipay answers of a submitted trade.
 #include <QJsonArray>
 #include <QUrlQuery>
+#include <utility>
 
 #include "sandbox/SandboxServer.h"
 #include "sandbox/shop/ShopHandlers.h"
@@ -42,6 +43,7 @@ bool knownGateway(const QString &gateway) {
 }
 
 SandboxReply submit(ShopState &state, ShopSession &session, const SandboxRequest &request) {
+    if (!state.nextPayRefusal.isEmpty()) return ShopReply::refused(std::exchange(state.nextPayRefusal, QString()));
     const QString gateway = request.field("gateway");
     if (!knownGateway(gateway)) return ShopReply::refused(QStringLiteral("请选择支付方式"));
     if (session.cart.isEmpty()) return ShopReply::refused(QStringLiteral("购物车是空的"));
@@ -145,7 +147,15 @@ void registerCheckoutHandlers(SandboxServer &server, const std::shared_ptr<ShopS
         std::lock_guard lock(state->mutex());
         ShopSession &session = state->session(request);
         const ShopOrder *order = tradeOf(session, request);
-        if (!order) return ShopReply::refused(QStringLiteral("订单不存在"));
+        if (!order) {
+            // The demonstration trades: all paid ("TPAID") and all failed ("TFAILED").
+            const QString id = request.field("order_id");
+            const QJsonObject demo = ShopCatalog::isPlainID(id) && !id.isEmpty()
+                                         ? state->fixtureData("cart/payment_status." + id + ".json")
+                                         : QJsonObject();
+            if (!demo.isEmpty()) return ShopReply::ok(demo);
+            return ShopReply::refused(QStringLiteral("订单不存在"));
+        }
         const bool settled = order->paid || order->gateway == QLatin1String("COD");
         QJsonArray success, failed;
         for (const QJsonValue &value : order->orders) {

@@ -107,6 +107,11 @@ void registerLoginHandlers(SandboxServer &server, const std::shared_ptr<ShopStat
         }
         return ShopReply::ok(QString::fromLatin1(captchaPicture(digits).toBase64()));
     });
+    // The phone checks' captcha: digits to read, not checked later (any text passes there).
+    server.handle("cart/get_verify_code.json", [](const SandboxRequest &) {
+        const QString digits = QStringLiteral("%1").arg(QRandomGenerator::system()->bounded(10000), 4, 10, QLatin1Char('0'));
+        return ShopReply::ok(QString::fromLatin1(captchaPicture(digits).toBase64()));
+    });
 
     server.handle("account/reset_password.json", [captcha](const SandboxRequest &request) {
         static const QRegularExpression mail(QStringLiteral("^\\s*[^@\\s]+@[^@\\s]+\\.[^@\\s]+\\s*$"));

@@ -13,13 +13,34 @@ namespace {
 using ShopAccountRoad::accountFor;
 using ShopAccountRoad::sessionExpired;
 
+// Lines the shopper has rated no longer wait for receipt ("sub_status" "1").
+QJsonObject withComments(QJsonObject order, const ShopAccount &account) {
+    const QString id = order.value("order_id").toString();
+    const auto rated = [&](QJsonValue line) {
+        QJsonObject object = line.toObject();
+        if (account.comments.contains(id + '/' + object.value("product_id").toString())) object["sub_status"] = "1";
+        return object;
+    };
+    const QJsonValue lines = order.value("item_details");
+    if (lines.isArray()) {
+        QJsonArray out;
+        for (const QJsonValue &line : lines.toArray()) out.append(rated(line));
+        order["item_details"] = out;
+    } else if (lines.isObject()) {
+        QJsonObject out = lines.toObject();
+        for (auto it = out.begin(); it != out.end(); ++it) it.value() = rated(it.value());
+        order["item_details"] = out;
+    }
+    return order;
+}
+
 // An order of the fixtures with the account's own status over it; empty when unknown.
 QJsonObject orderOf(const ShopState &state, const ShopAccount &account, const QString &orderID) {
     if (!ShopCatalog::isPlainID(orderID) || orderID.isEmpty()) return {};
     QJsonObject order = state.fixtureData(QStringLiteral("order/order.%1.json").arg(orderID));
     if (order.isEmpty()) return {};
     if (account.orderStatus.contains(orderID)) order["status"] = account.orderStatus.value(orderID);
-    return order;
+    return withComments(order, account);
 }
 
 // "" lists the valid orders (all but the invalid "5"); any other status lists its own.
@@ -61,8 +82,12 @@ void registerOrdersHandlers(SandboxServer &server, const std::shared_ptr<ShopSta
         const int perPage = qMax(1, request.hasField("rows_per_page") ? request.field("rows_per_page").toInt() : 20);
         const int page = qMax(1, request.field("page").toInt());
         QJsonArray matching;
-        for (const QJsonValue &row : state->fixtureData("order/orders.json").value("rows").toArray()) {
-            QJsonObject order = row.toObject();
+        // The older orders of "orders.extra.json" follow the first ones.
+        QJsonArray all = state->fixtureData("order/orders.json").value("rows").toArray();
+        for (const QJsonValue &row : state->fixtureData("order/orders.extra.json").value("rows").toArray())
+            all.append(row);
+        for (const QJsonValue &row : all) {
+            QJsonObject order = withComments(row.toObject(), *account);
             const QString id = order.value("order_id").toString();
             if (account->orderStatus.contains(id)) order["status"] = account->orderStatus.value(id);
             if (listed(wanted, order.value("status").toString())) matching.append(order);
@@ -138,7 +163,9 @@ void registerOrdersHandlers(SandboxServer &server, const std::shared_ptr<ShopSta
         const QString status = order.value("status").toString();
         if (order.isEmpty() || (status != "3" && status != "4"))
             return ShopReply::refused(QStringLiteral("暂无物流信息"));
-        QJsonObject data = state->fixtureData("order/logistics.json");
+        // An order may have its own carrier ("logistics.<order id>.json").
+        QJsonObject data = state->fixtureData(QStringLiteral("order/logistics.%1.json").arg(id));
+        if (data.isEmpty()) data = state->fixtureData("order/logistics.json");
         QJsonObject info = data.value("logistic_info").toObject();
         info["logistic_track_no"] = QStringLiteral("SF10") + id;
         data["logistic_info"] = info;

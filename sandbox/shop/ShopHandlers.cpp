@@ -4,6 +4,7 @@
 #include "sandbox/shop/AddressBook.h"
 #include "sandbox/shop/LoginHandlers.h"
 #include "sandbox/shop/ShopState.h"
+#include "sandbox/shop/UserCentreHandlers.h"
 
 void registerShopHandlers(SandboxServer &server) { registerShopHandlers(server, std::make_shared<ShopState>(server)); }
 
@@ -16,5 +17,7 @@ void registerShopHandlers(SandboxServer &server, const std::shared_ptr<ShopState
     registerOrdersHandlers(server, state);
     registerSupportHandlers(server, state);
     registerLotteryHandlers(server, state);
+    registerUserCentreHandlers(server, state);
+    registerCheckoutRowsHandlers(server, state);
     ShopAddressBook::seedAccounts(state->accounts);
 }

@@ -15,3 +15,5 @@ void registerShopHandlers(SandboxServer &server, const std::shared_ptr<ShopState
 void registerCatalogHandlers(SandboxServer &server, const std::shared_ptr<ShopState> &state);
 void registerCartHandlers(SandboxServer &server, const std::shared_ptr<ShopState> &state);
 void registerCheckoutHandlers(SandboxServer &server, const std::shared_ptr<ShopState> &state);
+// Unpaid orders to pay again and the date-dependent cart coupons (after the checkout's own).
+void registerCheckoutRowsHandlers(SandboxServer &server, const std::shared_ptr<ShopState> &state);

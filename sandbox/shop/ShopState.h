@@ -62,6 +62,9 @@ public:
     // Accounts, addresses, orders, the bound phone, the magic box and likes (under mutex()).
     ShopAccounts accounts;
 
+    // A refusal tests choose for the next order submission (e.g. "库存不足"); used once.
+    QString nextPayRefusal;
+
 private:
     const SandboxServer &m_server;
     std::recursive_mutex m_mutex;

@@ -2,6 +2,8 @@
 
 #include "account/LQLoginAndRegisterViewController.h"
 #include "account/LQShare.h"
+#include "account/PhoneCheckScreens.h"
+#include "account/UserCentreScreens.h"
 #include "shell/ScreenRegistry.h"
 
 namespace AccountScreens {
@@ -11,6 +13,8 @@ void registerScreens() {
     LQShare::Share();
     ScreenRegistry::registerScreen(QStringLiteral("LQLoginAndRegisterViewController"),
                                    [](const QVariantMap &) { return new LQLoginAndRegisterViewController; });
+    PhoneCheckScreens::registerScreens();
+    UserCentreScreens::registerScreens();
 }
 
 }  // namespace AccountScreens

@@ -4,6 +4,7 @@
 #include <QUrlQuery>
 
 #include "platform/Fonts.h"
+#include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "shell/VedUrEroVuzoziva.h"
 #include "ui/Button.h"
@@ -17,11 +18,11 @@
 LQLoginWebViewController::LQLoginWebViewController(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("loginWebViewController"));
     const int h = VedUrEroVuzoziva::screenHeight();
-    View::setFrame(this, QRectF(0, 0, 320, h));
+    View::setFrame(this, QRectF(0, 0, 320, h - 20));
 
     m_panelView = new QWidget(this);
     m_panelView->setObjectName(QStringLiteral("panelView"));
-    View::setFrame(m_panelView, QRectF(0, 20, 320, h - 20));
+    View::setFrame(m_panelView, QRectF(0, 20, 320, h - 20 - 44));
     View::setBackgroundColor(m_panelView, QColor(255, 255, 255));
 
     auto *titleBar = new ImageView(Extend::noCacheImageNamed(QStringLiteral("nav_backimg.png")), m_panelView);
@@ -43,6 +44,7 @@ LQLoginWebViewController::LQLoginWebViewController(QWidget *parent) : QWidget(pa
     m_backButton->addTarget(this, ControlEvent::TouchUpInside, [this](Control *, const TouchEvent &) { gomainback(); });
 
     m_containerView = new QWidget(m_panelView);
+    m_containerView->setObjectName(QStringLiteral("containerView"));
     View::setFrame(m_containerView, QRectF(0, 44, 320, h - 20 - 44));
     m_webView = new WebView(m_containerView);
     m_webView->setObjectName(QStringLiteral("loginWebView"));
@@ -51,6 +53,7 @@ LQLoginWebViewController::LQLoginWebViewController(QWidget *parent) : QWidget(pa
     m_webView->setDelegate(this);
 
     m_indicatorView = new ActivityIndicatorView(2, this);
+    m_indicatorView->setObjectName(QStringLiteral("indicatorView"));
     m_indicatorView->setHidesWhenStopped(true);
     View::setFrame(m_indicatorView, QRectF(160 - 10, 240 - 10, 20, 20));
     m_backButton->raise();
@@ -76,6 +79,52 @@ void LQLoginWebViewController::show(bool animated) {
     if (animated) View::setAlpha(m_panelView, 1);
     QWidget::show();
     raise();
+    NotificationCenter::defaultCenter().addObserver(this, QString::fromLatin1(kOrientationNotification),
+                                                    [this](const Notification &) { deviceOrientationDidChange(); });
+}
+
+bool LQLoginWebViewController::shouldRotateToOrientation(int orientation) const {
+    if (orientation == m_previousOrientation) return false;
+    return orientation >= 1 && orientation <= 4;
+}
+
+QTransform LQLoginWebViewController::transformForOrientation(int orientation) {
+    QTransform transform;
+    switch (orientation) {
+    case 2: transform.rotate(-180); break;
+    case 3: transform.rotate(90); break;
+    case 4: transform.rotate(-90); break;
+    default: break;
+    }
+    return transform;
+}
+
+void LQLoginWebViewController::deviceOrientationDidChange() {
+    const int orientation = DeviceOrientation::current();
+    if (!shouldRotateToOrientation(orientation)) return;
+    const bool landscape = orientation == 3 || orientation == 4;
+    const qreal h = VedUrEroVuzoziva::screenHeight();
+    // The panel's own frame and the centre go first, then the rotation: the frames are the
+    // upright ones, as the rotated layout expects.
+    View::setTransform(this, QTransform());
+    const QRectF self = landscape ? QRectF(0, 0, 480, 320) : QRectF(0, 0, 320, 480);
+    const QPointF centre(160, 240);
+    View::setFrame(this, QRectF(centre.x() - self.width() / 2, centre.y() - self.height() / 2, self.width(), self.height()));
+    const QTransform rotation = transformForOrientation(orientation);
+    ViewAnimation::Options options;
+    options.curve = AnimationCurve::EaseInOut;
+    ViewAnimation::animate(
+        0.3,
+        [&](ViewAnimation::Changes &c) {
+            c.setFrame(m_panelView, landscape ? QRectF(10, 30, h - 20, 280) : QRectF(0, 20, 320, 440));
+            c.setFrame(m_containerView, landscape ? QRectF(0, 0, 420, 320) : QRectF(0, 40, 320, 420));
+            c.setFrame(m_webView, landscape ? QRectF(0, 0, 440, 260) : QRectF(0, 0, 320, 420));
+            const QPointF spinner = landscape ? QPointF(240, 160) : QPointF(160, 240);
+            c.setFrame(m_indicatorView, QRectF(spinner.x() - 10, spinner.y() - 10, 20, 20));
+            c.setTransform(this, rotation);
+        },
+        {}, options);
+    m_previousOrientation = orientation;
 }
 
 void LQLoginWebViewController::hide(bool animated) {
@@ -94,6 +143,7 @@ void LQLoginWebViewController::hide(bool animated) {
 }
 
 void LQLoginWebViewController::hideAndCleanUp() {
+    NotificationCenter::defaultCenter().removeObserver(this, QString::fromLatin1(kOrientationNotification));
     m_webView->stopLoading();
     QWidget::hide();
     setParent(nullptr);

@@ -25,6 +25,7 @@ class LQLoginWebViewController : public QWidget, public WebViewDelegate {
     Q_OBJECT
 public:
     static constexpr const char *kStatusPath = "/i/MobileWap/ext_connect_status/";
+    static constexpr const char *kOrientationNotification = "UIDeviceOrientationDidChangeNotification";
 
     explicit LQLoginWebViewController(QWidget *parent = nullptr);
     ~LQLoginWebViewController() override;
@@ -42,6 +43,13 @@ public:
     // Leaves the window (after a 0.3 s fade when animated) and goes away.
     void hide(bool animated);
     void gomainback();
+    // Lays the panel out for the device's orientation (1, 2 portrait; 3, 4 landscape).
+    void deviceOrientationDidChange();
+    bool shouldRotateToOrientation(int orientation) const;
+    static QTransform transformForOrientation(int orientation);
+    int previousOrientation() const { return m_previousOrientation; }
+    QWidget *containerView() const { return m_containerView; }
+    ActivityIndicatorView *indicatorView() const { return m_indicatorView; }
 
     // The status address of the mobile web host: scheme, host, port and path must all match,
     // over https unless the host is the loopback.
@@ -67,4 +75,5 @@ private:
     Button *m_backButton;
     LQWeakDelegate m_delegate;
     bool m_hiding = false;
+    int m_previousOrientation = 0;
 };

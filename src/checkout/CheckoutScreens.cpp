@@ -1,8 +1,10 @@
 #include "checkout/CheckoutScreens.h"
 
 #include "checkout/AddressScreens.h"
+#include "checkout/CheckoutRowScreens.h"
 #include "checkout/LanQiShopCarViewController.h"
 #include "checkout/PayCenterScreens.h"
+#include "checkout/PayEndScreens.h"
 #include "shell/ScreenRegistry.h"
 
 namespace CheckoutScreens {
@@ -10,7 +12,9 @@ namespace CheckoutScreens {
 void registerScreens() {
     AddressScreens::registerScreens();
     PayCenterScreens::registerScreens();
+    PayEndScreens::registerScreens();
     ShopCarScreens::registerScreens();
+    CheckoutRowScreens::registerScreens();
 }
 
 }  // namespace CheckoutScreens

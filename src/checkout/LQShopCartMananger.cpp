@@ -2,6 +2,7 @@
 
 #include "foundation/LanQiStatusUtility.h"
 #include "platform/Clock.h"
+#include "platform/TextNumbers.h"
 #include "views/AddToCart.h"
 #include "views/ScreenRequests.h"
 
@@ -17,7 +18,7 @@ const QString kNoDetail = QStringLiteral("暂时没有找到该商品详情");
 }  // namespace
 
 LQShopCartMananger::LQShopCartMananger(LQShopCartManangerDelegate *delegate, QObject *parent)
-    : QObject(parent), m_delegate(delegate) {}
+    : LQBaseManager(parent), m_delegate(delegate) {}
 
 LQShopCartMananger::~LQShopCartMananger() { cancelAllRequest(); }
 
@@ -29,18 +30,26 @@ void LQShopCartMananger::getProductDetailWithType(const QString &type, const QSt
         return;
     }
     const QString id = deal ? hashID : productID;
-    // Answered like every other refusal, so the caller's loading indicator ends with it.
     if (id.trimmed().isEmpty()) {
         refuse(kNoSuchProduct);
         return;
     }
-    m_hashID = deal ? hashID : QString();
-    m_pending = deal ? Pending::DealDetail : Pending::MallDetail;
-    ++m_token;
     if (deal)
-        requestFor(m_dealDetail, this)->startDealDetailActionWithHashID(hashID);
+        sendRequestToGetDealProductDetail(hashID);
     else
-        requestFor(m_mallDetail, this)->startMallProductDetailActionWithID(productID);
+        sendRequestToGetMallProductDetail(productID);
+}
+
+void LQShopCartMananger::sendRequestToGetDealProductDetail(const QString &hashID) {
+    m_pending = Pending::DealDetail;
+    ++m_token;
+    requestFor(m_dealDetail, this)->startDealDetailActionWithHashID(hashID);
+}
+
+void LQShopCartMananger::sendRequestToGetMallProductDetail(const QString &productID) {
+    m_pending = Pending::MallDetail;
+    ++m_token;
+    requestFor(m_mallDetail, this)->startMallProductDetailActionWithID(productID);
 }
 
 void LQShopCartMananger::requestAddToShoppingCartWithSku(const QString &sku, const QString &hashid) {
@@ -56,41 +65,65 @@ void LQShopCartMananger::cancelAllRequest() {
     cancelRequest(m_cartAdd.data());
 }
 
+// Compared in double precision; at the exact instants a start not yet passed has not begun
+// and an end reached has ended, so every start gets its report.
+bool LQShopCartMananger::checkSecondKillStatus(const LQ_DealProductData &deal) {
+    const double now = LanQiStatusUtility::getNowTime();
+    const double toStart = TextNumbers::doubleValue(deal.second_kill_time()) - now;
+    const double toEnd = TextNumbers::doubleValue(deal.end_time()) - now;
+    if (toStart < 0 && toEnd > 0) return true;
+    refuse(toStart >= 0 ? QStringLiteral("秒杀未开始") : QStringLiteral("秒杀已结束"));
+    return false;
+}
+
+std::optional<LQ_ProductSizeData> LQShopCartMananger::getDefaultSize(const QList<LQ_ProductSizeData> &sizes) {
+    if (sizes.size() != 1 || sizes.first().m_Dictionary().isEmpty()) return std::nullopt;
+    return sizes.first();
+}
+
+QList<LQ_ProductSizeData> LQShopCartMananger::sizesInStock(const QList<LQ_ProductSizeData> &sizes) {
+    QList<LQ_ProductSizeData> inStock;
+    for (const LQ_ProductSizeData &size : sizes)
+        if (size.has_stock() == QLatin1String("1")) inStock.append(size);
+    return inStock;
+}
+
 void LQShopCartMananger::onLanQiDealDetailActionSuccessWithData(const LQ_DealProductData &data) {
     if (m_pending != Pending::DealDetail) return;
     m_pending = Pending::None;
-    follow(AddToCart::decideAddToCart(data, LanQiStatusUtility::getNowTime()), data.hash_id());
+    if (data.category() == QLatin1String("second_kill") && !checkSecondKillStatus(data)) return;
+    const QList<LQ_ProductSizeData> inStock = sizesInStock(data.size());
+    if (data.status() == QLatin1String("2")) {
+        refuse(kSoldOut);
+        return;
+    }
+    addFromSizes(inStock, data.hash_id());
 }
 
 void LQShopCartMananger::onMallProductDetailActionSuccessWithData(const LQ_MallProductDetailData &data) {
     if (m_pending != Pending::MallDetail) return;
     m_pending = Pending::None;
-    const auto decision = AddToCart::decideMallAddToCart(data);
-    if (!decision) {
+    if (data.product_id().isEmpty()) {
         refuse(kNoDetail);
         return;
     }
-    follow(*decision, QString());
-}
-
-void LQShopCartMananger::follow(const AddToCart::AddToCartDecision &decision, const QString &hashID) {
-    using Step = AddToCart::AddToCartDecision::Step;
-    switch (decision.step) {
-    case Step::NotStarted:
-        refuse(QStringLiteral("秒杀未开始"));
-        return;
-    case Step::Ended:
-        refuse(QStringLiteral("秒杀已结束"));
-        return;
-    case Step::SoldOut:
+    if (checkMallItemIsSaleOut(data.is_sellable())) {
         refuse(kSoldOut);
         return;
-    case Step::PickSize:
-        if (auto *delegate = m_delegate.get()) delegate->getProductSkus(decision.inStock);
-        return;
-    case Step::AddNow:
-        requestAddToShoppingCartWithSku(decision.sku, hashID.isEmpty() ? m_hashID : hashID);
-        return;
+    }
+    addFromSizes(sizesInStock(data.sizes()), QString());
+}
+
+void LQShopCartMananger::addFromSizes(const QList<LQ_ProductSizeData> &inStock, const QString &hashID) {
+    if (inStock.isEmpty()) {
+        refuse(kSoldOut);
+    } else if (inStock.size() == 1) {
+        if (const auto size = getDefaultSize(inStock))
+            requestAddToShoppingCartWithSku(size->sku(), hashID);
+        else
+            refuse(kSoldOut);
+    } else if (auto *delegate = m_delegate.get()) {
+        delegate->getProductSkus(inStock);
     }
 }
 
@@ -111,17 +144,14 @@ void LQShopCartMananger::stopLoading() {
     const int token = m_token;
     performOnMainThread(this, [this, token] {
         if (m_pending == Pending::None || token != m_token) return;
-        refuse(m_pending == Pending::Add ? kAddFailed : kNoDetail);
+        refuse(kAddFailed);
     });
 }
 
-void LQShopCartMananger::onRequestError(const Error &error) {
+// The error's own text gives way to the fixed one, whichever request failed.
+void LQShopCartMananger::onRequestError(const Error &) {
     if (m_pending == Pending::None) return;
-    const Pending pending = m_pending;
-    if (pending == Pending::Add)
-        refuse(kAddFailed);
-    else
-        refuse(error.description.trimmed().isEmpty() ? kNoDetail : error.description);
+    refuse(kAddFailed);
 }
 
 void LQShopCartMananger::refuse(const QString &text) {

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <optional>
 
 #include "api/requests/cart/CartRequests.h"
 #include "api/requests/deal/DealRequests.h"
@@ -21,9 +22,17 @@ public:
     virtual void addShopCartSuccessWithData(const LQ_CartAddData &data) = 0;
 };
 
+// The plain base of the helpers that run requests for a screen.
+class LQBaseManager : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+};
+
 // Adds a deal or mall product to the cart from its detail: asks the detail, applies the
 // stock and second-kill rules, adds the only size in stock at once or hands the sizes back.
-class LQShopCartMananger : public QObject,
+// Every start ends in exactly one report to the delegate.
+class LQShopCartMananger : public LQBaseManager,
                            public LanqiBaseActionDelegate,
                            public LanqiDealDetailActionDelegate,
                            public RizidUrivProductDetailActionDelegate,
@@ -38,6 +47,16 @@ public:
     void requestAddToShoppingCartWithSku(const QString &sku, const QString &hashid);
     void cancelAllRequest();
 
+    // The steps behind a start.
+    void sendRequestToGetDealProductDetail(const QString &hashID);
+    void sendRequestToGetMallProductDetail(const QString &productID);
+    // Open when the start has passed and the end lies ahead; otherwise reports why not.
+    bool checkSecondKillStatus(const LQ_DealProductData &deal);
+    // The one usable size of a list of exactly one, else none.
+    static std::optional<LQ_ProductSizeData> getDefaultSize(const QList<LQ_ProductSizeData> &sizes);
+    static bool checkMallItemIsSaleOut(const QString &isSellable) { return isSellable == QLatin1String("0"); }
+    static QList<LQ_ProductSizeData> sizesInStock(const QList<LQ_ProductSizeData> &sizes);
+
     void onLanQiDealDetailActionSuccessWithData(const LQ_DealProductData &data) override;
     void onMallProductDetailActionSuccessWithData(const LQ_MallProductDetailData &data) override;
     void onCartAddActionSuccessWithData(const LQ_CartAddData &data) override;
@@ -46,7 +65,7 @@ public:
 
 private:
     enum class Pending { None, DealDetail, MallDetail, Add };
-    void follow(const AddToCart::AddToCartDecision &decision, const QString &hashID);
+    void addFromSizes(const QList<LQ_ProductSizeData> &inStock, const QString &hashID);
     void refuse(const QString &text);
 
     Pending m_pending = Pending::None;
@@ -56,5 +75,4 @@ private:
     QPointer<LanQiDealDetailAction> m_dealDetail;
     QPointer<RizidUrivProductDetailAction> m_mallDetail;
     QPointer<LanqiCartAddAction> m_cartAdd;
-    QString m_hashID;
 };

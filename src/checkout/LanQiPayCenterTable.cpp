@@ -137,7 +137,7 @@ TableViewCell *LanQiPayCenterViewController::cellForRowAtIndexPath(TableView *ta
             submit->submitButton()->setBackgroundImage(
                 stretchableImage(Bundle::imageNamed(QStringLiteral("ButtonRedLarge")), 22, 0));
             submit->submitButton()->addTarget(this, ControlEvent::TouchUpInside,
-                                              [this](Control *, const TouchEvent &) { sumbitOrder(); });
+                                              [this](Control *, const TouchEvent &) { submitLargeBtn_clicked(); });
             submit->setBackgroundView(new QWidget);
             cell = submit;
         } else {

@@ -5,12 +5,14 @@
 #include <QMutexLocker>
 #include <QPainter>
 
+#include "checkout/LanQiPayCenterGlobal.h"
 #include "checkout/Lanqi_userAddressData.h"
 #include "checkout/PayCenterRules.h"
 #include "foundation/YKStringHelper.h"
 #include "foundation/YKUserDataInfo.h"
 #include "platform/Analytics.h"
 #include "platform/DeviceInfo.h"
+#include "platform/NotificationCenter.h"
 #include "platform/Fonts.h"
 #include "platform/UserDefaults.h"
 #include "shell/DuzIvUduvAdivizerev.h"
@@ -71,6 +73,7 @@ LanQiPayCenterViewController::LanQiPayCenterViewController(QWidget *parent) : Ba
 }
 
 LanQiPayCenterViewController::~LanQiPayCenterViewController() {
+    NotificationCenter::defaultCenter().removeObserver(this);
     cancelAllAction();
     cancelRequest(m_codcityAction.data());
     if (m_picker) delete m_picker.data();
@@ -154,6 +157,12 @@ void LanQiPayCenterViewController::viewWillAppear(bool animated) {
     Analytics::current().event(QStringLiteral("goto_paycenter"));
     if (VedUrEroVuzoziva *app = VedUrEroVuzoziva::shared())
         if (DuzIvUduvAdivizerev *tabs = app->mviewController()) tabs->hidesTabBar(false, false);
+    // Back from a phone check that a payment asked for: the order goes again, as it stands.
+    if (LanQiPayCenterGlobal::GetInstance()->isVerifyMobileSucc() == 1) {
+        LanQiPayCenterGlobal::GetInstance()->setIsVerifyMobileSucc(0);
+        sumbitOrder();
+        return;
+    }
     m_startSumbitOrder = false;
     loadLocalAddress();
     {
@@ -290,6 +299,7 @@ void LanQiPayCenterViewController::cancelAllAction() {
     cancelPayConfirmAction();
     cancelCancelCouponAction();
     cancelUpdateDeliveryAction();
+    cancelPayAction();
 }
 
 // ---- State
@@ -436,7 +446,7 @@ void LanQiPayCenterViewController::updatePaycenterByCartConfirmData(const LQ_Car
     }
 
     if (!m_payButtonInstalled) {
-        setPayButton(QStringLiteral("提交订单"), [this] { sumbitOrder(); });
+        setPayButton(QStringLiteral("提交订单"), [this] { buttonAction_gotoSub(); });
         m_payButtonInstalled = true;
     }
 

@@ -10,9 +10,12 @@
 
 #include "api/requests/cart/CartRequests.h"
 #include "api/requests/coupon/CouponRequests.h"
+#include "api/requests/payment/PaymentRequests.h"
+#include "api/requests/subscription/SubscriptionRequests.h"
 #include "checkout/PayCenterCells.h"
 #include "models/LQ_AddressItemData.h"
 #include "models/LQ_CartConfirmData.h"
+#include "partners/SinaWeibo.h"
 #include "shell/BaseViewController.h"
 #include "ui/TableView.h"
 #include "views/Controls.h"
@@ -38,7 +41,11 @@ class LanQiPayCenterViewController : public BaseViewController,
                                      public LanqiStartCodCityActionDelegate,
                                      public LanqiUpdateDeliveryActionDelegate,
                                      public LanqiCancelCouponActionDelegate,
-                                     public deleverySelect {
+                                     public deleverySelect,
+                                     public LanqiPayActionDelegate,
+                                     public LanqiBindInfoActionDelegate,
+                                     public LanQiWapPayActionDelegate,
+                                     public LanQiAlipaySignActionDelegate {
     Q_OBJECT
 public:
     // Payment styles.
@@ -66,6 +73,8 @@ public:
     void startUpdateDeliveryActionWithCartKey(const QString &cartKey, const QString &express);
     void cancelUpdateDeliveryAction();
     void cancelAllAction();
+    LanqiPayAction *submitAction() const { return m_submitAction; }
+    LanqiBindInfoAction *bindInfoAction() const { return m_bindInfoAction; }
     void onCartConfirmationActionSuccessWithData(const LQ_CartConfirmData &data) override;
     void onStartCodCityActionSuccessWithData(const QJsonArray &cities) override;
     void onCancelCouponActionSuccess() override;
@@ -93,8 +102,41 @@ public:
     void setDeliveryMethod(const QString &method);
     static bool checkDeliveryMethodWith(const QString &method);
     void showAlertMessage();
-    // The order is submitted by its own road; the buttons lead here.
-    virtual void sumbitOrder() {}
+
+    // Submission: the two submit controls, the checks, the pay request and its answers.
+    static constexpr int kNoAlipayClientAlertTag = 123;
+    void submitLargeBtn_clicked();
+    void buttonAction_gotoSub();
+    void sumbitOrder();
+    void startPayActionWithAddressID(const QString &addressID, const QString &preferDeliveryDay,
+                                     const QString &gateway, const QString &orderID, const QString &express,
+                                     const QString &useBalance);
+    void cancelPayAction();
+    void onPayActionSuccessWithData(const LQ_PaymentData &data) override;
+    void onPayActionFailWithNeedVerifyMobile(const QString &message) override;
+    void onPayActionFailWithMassage(const QString &message) override;
+    void onBindInfoActionSuccessWithData(const LQ_BindInfoData &data) override;
+    void onRequestError(const Error &error) override;
+    void showToastByStyle(int position, int durationMs, int showStyle, const QString &text) override;
+    // The form values of a submission, from the screen's state (empty address id: none).
+    QString gatewayForSubmission() const;
+    QString preferDeliveryDay() const;
+    QString addressIDForSubmission() const;
+    QString expressForSubmission() const;
+    bool isSubmitting() const { return m_startSumbitOrder; }
+
+    // The payment roads after an accepted order.
+    void startWapActionWithOrder(const QString &orderID);
+    void onWapPayActionSuccessWithData(const LQ_WapPayData &data) override;
+    void startAlipayActionWithOrder(const QString &orderID);
+    void onAlipaySignActionSuccessWithData(const LQ_AlipaySignData &data) override;
+    // The Alipay client's verified return; tradeNo is the trade it was paid for.
+    void gotoorderwebview(const QString &tradeNo);
+    void gotoorderlist();
+    void gotoOrder();
+    void alertViewClickedButtonAtIndex(AlertView *alert, int buttonIndex) override;
+    QString pay_orderid() const { return m_payOrderID; }
+    SinaWeiboEngine *sina_engine() const { return m_sinaEngine; }
 
     // Pickers.
     void showPickerView();
@@ -203,6 +245,9 @@ private:
     void tapPaymentRow(const IndexPath &indexPath);
     LanqiCommonPickerView *openPicker(int wheelTag, int viewTag);
     QString cellIdentifier(const IndexPath &indexPath) const;
+    void playOrderSound();
+    void stopObservingAlipay();
+    void autoShare();
 
     QRecursiveMutex m_lock;
     TableView *m_table = nullptr;
@@ -252,6 +297,13 @@ private:
     std::optional<IndexPath> m_selectedOrderIndexPath;
     int m_addtableview = 0;
     bool m_startSumbitOrder = false;
+    QPointer<LanqiPayAction> m_submitAction;
+    QPointer<LanqiBindInfoAction> m_bindInfoAction;
+    QPointer<LanQiWapPayAction> m_alipayWapAction;
+    QPointer<LanQiAlipaySignAction> m_alipayAction;
+    QString m_payOrderID;
+    QString m_handedTradeNo;  // out_trade_no of the order last handed to the Alipay client
+    QPointer<SinaWeiboEngine> m_sinaEngine;
 
     QPointer<QWidget> m_userMoneyView;
     QPointer<Button> m_userMoneyButton;

@@ -3,26 +3,31 @@
 #include <QPainter>
 
 #include "checkout/PayCenterRules.h"
+#include "checkout/ShopCarCells.h"
+#include "foundation/YKStringHelper.h"
 #include "platform/Fonts.h"
 #include "ui/Color.h"
 #include "ui/ImageExtensions.h"
 #include "ui/ImageView.h"
+#include "ui/ViewController.h"
 #include "ui/Label.h"
 #include "views/Labels.h"
 
 namespace {
 
-QColor borderGrey() { return Color::rgb(220, 220, 220); }
 
-// The white box with a grey border that every pay-centre row draws in 10..310.
-void paintBox(QWidget *cell) {
+// The card of the payment rows: the bounds white, then the left, bottom and right edges in
+// light grey with no top line, so stacked rows read as one card.
+void paintCard(QWidget *cell, qreal bottom) {
     QPainter painter(cell);
-    const QRectF box(10.5, 0, 299, cell->height() - 0.5);
-    painter.fillRect(box, Color::whiteColor());
-    painter.setPen(QPen(borderGrey(), 1));
-    painter.drawLine(box.topLeft(), box.bottomLeft());
-    painter.drawLine(box.bottomLeft(), box.bottomRight());
-    painter.drawLine(box.bottomRight(), box.topRight());
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(cell->rect(), Color::whiteColor());
+    painter.setPen(QPen(Color::rgb(236, 236, 236), 1));
+    QPainterPath path(QPointF(10.5, 0));
+    path.lineTo(10.5, bottom);
+    path.lineTo(309.5, bottom);
+    path.lineTo(309.5, 0);
+    painter.drawPath(path);
 }
 
 Label *makeLabel(QWidget *parent, const QRectF &frame, qreal points, const QColor &color) {
@@ -36,80 +41,152 @@ Label *makeLabel(QWidget *parent, const QRectF &frame, qreal points, const QColo
 
 }  // namespace
 
+// The layout of the pay centre's rows, by the indexes its users take: the product line (1), the
+// coupon row (3) and the payment-style row (6); the other places hold the remaining rows.
+LANQI_LAYOUT_RESOURCE("LanQiPayCenterCell", [](QObject *) {
+    return QList<QWidget *>{new LanQiPayCenterAddressCell, new LanQiCartProductCell,   new LanQiEmsCell,
+                            new LanQiPayCenterCouponCell,  new LanQiPayCenterSummaryCell, new LanQiPaySubmitCell,
+                            new LanQiPayStyleCell};
+});
+
 // ---- Address row
 
 LanQiPayCenterAddressCell::LanQiPayCenterAddressCell(Style style, const QString &reuseIdentifier, QWidget *parent)
     : TableViewCell(style, reuseIdentifier, parent) {
-    auto make = [this](qreal points, const QColor &color) {
-        auto *block = new TextBlock(QRectF(20, 0, 250, 0), this);
-        block->setFont(Fonts::named(QStringLiteral("Helvetica"), points));
+    initUI();
+}
+
+void LanQiPayCenterAddressCell::initUI() {
+    setSelectionStyle(SelectionStyle::None);
+    m_backgroundV = new QWidget(this);
+    View::setFrame(m_backgroundV, QRectF(10, 5, 296, 40));
+    m_backgroundV->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_selectedBackgroundV = new QWidget(m_backgroundV);
+    View::setFrame(m_selectedBackgroundV, m_backgroundV->rect());
+    View::setBackgroundColor(m_selectedBackgroundV, Color::rgb(245, 245, 245));
+    m_selectedBackgroundV->hide();
+    m_indicator = new ImageView(Extend::noCacheImageNamed(QStringLiteral("DisclosureIndicator.png")), m_backgroundV);
+    const QSizeF size = pointSize(m_indicator->image());
+    View::setFrame(m_indicator, QRectF(284 - size.width() / 2, 20 - size.height() / 2, size.width(), size.height()));
+    auto make = [this](const QRectF &frame, const QColor &color) {
+        auto *block = new TextBlock(frame, m_backgroundV);
+        block->setFont(Fonts::named(QStringLiteral("Helvetica"), 13));
         block->setTextColor(color);
-        block->setAttribute(Qt::WA_TransparentForMouseEvents);
+        block->setTextAlignment(TextAlignment::Left);
         return block;
     };
-    m_title = make(14, Color::black());
-    m_receiver = make(14, Color::black());
-    m_address = make(14, Color::black());
-    m_mobile = make(13, Color::rgb(120, 120, 120));
-    auto *arrow = new ImageView(Extend::noCacheImageNamed(QStringLiteral("DisclosureIndicator.png")), this);
-    const QSizeF size = pointSize(arrow->image());
-    View::setFrame(arrow, QRectF(284 - size.width() / 2, 25 - size.height() / 2, size.width(), size.height()));
-    View::setTag(arrow, 57628);
-    View::setFrame(this, QRectF(0, 0, 320, 50));
+    m_title = make(QRectF(), Color::rgb(51, 51, 51));
+    m_receiver = make(QRectF(), Color::black());
+    m_address = make(QRectF(10, 0, 259, 0), Color::black());
+    m_mobile = make(QRectF(10, 0, 259, 0), Color::black());
+    View::setFrame(this, QRectF(0, 0, 320, 40));
 }
 
+// Blocks that hold text add their height; past 30 points 25 of it are given back.
 void LanQiPayCenterAddressCell::updateUI() {
-    qreal y = 10;
-    for (TextBlock *line : {m_title, m_receiver, m_address, m_mobile}) {
-        line->setVisible(!line->text().isEmpty());
-        if (line->text().isEmpty()) continue;
-        line->adjustSize();
-        LSAdditional::setTop(line, y);
-        y += LSAdditional::height(line) + 4;
+    qreal extra = 0;
+    View::setFrame(m_receiver, QRectF());
+    m_receiver->hide();
+    const bool hasAddress = !m_address->text().isEmpty();
+    View::setFrame(m_address, QRectF(10, 3, 259, 0));
+    if (hasAddress) {
+        m_address->adjustSize();
+        extra = LSAdditional::height(m_address) + 3;
     }
-    const qreal height = std::max<qreal>(50, y + 6);
-    View::setFrame(this, QRectF(View::frame(this).topLeft(), QSizeF(320, height)));
-    if (QWidget *arrow = View::viewWithTag(this, 57628))
-        LSAdditional::setTop(arrow, (height - LSAdditional::height(arrow)) / 2);
+    const bool hasMobile = !m_mobile->text().isEmpty();
+    View::setFrame(m_mobile, QRectF(10, LSAdditional::bottom(m_address) + 3, 259, 0));
+    if (hasMobile) {
+        m_mobile->adjustSize();
+        extra += LSAdditional::height(m_mobile);
+    }
+    m_address->setVisible(hasAddress);
+    m_mobile->setVisible(hasMobile);
+    if (extra > 30) extra -= 25;
+    const qreal height = extra + 40;
+    View::setFrame(m_backgroundV, QRectF(10, 5, 296, height));
+    const QSizeF arrow = View::frame(m_indicator).size();
+    View::setFrame(m_indicator, QRectF(284 - arrow.width() / 2, height / 2 - arrow.height() / 2, arrow.width(), arrow.height()));
+    const QRectF frame = View::frame(this);
+    View::setFrame(this, QRectF(frame.x(), frame.y(), 320, height));
+    View::setFrame(m_selectedBackgroundV, m_backgroundV->rect());
 }
 
-void LanQiPayCenterAddressCell::paintEvent(QPaintEvent *) {
-    QPainter painter(this);
-    painter.fillRect(rect(), Color::rgb(236, 236, 236));
-    painter.end();
-    paintBox(this);
-    QPainter top(this);
-    top.setPen(QPen(borderGrey(), 1));
-    top.drawLine(QPointF(10.5, 0.5), QPointF(309.5, 0.5));
+// Selected exactly while a finger is on the row.
+void LanQiPayCenterAddressCell::mousePressEvent(QMouseEvent *event) {
+    TableViewCell::mousePressEvent(event);
+    setSelected(true, false);
 }
 
-// ---- Express / EMS radio row
+void LanQiPayCenterAddressCell::mouseReleaseEvent(QMouseEvent *event) {
+    TableViewCell::mouseReleaseEvent(event);
+    setSelected(false, false);
+}
+
+void LanQiPayCenterAddressCell::paintEvent(QPaintEvent *event) {
+    TableViewCell::paintEvent(event);
+    paintCard(this, height() - 0.5);
+}
+
+// ---- Ordinary / EMS radio row
 
 LanQiEmsCell::LanQiEmsCell(const QString &reuseIdentifier, QWidget *parent)
     : TableViewCell(Style::Default, reuseIdentifier, parent) {
-    auto make = [this](const QString &title, qreal x) {
+    setSelectionStyle(SelectionStyle::None);
+    View::setFrame(this, QRectF(0, 0, 320, 40));
+    m_label = makeLabel(this, QRectF(20, 10, 70, 20), 13, Color::black());
+    m_label->setText(QStringLiteral("配送方式"));
+    m_lineLabel = makeLabel(this, QRectF(20, 39, 280, 1), 1, Color::rgb(236, 236, 236));
+    View::setBackgroundColor(m_lineLabel, Color::rgb(236, 236, 236));
+    auto radio = [this](int tag, qreal x) {
         auto *button = new Button(this);
-        View::setFrame(button, QRectF(x, 7, 120, 25));
-        button->setImage(Bundle::imageNamed(QStringLiteral("radio_button_off")));
-        button->setImage(Bundle::imageNamed(QStringLiteral("radio_button_on")), ControlState::Selected);
-        button->setTitle(title);
-        button->setTitleColor(Color::black());
-        button->titleLabel()->setFont(Fonts::named(QStringLiteral("Helvetica"), 13));
+        View::setFrame(button, QRectF(x, 10, 20, 20));
+        View::setTag(button, tag);
         return button;
     };
-    m_express = make(QStringLiteral("快递：5元"), 30);
-    m_ems = make(QStringLiteral("EMS：15元"), 170);
-    m_express->setSelected(true);
-    m_express->addTarget(this, ControlEvent::TouchUpInside, [this](Control *, const TouchEvent &) { choose(0); });
-    m_ems->addTarget(this, ControlEvent::TouchUpInside, [this](Control *, const TouchEvent &) { choose(1); });
+    auto option = [this](int tag, qreal x, const QString &title) {
+        auto *control = new Button(this);
+        View::setFrame(control, QRectF(x, 5, 80, 30));
+        View::setTag(control, tag);
+        control->setTitle(title);
+        control->setTitleColor(Color::black());
+        control->setTitleColor(Color::rgb(119, 119, 119), ControlState::Disabled);
+        control->titleLabel()->setFont(Fonts::named(QStringLiteral("Helvetica"), 13));
+        return control;
+    };
+    m_express = radio(1, 95);
+    m_ems = radio(2, 200);
+    m_expressControl = option(5, 118, QStringLiteral("普通快递"));
+    m_emsControl = option(6, 223, QStringLiteral("EMS"));
+    m_express->addTarget(this, ControlEvent::TouchUpInside, [this](Control *, const TouchEvent &) { selectedfive(); });
+    m_expressControl->addTarget(this, ControlEvent::TouchUpInside, [this](Control *, const TouchEvent &) { selectedfive(); });
+    m_ems->addTarget(this, ControlEvent::TouchUpInside, [this](Control *, const TouchEvent &) { selectEMS(); });
+    m_emsControl->addTarget(this, ControlEvent::TouchUpInside, [this](Control *, const TouchEvent &) { selectEMS(); });
+    m_express->setBackgroundImage(Extend::noCacheImageNamed(QStringLiteral("radio_button_on.png")));
+    m_ems->setBackgroundImage(Extend::noCacheImageNamed(QStringLiteral("radio_button_off.png")));
+    m_expressControl->setEnabled(false);
 }
 
-void LanQiEmsCell::choose(int button) {
-    m_express->setSelected(button == 0);
-    m_ems->setSelected(button == 1);
-    if (!m_delegate) return;
-    m_delegate->setCurrentbtn(button);
-    m_delegate->deleveryChoosed(button == 1 ? 10.0f : 0.0f, m_indexPath);
+void LanQiEmsCell::selectedfive() {
+    if (auto *delegate = m_delegate.get()) delegate->setCurrentbtn(0);
+    m_express->setBackgroundImage(Extend::noCacheImageNamed(QStringLiteral("radio_button_on.png")));
+    m_ems->setBackgroundImage(Extend::noCacheImageNamed(QStringLiteral("radio_button_off.png")));
+    m_expressControl->setEnabled(false);
+    m_emsControl->setEnabled(true);
+    if (auto *delegate = m_delegate.get()) delegate->deleveryChoosed(0.0f, m_indexPath);
+}
+
+void LanQiEmsCell::selectEMS() {
+    if (auto *delegate = m_delegate.get()) delegate->setCurrentbtn(1);
+    m_express->setBackgroundImage(Extend::noCacheImageNamed(QStringLiteral("radio_button_off.png")));
+    m_ems->setBackgroundImage(Extend::noCacheImageNamed(QStringLiteral("radio_button_on.png")));
+    m_expressControl->setEnabled(true);
+    m_emsControl->setEnabled(false);
+    if (auto *delegate = m_delegate.get()) delegate->deleveryChoosed(10.0f, m_indexPath);
+}
+
+void LanQiEmsCell::paintEvent(QPaintEvent *event) {
+    TableViewCell::paintEvent(event);
+    paintCard(this, height());
 }
 
 // ---- Payment row
@@ -126,13 +203,23 @@ LanQiPayStyleCell::LanQiPayStyleCell(const QString &reuseIdentifier, QWidget *pa
 
 void LanQiPayStyleCell::paintEvent(QPaintEvent *event) {
     TableViewCell::paintEvent(event);
-    if (height() > 1) paintBox(this);
+    if (height() > 1) paintCard(this, height() - 0.5);
 }
 
 // ---- Coupon row
 
 LanQiPayCenterCouponCell::LanQiPayCenterCouponCell(const QString &reuseIdentifier, QWidget *parent)
     : TableViewCell(Style::Default, reuseIdentifier, parent) {
+    setSelectionStyle(SelectionStyle::None);
+    m_backgroundV = new QWidget(this);
+    View::setFrame(m_backgroundV, QRectF(10, 0, 300, 39));
+    m_backgroundV->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_selectedBackgroundV = new QWidget(m_backgroundV);
+    View::setFrame(m_selectedBackgroundV, m_backgroundV->rect());
+    View::setBackgroundColor(m_selectedBackgroundV, Color::rgb(245, 245, 245));
+    View::setBorder(m_selectedBackgroundV, 1, Color::rgb(51, 51, 51));
+    View::setCornerRadius(m_selectedBackgroundV, 5, true);
+    m_selectedBackgroundV->hide();
     m_left = makeLabel(this, QRectF(20, 9, 60, 21), 13, Color::black());
     m_left->setText(QStringLiteral("现金券"));
     View::setTag(m_left, kFixedTag);
@@ -161,9 +248,174 @@ LanQiPayCenterCouponCell::LanQiPayCenterCouponCell(const QString &reuseIdentifie
     m_cancel->hide();
 }
 
+void LanQiPayCenterCouponCell::setSelected(bool selected, bool animated) {
+    TableViewCell::setSelected(selected, animated);
+    m_selectedBackgroundV->setVisible(selected);
+}
+
+void LanQiPayCenterCouponCell::resizeEvent(QResizeEvent *event) {
+    TableViewCell::resizeEvent(event);
+    View::setFrame(m_backgroundV, QRectF(10, 0, 300, height()));
+    View::setFrame(m_selectedBackgroundV, m_backgroundV->rect());
+}
+
 void LanQiPayCenterCouponCell::paintEvent(QPaintEvent *event) {
     TableViewCell::paintEvent(event);
-    paintBox(this);
+    paintCard(this, height() - 0.5);
+}
+
+// ---- Balance switch row
+
+void LQUseLanqiBalanceCell::paintEvent(QPaintEvent *event) {
+    LQBaseTableViewCell::paintEvent(event);
+    QPainter painter(this);
+    drawCellBorderLineStyleThree(painter);
+}
+
+// ---- Balance and Alipay row
+
+namespace {
+constexpr qreal kBalanceAreaHeight = 37;
+constexpr qreal kPayTypeAreaHeight = 105;
+constexpr qreal kSubmitTop = kBalanceAreaHeight + kPayTypeAreaHeight + 10;
+
+// A picture with a clear button over it and a text after it.
+Button *choiceLine(QWidget *area, qreal y, const QString &text, ImageView *&image, Label **label = nullptr) {
+    image = new ImageView(area);
+    View::setFrame(image, QRectF(10, y + 8, 20, 20));
+    Label *line = makeLabel(area, QRectF(38, y, 250, 36), 13, Color::black());
+    line->setText(text);
+    if (label) *label = line;
+    auto *button = new Button(area);
+    View::setFrame(button, QRectF(0, y, 300, 36));
+    return button;
+}
+}  // namespace
+
+LanQi_BlancePayCell::LanQi_BlancePayCell(const QString &reuseIdentifier, QWidget *parent)
+    : TableViewCell(Style::Default, reuseIdentifier, parent) {
+    setSelectionStyle(SelectionStyle::None);
+    View::setFrame(this, QRectF(0, 0, 320, kRowHeight));
+    m_balanceView = new QWidget(this);
+    View::setFrame(m_balanceView, QRectF(10, 0, 300, kBalanceAreaHeight));
+    m_useBalanceButton = choiceLine(m_balanceView, 0, QString(), m_useBalanceImage, &m_balanceInfo);
+    m_balanceInfo->setNumberOfLines(2);
+    m_balanceInfo->setFont(Fonts::named(QStringLiteral("Helvetica"), 12));
+
+    m_payTypeView = new QWidget(this);
+    View::setFrame(m_payTypeView, QRectF(10, kBalanceAreaHeight, 300, kPayTypeAreaHeight));
+    Label *title = makeLabel(m_payTypeView, QRectF(10, 4, 280, 25), 13, Color::rgb(119, 119, 119));
+    title->setText(QStringLiteral("使用以下方式支付"));
+    m_aliWebButton = choiceLine(m_payTypeView, 30, QStringLiteral("支付宝网页支付"), m_aliWebImage);
+    m_aliAppButton = choiceLine(m_payTypeView, 66, QStringLiteral("支付宝客户端支付"), m_aliAppImage);
+
+    m_submitButton = new Button(this);
+    View::setFrame(m_submitButton, QRectF(92, kSubmitTop, 135, 34));
+    m_submitButton->setBackgroundImage(stretchableImage(Bundle::imageNamed(QStringLiteral("ButtonRedMedium")), 17, 0));
+    m_submitButton->setTitle(QStringLiteral("确认支付"));
+    m_submitButton->setTitleColor(Color::whiteColor());
+    m_submitButton->titleLabel()->setFont(Fonts::named(QStringLiteral("Helvetica-Bold"), 16));
+
+    m_useBalanceButton->addTarget(this, ControlEvent::TouchUpInside, [this](Control *, const TouchEvent &) { btnAct_UseBalance(); });
+    m_aliWebButton->addTarget(this, ControlEvent::TouchUpInside, [this](Control *, const TouchEvent &) { btnAct_PayTypeAliWeb(); });
+    m_aliAppButton->addTarget(this, ControlEvent::TouchUpInside, [this](Control *, const TouchEvent &) { btnAct_PayTypeAliApp(); });
+    m_submitButton->addTarget(this, ControlEvent::TouchUpInside, [this](Control *, const TouchEvent &) { btnAct_PayTypeSumbit(); });
+    refreshUI();
+}
+
+// The areas follow the flags rather than moving by steps, so a second set-up of a reused row
+// lands where the first did.
+void LanQi_BlancePayCell::placeAreas() {
+    m_balanceView->setVisible(m_hasBalance);
+    const qreal lift = m_hasBalance ? 0 : kBalanceAreaHeight;
+    const bool allByBalance = m_hasBalance && m_isHaveEnoughBalance && m_isUseBalance;
+    m_payTypeView->setVisible(!allByBalance);
+    LSAdditional::setTop(m_payTypeView, kBalanceAreaHeight - lift);
+    LSAdditional::setTop(m_submitButton, kSubmitTop - lift - (allByBalance ? kPayTypeAreaHeight : 0));
+}
+
+void LanQi_BlancePayCell::setInfo(bool useBalance, bool payTypeAliWeb, bool payTypeAliApp, float userBalance,
+                                  float totalPrice) {
+    m_isUseBalance = useBalance;
+    m_isPayTypeAliWeb = payTypeAliWeb;
+    m_isPayTypeAliApp = payTypeAliApp;
+    m_hasBalance = !(userBalance < 0.000001f);
+    m_isHaveEnoughBalance = false;
+    if (!m_hasBalance) {
+        m_isUseBalance = false;
+    } else if (userBalance - totalPrice > -0.000001f) {
+        m_isHaveEnoughBalance = true;
+        m_balanceInfo->setText(QString::asprintf("使用蓝琪余额支付全部%.2f元", double(totalPrice)));
+    } else {
+        m_balanceInfo->setText(QString::asprintf("使用余额支付%.2f元,剩余%.2f元用下列方式支付", double(userBalance),
+                                                 double(totalPrice - userBalance)));
+    }
+    placeAreas();
+    refreshUI();
+}
+
+void LanQi_BlancePayCell::refreshUI() {
+    m_useBalanceImage->setImage(Extend::noCacheImageNamed(m_isUseBalance ? QStringLiteral("checkbox_select.png")
+                                                                         : QStringLiteral("checkbox_noselect.png")));
+    const QPixmap on = Extend::noCacheImageNamed(QStringLiteral("radio_button_on.png"));
+    const QPixmap off = Extend::noCacheImageNamed(QStringLiteral("radio_button_off.png"));
+    m_aliWebImage->setImage(m_isPayTypeAliWeb ? on : off);
+    m_aliAppImage->setImage(m_isPayTypeAliApp ? on : off);
+}
+
+void LanQi_BlancePayCell::btnAct_UseBalance() {
+    m_isUseBalance = !m_isUseBalance;
+    placeAreas();
+    refreshUI();
+}
+
+void LanQi_BlancePayCell::btnAct_PayTypeAliWeb() {
+    m_isPayTypeAliWeb = true;
+    m_isPayTypeAliApp = false;
+    refreshUI();
+}
+
+void LanQi_BlancePayCell::btnAct_PayTypeAliApp() {
+    m_isPayTypeAliApp = true;
+    m_isPayTypeAliWeb = false;
+    refreshUI();
+}
+
+void LanQi_BlancePayCell::btnAct_PayTypeSumbit() {
+    if (LanQi_BlancePayCellDelegate *delegate = m_actionDelegate.get())
+        delegate->onBtnPaySumbit(m_isUseBalance, m_isHaveEnoughBalance, m_isPayTypeAliWeb, m_isPayTypeAliApp);
+}
+
+void LanQi_BlancePayCell::paintEvent(QPaintEvent *event) {
+    TableViewCell::paintEvent(event);
+    paintCard(this, height() - 0.5);
+}
+
+// ---- Summary row
+
+LanQiPayCenterSummaryCell::LanQiPayCenterSummaryCell(const QString &reuseIdentifier, QWidget *parent)
+    : TableViewCell(Style::Default, reuseIdentifier, parent) {
+    setSelectionStyle(SelectionStyle::None);
+    View::setFrame(this, QRectF(0, 0, 320, 170));
+    static const char *titles[] = {"商品金额：", "运费：", "运费减免：", "余额支付：", "现金券："};
+    for (int i = 0; i < 5; ++i) {
+        Label *title = makeLabel(this, QRectF(20, 8 + i * 22, 150, 20), 13, Color::rgb(119, 119, 119));
+        title->setText(QString::fromUtf8(titles[i]));
+        m_labels[i] = makeLabel(this, QRectF(170, 8 + i * 22, 130, 20), 13, Color::black());
+        m_labels[i]->setTextAlignment(TextAlignment::Right);
+    }
+    m_labels[7] = makeLabel(this, QRectF(20, 120, 150, 20), 13, Color::rgb(119, 119, 119));
+    m_labels[7]->setText(QStringLiteral("共优惠："));
+    m_labels[6] = makeLabel(this, QRectF(170, 120, 130, 20), 13, Color::rgb(252, 159, 47));
+    m_labels[8] = makeLabel(this, QRectF(20, 142, 150, 22), 14, Color::black());
+    m_labels[8]->setText(QStringLiteral("应付总额："));
+    m_labels[5] = makeLabel(this, QRectF(170, 142, 130, 22), 15, Color::rgb(237, 20, 91));
+    for (int i : {5, 6}) m_labels[i]->setTextAlignment(TextAlignment::Right);
+}
+
+void LanQiPayCenterSummaryCell::paintEvent(QPaintEvent *event) {
+    TableViewCell::paintEvent(event);
+    paintCard(this, height());
 }
 
 // ---- Submit row
@@ -205,6 +457,7 @@ void LanQiProductView::buildView(const LQ_CartDetailData &order, const QList<int
     const QList<LQ_CartProductItemData> items = order.item_details();
     while (m_names.size() > items.size()) {
         delete m_names.takeLast();
+        delete m_quantities.takeLast();
         delete m_prices.takeLast();
     }
     m_lineBottoms.clear();
@@ -217,15 +470,22 @@ void LanQiProductView::buildView(const LQ_CartDetailData &order, const QList<int
             name->setNumberOfLines(2);
             name->show();
             m_names.append(name);
-            Label *price = makeLabel(this, QRectF(), 13, Color::rgb(120, 120, 120));
+            Label *quantity = makeLabel(this, QRectF(), 13, Color::rgb(120, 120, 120));
+            quantity->setTextAlignment(TextAlignment::Center);
+            quantity->show();
+            m_quantities.append(quantity);
+            Label *price = makeLabel(this, QRectF(), 13, Color::rgb(51, 51, 51));
             price->setTextAlignment(TextAlignment::Right);
             price->show();
             m_prices.append(price);
         }
-        View::setFrame(m_names.at(i), QRectF(10, y + 4, 175, height - 8));
+        // Each text takes the row's height and is centred on it.
+        View::setFrame(m_names.at(i), QRectF(10, y, 180, height));
         m_names.at(i)->setText(PayCenterRules::itemLineText(item.item_short_name(), item.attribute()));
-        View::setFrame(m_prices.at(i), QRectF(185, y, 105, height));
-        m_prices.at(i)->setText(QStringLiteral("¥%1 x%2").arg(item.item_price(), item.quantity()));
+        View::setFrame(m_quantities.at(i), QRectF(190, y, 30, height));
+        m_quantities.at(i)->setText(QStringLiteral("x%1").arg(item.quantity()));
+        View::setFrame(m_prices.at(i), QRectF(220, y, 70, height));
+        m_prices.at(i)->setText(Additions::toDisplayMoneyYuan(QJsonValue(item.item_total_amount())));
         y += height;
         m_lineBottoms.append(y);
     }
@@ -235,7 +495,7 @@ void LanQiProductView::buildView(const LQ_CartDetailData &order, const QList<int
 void LanQiProductView::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.fillRect(rect(), Color::whiteColor());
-    painter.setPen(QPen(borderGrey(), 1));
+    painter.setPen(QPen(Color::rgb(236, 236, 236), 1));
     painter.drawLine(QPointF(0.5, 0), QPointF(0.5, height()));
     painter.drawLine(QPointF(width() - 0.5, 0), QPointF(width() - 0.5, height()));
     for (int bottom : m_lineBottoms) painter.drawLine(QPointF(0, bottom - 0.5), QPointF(width(), bottom - 0.5));
@@ -246,20 +506,24 @@ void LanQiProductView::paintEvent(QPaintEvent *) {
 LQOrderSectionHeaderView::LQOrderSectionHeaderView(const QRectF &frame, QWidget *parent)
     : LQModuleHeadView(frame, parent) {
     leftClickButton()->hide();
-    m_subTitle = makeLabel(this, QRectF(70, 0, 200, 30), 12, Color::rgb(135, 135, 135));
+    m_subTitle = makeLabel(this, QRectF(), 12, Color::rgb(138, 138, 138));
+    m_subTitle->setFont(Fonts::system(12));
 }
 
+// The title takes the width of its text; the subtitle starts 10 points after it, so it is set
+// after the title.
 void LQOrderSectionHeaderView::setTitleLabelText(const QString &text) {
-    if (text == titleLabel()->text() && !text.isEmpty()) return;  // already sized
+    if (text.isNull()) View::setFrame(titleLabel(), QRectF());
     titleLabel()->setText(text);
+    const QRectF frame = View::frame(titleLabel());
     const qreal width = QFontMetricsF(titleLabel()->font()).horizontalAdvance(text);
-    View::setFrame(titleLabel(), QRectF(10, 0, width + 2, 30));
-    LSAdditional::setLeft(m_subTitle, 10 + width + 8);
+    View::setFrame(titleLabel(), QRectF(frame.x(), frame.y(), std::ceil(width), frame.height()));
 }
 
 void LQOrderSectionHeaderView::setSubTitleLabelText(const QString &text) {
-    if (text == m_subTitle->text() && !text.isEmpty()) return;  // already sized
+    if (text.isNull()) View::setFrame(m_subTitle, QRectF());
     m_subTitle->setText(text);
-    const qreal width = QFontMetricsF(m_subTitle->font()).horizontalAdvance(text);
-    LSAdditional::setWidth(m_subTitle, std::min<qreal>(width + 2, 300 - LSAdditional::left(m_subTitle)));
+    const QRectF title = View::frame(titleLabel());
+    const qreal width = text.isNull() ? 0 : QFontMetricsF(m_subTitle->font()).horizontalAdvance(text);
+    View::setFrame(m_subTitle, QRectF(title.x() + title.width() + 10, 0, std::ceil(width), height()));
 }

@@ -1,6 +1,10 @@
+#include <QPainter>
 #include "checkout/ShopCarCells.h"
 
 #include "checkout/ShopCarTable.h"
+#include "ui/ViewExtensions.h"
+#include "ui/ScrollView.h"
+#include "api/LQNetworkingImageView.h"
 #include "foundation/YKStringHelper.h"
 #include "platform/Fonts.h"
 #include "ui/Button.h"
@@ -75,6 +79,7 @@ LanQiCartProductCell::LanQiCartProductCell(QWidget *parent)
     m_mark->hide();
     m_count = label(content, QRectF(214, 52, 37, 21), Fonts::system(13), kGreyText);
     m_count->hide();
+    m_x = label(content, QRectF(130, 50, 7, 13), Fonts::system(10), kGreyText);
 
     m_minus = stepButton(content, QRectF(146, 42, 28, 27), QStringLiteral("−"));
     m_field = new TextField(content);
@@ -108,18 +113,15 @@ void LanQiCartProductCell::layoutSubviews() {
 
 void LanQiCartProductCell::createOrangeCornerRadiusLabel() {
     if (m_orange) return;
-    m_orange = label(contentView(), QRectF(68, 9, 34, 17), Fonts::boldSystem(11), Color::whiteColor(),
-                     TextAlignment::Center);
-    m_orange->setBackgroundColor(kOrange);
-    View::setCornerRadius(m_orange, 4);
-    m_orange->setText(QStringLiteral("换购"));
+    m_orange = new LQCornerRadiusLabel(QPointF(LSAdditional::right(m_image) + 10, 10), QStringLiteral("换购"),
+                                       Fonts::named(QStringLiteral("Helvetica"), 10), kOrange, contentView());
     m_orange->hide();
 }
 
 void LanQiCartProductCell::createClickArearButton() {
     if (m_clickArea) return;
     m_clickArea = new Button(Button::Type::Custom, contentView());
-    View::setFrame(m_clickArea, QRectF(0, 0, 146, 110));
+    View::setFrame(m_clickArea, QRectF(0, 0, 150, 110));
     m_clickArea->setBackgroundColor(Color::clear());
     m_clickArea->show();
     m_clickArea->raise();
@@ -130,10 +132,12 @@ void LanQiCartProductCell::updateProductUIStyle() {
     m_mark->hide();
     m_count->hide();
     m_minus->show();
+    m_minus->setHighlighted(false);
     m_plus->show();
     m_field->show();
     View::setFrame(m_name, QRectF(68, 15, 232, 22));
     View::setFrame(m_price, QRectF(68, 45, 74, 21));
+    View::setFrame(m_x, QRectF(130, 50, 7, 13));
 }
 
 void LanQiCartProductCell::updateRedemUIStyle() {
@@ -142,14 +146,12 @@ void LanQiCartProductCell::updateRedemUIStyle() {
     View::setFrame(m_count, QRectF(214, 52, 37, 21));
     m_mark->hide();
     m_minus->hide();
+    m_minus->setHighlighted(false);
     m_plus->hide();
+    View::setFrame(m_x, QRectF(130, 57, 7, 13));
     m_field->hide();
     View::setFrame(m_name, QRectF(68, 29, 232, 22));
     View::setFrame(m_price, QRectF(68, 52, 74, 21));
-    if (m_orange) {
-        // The name starts after the corner label on the label's line.
-        View::setFrame(m_orange, QRectF(68, 9, 34, 17));
-    }
 }
 
 // ---- Recommendation row
@@ -188,85 +190,243 @@ void LQShopCartRecommendationProductCell::setDisplayRecommendationProduct(
     setDiscountedPriceLabelText(QJsonValue(product.discountedPrice()));
     setOriginPriceLabelText(QJsonValue(product.originPrice()));
     m_discountLabel->hide();
+    // A tap on the picture reaches the row's image delegate.
+    if (m_productImage) m_productImage->setDelegate(this);
+}
+
+void LQShopCartRecommendationProductCell::paintEvent(QPaintEvent *event) {
+    LQBaseProductCell::paintEvent(event);
+    QPainter painter(this);
+    drawCellBorderLineStyleOne(painter);
 }
 
 // ---- Exchange entry cell and panel
 
 OrangeSpecialCell::OrangeSpecialCell(Style style, const QString &reuseIdentifier, QWidget *parent)
-    : TableViewCell(style, reuseIdentifier, parent) {
-    m_title = label(contentView(), QRectF(25, 0, 80, 44), Fonts::system(14), kOrange);
-    m_subTitle = label(contentView(), QRectF(215, 0, 70, 44), Fonts::system(14), kOrange,
-                       TextAlignment::Right);
+    : LQBaseTableViewCell(style, reuseIdentifier, parent) {
+    View::setFrame(this, QRectF(0, 0, 320, 64));
+    createCellUI();
 }
+
+void OrangeSpecialCell::createCellUI() {
+    setBackgroundColor(Color::whiteColor());
+    View::setBackgroundColor(contentView(), Color::whiteColor());
+    const QPixmap picture = Bundle::imageNamed(QStringLiteral("CellSpecial"));
+    const QSizeF size = pointSize(picture);
+    m_bgImage = new ImageView(picture, contentView());
+    View::setFrame(m_bgImage, QRectF((320 - size.width()) / 2, (64 - size.height()) / 2, size.width(), size.height()));
+    m_bgImage->show();
+    createSelectedBgView();
+    m_title = label(m_bgImage, QRectF(10, 0, size.width() / 2, size.height()), Fonts::system(14), kOrange);
+    const qreal titleRight = 10 + size.width() / 2;
+    m_subTitle = label(m_bgImage,
+                       QRectF(titleRight + 10, 0, size.width() - 10 - size.width() / 2 - 10 - 10 - 6 - 10, size.height()),
+                       Fonts::system(14), kOrange, TextAlignment::Right);
+    m_indicator = new ImageView(Bundle::imageNamed(QStringLiteral("DisclosureIndicatorOrange")), m_bgImage);
+    View::setFrame(m_indicator, QRectF(size.width() - 16, (size.height() - 10) / 2, 6, 10));
+    m_indicator->show();
+}
+
+LQShopCartPayButtonCell::LQShopCartPayButtonCell(const QString &reuseIdentifier, const QString &buttonImageName,
+                                                 const QString &buttonText,
+                                                 const std::optional<IndexPath> &cellIndexPath, QWidget *parent)
+    : LQLargeButtonCell(reuseIdentifier, buttonImageName, buttonText, cellIndexPath, parent) {
+    m_curve = new ImageView(this);
+    View::setFrame(m_curve, QRectF(0, 0, 320, 64));
+    m_curve->setImage(Bundle::imageNamed(QStringLiteral("curve")));
+    m_curve->setContentMode(ContentMode::ScaleToFill);
+    m_curve->show();
+    m_curve->lower();
+}
+
+LanQiCartGiftsCell::LanQiCartGiftsCell(const QString &reuseIdentifier, QWidget *parent)
+    : TableViewCell(Style::Default, reuseIdentifier, parent) {}
+
+void LanQiCartGiftsCell::addSubviewToList(QWidget *view) {
+    m_views.append(view);
+    reloadUI();
+}
+
+void LanQiCartGiftsCell::reloadUI() {
+    for (const QPointer<QWidget> &view : m_views)
+        if (view) view->setParent(nullptr);
+    qreal height = 0;
+    bool placed = false;
+    for (const QPointer<QWidget> &view : m_views) {
+        if (!view) continue;
+        const QSizeF size = View::frame(view).size();
+        view->setParent(this);
+        View::setFrame(view, QRectF((320 - size.width()) / 2, height + 13, size.width(), size.height()));
+        view->show();
+        height += size.height() + 13;
+        placed = true;
+    }
+    if (placed) height += 13;
+    View::setFrame(this, QRectF(0, 0, 320, height));
+}
+
+LanQiGiftControl::LanQiGiftControl(const QRectF &frame, QWidget *parent) : Control(parent) { View::setFrame(this, frame); }
+
+// ---- Exchange card
+
+LanQiGiftCell::LanQiGiftCell(const QString &reuseIdentifier, QWidget *parent)
+    : TableViewCell(Style::Default, reuseIdentifier, parent) {}
+
+void LanQiGiftCell::removeallSubviews() {
+    for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (child != contentView() && child != selectedBackgroundView() && child != backgroundView()) delete child;
+    for (QWidget *child : contentView()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) delete child;
+}
+
+void LanQiGiftCell::BuildCell(const LanQiGiftDataItem &item) {
+    QWidget *content = contentView();
+    m_image = new ImageView(content);
+    View::setFrame(m_image, QRectF(17, 10, 95, 95));
+    m_image->setContentMode(ContentMode::ScaleAspectFit);
+    auto *tag = new ImageView(content);
+    View::setFrame(tag, QRectF(17, 10, 95, 95));
+    m_name = label(content, QRectF(17, 105, 100, 30), Fonts::named(QStringLiteral("Helvetica"), 12), Color::black());
+    m_name->setNumberOfLines(2);
+    m_name->setLineBreakMode(LineBreakMode::CharacterWrap);
+    m_name->setText(item.short_name());
+    m_price = label(content, QRectF(17, 135, 40, 20), Fonts::named(QStringLiteral("Helvetica"), 13),
+                    NSObjectExtend::colorWithHexString(QStringLiteral("#ec145b")));
+    m_price->setText(QStringLiteral("¥%1").arg(item.discounted_price()));
+    auto *original = new YKCustomMiddleLineLable(QRectF(72, 135, 40, 20), content);
+    original->setFont(Fonts::named(QStringLiteral("Helvetica"), 13));
+    original->setTextAlignment(TextAlignment::Right);
+    original->setTextColor(NSObjectExtend::colorWithHexString(QStringLiteral("#959595")));
+    original->setText(item.original_price());
+    original->setEnabled_middleLine(true);
+    m_original = original;
+    for (QWidget *child : content->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        child->setAttribute(Qt::WA_TransparentForMouseEvents);
+        child->show();
+    }
+}
+
+// ---- Exchange strip
 
 RedemptionpageView::RedemptionpageView(const QRectF &frame, QWidget *parent) : QWidget(parent) {
     View::setFrame(this, frame);
-    View::setBackgroundColor(this, Color::whiteColor());
+    m_table = new TableView(TableView::Style::Plain, this);
+    m_table->setHorizontal(true);
+    m_table->setDelegate(this);
+    m_table->setDataSource(this);
+    m_table->setBackgroundColor(NSObjectExtend::colorWithHexString(QStringLiteral("#e5e5e5")));
+    m_table->setSeparatorStyle(TableView::SeparatorStyle::None);
+    View::setTag(m_table, kCardTableTag);
+    View::setFrame(m_table, QRectF(0, 25, 320, 165));
+    m_current = 0;
+}
+
+QList<Button *> RedemptionpageView::tabButtons() const {
+    QList<Button *> buttons;
+    if (m_strip)
+        for (Button *button : m_strip->findChildren<Button *>())
+            if (button->property("tabIndex").isValid()) buttons << button;
+    std::sort(buttons.begin(), buttons.end(), [](Button *a, Button *b) { return View::tag(a) < View::tag(b); });
+    return buttons;
 }
 
 void RedemptionpageView::buildTitleScrollview() {
     delete m_strip;
-    m_strip = new QWidget(this);
-    View::setFrame(m_strip, QRectF(0, 0, 320, 36));
+    // Fewer groups than before: the strip starts over on the first one.
+    if (m_current >= m_titles.size() || m_current >= m_groups.size()) m_current = 0;
     const int count = int(m_titles.size());
+    const qreal content = count * kTabWidth;
+    m_strip = new ScrollView(this);
+    View::setFrame(m_strip, QRectF(0, 0, std::min<qreal>(content, 320), 25));
+    m_strip->setBounces(false);
+    m_strip->setShowsHorizontalScrollIndicator(false);
+    View::setTag(m_strip, kStripTag);
+    m_strip->setContentSize(QSizeF(content, 25));
     for (int i = 0; i < count; ++i) {
         auto *button = new Button(Button::Type::Custom, m_strip);
-        View::setFrame(button, QRectF(10 + i * 150, 4, 140, 28));
+        View::setFrame(button, QRectF(i * kTabWidth, 0, kTabWidth, 25));
+        View::setTag(button, i);
+        button->setProperty("tabIndex", i);
         button->setTitle(m_titles.at(i));
-        button->setTitleColor(i == m_current ? kOrange : kGreyText);
         button->titleLabel()->setFont(Fonts::system(13));
         button->addTarget(this, ControlEvent::TouchUpInside,
-                          [this, i](Control *, const TouchEvent &) { selectGroup(i); });
+                          [this](Control *sender, const TouchEvent &) { tabchange(static_cast<Button *>(sender)); });
         button->show();
     }
+    colourTabs();
     m_strip->show();
-    buildItems();
+    m_table->raise();
+    m_table->setVisible(!m_groups.isEmpty());
+    m_table->reloadData();
+}
+
+void RedemptionpageView::colourTabs() {
+    for (Button *button : tabButtons()) {
+        const bool current = View::tag(button) == m_current;
+        button->setBackgroundColor(NSObjectExtend::colorWithHexString(current ? QStringLiteral("#e5e5e5")
+                                                                              : QStringLiteral("#919191")));
+        button->setTitleColor(current ? NSObjectExtend::colorWithHexString(QStringLiteral("#ec145b"))
+                                      : Color::whiteColor());
+    }
+}
+
+void RedemptionpageView::tabchange(Button *button) {
+    if (!button || View::tag(button) == m_current) return;
+    m_current = View::tag(button);
+    colourTabs();
+    m_table->reloadData();
 }
 
 void RedemptionpageView::selectGroup(int index) {
-    if (index < 0 || index >= m_groups.size()) return;
-    m_current = index;
-    buildTitleScrollview();
+    for (Button *button : tabButtons())
+        if (View::tag(button) == index) tabchange(button);
 }
 
-void RedemptionpageView::buildItems() {
-    delete m_items;
-    m_addButtons.clear();
-    m_items = new QWidget(this);
-    View::setFrame(m_items, QRectF(0, 36, 320, height() - 36));
-    const QList<LanQiGiftDataItem> items = m_groups.value(m_current);
-    for (int i = 0; i < items.size() && i < 2; ++i) {
-        const LanQiGiftDataItem &item = items.at(i);
-        const qreal x = 10 + i * 155;
-        auto *picture = new ImageView(m_items);
-        View::setFrame(picture, QRectF(x, 6, 60, 60));
-        auto *open = new Button(Button::Type::Custom, m_items);
-        View::setFrame(open, QRectF(x, 6, 60, 60));
-        const QString hashId = item.hash_id();
-        open->addTarget(this, ControlEvent::TouchUpInside, [this, hashId](Control *, const TouchEvent &) {
-            if (auto *owner = m_owner.get()) owner->openGiftProduct(hashId);
-        });
-        Label *name = label(m_items, QRectF(x + 65, 6, 80, 36), Fonts::system(12), Color::rgb(51, 51, 51));
-        name->setNumberOfLines(2);
-        name->setText(item.short_name());
-        Label *price = label(m_items, QRectF(x + 65, 44, 80, 18), Fonts::named("Nobel", 13), kPriceRed);
-        price->setText(Additions::toDisplayMoneyYuan(QJsonValue(item.discounted_price())));
-        auto *add = new Button(Button::Type::Custom, m_items);
-        View::setFrame(add, QRectF(x + 65, 120, 70, 26));
-        add->setTitle(item.sold_out() == QLatin1String("1") ? QStringLiteral("已抢光") : QStringLiteral("换购"));
-        add->setBackgroundImage(
-            stretchableImage(Extend::noCacheImageNamed(QStringLiteral("ButtonRedSmall.png")), 15, 15));
-        const int row = i;
-        // The offer is read from the screen's groups at the panel's group when tapped.
-        add->addTarget(this, ControlEvent::TouchUpInside, [this, row](Control *, const TouchEvent &) {
-            RedemptionpageOwner *owner = m_owner.get();
-            if (!owner) return;
-            const LanQiGiftDataItem offer = owner->giftGroups().value(m_current).value(row);
-            owner->requestAddToShoppingCart(offer.sku_no(), offer.hash_id());
-        });
-        m_addButtons << add;
+int RedemptionpageView::numberOfRowsInSection(TableView *, int) {
+    return m_current < m_groups.size() ? int(m_groups.at(m_current).size()) : 0;
+}
+
+TableViewCell *RedemptionpageView::cellForRowAtIndexPath(TableView *table, const IndexPath &indexPath) {
+    const QString identifier = QStringLiteral("LanQiGiftCellIdentifier");
+    auto *cell = qobject_cast<LanQiGiftCell *>(table->dequeueReusableCell(identifier));
+    if (!cell) {
+        cell = new LanQiGiftCell(identifier);
+        auto *selected = new QWidget;
+        View::setFrame(selected, QRectF(0, 0, 225, 130));
+        View::setBackgroundColor(selected, Color::rgb(245, 245, 245));
+        cell->setSelectedBackgroundView(selected);
     }
-    m_items->show();
-    const QList<QWidget *> children = m_items->findChildren<QWidget *>();
-    for (QWidget *child : children) child->show();
+    cell->removeallSubviews();
+    const QList<LanQiGiftDataItem> group = m_groups.value(m_current);
+    cell->m_curentFirst = indexPath.row;
+    cell->m_totalCount = int(group.size());
+    if (indexPath.row < group.size()) {
+        const LanQiGiftDataItem &item = group.at(indexPath.row);
+        cell->BuildCell(item);
+        LQNetworking::setImageWithURLString(cell->imageview1(), item.img(),
+                                            Bundle::imageNamed(QStringLiteral("com_load_100x100")).toImage(),
+                                            LQImageAnimation::fade(0.6));
+    }
+    cell->setDelegate(this);
+    return cell;
+}
+
+void RedemptionpageView::didSelectRowAtIndexPath(TableView *table, const IndexPath &indexPath) {
+    tapgiftLeftadd(indexPath.row);
+    table->deselectRowAtIndexPath(indexPath, true);
+}
+
+// The product is read from the owner's groups, the same lists the strip shows.
+void RedemptionpageView::tapgiftLeftadd(int index) {
+    RedemptionpageOwner *owner = m_owner.get();
+    if (!owner) return;
+    const QList<QList<LanQiGiftDataItem>> groups = owner->giftGroups();
+    if (m_current >= groups.size() || index < 0 || index >= groups.at(m_current).size()) return;
+    const LanQiGiftDataItem &item = groups.at(m_current).at(index);
+    owner->requestAddToShoppingCart(item.sku_no(), item.hash_id());
+}
+
+void RedemptionpageView::tapgiftproduct(int index) {
+    RedemptionpageOwner *owner = m_owner.get();
+    if (!owner || m_current >= m_groups.size() || index < 0 || index >= m_groups.at(m_current).size()) return;
+    owner->openGiftProduct(m_groups.at(m_current).at(index).hash_id());
 }

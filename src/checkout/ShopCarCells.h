@@ -6,6 +6,8 @@
 
 #include "models/LQ_RecommendationProduct.h"
 #include "models/LanQiGiftDataItem.h"
+#include "ui/Button.h"
+#include "ui/TableView.h"
 #include "ui/TableViewCell.h"
 #include "views/BaseCells.h"
 #include "views/FormCells.h"
@@ -37,6 +39,8 @@ public:
     Label *markLabel() const { return m_mark; }
     Label *orangeLabel() const { return m_orange; }
     Label *countLabel() const { return m_count; }
+    Label *productNumLabel() const { return m_count; }
+    Label *xLabel() const { return m_x; }
     QWidget *cellBgView() const { return m_bg; }
     QWidget *separatorLine() const { return m_separator; }
     Button *clickArearButton() const { return m_clickArea; }
@@ -63,6 +67,7 @@ private:
     Label *m_total;
     Label *m_mark;
     Label *m_count;
+    Label *m_x;
     TextField *m_field;
     CustomUIButton *m_quantityButton;
     Button *m_minus;
@@ -85,26 +90,65 @@ public:
     void createDiscountedPriceLabel() override;
     void setBuyButtonUIStyle() override;
     void setDisplayRecommendationProduct(const LQ_RecommendationProduct &product);
+
+protected:
+    void paintEvent(QPaintEvent *) override;
 };
 
-// The exchange entry's cell: "促销活动" and "低价换购".
-class OrangeSpecialCell : public TableViewCell {
+// The promotion row: an orange title and subtitle on the "CellSpecial" picture, with the
+// orange disclosure arrow.
+class OrangeSpecialCell : public LQBaseTableViewCell {
     Q_OBJECT
 public:
     OrangeSpecialCell(Style style, const QString &reuseIdentifier, QWidget *parent = nullptr);
+    void createCellUI();
+    ImageView *bgImageView() const { return m_bgImage; }
     Label *titleLabel() const { return m_title; }
     Label *subTitleLabel() const { return m_subTitle; }
+    ImageView *disclosureIndicator() const { return m_indicator; }
 
 private:
-    Label *m_title;
-    Label *m_subTitle;
+    ImageView *m_bgImage = nullptr;
+    Label *m_title = nullptr;
+    Label *m_subTitle = nullptr;
+    ImageView *m_indicator = nullptr;
 };
 
-// The large pay button as a row.
+// The large pay button as a row, on the full-width "curve" picture.
 class LQShopCartPayButtonCell : public LQLargeButtonCell {
     Q_OBJECT
 public:
-    using LQLargeButtonCell::LQLargeButtonCell;
+    LQShopCartPayButtonCell(const QString &reuseIdentifier, const QString &buttonImageName, const QString &buttonText,
+                            const std::optional<IndexPath> &cellIndexPath, QWidget *parent = nullptr);
+    ImageView *curveImageView() const { return m_curve; }
+
+private:
+    ImageView *m_curve;
+};
+
+// A row that stacks views under each other, centred, 13 points apart and around.
+class LanQiCartGiftsCell : public TableViewCell {
+    Q_OBJECT
+public:
+    explicit LanQiCartGiftsCell(const QString &reuseIdentifier = {}, QWidget *parent = nullptr);
+    void addSubviewToList(QWidget *view);
+    void reloadUI();
+    QList<QPointer<QWidget>> giftImageViews() const { return m_views; }
+
+private:
+    QList<QPointer<QWidget>> m_views;
+};
+
+// A control that carries a link.
+class LanQiGiftControl : public Control {
+    Q_OBJECT
+public:
+    explicit LanQiGiftControl(const QRectF &frame = {}, QWidget *parent = nullptr);
+    QString link() const { return m_link; }
+    void setLink(const QString &link) { m_link = link; }
+
+private:
+    QString m_link;
 };
 
 // What the exchange panel asks of the screen it belongs to.
@@ -116,28 +160,80 @@ public:
     virtual void openGiftProduct(const QString &hashId) = 0;
 };
 
-// The exchange panel: a strip of group titles over the current group's offers, each with its
-// add button.
-class RedemptionpageView : public QWidget {
+// What a card tells its strip: open or add the product at an index of the current group.
+class tapbtn_giftproduct {
+public:
+    virtual ~tapbtn_giftproduct() = default;
+    virtual void tapgiftproduct(int index) = 0;
+    virtual void tapgiftLeftadd(int index) = 0;
+    virtual void tapgiftRightadd(int index) = 0;
+};
+
+// One exchange card of the strip: picture, two-line name, exchange price and struck price.
+class LanQiGiftCell : public TableViewCell {
     Q_OBJECT
 public:
+    explicit LanQiGiftCell(const QString &reuseIdentifier, QWidget *parent = nullptr);
+    void removeallSubviews();
+    void BuildCell(const LanQiGiftDataItem &item);
+    void setDelegate(tapbtn_giftproduct *delegate) { m_delegate = delegate; }
+    int m_totalCount = 0;
+    int m_curentFirst = 0;
+    ImageView *imageview1() const { return m_image; }
+    Label *productname1() const { return m_name; }
+    Label *discoundpriceLabel1() const { return m_price; }
+    Label *origipriceLabel1() const { return m_original; }
+
+private:
+    WeakDelegate<tapbtn_giftproduct> m_delegate;
+    QPointer<ImageView> m_image;
+    QPointer<Label> m_name;
+    QPointer<Label> m_price;
+    QPointer<Label> m_original;
+};
+
+// The exchange strip of the cart: one tab per group over a horizontal row of cards of the
+// current group; tapping a card adds one piece of it through the cart screen.
+class RedemptionpageView : public QWidget,
+                           public TableViewDataSource,
+                           public TableViewDelegate,
+                           public tapbtn_giftproduct {
+    Q_OBJECT
+public:
+    static constexpr int kTabWidth = 106;
+    static constexpr int kStripTag = 1111;
+    static constexpr int kCardTableTag = 2222;
     explicit RedemptionpageView(const QRectF &frame, QWidget *parent = nullptr);
     void setFromViewController(RedemptionpageOwner *owner) { m_owner = owner; }
     void setDataarray(const QList<QList<LanQiGiftDataItem>> &groups) { m_groups = groups; }
     void setKeyArray(const QStringList &titles) { m_titles = titles; }
+    const QList<QList<LanQiGiftDataItem>> &dataarray() const { return m_groups; }
+    const QStringList &keyArray() const { return m_titles; }
     void buildTitleScrollview();
+    void tabchange(Button *button);
+    int m_curpos() const { return m_current; }
     int currentGroup() const { return m_current; }
     void selectGroup(int index);
-    QList<Button *> addButtons() const { return m_addButtons; }
+    ScrollView *m_titleScrollview() const { return m_strip; }
+    TableView *m_tableview() const { return m_table; }
+    QList<Button *> tabButtons() const;
+
+    void tapgiftproduct(int index) override;
+    void tapgiftLeftadd(int index) override;
+    void tapgiftRightadd(int index) override { tapgiftLeftadd(index); }
+
+    int numberOfRowsInSection(TableView *, int section) override;
+    TableViewCell *cellForRowAtIndexPath(TableView *table, const IndexPath &indexPath) override;
+    qreal heightForRowAtIndexPath(TableView *, const IndexPath &) override { return 130; }
+    void didSelectRowAtIndexPath(TableView *table, const IndexPath &indexPath) override;
 
 private:
-    void buildItems();
+    void colourTabs();
 
     WeakDelegate<RedemptionpageOwner> m_owner;
     QList<QList<LanQiGiftDataItem>> m_groups;
     QStringList m_titles;
     int m_current = 0;
-    QPointer<QWidget> m_strip;
-    QPointer<QWidget> m_items;
-    QList<Button *> m_addButtons;
+    QPointer<ScrollView> m_strip;
+    TableView *m_table = nullptr;
 };

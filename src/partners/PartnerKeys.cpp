@@ -34,5 +34,6 @@ QString kaixinConsumerSecret() {
 QString weChatAppId() { return setting(WeChatAppId, "wx0123456789abcdef"); }
 QString alipayPublicKey() { return setting(AlipayPublicKey); }
 QString alipayReturnScheme() { return setting(AlipayReturnScheme, "LanQi"); }
+QString alipayClientStorePage() { return setting(AlipayClientStorePage, "https://mobile.alipay.com/index.htm"); }
 
 }  // namespace PartnerKeys

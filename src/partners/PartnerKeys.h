@@ -26,6 +26,7 @@ inline constexpr const char *WeChatClientScheme = "wechatClientScheme";
 inline constexpr const char *AlipayPublicKey = "alipayPublicKey";
 inline constexpr const char *AlipayClientScheme = "alipayClientScheme";
 inline constexpr const char *AlipayReturnScheme = "alipayReturnScheme";
+inline constexpr const char *AlipayClientStorePage = "alipayClientStorePage";
 
 QString sinaAppKey();        // "482015736"
 QString sinaAppSecret();     // the screens' value
@@ -43,5 +44,7 @@ QString weChatAppId();
 QString alipayPublicKey();
 // The scheme our Alipay returns come back on when none was handed to the client yet.
 QString alipayReturnScheme();  // "LanQi"
+// Where the Alipay client is installed from, offered when it is missing.
+QString alipayClientStorePage();
 
 }  // namespace PartnerKeys

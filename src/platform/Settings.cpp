@@ -70,7 +70,7 @@ const QStringList &Settings::knownKeys() {
         "tencentWeiboConsumerKey", "tencentWeiboConsumerSecret", "tencentWeiboApiBase",
         "tencentWeiboCallbackUrl", "kaixinConsumerKey", "kaixinConsumerSecret", "wechatAppId",
         "wechatInstalled", "wechatClientScheme", "alipayPublicKey", "alipayClientScheme",
-        "alipayReturnScheme"};
+        "alipayReturnScheme", "alipayClientStorePage"};
     return keys;
 }
 

@@ -50,7 +50,9 @@ void PartnerReturnRouter::parseURL(const QUrl &url) {
             return;
         auto &center = NotificationCenter::defaultCenter();
         center.post("resetpayshow");
-        center.post("gotoorderwebview_alipay");
+        // The paying screen matches the verified trade against the order it handed over.
+        center.post("gotoorderwebview_alipay", {},
+                    {{QStringLiteral("out_trade_no"), result->field(QStringLiteral("out_trade_no"))}});
         center.post("paydone");
         return;
     }

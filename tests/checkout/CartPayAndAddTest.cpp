@@ -3,6 +3,8 @@
 #include <QApplication>
 
 #include "CartShellTest.h"
+#include "checkout/CheckoutRowScreens.h"
+#include "checkout/ShopCartGiftItemsViewController.h"
 #include "platform/Animations.h"
 #include "platform/Clock.h"
 #include "shell/LoginGate.h"
@@ -229,6 +231,14 @@ TEST_F(CartPayAndAddTest, RowsAndTheExchangeEntryOpenTheirScreens) {
     ASSERT_TRUE(waitIdle());  // the cart loads again on its appearance
     TestSupport::processEvents();
 
+    CheckoutRowScreens::registerScreens();
+    struct Unregister {
+        ~Unregister() {
+            for (const char *name : {"LanQiUseCouponViewController", "LanqiOrderRepayViewController",
+                                     "ShopCartGiftItemsViewController"})
+                ScreenRegistry::unregisterScreen(name);
+        }
+    } unregister;
     Button *entry = nullptr;
     largePayButton();
     for (Button *button : cart()->m_tableView()->findChildren<Button *>(QStringLiteral("giftEntryButton")))
@@ -237,10 +247,10 @@ TEST_F(CartPayAndAddTest, RowsAndTheExchangeEntryOpenTheirScreens) {
     tap(entry);
     auto *nav = qobject_cast<NavigationController *>(m_window->rootViewController()->modalViewController());
     ASSERT_TRUE(nav);
-    auto *gifts = qobject_cast<PlaceholderViewController *>(nav->topViewController());
+    auto *gifts = dynamic_cast<ShopCartGiftItemsViewController *>(nav->topViewController());
     ASSERT_TRUE(gifts);
-    EXPECT_EQ(gifts->className(), "ShopCartGiftItemsViewController");
-    EXPECT_EQ(gifts->values().value("giftItems").toList().size(), 2);
+    EXPECT_EQ(ScreenRegistry::classNameOf(gifts), "ShopCartGiftItemsViewController");
+    EXPECT_EQ(gifts->giftItems().size(), 2);
 }
 
 // One flight at a time: a second add while the picture flies plays the sound and reloads; the

@@ -296,7 +296,7 @@ TEST(FixtureModels, AccountAndSupport) {
     EXPECT_EQ(LQ_UserData(envelope("account/login.json")).result(), "1");
     const LQ_UserAccountInfoData info(envelope("account/account_info.json"));
     EXPECT_EQ(info.balance(), "52.50");
-    EXPECT_EQ(info.privilegeGroupName(), "金卡会员");
+    EXPECT_EQ(info.privilegeGroupName(), "黄金会员");
     EXPECT_EQ(info.mohe_is_show(), "1");
     EXPECT_TRUE(info.rules().startsWith("<h3>"));
     EXPECT_EQ(LQ_UserAccountInfoData(envelope("account/account_level.json")).target_amount(),

@@ -51,7 +51,7 @@ std::vector<RequestCase> cases() {
         {"accountInfo", make<LanqiUserInfoAction>([](auto &r) { r.startUserInfoAction(); }),
          "account/account_info.json", {}, {}, "successWithUserInfo", "10086", false, true},
         {"accountLevel", make<LanqiUserLevelInfoAction>([](auto &r) { r.startUserLevelInfoAction(); }),
-         "account/account_level.json", {}, {}, "successWithUserLevelInfo", "金卡会员", false, true},
+         "account/account_level.json", {}, {}, "successWithUserLevelInfo", "黄金会员", false, true},
         {"partnerLogin",
          make<LanqiSinaAction>([](auto &r) {
              LQFormFields fields;

@@ -266,6 +266,8 @@ TEST_F(MemberRoadTest, ReceiptWithRatingsCompletesAShippedOrder) {
     EXPECT_EQ(logistics.summaryOf("onLogisticsActionSuccessWithData"), "SF109000170");
     const QJsonObject order = state->fixtureData("order/order.9000170.json");
     const QString product = order.value("item_details").toObject().begin()->toObject().value("product_id").toString();
+    Calls before = run<LanqiOrderListAction>(
+        [](auto &r) { r.startOrderListActionWithStatus(QString("4"), QString("1"), QString("20")); });
     Calls rated = run<LanqiCommentOrderAction>([&](auto &r) {
         r.startCommentActionWithOrderID(QString("9000170"), QString(""), QString("好"), QString("5"), QString("4"),
                                         QString("5"), QString("5"), product, QString("n"));
@@ -273,7 +275,9 @@ TEST_F(MemberRoadTest, ReceiptWithRatingsCompletesAShippedOrder) {
     EXPECT_TRUE(rated.called("onCommentOrderActionSuccess")) << rated.calls.join(',').toStdString();
     Calls done = run<LanqiOrderListAction>(
         [](auto &r) { r.startOrderListActionWithStatus(QString("4"), QString("1"), QString("20")); });
-    EXPECT_EQ(done.summaryOf("onOrderListActionSuccessWithData"), "2");
+    // The rated order has joined the completed ones.
+    EXPECT_EQ(done.summaryOf("onOrderListActionSuccessWithData").toInt(),
+              before.summaryOf("onOrderListActionSuccessWithData").toInt() + 1);
 }
 
 TEST_F(MemberRoadTest, LikesAddListAndRemove) {

@@ -1,0 +1,150 @@
+// Gallery entries of the screens where payments end: the payment status paid, partly paid and
+// failed; the web payment loading and loaded; the order submitted with two orders and with
+// none; the phone checks at rest with their captcha and counting down.
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "Gallery.h"
+#include "account/LQMoneyVerificationViewController.h"
+#include "account/LQPhoneBindingViewControllers.h"
+#include "checkout/LanQiPayStatusViewController.h"
+#include "checkout/LanQiWapPayViewController.h"
+#include "foundation/YKUserDataInfo.h"
+#include "shell/DuzIvUduvAdivizerev.h"
+#include "shell/Go2PageUtility.h"
+#include "shell/ScreenRegistry.h"
+#include "shell/VedUrEroVuzoziva.h"
+#include "ui/AlertView.h"
+#include "ui/NavigationController.h"
+#include "ui/TextField.h"
+#include "ui/WebView.h"
+
+namespace {
+
+// The logged-in shop with a placeholder paying screen over the home tab; answers its stack.
+NavigationController *openShop(Window &window, const GalleryContext &context) {
+    VedUrEroVuzoziva *app = Gallery::launchShop(window, context.apiBase.toString());
+    auto *record = YKUserInfoUtility::shareData()->m_userDataInfo();
+    record->setMaccount(QStringLiteral("shopper"));
+    record->setMtk(QStringLiteral("gallery"));
+    record->setMuserstatus(true);
+    context.waitUntil([app] { return Gallery::homeScreen(app) != nullptr; });
+    context.waitUntil([] { return false; }, 300);
+    for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
+    NavigationController *nav = app->mviewController()->navigationControllerAt(0);
+    if (nav) nav->pushViewController(ScreenRegistry::make(QStringLiteral("LanQiPayCenterViewController")), false);
+    return nav;
+}
+
+void settle(const GalleryContext &context, ViewController *screen) {
+    auto *base = dynamic_cast<BaseViewController *>(screen);
+    if (base) context.waitUntil([base] { return base->g_loadingViewRetainCount() == 0; });
+    context.waitUntil([] { return false; }, 400);
+    for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
+}
+
+void status(Window &window, const GalleryContext &context, const QString &trade) {
+    NavigationController *nav = openShop(window, context);
+    if (!nav) return;
+    Go2PageUtility::go2PayStatusViewController(nav->topViewController(), trade);
+    settle(context, nav->topViewController());
+}
+
+// A loader that never answers: the page stays loading.
+class StalledLoader : public WebPageLoader {
+public:
+    int load(const WebRequest &, std::function<void(const WebResponse &)>) override { return ++m_next; }
+    void cancel(int) override {}
+
+private:
+    int m_next = 0;
+};
+
+void wapPay(Window &window, const GalleryContext &context, bool loading) {
+    NavigationController *nav = openShop(window, context);
+    if (!nav) return;
+    QUrl page = context.apiBase;
+    page.setPath(QStringLiteral("/alipay/wap.html"));
+    page.setQuery(QStringLiteral("out_trade_no=T202612120001"));
+    const std::shared_ptr<WebPageLoader> previous = WebView::defaultLoader();
+    if (loading) WebView::setDefaultLoader(std::make_shared<StalledLoader>());
+    Go2PageUtility::go2WapPayViewController(nav->topViewController(), page.toString(), QStringLiteral("T202612120001"));
+    WebView::setDefaultLoader(previous);
+    auto *screen = dynamic_cast<LanQiWapPayViewController *>(nav->topViewController());
+    if (!screen) return;
+    if (!loading) context.waitUntil([screen] { return !screen->webView()->isLoading(); }, 20000);
+    context.waitUntil([] { return false; }, loading ? 300 : 1500);
+}
+
+QJsonObject codAnswer(bool withOrders) {
+    QJsonObject data{{"is_balance_payment", "0"}, {"order_id", "T202612120002"}, {"total_price", "386.00"}};
+    if (withOrders)
+        data.insert("orders", QJsonArray{QJsonObject{{"order_id", "9000211"}, {"total_price", "207.00"}, {"payment_method", "COD"}},
+                                         QJsonObject{{"order_id", "9000212"}, {"total_price", "179.00"}, {"payment_method", "COD"}}});
+    return data;
+}
+
+void submitted(Window &window, const GalleryContext &context, bool withOrders) {
+    NavigationController *nav = openShop(window, context);
+    if (!nav) return;
+    Go2PageUtility::go2SubmitSuccedViewController(nav->topViewController(), codAnswer(withOrders).toVariantMap());
+    context.waitUntil([] { return false; }, 300);
+}
+
+// A phone screen opened by its road, at rest with its captcha or counting down.
+void phone(Window &window, const GalleryContext &context, const std::function<void(ViewController *)> &open,
+           bool counting, const QString &typedNumber = {}) {
+    NavigationController *nav = openShop(window, context);
+    if (!nav) return;
+    open(nav->topViewController());
+    auto *screen = dynamic_cast<LQPhoneCheckViewController *>(nav->topViewController());
+    if (!screen) return;
+    settle(context, screen);
+    context.waitUntil([screen] { return !screen->imageView() || !screen->imageView()->image().isNull(); }, 3000);
+    if (auto *field = screen->findChild<TextField *>()) {
+        if (!typedNumber.isEmpty() && View::tag(field) != 3) field->insertText(typedNumber);
+    }
+    if (counting) {
+        screen->requestSuccess(QJsonObject{{"result", "1"}, {"message", "验证码已发送"}, {"data", QJsonObject{{"status", "success"}}}});
+        screen->autoUpdateTime();
+        screen->autoUpdateTime();
+        AlertView::discardAll();
+    }
+    context.waitUntil([] { return false; }, 200);
+}
+
+const auto moneyVerification = [](ViewController *from) {
+    Go2PageUtility::go2MoneyVerificationViewController(from, QStringLiteral("13800138000"));
+};
+const auto bindPhone = [](ViewController *from) { Go2PageUtility::go2BindPhoneViewController(from); };
+const auto changePhone = [](ViewController *from) {
+    Go2PageUtility::go2ChangeBindedPhoneViewController(from, QStringLiteral("13800138000"));
+};
+const auto newPhone = [](ViewController *from) { Go2PageUtility::go2BingNewPhoneViewController(from); };
+
+}  // namespace
+
+LANQI_GALLERY_ENTRY("payend_status_paid", [](Window &w, const GalleryContext &c) { status(w, c, "TPAID"); });
+LANQI_GALLERY_ENTRY("payend_status_partly_failed", [](Window &w, const GalleryContext &c) { status(w, c, "TMIXED"); });
+LANQI_GALLERY_ENTRY("payend_status_failed", [](Window &w, const GalleryContext &c) { status(w, c, "TFAILED"); });
+LANQI_GALLERY_ENTRY("payend_wap_pay_loading", [](Window &w, const GalleryContext &c) { wapPay(w, c, true); });
+LANQI_GALLERY_ENTRY("payend_wap_pay_loaded", [](Window &w, const GalleryContext &c) { wapPay(w, c, false); });
+LANQI_GALLERY_ENTRY("payend_submitted_two_orders", [](Window &w, const GalleryContext &c) { submitted(w, c, true); });
+LANQI_GALLERY_ENTRY("payend_submitted_no_orders", [](Window &w, const GalleryContext &c) { submitted(w, c, false); });
+LANQI_GALLERY_ENTRY("payend_money_verification", [](Window &w, const GalleryContext &c) { phone(w, c, moneyVerification, false); });
+LANQI_GALLERY_ENTRY("payend_money_verification_counting", [](Window &w, const GalleryContext &c) {
+    phone(w, c, moneyVerification, true);
+});
+LANQI_GALLERY_ENTRY("payend_bind_phone", [](Window &w, const GalleryContext &c) { phone(w, c, bindPhone, false); });
+LANQI_GALLERY_ENTRY("payend_bind_phone_counting", [](Window &w, const GalleryContext &c) {
+    phone(w, c, bindPhone, true, QStringLiteral("13900000001"));
+});
+LANQI_GALLERY_ENTRY("payend_change_phone_step1", [](Window &w, const GalleryContext &c) { phone(w, c, changePhone, false); });
+LANQI_GALLERY_ENTRY("payend_change_phone_step1_counting", [](Window &w, const GalleryContext &c) {
+    phone(w, c, changePhone, true);
+});
+LANQI_GALLERY_ENTRY("payend_change_phone_step2", [](Window &w, const GalleryContext &c) { phone(w, c, newPhone, false); });
+LANQI_GALLERY_ENTRY("payend_change_phone_step2_counting", [](Window &w, const GalleryContext &c) {
+    phone(w, c, newPhone, true, QStringLiteral("13911112222"));
+});

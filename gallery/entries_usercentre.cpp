@@ -1,0 +1,270 @@
+// Gallery entries of the user centre: the fifth tab for a guest, for the sandbox shopper and
+// with the magic-box row, each member badge; browsing history full and empty; each cash-coupon
+// tab and the empty note; likes full, empty and with the sold-out note; the partner-login
+// panel; both layouts of the login info cell.
+#include <QJsonArray>
+
+#include "Gallery.h"
+#include "account/BrowsingHistroyViewController.h"
+#include "account/LQLoginAndRegisterViewController.h"
+#include "account/LQLoginInfoCell.h"
+#include "account/LQLoginWebViewController.h"
+#include "account/LQMyLikeListViewController.h"
+#include "account/LanQi_CashCouponViewController.h"
+#include "account/LanQiLoginViewController.h"
+#include "account/MoreViewController.h"
+#include "foundation/LanQiStatusUtility.h"
+#include "foundation/YKUserDataInfo.h"
+#include "platform/Settings.h"
+#include "shell/DuzIvUduvAdivizerev.h"
+#include "shell/Go2PageUtility.h"
+#include "shell/VedUrEroVuzoziva.h"
+#include "ui/AlertView.h"
+#include "ui/NavigationController.h"
+#include "ui/TableView.h"
+#include "ui/TextField.h"
+
+namespace {
+
+void pause(const GalleryContext &context, int ms) { context.waitUntil([] { return false; }, ms); }
+
+NavigationController *userTab(VedUrEroVuzoziva *app) {
+    DuzIvUduvAdivizerev *tabs = app ? app->mviewController() : nullptr;
+    return tabs ? tabs->navigationControllerAt(4) : nullptr;
+}
+
+MoreViewController *moreScreen(VedUrEroVuzoziva *app) {
+    NavigationController *nav = userTab(app);
+    return nav ? dynamic_cast<MoreViewController *>(nav->viewControllers().value(0)) : nullptr;
+}
+
+VedUrEroVuzoziva *launch(Window &window, const GalleryContext &context) {
+    VedUrEroVuzoziva *app = Gallery::launchShop(window, context.apiBase.toString());
+    context.waitUntil([app] { return Gallery::homeScreen(app) != nullptr; });
+    pause(context, 300);
+    for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
+    return app;
+}
+
+// The user tab shown, its requests over.
+MoreViewController *openUserTab(VedUrEroVuzoziva *app, const GalleryContext &context) {
+    Go2PageUtility::go2ViewControllerByIndex(4);
+    MoreViewController *more = moreScreen(app);
+    if (more) context.waitUntil([more] { return more->g_loadingViewRetainCount() == 0; });
+    pause(context, 500);
+    return more;
+}
+
+// Logs the sandbox's demonstration shopper (named in the README) in through the login form.
+void logIn(Window &window, const GalleryContext &context) {
+    Go2PageUtility::showloginViewController(0);
+    ViewController *root = window.rootViewController();
+    auto *nav = root ? qobject_cast<NavigationController *>(root->modalViewController()) : nullptr;
+    auto *login = nav ? qobject_cast<LQLoginAndRegisterViewController *>(nav->topViewController()) : nullptr;
+    if (!login) return;
+    context.waitUntil([login] { return login->loginViewController()->fieldAt(0) != nullptr; });
+    LanQiLoginViewController *form = login->loginViewController();
+    form->fieldAt(0)->becomeFirstResponder();
+    form->fieldAt(0)->insertText(QStringLiteral("lanqi_demo"));
+    form->fieldAt(1)->becomeFirstResponder();
+    form->fieldAt(1)->insertText(QStringLiteral("lanqi123"));
+    form->pushLoginButtonPage();
+    context.waitUntil([] { return YKUserInfoUtility::isUserLogin(); });
+    pause(context, 1200);
+}
+
+MoreViewController *shopperTab(Window &window, const GalleryContext &context, bool magicBox = false) {
+    VedUrEroVuzoziva *app = launch(window, context);
+    app->setIsShowMagicBox(magicBox);
+    logIn(window, context);
+    return openUserTab(app, context);
+}
+
+void browse(int count, const QUrl &apiBase) {
+    QUrl origin = apiBase;
+    origin.setPath(QString());
+    static const char *const names[] = {"雪肌坊烟酰胺美白精华 30ml", "花间集玫瑰滋润面霜 50g", "若兰小苍兰淡香水 50ml",
+                                        "水漾补水面膜 10片装", "植萃净透洁面乳 120g"};
+    for (int i = 0; i < count; ++i)
+        LanQiStatusUtility::save2BrowserDataWithProductId(
+            QString::number(2001 + i), QStringLiteral("hd100%1").arg(i + 1),
+            origin.isEmpty() ? QString() : origin.toString() + QStringLiteral("/img/deal_hd100%1_300x300.png").arg(i + 1),
+            QString::fromUtf8(names[i % 5]), QString::number(59 + 10 * i), QString::number(129 + 20 * i), "4.5", {},
+            i % 2 ? QStringLiteral("mall") : QStringLiteral("deal"), QStringLiteral("product"),
+            QString::number(120 + 37 * i), QStringLiteral("4.6"));
+}
+
+}  // namespace
+
+LANQI_GALLERY_ENTRY("usercentre_guest", [](Window &window, const GalleryContext &context) {
+    openUserTab(launch(window, context), context);
+});
+
+LANQI_GALLERY_ENTRY("usercentre_magicbox", [](Window &window, const GalleryContext &context) {
+    VedUrEroVuzoziva *app = launch(window, context);
+    app->setIsShowMagicBox(true);
+    openUserTab(app, context);
+});
+
+LANQI_GALLERY_ENTRY("usercentre_shopper", [](Window &window, const GalleryContext &context) {
+    shopperTab(window, context);
+});
+
+// Each member badge over the shopper's head.
+static const bool usercentreBadges [[maybe_unused]] = [] {
+    for (const char *group : {"普通会员", "黄金会员", "白金会员", "钻石会员"}) {
+        const QString name = QString::fromUtf8(group);
+        Gallery::add(GalleryEntry{
+            QStringLiteral("usercentre_badge_%1").arg(LQUserAccoutHeadView::badgeImageName(name)),
+            [name](Window &window, const GalleryContext &context) {
+                MoreViewController *more = shopperTab(window, context);
+                if (!more || !more->accoutHeadView()) return;
+                more->accoutHeadView()->setViewData(LQ_UserAccountInfoData(QJsonObject{
+                    {"result", "1"},
+                    {"data", QJsonObject{{"nickname", "蓝琪小美"},
+                                         {"balance", "52.50"},
+                                         {"uid", "20001"},
+                                         {"privilege_group_name", name},
+                                         {"upgrade_info", "再消费613.00元即可升级为钻石会员"}}}}));
+            }});
+    }
+    return true;
+}();
+
+LANQI_GALLERY_ENTRY("usercentre_history", [](Window &window, const GalleryContext &context) {
+    browse(5, context.apiBase);
+    VedUrEroVuzoziva *app = launch(window, context);
+    MoreViewController *more = openUserTab(app, context);
+    if (more) Go2PageUtility::go2BrowsingHistroyViewController(more);
+    pause(context, 800);
+});
+
+LANQI_GALLERY_ENTRY("usercentre_history_empty", [](Window &window, const GalleryContext &context) {
+    VedUrEroVuzoziva *app = launch(window, context);
+    MoreViewController *more = openUserTab(app, context);
+    if (more) Go2PageUtility::go2BrowsingHistroyViewController(more);
+    pause(context, 800);
+});
+
+namespace {
+
+LanQi_CashCouponViewController *openCoupons(Window &window, const GalleryContext &context) {
+    MoreViewController *more = shopperTab(window, context);
+    if (!more) return nullptr;
+    more->pushNextView(3);
+    auto *coupons = dynamic_cast<LanQi_CashCouponViewController *>(userTab(VedUrEroVuzoziva::shared())->topViewController());
+    if (coupons) context.waitUntil([coupons] { return coupons->g_loadingViewRetainCount() == 0; });
+    pause(context, 500);
+    return coupons;
+}
+
+LQMyLikeListViewController *openLikes(Window &window, const GalleryContext &context) {
+    MoreViewController *more = shopperTab(window, context);
+    if (!more) return nullptr;
+    more->pushNextView(4);
+    auto *likes = dynamic_cast<LQMyLikeListViewController *>(userTab(VedUrEroVuzoziva::shared())->topViewController());
+    if (likes) context.waitUntil([likes] { return likes->g_loadingViewRetainCount() == 0; });
+    pause(context, 900);
+    return likes;
+}
+
+void showLoginInfoCell(Window &window, const GalleryContext &context, bool login) {
+    MoreViewController *more = openUserTab(launch(window, context), context);
+    if (!more) return;
+    // The cell over the head of the list, as a table would show it.
+    auto *cell = new LQLoginInfoCell(
+        TableViewCell::Style::Default, QStringLiteral("info"), login,
+        LQ_UserAccountInfoData(QJsonObject{{"result", "1"},
+                                           {"data", QJsonObject{{"nickname", "蓝琪小美"},
+                                                                {"balance", "52.50"},
+                                                                {"uid", "20001"},
+                                                                {"privilege_group_name", "黄金会员"},
+                                                                {"upgrade_info", "再消费613.00元即可升级"}}}}),
+        more->contentTableView());
+    cell->setBackgroundColor(QColor(255, 255, 255));
+    cell->setGeometry(0, 0, 320, login ? 90 : 50);
+    cell->show();
+    cell->raise();
+    pause(context, 300);
+}
+
+}  // namespace
+
+static const bool usercentreCoupons [[maybe_unused]] = [] {
+    for (int tab = 0; tab < 4; ++tab)
+        Gallery::add(GalleryEntry{QStringLiteral("usercentre_coupons_%1").arg(tab),
+                                  [tab](Window &window, const GalleryContext &context) {
+                                      LanQi_CashCouponViewController *coupons = openCoupons(window, context);
+                                      if (!coupons || tab == 0) return;
+                                      coupons->marketTopBarView()->reRefreshSelectImageView(tab);
+                                      coupons->marketTopBarView()->reRefreshSelectButton(tab);
+                                      coupons->changeCatagoryEvent(tab);
+                                      context.waitUntil([coupons] { return coupons->g_loadingViewRetainCount() == 0; });
+                                      pause(context, 500);
+                                  }});
+    return true;
+}();
+
+// A tab without coupons: the answer is made empty before it is shown.
+LANQI_GALLERY_ENTRY("usercentre_coupons_empty", [](Window &window, const GalleryContext &context) {
+    LanQi_CashCouponViewController *coupons = openCoupons(window, context);
+    if (!coupons) return;
+    coupons->reloadCashCouponView(0);
+    // The sandbox's answer is dropped; an empty one takes its place.
+    if (LanqiCouponListAction *action = coupons->couponListAction()) {
+        action->setDelegate(nullptr);
+        action->setBaseActionDelegate(nullptr);
+        action->cancelRequest();
+    }
+    coupons->stopLoading();
+    coupons->onCouponListActionSuccessWithData(
+        LQ_CouponData(QJsonObject{{"rows", QJsonArray()}, {"pageNumber", "1"}, {"pageCount", "0"}}));
+    pause(context, 300);
+});
+
+LANQI_GALLERY_ENTRY("usercentre_likes", [](Window &window, const GalleryContext &context) { openLikes(window, context); });
+
+LANQI_GALLERY_ENTRY("usercentre_likes_empty", [](Window &window, const GalleryContext &context) {
+    LQMyLikeListViewController *likes = openLikes(window, context);
+    if (!likes) return;
+    // Every row taken off the list as a confirmed removal's answer takes it off, without
+    // asking the sandbox, whose likes the other entries show.
+    while (!likes->myLikeGoodsArray().isEmpty()) {
+        likes->commitEditingStyle(likes->myLikeListTableView(), TableViewCellEditingStyle::Delete, IndexPath{0, 0});
+        for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
+        likes->requestAddToMyLikeSuccess(QJsonObject{{"result", "1"}});
+    }
+    likes->requestMyLikeListSuccess(LQMyLike(QJsonObject{{"rows", QJsonArray()}, {"pageNumber", "1"}, {"pageCount", "1"}}));
+    pause(context, 300);
+});
+
+LANQI_GALLERY_ENTRY("usercentre_likes_soldout", [](Window &window, const GalleryContext &context) {
+    LQMyLikeListViewController *likes = openLikes(window, context);
+    if (!likes) return;
+    for (int row = 0; row < likes->myLikeGoodsArray().size(); ++row)
+        if (likes->myLikeGoodsArray().at(row).sale_type() != QLatin1String("1")) {
+            likes->didSelectRowAtIndexPath(likes->myLikeListTableView(), IndexPath{0, row});
+            break;
+        }
+    pause(context, 400);
+});
+
+LANQI_GALLERY_ENTRY("usercentre_partner_panel", [](Window &window, const GalleryContext &context) {
+    if (!context.apiBase.isEmpty()) {
+        QUrl origin = context.apiBase;
+        origin.setPath(QString());
+        Settings::current().setOverride("mobileWebBase", origin.toString(QUrl::StripTrailingSlash));
+    }
+    launch(window, context);
+    auto *panel = new LQLoginWebViewController;
+    panel->loadRequestWithURL(LQLoginWebViewController::partnerLoginPage(QStringLiteral("qq")));
+    panel->show(true);
+    context.waitUntil([panel] { return !panel->webView()->isLoading(); }, 8000);
+    pause(context, 800);
+});
+
+LANQI_GALLERY_ENTRY("usercentre_logininfo_shopper",
+                    [](Window &window, const GalleryContext &context) { showLoginInfoCell(window, context, true); });
+
+LANQI_GALLERY_ENTRY("usercentre_logininfo_guest",
+                    [](Window &window, const GalleryContext &context) { showLoginInfoCell(window, context, false); });

@@ -1,0 +1,119 @@
+// Unpaid orders to pay again and the coupons for a cart that depend on today's date.
+//
+// Three unpaid orders can be shown and paid again without placing them first:
+//   T202612110007  128.00 due, the shopper's balance (52.50) too little
+//   T202612110008   99.00 due, shown without balance
+//   T202612110009   30.00 due, the balance pays it all; the first payment asks for the phone
+// The cart's coupon list adds three to the fixture's: one expiring tomorrow, one expired
+// yesterday and one with a long title; the shop does not accept them (only the fixture's).
+#include <QDateTime>
+#include <QJsonArray>
+
+#include "sandbox/SandboxServer.h"
+#include "sandbox/shop/ShopHandlers.h"
+#include "sandbox/shop/ShopState.h"
+
+namespace {
+
+struct UnpaidOrder {
+    const char *tradeID;
+    const char *total;
+    bool hideBalance;
+};
+constexpr UnpaidOrder kUnpaid[] = {{"T202612110007", "128.00", false},
+                                   {"T202612110008", "99.00", true},
+                                   {"T202612110009", "30.00", false}};
+
+const UnpaidOrder *unpaidOrder(const QString &tradeID) {
+    for (const UnpaidOrder &order : kUnpaid)
+        if (tradeID == QLatin1String(order.tradeID)) return &order;
+    return nullptr;
+}
+
+QJsonObject coupon(const QString &cardno, const QString &desc, qint64 expire) {
+    return QJsonObject{{"cardno", cardno},
+                       {"desc", desc},
+                       {"status", "unused"},
+                       {"amount", "10"},
+                       {"minimal_order_amount", "0"},
+                       {"expire_time", QString::number(expire)},
+                       {"issue_time", QString::number(expire - 30 * 86400)},
+                       {"used_order_id", ""},
+                       {"used_time", ""},
+                       {"enable_time", QString::number(expire - 30 * 86400)},
+                       {"scope_id", QJsonValue::Null}};
+}
+
+}  // namespace
+
+void registerCheckoutRowsHandlers(SandboxServer &server, const std::shared_ptr<ShopState> &state) {
+    server.handle("cart/pay_show.json", [state](const SandboxRequest &request) {
+        std::lock_guard lock(state->mutex());
+        ShopSession &session = state->session(request);
+        const QString tradeID = request.field("order_id");
+        const UnpaidOrder *seed = unpaidOrder(tradeID);
+        // The seeded orders join the shopper's own on first sight, so cart/pay.json knows them.
+        if (seed && !session.orders.contains(tradeID)) {
+            const QJsonObject fixture = state->fixtureData("cart/pay_show.json");
+            ShopOrder order;
+            order.tradeID = tradeID;
+            order.gateway = QStringLiteral("AlipayMobile");
+            order.totalCents = ShopMoney::cents(QJsonValue(QString::fromLatin1(seed->total)));
+            QJsonArray orders = fixture.value("orders").toArray();
+            if (!orders.isEmpty()) {
+                QJsonObject first = orders.first().toObject();
+                first.insert("total_price", QString::fromLatin1(seed->total));
+                orders.replace(0, first);
+            }
+            order.orders = orders;
+            order.address = fixture.value("address").toObject();
+            session.orders.insert(tradeID, order);
+        }
+        // An unpaid online order of the order list joins the same way, paid again as itself.
+        if (!seed && !session.orders.contains(tradeID) && ShopCatalog::isPlainID(tradeID) &&
+            !tradeID.isEmpty()) {
+            const QJsonObject listed =
+                state->fixtureData(QStringLiteral("order/order.%1.json").arg(tradeID));
+            if (listed.value("status").toString() == "1" &&
+                listed.value("payment_method").toString() != "COD") {
+                ShopOrder order;
+                order.tradeID = tradeID;
+                order.gateway = QStringLiteral("AlipayMobile");
+                order.totalCents = ShopMoney::cents(listed.value("total_price"));
+                order.orders =
+                    QJsonArray{QJsonObject{{"order_id", tradeID},
+                                           {"total_price", listed.value("total_price")},
+                                           {"payment_method", listed.value("payment_method")},
+                                           {"price_discount_amount", "0.00"},
+                                           {"target_shipping_time", "24小时内发货"},
+                                           {"promo_card_discount_price", "0.00"}}};
+                order.address = listed.value("address").toObject();
+                session.orders.insert(tradeID, order);
+            }
+        }
+        auto found = session.orders.find(tradeID);
+        if (found == session.orders.end()) return ShopReply::refused(QStringLiteral("订单不存在"));
+        if (found->paid) return ShopReply::refused(QStringLiteral("订单已支付"));
+        const bool hideBalance = seed && seed->hideBalance;
+        return ShopReply::ok(QJsonObject{
+            {"is_balance_payment", "0"},
+            {"order_id", found->tradeID},
+            {"balance", hideBalance ? QStringLiteral("0") : ShopMoney::text(session.balanceCents)},
+            {"total_price", ShopMoney::text(found->totalCents)},
+            {"orders", found->orders},
+            {"address", found->address}});
+    });
+
+    server.handle("promo_cards/list_for_cart.json", [state](const SandboxRequest &) {
+        std::lock_guard lock(state->mutex());
+        QJsonArray list = state->fixtureValue("promo_cards/list_for_cart.json").toArray();
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        list.append(coupon("LQSOON01", QStringLiteral("新客专享5元现金券"), now + 86400));
+        list.append(coupon("LQOLD01", QStringLiteral("双十一10元现金券"), now - 86400));
+        list.append(coupon(
+            "LQLONG01",
+            QStringLiteral("全场化妆品满299元立减50元现金券（限护肤彩妆类商品，特价商品除外）"),
+            now + 20 * 86400));
+        return ShopReply::ok(list);
+    });
+}

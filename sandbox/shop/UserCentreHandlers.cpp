@@ -1,0 +1,98 @@
+// Cash coupons by status ("activated", "used", "expired", "unactivated") over the fixtures'
+// coupons, with unused ones added so that they fill two pages, and likes for the demonstration
+// shopper taken from the fixtures' likes.
+#include "sandbox/shop/UserCentreHandlers.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+
+#include "sandbox/SandboxServer.h"
+#include "sandbox/shop/LoginHandlers.h"
+#include "sandbox/shop/ShopHandlers.h"
+#include "sandbox/shop/ShopState.h"
+
+namespace {
+
+constexpr qint64 kDay = 24 * 3600;
+
+QString fixtureStatus(const QString &listStatus) {
+    if (listStatus == QLatin1String("activated")) return QStringLiteral("unused");
+    return listStatus;
+}
+
+// Unused coupons beyond the fixtures': scopes null, "0" and a product scope in turn; one of
+// them expires tomorrow, so the expiry mark shows.
+QJsonObject madeCoupon(int index, qint64 now) {
+    static const char *const titles[] = {"满99减10现金券", "全场通用5元券", "护肤专场15元券", "彩妆专场8元券"};
+    QJsonValue scope;
+    switch (index % 3) {
+    case 0: scope = QJsonValue::Null; break;
+    case 1: scope = QStringLiteral("0"); break;
+    default: scope = QStringLiteral("15"); break;
+    }
+    const qint64 expire = index == 0 ? now + kDay : now + (10 + index) * kDay;
+    return QJsonObject{{"cardno", QStringLiteral("LQ2026%1").arg(3000 + index)},
+                       {"desc", QString::fromUtf8(titles[index % 4])},
+                       {"status", "unused"},
+                       {"amount", QString::number(5 + index % 4 * 5)},
+                       {"minimal_order_amount", "59"},
+                       {"expire_time", QString::number(expire)},
+                       {"issue_time", QString::number(now - 5 * kDay)},
+                       {"used_order_id", ""},
+                       {"used_time", ""},
+                       {"enable_time", QString::number(now - 5 * kDay)},
+                       {"scope_id", scope}};
+}
+
+QJsonObject unactivatedCoupon(qint64 now) {
+    return QJsonObject{{"cardno", "LQ20270101"},       {"desc", "新年礼包20元券"},
+                       {"status", "unactivated"},      {"amount", "20"},
+                       {"minimal_order_amount", "129"}, {"expire_time", QString::number(now + 60 * kDay)},
+                       {"issue_time", QString::number(now)}, {"used_order_id", ""},
+                       {"used_time", ""},              {"enable_time", QString::number(now + 20 * kDay)},
+                       {"scope_id", QJsonValue::Null}};
+}
+
+QList<QJsonObject> couponsOf(const ShopState &state, const QString &status) {
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    QList<QJsonObject> coupons;
+    for (const QJsonValue &row : state.fixtureData("promo_cards/list.json").value("rows").toArray())
+        if (row.toObject().value("status").toString() == fixtureStatus(status)) coupons << row.toObject();
+    if (status == QLatin1String("activated"))
+        for (int i = 0; coupons.size() < ShopCoupons::kActivatedCount; ++i) coupons << madeCoupon(i, now);
+    if (status == QLatin1String("unactivated")) coupons << unactivatedCoupon(now);
+    return coupons;
+}
+
+}  // namespace
+
+void registerUserCentreHandlers(SandboxServer &server, const std::shared_ptr<ShopState> &state) {
+    {
+        std::lock_guard lock(state->mutex());
+        const auto demo = state->accounts.byName.find(QString::fromLatin1(ShopLoginRoad::kDemoAccount));
+        if (demo != state->accounts.byName.end() && demo->likes.isEmpty())
+            for (const QJsonValue &row : state->fixtureData("like/likes.json").value("rows").toArray())
+                demo->likes << row.toObject().value("product_id").toString();
+    }
+
+    server.handle("promo_cards/list.json", [state](const SandboxRequest &request) {
+        std::lock_guard lock(state->mutex());
+        if (!ShopAccountRoad::accountFor(*state, request)) return ShopAccountRoad::sessionExpired();
+        const QString status = request.field("status");
+        if (status != "activated" && status != "used" && status != "expired" && status != "unactivated")
+            return ShopReply::refused(QStringLiteral("现金券状态不正确"));
+        const int perPage = qMax(1, request.field("rows_per_page").toInt());
+        const int page = qMax(1, request.field("page").toInt());
+        const QList<QJsonObject> coupons = couponsOf(*state, status);
+        QJsonArray rows;
+        for (qsizetype i = qsizetype(page - 1) * perPage; i < coupons.size() && rows.size() < perPage; ++i)
+            rows.append(coupons.at(i));
+        const qsizetype count = coupons.size();
+        return ShopReply::ok(QJsonObject{{"rows", rows},
+                                         {"rowCount", QString::number(count)},
+                                         {"rowsPerPage", QString::number(perPage)},
+                                         {"pageIndex", QString::number(page)},
+                                         {"pageNumber", QString::number(page)},
+                                         {"pageCount", QString::number((count + perPage - 1) / perPage)}});
+    });
+}

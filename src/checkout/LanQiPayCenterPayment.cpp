@@ -1,0 +1,323 @@
+// The pay centre's submission and what follows an accepted order: the checks and the pay
+// request, the phone check a balance payment may ask for, the four payment roads and the
+// automatic share.
+#include <QImage>
+#include <QTimer>
+
+#include "checkout/LanQiAlipayUtility.h"
+#include "checkout/LanQiPayCenterGlobal.h"
+#include "checkout/LanQiPayCenterViewController.h"
+#include "checkout/LanQiWapPayViewController.h"
+#include "checkout/PayCenterShare.h"
+#include "foundation/YKUserDataInfo.h"
+#include "partners/Alipay.h"
+#include "partners/PartnerKeys.h"
+#include "partners/PartnerServices.h"
+#include "partners/SinaWeibo.h"
+#include "platform/Analytics.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+#include "shell/DuzIvUduvAdivizerev.h"
+#include "shell/Go2PageUtility.h"
+#include "shell/ScreenRegistry.h"
+#include "shell/VedUrEroVuzoziva.h"
+#include "shell/views/iToast.h"
+#include "ui/NavigationController.h"
+#include "ui/SoundEffects.h"
+#include "ui/ViewExtensions.h"
+#include "views/ScreenRequests.h"
+
+namespace {
+
+using ScreenRequests::cancelRequest;
+using ScreenRequests::requestFor;
+
+const QString kPaidNotice = QStringLiteral("gotoorderwebview_alipay");
+const QString kCancelNotice = QStringLiteral("cacelpayorder_alipay");
+constexpr int kUserCentreTab = 4;
+
+UserDefaults &defaults() { return UserDefaults::standard(); }
+
+DuzIvUduvAdivizerev *tabBar() {
+    VedUrEroVuzoziva *app = VedUrEroVuzoziva::shared();
+    return app ? app->mviewController() : nullptr;
+}
+
+// The shopper's orders are opened from the user-centre tab.
+void openOrdersTab() {
+    defaults().setValue(QStringLiteral("searchOrder"), true);
+    defaults().synchronize();
+    Go2PageUtility::go2ViewControllerByIndex(kUserCentreTab);
+}
+
+}  // namespace
+
+// ---- Submit controls
+
+void LanQiPayCenterViewController::playOrderSound() {
+    LQAudioManagement &audio = LQAudioManagement::sharedManager();
+    audio.playAudio(QStringLiteral("orderPay"), QStringLiteral("caf"));
+    audio.playSound(QStringLiteral("orderPay"));
+}
+
+void LanQiPayCenterViewController::submitLargeBtn_clicked() {
+    Analytics::current().event(QStringLiteral("submitOrder_BottomLargeButton_click"));
+    Analytics::current().event(QStringLiteral("submitOrder_all_click"));
+    playOrderSound();
+    sumbitOrder();
+}
+
+void LanQiPayCenterViewController::buttonAction_gotoSub() {
+    Analytics::current().event(QStringLiteral("submitOrder_rightBarItem_click"));
+    Analytics::current().event(QStringLiteral("submitOrder_all_click"));
+    playOrderSound();
+    sumbitOrder();
+}
+
+// ---- Form values
+
+QString LanQiPayCenterViewController::gatewayForSubmission() const {
+    if (m_hasEnoughBalance && m_isUseMoney) return QStringLiteral("Balance");
+    if (m_paystyle == PayCOD) return QStringLiteral("COD");
+    return QStringLiteral("AlipayMobile");
+}
+
+QString LanQiPayCenterViewController::preferDeliveryDay() const {
+    if (m_deliveryTime == QStringLiteral("只有工作日送货(双休日假日不送)")) return QStringLiteral("weekday");
+    if (m_deliveryTime == QStringLiteral("只有双休日、假日送货(工作日不送)")) return QStringLiteral("weekend");
+    return QString();
+}
+
+QString LanQiPayCenterViewController::addressIDForSubmission() const {
+    if (m_isHadChooseAddress) return m_hadChooseDic.value(QStringLiteral("address_id")).toString();
+    if (m_selectedAddress) return m_selectedAddress->address_id();
+    return m_retAddress ? m_retAddress->address_id() : QString();
+}
+
+QString LanQiPayCenterViewController::expressForSubmission() const {
+    QStringList pairs;
+    for (const LQ_CartDetailData &order : m_carts)
+        if (order.group() == QLatin1String("product"))
+            pairs << order.cart_key() + QLatin1Char('=') +
+                         (m_chooseEms.value(order.cart_key(), false) ? QStringLiteral("EMS") : QStringLiteral("Express"));
+    return pairs.join(QLatin1Char('&'));
+}
+
+// ---- Submission
+
+void LanQiPayCenterViewController::sumbitOrder() {
+    if (m_startSumbitOrder) return;
+    m_startSumbitOrder = true;
+    LanQiPayCenterGlobal::GetInstance()->setIsVerifyMobileSucc(0);
+    if (m_paystyle == PayNone) {
+        NSObjectExtend::Alert(QStringLiteral("请选择支付方式!"));
+        m_startSumbitOrder = false;
+        return;
+    }
+    const QString gateway = gatewayForSubmission();
+    const QString day = preferDeliveryDay();
+    const QString addressID = addressIDForSubmission();
+    const QString express = expressForSubmission();
+    if (addressID.isEmpty()) {
+        ScreenRequests::showAlert(QStringLiteral("请先填写收货人信息!"));
+        m_startSumbitOrder = false;
+        return;
+    }
+    startPayActionWithAddressID(addressID, day, gateway, m_mOrderID, express,
+                                m_isUseMoney ? QStringLiteral("1") : QString());
+}
+
+void LanQiPayCenterViewController::startPayActionWithAddressID(const QString &addressID,
+                                                               const QString &preferDeliveryDay,
+                                                               const QString &gateway, const QString &orderID,
+                                                               const QString &express, const QString &useBalance) {
+    if (m_submitAction && m_submitAction->isRequesting()) return;
+    LanqiPayAction *action = requestFor(m_submitAction, this);
+    startLoading();
+    action->startPayActionWithAddressID(addressID, preferDeliveryDay, gateway, orderID, express, useBalance);
+}
+
+void LanQiPayCenterViewController::cancelPayAction() {
+    stopLoading();
+    cancelRequest(m_submitAction.data());
+}
+
+void LanQiPayCenterViewController::onPayActionFailWithMassage(const QString &message) {
+    m_startSumbitOrder = false;
+    // An empty message has nothing to say; the confirmation is asked again all the same.
+    if (!message.trimmed().isEmpty()) showToastByStyle(1, 4000, 1, message);
+    startPayConfirmAction();
+}
+
+void LanQiPayCenterViewController::onPayActionFailWithNeedVerifyMobile(const QString &) {
+    m_startSumbitOrder = false;
+    if (m_bindInfoAction && m_bindInfoAction->isRequesting()) return;
+    LanqiBindInfoAction *action = requestFor(m_bindInfoAction, this);
+    startLoading();
+    LanQiPayCenterGlobal::GetInstance()->setIsVerifyMobileSucc(0);
+    action->startBindInfoAction();
+}
+
+void LanQiPayCenterViewController::onBindInfoActionSuccessWithData(const LQ_BindInfoData &data) {
+    stopLoading();
+    defaults().setValue(QStringLiteral("m_lastaddressID"), m_couponAddress);
+    defaults().synchronize();
+    m_isChooseUsemoney = true;
+    if (data.uid().isEmpty() || data.phone_number().isEmpty())
+        Go2PageUtility::go2BindPhoneViewController(this);
+    else
+        Go2PageUtility::go2MoneyVerificationViewController(this, data.phone_number());
+}
+
+void LanQiPayCenterViewController::onRequestError(const Error &error) {
+    m_startSumbitOrder = false;
+    stopLoading();
+    auto *alert = new AlertView(QStringLiteral("小琪提示"), error.description, this, QStringLiteral("确定"));
+    alert->show();
+}
+
+void LanQiPayCenterViewController::showToastByStyle(int position, int durationMs, int showStyle,
+                                                    const QString &text) {
+    iToast *toast = iToast::makeToast(text);
+    toast->setToastPosition(position);
+    toast->setToastDuration(durationMs);
+    toast->showByStyle(showStyle);
+}
+
+// ---- An accepted order
+
+void LanQiPayCenterViewController::onPayActionSuccessWithData(const LQ_PaymentData &data) {
+    stopLoading();
+    m_startSumbitOrder = false;
+    m_payOrderID = data.order_id();
+    const QString message = m_submitAction ? m_submitAction->retMessage() : QString();
+    if (!message.isEmpty()) {
+        auto *alert = new AlertView(QStringLiteral("小琪提示"), message, this, QStringLiteral("确定"));
+        alert->show();
+    }
+    if (YKUserInfoUtility::shareData()->m_userDataInfo()->mautoshare()) autoShare();
+
+    if (data.is_balance_payment() == QLatin1String("1"))
+        Go2PageUtility::go2PayStatusViewController(this, data.order_id());
+    else if (m_paystyle == PayCOD)
+        Go2PageUtility::go2SubmitSuccedViewController(this, QVariant(data.m_Dictionary()));
+    else if (m_paystyle == PayAlipayWap)
+        startWapActionWithOrder(m_payOrderID);
+    else
+        startAlipayActionWithOrder(m_payOrderID);
+
+    if (DuzIvUduvAdivizerev *tabs = tabBar()) tabs->setBadgeNumber(0);
+}
+
+void LanQiPayCenterViewController::startWapActionWithOrder(const QString &orderID) {
+    if (orderID.isEmpty()) return;
+    requestFor(m_alipayWapAction, this)->startWapPayActinWithOrderID(orderID);
+}
+
+void LanQiPayCenterViewController::onWapPayActionSuccessWithData(const LQ_WapPayData &data) {
+    stopLoading();
+    Go2PageUtility::go2WapPayViewController(this, data.url(), m_payOrderID);
+    // Its back button leads to my orders.
+    LanQiWapPayViewController::setreturnstate(0);
+}
+
+void LanQiPayCenterViewController::startAlipayActionWithOrder(const QString &orderID) {
+    if (orderID.isEmpty()) return;
+    LanQiAlipaySignAction *action = requestFor(m_alipayAction, this);
+    startLoading();
+    // The next URL that opens the program is read as the Alipay client's result.
+    if (VedUrEroVuzoziva *app = VedUrEroVuzoziva::shared()) app->setM_hadurl(1);
+    action->startAlipaySignActionWithOrderID(orderID);
+}
+
+void LanQiPayCenterViewController::onAlipaySignActionSuccessWithData(const LQ_AlipaySignData &data) {
+    stopLoading();
+    m_handedTradeNo = data.out_trade_no();
+    const int answer = AlipayClient::shared().pay(LanQiAlipayUtility::signedOrderString(data),
+                                                  QString::fromLatin1(LanQiAlipayUtility::kAppScheme));
+    if (answer == 0) {
+        stopObservingAlipay();
+        NotificationCenter &center = NotificationCenter::defaultCenter();
+        center.addObserver(this, kCancelNotice, [this](const Notification &) { gotoorderlist(); });
+        center.addObserver(this, kPaidNotice, [this](const Notification &n) {
+            gotoorderwebview(n.userInfo.value(QStringLiteral("out_trade_no")).toString());
+        });
+        return;
+    }
+    auto *alert = new AlertView(QStringLiteral("小琪提示"), QStringLiteral("您还没有安装支付宝客户端，请先安装后再支付"), this,
+                                QStringLiteral("确定"));
+    alert->setTag(kNoAlipayClientAlertTag);
+    alert->show();
+}
+
+void LanQiPayCenterViewController::stopObservingAlipay() {
+    NotificationCenter::defaultCenter().removeObserver(this, kPaidNotice);
+    NotificationCenter::defaultCenter().removeObserver(this, kCancelNotice);
+}
+
+void LanQiPayCenterViewController::gotoorderwebview(const QString &tradeNo) {
+    // Only the verified result of the order handed over here counts; the status screen asks
+    // the server, which alone proves the payment.
+    if (m_handedTradeNo.isEmpty() || tradeNo != m_handedTradeNo) return;
+    stopObservingAlipay();
+    Go2PageUtility::go2PayStatusViewController(this, m_payOrderID);
+}
+
+void LanQiPayCenterViewController::gotoorderlist() {
+    stopObservingAlipay();
+    openOrdersTab();
+    QTimer::singleShot(0, this, [this] { gotoOrder(); });
+}
+
+void LanQiPayCenterViewController::gotoOrder() {
+    DuzIvUduvAdivizerev *tabs = tabBar();
+    NavigationController *nav = tabs ? tabs->navigationControllerAt(kUserCentreTab) : nullptr;
+    if (!nav) return;
+    nav->pushViewController(ScreenRegistry::make(QStringLiteral("LanQi_MyOrdersViewController")), false);
+}
+
+void LanQiPayCenterViewController::alertViewClickedButtonAtIndex(AlertView *alert, int buttonIndex) {
+    BaseViewController::alertViewClickedButtonAtIndex(alert, buttonIndex);
+    if (!alert || alert->tag() != kNoAlipayClientAlertTag || buttonIndex != 0) return;
+    PartnerServices::urlOpener()->open(QUrl(PartnerKeys::alipayClientStorePage()));
+    openOrdersTab();
+    QTimer::singleShot(0, this, [this] { gotoOrder(); });
+}
+
+// ---- Automatic share
+
+void LanQiPayCenterViewController::autoShare() {
+    if (m_carts.isEmpty()) return;
+    const QList<LQ_CartProductItemData> items = m_carts.first().item_details();
+    if (items.isEmpty()) return;
+    const LQ_CartProductItemData &item = items.first();
+    const QString text = QStringLiteral("刚在 @蓝琪优选 看到一款非常超值的化妆品，你们也来看看吧。%1 %2")
+                             .arg(item.item_short_name(), item.product_url());
+    const QString picture = item.img();
+
+    if (m_sinaEngine) m_sinaEngine->deleteLater();
+    m_sinaEngine = new SinaWeiboEngine(PartnerKeys::sinaAppKey(), PartnerKeys::sinaAppSecret(),
+                                       QStringLiteral("setting"), this);
+    m_sinaEngine->setRootViewController(this);
+    m_sinaEngine->setRedirectURI(PartnerKeys::sinaRedirectUri());
+    m_sinaEngine->setIsUserExclusive(false);
+    if (m_sinaEngine->isLoggedIn() && !m_sinaEngine->isAuthorizeExpired()) {
+        // The picture loads in the background; the payment road does not wait for it.
+        QPointer<SinaWeiboEngine> engine = m_sinaEngine;
+        PartnerHttpRequest download;
+        download.url = QUrl(picture);
+        PartnerServices::httpTransport()->send(download, engine, [engine, text](const PartnerHttpReply &reply) {
+            if (!engine) return;
+            QImage image;
+            if (reply.status == 200) image.loadFromData(reply.body);
+            engine->sendWeiBo(text, image);
+        });
+    }
+
+    if (LanQiShareImageManager::checkUserIsTieTencentWeibo()) {
+        auto *tencent = new QTencentClient;
+        tencent->setMdes(text);
+        tencent->setJpegUrl(picture);
+        tencent->share2Weibo();
+    }
+}

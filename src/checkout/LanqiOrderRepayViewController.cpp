@@ -1,0 +1,474 @@
+#include "checkout/LanqiOrderRepayViewController.h"
+
+#include <QFontMetricsF>
+#include <QTimer>
+
+#include "checkout/LanQiAlipayUtility.h"
+#include "checkout/LanQiPayCenterGlobal.h"
+#include "checkout/LanQiWapPayViewController.h"
+#include "foundation/YKStringHelper.h"
+#include "partners/Alipay.h"
+#include "partners/PartnerKeys.h"
+#include "partners/PartnerServices.h"
+#include "platform/Analytics.h"
+#include "platform/DeviceInfo.h"
+#include "platform/Fonts.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+#include "shell/DuzIvUduvAdivizerev.h"
+#include "shell/Go2PageUtility.h"
+#include "shell/ScreenRegistry.h"
+#include "shell/VedUrEroVuzoziva.h"
+#include "ui/Button.h"
+#include "ui/Color.h"
+#include "ui/ImageExtensions.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/NavigationController.h"
+#include "views/Controls.h"
+#include "views/LQHelper.h"
+#include "views/ScreenRequests.h"
+#include "views/SmallViews.h"
+
+namespace {
+
+using ScreenRequests::cancelRequest;
+using ScreenRequests::requestFor;
+
+const QString kPageName = QStringLiteral("立即支付");
+const QString kPaidNotice = QStringLiteral("paydone");
+const QString kOrderStateNotice = QStringLiteral("YK_ORDERSTATE_CHANGE");
+const QString kWapGateway = QStringLiteral("AlipayMobileWap");
+constexpr int kOrdersTab = 4;
+
+// A stored text, or the fallback when it is missing, null or not a text.
+QString defaultText(const QString &key, const QString &fallback) {
+    const QVariant value = UserDefaults::standard().object(key);
+    if (!value.isValid() || value.isNull() || value.typeId() != QMetaType::QString) return fallback;
+    return value.toString();
+}
+
+float amount(const QString &text) { return text.toFloat(); }
+
+QPixmap payIcon(const QString &name) { return Bundle::imageNamed(name); }
+
+}  // namespace
+
+LanqiOrderRepayViewController::LanqiOrderRepayViewController(QWidget *parent)
+    : BaseViewController(parent) {
+    m_firstAliPay = defaultText(QStringLiteral("firstAlipay"), QStringLiteral("AlipayMobileApp"));
+    m_aliWapName = defaultText(QStringLiteral("alipayWapName"), QStringLiteral("支付宝网页支付"));
+    m_aliWapDesc = defaultText(QStringLiteral("alipayWapDesc"), QStringLiteral("可银行卡支付"));
+    m_aliAppName = defaultText(QStringLiteral("alipayAppName"), QStringLiteral("支付宝客户端支付"));
+    m_aliAppDesc = defaultText(QStringLiteral("alipayAppDesc"),
+                               QStringLiteral("客户端支付最便捷！可银行卡支付"));
+    m_nChoosePayWay = m_firstAliPay == kWapGateway ? RoadWeb : RoadClient;
+}
+
+LanqiOrderRepayViewController::~LanqiOrderRepayViewController() {
+    NotificationCenter::defaultCenter().removeObserver(this);
+    cancelAllRequests();
+}
+
+void LanqiOrderRepayViewController::cancelAllRequests() {
+    cancelRequest(m_payConfirmAction.data());
+    cancelRequest(m_bindInfoAction.data());
+    cancelRequest(m_alipayAction.data());
+    cancelRequest(m_alipayWapAction.data());
+}
+
+void LanqiOrderRepayViewController::setPaymentData(const LQ_PaymentData &data) {
+    m_paymentData = data;
+    m_isHaveEnoughBalance = amount(data.balance()) - amount(data.total_price()) >= 0;
+    if (m_table) m_table->reloadData();
+}
+
+bool LanqiOrderRepayViewController::hasBalance() const {
+    return m_paymentData && amount(m_paymentData->balance()) > 0;
+}
+
+// ---- Layout
+
+void LanqiOrderRepayViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    setTitle(kPageName);
+    View::setBackgroundColor(this, Color::whiteColor());
+    navigationItem()->setHidesBackButton(true);
+    setRightButton(QStringLiteral("提交"), [this] { submitOrder(); });
+
+    const qreal screenHeight = DeviceInfo::current().screenSize.height();
+    const qreal tableHeight = screenHeight - 20 - 44 - 50;
+    m_table = new TableView(TableView::Style::Grouped, this);
+    View::setFrame(m_table, QRectF(0, 0, 320, tableHeight));
+    m_table->setBackgroundColor(Qt::transparent);
+    m_table->setBackgroundView(nullptr);
+    m_table->setSeparatorStyle(TableView::SeparatorStyle::None);
+    m_table->setDataSource(this);
+    m_table->setDelegate(this);
+
+    NotificationCenter::defaultCenter().addObserver(
+        this, kPaidNotice, [this](const Notification &) { showPaymentDoneAlert(); });
+
+    // The bar sits right under the table, above the bottom of the screen's own area.
+    auto *bar = new QWidget(this);
+    View::setFrame(bar, QRectF(0, tableHeight, 320, 50));
+    View::setBackgroundColor(bar, Color::rgb(245, 245, 245));
+    m_submitButton = new Button(bar);
+    View::setFrame(m_submitButton, QRectF(92, 9, 135, 34));
+    m_submitButton->setBackgroundImage(
+        stretchableImage(Bundle::imageNamed(QStringLiteral("ButtonRedMedium")), 17, 0));
+    m_submitButton->setTitle(QStringLiteral("提交订单"));
+    m_submitButton->setTitleColor(Color::whiteColor());
+    m_submitButton->titleLabel()->setFont(Fonts::named(QStringLiteral("Helvetica-Bold"), 18));
+    m_submitButton->addTarget(this, ControlEvent::TouchUpInside,
+                              [this](Control *, const TouchEvent &) { submitOrder(); });
+}
+
+void LanqiOrderRepayViewController::viewWillAppear(bool animated) {
+    BaseViewController::viewWillAppear(animated);
+    if (VedUrEroVuzoziva *app = VedUrEroVuzoziva::shared())
+        if (DuzIvUduvAdivizerev *tabs = app->mviewController()) tabs->hidesTabBar(true, false);
+    Analytics::current().beginPage(kPageName);
+    // Back from a phone check the payment asked for: the payment goes again.
+    if (LanQiPayCenterGlobal::GetInstance()->isVerifyMobileSucc() == 1) {
+        LanQiPayCenterGlobal::GetInstance()->setIsVerifyMobileSucc(0);
+        submitOrder();
+    }
+}
+
+void LanqiOrderRepayViewController::viewDidAppear(bool animated) {
+    BaseViewController::viewDidAppear(animated);
+    const QString address = m_paymentData ? m_paymentData->address().address() : QString();
+    if (address.trimmed().isEmpty())
+        LQHelper::alertWithTitle(QStringLiteral("小琪提示"), QStringLiteral("收货地址为空！"));
+}
+
+void LanqiOrderRepayViewController::viewWillDisappear(bool animated) {
+    BaseViewController::viewWillDisappear(animated);
+    Analytics::current().endPage(kPageName);
+}
+
+void LanqiOrderRepayViewController::viewDidUnload() {
+    BaseViewController::viewDidUnload();
+    NotificationCenter::defaultCenter().removeObserver(this, kPaidNotice);
+}
+
+// ---- Table
+
+int LanqiOrderRepayViewController::numberOfSectionsInTableView(TableView *) {
+    if (!m_paymentData || m_paymentData->order_id().isEmpty()) return 0;
+    return hasBalance() ? 3 : 2;
+}
+
+int LanqiOrderRepayViewController::paymentTypeSection() const { return hasBalance() ? 2 : 1; }
+
+bool LanqiOrderRepayViewController::isBalanceSection(int section) const {
+    return hasBalance() && section == 1;
+}
+
+int LanqiOrderRepayViewController::numberOfRowsInSection(TableView *, int section) {
+    if (section == 0) return 3;
+    if (isBalanceSection(section)) return 1;
+    return paymentTypeRowsHidden() ? 0 : 2;
+}
+
+qreal LanqiOrderRepayViewController::heightForRowAtIndexPath(TableView *,
+                                                             const IndexPath &indexPath) {
+    if (indexPath.section == 0) {
+        static const qreal heights[] = {39, 65, 60};
+        return heights[qBound(0, indexPath.row, 2)];
+    }
+    return isBalanceSection(indexPath.section) ? 52 : 48;
+}
+
+qreal LanqiOrderRepayViewController::heightForHeaderInSection(TableView *, int section) {
+    if (section == 0) return 40;
+    if (isBalanceSection(section)) return 15;
+    return paymentTypeRowsHidden() ? 0 : 45;
+}
+
+QWidget *LanqiOrderRepayViewController::viewForHeaderInSection(TableView *, int section) {
+    if (isBalanceSection(section) || (section != 0 && paymentTypeRowsHidden())) return nullptr;
+    auto *container = new QWidget;
+    container->resize(320, section == 0 ? 40 : 45);
+    LQModuleHeadView *head = createLQModuleHeadView();
+    head->setParent(container);
+    if (section == 0) View::setFrame(head, QRectF(10, 10, 300, 30));
+    head->titleLabel()->setText(section == 0 ? QStringLiteral("支付信息")
+                                             : QStringLiteral("支付方式"));
+    head->show();
+    return container;
+}
+
+TableViewCell *LanqiOrderRepayViewController::cellForRowAtIndexPath(TableView *table,
+                                                                    const IndexPath &indexPath) {
+    if (indexPath.section == 0) {
+        const QString identifier = QStringLiteral("LQDoubleTextTableViewCell");
+        auto *cell =
+            qobject_cast<LQDoubleTextTableViewCell *>(table->dequeueReusableCell(identifier));
+        if (!cell)
+            cell = createCell<LQDoubleTextTableViewCell>(identifier, QRectF(0, 0, 320, 39), 1);
+        fillInfoCell(cell, indexPath.row);
+        return cell;
+    }
+    if (isBalanceSection(indexPath.section)) {
+        const QString identifier = QStringLiteral("kCellIdentifierUseBalance");
+        auto *cell = qobject_cast<LQUseLanqiBalanceCell *>(table->dequeueReusableCell(identifier));
+        if (!cell) {
+            cell = createCell<LQUseLanqiBalanceCell>(identifier, QRectF(0, 0, 320, 52), 1);
+            cell->setSwitchTableViewCellDelegate(this);
+        }
+        cell->setCellIndexPath(indexPath);
+        fillBalanceCell(cell);
+        return cell;
+    }
+    const QString identifier = QStringLiteral("kCellIdentifierPayType");
+    auto *cell = qobject_cast<LQImageAndCheckBoxCell *>(table->dequeueReusableCell(identifier));
+    if (!cell) {
+        cell = createCell<LQImageAndCheckBoxCell>(identifier, QRectF(0, 0, 320, 48), 1);
+        cell->subTitleLabel()->setTextColor(Color::rgb(177, 177, 177));
+        cell->subTitleLabel()->setFont(Fonts::named(QStringLiteral("Helvetica"), 10));
+    }
+    fillPayTypeCell(cell, indexPath.row);
+    return cell;
+}
+
+QString LanqiOrderRepayViewController::addressTitle(const QString &address, const QString &name,
+                                                    const QString &mobile) {
+    const QString shown = address.trimmed().isEmpty() ? QStringLiteral("收货地址为空") : address;
+    return shown.size() < 19 ? QStringLiteral("%1\n%2 %3").arg(shown, name, mobile)
+                             : QStringLiteral("%1 %2 %3").arg(shown, name, mobile);
+}
+
+void LanqiOrderRepayViewController::fillInfoCell(LQDoubleTextTableViewCell *cell, int row) {
+    Label *title = cell->titleLabel();
+    Label *subtitle = cell->subTitleLabel();
+    title->setTextColor(Color::black());
+    title->setFont(Fonts::named(QStringLiteral("Helvetica"), 14));
+    subtitle->setTextColor(Color::black());
+    subtitle->setFont(Fonts::named(QStringLiteral("Helvetica"), 14));
+    subtitle->setText(QString());
+    if (row == 0) {
+        title->setNumberOfLines(1);
+        View::setFrame(title, QRectF(20, 10, 280, 19));
+        title->setText(QStringLiteral("订单号：%1").arg(m_paymentData->order_id()));
+        return;
+    }
+    if (row == 1) {
+        const LQ_AddressItemData address = m_paymentData->address();
+        title->setNumberOfLines(0);
+        View::setFrame(title, QRectF(20, 10, 280, 45));
+        title->setText(addressTitle(address.address(), address.receiver_name(), address.mobile()));
+        View::setFrame(subtitle, QRectF(20, 55, 280, 0));
+        subtitle->setTextAlignment(TextAlignment::Left);
+        return;
+    }
+    const QFont font = Fonts::named(QStringLiteral("Nobel"), 14);
+    title->setNumberOfLines(1);
+    title->setFont(font);
+    subtitle->setFont(font);
+    title->setTextColor(Color::rgb(237, 20, 91));
+    title->setText(QStringLiteral("应付总额：%1")
+                       .arg(Additions::toDisplayMoneyYuan(m_paymentData->total_price())));
+    subtitle->setText(QStringLiteral("账户余额：%1")
+                          .arg(Additions::toDisplayMoneyYuan(m_paymentData->balance())));
+    subtitle->setTextAlignment(TextAlignment::Left);
+    const qreal lineHeight = std::ceil(QFontMetricsF(font).height());
+    View::setFrame(title, QRectF(20, 10, 280, lineHeight));
+    View::setFrame(subtitle, QRectF(20, 10 + lineHeight + 5, 280, lineHeight));
+}
+
+void LanqiOrderRepayViewController::fillBalanceCell(LQUseLanqiBalanceCell *cell) {
+    cell->customSwitch()->setOn(m_isUseBalance, false);
+    const float balance = amount(m_paymentData->balance());
+    const float total = amount(m_paymentData->total_price());
+    if (balance - total >= 0) {
+        cell->titleLabel()->setText(
+            QStringLiteral("使用蓝琪余额支付全部%1")
+                .arg(Additions::toDisplayMoneyYuan(m_paymentData->total_price())));
+        m_isHaveEnoughBalance = true;
+    } else {
+        cell->titleLabel()->setText(
+            QStringLiteral("使用蓝琪余额支付%1，剩余%2用以下方式支付")
+                .arg(Additions::toDisplayMoneyYuan(m_paymentData->balance()),
+                     Additions::toDisplayMoneyYuanFromFloatValue(total - balance)));
+        m_isHaveEnoughBalance = false;
+    }
+}
+
+int LanqiOrderRepayViewController::roadOfRow(int row) const {
+    const bool webFirst = m_firstAliPay == kWapGateway;
+    return (row == 0) == webFirst ? RoadWeb : RoadClient;
+}
+
+void LanqiOrderRepayViewController::fillPayTypeCell(LQImageAndCheckBoxCell *cell, int row) {
+    if (m_nChoosePayWay == RoadNone)
+        m_nChoosePayWay = m_firstAliPay == kWapGateway ? RoadWeb : RoadClient;
+    const int road = roadOfRow(row);
+    const bool web = road == RoadWeb;
+    cell->titleLabel()->setText(web ? m_aliWapName : m_aliAppName);
+    cell->subTitleLabel()->setText(web ? m_aliWapDesc : m_aliAppDesc);
+    ImageView *icon = cell->cellIconImageView();
+    icon->setImage(payIcon(web ? QStringLiteral("Alipay") : QStringLiteral("AliPayApp")));
+    const QPointF centre = View::frame(icon).center();
+    View::setFrame(icon, QRectF(centre.x() - 20.5, centre.y() - 13.5, 41, 27));
+    cell->setCheckBoxBeSelected(m_nChoosePayWay == road);
+}
+
+void LanqiOrderRepayViewController::didSelectRowAtIndexPath(TableView *table,
+                                                            const IndexPath &indexPath) {
+    table->deselectRowAtIndexPath(indexPath, true);
+    if (indexPath.section == 0) return;
+    if (isBalanceSection(indexPath.section)) {
+        m_isUseBalance = !m_isUseBalance;
+    } else {
+        if (paymentTypeRowsHidden()) return;
+        m_nChoosePayWay = roadOfRow(indexPath.row);
+    }
+    table->reloadData();
+}
+
+void LanqiOrderRepayViewController::changeSwitch(bool on, const std::optional<IndexPath> &) {
+    m_isUseBalance = on;
+    m_table->reloadData();
+}
+
+// ---- Pay
+
+QString LanqiOrderRepayViewController::gatewayForPay() const {
+    return m_isHaveEnoughBalance && m_isUseBalance ? QStringLiteral("Balance")
+                                                   : QStringLiteral("AlipayMobile");
+}
+
+QString LanqiOrderRepayViewController::useBalanceForPay() const {
+    return m_isUseBalance ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+void LanqiOrderRepayViewController::submitOrder() {
+    const QString orderID = m_paymentData ? m_paymentData->order_id() : QString();
+    startPayConfirmActionWithID(orderID, useBalanceForPay(), gatewayForPay());
+}
+
+void LanqiOrderRepayViewController::onBtnPaySumbit(bool useBalance, bool haveEnoughBalance,
+                                                   bool payTypeAliWeb, bool payTypeAliApp) {
+    m_isUseBalance = useBalance;
+    m_isHaveEnoughBalance = haveEnoughBalance;
+    m_nChoosePayWay = payTypeAliWeb ? RoadWeb : payTypeAliApp ? RoadClient : RoadWeb;
+    submitOrder();
+}
+
+void LanqiOrderRepayViewController::startPayConfirmActionWithID(const QString &orderID,
+                                                                const QString &useBalance,
+                                                                const QString &gateway) {
+    // One payment at a time: a second tap while the first runs is ignored.
+    if (m_payConfirmAction && m_payConfirmAction->isRequesting()) return;
+    LanqiPayAction *action = requestFor(m_payConfirmAction, this);
+    startLoading();
+    action->startPayActionWithOrderID(orderID, useBalance, gateway);
+}
+
+void LanqiOrderRepayViewController::onPayActionSuccessWithData(const LQ_PaymentData &data) {
+    stopLoading();
+    if (data.is_balance_payment() == QLatin1String("1")) {
+        Go2PageUtility::go2PayStatusViewController(
+            this, m_paymentData ? m_paymentData->order_id() : QString());
+        return;
+    }
+    m_currentOrderTradeID = data.order_id();
+    if (m_nChoosePayWay == RoadClient)
+        startAlipayActionWithOrder(m_currentOrderTradeID);
+    else if (m_nChoosePayWay == RoadWeb)
+        startWapActionWithOrder(m_currentOrderTradeID);
+}
+
+void LanqiOrderRepayViewController::onPayActionFailWithMassage(const QString &message) {
+    stopLoading();
+    showToastByStyle(1, 4000, 1, message);
+}
+
+void LanqiOrderRepayViewController::onPayActionFailWithNeedVerifyMobile(const QString &) {
+    stopLoading();
+    if (m_bindInfoAction && m_bindInfoAction->isRequesting()) return;
+    LanqiBindInfoAction *action = requestFor(m_bindInfoAction, this);
+    startLoading();
+    LanQiPayCenterGlobal::GetInstance()->setIsVerifyMobileSucc(0);
+    action->startBindInfoAction();
+}
+
+void LanqiOrderRepayViewController::onBindInfoActionSuccessWithData(const LQ_BindInfoData &data) {
+    stopLoading();
+    if (data.uid().isEmpty() || data.phone_number().isEmpty())
+        Go2PageUtility::go2BindPhoneViewController(this);
+    else
+        Go2PageUtility::go2MoneyVerificationViewController(this, data.phone_number());
+}
+
+// ---- Alipay roads
+
+void LanqiOrderRepayViewController::startAlipayActionWithOrder(const QString &orderID) {
+    if (orderID.isEmpty()) return;
+    LanQiAlipaySignAction *action = requestFor(m_alipayAction, this);
+    // The Alipay client's return URL is read as a payment result.
+    if (VedUrEroVuzoziva *app = VedUrEroVuzoziva::shared()) app->setM_hadurl(1);
+    startLoading();
+    action->startAlipaySignActionWithOrderID(orderID);
+}
+
+void LanqiOrderRepayViewController::onAlipaySignActionSuccessWithData(
+    const LQ_AlipaySignData &data) {
+    stopLoading();
+    const int answer =
+        AlipayClient::shared().pay(LanQiAlipayUtility::signedOrderString(data),
+                                   QString::fromLatin1(LanQiAlipayUtility::kAppScheme));
+    if (answer == 1)
+        ScreenRequests::showAlert(QStringLiteral("您还没有安装支付宝客户端，请先安装后再支付。"),
+                                  QStringLiteral("确定"), kNoAlipayClientAlertTag, this);
+}
+
+void LanqiOrderRepayViewController::startWapActionWithOrder(const QString &orderID) {
+    if (orderID.isEmpty()) return;
+    LanQiWapPayAction *action = requestFor(m_alipayWapAction, this);
+    startLoading();
+    action->startWapPayActinWithOrderID(orderID);
+}
+
+void LanqiOrderRepayViewController::onWapPayActionSuccessWithData(const LQ_WapPayData &data) {
+    stopLoading();
+    Go2PageUtility::go2WapPayViewController(this, data.url(),
+                                            m_paymentData ? m_paymentData->order_id() : QString());
+    LanQiWapPayViewController::setreturnstate(1);
+}
+
+// ---- After Alipay
+
+void LanqiOrderRepayViewController::showPaymentDoneAlert() {
+    NotificationCenter::defaultCenter().post(kOrderStateNotice);
+    QTimer::singleShot(0, this, [this] { gotoOrder(); });
+}
+
+void LanqiOrderRepayViewController::gotoOrder() {
+    VedUrEroVuzoziva *app = VedUrEroVuzoziva::shared();
+    DuzIvUduvAdivizerev *tabs = app ? app->mviewController() : nullptr;
+    NavigationController *nav = tabs ? tabs->navigationControllerAt(kOrdersTab) : nullptr;
+    if (!nav) return;
+    nav->pushViewController(ScreenRegistry::make(QStringLiteral("LanQi_MyOrdersViewController")),
+                            false);
+}
+
+// ---- Failures
+
+void LanqiOrderRepayViewController::onRequestError(const Error &error) {
+    stopLoading();
+    ScreenRequests::showAlert(error.description, QStringLiteral("确定"), kErrorAlertTag, this);
+}
+
+void LanqiOrderRepayViewController::alertViewDidDismissWithButtonIndex(AlertView *alert,
+                                                                       int index) {
+    if (!alert || alert->tag() != kNoAlipayClientAlertTag) {
+        BaseViewController::alertViewDidDismissWithButtonIndex(alert, index);
+        return;
+    }
+    const QString store = PartnerKeys::alipayClientStorePage();
+    if (!store.isEmpty()) PartnerServices::urlOpener()->open(QUrl(store));
+    if (NavigationController *nav = navigationController()) nav->popViewController(true);
+}

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <optional>
+
+#include "api/requests/payment/PaymentRequests.h"
+#include "api/requests/subscription/SubscriptionRequests.h"
+#include "checkout/PayCenterCells.h"
+#include "models/LQ_PaymentData.h"
+#include "shell/BaseViewController.h"
+#include "ui/TableView.h"
+#include "views/FormCells.h"
+
+class Button;
+
+// Pays an order placed earlier and still unpaid: order number, address, amount due and
+// balance; the balance in full or in part, then Alipay's client or web road. A phone check
+// the server asks for sends the shopper to the phone screens and pays again on return.
+class LanqiOrderRepayViewController : public BaseViewController,
+                                      public TableViewDataSource,
+                                      public TableViewDelegate,
+                                      public LQSwitchTableViewCellDelegate,
+                                      public LanQi_BlancePayCellDelegate,
+                                      public LanqiPayActionDelegate,
+                                      public LanqiBindInfoActionDelegate,
+                                      public LanQiAlipaySignActionDelegate,
+                                      public LanQiWapPayActionDelegate {
+    Q_OBJECT
+public:
+    static constexpr int kErrorAlertTag = 210011;
+    static constexpr int kNoAlipayClientAlertTag = 123;
+    enum Road { RoadNone = 0, RoadWeb = 1, RoadClient = 2 };
+
+    explicit LanqiOrderRepayViewController(QWidget *parent = nullptr);
+    ~LanqiOrderRepayViewController() override;
+
+    void setPaymentData(const LQ_PaymentData &data);
+    const std::optional<LQ_PaymentData> &paymentData() const { return m_paymentData; }
+
+    bool isUseBalance() const { return m_isUseBalance; }
+    bool isHaveEnoughBalance() const { return m_isHaveEnoughBalance; }
+    int nChoosePayWay() const { return m_nChoosePayWay; }
+    QString firstAliPay() const { return m_firstAliPay; }
+    QString aliWapName() const { return m_aliWapName; }
+    QString aliWapDesc() const { return m_aliWapDesc; }
+    QString aliAppName() const { return m_aliAppName; }
+    QString aliAppDesc() const { return m_aliAppDesc; }
+    QString currentOrderTradeID() const { return m_currentOrderTradeID; }
+    TableView *m_tableView() const { return m_table; }
+    Button *submitButton() const { return m_submitButton; }
+    // The gateway and use_balance that a submit sends now.
+    QString gatewayForPay() const;
+    QString useBalanceForPay() const;
+    // The address row's title: a line break before name and mobile under 19 characters.
+    static QString addressTitle(const QString &address, const QString &name, const QString &mobile);
+
+    void submitOrder();
+    void startPayConfirmActionWithID(const QString &orderID, const QString &useBalance,
+                                     const QString &gateway);
+    void startAlipayActionWithOrder(const QString &orderID);
+    void startWapActionWithOrder(const QString &orderID);
+    void showPaymentDoneAlert();
+    void gotoOrder();
+
+    void changeSwitch(bool on, const std::optional<IndexPath> &cellIndexPath) override;
+    void onBtnPaySumbit(bool useBalance, bool haveEnoughBalance, bool payTypeAliWeb,
+                        bool payTypeAliApp) override;
+    void onPayActionSuccessWithData(const LQ_PaymentData &data) override;
+    void onPayActionFailWithNeedVerifyMobile(const QString &message) override;
+    void onPayActionFailWithMassage(const QString &message) override;
+    void onBindInfoActionSuccessWithData(const LQ_BindInfoData &data) override;
+    void onAlipaySignActionSuccessWithData(const LQ_AlipaySignData &data) override;
+    void onWapPayActionSuccessWithData(const LQ_WapPayData &data) override;
+    void onRequestError(const Error &error) override;
+    void alertViewDidDismissWithButtonIndex(AlertView *alert, int index) override;
+
+    // Table.
+    int numberOfSectionsInTableView(TableView *) override;
+    int numberOfRowsInSection(TableView *, int section) override;
+    TableViewCell *cellForRowAtIndexPath(TableView *table, const IndexPath &indexPath) override;
+    qreal heightForRowAtIndexPath(TableView *, const IndexPath &indexPath) override;
+    qreal heightForHeaderInSection(TableView *, int section) override;
+    qreal heightForFooterInSection(TableView *, int) override { return 0.01; }
+    QWidget *viewForHeaderInSection(TableView *, int section) override;
+    void didSelectRowAtIndexPath(TableView *table, const IndexPath &indexPath) override;
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidUnload() override;
+
+private:
+    bool hasBalance() const;
+    bool paymentTypeRowsHidden() const { return m_isUseBalance && m_isHaveEnoughBalance; }
+    int paymentTypeSection() const;
+    bool isBalanceSection(int section) const;
+    int roadOfRow(int row) const;
+    void fillInfoCell(LQDoubleTextTableViewCell *cell, int row);
+    void fillBalanceCell(LQUseLanqiBalanceCell *cell);
+    void fillPayTypeCell(LQImageAndCheckBoxCell *cell, int row);
+    void cancelAllRequests();
+
+    std::optional<LQ_PaymentData> m_paymentData;
+    bool m_isUseBalance = true;
+    bool m_isHaveEnoughBalance = false;
+    int m_nChoosePayWay = RoadNone;
+    QString m_firstAliPay;
+    QString m_aliWapName;
+    QString m_aliWapDesc;
+    QString m_aliAppName;
+    QString m_aliAppDesc;
+    QString m_currentOrderTradeID;
+    QPointer<LanqiPayAction> m_payConfirmAction;
+    QPointer<LanqiBindInfoAction> m_bindInfoAction;
+    QPointer<LanQiAlipaySignAction> m_alipayAction;
+    QPointer<LanQiWapPayAction> m_alipayWapAction;
+    TableView *m_table = nullptr;
+    Button *m_submitButton = nullptr;
+};

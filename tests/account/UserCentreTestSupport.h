@@ -1,0 +1,92 @@
+#pragma once
+
+
+#include "AccountTestSupport.h"
+#include "account/MoreViewController.h"
+#include "account/UserCentreScreens.h"
+#include "platform/Analytics.h"
+#include "shell/DuzIvUduvAdivizerev.h"
+#include "shell/KestrelTabBarController.h"
+#include "shell/PlaceholderScreens.h"
+
+// The launched shop with the user centre as tab 4, driven with a finger: tab buttons, rows of
+// its lists, buttons of its head and rows.
+class UserCentreTest : public AccountTest {
+protected:
+    void TearDown() override {
+        AccountTest::TearDown();
+        UserCentreScreens::unregisterScreens();
+        for (const QString &name : m_recorded) ScreenRegistry::unregisterScreen(name);
+    }
+
+    // Records the values each screen of that class is made with, while the test runs.
+    std::shared_ptr<QList<QVariantMap>> recordScreen(const QString &className) {
+        auto made = std::make_shared<QList<QVariantMap>>();
+        ScreenRegistry::registerScreen(className, [className, made](const QVariantMap &values) {
+            *made << values;
+            return PlaceholderScreens::make(className, values);
+        });
+        m_recorded << className;
+        return made;
+    }
+    MoreViewController *more() const {
+        return dynamic_cast<MoreViewController *>(tab(4)->viewControllers().value(0));
+    }
+    static QString classOf(const QObject *screen) { return ScreenRegistry::classNameOf(screen); }
+    QString topClass(int index = 4) const { return classOf(tab(index)->topViewController()); }
+
+    // Lets pushes and fades end: time is virtual (0.4 s, below the login gate's resume).
+    void settle() {
+        TestSupport::processEvents();
+        m_clock->advance(0.4);
+        TestSupport::processEvents();
+    }
+    void tap(QWidget *widget) {
+        ASSERT_TRUE(widget);
+        ASSERT_TRUE(widget->isVisible());
+        Finger(widget).tap(widget->rect().center());
+        settle();
+    }
+    void tapTab(int index) { tap(tabs()->tabBar()->buttons().at(index)); }
+    // Brings the row into view and taps its middle.
+    void tapRow(TableView *table, const IndexPath &row) {
+        table->scrollToRowAtIndexPath(row, TableView::ScrollPosition::Middle, false);
+        TestSupport::processEvents();
+        TableViewCell *cell = table->cellForRowAtIndexPath(row);
+        ASSERT_TRUE(cell);
+        tap(cell);
+    }
+    // Taps the row whose title is the text in sections 1 to 3.
+    void tapMoreRow(const QString &title) {
+        for (int section = 1; section <= 3; ++section) {
+            const int row = int(more()->rowTitles(section).indexOf(title));
+            if (row >= 0) return tapRow(more()->contentTableView(), IndexPath{section, row});
+        }
+        FAIL() << "no row " << title.toStdString();
+    }
+    QStringList eventsSince(qsizetype before) const {
+        QStringList names;
+        for (const QString &entry : Analytics::current().recorded().mid(before))
+            if (entry.startsWith(QLatin1String("event "))) names << entry.mid(6);
+        return names;
+    }
+    // Opens tab 4 and waits for its requests to end.
+    void openUserTab() {
+        tapTab(4);
+        ASSERT_TRUE(more());
+        ASSERT_TRUE(waitIdle(more()));
+        TestSupport::processEvents();
+    }
+    // Logs the demonstration shopper in through the head view's "登录".
+    void logInFromHead() {
+        tap(more()->accoutHeadView()->loginButton());
+        ASSERT_TRUE(LoginDriver::logInOnShownScreen());
+        ASSERT_TRUE(TestSupport::waitUntil([] { return LoginDriver::shownContainer() == nullptr; }));
+        ASSERT_TRUE(loggedIn());
+        ASSERT_TRUE(waitIdle(more()));
+        TestSupport::processEvents();
+    }
+
+    QStringList m_recorded;
+};
+

@@ -1,0 +1,349 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "CheckoutRowsTestSupport.h"
+#include "checkout/LanQiPayCenterGlobal.h"
+#include "checkout/LanqiOrderRepayViewController.h"
+#include "partners/PartnerFakes.h"
+#include "platform/Analytics.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+#include "shell/VedUrEroVuzoziva.h"
+#include "ui/Button.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "views/Controls.h"
+
+namespace {
+
+using CheckoutRowsFixtures::envelope;
+using CheckoutRowsFixtures::reply;
+using Screen = LanqiOrderRepayViewController;
+
+const QString kPay = QStringLiteral("cart/pay.json");
+const QString kShortAddress = QStringLiteral("北京-北京市-朝阳区 建国路888号");  // 18 characters
+
+QJsonObject payShow(const QString &balance, const QString &total,
+                    const QString &address = kShortAddress) {
+    return QJsonObject{{"is_balance_payment", "0"},
+                       {"order_id", "T202612110007"},
+                       {"balance", balance},
+                       {"total_price", total},
+                       {"address", QJsonObject{{"address_id", "6002"},
+                                               {"receiver_name", QStringLiteral("李明")},
+                                               {"address", address},
+                                               {"mobile", "13911112222"}}}};
+}
+
+QJsonObject payAnswer(const QString &isBalance) {
+    return QJsonObject{{"is_balance_payment", isBalance}, {"order_id", "T202612110007"}};
+}
+
+bool toastShows(const QString &text) {
+    for (QWidget *widget : QApplication::allWidgets())
+        if (auto *label = qobject_cast<Label *>(widget))
+            if (label->isVisible() && label->text() == text) return true;
+    return false;
+}
+
+class RepayTest : public CheckoutRowsTest {
+protected:
+    void SetUp() override {
+        CheckoutRowsTest::SetUp();
+        LanQiPayCenterGlobal::GetInstance()->setIsVerifyMobileSucc(0);
+    }
+    void TearDown() override {
+        LanQiPayCenterGlobal::GetInstance()->setIsVerifyMobileSucc(0);
+        CheckoutRowsTest::TearDown();
+    }
+    // Opened as the order list opens it: the pay_show answer handed over by class name.
+    Screen *open(const QJsonObject &data) {
+        Screen *screen = push<Screen>("LanqiOrderRepayViewController", {{"paymentData", data}});
+        TestSupport::processEvents();
+        return screen;
+    }
+    bool waitPays(int count) {
+        return TestSupport::waitUntil([&] { return int(requestsTo(kPay).size()) == count; });
+    }
+    void tapSubmit(Screen *screen) { tap(screen->submitButton()); }
+};
+
+// Balance, amount due and the switch decide the sections, the rows and what the pay sends.
+TEST_F(RepayTest, GatewayAndUseBalanceFollowBalanceAndSwitch) {
+    struct Case {
+        const char *name;
+        QString balance, total;
+        bool switchOff;
+        int sections, payRows;
+        QString gateway, useBalance;
+    } cases[] = {
+        {"no balance", "0", "128.00", false, 2, 2, "AlipayMobile", "1"},
+        {"nothing due, no balance", "0", "0", false, 2, 0, "Balance", "1"},
+        {"enough balance", "128.00", "128.00", false, 3, 0, "Balance", "1"},
+        {"too little balance", "52.50", "128.00", false, 3, 2, "AlipayMobile", "1"},
+        {"enough balance, switch off", "200.00", "128.00", true, 3, 2, "AlipayMobile", "0"},
+    };
+    int pays = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_server.script(kPay, reply(envelope(QJsonValue::Null, "0", QString()), 1));
+        Screen *screen = open(payShow(c.balance, c.total));
+        ASSERT_TRUE(screen);
+        dismissAlert();
+        TableView *table = screen->m_tableView();
+        if (c.switchOff) {
+            auto *row = qobject_cast<LQUseLanqiBalanceCell *>(cellAt(table, {1, 0}));
+            ASSERT_TRUE(row);
+            tap(row->customSwitch());
+        }
+        ASSERT_EQ(table->numberOfSections(), c.sections);
+        const int last = c.sections - 1;
+        EXPECT_EQ(table->numberOfRowsInSection(last), c.payRows);
+        EXPECT_EQ(table->rectForHeaderInSection(last).height(), c.payRows ? 45 : 0);
+        tapSubmit(screen);
+        ASSERT_TRUE(waitPays(++pays));
+        const SandboxRequest sent = requestsTo(kPay).last();
+        EXPECT_EQ(sent.field("gateway"), c.gateway);
+        EXPECT_EQ(sent.field("use_balance"), c.useBalance);
+        EXPECT_EQ(sent.field("order_id"), "T202612110007");
+        TestSupport::waitUntil([&] { return !screen->isRequesting(); });
+        tab(0)->popViewController(false);
+        TestSupport::processEvents();
+    }
+}
+
+TEST_F(RepayTest, TheBalanceRowNamesWhatTheBalancePays) {
+    Screen *screen = open(payShow("52.50", "128.00"));
+    ASSERT_TRUE(screen);
+    auto *row = qobject_cast<LQUseLanqiBalanceCell *>(cellAt(screen->m_tableView(), {1, 0}));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->titleLabel()->text(),
+              QStringLiteral("使用蓝琪余额支付52.50元，剩余75.50元用以下方式支付"));
+    EXPECT_TRUE(row->customSwitch()->isOn());
+    TestSupport::saveScreenshot(m_window.get(), "repay_partbalance");
+    tab(0)->popViewController(false);
+    screen = open(payShow("300", "128.00"));
+    row = qobject_cast<LQUseLanqiBalanceCell *>(cellAt(screen->m_tableView(), {1, 0}));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->titleLabel()->text(), QStringLiteral("使用蓝琪余额支付全部128元"));
+    TestSupport::saveScreenshot(m_window.get(), "repay_fullbalance");
+}
+
+TEST_F(RepayTest, TheStoredFirstGatewayComesFirstAndIsPreselected) {
+    struct Case {
+        const char *name;
+        QVariant stored;
+        QString firstTitle;
+        int road;
+    } cases[] = {
+        {"web first", QStringLiteral("AlipayMobileWap"), QStringLiteral("网页付"), Screen::RoadWeb},
+        {"client first", QStringLiteral("AlipayMobileApp"), QStringLiteral("客户端付"),
+         Screen::RoadClient},
+        {"missing", QVariant(), QStringLiteral("客户端付"), Screen::RoadClient},
+        {"not a text", QVariant(7), QStringLiteral("客户端付"), Screen::RoadClient},
+    };
+    UserDefaults &defaults = UserDefaults::standard();
+    defaults.setValue("alipayWapName", QStringLiteral("网页付"));
+    defaults.setValue("alipayAppName", QStringLiteral("客户端付"));
+    defaults.remove("alipayWapDesc");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.stored.isValid())
+            defaults.setValue("firstAlipay", c.stored);
+        else
+            defaults.remove("firstAlipay");
+        Screen *screen = open(payShow("0", "128.00"));
+        ASSERT_TRUE(screen);
+        EXPECT_EQ(screen->nChoosePayWay(), c.road);
+        EXPECT_EQ(screen->aliWapDesc(), QStringLiteral("可银行卡支付"));
+        auto *first = qobject_cast<LQImageAndCheckBoxCell *>(cellAt(screen->m_tableView(), {1, 0}));
+        auto *second =
+            qobject_cast<LQImageAndCheckBoxCell *>(cellAt(screen->m_tableView(), {1, 1}));
+        ASSERT_TRUE(first && second);
+        EXPECT_EQ(first->titleLabel()->text(), c.firstTitle);
+        EXPECT_EQ(View::frame(first->cellIconImageView()).size(), QSizeF(41, 27));
+        // Tapping the other row chooses its road.
+        tapRow(screen->m_tableView(), {1, 1});
+        EXPECT_EQ(screen->nChoosePayWay(),
+                  c.road == Screen::RoadWeb ? Screen::RoadClient : Screen::RoadWeb);
+        dismissAlert();
+        tab(0)->popViewController(false);
+        TestSupport::processEvents();
+    }
+}
+
+TEST_F(RepayTest, AShortAddressBreaksBeforeNameAndMobile) {
+    ASSERT_EQ(kShortAddress.size(), 18);
+    EXPECT_EQ(Screen::addressTitle(kShortAddress, "A", "1"), kShortAddress + "\nA 1");
+    const QString nineteen = kShortAddress + QStringLiteral("号");
+    EXPECT_EQ(Screen::addressTitle(nineteen, "A", "1"), nineteen + " A 1");
+    EXPECT_EQ(Screen::addressTitle(" ", "A", "1"), QStringLiteral("收货地址为空\nA 1"));
+
+    Screen *screen = open(payShow("0", "128.00"));
+    ASSERT_TRUE(screen);
+    auto *row = qobject_cast<LQDoubleTextTableViewCell *>(cellAt(screen->m_tableView(), {0, 1}));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->titleLabel()->text(), kShortAddress + QStringLiteral("\n李明 13911112222"));
+    EXPECT_FALSE(AlertView::topAlert());
+}
+
+TEST_F(RepayTest, AnEmptyAddressIsReportedOnAppearing) {
+    Screen *screen = open(payShow("0", "128.00", QString()));
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(waitAlert());
+    EXPECT_EQ(alert()->message(), QStringLiteral("收货地址为空！"));
+}
+
+// Whatever road was chosen, an answer paid by the balance opens the payment status.
+TEST_F(RepayTest, ABalancePaymentAnswerOpensThePaymentStatus) {
+    m_server.script(kPay, reply(envelope(payAnswer("1")), 1));
+    Screen *screen = open(payShow("52.50", "128.00"));
+    ASSERT_TRUE(screen);
+    tapSubmit(screen);
+    ASSERT_TRUE(
+        TestSupport::waitUntil([&] { return topClassName() == "LanQiPayStatusViewController"; }));
+    EXPECT_TRUE(requestsTo("cart/alipay_ms_sign.json").isEmpty());
+}
+
+TEST_F(RepayTest, TheClientRoadSignsAndHandsTheOrderToAlipay) {
+    FakePartners partners;
+    m_server.script(kPay, reply(envelope(payAnswer("0")), 1));
+    m_server.script("cart/alipay_ms_sign.json",
+                    reply(envelope(QJsonObject{{"partner", "2088"},
+                                               {"seller", "shop@lanqi"},
+                                               {"out_trade_no", "T202612110007"},
+                                               {"subject", "S"},
+                                               {"body", "B"},
+                                               {"total_fee", "75.50"},
+                                               {"notify_url", "http://n"},
+                                               {"sign", "SIG"}}),
+                          1));
+    Screen *screen = open(payShow("52.50", "128.00"));
+    ASSERT_TRUE(screen);
+    VedUrEroVuzoziva::shared()->setM_hadurl(0);
+    tapSubmit(screen);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !partners.opener->opened.isEmpty(); }));
+    EXPECT_EQ(requestsTo("cart/alipay_ms_sign.json").first().field("order_id"), "T202612110007");
+    EXPECT_EQ(VedUrEroVuzoziva::shared()->m_hadurl(), 1);
+    const QString handed = QUrl::fromPercentEncoding(partners.opener->opened.first().toEncoded());
+    EXPECT_TRUE(handed.contains(QStringLiteral("&sign=\\\"SIG\\\"&sign_type=\\\"RSA\\\"")) ||
+                handed.contains(QStringLiteral("&sign=\"SIG\"&sign_type=\"RSA\"")))
+        << handed.toStdString();
+    EXPECT_TRUE(handed.contains(QStringLiteral("LanQi")));
+
+    // Without an Alipay client: the alert, and its dismissal leaves the screen.
+    partners.opener->accepts = false;
+    partners.opener->opened.clear();
+    m_server.script(kPay, reply(envelope(payAnswer("0")), 1));
+    m_server.script("cart/alipay_ms_sign.json", reply(envelope(QJsonObject{{"sign", "SIG"}}), 1));
+    tapSubmit(screen);
+    ASSERT_TRUE(waitAlert());
+    EXPECT_EQ(alert()->tag(), Screen::kNoAlipayClientAlertTag);
+    partners.opener->accepts = true;
+    dismissAlert();
+    EXPECT_TRUE(
+        TestSupport::waitUntil([&] { return topClassName() != "LanqiOrderRepayViewController"; }));
+}
+
+TEST_F(RepayTest, TheWebRoadOpensThePaymentPageForTheOrder) {
+    UserDefaults::standard().setValue("firstAlipay", QStringLiteral("AlipayMobileWap"));
+    m_server.script(kPay, reply(envelope(payAnswer("0")), 1));
+    m_server.script("cart/wap_pay.json",
+                    reply(envelope(QJsonObject{{"url", "http://127.0.0.1/alipay/wap.html"}}), 1));
+    Screen *screen = open(payShow("0", "128.00"));
+    ASSERT_TRUE(screen);
+    tapSubmit(screen);
+    ASSERT_TRUE(
+        TestSupport::waitUntil([&] { return topClassName() == "LanQiWapPayViewController"; }));
+    EXPECT_EQ(requestsTo("cart/wap_pay.json").first().field("order_id"), "T202612110007");
+}
+
+TEST_F(RepayTest, ASecondSubmitWhileTheFirstRunsIsIgnored) {
+    m_server.script(
+        kPay,
+        ScriptedReply{
+            200, envelope(QJsonValue::Null, "0", QStringLiteral("稍后再试")), 300, {}, false, 1});
+    Screen *screen = open(payShow("0", "128.00"));
+    ASSERT_TRUE(screen);
+    tapSubmit(screen);
+    tapSubmit(screen);
+    screen->submitOrder();
+    ASSERT_TRUE(waitPays(1));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !screen->isRequesting(); }));
+    EXPECT_EQ(requestsTo(kPay).size(), 1);
+    // The refusal is a toast; the screen stays.
+    EXPECT_TRUE(TestSupport::waitUntil([] { return toastShows(QStringLiteral("稍后再试")); }));
+    EXPECT_EQ(topClassName(), "LanqiOrderRepayViewController");
+    EXPECT_FALSE(AlertView::topAlert());
+}
+
+// "verify_mobile": the binding query, the phone screen, and one automatic pay on return.
+TEST_F(RepayTest, APhoneCheckLeadsToThePhoneScreenAndOneRepay) {
+    struct Case {
+        const char *name;
+        QJsonObject bind;
+        const char *screen;
+    } cases[] = {
+        {"bound", QJsonObject{{"uid", "10086"}, {"phone_number", "13800138000"}},
+         "LQMoneyVerificationViewController"},
+        {"not bound", QJsonObject{{"uid", "10086"}, {"phone_number", ""}},
+         "LQBindPhoneViewController"},
+    };
+    int pays = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_server.script(
+            kPay,
+            reply(envelope(QJsonValue("verify_mobile"), "0", QStringLiteral("请先验证手机")), 1));
+        m_server.script("subscription/bind_info.json", reply(envelope(c.bind), 1));
+        Screen *screen = open(payShow("300", "128.00"));
+        ASSERT_TRUE(screen);
+        LanQiPayCenterGlobal::GetInstance()->setIsVerifyMobileSucc(
+            1);  // a stale flag is cleared first
+        tapSubmit(screen);
+        ASSERT_TRUE(waitPays(++pays));
+        ASSERT_TRUE(
+            TestSupport::waitUntil([&] { return topClassName() == QLatin1String(c.screen); }));
+        EXPECT_EQ(LanQiPayCenterGlobal::GetInstance()->isVerifyMobileSucc(), 0);
+        if (QString(c.screen) == "LQMoneyVerificationViewController") {
+            EXPECT_EQ(
+                tab(0)->topViewController()->property("phone").toString().isEmpty() ||
+                    tab(0)->topViewController()->property("phone").toString() == "13800138000",
+                true);
+        }
+        // The phone screen succeeds and goes back: the pay goes again, once.
+        m_server.script(kPay, reply(envelope(payAnswer("1")), 1));
+        LanQiPayCenterGlobal::GetInstance()->setIsVerifyMobileSucc(1);
+        tab(0)->popViewController(false);
+        ASSERT_TRUE(waitPays(++pays));
+        EXPECT_EQ(requestsTo(kPay).last().field("gateway"), "Balance");
+        EXPECT_EQ(LanQiPayCenterGlobal::GetInstance()->isVerifyMobileSucc(), 0);
+        ASSERT_TRUE(TestSupport::waitUntil(
+            [&] { return topClassName() == "LanQiPayStatusViewController"; }));
+        tab(0)->popViewController(false);
+        TestSupport::processEvents(50);
+        EXPECT_EQ(requestsTo(kPay).size(), pays);
+        tab(0)->popViewController(false);
+        TestSupport::processEvents();
+    }
+}
+
+TEST_F(RepayTest, PaidByTheAlipayClientTheOrderListOpensOnTheUserTab) {
+    Screen *screen = open(payShow("0", "128.00"));
+    ASSERT_TRUE(screen);
+    int changes = 0;
+    QObject observer;
+    NotificationCenter::defaultCenter().addObserver(&observer, "YK_ORDERSTATE_CHANGE",
+                                                    [&](const Notification &) { ++changes; });
+    const int before = int(tab(4)->viewControllers().size());
+    NotificationCenter::defaultCenter().post("paydone");
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(int(tab(4)->viewControllers().size()), before);  // one pass later
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] { return int(tab(4)->viewControllers().size()) == before + 1; }));
+    EXPECT_EQ(ScreenRegistry::classNameOf(tab(4)->topViewController()),
+              "LanQi_MyOrdersViewController");
+}
+
+}  // namespace

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <QJsonObject>
+#include <memory>
+
+#include "checkout/ShopCarCells.h"
+#include "shell/ShellTestSupport.h"
+#include "support/TestSupport.h"
+#include "ui/Button.h"
+#include "ui/Color.h"
+#include "ui/Label.h"
+#include "ui/ScrollView.h"
+#include "ui/ViewExtensions.h"
+
+// The cart's exchange strip on its own, with an owner that records the adds.
+namespace {
+
+class Owner : public QObject, public RedemptionpageOwner {
+public:
+    QList<QList<LanQiGiftDataItem>> giftGroups() const override { return groups; }
+    void requestAddToShoppingCart(const QString &sku, const QString &hashId) override {
+        adds << sku + "," + hashId;
+    }
+    void openGiftProduct(const QString &hashId) override { opened << hashId; }
+    QList<QList<LanQiGiftDataItem>> groups;
+    QStringList adds, opened;
+};
+
+LanQiGiftDataItem item(const QString &sku) {
+    return LanQiGiftDataItem(
+        QJsonValue(QJsonObject{{"short_name", QStringLiteral("换购商品") + sku},
+                               {"discounted_price", "9.90"},
+                               {"original_price", "59"},
+                               {"hash_id", "h" + sku},
+                               {"sku_no", sku}}));
+}
+
+QList<QList<LanQiGiftDataItem>> groupsOf(int count) {
+    QList<QList<LanQiGiftDataItem>> groups;
+    for (int g = 0; g < count; ++g)
+        groups.append({item(QStringLiteral("G%1A").arg(g)), item(QStringLiteral("G%1B").arg(g))});
+    return groups;
+}
+
+QStringList titlesOf(int count) {
+    QStringList titles;
+    for (int g = 0; g < count; ++g) titles << QStringLiteral("换购%1").arg(g + 1);
+    return titles;
+}
+
+class StripTest : public testing::Test {
+protected:
+    void SetUp() override {
+        m_window = std::make_unique<QWidget>();
+        m_window->resize(320, 300);
+        m_strip = new RedemptionpageView(QRectF(0, 20, 320, 205), m_window.get());
+        m_strip->setFromViewController(&m_owner);
+        m_window->show();
+    }
+    void build(int groups) {
+        m_owner.groups = groupsOf(groups);
+        m_strip->setDataarray(m_owner.groups);
+        m_strip->setKeyArray(titlesOf(groups));
+        m_strip->buildTitleScrollview();
+        TestSupport::processEvents();
+    }
+    static void tap(QWidget *widget, QPoint at = {}) {
+        Finger(widget).tap(at.isNull() ? widget->rect().center() : at);
+        TestSupport::processEvents();
+    }
+    Owner m_owner;
+    std::unique_ptr<QWidget> m_window;
+    RedemptionpageView *m_strip = nullptr;
+};
+
+TEST_F(StripTest, TheTabStripTakesTheWidthOfItsTabsUpToTheScreen) {
+    const struct {
+        int groups;
+        qreal width;
+    } cases[] = {{1, 106}, {3, 318}, {4, 320}, {6, 320}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.groups);
+        build(c.groups);
+        ScrollView *tabs = m_strip->m_titleScrollview();
+        ASSERT_TRUE(tabs);
+        EXPECT_EQ(View::frame(tabs), QRectF(0, 0, c.width, 25));
+        EXPECT_EQ(tabs->contentSize(), QSizeF(c.groups * 106, 25));
+        EXPECT_EQ(m_strip->tabButtons().size(), c.groups);
+        EXPECT_EQ(View::frame(m_strip->m_tableview()), QRectF(0, 25, 320, 165));
+    }
+}
+
+TEST_F(StripTest, ATabChangeRecoloursAndShowsThatGroupsCards) {
+    build(3);
+    const QList<Button *> tabs = m_strip->tabButtons();
+    const QColor pink = NSObjectExtend::colorWithHexString("#ec145b");
+    EXPECT_EQ(tabs[0]->titleColor(), pink);
+    EXPECT_EQ(tabs[1]->titleColor(), Color::whiteColor());
+    tap(tabs[0]);  // the current tab: nothing changes
+    EXPECT_EQ(m_strip->m_curpos(), 0);
+    tap(tabs[1]);
+    EXPECT_EQ(m_strip->m_curpos(), 1);
+    EXPECT_EQ(tabs[1]->titleColor(), pink);
+    EXPECT_EQ(tabs[0]->titleColor(), Color::whiteColor());
+    TableView *cards = m_strip->m_tableview();
+    ASSERT_EQ(cards->numberOfRowsInSection(0), 2);
+    EXPECT_EQ(cards->rectForRowAtIndexPath({0, 1}).width(), 130);
+    auto *card = qobject_cast<LanQiGiftCell *>(cards->cellForRowAtIndexPath({0, 1}));
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->productname1()->text(), QStringLiteral("换购商品G1B"));
+    EXPECT_EQ(card->discoundpriceLabel1()->text(), QStringLiteral("¥9.90"));
+    EXPECT_EQ(card->m_curentFirst, 1);
+    EXPECT_EQ(card->m_totalCount, 2);
+    // Tapping the second card of the second tab adds that group's second product.
+    const QPointF centre = cards->rectForRowAtIndexPath({0, 1}).center() - cards->contentOffset();
+    tap(cards, centre.toPoint());
+    EXPECT_EQ(m_owner.adds, QStringList{"G1B,hG1B"});
+    TestSupport::saveScreenshot(m_window.get(), "exchange_strip");
+}
+
+TEST_F(StripTest, FewerGroupsFallBackToTheFirstTab) {
+    build(3);
+    tap(m_strip->tabButtons()[2]);
+    ASSERT_EQ(m_strip->m_curpos(), 2);
+    build(1);
+    EXPECT_EQ(m_strip->m_curpos(), 0);
+    ASSERT_EQ(m_strip->tabButtons().size(), 1);
+    EXPECT_TRUE(m_strip->tabButtons()[0]->isVisible());
+    EXPECT_EQ(m_strip->m_tableview()->numberOfRowsInSection(0), 2);
+    build(0);
+    EXPECT_FALSE(m_strip->m_tableview()->isVisible());
+    m_strip->tapgiftLeftadd(0);
+    EXPECT_TRUE(m_owner.adds.isEmpty());
+}
+
+}  // namespace

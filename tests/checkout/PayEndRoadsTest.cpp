@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include "CartShellTest.h"
+#include "checkout/LQPayStatusTableCell.h"
+#include "checkout/LanQiPayCenterViewController.h"
+#include "checkout/LanQiPayStatusViewController.h"
+#include "checkout/LanQiSubmitSuccedViewController.h"
+#include "checkout/LanQiWapPayViewController.h"
+#include "checkout/PayCenterScreens.h"
+#include "checkout/PayEndScreens.h"
+#include "sandbox/shop/ShopState.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+
+// From the sandbox's cart through the pay centre to the screens where the payment ends, all of
+// them real: cash on delivery to the order-submitted screen, the web road to the payment page
+// and from its "完成支付" to the status the shop reports for the trade.
+namespace {
+
+using PayCenter = LanQiPayCenterViewController;
+
+class PayEndRoadsTest : public CartShellTest {
+protected:
+    void SetUp() override {
+        PayCenterScreens::registerScreens();
+        PayEndScreens::registerScreens();
+        CartShellTest::SetUp();
+        m_state = std::make_shared<ShopState>(m_server);
+        registerShopHandlers(m_server, m_state);
+        logIn();
+        std::lock_guard lock(m_state->mutex());
+        m_state->accounts.tokens.insert(QStringLiteral("token"), QString::fromLatin1(ShopAccountRoad::kGuest));
+    }
+    void TearDown() override {
+        CartShellTest::TearDown();
+        for (const char *name : {"LanQiPayCenterViewController", "LanQiPayStatusViewController", "LanQiWapPayViewController",
+                                 "LanQiSubmitSuccedViewController_2", "LanQiSubmitSuccedViewController"})
+            ScreenRegistry::unregisterScreen(name);
+    }
+
+    PayCenter *payCenter() const { return dynamic_cast<PayCenter *>(tab(3)->topViewController()); }
+    // The pay centre from the cart, with the payment row of the road tapped (1 cash on delivery,
+    // 3 Alipay web), then its submit button.
+    void submitBy(int road) {
+        openCart();
+        tap(rightBarButton());
+        ASSERT_TRUE(TestSupport::waitUntil(
+            [this] { return payCenter() && payCenter()->isTableShown() && payCenter()->g_loadingViewRetainCount() == 0; }));
+        PayCenter *screen = payCenter();
+        for (const IndexPath &path : {IndexPath{int(screen->numberOrders()) + 1, road}, IndexPath{int(screen->numberOrders()) + 2, 0}}) {
+            TableView *table = screen->m_tableView();
+            table->scrollToRowAtIndexPath(path, TableView::ScrollPosition::Middle, false);
+            TestSupport::processEvents();
+            if (path.row == 0) {
+                auto *cell = qobject_cast<LanQiPaySubmitCell *>(table->cellForRowAtIndexPath(path));
+                ASSERT_TRUE(cell);
+                tap(cell->submitButton());
+            } else {
+                Finger(table).tap((table->rectForRowAtIndexPath(path).center() - table->contentOffset()).toPoint());
+                TestSupport::processEvents();
+            }
+        }
+    }
+    template <class Screen>
+    Screen *waitFor() const {
+        TestSupport::waitUntil([this] { return dynamic_cast<Screen *>(tab(3)->topViewController()) != nullptr; });
+        return dynamic_cast<Screen *>(tab(3)->topViewController());
+    }
+    ShopOrder onlyOrder() {
+        std::lock_guard lock(m_state->mutex());
+        const ShopSession &s = m_state->session(QStringLiteral("tk:token"));
+        return s.orders.size() == 1 ? s.orders.first() : ShopOrder{};
+    }
+
+    std::shared_ptr<ShopState> m_state;
+};
+
+TEST_F(PayEndRoadsTest, CashOnDeliveryShowsEachOrderOfTheTrade) {
+    submitBy(1);
+    auto *screen = waitFor<LanQiSubmitSuccedViewController_2>();
+    ASSERT_TRUE(screen);
+    const ShopOrder order = onlyOrder();
+    ASSERT_FALSE(order.orders.isEmpty());
+    const int n = int(order.orders.size());
+    ASSERT_EQ(screen->tableView()->numberOfRowsInSection(0), n + 2);
+    auto *first = qobject_cast<LQPayStatusTableCell *>(screen->tableView()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->subTitleLabel()->text(), order.orders.first().toObject().value("order_id").toString());
+    screen->tableView()->scrollToRowAtIndexPath({0, n + 1}, TableView::ScrollPosition::Bottom, false);
+    TestSupport::processEvents();
+    auto *method = qobject_cast<LQPayStatusTableCell *>(screen->tableView()->cellForRowAtIndexPath({0, n + 1}));
+    ASSERT_TRUE(method);
+    EXPECT_EQ(method->subTitleLabel()->text(), "货到付款");
+}
+
+TEST_F(PayEndRoadsTest, TheWebRoadLoadsTheShopsPageAndFinishesOnTheTradesStatus) {
+    submitBy(3);
+    auto *wap = waitFor<LanQiWapPayViewController>();
+    ASSERT_TRUE(wap);
+    EXPECT_TRUE(wap->isFromPayCenter());
+    ASSERT_TRUE(TestSupport::waitUntil([wap] { return !wap->webView()->isLoading() && !wap->webView()->url().isEmpty(); },
+                                       30000));
+    const ShopOrder order = onlyOrder();
+    EXPECT_EQ(wap->webView()->url().toString(), m_server.origin() + "/alipay/wap.html?out_trade_no=" + order.tradeID);
+
+    // Not paid yet: the shop reports every order of the trade as failed.
+    for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
+    tap(wap->navigationItem()->rightBarView());
+    auto *status = waitFor<LanQiPayStatusViewController>();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->currentOrderID(), order.tradeID);
+    ASSERT_TRUE(TestSupport::waitUntil([status] { return status->paymentStatusData().has_value(); }));
+    EXPECT_EQ(status->shownTitle(), "支付失败");
+    EXPECT_EQ(status->orderStatusTableView()->numberOfSections(), order.orders.size());
+}
+
+}  // namespace

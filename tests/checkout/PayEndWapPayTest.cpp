@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "PayEndTestSupport.h"
+#include "checkout/LanQiWapPayViewController.h"
+#include "platform/Analytics.h"
+#include "platform/UserDefaults.h"
+#include "shell/DuzIvUduvAdivizerev.h"
+#include "ui/Button.h"
+
+// Alipay's web payment inside the shop, its pages from a scripted loader: the toolbar follows
+// the page's loading and history, "完成支付" opens the status, the back road by opener.
+namespace {
+
+using Screen = LanQiWapPayViewController;
+
+const QUrl kPay("https://pay.example.com/wap.htm?out_trade_no=T9");
+const QUrl kDone("https://pay.example.com/done.htm");
+
+bool toastShows(const QString &text) {
+    for (QWidget *widget : QApplication::allWidgets())
+        if (auto *label = qobject_cast<Label *>(widget))
+            if (label->isVisible() && label->text() == text) return true;
+    return false;
+}
+
+class WapPayTest : public PayEndTest {
+protected:
+    void SetUp() override {
+        m_previousLoader = WebView::defaultLoader();
+        WebView::setDefaultLoader(m_pages);
+        m_pages->addPage(kPay, "<html><body><p>应付金额 386.00</p><a href=\"done.htm\">确认付款</a></body></html>");
+        m_pages->addPage(kDone, "<html><body><p>付款完成</p></body></html>");
+        PayEndTest::SetUp();
+        Screen::setreturnstate(0);
+    }
+    void TearDown() override {
+        PayEndTest::TearDown();
+        WebView::setDefaultLoader(m_previousLoader);
+    }
+
+    Screen *open(ViewController *from, const QString &url = kPay.toString()) {
+        Go2PageUtility::go2WapPayViewController(from, url, "T9");
+        TestSupport::processEvents();
+        return dynamic_cast<Screen *>(from->navigationController()->topViewController());
+    }
+    static bool settled(Screen *screen) {
+        return TestSupport::waitUntil([screen] { return !screen->webView()->isLoading(); }, 30000);
+    }
+    int loadsOf(const QUrl &url) const {
+        int count = 0;
+        for (const WebRequest &r : m_pages->requests()) count += r.url == url;
+        return count;
+    }
+
+    std::shared_ptr<ScriptedWebPageLoader> m_pages = std::make_shared<ScriptedWebPageLoader>();
+    std::shared_ptr<WebPageLoader> m_previousLoader;
+};
+
+TEST_F(WapPayTest, TheToolbarFollowsLoadingAndHistory) {
+    Screen *screen = open(top(0));
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(shownTitle(screen), "支付宝网页支付");
+    EXPECT_TRUE(toastShows("加载时间较长，请耐心等候..."));
+    EXPECT_TRUE(screen->webView()->isLoading());
+    EXPECT_EQ(screen->shownReloadItem(), screen->stopBarButtonItem());
+    ASSERT_TRUE(settled(screen));
+    EXPECT_EQ(screen->shownReloadItem(), screen->refreshBarButtonItem());
+    EXPECT_FALSE(screen->backBarButtonItem()->isEnabled());
+    EXPECT_FALSE(screen->forwardBarButtonItem()->isEnabled());
+    EXPECT_EQ(loadsOf(kPay), 1);
+
+    screen->webView()->clickLink(QUrl("done.htm"));
+    ASSERT_TRUE(settled(screen));
+    EXPECT_TRUE(screen->backBarButtonItem()->isEnabled());
+    tap(screen->backBarButtonItem());
+    ASSERT_TRUE(settled(screen));
+    EXPECT_EQ(screen->webView()->url(), kPay);
+    EXPECT_FALSE(screen->backBarButtonItem()->isEnabled());
+    EXPECT_TRUE(screen->forwardBarButtonItem()->isEnabled());
+    tap(screen->forwardBarButtonItem());
+    ASSERT_TRUE(settled(screen));
+    EXPECT_EQ(screen->webView()->url(), kDone);
+
+    // Stop while a reload is under way gives the refresh item back.
+    tap(screen->refreshBarButtonItem());
+    EXPECT_EQ(screen->shownReloadItem(), screen->stopBarButtonItem());
+    tap(screen->stopBarButtonItem());
+    EXPECT_FALSE(screen->webView()->isLoading());
+    EXPECT_EQ(screen->shownReloadItem(), screen->refreshBarButtonItem());
+}
+
+TEST_F(WapPayTest, PayFinishedOpensTheStatusAndComingBackLoadsThePaymentAgain) {
+    Screen *screen = open(top(0));
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(settled(screen));
+    auto *finish = qobject_cast<Button *>(screen->navigationItem()->rightBarView());
+    ASSERT_TRUE(finish);
+    EXPECT_EQ(finish->title(), "完成支付");
+    tap(finish);
+    TestSupport::processEvents();
+    EXPECT_TRUE(Analytics::current().recorded().contains("event payFinished_click"));
+    ASSERT_EQ(topClass(0), "LanQiPayStatusViewController");
+    EXPECT_EQ(dynamic_cast<LanQiPayStatusViewController *>(top(0))->currentOrderID(), "T9");
+
+    tab(0)->popViewController(false);
+    TestSupport::processEvents();
+    ASSERT_TRUE(settled(screen));
+    EXPECT_EQ(loadsOf(kPay), 2);
+}
+
+TEST_F(WapPayTest, TheBackRoadDependsOnTheOpener) {
+    // Opened by the pay centre: the order list on tab 4 instead of the pay centre.
+    ViewController *payCenter = ScreenRegistry::make("LanQiPayCenterViewController");
+    tab(0)->pushViewController(payCenter, false);
+    TestSupport::processEvents();
+    Screen *screen = open(payCenter);
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(screen->isFromPayCenter());
+    tap(screen->navigationItem()->leftBarView());
+    EXPECT_EQ(tabs()->selectedIndex(), 4);
+    TestSupport::processEvents();
+    EXPECT_EQ(topClass(4), "LanQi_MyOrdersViewController");
+
+    // Opened by another screen: back pops to it.
+    tabs()->setSelectedIndex(0);
+    tab(0)->popToRootViewController(false);
+    TestSupport::processEvents();
+    ViewController *repay = ScreenRegistry::make("LanqiOrderRepayViewController");
+    tab(0)->pushViewController(repay, false);
+    TestSupport::processEvents();
+    Screen *other = open(repay);
+    ASSERT_TRUE(other);
+    EXPECT_FALSE(other->isFromPayCenter());
+    tap(other->navigationItem()->leftBarView());
+    TestSupport::processEvents();
+    EXPECT_EQ(top(0), repay);
+}
+
+TEST_F(WapPayTest, HandleNavBackActsOnTheLatestOpenersReturnState) {
+    struct Case {
+        int state;
+        int selectedTab;
+        int tab0Screens;  // home, opener, web payment
+        QString tab4Top;
+        bool searchOrder;
+    };
+    const QList<Case> cases = {
+        {2, 0, 1, "", false},
+        {1, 0, 2, "", false},
+        {0, 4, 3, "LanQi_MyOrdersViewController", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.state);
+        tabs()->setSelectedIndex(0);
+        tab(0)->popToRootViewController(false);
+        tab(4)->popToRootViewController(false);
+        UserDefaults::standard().remove("searchOrder");
+        TestSupport::processEvents();
+        ViewController *opener = ScreenRegistry::make("LQSpecialDealBuyViewController");
+        tab(0)->pushViewController(opener, false);
+        TestSupport::processEvents();
+        Screen *screen = open(opener);
+        ASSERT_TRUE(screen);
+        Screen::setreturnstate(c.state);
+        screen->handleNavBack();
+        TestSupport::processEvents();
+        EXPECT_EQ(tabs()->selectedIndex(), c.selectedTab);
+        EXPECT_EQ(tab(0)->viewControllers().size(), c.tab0Screens);
+        if (!c.tab4Top.isEmpty()) {
+            EXPECT_EQ(topClass(4), c.tab4Top);
+        }
+        EXPECT_EQ(UserDefaults::standard().boolean("searchOrder"), c.searchOrder);
+    }
+}
+
+TEST_F(WapPayTest, OnlySafePaymentAddressesAreLoaded) {
+    EXPECT_EQ(Screen::safePaymentURL("https://pay.example.com/x?a=1"), QUrl("https://pay.example.com/x?a=1"));
+    EXPECT_EQ(Screen::safePaymentURL("http://127.0.0.1:8080/alipay/wap.html"), QUrl("http://127.0.0.1:8080/alipay/wap.html"));
+    EXPECT_TRUE(Screen::safePaymentURL("http://pay.example.com/x").isEmpty());
+    EXPECT_TRUE(Screen::safePaymentURL("javascript:alert(1)").isEmpty());
+    EXPECT_TRUE(Screen::safePaymentURL("';alert(1);'").isEmpty());
+    EXPECT_TRUE(Screen::safePaymentURL("").isEmpty());
+
+    // A refused address leaves the page blank; the buttons still work.
+    Screen *screen = open(top(0), "http://pay.example.com/x");
+    ASSERT_TRUE(screen);
+    TestSupport::processEvents(50);
+    EXPECT_TRUE(m_pages->requests().isEmpty());
+    EXPECT_EQ(screen->shownReloadItem(), screen->refreshBarButtonItem());
+    EXPECT_TRUE(qobject_cast<Button *>(screen->navigationItem()->rightBarView())->isEnabled());
+}
+
+TEST(WapPayEncoding, BlanksBecomePlusThenUtf8Escapes) {
+    EXPECT_EQ(LanQiWapPayViewController::URLEncodeString("蓝琪 a&b=c"), "%E8%93%9D%E7%90%AA+a%26b%3Dc");
+    EXPECT_EQ(LanQiWapPayViewController::URLEncodeString(""), "");
+}
+
+}  // namespace

@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include "OrdersTestSupport.h"
+#include "orders/LQUserOderView.h"
+#include "orders/LanQi_OrderDetailViewController.h"
+#include "orders/OrderDetailViews.h"
+#include "platform/Fonts.h"
+#include "ui/ImageView.h"
+#include "ui/ProgressHUD.h"
+
+namespace {
+
+class OrderDetailTest : public OrdersTest {
+protected:
+    LanQi_OrderDetailViewController *openDetail(const QString &id) {
+        auto *screen = open<LanQi_OrderDetailViewController>(QStringLiteral("LanQi_OrderDetailViewController"),
+                                                            {{"orderId", id}});
+        EXPECT_TRUE(screen);
+        return screen;
+    }
+    static LQOrderDetailHeadView *head(LanQi_OrderDetailViewController *screen, int section) {
+        return qobject_cast<LQOrderDetailHeadView *>(screen->orderDetailTableView()->headerViewForSection(section));
+    }
+    static QString buttons(LanQi_OrderDetailViewController *screen) {
+        QStringList shown;
+        for (Button *b : {screen->logisticsButton(), screen->payAndComfireButton()})
+            if (!b->isHidden()) shown << QStringLiteral("%1@%2").arg(b->currentTitle()).arg(View::frame(b).x());
+        std::sort(shown.begin(), shown.end(), [](const QString &a, const QString &b) {
+            return a.section('@', 1).toInt() < b.section('@', 1).toInt();
+        });
+        return shown.join(' ');
+    }
+    static QString rowText(LanQi_OrderDetailViewController *screen, int section) {
+        auto *cell = qobject_cast<LQOrderDetailTableCell *>(
+            screen->orderDetailTableView()->cellForRowAtIndexPath(IndexPath{section, 0}));
+        return cell ? cell->contenLabel()->text() : QStringLiteral("<none>");
+    }
+};
+
+TEST_F(OrderDetailTest, SectionsAndControlsFollowTheOrdersState) {
+    const qreal h = VedUrEroVuzoziva::screenHeight();
+    const struct Case {
+        const char *id;
+        const char *title;
+        int sections;
+        bool cancel;
+        const char *buttons;
+        bool payOnTheRight;
+    } cases[] = {
+        {"9000201", "未付款", 3, true, "立即支付@95", true},
+        {"9000190", "待确认", 4, true, "", false},
+        {"9000180", "已付款", 4, false, "", false},
+        {"9000170", "已发货", 4, false, "查看物流@22 确认收货@165", false},
+        {"9000160", "已发货", 4, false, "查看物流@95", false},
+        {"9000150", "交易完成", 4, false, "查看物流@95", false},
+        {"9000110", "已退货", 4, false, "", false},
+        {"9000107", "拒收", 4, false, "", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.id);
+        LanQi_OrderDetailViewController *screen = openDetail(QString::fromLatin1(c.id));
+        ASSERT_TRUE(screen);
+        TableView *table = screen->orderDetailTableView();
+        EXPECT_FALSE(table->isHidden());
+        EXPECT_EQ(table->numberOfSections(), c.sections);
+        ASSERT_TRUE(head(screen, 0));
+        EXPECT_EQ(head(screen, 0)->titleLabel()->text(), QString::fromUtf8(c.title));
+        EXPECT_EQ(head(screen, 0)->cancelOrderButton() != nullptr, c.cancel);
+        EXPECT_EQ(buttons(screen), QString::fromUtf8(c.buttons));
+        const bool bar = !QString::fromUtf8(c.buttons).isEmpty();
+        EXPECT_EQ(!screen->bottomBarImageView()->isHidden(), bar);
+        EXPECT_EQ(table->height(), h - (bar ? 112 : 72));
+        EXPECT_EQ(screen->navigationItem()->rightBarView() != nullptr, c.payOnTheRight);
+        EXPECT_TRUE(rowText(screen, 0).startsWith(QStringLiteral("订单号:%1\n").arg(QLatin1String(c.id))));
+        nav()->popViewController(false);
+        TestSupport::processEvents();
+    }
+}
+
+TEST_F(OrderDetailTest, AddressMoneyAndProductRows) {
+    LanQi_OrderDetailViewController *screen = openDetail("9000106");
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(rowText(screen, 1), "北京-北京市-朝阳区\n建国路88号2单元501\n李明 13911112222");
+    TableView *table = screen->orderDetailTableView();
+    table->scrollToRowAtIndexPath(IndexPath{3, 0}, TableView::ScrollPosition::Bottom, false);
+    TestSupport::processEvents();
+    auto *money = qobject_cast<LQOrderDetailShowTableCell *>(table->cellForRowAtIndexPath(IndexPath{3, 0}));
+    ASSERT_TRUE(money);
+    EXPECT_EQ(money->shippingLabel()->text(), "￥10.00");
+    EXPECT_EQ(money->accoutPayLabel()->text(), "￥20.00");
+    EXPECT_EQ(money->payLabel()->text(), "￥265.00");
+    auto *product = qobject_cast<LQOrderTableCell *>(table->cellForRowAtIndexPath(IndexPath{2, 0}));
+    ASSERT_TRUE(product);
+    EXPECT_TRUE(product->ifHaveBound());
+    EXPECT_EQ(product->priceLabel()->text(), "59.00元 * 1");  // no shade on the detail
+    nav()->popViewController(false);
+    TestSupport::processEvents();
+
+    // An address without a blank has no region part.
+    screen = openDetail("9000105");
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(rowText(screen, 1), "暂不支持省市区地址\n上海市徐汇区漕溪北路100号\n王芳 13800001234");
+    EXPECT_EQ(screen->heightForRowAtIndexPath(screen->orderDetailTableView(), IndexPath{1, 0}),
+              TextMeasure::sizeWithFont("上海市徐汇区漕溪北路100号", Fonts::system(14), QSizeF(280, 1e5),
+                                        LineBreakMode::CharacterWrap)
+                      .height() +
+                  60);
+}
+
+TEST_F(OrderDetailTest, ActualPaymentIsExactInCents) {
+    const struct {
+        const char *total, *balance, *shown;
+    } cases[] = {{"100.5", "20", "8050"}, {"0.3", "0.1", "20"}, {"19.99", "", "1999"}, {"", "", "0"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(LanQi_OrderDetailViewController::actualPaidCents(
+                      LQ_OrderDetailData(QJsonObject{{"total_price", c.total}, {"balance_paid_amount", c.balance}})),
+                  QString::fromLatin1(c.shown).toLongLong())
+            << c.total;
+}
+
+TEST_F(OrderDetailTest, CancelAsksFirstThenPostsTheChangeAndReloadsWholly) {
+    LanQi_OrderDetailViewController *screen = openDetail("9000201");
+    ASSERT_TRUE(screen);
+    QStringList heard;
+    QObject listener;
+    NotificationCenter::defaultCenter().addObserver(&listener, QStringLiteral("YK_ORDERSTATE_CHANGE"),
+                                                    [&](const Notification &) {
+                                                        heard << QStringLiteral("change with %1 alert(s)")
+                                                                     .arg(AlertView::visibleAlerts().size());
+                                                    });
+    tap(head(screen, 0)->cancelOrderButton());
+    ASSERT_TRUE(waitForAlert());
+    EXPECT_EQ(alertMessage(), "确认取消订单？");
+    EXPECT_EQ(AlertView::visibleAlerts().last()->tag(), LanQi_OrderDetailViewController::kCancelAlertTag);
+    answerAlert(0);  // "取消"
+    TestSupport::processEvents(50);
+    EXPECT_TRUE(requestsTo("order/cancel.json").isEmpty());
+
+    m_server.clearRequests();
+    tap(head(screen, 0)->cancelOrderButton());
+    ASSERT_TRUE(waitForAlert());
+    answerAlert(1);  // "确定"
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !heard.isEmpty(); }));
+    EXPECT_EQ(heard, QStringList{"change with 1 alert(s)"});  // the message first, then the notice
+    EXPECT_EQ(alertMessage(), "订单已取消");
+    ASSERT_EQ(requestsTo("order/cancel.json").size(), 1);
+    EXPECT_EQ(requestsTo("order/cancel.json").first().field("order_id"), "9000201");
+    EXPECT_TRUE(screen->orderDetailTableView()->isHidden());  // reloading
+    answerAlert(0);
+    ASSERT_TRUE(idle(screen));
+    EXPECT_EQ(requestsTo("order/order.json").size(), 1);
+    EXPECT_EQ(head(screen, 0)->titleLabel()->text(), "已过期");
+    EXPECT_EQ(head(screen, 0)->cancelOrderButton(), nullptr);
+    EXPECT_TRUE(screen->payAndComfireButton()->isHidden());
+    EXPECT_EQ(screen->navigationItem()->rightBarView(), nullptr);
+}
+
+TEST_F(OrderDetailTest, ProductTapsOpenByKindOrSayNothingWasFound) {
+    auto product = recordScreen(QStringLiteral("LanQiProductDetailViewController"));
+    LanQi_OrderDetailViewController *screen = openDetail("9000106");
+    ASSERT_TRUE(screen);
+    const qsizetype before = Analytics::current().recorded().size();
+    tapRow(screen->orderDetailTableView(), IndexPath{2, 1});  // a line of the "hg" kind
+    EXPECT_TRUE(product->isEmpty());
+    tapRow(screen->orderDetailTableView(), IndexPath{2, 0});
+    ASSERT_EQ(product->size(), 1);
+    EXPECT_EQ(product->at(0).value("hashId").toString(), "hd1007");
+    EXPECT_EQ(product->at(0).value("pageSource").toString(), "deal");
+    EXPECT_EQ(product->at(0).value("categoryType").toString(), "product");
+    nav()->popViewController(false);
+    TestSupport::processEvents();
+    // The screen dropped its requests when it left: a new detail load is not needed to tap.
+    tapRow(screen->orderDetailTableView(), IndexPath{2, 2});  // a mall line with an empty object as hash id
+    ASSERT_EQ(product->size(), 2);
+    EXPECT_EQ(product->at(1).value("hashId").toString(), "3009");
+    EXPECT_EQ(product->at(1).value("pageSource").toString(), "mall");
+    nav()->popViewController(false);
+    TestSupport::processEvents();
+    EXPECT_EQ(eventsSince(before), QStringList(3, "order_goodsdetail"));
+
+    // A mall line without a product id cannot be opened.
+    QJsonObject order = m_shop->fixtureData("order/order.9000106.json");
+    QJsonObject lines = order.value("item_details").toObject();
+    QJsonObject mall = lines.value("8").toObject();
+    mall["product_id"] = "";
+    lines["8"] = mall;
+    order["item_details"] = lines;
+    m_server.script("order/order.json", orderReply(order));
+    screen = openDetail("9000106");
+    ASSERT_TRUE(screen);
+    tapRow(screen->orderDetailTableView(), IndexPath{2, 2});
+    EXPECT_EQ(product->size(), 2);
+    ProgressHUD *hud = ProgressHUD::HUDForView(screen->view());
+    ASSERT_TRUE(hud);
+    EXPECT_EQ(hud->labelText(), "没有找到该商品详情");
+    EXPECT_EQ(hud->yOffset(), 150);
+}
+
+TEST_F(OrderDetailTest, AChangeMadeElsewhereReloadsOnReturnButNotItsOwn) {
+    auto repay = recordScreen(QStringLiteral("LanqiOrderRepayViewController"));
+    LanQi_OrderDetailViewController *screen = openDetail("9000201");
+    ASSERT_TRUE(screen);
+    tap(screen->payAndComfireButton());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !repay->isEmpty(); }));
+    EXPECT_EQ(requestsTo("cart/pay_show.json").first().field("order_id"), "9000201");
+    m_server.clearRequests();
+    NotificationCenter::defaultCenter().post(QStringLiteral("YK_ORDERSTATE_CHANGE"));  // the payment
+    nav()->popViewController(false);
+    TestSupport::processEvents();
+    ASSERT_TRUE(idle(screen));
+    EXPECT_EQ(requestsTo("order/order.json").size(), 1);
+    // Coming back without a change loads nothing.
+    m_server.clearRequests();
+    recordScreen(QStringLiteral("LanQi_TransportInfoViewController"));
+    nav()->pushViewController(ScreenRegistry::make("LanQi_TransportInfoViewController"), false);
+    nav()->popViewController(false);
+    TestSupport::processEvents(50);
+    EXPECT_TRUE(requestsTo("order/order.json").isEmpty());
+}
+
+TEST_F(OrderDetailTest, LeavingDropsTheRequestsUnderWay) {
+    recordScreen(QStringLiteral("LanQi_TransportInfoViewController"));
+    m_server.script("order/order.json", orderReply(m_shop->fixtureData("order/order.9000170.json"), 400));
+    ViewController *made = ScreenRegistry::make("LanQi_OrderDetailViewController", {{"orderId", "9000170"}});
+    auto *screen = dynamic_cast<LanQi_OrderDetailViewController *>(made);
+    ASSERT_TRUE(screen);
+    nav()->pushViewController(made, false);
+    TestSupport::processEvents();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !requestsTo("order/order.json").isEmpty(); }));
+    nav()->pushViewController(ScreenRegistry::make("LanQi_TransportInfoViewController"), false);
+    TestSupport::processEvents(600);
+    EXPECT_FALSE(screen->orderDetailData().has_value());
+    EXPECT_EQ(screen->g_loadingViewRetainCount(), 0);
+    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+}
+
+}  // namespace
