@@ -117,6 +117,23 @@ TEST(BorderLines, StyleTwoSpansTheRowWhateverTheWidth) {
     delete cell;
 }
 
+// The framed rows are white inside their card only; at the edges the page shows through.
+TEST(BorderLines, FramedRowsLeaveTheirEdgesToThePage) {
+    auto *framed = createCell<LQDoubleTextTableViewCell>("D", QRectF(0, 0, 320, 44), 1);
+    auto *delivery = new LanQiDoubleTextViewCell(TableViewCell::Style::Default, "X");
+    View::setFrame(delivery, QRectF(0, 0, 320, 44));
+    for (TableViewCell *cell : {static_cast<TableViewCell *>(framed), static_cast<TableViewCell *>(delivery)}) {
+        QImage image(320, 44, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        cell->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        for (int x : {0, 5, 314, 319}) EXPECT_EQ(qAlpha(image.pixel(x, 20)), 0) << x;
+        EXPECT_EQ(QColor(image.pixel(10, 20)).red(), 236);
+        EXPECT_EQ(QColor(image.pixel(40, 40)), QColor(Qt::white));
+    }
+    delete framed;
+    delete delivery;
+}
+
 TEST(TextCells, DoubleTextFramesFollowTheTableStyle) {
     struct Case {
         qreal width;
