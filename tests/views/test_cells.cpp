@@ -13,6 +13,7 @@
 #include "ui/Label.h"
 #include "views/Controls.h"
 #include "views/FormCells.h"
+#include "views/LQLableAndTextFieldCell.h"
 #include "views/Labels.h"
 
 namespace {
@@ -132,6 +133,26 @@ TEST(BorderLines, FramedRowsLeaveTheirEdgesToThePage) {
     }
     delete framed;
     delete delivery;
+}
+
+// In a grouped table the title strip keeps inside the row's rounded outline and its border.
+TEST(BorderLines, TheTitleStripKeepsInsideTheGroupOutline) {
+    LQLableAndTextFieldCell cell;
+    cell.resize(300, 45);
+    cell.setSeparator(QColor(188, 188, 188), false);
+    const struct {
+        TableViewCell::GroupPosition position;
+        bool roundTop;
+    } cases[] = {{TableViewCell::GroupPosition::Top, true}, {TableViewCell::GroupPosition::Middle, false}};
+    for (const auto &c : cases) {
+        cell.setGroupPosition(c.position);
+        QImage image(300, 45, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        cell.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        EXPECT_LT(QColor(image.pixel(0, 22)).red(), 230);  // the border shows over the strip
+        EXPECT_EQ(QColor(image.pixel(40, 22)).red(), 252);  // the strip itself
+        EXPECT_EQ(qAlpha(image.pixel(1, 1)) == 0, c.roundTop);
+    }
 }
 
 TEST(TextCells, DoubleTextFramesFollowTheTableStyle) {
