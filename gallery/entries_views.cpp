@@ -5,15 +5,20 @@
 #include "Gallery.h"
 #include "platform/Fonts.h"
 #include "ui/Color.h"
+#include "ui/ImageExtensions.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/TableView.h"
+#include "ui/TextField.h"
 #include "ui/ViewController.h"
+#include "views/AddToCart.h"
 #include "views/Buttons.h"
 #include "views/Controls.h"
 #include "views/EGORefreshTableHeaderView.h"
 #include "views/FormCells.h"
+#include "views/LQLableAndTextFieldCell.h"
 #include "views/Labels.h"
+#include "views/ProductListCells.h"
 #include "views/SmallViews.h"
 
 namespace {
@@ -169,4 +174,112 @@ LANQI_GALLERY_ENTRY("views_picker_overlay", [](Window &window, const GalleryCont
     picker->m_pickerView()->reloadAllComponents();
     picker->m_pickerView()->selectRow(1, 0);
     picker->show();
+});
+
+namespace {
+
+LanQi_ProductListTabelCell *listRow(const QString &name, const QColor &tone, const char *price, const char *market,
+                                    const char *discount) {
+    auto *cell = LanQi_ProductListTabelCell::fromNib();
+    cell->setCellDefaultUI();
+    cell->m_imageview_info()->setImage(bottle(tone));
+    cell->m_label_content()->setText(name);
+    cell->setSellPriceLabelText(price);
+    cell->setMarketPriceLabelText(market);
+    cell->setDiscountLabelText(discount);
+    return cell;
+}
+
+}  // namespace
+
+// The product list's row in its states: with a corner badge (from the sandbox when it runs),
+// touched, sold out, and waiting for its picture.
+LANQI_GALLERY_ENTRY("views_list_rows", [](Window &window, const GalleryContext &context) {
+    Stack stack(window);
+    const qreal h = LanQi_ProductListTabelCell::kRowHeight;
+    auto *badged = listRow("玫瑰精华保湿水 150ml 补水舒缓", QColor(240, 150, 180), "128.5", "198", "6.5");
+    badged->setBuyButtonUIStyle();
+    stack.add(badged, 0, h);
+    auto *touched = listRow("丝绒哑光口红 #06 珊瑚红", QColor(215, 70, 90), "69", "120", "5.8");
+    touched->setShareButtonUIStyle();
+    touched->setHighlighted(true);
+    stack.add(touched, 0, h);
+    auto *soldOut = listRow("水润修护面膜 10片装 补水保湿 (已售罄)", QColor(150, 200, 230), "99", "168", "5.9");
+    soldOut->setSoldOutButtonUIStyle();
+    stack.add(soldOut, 0, h);
+    auto *waiting = listRow("清透防晒乳 SPF50+ PA+++", QColor(255, 206, 120), "89", "139", "6.4");
+    waiting->m_imageview_info()->setImage(Extend::noCacheImageNamed("detailapp100x100.png"));
+    waiting->m_downpicBtn()->show();  // the picture waits for a tap on this network
+    waiting->setBuyButtonUIStyle();
+    stack.add(waiting, 0, h);
+    if (context.apiBase.isValid() && !context.apiBase.isEmpty()) {
+        const QString origin = context.apiBase.adjusted(QUrl::RemovePath | QUrl::RemoveQuery).toString();
+        AddToCart::showRowBadge(badged, origin + "/img/tag_baoyou_80x80.png");
+        AddToCart::showRowBadge(touched, origin + "/img/tag_miaosha_80x80.png");
+        context.waitUntil([&] { return !badged->m_imageview_back()->image().isNull(); }, 3000);
+    }
+});
+
+// Empty and loading states: no search result, the pull-to-refresh header while pulled, an
+// empty text view with its placeholder.
+LANQI_GALLERY_ENTRY("views_empty_and_loading", [](Window &window, const GalleryContext &) {
+    Stack stack(window);
+    auto *none = LanQi_SearchNoResultTabelCell::fromNib();
+    none->m_imageview_left()->setImage(bottle(QColor(246, 160, 190)));
+    none->m_imageview_right()->setImage(bottle(QColor(190, 170, 230)));
+    none->m_label_leftprice()->setText("¥128");
+    none->m_label_rightprice()->setText("¥59");
+    stack.add(none, 0, LanQi_SearchNoResultTabelCell::kRowHeight);
+    for (EGOPullRefreshState state : {EGOOPullRefreshNormal, EGOOPullRefreshPulling}) {
+        auto *table = new TableView;
+        View::setFrame(table, QRectF(0, 0, 320, 75));
+        stack.add(table, 0, 75);
+        auto *header = new EGORefreshTableHeaderView(QRectF(0, -300, 320, 300));
+        table->addSubview(header, QRectF(0, -300, 320, 300));
+        header->setState(state);
+        table->setContentInset(QMarginsF(0, 75, 0, 0));
+        table->setContentOffset(QPointF(0, -75));
+    }
+    auto *empty = new LQPlaceHolderTextView(QRectF(0, 0, 300, 60));
+    empty->setPlaceholder("请输入您的宝贵意见，我们会尽快回复");
+    stack.add(empty, 10, 60);
+});
+
+// Form rows and buttons in their states: empty, filled, disabled; checked and not; touched.
+LANQI_GALLERY_ENTRY("views_form_states", [](Window &window, const GalleryContext &) {
+    Stack stack(window);
+    const struct {
+        const char *title, *placeholder, *text;
+        bool enabled;
+    } fields[] = {{"收货人", "请输入收货人姓名", "", true},
+                  {"手机号码", "请输入手机号码", "13800138000", true},
+                  {"省市区", "请选择", "上海 上海市 浦东新区", false}};
+    for (const auto &f : fields) {
+        auto *row = new LQLableAndTextFieldCell;
+        View::setFrame(row, QRectF(0, 0, 320, LQLableAndTextFieldCell::kHeight));
+        row->titleLable()->setText(f.title);
+        row->contentTextField()->setPlaceholderText(f.placeholder);
+        row->contentTextField()->setText(f.text);
+        row->contentTextField()->setEnabled(f.enabled);
+        stack.add(row, 0, LQLableAndTextFieldCell::kHeight);
+    }
+    for (bool checked : {true, false}) {
+        auto *row = createCell<LQCheckBoxTableCell>("C", QRectF(0, 0, 320, 44), 0);
+        row->titleLabel()->setText(checked ? "使用优惠券" : "开具发票");
+        row->setCheckBoxBeSelected(checked);
+        stack.add(row, 0, 44);
+    }
+    auto *buttons = new QWidget;
+    View::setFrame(buttons, QRectF(0, 0, 320, 30));
+    const char *titles[] = {"普通", "按下", "不可用"};
+    for (int i = 0; i < 3; ++i) {
+        auto *button = new LQGreyMediumButton(QRectF(10 + i * 102, 0, 94, 30), buttons);
+        button->setTitle(titles[i]);
+        if (i == 1) button->setHighlighted(true);
+        if (i == 2) button->setEnabled(false);
+    }
+    stack.add(buttons, 0, 30);
+    auto *off = new LQLargeButtonCell("L", "", "去结算", IndexPath{0, 0});
+    off->cellButton()->setEnabled(false);
+    stack.add(off, 0, 64);
 });

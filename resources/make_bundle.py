@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Draws the bundle's pictures and sounds: simple shapes in the shop's pink and white.
 
-Run from anywhere: python3 resources/make_bundle.py. Writes resources/bundle/. The icons come
+Run from anywhere with the system python3 (it needs python3-pil, built with raqm for the icons named
+by their ligature): /usr/bin/python3 resources/make_bundle.py. The bundle is committed; the build
+only embeds it. Writes resources/bundle/. The icons come
 from the Material Design Icons font (Debian fonts-material-design-icons-iconfont, Apache 2.0,
 see resources/LICENSE-material-icons) and the rating card's text from WenQuanYi Micro Hei,
 both rasterised with Pillow (python3-pil), each at its use size and again at @2x.
@@ -99,7 +101,8 @@ screening_done_normal screening_done_red_normal screening_done_select search_clo
 search_off search_on segmentController_normal segmentController_normal_1
 segmentController_select segmentController_select_1 shopCar_mall_detail shopCar_pop_detail
 sort_popular_desc sort_price_asc sort_price_desc sort_sale_count_desc special_barcode_icon
-special_mohe_icon star2 star3 star4 star5 starYe sort_dIscount submit_order
+special_mohe_icon star2 star3 star4 star5 starYe sort_dIscount submit_order sort_sale_start_desc
+stepper_plus stepper_plus_pressed stepper_minus stepper_minus_pressed
 """.split()
 
 SOUNDS = {
@@ -202,10 +205,14 @@ def _blend_mask(c, mask, ox, oy, color):
 def glyph(c, name, cx, cy, size, color):
     """An icon of the font, size pixels to the em, centred on (cx, cy)."""
     from PIL import Image, ImageDraw, ImageFont
-    font = ImageFont.truetype(ICON_FONT, max(1, int(round(size))))
+    if name in GLYPHS:
+        font, mark = ImageFont.truetype(ICON_FONT, max(1, int(round(size)))), chr(GLYPHS[name])
+    else:  # any other icon by its ligature name (needs Pillow built with raqm)
+        font = ImageFont.truetype(ICON_FONT, max(1, int(round(size))), layout_engine=ImageFont.Layout.RAQM)
+        mark = name
     box = int(size * 2)
     mask = Image.new("L", (box, box))
-    ImageDraw.Draw(mask).text((box / 2, box / 2), chr(GLYPHS[name]), font=font, fill=255, anchor="mm")
+    ImageDraw.Draw(mask).text((box / 2, box / 2), mark, font=font, fill=255, anchor="mm")
     _blend_mask(c, mask, int(round(cx - box / 2)), int(round(cy - box / 2)), color)
 
 
@@ -225,6 +232,35 @@ def token(name, bg=PINK, fg=WHITE, size=30, glyph_size=20):
         c.circle(size / 2 * s, size / 2 * s, (size / 2 - 0.5) * s, bg)
         glyph(c, name, size / 2 * s, size / 2 * s, glyph_size * s, fg)
     return (size, size, paint)
+
+
+def sort_token(name, arrow=None, size=30):
+    """A sort entry: the shop's pink token with its mark, and a small arrow for its direction."""
+    def paint(c, s):
+        c.circle(size / 2 * s, size / 2 * s, (size / 2 - 0.5) * s, PINK)
+        if arrow:
+            glyph(c, name, 12 * s, 15 * s, 17 * s, WHITE)
+            glyph(c, arrow, 21.5 * s, 15 * s, 12 * s, WHITE)
+        else:
+            glyph(c, name, size / 2 * s, size / 2 * s, 19 * s, WHITE)
+    return (size, size, paint)
+
+
+def refresh_arrow(c, s):
+    """The pull-to-refresh arrow: a long arrow pointing down (turned over when a release reloads)."""
+    w, h, color = 23 * s, 60 * s, (87, 108, 137)
+    c.line(w / 2, 6 * s, w / 2, h - 14 * s, 4 * s, color)
+    c.polygon([(w / 2 - 9 * s, h - 20 * s), (w / 2 + 9 * s, h - 20 * s), (w / 2, h - 5 * s)], color)
+
+
+def stepper(sign, pressed=False):
+    """The quantity stepper's keys (the key's frame draws the border): a plus or a minus,
+    white on the shop's pink while pressed."""
+    def paint(c, s):
+        if pressed:
+            c.rect(1 * s, 1 * s, 26 * s, 25 * s, PINK)
+        glyph(c, sign, 14 * s, 13.5 * s, 20 * s, WHITE if pressed else GREY_DARK)
+    return (28, 27, paint)
 
 
 def plain(name, w, h, color, glyph_size):
@@ -252,11 +288,17 @@ ICONS = {
                                              glyph(c, "close", 12.5 * s, 12.5 * s, 18 * s, WHITE))),
     "btn_off_selected": (25, 25, lambda c, s: (c.circle(12.5 * s, 12.5 * s, 12 * s, (0, 0, 0, 170)),
                                                glyph(c, "close", 12.5 * s, 12.5 * s, 18 * s, WHITE))),
-    "sort_popular_desc": token("whatshot"),
-    "sort_price_asc": token("arrow_upward"),
-    "sort_price_desc": token("arrow_downward"),
-    "sort_sale_count_desc": token("trending_up"),
-    "sort_dIscount": token("local_offer"),
+    "sort_popular_desc": sort_token("whatshot"),
+    "sort_price_asc": sort_token("currency_yen", "arrow_upward"),
+    "sort_price_desc": sort_token("currency_yen", "arrow_downward"),
+    "sort_sale_count_desc": sort_token("shopping_bag"),
+    "sort_dIscount": sort_token("percent"),
+    "sort_sale_start_desc": sort_token("fiber_new"),
+    "blueArrow": (23, 60, refresh_arrow),
+    "stepper_plus": stepper("add"),
+    "stepper_plus_pressed": stepper("add", True),
+    "stepper_minus": stepper("remove"),
+    "stepper_minus_pressed": stepper("remove", True),
     "NavButtonOrder": plain("sort", 30, 30, WHITE, 26),
     "NavButtonMagicWand": plain("auto_fix_high", 30, 30, WHITE, 26),
     "NavButtonSearch": plain("search", 30, 30, WHITE, 27),

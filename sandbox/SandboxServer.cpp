@@ -489,6 +489,65 @@ void collectCaptions(const QJsonValue &value, QHash<QString, QString> &out) {
 }
 }  // namespace
 
+// A row's corner badge: a short word on a coloured badge hugging the picture's top-left corner,
+// clear elsewhere so the product shows through.
+namespace {
+QByteArray cornerBadge(const QString &stem, int width, int height, bool png, QByteArray *contentType) {
+    struct Kind {
+        const char *key;
+        const char *words;
+        QColor color;
+    };
+    static const Kind kinds[] = {
+        {"baoyou", "包邮", QColor(32, 160, 110)},  {"xinpin", "新品", QColor(60, 130, 220)},
+        {"new", "新品", QColor(60, 130, 220)},     {"miaosha", "秒杀", QColor(228, 40, 60)},
+        {"remai", "热卖", QColor(240, 120, 30)},   {"hot", "热卖", QColor(240, 120, 30)},
+        {"zhengpin", "正品", QColor(150, 90, 200)},
+    };
+    const QString key = stem.mid(4).section('_', 0, 0);
+    QString words = key.left(4).toUpper();
+    QColor color(228, 56, 125);
+    for (const Kind &kind : kinds) {
+        if (key == QLatin1String(kind.key)) {
+            words = QString::fromUtf8(kind.words);
+            color = kind.color;
+        }
+    }
+    QImage image(width, height, png ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    image.fill(png ? Qt::transparent : Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const QRectF badge(0, 0, width * 0.72, height * 0.4);
+    const qreal radius = badge.height() * 0.45;
+    QPainterPath path;  // square where it meets the picture's corner, round towards the product
+    path.moveTo(0, 0);
+    path.lineTo(badge.right(), 0);
+    path.lineTo(badge.right(), badge.bottom() - radius);
+    path.quadTo(badge.right(), badge.bottom(), badge.right() - radius, badge.bottom());
+    path.lineTo(0, badge.bottom());
+    path.closeSubpath();
+    painter.fillPath(path, color);
+    QFont font(QStringLiteral("WenQuanYi Micro Hei"));
+    font.setBold(true);
+    int pixels = std::max(6, int(badge.height() * 0.66));
+    font.setPixelSize(pixels);
+    while (pixels > 6 && QFontMetricsF(font).horizontalAdvance(words) > badge.width() * 0.86)
+        font.setPixelSize(--pixels);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(badge, Qt::AlignCenter | Qt::TextSingleLine, words);
+    painter.end();
+
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, png ? "PNG" : "JPG", png ? -1 : 85)) return QByteArray();
+    if (contentType) *contentType = png ? "image/png" : "image/jpeg";
+    return bytes;
+}
+}  // namespace
+
 QString SandboxServer::Private::caption(const QString &imageName) {
     std::lock_guard lock(mutex);
     if (captionsDir != fixturesDir) {
@@ -523,6 +582,8 @@ QByteArray SandboxServer::generatedImage(const QString &name, QByteArray *conten
         width = std::clamp(size.captured(1).toInt(), 1, kMaxImageSide);
         height = std::clamp(size.captured(2).toInt(), 1, kMaxImageSide);
     }
+
+    if (stem.startsWith(QLatin1String("tag_"))) return cornerBadge(stem, width, height, png, contentType);
 
     // The name alone decides the picture, so every run draws the same one.
     const QByteArray hash = QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Md5);

@@ -35,10 +35,16 @@ Label *label(QWidget *parent, const QRectF &frame, const QFont &font, const QCol
 }
 
 // The small square step buttons beside the quantity.
-Button *stepButton(QWidget *parent, const QRectF &frame, const QString &sign) {
+Button *stepButton(QWidget *parent, const QRectF &frame, const QString &sign, const QString &picture) {
     auto *button = new Button(Button::Type::Custom, parent);
     View::setFrame(button, frame);
-    button->setTitle(sign);
+    const QPixmap mark = Bundle::imageNamed(picture);
+    if (!mark.isNull()) {  // the bundle's plus and minus, drawn at the key's size
+        button->setImage(mark);
+        button->setImage(Bundle::imageNamed(picture + "_pressed"), ControlState::Highlighted);
+    } else {
+        button->setTitle(sign);
+    }
     button->setTitleColor(Color::rgb(110, 110, 110));
     button->setTitleColor(Color::whiteColor(), ControlState::Highlighted);
     button->titleLabel()->setFont(Fonts::boldSystem(16));
@@ -81,7 +87,8 @@ LanQiCartProductCell::LanQiCartProductCell(QWidget *parent)
     m_count->hide();
     m_x = label(content, QRectF(130, 50, 7, 13), Fonts::system(10), kGreyText);
 
-    m_minus = stepButton(content, QRectF(146, 42, 28, 27), QStringLiteral("−"));
+    m_minus = stepButton(content, QRectF(146, 42, 28, 27), QStringLiteral("−"),
+                         QStringLiteral("stepper_minus"));
     m_field = new TextField(content);
     View::setFrame(m_field, QRectF(174, 42, 36, 27));
     View::setTag(m_field, ShopCarTable::kQuantityFieldTag);
@@ -96,7 +103,8 @@ LanQiCartProductCell::LanQiCartProductCell(QWidget *parent)
     m_quantityButton->setBackgroundColor(Color::whiteColor());
     View::setBorder(m_quantityButton, 1, Color::rgb(204, 204, 204));
     m_quantityButton->show();
-    m_plus = stepButton(content, QRectF(210, 42, 28, 27), QStringLiteral("+"));
+    m_plus = stepButton(content, QRectF(210, 42, 28, 27), QStringLiteral("+"),
+                        QStringLiteral("stepper_plus"));
 
     m_separator = new QWidget(content);
     View::setTag(m_separator, ShopCarTable::kSeparatorTag);

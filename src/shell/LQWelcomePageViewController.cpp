@@ -71,9 +71,15 @@ QPixmap picture(const QString &name, const QString &type, const QSize &fallbackS
         gradient.setColorAt(1, QColor(228, 56, 125));
         painter.fillRect(area, gradient);
     } else if (name.startsWith(QLatin1String("boot"))) {
-        painter.setBrush(QColor(228, 56, 125));
+        const bool pressed = name.contains("hover") || name.contains("click") || name.endsWith("_2");
+        painter.setBrush(pressed ? QColor(190, 30, 95) : QColor(228, 56, 125));
         painter.setPen(Qt::NoPen);
-        painter.drawRoundedRect(area.adjusted(2, 2, -2, -2), 8, 8);
+        // The enter button's tap area is taller and reaches the card's edge: its key is drawn
+        // as high as the share key beside it, on the same line, as far from the edge as that one.
+        const QRectF key = name.startsWith(QLatin1String("bootpush"))
+                               ? QRectF(2, 25, area.width() - 6, 41)
+                               : area.adjusted(2, 2, -2, -2);
+        painter.drawRoundedRect(key, 8, 8);
         painter.setPen(Qt::white);
         QFont font(QStringLiteral("WenQuanYi Micro Hei"));
         font.setPixelSize(16);
@@ -82,7 +88,7 @@ QPixmap picture(const QString &name, const QString &type, const QSize &fallbackS
                               : name.contains("change") ? QStringLiteral("我要改变")
                               : name.contains("share")  ? QStringLiteral("分享")
                                                         : QStringLiteral("进入蓝琪");
-        painter.drawText(area, Qt::AlignCenter, label);
+        painter.drawText(key, Qt::AlignCenter, label);
     }
     return drawn;
 }

@@ -2,8 +2,11 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTextLayout>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "platform/Fonts.h"
 #include "ui/ViewExtensions.h"
@@ -34,12 +37,26 @@ std::vector<Line> breakLines(const QString &text, const QFont &font, qreal width
     layout.setTextOption(option);
     layout.setCacheEnabled(true);
     const qreal lineHeight = TextMeasure::lineHeight(font);
+    static const QRegularExpression bracketed(QStringLiteral("[(（][^()（）\\s]{1,8}[)）]"));
+    std::vector<std::pair<int, int>> kept;
+    for (auto it = bracketed.globalMatch(laidOut); it.hasNext();) {
+        const auto match = it.next();
+        kept.emplace_back(int(match.capturedStart()), int(match.capturedEnd()));
+    }
     layout.beginLayout();
     qreal height = 0;
     while (maxLines <= 0 || int(lines.size()) < maxLines) {
         QTextLine line = layout.createLine();
         if (!line.isValid()) break;
         line.setLineWidth(std::max<qreal>(width, 1));
+        // A short mark in brackets, such as "(已售罄)", moves to the next line whole.
+        const int end = line.textStart() + line.textLength();
+        for (const auto &[from, to] : kept) {
+            if (from > line.textStart() && from < end && end < to) {
+                line.setNumColumns(from - line.textStart());
+                break;
+            }
+        }
         if (height + lineHeight > maxHeight + 0.01 && !lines.empty()) break;
         height += lineHeight;
         lines.push_back({line.textStart(), line.textLength(), line.naturalTextWidth()});

@@ -1,7 +1,10 @@
 #include "ui/TableView.h"
 
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 
 #include "platform/Fonts.h"
 #include "ui/Color.h"
@@ -19,6 +22,14 @@ public:
         setObjectName("lanqi_sectionIndex");
     }
     QStringList m_titles;
+
+    // Wide enough for the widest title, so words such as "当前" show whole.
+    qreal barWidth() const {
+        qreal widest = 0;
+        const QFontMetricsF metrics(Fonts::boldSystem(12));
+        for (const QString &title : m_titles) widest = std::max(widest, metrics.horizontalAdvance(title));
+        return std::max<qreal>(20, std::ceil(widest) + 8);
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override {
@@ -276,7 +287,8 @@ void TableView::rebuildModel() {
         }
         static_cast<IndexBar *>(m_indexBar.data())->m_titles = titles;
         m_indexBar->setVisible(!titles.isEmpty());
-        m_indexBar->setGeometry(width() - 20, 0, 20, height());
+        const int barWidth = int(static_cast<IndexBar *>(m_indexBar.data())->barWidth());
+        m_indexBar->setGeometry(width() - barWidth, 0, barWidth, height());
         m_indexBar->raise();
         m_indexBar->update();
     }
@@ -747,7 +759,10 @@ void TableView::resizeEvent(QResizeEvent *event) {
                                     : QSizeF(width(), m_contentLength));
         m_inLayout = wasInLayout;
         placeFixedViews();
-        if (m_indexBar) m_indexBar->setGeometry(width() - 20, 0, 20, height());
+        if (m_indexBar) {
+            const int barWidth = int(static_cast<IndexBar *>(m_indexBar.data())->barWidth());
+            m_indexBar->setGeometry(width() - barWidth, 0, barWidth, height());
+        }
     }
     ScrollView::resizeEvent(event);
 }

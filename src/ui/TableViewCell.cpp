@@ -349,6 +349,7 @@ void TableViewCell::setSeparator(const QColor &color, bool visible) {
 void TableViewCell::setGroupPosition(GroupPosition position) {
     if (m_group == position) return;
     m_group = position;
+    setProperty("lanqi_groupPosition", int(position));  // read by GroupOutline
     update();
 }
 
@@ -438,6 +439,36 @@ void TableViewCell::layoutSubviews() {
 
 void TableViewCell::resizeEvent(QResizeEvent *) { layoutSubviews(); }
 
+namespace GroupOutline {
+namespace {
+TableViewCell::GroupPosition positionOf(const TableViewCell *cell) {
+    return TableViewCell::GroupPosition(cell->property("lanqi_groupPosition").toInt());
+}
+}  // namespace
+
+QPainterPath of(const TableViewCell *cell) {
+    const auto position = positionOf(cell);
+    if (position == TableViewCell::GroupPosition::None) {
+        QPainterPath whole;
+        whole.addRect(QRectF(cell->rect()));
+        return whole;
+    }
+    return groupPath(QRectF(cell->rect()).adjusted(0.5, 0.5, -0.5, -0.5), position);
+}
+
+void paintBorder(QPainter &painter, const TableViewCell *cell) {
+    if (positionOf(cell) == TableViewCell::GroupPosition::None) return;
+    const QColor separator = cell->property("lanqi_groupBorder").value<QColor>();
+    painter.save();
+    painter.setClipping(false);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(separator.isValid() ? separator : kGroupBorder, 1));
+    painter.drawPath(of(cell));
+    painter.restore();
+}
+}  // namespace GroupOutline
+
 void TableViewCell::paintEvent(QPaintEvent *) {
     QPainter p(this);
     const bool on =
@@ -447,10 +478,8 @@ void TableViewCell::paintEvent(QPaintEvent *) {
     if (!m_selected && !m_highlighted && m_fade > 0) selection.setAlphaF(float(m_fade));
     if (m_group != GroupPosition::None) {
         p.setRenderHint(QPainter::Antialiasing);
-        const QPainterPath path = groupPath(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_group);
-        p.fillPath(path, selectedLook ? selection : m_backgroundColor);
-        p.setPen(QPen(m_separatorColor.isValid() ? m_separatorColor : kGroupBorder, 1));
-        p.drawPath(path);
+        p.fillPath(GroupOutline::of(this), selectedLook ? selection : m_backgroundColor);
+        GroupOutline::paintBorder(p, this);
     } else {
         if (m_backgroundColor.alpha() > 0 && !m_backgroundView)
             p.fillRect(rect(), m_backgroundColor);

@@ -1,6 +1,7 @@
 #include "views/BaseCells.h"
 
 #include <QPainterPath>
+#include <algorithm>
 
 #include "api/LQNetworkingImageView.h"
 #include "foundation/YKStringHelper.h"
@@ -36,8 +37,19 @@ void LQBaseTableViewCell::prepareBorder(QPainter &painter) {
     painter.setBrush(Qt::NoBrush);
 }
 
+namespace {
+// The card of the framed styles: white between its side lines only, so the page shows at the
+// row's edges instead of white slivers.
+void prepareCard(QPainter &painter, qreal width, qreal height) {
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.fillRect(QRectF(10, 0, std::min<qreal>(width, 320) - 20, height), Color::whiteColor());
+    painter.setPen(QPen(LQBaseTableViewCell::borderGrey(), 1.0));
+    painter.setBrush(Qt::NoBrush);
+}
+}  // namespace
+
 void LQBaseTableViewCell::drawCellBorderLineStyleOne(QPainter &painter) {
-    prepareBorder(painter);
+    prepareCard(painter, width(), height());
     const qreal h = height();
     QPainterPath path;
     path.moveTo(10.5, 0);
@@ -54,7 +66,7 @@ void LQBaseTableViewCell::drawCellBorderLineStyleTwo(QPainter &painter) {
 }
 
 void LQBaseTableViewCell::drawCellBorderLineStyleThree(QPainter &painter) {
-    prepareBorder(painter);
+    prepareCard(painter, width(), height());
     const qreal h = height();
     QPainterPath path;
     path.moveTo(10.5, 0);

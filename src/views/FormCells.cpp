@@ -23,6 +23,7 @@ LanQiDoubleTextViewCell::LanQiDoubleTextViewCell(Style style, const QString &reu
 }
 
 void LanQiDoubleTextViewCell::initUI() {
+    setBackgroundColor(Color::clear());  // the card is drawn inset; its edges stay clear
     m_backgroundV = new QWidget(this);
     View::setFrame(m_backgroundV, QRectF(10, 0, 300, 40));
     View::setBackgroundColor(m_backgroundV, Color::clear());
@@ -79,7 +80,8 @@ void LanQiDoubleTextViewCell::paintEvent(QPaintEvent *event) {
     TableViewCell::paintEvent(event);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), Color::whiteColor());
+    // White inside the card only: the page shows at the row's edges.
+    painter.fillRect(QRectF(10, 0, 300, height()), Color::whiteColor());
     painter.setPen(QPen(LQBaseTableViewCell::borderGrey(), 1));
     const qreal h = height();
     QPainterPath path;
@@ -97,6 +99,7 @@ LQDoubleTextTableViewCell::LQDoubleTextTableViewCell(const QString &reuseIdentif
     : LQBaseTableViewCell(Style::Default, reuseIdentifier, parent), m_tableViewStyle(tableViewStyle) {
     View::setFrame(this, cellFrame);
     m_horizonMarginWidth = tableViewStyle == 1 ? 20 : 10;
+    if (tableViewStyle == 1) setBackgroundColor(Color::clear());  // the framed card is inset
 }
 
 void LQDoubleTextTableViewCell::setUp() {

@@ -4,6 +4,7 @@
 
 #include "platform/Fonts.h"
 #include "ui/Color.h"
+#include "ui/GroupOutline.h"
 #include "ui/Label.h"
 #include "ui/TextField.h"
 
@@ -42,7 +43,10 @@ void LQLableAndTextFieldCell::paintEvent(QPaintEvent *event) {
     TableViewCell::paintEvent(event);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    // Inside a group the strip keeps to the rounded outline and leaves its border showing.
+    painter.setClipPath(GroupOutline::of(this));
     painter.fillRect(QRectF(0, 0, 89, 45), QColor(252, 252, 252));
     painter.setPen(QPen(QColor(238, 238, 238), 1));
     painter.drawLine(QPointF(90, 0), QPointF(90, 45));
+    GroupOutline::paintBorder(painter, this);
 }

@@ -294,6 +294,7 @@ TEST_F(HomeScreenTest, DealRowsShowTheirButtonAndBadge) {
         QJsonObject row = rows.at(i).toObject();
         if (row.value("hash_id") == "hd1002")
             row.insert("tag", m_server.origin() + "/img/tag_new_80x80.png");
+        if (row.value("hash_id") == "hd1001") row.insert("tag", QStringLiteral("包邮"));
         rows.replace(i, row);
     }
     data.insert("rows", rows);
@@ -309,6 +310,8 @@ TEST_F(HomeScreenTest, DealRowsShowTheirButtonAndBadge) {
     EXPECT_EQ(View::frame(cart).bottom(), onSale->height());
     EXPECT_TRUE(onSale->m_imageview_back()->isVisible());
     EXPECT_FALSE(cellOf("hd1001")->m_imageview_back()->isVisible());  // its tag is a word
+    EXPECT_TRUE(cellOf("hd1004")->m_imageview_back()->isVisible());   // the fixture's own badge
+    EXPECT_FALSE(cellOf("hd1005")->m_imageview_back()->isVisible());  // no tag
     EXPECT_FALSE(cellOf("hd1009")->m_btn_remind()->isVisible());      // sold out
 
     // A finger on the cart button puts the deal into the cart.

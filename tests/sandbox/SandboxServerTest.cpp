@@ -13,6 +13,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QSet>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <memory>
@@ -373,6 +374,29 @@ TEST_F(SandboxServerTest, GeneratesPicturesOfTheAskedSize) {
     const Answer other = get(server.origin() + "/img/animation.gif");
     EXPECT_EQ(other.status, 404);
     EXPECT_EQ(other.body, kNotFoundEnvelope);
+}
+
+// A row's corner badge is a small coloured label in the picture's top-left corner, clear
+// elsewhere so the product shows through; each kind has its own colour.
+TEST_F(SandboxServerTest, CornerBadgesAreLabelsOverAClearPicture) {
+    QSet<QRgb> colours;
+    for (const char *name : {"tag_baoyou_80x80.png", "tag_xinpin_80x80.png", "tag_miaosha_80x80.png",
+                             "tag_remai_80x80.png"}) {
+        SCOPED_TRACE(name);
+        const Answer answer = get(server.origin() + "/img/" + name);
+        ASSERT_EQ(answer.status, 200);
+        const QImage image = QImage::fromData(answer.body, "PNG");
+        ASSERT_EQ(image.size(), QSize(80, 80));
+        EXPECT_EQ(qAlpha(image.pixel(70, 70)), 0);  // the product shows below and beside it
+        EXPECT_EQ(qAlpha(image.pixel(1, 1)), 255);
+        colours.insert(image.pixel(1, 1));
+        // Its word is drawn in white across the badge.
+        bool white = false;
+        for (int x = 0; x < 48 && !white; ++x)
+            for (int y = 0; y < 28 && !white; ++y) white = image.pixelColor(x, y).lightness() > 240;
+        EXPECT_TRUE(white);
+    }
+    EXPECT_EQ(colours.size(), 4);
 }
 
 TEST_F(SandboxServerTest, RequestLogNamesFieldsButNeverValues) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
+#include <cmath>
+
 #include "platform/Fonts.h"
 #include "support/TestSupport.h"
 #include "test_b_Finger.h"
@@ -267,6 +270,28 @@ TEST(ScrollContent, ChildrenMoveWithTheOffsetAndKeepTheirFrames) {
 }  // namespace
 
 namespace {
+
+TEST(LabelMeasure, AShortMarkInBracketsMovesToTheNextLineWhole) {
+    const QFont font = Fonts::system(14);
+    const QFontMetricsF metrics(font);
+    const qreal line = TextMeasure::lineHeight(font);
+    struct Case {
+        QString name, mark;
+    };
+    const Case cases[] = {{"水润修护面膜十片装", "(已售罄)"}, {"水润修护面膜十片装", "（已售罄）"}};
+    for (const Case &c : cases) {
+        // The room ends inside the mark: without the rule the line would break after "(已售".
+        const qreal width = metrics.horizontalAdvance(c.name + c.mark.left(3)) + 1;
+        const QSizeF size = TextMeasure::sizeWithFont(c.name + c.mark, font, QSizeF(width, 1000));
+        EXPECT_EQ(size.height(), 2 * line) << c.mark.toStdString();
+        EXPECT_NEAR(size.width(), std::ceil(metrics.horizontalAdvance(c.name)), 1) << c.mark.toStdString();
+    }
+    // A mark wider than a whole line still breaks where it must.
+    const QString longMark = "(已售罄)";
+    const QSizeF narrow = TextMeasure::sizeWithFont(longMark, font,
+                                                    QSizeF(metrics.horizontalAdvance("(已") + 1, 1000));
+    EXPECT_GE(narrow.height(), 2 * line);
+}
 
 TEST(LabelMeasure, ALineFeedStartsANewLine) {
     const QFont font = Fonts::system(14);

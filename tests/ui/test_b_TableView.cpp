@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
+
+#include "platform/Fonts.h"
 #include "support/TestSupport.h"
 #include "test_b_Finger.h"
 #include "ui/Button.h"
@@ -396,6 +399,47 @@ TEST(TableViewCellContent, ClearingTheContentViewLeavesACellThatStillWorks) {
     EXPECT_EQ(cell.detailTextLabel()->parentWidget(), cell.contentView());
     LSAdditional::removeSubviews(&cell);
     EXPECT_TRUE(cell.contentView());
+}
+
+}  // namespace
+
+namespace {
+
+// Index titles wider than a letter (the province list's "当前" and "热门") show whole.
+class Indexed : public Rows {
+public:
+    QStringList titles;
+    QStringList sectionIndexTitlesForTableView(TableView *) override { return titles; }
+};
+
+TEST(TableViewIndex, TheIndexIsAsWideAsItsWidestTitle) {
+    const QFontMetricsF metrics(Fonts::boldSystem(12));
+    struct Case {
+        QStringList titles;
+        qreal atLeast;
+    };
+    const Case cases[] = {{{"a", "b", "z"}, 20},
+                          {{"当前", "热门", "a", "b"}, metrics.horizontalAdvance("当前") + 4}};
+    for (const Case &c : cases) {
+        Indexed source;
+        source.counts = QList<int>(c.titles.size(), 3);
+        source.titles = c.titles;
+        QWidget window;
+        window.resize(320, 480);
+        TableView table(TableView::Style::Plain, &window);
+        table.setGeometry(0, 0, 320, 480);
+        table.setDataSource(&source);
+        table.setDelegate(&source);
+        window.show();
+        table.reloadData();
+        auto *bar = table.findChild<QWidget *>("lanqi_sectionIndex");
+        ASSERT_NE(bar, nullptr);
+        EXPECT_GE(bar->width(), c.atLeast) << c.titles.join(',').toStdString();
+        EXPECT_LE(bar->width(), 40);
+        EXPECT_EQ(bar->geometry().right(), 319);
+        table.resize(300, 480);  // it stays on the right edge as the table resizes
+        EXPECT_EQ(bar->geometry().right(), 299);
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "ui/Label.h"
 #include "views/Controls.h"
 #include "views/FormCells.h"
+#include "views/LQLableAndTextFieldCell.h"
 #include "views/Labels.h"
 
 namespace {
@@ -115,6 +116,43 @@ TEST(BorderLines, StyleTwoSpansTheRowWhateverTheWidth) {
     EXPECT_EQ(QColor(image.pixel(150, 43)).red(), 236);
     EXPECT_EQ(QColor(image.pixel(150, 20)), QColor(Qt::white));
     delete cell;
+}
+
+// The framed rows are white inside their card only; at the edges the page shows through.
+TEST(BorderLines, FramedRowsLeaveTheirEdgesToThePage) {
+    auto *framed = createCell<LQDoubleTextTableViewCell>("D", QRectF(0, 0, 320, 44), 1);
+    auto *delivery = new LanQiDoubleTextViewCell(TableViewCell::Style::Default, "X");
+    View::setFrame(delivery, QRectF(0, 0, 320, 44));
+    for (TableViewCell *cell : {static_cast<TableViewCell *>(framed), static_cast<TableViewCell *>(delivery)}) {
+        QImage image(320, 44, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        cell->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        for (int x : {0, 5, 314, 319}) EXPECT_EQ(qAlpha(image.pixel(x, 20)), 0) << x;
+        EXPECT_EQ(QColor(image.pixel(10, 20)).red(), 236);
+        EXPECT_EQ(QColor(image.pixel(40, 40)), QColor(Qt::white));
+    }
+    delete framed;
+    delete delivery;
+}
+
+// In a grouped table the title strip keeps inside the row's rounded outline and its border.
+TEST(BorderLines, TheTitleStripKeepsInsideTheGroupOutline) {
+    LQLableAndTextFieldCell cell;
+    cell.resize(300, 45);
+    cell.setSeparator(QColor(188, 188, 188), false);
+    const struct {
+        TableViewCell::GroupPosition position;
+        bool roundTop;
+    } cases[] = {{TableViewCell::GroupPosition::Top, true}, {TableViewCell::GroupPosition::Middle, false}};
+    for (const auto &c : cases) {
+        cell.setGroupPosition(c.position);
+        QImage image(300, 45, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        cell.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        EXPECT_LT(QColor(image.pixel(0, 22)).red(), 230);  // the border shows over the strip
+        EXPECT_EQ(QColor(image.pixel(40, 22)).red(), 252);  // the strip itself
+        EXPECT_EQ(qAlpha(image.pixel(1, 1)) == 0, c.roundTop);
+    }
 }
 
 TEST(TextCells, DoubleTextFramesFollowTheTableStyle) {
