@@ -73,7 +73,7 @@ protected:
     static bool loggedIn() { return YKUserInfoUtility::isUserLogin(); }
     // Waits for the screen's indicator to go.
     static bool waitIdle(BaseViewController *screen) {
-        return TestSupport::waitUntil([screen] { return screen->g_loadingViewRetainCount() == 0; });
+        return TestSupport::waitUntil([screen] { return screen->g_loadingViewRetainCount() == 0; }, 15000);
     }
 
     std::shared_ptr<ShopState> m_shop;

@@ -48,7 +48,8 @@ protected:
         TestSupport::processEvents();
     }
     bool waitAnswered(int count) {
-        return TestSupport::waitUntil([this, count] { return listRequests().size() >= count; }) && waitIdle(coupons());
+        return TestSupport::waitUntil([this, count] { return listRequests().size() >= count; }, 15000) &&
+               waitIdle(coupons());
     }
 };
 

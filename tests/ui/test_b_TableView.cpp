@@ -154,6 +154,8 @@ TEST_F(TableFixture, AFingerTapSelectsTheRowUnderIt) {
 }
 
 TEST_F(TableFixture, AFingerDragScrollsAndReportsTheDrag) {
+    // A finger held still in time: however busy the machine, the lift throws nothing.
+    TestSupport::useVirtualClock();
     Finger(table).drag(QPoint(100, 400), QPoint(100, 100));
     EXPECT_NEAR(table->contentOffset().y(), 300, 1);
     EXPECT_EQ(rows.events.first(), "willBeginDragging");
