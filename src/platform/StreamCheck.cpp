@@ -79,11 +79,11 @@ bool StreamCheck::variant(int depth) {
     case QMetaType::QByteArray:
         return bytes();
     case QMetaType::QDateTime: {
-        // Julian day, milliseconds of the day, time spec; an offset or a zone name may follow.
+        // Julian day, milliseconds of the day, time kind; an offset or a zone name may follow.
         if (!skip(8 + 4 + 1)) return false;
-        const quint8 spec = quint8(m_bytes.at(m_pos - 1));
-        if (spec == 2) return skip(4);  // Qt::OffsetFromUTC
-        return spec <= 1 ? true : fail();  // local time or UTC; a named zone is not kept
+        const quint8 timeKind = quint8(m_bytes.at(m_pos - 1));
+        if (timeKind == 2) return skip(4);  // Qt::OffsetFromUTC
+        return timeKind <= 1 ? true : fail();  // local time or UTC; a named zone is not kept
     }
     case QMetaType::QStringList: {
         quint32 count = 0;
