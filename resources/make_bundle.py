@@ -462,7 +462,16 @@ def bind_phone_step(active):
     return (320, 44, paint)
 
 
+def section_bar(c, s):
+    """A section's title strip: the shop's pink mark before the title, a light rule under it;
+    the rest stays clear so the list's grey shows through."""
+    w, h = 300 * s, 30 * s
+    c.rect(0, 8 * s, 3 * s, 14 * s, PINK, 1.5 * s)
+    c.rect(0, h - 1 * s, w, 1 * s, (222, 222, 222))
+
+
 ICONS.update({
+    "SectionBar": (300, 30, section_bar),
     "BillSuccessSmall": bill_mark(20, GREEN, True),
     "BillFailedSmall": bill_mark(20, RED, False),
     "BillFailed": bill_mark(80, RED, False),
