@@ -15,6 +15,7 @@
 #include "shell/Go2PageUtility.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/VedUrEroVuzoziva.h"
+#include "ui/Button.h"
 #include "ui/NavigationController.h"
 #include "ui/TextView.h"
 #include "views/SmallViews.h"
@@ -96,13 +97,50 @@ LANQI_GALLERY_ENTRY("orders_my_orders_empty_tab", [](Window &window, const Galle
     list->reloadOrderTableView(0);
 });
 
-LANQI_GALLERY_ENTRY("orders_my_orders_unpaid_tab", [](Window &window, const GalleryContext &context) {
+namespace {
+// The shopper taps a tab of the strip and waits for its orders.
+void openTab(Window &window, const GalleryContext &context, int tab) {
     LanQi_MyOrdersViewController *screen = myOrders(window, context);
     if (!screen) return;
-    screen->marketTopBarView()->reRefreshSelectImageView(1);
-    screen->marketTopBarView()->reRefreshSelectButton(1);
-    screen->changeCatagoryEvent(1);
+    screen->marketTopBarView()->tabButton(tab)->sendActionsForControlEvents(ControlEvent::TouchUpInside);
     settle(context, screen);
+}
+}  // namespace
+
+LANQI_GALLERY_ENTRY("orders_my_orders_unpaid_tab", [](Window &window, const GalleryContext &context) {
+    openTab(window, context, 1);
+});
+
+LANQI_GALLERY_ENTRY("orders_my_orders_paid_tab", [](Window &window, const GalleryContext &context) {
+    openTab(window, context, 2);
+});
+
+LANQI_GALLERY_ENTRY("orders_my_orders_done_tab", [](Window &window, const GalleryContext &context) {
+    openTab(window, context, 3);
+});
+
+LANQI_GALLERY_ENTRY("orders_my_orders_invalid_tab", [](Window &window, const GalleryContext &context) {
+    openTab(window, context, 4);
+});
+
+// The road's start: the user centre's tab with my orders pushed on it, as its row opens it.
+LANQI_GALLERY_ENTRY("orders_from_user_centre", [](Window &window, const GalleryContext &context) {
+    if (!loggedIn(window, context)) return;
+    Go2PageUtility::go2ViewControllerOfOrderList();
+    context.waitUntil([] { return false; }, 1500);
+});
+
+// "立即支付" on the first card: the repay screen with the order's payment data.
+LANQI_GALLERY_ENTRY("orders_pay_again_from_list", [](Window &window, const GalleryContext &context) {
+    LanQi_MyOrdersViewController *screen = myOrders(window, context);
+    if (!screen || !screen->listView(0)) return;
+    TableView *table = screen->listView(0)->orderTableView();
+    const int foot = table->numberOfRowsInSection(0) - 1;
+    auto *cell = qobject_cast<LQOrderFootTableCell *>(table->cellForRowAtIndexPath(IndexPath{0, foot}));
+    if (!cell) return;
+    cell->payAndComfireButton()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    context.waitUntil([screen] { return screen->g_loadingViewRetainCount() == 0; });
+    context.waitUntil([] { return false; }, 800);
 });
 
 LANQI_GALLERY_ENTRY("orders_detail_unpaid_online", [](Window &window, const GalleryContext &context) {

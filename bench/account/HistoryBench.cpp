@@ -1,6 +1,6 @@
 // The browsing history as the product detail feeds it: 200 product views into the store that
 // keeps the last 50, per view, beside a bare SQLite insert and delete of a row of the same
-// shape in the same run.
+// shape in the same run; "time_each" is the time of one view and of one bare insert and delete.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -37,6 +37,8 @@ static void HistoryViews(benchmark::State &state) {
                 QStringLiteral("雪肌坊烟酰胺美白精华 30ml"), "99.00", "199.00", "4.5", "", "deal", "product", "120", "5.0");
     }
     state.SetItemsProcessed(state.iterations() * kViews);
+    state.counters["time_each"] = benchmark::Counter(
+        kViews, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["rows_kept"] = double(LanQiStatusUtility::getAllBrowserData().size());
 }
 BENCHMARK(HistoryViews)->Unit(benchmark::kMicrosecond);
@@ -69,6 +71,8 @@ static void BareSqliteInsertDelete(benchmark::State &state) {
         sqlite3_reset(remove);
     }
     state.SetItemsProcessed(state.iterations());
+    state.counters["time_each"] =
+        benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     sqlite3_finalize(insert);
     sqlite3_finalize(remove);
     sqlite3_close(db);

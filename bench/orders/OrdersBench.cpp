@@ -5,6 +5,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QImage>
 #include <QJsonObject>
 
 #include "api/LQNetworkingImageView.h"
@@ -87,14 +88,24 @@ LQOrderList hundredOrders() {
     return list;
 }
 
-// Steps the table from the top to its end, as a reader's scrolling does.
-void scrollThrough(TableView *table) {
+// Steps the table from the top to its end, as a reader's scrolling does; with a canvas, every
+// step is also painted, as the screen shows it.
+void scrollThrough(TableView *table, QImage *canvas = nullptr) {
     table->setContentOffset(QPointF(0, 0));
     const qreal end = table->maximumContentOffset().y();
-    for (qreal y = 0; y <= end; y += 40) table->setContentOffset(QPointF(0, y));
+    for (qreal y = 0; y <= end; y += 40) {
+        table->setContentOffset(QPointF(0, y));
+        if (canvas) table->render(canvas);
+    }
 }
 
-void BM_ScrollOrderCards(benchmark::State &state) {
+QImage screenCanvas() {
+    QImage canvas(320, 414, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::white);
+    return canvas;
+}
+
+void scrollOrderCards(benchmark::State &state, bool painted) {
     // Scrolling through a list already seen once: its pictures are in the memory cache.
     QImage picture(120, 120, QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::white);
@@ -104,10 +115,15 @@ void BM_ScrollOrderCards(benchmark::State &state) {
     LQUserOderView view(QRectF(0, 0, 320, 414));
     view.setOrderListArray(hundredOrders());
     view.reloadOrderTableView(100);
-    for (auto _ : state) scrollThrough(view.orderTableView());
+    QImage canvas = screenCanvas();
+    for (auto _ : state) scrollThrough(view.orderTableView(), painted ? &canvas : nullptr);
     state.counters["cells"] = double(view.orderTableView()->liveCellCount());
 }
+
+void BM_ScrollOrderCards(benchmark::State &state) { scrollOrderCards(state, false); }
 BENCHMARK(BM_ScrollOrderCards);
+void BM_ScrollOrderCardsPainted(benchmark::State &state) { scrollOrderCards(state, true); }
+BENCHMARK(BM_ScrollOrderCardsPainted);
 
 // The same sections and row heights with a plain text row each (target: the cards at most twice this).
 class PlainRows : public TableViewDataSource, public TableViewDelegate {
@@ -132,16 +148,22 @@ private:
     LQOrderList m_list;
 };
 
-void BM_ScrollPlainRows(benchmark::State &state) {
+void scrollPlainRows(benchmark::State &state, bool painted) {
     TableView table(TableView::Style::Grouped);
     View::setFrame(&table, QRectF(0, 10, 320, 414));
     PlainRows rows(hundredOrders());
     table.setDataSource(&rows);
     table.setDelegate(&rows);
     table.reloadData();
-    for (auto _ : state) scrollThrough(&table);
+    QImage canvas = screenCanvas();
+    for (auto _ : state) scrollThrough(&table, painted ? &canvas : nullptr);
 }
+
+void BM_ScrollPlainRows(benchmark::State &state) { scrollPlainRows(state, false); }
 BENCHMARK(BM_ScrollPlainRows);
+// The same scroll painted (target: the cards at most twice this too).
+void BM_ScrollPlainRowsPainted(benchmark::State &state) { scrollPlainRows(state, true); }
+BENCHMARK(BM_ScrollPlainRowsPainted);
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "account/LQLineLabel.h"
+#include "account/ListPaging.h"
 #include "account/UserCentreSupport.h"
 #include "api/LQNetworkingImageView.h"
 #include "foundation/YKUserDataInfo.h"
@@ -32,18 +33,6 @@ constexpr int kRowsPerPage = 1000000;
 constexpr qreal kRowPitch = 121;  // rows are 120 high; paging counts with 121
 
 int wholeNumber(const QString &text) { return text.toInt(); }
-
-QWidget *noteFooter(const QString &text) {
-    auto *footer = new QWidget;
-    footer->resize(320, 100);
-    auto *label = new Label(text, footer);
-    View::setFrame(label, QRectF(35, 60, 250, 20));
-    label->setFont(Fonts::named(QStringLiteral("Helvetica"), 14));
-    label->setTextColor(Color::rgb(136, 136, 136));
-    label->setTextAlignment(TextAlignment::Center);
-    label->setBackgroundColor(Color::clear());
-    return footer;
-}
 
 }  // namespace
 
@@ -167,19 +156,11 @@ void LQMyLikeListViewController::sendMyLikeListRequest() {
     m_listRequest->startMyLikeListRequestWithCurrPage(m_currentPage, kRowsPerPage);
 }
 
-QWidget *LQMyLikeListViewController::loadingFooter() {
-    // The table deletes a footer it lets go of, so the loading footer is made again then.
-    if (!m_tableFootView) {
-        m_tableFootView = new QWidget;
-        m_tableFootView->resize(320, 44);
-        auto *label = new Label(QStringLiteral("正在加载..."), m_tableFootView);
-        View::setFrame(label, QRectF(120, 12, 100, 20));
-        label->setFont(Fonts::system(15));
-    }
-    return m_tableFootView;
-}
+QWidget *LQMyLikeListViewController::loadingFooter() { return ListPaging::loadingFooter(m_tableFootView); }
 
-QWidget *LQMyLikeListViewController::emptyFooter() const { return noteFooter(QStringLiteral("还没有收藏的商品！")); }
+QWidget *LQMyLikeListViewController::emptyFooter() const {
+    return ListPaging::emptyNote(QStringLiteral("还没有收藏的商品！"));
+}
 
 void LQMyLikeListViewController::requestMyLikeListSuccess(const LQMyLike &data) {
     stopLoading();
@@ -194,7 +175,9 @@ void LQMyLikeListViewController::requestMyLikeListSuccess(const LQMyLike &data) 
     if (m_ifFirstRequest) {
         m_table->reloadData();
         if (m_likes.isEmpty()) m_table->setTableFooterView(emptyFooter());
-    } else if (m_table->contentOffset().y() > m_table->contentSize().height() - m_table->height()) {
+    } else {
+        // A following page shows at once: a reload left for the drag past the table's end
+        // would never come for the last page, as nothing is asked after it.
         m_table->reloadData();
     }
 }
@@ -207,18 +190,13 @@ void LQMyLikeListViewController::onRequestError(const Error &error) {
 }
 
 void LQMyLikeListViewController::scrollViewDidScroll(ScrollView *scrollView) {
-    if (scrollView != m_table || !m_table->isDragging()) return;
-    const qreal y = m_table->contentOffset().y();
-    if (y > m_table->contentSize().height() - m_table->height() && !m_requesting && m_currentPage < m_totalPages)
-        m_table->reloadData();
-    const int row = int(y / kRowPitch);
-    if (row <= m_currentRowIndex) return;
-    m_currentRowIndex = row;
-    if (row % 20 == 2 && row / 20 + 2 <= m_totalPages) {
-        m_currentPage = row / 20 + 2;
-        m_ifFirstRequest = false;
-        sendMyLikeListRequest();
-    }
+    if (scrollView != m_table) return;
+    const int page =
+        ListPaging::pageToAsk(m_table, kRowPitch, m_currentRowIndex, m_currentPage, m_totalPages, m_requesting);
+    if (page == 0) return;
+    m_currentPage = page;
+    m_ifFirstRequest = false;
+    sendMyLikeListRequest();
 }
 
 TableViewCell *LQMyLikeListViewController::cellForRowAtIndexPath(TableView *table, const IndexPath &indexPath) {

@@ -1,5 +1,6 @@
 #include "account/LanQi_CashCouponViewController.h"
 
+#include "account/ListPaging.h"
 #include "account/UserCentreSupport.h"
 #include "platform/Analytics.h"
 #include "platform/Fonts.h"
@@ -13,13 +14,13 @@
 #include "ui/NavigationController.h"
 #include "views/LQHelper.h"
 #include "views/ScreenRequests.h"
+#include "views/TabPager.h"
 
 const QString LanQi_CashCouponCell::kUseNotification = QStringLiteral("kAllCashCouponPushUseNotitfication");
 
 namespace {
 
 const QString kCellIdentifier = QStringLiteral("LanQi_CashCouponCell");
-constexpr int kRowsPerPage = 20;
 
 Label *makeLabel(QWidget *parent, const QRectF &frame, const QFont &font, const QColor &color) {
     auto *label = new Label(parent);
@@ -28,18 +29,6 @@ Label *makeLabel(QWidget *parent, const QRectF &frame, const QFont &font, const 
     label->setTextColor(color);
     label->setTextAlignment(TextAlignment::Left);
     return label;
-}
-
-QWidget *emptyNote() {
-    auto *footer = new QWidget;
-    footer->resize(320, 100);
-    auto *label = new Label(QStringLiteral("您没有现金券！"), footer);
-    View::setFrame(label, QRectF(35, 60, 250, 20));
-    label->setFont(Fonts::named(QStringLiteral("Helvetica"), 14));
-    label->setTextColor(Color::rgb(136, 136, 136));
-    label->setTextAlignment(TextAlignment::Center);
-    label->setBackgroundColor(Color::clear());
-    return footer;
 }
 
 // Status text, date format and which date a tab's rows show.
@@ -103,16 +92,7 @@ LQCashCouponView::LQCashCouponView(const QRectF &frame, QWidget *parent) : QWidg
     m_table->setDelegate(this);
 }
 
-QWidget *LQCashCouponView::tableFootView() {
-    if (!m_tableFootView) {
-        m_tableFootView = new QWidget;
-        m_tableFootView->resize(320, 44);
-        auto *label = new Label(QStringLiteral("正在加载..."), m_tableFootView);
-        View::setFrame(label, QRectF(120, 12, 100, 20));
-        label->setFont(Fonts::system(15));
-    }
-    return m_tableFootView;
-}
+QWidget *LQCashCouponView::tableFootView() { return ListPaging::loadingFooter(m_tableFootView); }
 
 TableViewCell *LQCashCouponView::cellForRowAtIndexPath(TableView *table, const IndexPath &indexPath) {
     auto *cell = qobject_cast<LanQi_CashCouponCell *>(table->dequeueReusableCell(kCellIdentifier));
@@ -145,19 +125,14 @@ void LQCashCouponView::didSelectRowAtIndexPath(TableView *table, const IndexPath
 }
 
 void LQCashCouponView::scrollViewDidScroll(ScrollView *scrollView) {
-    if (scrollView != m_table || !m_table->isDragging()) return;
-    const qreal y = m_table->contentOffset().y();
-    if (y > m_table->contentSize().height() - m_table->height() && !m_requesting &&
-        m_list.currentPage < m_list.totalGoodsPages)
-        m_table->reloadData();
-    const int row = int(y / kRowHeight);
-    if (row <= m_currentRowIndex) return;
-    m_currentRowIndex = row;
-    if (row % 20 == 2 && row / 20 + 2 <= m_list.totalGoodsPages) {
-        m_list.currentPage = row / 20 + 2;
-        m_ifFirstRequest = false;
-        if (LQCashCouponViewDelegate *delegate = m_delegate.get()) delegate->requestCouponListAction(m_list.currentPage);
-    }
+    if (scrollView != m_table) return;
+    const int page =
+        ListPaging::pageToAsk(m_table, kRowHeight, m_currentRowIndex, m_list.currentPage, m_list.totalGoodsPages,
+                              m_requesting);
+    if (page == 0) return;
+    m_list.currentPage = page;
+    m_ifFirstRequest = false;
+    if (LQCashCouponViewDelegate *delegate = m_delegate.get()) delegate->requestCouponListAction(m_list.currentPage);
 }
 
 // ---- LanQi_CashCouponViewController
@@ -192,7 +167,6 @@ void LanQi_CashCouponViewController::viewDidLoad() {
     navigationItem()->setHidesBackButton(true);
     navigationItem()->setLeftBarView(UIBarButtonItem_Additionals::backbarButtonItemWithTarget(
         this, [this] { backsNextControllerEvent(); }));
-    m_scrollStartStopType = false;
     m_cashStatus = 0;
     m_list = CashCouponList{};
     m_list.currentPage = 1;
@@ -201,23 +175,9 @@ void LanQi_CashCouponViewController::viewDidLoad() {
     m_marketTopBarView->setObjectName(QStringLiteral("marketTopBarView"));
     m_marketTopBarView->setPageItemsNumber(4);
     m_marketTopBarView->setDelegate(this);
-
-    const qreal height = VedUrEroVuzoziva::screenHeight() - 154;
-    m_contentScrollView = new LQUIScrollView(QRectF(0, 42, 320, height), this);
-    m_contentScrollView->setObjectName(QStringLiteral("contentScrollView"));
-    m_contentScrollView->setDelegate(this);
-    m_contentScrollView->setDataSource(this);
-    m_contentScrollView->setPagingEnabled(true);
-    m_contentScrollView->setScrollPageType(1);
-    m_contentScrollView->setAlwaysBounceVertical(false);
-    m_contentScrollView->setAlwaysBounceHorizontal(true);
-    m_contentScrollView->setShowsHorizontalScrollIndicator(false);
-
     m_marketTopBarView->setViewDate(tabTitles());
-    m_contentScrollView->setPageNumber(m_pageNumber);
-    m_contentScrollView->setCurrentPageIndex(0);
-    m_contentScrollView->setScrollViewAttribute();
-    m_contentScrollView->reloadData();
+    m_contentScrollView = TabPager::makePager(QRectF(0, 42, 320, VedUrEroVuzoziva::screenHeight() - 154), this, this,
+                                              this, m_pageNumber);
 
     sendCouponListAction();
     NotificationCenter::defaultCenter().addObserver(this, LanQi_CashCouponCell::kUseNotification,
@@ -264,7 +224,7 @@ void LanQi_CashCouponViewController::sendCouponListAction() {
     if (LQCashCouponView *page = pageView(m_currentPageIndex)) page->setRequeseType(true);
     m_couponListAction->startCouponListActionWithStatus(statusValues().value(m_cashStatus),
                                                         QString::number(m_list.currentPage),
-                                                        QString::number(kRowsPerPage));
+                                                        QString::number(ListPaging::kRowsPerPage));
 }
 
 void LanQi_CashCouponViewController::cancelCouponListAction() {
@@ -295,7 +255,8 @@ void LanQi_CashCouponViewController::onCouponListActionSuccessWithData(const LQ_
     page->setCashCouponListArray(m_list);
     if (first) {
         table->reloadData();
-        table->setTableFooterView(m_list.coupons.isEmpty() ? emptyNote() : nullptr);
+        const bool none = m_list.coupons.isEmpty();
+        table->setTableFooterView(none ? ListPaging::emptyNote(QStringLiteral("您没有现金券！")) : nullptr);
     } else {
         // A following page shows at once: waiting for the next reload at the table's end
         // would hide the last page for good, since no reload comes after it.
@@ -348,9 +309,7 @@ void LanQi_CashCouponViewController::changeCatagoryEvent(int index) {
 }
 
 void LanQi_CashCouponViewController::scrollViewWillBeginDragging(ScrollView *scroller) {
-    if (scroller != m_contentScrollView || m_scrollStartStopType) return;
-    m_startPageNumber = m_currentPageIndex;
-    m_scrollStartStopType = true;
+    if (scroller == m_contentScrollView) m_swipe.begin(m_currentPageIndex);
 }
 
 void LanQi_CashCouponViewController::scrollViewDidEndDragging(ScrollView *scroller, bool willDecelerate) {
@@ -360,25 +319,14 @@ void LanQi_CashCouponViewController::scrollViewDidEndDragging(ScrollView *scroll
 
 void LanQi_CashCouponViewController::scrollViewDidEndDecelerating(ScrollView *scroller) {
     if (scroller != m_contentScrollView) return;
-    m_scrollStartStopType = false;
-    if (m_currentPageIndex != m_startPageNumber) reloadCashCouponView(m_currentPageIndex);
+    const int tab = m_swipe.ended(m_currentPageIndex);
+    if (tab >= 0) reloadCashCouponView(tab);
 }
 
 void LanQi_CashCouponViewController::scrollViewDidScroll(ScrollView *scroller) {
-    if (scroller != m_contentScrollView) return;
-    const qreal width = m_contentScrollView->width();
-    if (width <= 0) return;
-    const int index = int((m_contentScrollView->contentOffset().x() + width / 2) / width);
-    if (index == m_currentPageIndex || index < 0 || index >= m_pageNumber) return;
-    if (index > m_currentPageIndex)
-        m_contentScrollView->MoverScrollView(2, index == 1, index);
-    else
-        m_contentScrollView->MoverScrollView(1, m_pageNumber == index + 2, index);
-    m_currentPageIndex = index;
-    if (m_contentScrollView->isDragging() || m_scrollStartStopType) {
-        m_marketTopBarView->reRefreshSelectImageView(index);
-        m_marketTopBarView->reRefreshSelectButton(index);
-    }
+    if (scroller == m_contentScrollView)
+        TabPager::followScroll(m_contentScrollView, m_marketTopBarView, m_currentPageIndex, m_pageNumber,
+                               m_swipe.running);
 }
 
 void LanQi_CashCouponViewController::pushCashCouponUseView(const QVariant &index) {

@@ -10,6 +10,7 @@
 #include "ui/TableView.h"
 #include "views/LQMarketTopBarView.h"
 #include "views/PagingViews.h"
+#include "views/TabPager.h"
 
 class ImageView;
 class LQCashCouponView;
@@ -145,8 +146,7 @@ private:
 
     int m_cashStatus = 0;
     int m_currentPageIndex = 0;
-    int m_startPageNumber = 0;
-    bool m_scrollStartStopType = false;
+    TabPager::Swipe m_swipe;
     int m_pageNumber = 4;
     CashCouponList m_list;
     QPointer<LQMarketTopBarView> m_marketTopBarView;

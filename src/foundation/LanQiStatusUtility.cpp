@@ -223,13 +223,8 @@ void LanQiStatusUtility::save2BrowserDataWithProductId(
     const QString &rating, const QString & /*time: the moment of saving is stored instead*/,
     const QString &pageSource, const QString &categoryType, const QString &buyNumber,
     const QString &goodsDiscount) {
-    if (auto existing = YK_BaseData::findFirstByCriteria<LQ_BrowserData>("mproductid", productId))
-        existing->deleteObject();
-
-    const auto rows = getAllBrowserData();
-    for (qsizetype i = 0; i < rows.size() - (MaxBrowserData - 1); ++i)
-        rows.at(i)->deleteObject();
-
+    // Every view of a product detail lands here: the old row of the product and the rows past
+    // the limit go and the new row is added in one step, without reading the history back.
     LQ_BrowserData row;
     row.setMproductid(productId);
     row.setMhashid(hashId);
@@ -243,7 +238,7 @@ void LanQiStatusUtility::save2BrowserDataWithProductId(
     row.setBuyNumber(buyNumber);
     row.setGoodsDiscount(goodsDiscount);
     row.setMtime(DateFormat::format(DateFormat::now(), QStringLiteral("yyyy.M.d HH:mm")));
-    row.save();
+    row.saveAsNewest(QStringLiteral("mproductid"), MaxBrowserData);
 }
 
 QList<std::shared_ptr<LQ_BrowserData>> LanQiStatusUtility::getAllBrowserData() {

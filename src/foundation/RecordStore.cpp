@@ -467,6 +467,63 @@ bool RecordStore::remove(const RecordClassInfo &info, qint64 pk) {
     return sqlite3_step(statement.get()) == SQLITE_DONE && removeCollections(info, pk);
 }
 
+qint64 RecordStore::insertAsNewest(const RecordClassInfo &info, const QVariantMap &values, const QString &column,
+                                   int keep) {
+    QMutexLocker locker(&m_mutex);
+    const RecordClassInfo::Column *criterion = info.columnNamed(column);
+    if (keep < 1 || info.columns.isEmpty() || !criterion || !ensureOpen() || !ensureTable(info))
+        return 0;
+    const QString table = quoted(info.table);
+    QStringList names;
+    QStringList marks;
+    for (const auto &c : info.columns) {
+        names.append(quoted(c.name));
+        marks.append(QStringLiteral("?"));
+    }
+    if (!exec("BEGIN IMMEDIATE"))
+        return 0;
+    auto rollback = [this] {
+        exec("ROLLBACK");
+        return qint64(0);
+    };
+    Statement same(m_db, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, quoted(criterion->name)));
+    if (!same)
+        return rollback();
+    same.bind(1, criterion->kind, values.value(QString::fromLatin1(criterion->property)));
+    if (sqlite3_step(same.get()) != SQLITE_DONE)
+        return rollback();
+    // Room for the new row: everything older than the newest keep - 1 goes.
+    Statement oldest(m_db, QStringLiteral("DELETE FROM %1 WHERE pk IN (SELECT pk FROM %1 ORDER BY pk DESC "
+                                          "LIMIT -1 OFFSET ?)")
+                               .arg(table));
+    if (!oldest)
+        return rollback();
+    sqlite3_bind_int64(oldest.get(), 1, keep - 1);
+    if (sqlite3_step(oldest.get()) != SQLITE_DONE)
+        return rollback();
+    for (const auto &collection : info.collections) {
+        Statement orphans(m_db, QStringLiteral("DELETE FROM %1 WHERE parent_pk NOT IN (SELECT pk FROM %2)")
+                                    .arg(quoted(collection.sideTable), table));
+        if (!orphans || sqlite3_step(orphans.get()) != SQLITE_DONE)
+            return rollback();
+    }
+    Statement insert(m_db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                               .arg(table, names.join(", "), marks.join(", ")));
+    if (!insert)
+        return rollback();
+    int index = 1;
+    for (const auto &c : info.columns)
+        insert.bind(index++, c.kind, values.value(QString::fromLatin1(c.property)));
+    if (sqlite3_step(insert.get()) != SQLITE_DONE) {
+        qCWarning(lcRecords) << "save failed:" << sqlite3_errmsg(m_db);
+        return rollback();
+    }
+    const qint64 saved = sqlite3_last_insert_rowid(m_db);
+    if (!saveCollections(info, saved, values) || !exec("COMMIT"))
+        return rollback();
+    return saved;
+}
+
 bool RecordStore::exists(const RecordClassInfo &info, qint64 pk) {
     QMutexLocker locker(&m_mutex);
     if (pk <= 0 || !ensureOpen() || !ensureTable(info))

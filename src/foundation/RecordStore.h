@@ -51,6 +51,11 @@ public:
     // Inserts (pk 0) or updates the row; answers the row's pk, 0 on failure.
     qint64 save(const RecordClassInfo &info, qint64 pk, const QVariantMap &values);
     bool remove(const RecordClassInfo &info, qint64 pk);
+    // A bounded history in one transaction: inserts the values as the newest row in place of
+    // the rows whose column holds the same value, and drops the oldest rows so that at most
+    // keep remain. Reads nothing back. Answers the new pk, 0 on failure (nothing changed).
+    qint64 insertAsNewest(const RecordClassInfo &info, const QVariantMap &values, const QString &column,
+                          int keep);
     bool exists(const RecordClassInfo &info, qint64 pk);
     // Rows in storage order; with a criterion, only those whose column equals value.
     QList<Row> select(const RecordClassInfo &info, const QString &column = {},

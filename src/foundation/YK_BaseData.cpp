@@ -47,6 +47,15 @@ bool YK_BaseData::save() {
     return true;
 }
 
+bool YK_BaseData::saveAsNewest(const QString &column, int keep) {
+    QMutexLocker locker(&m_saveMutex);
+    const qint64 pk = RecordStore::shared().insertAsNewest(classInfo(), snapshot(), column, keep);
+    if (pk <= 0)
+        return false;
+    m_pk.store(pk);
+    return true;
+}
+
 bool YK_BaseData::existsInDB() const {
     return RecordStore::shared().exists(classInfo(), m_pk.load());
 }

@@ -33,6 +33,9 @@ public:
     // time, each from a consistent copy of its fields. Answers false when the store failed.
     virtual bool save();
     bool existsInDB() const;
+    // Stores the record as a new, newest row in place of the rows sharing its value of
+    // column, keeping at most keep rows of its class. Answers false when the store failed.
+    bool saveAsNewest(const QString &column, int keep);
     // Removes the row; the record stays in memory, unsaved.
     bool deleteObject();
 

@@ -4,6 +4,7 @@
 
 #include "api/LQNetworkingImageView.h"
 #include "foundation/YKStringHelper.h"
+#include "orders/OrderCard.h"
 #include "orders/OrderStatus.h"
 #include "platform/Fonts.h"
 #include "platform/NotificationCenter.h"
@@ -23,30 +24,7 @@ const QString kFootIdentifier = QStringLiteral("FootCellIdentifier");
 constexpr qreal kHeadHeight = 29;
 constexpr qreal kLineHeight = 81;
 constexpr qreal kFootHeight = 42;
-
-Label *makeLabel(QWidget *parent, const QRectF &frame, const QFont &font, const QColor &color,
-                 TextAlignment alignment, const QColor &background = Color::whiteColor()) {
-    auto *label = new Label(parent);
-    View::setFrame(label, frame);
-    label->setFont(font);
-    label->setTextColor(color);
-    label->setTextAlignment(alignment);
-    label->setBackgroundColor(background);
-    label->show();
-    return label;
-}
-
-// The order cells sit on the table's clear background as one white card.
-void prepareCardCell(TableViewCell *cell) {
-    cell->setBackgroundView(new QWidget);
-    cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
-    cell->setBackgroundColor(Color::clear());
-}
-
-void paintCard(QWidget *cell) {
-    QPainter painter(cell);
-    painter.fillRect(QRectF(10, 0, 300, cell->height()), Color::whiteColor());
-}
+const QColor kBadgeGreen(108, 177, 86);
 
 Button *smallButton(QWidget *parent, const QString &image) {
     auto *button = new Button(Button::Type::Custom, parent);
@@ -57,50 +35,67 @@ Button *smallButton(QWidget *parent, const QString &image) {
     return button;
 }
 
+// The badge is as wide as its text: the dozen status texts are measured once each.
+qreal badgeTextWidth(const QString &text, const QFont &font) {
+    static QHash<QString, qreal> widths;
+    auto it = widths.constFind(text);
+    if (it != widths.constEnd()) return *it;
+    const qreal width = TextMeasure::sizeWithFont(text, font, QSizeF(10000, 30)).width();
+    if (widths.size() > 64) widths.clear();
+    widths.insert(text, width);
+    return width;
+}
+
 }  // namespace
 
 // ---- Head
 
 LQOrderHeadTableCell::LQOrderHeadTableCell(const QString &reuseIdentifier, QWidget *parent)
     : TableViewCell(Style::Value1, reuseIdentifier, parent) {
-    prepareCardCell(this);
-    m_titleLabelView = makeLabel(this, QRectF(10, 0, 60, 30), Fonts::system(14), Color::whiteColor(),
-                                 TextAlignment::Center, Color::rgb(108, 177, 86));
-    m_orderIdAndTimelLabel = makeLabel(this, QRectF(80, 1, 215, 28), Fonts::system(12), Color::black(),
-                                       TextAlignment::Center);
+    prepareOrderCardCell(this);
+    m_card = new OrderCardLayer(this);
+    m_card->setBottomLine(Color::rgb(237, 237, 237));
+    m_titleLabelView = makeOrderLabel(m_card, QRectF(10, 0, 60, 30), Fonts::system(14), Color::whiteColor(),
+                                      TextAlignment::Center, Color::clear());
+    m_card->setBadge(View::frame(m_titleLabelView), kBadgeGreen);
+    m_orderIdAndTimelLabel = makeOrderLabel(m_card, QRectF(80, 1, 215, 28), Fonts::system(12), Color::black(),
+                                            TextAlignment::Center, Color::whiteColor());
 }
 
 void LQOrderHeadTableCell::setLabelContent(const QString &text) {
     m_titleLabelView->setText(text);
-    const qreal width = TextMeasure::sizeWithFont(text, m_titleLabelView->font(), QSizeF(10000, 30)).width();
-    View::setFrame(m_titleLabelView, QRectF(10, 0, width + 13, 30));
+    const QRectF frame(10, 0, badgeTextWidth(text, m_titleLabelView->font()) + 13, 30);
+    if (View::frame(m_titleLabelView) != frame) View::setFrame(m_titleLabelView, frame);
+    m_card->setBadge(frame, m_card->badgeColor());
 }
 
-void LQOrderHeadTableCell::paintEvent(QPaintEvent *event) {
-    TableViewCell::paintEvent(event);
-    paintCard(this);
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Color::rgb(237, 237, 237), 1));
-    painter.drawLine(QPointF(10.5, height() - 0.5), QPointF(310.5, height() - 0.5));
+QColor LQOrderHeadTableCell::badgeColor() const { return m_card->badgeColor(); }
+
+void LQOrderHeadTableCell::setBadgeColor(const QColor &color) {
+    m_card->setBadge(View::frame(m_titleLabelView), color);
 }
+
+// The card layer paints the row; the table's group outline has no place on a card.
+void LQOrderHeadTableCell::paintEvent(QPaintEvent *) {}
 
 // ---- Product line
 
 LQOrderTableCell::LQOrderTableCell(const QString &reuseIdentifier, QWidget *parent)
     : TableViewCell(Style::Value1, reuseIdentifier, parent) {
-    prepareCardCell(this);
-    m_goodsImageView = new ImageView(this);
+    prepareOrderCardCell(this);
+    m_card = new OrderCardLayer(this);
+    m_goodsImageView = new ImageView(m_card);
     View::setFrame(m_goodsImageView, QRectF(20, 10, 60, 60));
     m_goodsImageView->show();
-    m_titleLabel = makeLabel(this, QRectF(90, 20, 200, 15), Fonts::system(14), Color::black(), TextAlignment::Left);
-    m_priceLabel = makeLabel(this, QRectF(90, 43, 200, 15), Fonts::system(14), Color::black(), TextAlignment::Left);
+    m_titleLabel = makeOrderLabel(m_card, QRectF(90, 20, 200, 15), Fonts::system(14), Color::black(),
+                                  TextAlignment::Left, Color::whiteColor());
+    m_priceLabel = makeOrderLabel(m_card, QRectF(90, 43, 200, 15), Fonts::system(14), Color::black(),
+                                  TextAlignment::Left, Color::whiteColor());
 }
 
-void LQOrderTableCell::setIfHaveBound(bool on) {
-    m_ifHaveBound = on;
-    update();
-}
+bool LQOrderTableCell::ifHaveBound() const { return m_card->isFramed(); }
+
+void LQOrderTableCell::setIfHaveBound(bool on) { m_card->setFramed(on); }
 
 void LQOrderTableCell::prepareForReuse() {
     TableViewCell::prepareForReuse();
@@ -111,46 +106,43 @@ void LQOrderTableCell::prepareForReuse() {
 QString LQOrderTableCell::priceLine(const LQ_OrderItemProductData &line, bool withShade) {
     const QString price = line.deal_price();
     const QString quantity = line.quantity();
-    if (!withShade || line.attribute_selections().isEmpty())
-        return QStringLiteral("%1元 * %2").arg(price, quantity);
-    return QStringLiteral("%1元 * %2 色号 %3").arg(price, quantity, line.attribute_selections());
+    if (!withShade) return QStringLiteral("%1元 * %2").arg(price, quantity);
+    const QString shade = line.attribute_selections();
+    if (shade.isEmpty()) return QStringLiteral("%1元 * %2").arg(price, quantity);
+    return QStringLiteral("%1元 * %2 色号 %3").arg(price, quantity, shade);
 }
 
-void LQOrderTableCell::fill(const LQ_OrderItemProductData &line, bool withShade) {
+LQOrderCardTexts::Line LQOrderTableCell::texts(const LQ_OrderItemProductData &line, bool withShade) {
+    return {line.deal_short_name(), priceLine(line, withShade), LQNetworking::imageRequest(line.dealImageUrl())};
+}
+
+void LQOrderTableCell::fill(const LQ_OrderItemProductData &line, bool withShade) { fill(texts(line, withShade)); }
+
+void LQOrderTableCell::fill(const LQOrderCardTexts::Line &line) {
     textLabel()->setText(QString());
     if (Label *detail = detailTextLabel()) detail->setText(QString());
-    m_titleLabel->setText(QString());
-    m_priceLabel->setText(QString());
     m_goodsImageView->setImage(QPixmap());
-    LQNetworking::setImageWithURLString(m_goodsImageView, line.dealImageUrl(), LQImageAnimation::fade(0.6));
-    m_titleLabel->setText(line.deal_short_name());
-    m_priceLabel->setText(priceLine(line, withShade));
+    LQNetworking::setImageWithURLRequest(m_goodsImageView, line.picture, QImage(), LQImageAnimation::fade(0.6), {},
+                                         {});
+    m_titleLabel->setText(line.title);
+    m_priceLabel->setText(line.price);
 }
 
-void LQOrderTableCell::paintEvent(QPaintEvent *event) {
-    TableViewCell::paintEvent(event);
-    paintCard(this);
-    if (!m_ifHaveBound) return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Color::rgb(239, 239, 239), 1));
-    const qreal bottom = height() - 0.5;
-    painter.drawPolyline(QPolygonF({QPointF(10.5, 0), QPointF(10.5, bottom), QPointF(309.5, bottom),
-                                    QPointF(309.5, 0)}));
-}
+void LQOrderTableCell::paintEvent(QPaintEvent *) {}
 
 // ---- Foot
 
 LQOrderFootTableCell::LQOrderFootTableCell(const QString &reuseIdentifier, QWidget *parent)
     : TableViewCell(Style::Value1, reuseIdentifier, parent) {
-    prepareCardCell(this);
-    m_totalPriceLabel = makeLabel(this, QRectF(25, 14, 200, 15), Fonts::system(14), Color::black(),
-                                  TextAlignment::Left, Color::clear());
-    m_logisticsButton = smallButton(this, QStringLiteral("ButtonGreySmall"));
+    prepareOrderCardCell(this);
+    m_card = new OrderCardLayer(this);
+    m_totalPriceLabel = makeOrderLabel(m_card, QRectF(25, 14, 200, 15), Fonts::system(14), Color::black(),
+                                       TextAlignment::Left, Color::clear());
+    m_logisticsButton = smallButton(m_card, QStringLiteral("ButtonGreySmall"));
     m_logisticsButton->setObjectName(QStringLiteral("logisticsButton"));
     m_logisticsButton->setTitle(QStringLiteral("查看物流"));
     m_logisticsButton->setTitleColor(Color::rgb(241, 11, 88));
-    m_payAndComfireButton = smallButton(this, QStringLiteral("ButtonRedSmall"));
+    m_payAndComfireButton = smallButton(m_card, QStringLiteral("ButtonRedSmall"));
     m_payAndComfireButton->setObjectName(QStringLiteral("payAndComfireButton"));
     m_payAndComfireButton->setTitleColor(Color::whiteColor());
     m_logisticsButton->addTarget(this, ControlEvent::TouchUpInside,
@@ -158,7 +150,7 @@ LQOrderFootTableCell::LQOrderFootTableCell(const QString &reuseIdentifier, QWidg
     m_payAndComfireButton->addTarget(this, ControlEvent::TouchUpInside,
                                      [this](Control *, const TouchEvent &) { payAndComfireButtonEvent(); });
     // The curve closes the card just below the row.
-    m_footImageView = new ImageView(Bundle::imageNamed(QStringLiteral("Mydealcurve")), this);
+    m_footImageView = new ImageView(Bundle::imageNamed(QStringLiteral("Mydealcurve")), m_card);
     View::setFrame(m_footImageView, QRectF(10, 42, 300, 6));
     m_footImageView->show();
 }
@@ -210,10 +202,7 @@ void LQOrderFootTableCell::payAndComfireButtonEvent() {
         post(QStringLiteral("kAllOrderPushComfireNotitfication"));
 }
 
-void LQOrderFootTableCell::paintEvent(QPaintEvent *event) {
-    TableViewCell::paintEvent(event);
-    paintCard(this);
-}
+void LQOrderFootTableCell::paintEvent(QPaintEvent *) {}
 
 // ---- List view
 
@@ -231,7 +220,24 @@ LQUserOderView::LQUserOderView(const QRectF &frame, QWidget *parent) : QWidget(p
     m_orderTableView->show();
 }
 
-void LQUserOderView::setOrderListArray(const LQOrderList &list) { m_ordersArray = list; }
+void LQUserOderView::setOrderListArray(const LQOrderList &list) {
+    m_ordersArray = list;
+    // The cards' texts are read once per answer, not again for every row shown.
+    m_cards.clear();
+    m_cards.reserve(list.orders.size());
+    for (const LQ_OrderItemData &order : list.orders) {
+        LQOrderCardTexts card;
+        // Every row writes its badge and label from its own order, so a reused row never shows another's.
+        card.look = OrderStatus::judge(order);
+        const QString created = order.creation_time();
+        if (!created.isEmpty())
+            card.orderLabel = QStringLiteral("订单号:%1  %2").arg(order.order_id(), createdText(created));
+        card.total = QStringLiteral("合计: %1").arg(order.total_price());
+        for (const LQ_OrderItemProductData &line : order.item_details())
+            card.lines.append(LQOrderTableCell::texts(line, true));
+        m_cards.append(card);
+    }
+}
 
 void LQUserOderView::reloadKeepingOffset() {
     const QPointF offset = m_orderTableView->contentOffset();
@@ -249,7 +255,7 @@ QWidget *LQUserOderView::createTableViewFoot() {
     auto *foot = new QWidget;
     foot->setObjectName(QStringLiteral("emptyOrdersFoot"));
     View::setFrame(foot, QRectF(0, 0, 320, 100));
-    makeLabel(foot, QRectF(35, 60, 250, 20), Fonts::named(QStringLiteral("Helvetica"), 14), Color::rgb(136, 136, 136),
+    makeOrderLabel(foot, QRectF(35, 60, 250, 20), Fonts::named(QStringLiteral("Helvetica"), 14), Color::rgb(136, 136, 136),
               TextAlignment::Center, Color::clear())
         ->setText(QStringLiteral("您还没有订单~"));
     return foot;
@@ -260,7 +266,7 @@ void LQUserOderView::createTableLoadingFootView() {
         m_tableFootView = new QWidget;
         m_tableFootView->setObjectName(QStringLiteral("loadingFoot"));
         View::setFrame(m_tableFootView, QRectF(0, 0, 320, 44));
-        makeLabel(m_tableFootView, QRectF(120, 12, 100, 20), Fonts::system(15), Color::black(), TextAlignment::Left,
+        makeOrderLabel(m_tableFootView, QRectF(120, 12, 100, 20), Fonts::system(15), Color::black(), TextAlignment::Left,
                   Color::clear())
             ->setText(QStringLiteral("正在加载..."));
     }
@@ -281,26 +287,21 @@ QString LQUserOderView::createdText(const QString &created) {
 int LQUserOderView::numberOfSectionsInTableView(TableView *) { return int(m_ordersArray.orders.size()); }
 
 int LQUserOderView::numberOfRowsInSection(TableView *, int section) {
-    if (section < 0 || section >= m_ordersArray.orders.size()) return 0;
-    return int(m_ordersArray.orders.at(section).item_details().size()) + 2;
+    if (section < 0 || section >= m_cards.size()) return 0;
+    return int(m_cards.at(section).lines.size()) + 2;
 }
 
 TableViewCell *LQUserOderView::cellForRowAtIndexPath(TableView *table, const IndexPath &indexPath) {
-    const LQ_OrderItemData &order = m_ordersArray.orders.at(indexPath.section);
-    const QList<LQ_OrderItemProductData> lines = order.item_details();
+    const LQOrderCardTexts &card = m_cards.at(indexPath.section);
     if (indexPath.row == 0) {
         auto *cell = qobject_cast<LQOrderHeadTableCell *>(table->dequeueReusableCell(kHeadIdentifier));
         if (!cell) cell = new LQOrderHeadTableCell(kHeadIdentifier);
-        // Every row writes its own texts, so a reused row never shows another order's.
-        const OrderStatus::Look look = OrderStatus::judge(order);
-        cell->setLabelContent(look.text);
-        if (View::backgroundColor(cell->titleLabelView()) != look.color) cell->titleLabelView()->setBackgroundColor(look.color);
-        const QString created = order.creation_time();
-        cell->orderIdAndTimelLabel()->setText(
-            created.isEmpty() ? QString() : QStringLiteral("订单号:%1  %2").arg(order.order_id(), createdText(created)));
+        cell->setBadgeColor(card.look.color);
+        cell->setLabelContent(card.look.text);
+        cell->orderIdAndTimelLabel()->setText(card.orderLabel);
         return cell;
     }
-    if (indexPath.row <= lines.size()) {
+    if (indexPath.row <= card.lines.size()) {
         auto *cell = qobject_cast<LQOrderTableCell *>(table->dequeueReusableCell(kLineIdentifier));
         if (!cell) {
             cell = new LQOrderTableCell(kLineIdentifier);
@@ -311,15 +312,15 @@ TableViewCell *LQUserOderView::cellForRowAtIndexPath(TableView *table, const Ind
                 detail->setTextColor(Color::rgb(192, 192, 192));
             }
         }
-        cell->fill(lines.at(indexPath.row - 1), true);
+        cell->fill(card.lines.at(indexPath.row - 1));
         return cell;
     }
     auto *cell = qobject_cast<LQOrderFootTableCell *>(table->dequeueReusableCell(kFootIdentifier));
     if (!cell) cell = new LQOrderFootTableCell(kFootIdentifier);
     cell->setPoster(this);
     View::setTag(cell, indexPath.section);
-    cell->totalPriceLabel()->setText(QStringLiteral("合计: %1").arg(order.total_price()));
-    cell->setOrderStatus(order);
+    cell->totalPriceLabel()->setText(card.total);
+    cell->setOrderStatus(m_ordersArray.orders.at(indexPath.section));
     return cell;
 }
 

@@ -6,19 +6,36 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "api/LQURLTypes.h"
 #include "models/LQ_OrderItemData.h"
+#include "orders/OrderStatus.h"
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
 
 class Button;
 class ImageView;
 class Label;
+class OrderCardLayer;
 
 // The orders of one tab with the paging state of their list.
 struct LQOrderList {
     QList<LQ_OrderItemData> orders;
     int currentPage = 1;
     int totalGoodsPages = 0;
+};
+
+// What the rows of one order card show, worked out once per answer rather than for every row
+// that scrolls into view.
+struct LQOrderCardTexts {
+    struct Line {
+        QString title;
+        QString price;
+        LQURLRequest picture;
+    };
+    OrderStatus::Look look;
+    QString orderLabel;  // empty when the order has no creation time
+    QString total;
+    QList<Line> lines;
 };
 
 // The head of an order card: the status badge, the order number and the time.
@@ -30,11 +47,15 @@ public:
     Label *orderIdAndTimelLabel() const { return m_orderIdAndTimelLabel; }
     // The badge text; the badge is as wide as the text plus 13 points.
     void setLabelContent(const QString &text);
+    // The badge's colour, painted under its text.
+    QColor badgeColor() const;
+    void setBadgeColor(const QColor &color);
 
 protected:
     void paintEvent(QPaintEvent *) override;
 
 private:
+    OrderCardLayer *m_card;
     Label *m_titleLabelView;
     Label *m_orderIdAndTimelLabel;
 };
@@ -47,21 +68,23 @@ public:
     ImageView *goodsImageView() const { return m_goodsImageView; }
     Label *titleLabel() const { return m_titleLabel; }
     Label *priceLabel() const { return m_priceLabel; }
-    bool ifHaveBound() const { return m_ifHaveBound; }
+    bool ifHaveBound() const;
     void setIfHaveBound(bool on);
     void prepareForReuse() override;
     // "12.5元 * 2", with " 色号 01" when a shade was chosen.
     static QString priceLine(const LQ_OrderItemProductData &line, bool withShade);
+    static LQOrderCardTexts::Line texts(const LQ_OrderItemProductData &line, bool withShade);
     void fill(const LQ_OrderItemProductData &line, bool withShade);
+    void fill(const LQOrderCardTexts::Line &line);
 
 protected:
     void paintEvent(QPaintEvent *) override;
 
 private:
+    OrderCardLayer *m_card;
     ImageView *m_goodsImageView;
     Label *m_titleLabel;
     Label *m_priceLabel;
-    bool m_ifHaveBound = false;
 };
 
 // The foot of an order card: the total and the buttons the order's state allows.
@@ -90,6 +113,7 @@ private:
     void payAndComfireButtonEvent();
     void post(const QString &name);
 
+    OrderCardLayer *m_card;
     Label *m_totalPriceLabel;
     Button *m_logisticsButton;
     Button *m_payAndComfireButton;
@@ -147,6 +171,7 @@ private:
     QString createdText(const QString &created);
 
     TableView *m_orderTableView;
+    QList<LQOrderCardTexts> m_cards;  // of each order in m_ordersArray
     QHash<QString, QString> m_createdTexts;
     QPointer<QWidget> m_tableFootView;
     LQOrderList m_ordersArray;

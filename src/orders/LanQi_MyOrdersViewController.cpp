@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 
+#include "orders/OrderRoads.h"
 #include "orders/OrderStatus.h"
 #include "platform/Analytics.h"
 #include "platform/NotificationCenter.h"
@@ -9,12 +10,11 @@
 #include "shell/CartBadge.h"
 #include "shell/DuzIvUduvAdivizerev.h"
 #include "shell/Go2PageUtility.h"
-#include "shell/ScreenRegistry.h"
 #include "shell/VedUrEroVuzoziva.h"
 #include "ui/ImageExtensions.h"
-#include "ui/NavigationController.h"
 #include "views/LQHelper.h"
 #include "views/ScreenRequests.h"
+#include "views/TabPager.h"
 
 namespace {
 const QString kPageName = QStringLiteral("我的订单");
@@ -175,9 +175,7 @@ void LanQi_MyOrdersViewController::onOrderListActionSuccessWithData(const LQ_Ord
 
 void LanQi_MyOrdersViewController::onPayShowActionSuccessWithData(const LQ_PaymentData &data) {
     stopLoading();
-    ViewController *repay = ScreenRegistry::make(QStringLiteral("LanqiOrderRepayViewController"),
-                                                 {{QStringLiteral("paymentData"), data.m_Dictionary()}});
-    if (NavigationController *nav = navigationController(); nav && repay) nav->pushViewController(repay, true);
+    OrderRoads::pushRepay(this, data);
 }
 
 void LanQi_MyOrdersViewController::onRequestError(const Error &error) {
@@ -210,20 +208,9 @@ void LanQi_MyOrdersViewController::scrollViewWillBeginDragging(ScrollView *) {
 }
 
 void LanQi_MyOrdersViewController::scrollViewDidScroll(ScrollView *scrollView) {
-    const qreal width = scrollView->width();
-    if (width <= 0) return;
-    const int page = int((scrollView->contentOffset().x() + width / 2) / width);
-    if (page == m_currentPageIndex || page < 0 || page >= m_pageNumber) return;
-    const int old = m_currentPageIndex;
-    m_currentPageIndex = page;
-    if (page > old)
-        m_contentScrollView->MoverScrollView(2, page == 1, page);
-    else
-        m_contentScrollView->MoverScrollView(1, page == m_pageNumber - 2, page);
-    if (scrollView->isDragging()) {
-        m_marketTopBarView->reRefreshSelectImageView(page);
-        m_marketTopBarView->reRefreshSelectButton(page);
-    }
+    if (scrollView == m_contentScrollView)
+        TabPager::followScroll(m_contentScrollView, m_marketTopBarView, m_currentPageIndex, m_pageNumber,
+                               m_scrollStartStopType);
 }
 
 void LanQi_MyOrdersViewController::scrollViewDidEndDragging(ScrollView *, bool willDecelerate) {
@@ -291,20 +278,8 @@ void LanQi_MyOrdersViewController::pushOrderPayView(const Notification &notifica
 
 void LanQi_MyOrdersViewController::pushOrderComfireView(const Notification &notification) {
     Analytics::current().event(QStringLiteral("order_confirmreicept"));
-    const auto order = noticedOrder(notification);
-    if (!order) return;
-    QVariantList products;
-    if (const auto lines = LQHelper::filterOrderConfirmGoods(order->item_details()))
-        for (const LQ_OrderItemProductData &line : *lines) products << QVariant(line.m_Dictionary());
-    QPointer<LanQi_MyOrdersViewController> self(this);
-    ViewController *screen = ScreenRegistry::make(
-        QStringLiteral("LanQi_ConfirmReiceptViewController"),
-        {{QStringLiteral("dataList"), products},
-         {QStringLiteral("target"), QVariant::fromValue<QObject *>(this)},
-         {QStringLiteral("action"), QVariant::fromValue(std::function<void(const QVariant &)>([self](const QVariant &) {
-              if (self) self->confirmComplateEvent();
-          }))}});
-    if (NavigationController *nav = navigationController(); nav && screen) nav->pushViewController(screen, true);
+    if (const auto order = noticedOrder(notification))
+        OrderRoads::pushConfirmReceipt(this, order->item_details(), [this] { confirmComplateEvent(); });
 }
 
 void LanQi_MyOrdersViewController::confirmComplateEvent() {

@@ -2,6 +2,7 @@
 
 #include "orders/LQUserOderView.h"
 #include "orders/OrderDetailViews.h"
+#include "orders/OrderRoads.h"
 #include "orders/OrderStatus.h"
 #include "platform/Analytics.h"
 #include "platform/Fonts.h"
@@ -10,14 +11,12 @@
 #include "shell/CartBadge.h"
 #include "shell/DuzIvUduvAdivizerev.h"
 #include "shell/Go2PageUtility.h"
-#include "shell/ScreenRegistry.h"
 #include "shell/VedUrEroVuzoziva.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
 #include "ui/ImageExtensions.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
-#include "ui/NavigationController.h"
 #include "ui/ProgressHUD.h"
 #include "views/LQHelper.h"
 #include "views/ScreenRequests.h"
@@ -75,7 +74,8 @@ void LanQi_OrderDetailViewController::viewDidLoad() {
 
     m_orderDetailTableView = new TableView(TableView::Style::Grouped, view());
     m_orderDetailTableView->setObjectName(QStringLiteral("orderDetailTableView"));
-    View::setFrame(m_orderDetailTableView, QRectF(0, 10, view()->width() > 0 ? view()->width() : 320, h - 112));
+    // The screen's width: the view is not laid out yet while it loads.
+    View::setFrame(m_orderDetailTableView, QRectF(0, 10, 320, h - 112));
     m_orderDetailTableView->setSeparatorStyle(TableView::SeparatorStyle::SingleLine);
     m_orderDetailTableView->setSeparatorColor(Color::rgb(238, 238, 238));
     m_orderDetailTableView->setBackgroundView(nullptr);
@@ -189,9 +189,7 @@ void LanQi_OrderDetailViewController::onCancelOrderActionSuccess() {
 
 void LanQi_OrderDetailViewController::onPayShowActionSuccessWithData(const LQ_PaymentData &data) {
     stopLoading();
-    ViewController *repay = ScreenRegistry::make(QStringLiteral("LanqiOrderRepayViewController"),
-                                                 {{QStringLiteral("paymentData"), data.m_Dictionary()}});
-    if (NavigationController *nav = navigationController(); nav && repay) nav->pushViewController(repay, true);
+    OrderRoads::pushRepay(this, data);
 }
 
 void LanQi_OrderDetailViewController::onRequestError(const Error &error) {
@@ -274,19 +272,9 @@ void LanQi_OrderDetailViewController::payAndComfireButtonEvent() {
         return;
     }
     Analytics::current().event(QStringLiteral("order_confirmreicept"));
-    QVariantList products;
-    if (m_orderDetailData)
-        if (const auto lines = LQHelper::filterOrderConfirmGoods(m_orderDetailData->item_details()))
-            for (const LQ_OrderItemProductData &line : *lines) products << QVariant(line.m_Dictionary());
-    QPointer<LanQi_OrderDetailViewController> self(this);
-    ViewController *screen = ScreenRegistry::make(
-        QStringLiteral("LanQi_ConfirmReiceptViewController"),
-        {{QStringLiteral("dataList"), products},
-         {QStringLiteral("target"), QVariant::fromValue<QObject *>(this)},
-         {QStringLiteral("action"), QVariant::fromValue(std::function<void(const QVariant &)>([self](const QVariant &) {
-              if (self) self->confirmComplateEvent();
-          }))}});
-    if (NavigationController *nav = navigationController(); nav && screen) nav->pushViewController(screen, true);
+    OrderRoads::pushConfirmReceipt(this, m_orderDetailData ? m_orderDetailData->item_details()
+                                                           : QList<LQ_OrderItemProductData>{},
+                                   [this] { confirmComplateEvent(); });
 }
 
 void LanQi_OrderDetailViewController::confirmComplateEvent() { sendOrderDetailAction(); }

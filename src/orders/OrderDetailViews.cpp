@@ -2,45 +2,14 @@
 
 #include <QPainter>
 
+#include "orders/OrderCard.h"
 #include "platform/Fonts.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
+#include "ui/GroupOutline.h"
 #include "ui/ImageExtensions.h"
 #include "ui/Label.h"
 #include "views/Controls.h"
-
-namespace {
-
-Label *makeLabel(QWidget *parent, const QRectF &frame, const QFont &font, TextAlignment alignment,
-                 const QColor &background) {
-    auto *label = new Label(parent);
-    View::setFrame(label, frame);
-    label->setFont(font);
-    label->setTextColor(Color::black());
-    label->setTextAlignment(alignment);
-    label->setBackgroundColor(background);
-    label->show();
-    return label;
-}
-
-void prepareCell(TableViewCell *cell) {
-    cell->setBackgroundView(new QWidget);
-    cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
-    cell->setBackgroundColor(Color::clear());
-}
-
-}  // namespace
-
-void paintOrderDetailCard(QWidget *cell) {
-    QPainter painter(cell);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const qreal h = cell->height();
-    painter.fillRect(QRectF(10, 0, 300, h), Color::whiteColor());
-    painter.setPen(QPen(Color::rgb(239, 239, 239), 1));
-    // Half a point in, so the bottom line lies inside the row.
-    painter.drawPolyline(QPolygonF({QPointF(10.5, 0), QPointF(10.5, h - 0.5), QPointF(309.5, h - 0.5),
-                                    QPointF(309.5, 0)}));
-}
 
 // ---- Head
 
@@ -50,7 +19,8 @@ LQOrderDetailHeadView::LQOrderDetailHeadView(const QRectF &frame, QWidget *paren
     View::setFrame(m_headView, QRectF(10, 0, 5, 30));
     View::setBackgroundColor(m_headView, Color::rgb(238, 11, 89));
     m_headView->show();
-    m_titleLabel = makeLabel(this, QRectF(20, 0, 100, 30), Fonts::boldSystem(14), TextAlignment::Left, Color::clear());
+    m_titleLabel = makeOrderLabel(this, QRectF(20, 0, 100, 30), Fonts::boldSystem(14), Color::black(),
+                                  TextAlignment::Left, Color::clear());
     m_titleLabel->setLineBreakMode(LineBreakMode::TailTruncation);
 }
 
@@ -76,9 +46,11 @@ void LQOrderDetailHeadView::paintEvent(QPaintEvent *) {
 
 LQOrderDetailTableCell::LQOrderDetailTableCell(const QString &reuseIdentifier, QWidget *parent)
     : TableViewCell(Style::Default, reuseIdentifier, parent) {
-    prepareCell(this);
-    m_contenLabel = makeLabel(this, QRectF(20, 10, 280, 40), Fonts::system(14), TextAlignment::Left,
-                              Color::whiteColor());
+    prepareOrderCardCell(this);
+    m_card = new OrderCardLayer(this);
+    m_card->setFramed(true);
+    m_contenLabel = makeOrderLabel(m_card, QRectF(20, 10, 280, 40), Fonts::system(14), Color::black(),
+                                   TextAlignment::Left, Color::whiteColor());
     m_contenLabel->setNumberOfLines(0);
     m_contenLabel->setLineBreakMode(LineBreakMode::CharacterWrap);
 }
@@ -92,31 +64,30 @@ void LQOrderDetailTableCell::resizeEvent(QResizeEvent *event) {
     createContenLabelIfNo();
 }
 
-void LQOrderDetailTableCell::paintEvent(QPaintEvent *event) {
-    TableViewCell::paintEvent(event);
-    paintOrderDetailCard(this);
-}
+// The card layer paints the row; the table's group outline has no place on a card.
+void LQOrderDetailTableCell::paintEvent(QPaintEvent *) {}
 
 // ---- Money summary
 
 LQOrderDetailShowTableCell::LQOrderDetailShowTableCell(const QString &reuseIdentifier, QWidget *parent)
     : TableViewCell(Style::Default, reuseIdentifier, parent) {
-    prepareCell(this);
+    prepareOrderCardCell(this);
+    m_card = new OrderCardLayer(this);
+    m_card->setFramed(true);
     const QFont font = Fonts::system(14);
     const QStringList names = {QStringLiteral("运费"), QStringLiteral("现金券"), QStringLiteral("余额支付"),
                                QStringLiteral("实际支付")};
     Label **values[] = {&m_shippingLabel, &m_cashCouponLabel, &m_accoutPayLabel, &m_payLabel};
     for (int i = 0; i < 4; ++i) {
         const qreal y = 10 + 20 * i;
-        makeLabel(this, QRectF(20, y, 100, 20), font, TextAlignment::Left, Color::whiteColor())->setText(names.at(i));
-        *values[i] = makeLabel(this, QRectF(220, y, 80, 20), font, TextAlignment::Right, Color::whiteColor());
+        makeOrderLabel(m_card, QRectF(20, y, 100, 20), font, Color::black(), TextAlignment::Left, Color::whiteColor())
+            ->setText(names.at(i));
+        *values[i] = makeOrderLabel(m_card, QRectF(220, y, 80, 20), font, Color::black(), TextAlignment::Right,
+                                    Color::whiteColor());
     }
 }
 
-void LQOrderDetailShowTableCell::paintEvent(QPaintEvent *event) {
-    TableViewCell::paintEvent(event);
-    paintOrderDetailCard(this);
-}
+void LQOrderDetailShowTableCell::paintEvent(QPaintEvent *) {}
 
 // ---- Rating row
 
@@ -124,7 +95,8 @@ LQLableAndRateingCell::LQLableAndRateingCell(const QString &reuseIdentifier, QWi
     : TableViewCell(Style::Default, reuseIdentifier, parent) {
     setBackgroundColor(Color::clear());
     setSelectionStyle(SelectionStyle::None);
-    m_titleLable = makeLabel(this, QRectF(15, 10, 60, 22), Fonts::system(14), TextAlignment::Center, Color::clear());
+    m_titleLable = makeOrderLabel(this, QRectF(15, 10, 60, 22), Fonts::system(14), Color::black(),
+                                  TextAlignment::Center, Color::clear());
     m_ratingControl = new LQStarRatingView(QRectF(120, 2, 161, 40), 14, this);
     View::setBackgroundColor(m_ratingControl, Color::whiteColor());
     m_ratingControl->setRating(5);
@@ -135,7 +107,10 @@ void LQLableAndRateingCell::paintEvent(QPaintEvent *event) {
     TableViewCell::paintEvent(event);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    // The title column keeps inside the group's rounded outline and leaves its border showing.
+    painter.setClipPath(GroupOutline::of(this));
     painter.fillRect(QRectF(0, 0, 89, 45), Color::rgb(252, 252, 252));
     painter.setPen(QPen(Color::rgb(238, 238, 238), 1));
     painter.drawLine(QPointF(90.5, 0), QPointF(90.5, 45));
+    GroupOutline::paintBorder(painter, this);
 }

@@ -7,6 +7,7 @@
 class Button;
 class Label;
 class LQStarRatingView;
+class OrderCardLayer;
 
 // The head of an order-detail card: a grey band with a red marker, a bold title and, for an
 // unpaid order, the cancel button.
@@ -41,6 +42,7 @@ protected:
 
 private:
     void createContenLabelIfNo();
+    OrderCardLayer *m_card;
     Label *m_contenLabel;
 };
 
@@ -58,6 +60,7 @@ protected:
     void paintEvent(QPaintEvent *) override;
 
 private:
+    OrderCardLayer *m_card;
     Label *m_shippingLabel;
     Label *m_cashCouponLabel;
     Label *m_accoutPayLabel;
@@ -79,6 +82,3 @@ private:
     Label *m_titleLable;
     LQStarRatingView *m_ratingControl;
 };
-
-// The white card with thin grey lines on its left, bottom and right edges.
-void paintOrderDetailCard(QWidget *cell);

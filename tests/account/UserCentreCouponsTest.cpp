@@ -160,6 +160,26 @@ TEST_F(UserCentreCouponsTest, EachTabSendsItsStatusByTapAndBySwipe) {
     EXPECT_TRUE(cell->couponExpiredTimeLabel()->text().startsWith("使用时间:"));
 }
 
+// Let go a third of the way with a flick: the pager coasts on to the next page, the strip
+// follows it there and that tab's coupons are asked once it rests.
+TEST_F(UserCentreCouponsTest, AFlickLetGoBeforeHalfWayCoastsToTheNextTabAndTheStripFollows) {
+    openCoupons();
+    LQUIScrollView *scroller = coupons()->contentScrollView();
+    scroller->beginDragging();
+    scroller->dragToOffset(QPointF(100, 0));
+    scroller->endDragging(QPointF(900, 0));
+    EXPECT_EQ(listRequests().size(), 1);
+    settle();
+    ASSERT_TRUE(waitAnswered(2));
+    settle();
+    EXPECT_EQ(scroller->contentOffset().x(), 320);
+    EXPECT_EQ(coupons()->currentPageIndex(), 1);
+    EXPECT_EQ(coupons()->marketTopBarView()->selectButton(), coupons()->marketTopBarView()->tabButton(1));
+    EXPECT_EQ(listRequests().size(), 2);
+    EXPECT_EQ(listRequests().last().field("status"), "used");
+    EXPECT_EQ(table(1)->numberOfSections(), 1);
+}
+
 TEST_F(UserCentreCouponsTest, ATabWithoutCouponsShowsTheNote) {
     openCoupons();
     m_server.script("promo_cards/list.json",
@@ -189,9 +209,8 @@ TEST_F(UserCentreCouponsTest, AFailedPageIsAskedAgainWhenScrollingReachesItAgain
     EXPECT_EQ(list->numberOfSections(), ShopCoupons::kActivatedCount);
 }
 
-// Off until mended: run alone in a busy full suite its third list request sometimes never comes
-// (the tab change races the drag's release); it passes on its own and in the shuffled run.
-TEST_F(UserCentreCouponsTest, DISABLED_ATabChangeDropsTheAnswerOfTheTabLeft) {
+// The second page's answer is held back by the sandbox; the tab changes while it is on its way.
+TEST_F(UserCentreCouponsTest, ATabChangeDropsTheAnswerOfTheTabLeft) {
     openCoupons();
     ScriptedReply slow;
     slow.delayMs = 2000;  // still on its way when the tab changes, however busy the machine
@@ -200,15 +219,24 @@ TEST_F(UserCentreCouponsTest, DISABLED_ATabChangeDropsTheAnswerOfTheTabLeft) {
     dragTo(table(0), 180);
     ASSERT_TRUE(coupons()->couponListAction()->isRequesting());
     letGo(table(0));
+    // Only a request the sandbox holds is an answer on its way: one cut off before it arrived
+    // would hand the held answer to the next tab's request.
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return listRequests().size() >= 2; }, 15000));
+    ASSERT_TRUE(coupons()->couponListAction()->isRequesting());
     // The indicator covers the screen while asking; the strip's change comes in directly.
     coupons()->marketTopBarView()->reRefreshSelectImageView(1);
     coupons()->changeCatagoryEvent(1);
     ASSERT_TRUE(waitAnswered(3));
+    EXPECT_EQ(listRequests().at(1).field("status"), "activated");
+    EXPECT_EQ(listRequests().at(1).field("page"), "2");
+    EXPECT_EQ(listRequests().at(2).field("status"), "used");
+    EXPECT_EQ(listRequests().at(2).field("page"), "1");
     TestSupport::processEvents(500);
     settle();
     EXPECT_EQ(coupons()->cashStatus(), 1);
     EXPECT_EQ(table(1)->numberOfSections(), 1);
     EXPECT_EQ(table(0)->numberOfSections(), 20);
+    EXPECT_EQ(coupons()->cashCouponListArray().coupons.size(), 1);
     EXPECT_EQ(coupons()->g_loadingViewRetainCount(), 0);
 }
 

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+
 #include "UserCentreTestSupport.h"
 #include "account/LQMyLikeListViewController.h"
 #include "platform/PropertyList.h"
+#include "platform/UserDefaults.h"
+#include "shell/LQGlobal.h"
+#include "ui/ImageExtensions.h"
 #include "ui/ImageView.h"
 #include "ui/ProgressHUD.h"
 
@@ -64,6 +70,64 @@ TEST_F(UserCentreLikesTest, AllLikesArriveAsOnePageWithTheirBadgesAndReminderBut
     }
     EXPECT_EQ(likes()->myLikeListTableView()->tableFooterView(), nullptr);
     TestSupport::saveScreenshot(m_window.get(), "usercentre_likes");
+}
+
+TEST_F(UserCentreLikesTest, PicturesOffOnCellularShowThePlaceholderAndLoadOnceOnTouch) {
+    UserDefaults::standard().setValue("picopen", "0");
+    LQGlobal::sharedGlobal().setCurrentNetworkStatus(1);
+    openLikes();
+    LQMyLikeListViewCell *cell = cellAt(0);
+    ASSERT_TRUE(cell);
+    LQTouchImageView *picture = cell->goodsImageView();
+    EXPECT_EQ(picture->delegate(), likes());
+    EXPECT_EQ(picture->image().toImage(), Bundle::imageNamed("detailapp100x100").toImage());
+    EXPECT_TRUE(requestsTo("img/deal_hd1003_300x300.png").isEmpty());
+
+    Finger(picture).tap(picture->rect().center());
+    ASSERT_TRUE(TestSupport::waitUntil([picture] { return picture->delegate() == nullptr; }));
+    EXPECT_EQ(requestsTo("img/deal_hd1003_300x300.png").size(), 1);
+    EXPECT_NE(picture->image().toImage(), Bundle::imageNamed("detailapp100x100").toImage());
+    // Touching the picture neither opens the product nor loads it again.
+    Finger(picture).tap(picture->rect().center());
+    TestSupport::processEvents(50);
+    EXPECT_EQ(requestsTo("img/deal_hd1003_300x300.png").size(), 1);
+    EXPECT_EQ(topClass(), "LQMyLikeListViewController");
+}
+
+// Should the shop ever answer in pages, the next one is asked while dragging, at row 2 of the
+// page shown, once, and shows at once.
+TEST_F(UserCentreLikesTest, AFollowingPageIsAskedOnceAtRowIndexTwoWhileDragging) {
+    auto page = [](int first, int count, int number) {
+        QJsonArray rows;
+        for (int i = first; i < first + count; ++i)
+            rows.append(QJsonObject{{"subscribe_type", "0"}, {"sale_type", "1"}, {"hash_id", ""},
+                                    {"product_id", QString::number(4000 + i)}, {"name", QStringLiteral("商品%1").arg(i)},
+                                    {"img", ""}, {"tag", ""}});
+        const QJsonObject data{{"rows", rows}, {"pageNumber", QString::number(number)}, {"pageCount", "2"}};
+        return ScriptedReply{200, QJsonDocument(QJsonObject{{"result", "1"}, {"error", ""}, {"message", ""}, {"data", data}})
+                                      .toJson(QJsonDocument::Compact)};
+    };
+    m_server.script("like/likes.json", page(0, 20, 1));
+    m_server.script("like/likes.json", page(20, 3, 2));
+    openLikes();
+    TableView *list = likes()->myLikeListTableView();
+    ASSERT_EQ(list->numberOfRowsInSection(0), 20);
+    EXPECT_FALSE(footerText().isEmpty());
+    list->beginDragging();
+    list->dragToOffset(QPointF(0, 2 * 121 - 1));
+    TestSupport::processEvents();
+    EXPECT_EQ(requestsTo("like/likes.json").size(), 1);
+    list->dragToOffset(QPointF(0, 2 * 121));
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return requestsTo("like/likes.json").size() == 2; }));
+    ASSERT_TRUE(waitIdle(likes()));
+    EXPECT_EQ(requestsTo("like/likes.json").last().field("currPage"), "2");
+    list->dragToOffset(QPointF(0, 0));
+    list->dragToOffset(QPointF(0, 2 * 121 + 5));
+    list->endDragging();
+    TestSupport::processEvents(50);
+    EXPECT_EQ(requestsTo("like/likes.json").size(), 2);
+    EXPECT_EQ(likes()->currentPage(), 2);
+    EXPECT_EQ(list->numberOfRowsInSection(0), 23);
 }
 
 TEST_F(UserCentreLikesTest, NoLikesShowTheNote) {

@@ -3,6 +3,7 @@
 #include "OrdersTestSupport.h"
 #include "models/LQ_OrderDetailData.h"
 #include "orders/LanQi_ConfirmReiceptViewController.h"
+#include "orders/LanQi_OrderDetailViewController.h"
 #include "orders/OrderDetailViews.h"
 #include "ui/ImageView.h"
 #include "ui/Keyboard.h"
@@ -197,6 +198,29 @@ TEST_F(ConfirmReceiptTest, ConfirmingFromTheListReloadsItAndTheLineNoLongerWaits
     ASSERT_TRUE(foot);
     EXPECT_TRUE(foot->payAndComfireButton()->isHidden());
     EXPECT_FALSE(foot->logisticsButton()->isHidden());
+}
+
+TEST_F(ConfirmReceiptTest, ConfirmingFromTheDetailReloadsItWithoutTheConfirmButton) {
+    auto *detail = open<LanQi_OrderDetailViewController>(QStringLiteral("LanQi_OrderDetailViewController"),
+                                                         {{"orderId", "9000170"}});
+    ASSERT_TRUE(detail);
+    ASSERT_EQ(detail->payAndComfireButton()->currentTitle(), "确认收货");
+    tap(detail->payAndComfireButton());
+    auto *screen = topAs<LanQi_ConfirmReiceptViewController>();
+    ASSERT_TRUE(screen);
+    ASSERT_GT(screen->arrayCount(), 0);
+    for (int product = 0; product < screen->arrayCount(); ++product) write(screen, product, "满意");
+    m_server.clearRequests();
+    tap(screen->commentButton());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return alertMessage() == "感谢您的评价!"; }));
+    answerAlert();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return top() == detail; }));
+    ASSERT_TRUE(idle(detail));
+    EXPECT_EQ(requestsTo("order/order.json").size(), 1);
+    EXPECT_FALSE(detail->orderDetailTableView()->isHidden());
+    EXPECT_TRUE(detail->payAndComfireButton()->isHidden());
+    EXPECT_FALSE(detail->logisticsButton()->isHidden());
+    EXPECT_EQ(View::frame(detail->logisticsButton()).x(), 95);  // alone, centred
 }
 
 }  // namespace

@@ -1,0 +1,36 @@
+#include "orders/OrderRoads.h"
+
+#include <QPointer>
+
+#include "models/LQ_PaymentData.h"
+#include "shell/ScreenRegistry.h"
+#include "ui/NavigationController.h"
+#include "ui/ViewController.h"
+#include "views/LQHelper.h"
+
+namespace OrderRoads {
+
+void pushRepay(ViewController *from, const LQ_PaymentData &data) {
+    ViewController *repay = ScreenRegistry::make(QStringLiteral("LanqiOrderRepayViewController"),
+                                                 {{QStringLiteral("paymentData"), data.m_Dictionary()}});
+    if (NavigationController *nav = from->navigationController(); nav && repay) nav->pushViewController(repay, true);
+}
+
+void pushConfirmReceipt(ViewController *from, const QList<LQ_OrderItemProductData> &lines,
+                        std::function<void()> done) {
+    QVariantList products;
+    if (const auto waiting = LQHelper::filterOrderConfirmGoods(lines))
+        for (const LQ_OrderItemProductData &line : *waiting) products << QVariant(line.m_Dictionary());
+    QPointer<ViewController> opener(from);
+    const auto action = [opener, done = std::move(done)](const QVariant &) {
+        if (opener && done) done();
+    };
+    ViewController *screen = ScreenRegistry::make(
+        QStringLiteral("LanQi_ConfirmReiceptViewController"),
+        {{QStringLiteral("dataList"), products},
+         {QStringLiteral("target"), QVariant::fromValue<QObject *>(from)},
+         {QStringLiteral("action"), QVariant::fromValue(std::function<void(const QVariant &)>(action))}});
+    if (NavigationController *nav = from->navigationController(); nav && screen) nav->pushViewController(screen, true);
+}
+
+}  // namespace OrderRoads
