@@ -1,7 +1,7 @@
 // Gallery entries of the product detail: a deal with its size chooser and promotions, flash
 // sales before and after, the reminder, sold-out, lottery and prize bars, a brand-sale item,
 // mall products, a product that is not found, the size picker, pictures off and the guarantee
-// pages, filled from the sandbox.
+// pages, the share sheet and the review summary, filled from the sandbox.
 #include "Gallery.h"
 #include "foundation/ShellHooks.h"
 #include "home/LanQiLimitBuyViewController.h"
@@ -148,4 +148,23 @@ LANQI_GALLERY_ENTRY("detail_guarantee_genuine", [](Window &window, const Gallery
     LanQiProductDetailViewController *screen = openDetail(window, context, "hd1907", "deal");
     if (screen) screen->detailPage()->refund_policyClicked(1);
     context.waitUntil([] { return false; }, 1200);
+});
+
+LANQI_GALLERY_ENTRY("detail_share_sheet", [](Window &window, const GalleryContext &context) {
+    if (LanQiProductDetailViewController *screen = openDetail(window, context, "hd1901", "deal"))
+        screen->go2Share();
+    context.waitUntil([] { return false; }, 600);
+});
+
+LANQI_GALLERY_ENTRY("detail_reviews_summary_and_all", [](Window &window,
+                                                         const GalleryContext &context) {
+    LanQiProductDetailViewController *screen = openDetail(window, context, "hd1901", "deal");
+    if (screen) {
+        // The review block's lower half: the last card and the button to every report.
+        TableView *table = screen->detailPage()->m_tableView();
+        const QRectF links = table->rectForRowAtIndexPath(IndexPath{0, 3});
+        table->setContentOffset(QPointF(
+            0, qBound<qreal>(0, links.bottom() - 60 - 300, table->maximumContentOffset().y())));
+    }
+    context.waitUntil([] { return false; }, 600);
 });

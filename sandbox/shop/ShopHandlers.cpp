@@ -19,5 +19,6 @@ void registerShopHandlers(SandboxServer &server, const std::shared_ptr<ShopState
     registerLotteryHandlers(server, state);
     registerUserCentreHandlers(server, state);
     registerCheckoutRowsHandlers(server, state);
+    registerReviewHandlers(server, state);
     ShopAddressBook::seedAccounts(state->accounts);
 }

@@ -17,3 +17,5 @@ void registerCartHandlers(SandboxServer &server, const std::shared_ptr<ShopState
 void registerCheckoutHandlers(SandboxServer &server, const std::shared_ptr<ShopState> &state);
 // Unpaid orders to pay again and the date-dependent cart coupons (after the checkout's own).
 void registerCheckoutRowsHandlers(SandboxServer &server, const std::shared_ptr<ShopState> &state);
+// A product's own page of reports on the review host.
+void registerReviewHandlers(SandboxServer &server, const std::shared_ptr<ShopState> &state);

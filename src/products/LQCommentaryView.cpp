@@ -1,6 +1,10 @@
 #include "products/LQCommentaryView.h"
 
+#include <cmath>
+
 #include "platform/Fonts.h"
+#include "platform/TextNumbers.h"
+#include "products/LQCommentStarView.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
 #include "ui/ImageExtensions.h"
@@ -81,12 +85,19 @@ void LQCommentaryView::chooseLoadingSuccessedView(const LQ_ReportData &data) {
     if (rows.isEmpty()) {
         greyButton(QStringLiteral("暂无口碑信息"), box, QRectF(0, 0, 300, 30))->show();
     } else {
-        y = 0;
+        const std::optional<LQ_ReportData_init_data> summary = data.init_data();
+        QWidget *header = getSplitratingTitleView(summary);
+        header->setParent(box);
+        View::setFrame(header, QRectF(0, 0, 300, 50));
+        QWidget *grid = getSplitratingView(
+            summary ? summary->splitrating() : QList<LQ_ReportData_init_data_splitrating>());
+        grid->setParent(box);
+        View::setFrame(grid, QRectF(0, 50, 300, View::frame(grid).height()));
+        y = std::floor(50 + View::frame(grid).height());
         for (int i = 0; i < qMin<int>(3, rows.size()); ++i) {
-            QWidget *card = reportCard(rows.at(i), i);
+            QWidget *card = getCommentListCellView(rows.at(i), i);
             card->setParent(box);
             View::setFrame(card, QRectF(0, y, 300, 110));
-            card->show();
             y += 110;
         }
         if (rows.size() >= 4) {
@@ -98,9 +109,10 @@ void LQCommentaryView::chooseLoadingSuccessedView(const LQ_ReportData &data) {
             all->addTarget(
                 this, ControlEvent::TouchUpInside,
                 [this](Control *, const TouchEvent &) { buttonClicked(kAllReportsTag); });
-            all->show();
             y += 38;
         }
+        for (QWidget *child : box->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            child->show();
     }
     View::setFrame(box, QRectF(0, 0, 300, y));
     QRectF frame = View::frame(this);
@@ -108,7 +120,112 @@ void LQCommentaryView::chooseLoadingSuccessedView(const LQ_ReportData &data) {
     View::setFrame(this, frame);
 }
 
-QWidget *LQCommentaryView::reportCard(const LQ_ReportItemData &report, int index) {
+QWidget *LQCommentaryView::getSplitratingTitleView(
+    const std::optional<LQ_ReportData_init_data> &summary) {
+    auto *view = new QWidget;
+    View::setFrame(view, QRectF(0, 0, 300, 50));
+    View::setBorder(view, 0.5, kBorder);
+    if (!summary) return view;
+    auto *stars = new LQCommentStarView(5, 1, view);
+    View::setFrame(stars, QRectF(226, 19, 64, 12));
+    stars->setScore(float(TextNumbers::doubleValue(summary->product_report_rating())));
+    stars->setObjectName(QStringLiteral("summaryStars"));
+
+    auto *rating = new Label(summary->product_report_rating(), view);
+    View::setFrame(rating, QRectF(10, 5, 40, 25));
+    rating->setTextColor(kPink);
+    rating->setFont(Fonts::named(QStringLiteral("Helvetica-Bold"), 18));
+    rating->setObjectName(QStringLiteral("summaryRating"));
+
+    const float rate = float(TextNumbers::doubleValue(summary->rate_high())) * 100.0f;
+    auto *good = new Label(QString::asprintf("好评率 %.1f%s", double(rate), "%"), view);
+    View::setFrame(good, QRectF(45, 6, 100, 25));
+    good->setFont(Fonts::named(QStringLiteral("Helvetica"), 12));
+    good->setObjectName(QStringLiteral("summaryGoodRate"));
+
+    // The numbers of reports and short comments, each word right after its number.
+    const QFont small = Fonts::system(12);
+    qreal x = 10;
+    const auto place = [&](const QString &text, qreal width, bool number) {
+        auto *label = new Label(text, view);
+        label->setFont(small);
+        if (number) {
+            label->setTextColor(kPink);
+            label->setTextAlignment(TextAlignment::Center);
+        }
+        View::setFrame(label, QRectF(x, 25, width, 20));
+        x += width;
+        return label;
+    };
+    const QString reporters = summary->reporter_count();
+    const QString comments = summary->comments_count();
+    place(reporters, TextMeasure::sizeWithFont(reporters, small).width(), true)
+        ->setObjectName(QStringLiteral("summaryReporters"));
+    place(QStringLiteral("口碑"), 30, false);
+    place(comments, TextMeasure::sizeWithFont(comments, small).width(), true)
+        ->setObjectName(QStringLiteral("summaryComments"));
+    place(QStringLiteral("短评"), 40, false);
+    return view;
+}
+
+QWidget *LQCommentaryView::getSplitratingView(
+    const QList<LQ_ReportData_init_data_splitrating> &items) {
+    auto *grid = new QWidget;
+    grid->setObjectName(QStringLiteral("splitGrid"));
+    const int count = int(items.size());
+    View::setFrame(grid, QRectF(0, 0, 300, 40 * (count / 2 + count % 2)));
+    for (int j = 0; j < count; ++j) {
+        QWidget *item = getSplitratingItemView(items.at(j));
+        item->setParent(grid);
+        View::setFrame(item, QRectF(150 * (j % 2), 40 * (j / 2), 150, 40));
+    }
+    // An odd last item leaves the right half of its row to an empty box.
+    if (count % 2 == 1) {
+        QWidget *empty = getSplitratingItemView(std::nullopt);
+        empty->setParent(grid);
+        View::setFrame(empty, QRectF(150, 40 * (count / 2), 150, 40));
+    }
+    return grid;
+}
+
+QWidget *LQCommentaryView::getSplitratingItemView(
+    const std::optional<LQ_ReportData_init_data_splitrating> &item) {
+    auto *box = new QWidget;
+    View::setFrame(box, QRectF(0, 0, 150, 40));
+    View::setBorder(box, 0.5, kBorder);
+    if (!item) return box;
+    const QString name = item->name();
+    const qreal width = TextMeasure::sizeWithFont(name, Fonts::system(12)).width() > 42
+                            ? 42
+                            : TextMeasure::sizeWithFont(name, Fonts::system(14)).width();
+    auto *nameLabel = new Label(name.size() > 3 ? name.left(3) : name, box);
+    View::setFrame(nameLabel, QRectF(10, 0, width, 40));
+    nameLabel->setTextAlignment(TextAlignment::Center);
+    nameLabel->setFont(Fonts::named(QStringLiteral("Helvetica"), 12));
+    nameLabel->setObjectName(QStringLiteral("splitName"));
+    const QString score = item->score();
+    auto *scoreLabel = new Label(score, box);
+    View::setFrame(scoreLabel,
+                   QRectF(10 + width, 0, TextMeasure::sizeWithFont(score, Fonts::system(14)).width(),
+                          40));
+    scoreLabel->setTextAlignment(TextAlignment::Center);
+    scoreLabel->setFont(Fonts::system(12));
+
+    auto *track = new ImageView(box);
+    track->setImage(
+        stretchableImage(Extend::noCacheImageNamed(QStringLiteral("ProgressBar.png")), 2, 0));
+    View::setFrame(track, QRectF(80, 18, 60, 6));
+    // A score of 5 fills the track; small scores keep a visible stub.
+    const double full = double(float(TextNumbers::doubleValue(score) * 60)) * 0.2;
+    auto *value = new ImageView(box);
+    value->setImage(
+        stretchableImage(Extend::noCacheImageNamed(QStringLiteral("ProgressBarValue.png")), 2, 0));
+    View::setFrame(value, QRectF(80, 18, full > 2 ? full : 5, 6));
+    value->setObjectName(QStringLiteral("splitBar"));
+    return box;
+}
+
+QWidget *LQCommentaryView::getCommentListCellView(const LQ_ReportItemData &report, int index) {
     auto *card = new QWidget;
     View::setBorder(card, 0.5, kBorder);
     Label *title = cardLabel(report.title(), card, QRectF(10, 10, 280, 16));
@@ -122,9 +239,15 @@ QWidget *LQCommentaryView::reportCard(const LQ_ReportItemData &report, int index
         auto *badge = new ImageView(Bundle::imageNamed(QStringLiteral("CornerLabelJingHua")), card);
         View::setFrame(badge, QRectF(272, 0, 28, 28));
     }
+    auto *stars = new LQCommentStarView(5, 1, card);
+    View::setFrame(stars, QRectF(226, 30, 64, 12));
+    stars->setScore(float(TextNumbers::doubleValue(report.rating())));
     auto *cover = new Button(card);
     View::setFrame(cover, QRectF(0, 0, 300, 110));
     View::setTag(cover, index);
+    cover->setBackgroundImage(
+        stretchableImage(Bundle::imageNamed(QStringLiteral("img_home_small_selected")), 10, 10),
+        ControlState::Highlighted);
     cover->addTarget(this, ControlEvent::TouchUpInside,
                      [this, index](Control *, const TouchEvent &) { buttonClicked(index); });
     return card;

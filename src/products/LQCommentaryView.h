@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 
 #include "models/LQ_ReportData.h"
 
@@ -42,9 +43,14 @@ public:
     QWidget *buttonWithTag(int tag) const;
     QWidget *retryButton() const { return m_retry; }
 
+    // The pieces of the loaded state.
+    QWidget *getSplitratingTitleView(const std::optional<LQ_ReportData_init_data> &summary);
+    QWidget *getSplitratingView(const QList<LQ_ReportData_init_data_splitrating> &items);
+    QWidget *getSplitratingItemView(const std::optional<LQ_ReportData_init_data_splitrating> &item);
+    QWidget *getCommentListCellView(const LQ_ReportItemData &report, int index);
+
 private:
     QWidget *container(qreal height);
-    QWidget *reportCard(const LQ_ReportItemData &report, int index);
 
     QPointer<QObject> m_delegateObject;
     LQCommentaryViewDelegate *m_delegate = nullptr;

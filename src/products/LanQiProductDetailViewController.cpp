@@ -183,7 +183,8 @@ void LanQiProductDetailViewController::setShareButton(bool show, const DetailRec
     View::setFrame(share, QRectF(40, 0, 30, 30));
     share->setImage(Bundle::imageNamed(QStringLiteral("NavButtonShare")));
     share->setShowsTouchWhenHighlighted(true);
-    // The share sheet comes with the sharing screens; the button already stands in its place.
+    share->addTarget(this, ControlEvent::TouchUpInside,
+                     [this](Control *, const TouchEvent &) { go2Share(); });
     m_shareButton = share;
     m_likeButton = nullptr;
     m_current = record;
@@ -394,6 +395,10 @@ void LanQiProductDetailViewController::onSubscribeActionSuccessWithData(
 
 void LanQiProductDetailViewController::alertViewDidDismissWithButtonIndex(AlertView *alert,
                                                                           int buttonIndex) {
+    if (alert->tag() == kWeChatMissingAlertTag && buttonIndex == 1) {
+        openWeChatStorePage();
+        return;
+    }
     if (alert->tag() == kNeedMobileAlertTag && buttonIndex == 0 && navigationController()) {
         navigationController()->pushViewController(
             ScreenRegistry::make(
@@ -452,31 +457,10 @@ void LanQiProductDetailViewController::AddShopingCar() {
 void LanQiProductDetailViewController::launchSizePicker() {
     QWidget *top = window();
     if (top && View::viewWithTag(top, kPickerTag)) return;
-    const qreal screen = DeviceInfo::current().screenSize.height();
-    const QRectF frame(0, screen - 259, 320, 284);
-    auto *picker = new LanqiCommonPickerView(frame, top);
-    View::setFrame(picker->m_showView(), frame);
-    picker->setM_delegate(this);
+    LanqiCommonPickerView *picker = openSizePicker(top, 284);
     View::setTag(picker, kPickerTag);
-    if (PickerView *wheel = picker->m_pickerView()) {
-        wheel->setDataSource(this);
-        wheel->setDelegate(this);
-        wheel->setTag(1000);
-        wheel->reloadAllComponents();
-    }
     picker->show();
     picker->raise();
-}
-
-QWidget *LanQiProductDetailViewController::pickerViewViewForRow(PickerView *, int row, int,
-                                                                QWidget *) {
-    auto *view = new QWidget;
-    View::setFrame(view, QRectF(0, 0, 300, 44));
-    auto *label = new Label(m_sizes.value(row).name(), view);
-    View::setFrame(label, QRectF(0, 0, 300, 44));
-    label->setTextAlignment(TextAlignment::Center);
-    label->setBackgroundColor(Color::clear());
-    return view;
 }
 
 void LanQiProductDetailViewController::lanqiCommonPickerView(LanqiCommonPickerView *, int row,

@@ -8,11 +8,23 @@
 #include "api/requests/lottery/LotteryRequests.h"
 #include "api/requests/subscription/SubscriptionRequests.h"
 #include "products/LanQi_DetailProductPageView.h"
+#include "products/SizePickerRows.h"
 #include "shell/BaseViewController.h"
+#include "ui/ActionSheet.h"
 #include "ui/KeyframeAnimation.h"
 
+class ActionSheet;
 class Button;
 class ImageView;
+
+// What a share passes on of the product on screen.
+struct DetailShareFields {
+    QString price;
+    QString picture;
+    QString name;
+    QString url;
+    QString discount;
+};
 
 // The screen of one product (a deal, a luxury deal, a brand-sale item or a mall product): it
 // hosts the product page and owns what leaves it: the cart request with its sound, flight and
@@ -25,16 +37,15 @@ class LanQiProductDetailViewController : public BaseViewController,
                                          public LanqiSubscribeActionDelegate,
                                          public LQAddToMyLikeRequestDelegate,
                                          public AnimationDelegate,
-                                         public LanqiCommonPickerViewDelegate,
-                                         public LanqiCommonPickerViewSelection,
-                                         public PickerViewDataSource,
-                                         public PickerViewDelegate {
+                                         public ActionSheetDelegate,
+                                         public SizePickerRows {
     Q_OBJECT
 public:
     static constexpr int kPageTag = 99;
     static constexpr int kNeedMobileAlertTag = 99999;
     static constexpr int kPickerTag = 19880704;
     static constexpr int kLikeButtonTag = 1;
+    static constexpr int kWeChatMissingAlertTag = 101;
     inline static const QString kChooseSize = QStringLiteral("请选择种类");
 
     LanQiProductDetailViewController(const QString &hashId, const QString &pageSource,
@@ -80,18 +91,26 @@ public:
     void changeNavTitle(const QVariantMap &userInfo);
     void goBack() override;
 
+    // The share sheet and its targets.
+    void go2Share();
+    void actionSheetClickedButtonAtIndex(ActionSheet *sheet, int buttonIndex) override;
+    void actionSheetHidden(ActionSheet *sheet);
+    void weixinShare();
+    void sinaShare();
+    void tencentShare();
+    void showSMSPicker();
+    bool displaySMSComposerSheet();
+    void sendMail();
+    bool displayComposerSheet();
+    void launchMailAppOnDevice();
+    // Price, picture, name, address and discount of the record on screen; none without one.
+    std::optional<DetailShareFields> shareFields() const;
+
     // The screen's own buy road with its size picker.
     void AddShopingCar();
     void launchSizePicker();
     void lanqiCommonPickerView(LanqiCommonPickerView *view, int row, int component) override;
-    std::optional<int> numberOfCellsForPickerView(LanqiCommonPickerView *) override { return 0; }
-    int numberOfComponentsInPickerView(PickerView *) override { return 1; }
-    int pickerViewNumberOfRowsInComponent(PickerView *, int) override {
-        return int(m_sizes.size());
-    }
-    QWidget *pickerViewViewForRow(PickerView *, int row, int component,
-                                  QWidget *reusingView) override;
-    int pickerViewRowHeightForComponent(PickerView *, int) override { return 44; }
+    const QList<LQ_ProductSizeData> &pickerSizes() const override { return m_sizes; }
 
     // Loading hooks.
     bool notifyStartLoading();
@@ -122,6 +141,9 @@ protected:
 
 private:
     bool isDealPage() const;
+    void pushWeiboCompose(const QString &className, const QString &text, const QVariant &jpeg,
+                          const QString &previewUrl);
+    void openWeChatStorePage();
     void subscribe();
     void addToCart();
 

@@ -1132,31 +1132,11 @@ void LanQi_DetailProductPageView::updateSkuView(int index) {
 }
 
 void LanQi_DetailProductPageView::action_selectSize(bool fromButton) {
-    const qreal screen = DeviceInfo::current().screenSize.height();
-    const QRectF frame(0, screen - 259, 320, 260);
-    auto *picker = new LanqiCommonPickerView(frame, window());
-    View::setFrame(picker->m_showView(), frame);
-    picker->setM_delegate(this);
+    LanqiCommonPickerView *picker = openSizePicker(window(), 260);
     if (!fromButton) View::setTag(picker, kPickerTag);
-    if (PickerView *wheel = picker->m_pickerView()) {
-        wheel->setDataSource(this);
-        wheel->setDelegate(this);
-        wheel->setTag(kPickerWheelTag);
-        wheel->reloadAllComponents();
-    }
     picker->show();
     picker->raise();
     m_picker = picker;
-}
-
-QWidget *LanQi_DetailProductPageView::pickerViewViewForRow(PickerView *, int row, int, QWidget *) {
-    auto *view = new QWidget;
-    View::setFrame(view, QRectF(0, 0, 300, 44));
-    auto *label = new Label(m_sizeArrList.value(row).name(), view);
-    View::setFrame(label, QRectF(0, 0, 300, 44));
-    label->setTextAlignment(TextAlignment::Center);
-    label->setBackgroundColor(Color::clear());
-    return view;
 }
 
 void LanQi_DetailProductPageView::lanqiCommonPickerView(LanqiCommonPickerView *view, int row, int) {

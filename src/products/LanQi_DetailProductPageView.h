@@ -15,6 +15,7 @@
 #include "products/DetailSaleState.h"
 #include "products/LQCommentaryView.h"
 #include "products/LQDetailProductBuyButtonView.h"
+#include "products/SizePickerRows.h"
 #include "ui/AlertView.h"
 #include "ui/ImageView.h"
 #include "ui/PickerView.h"
@@ -94,10 +95,7 @@ class LanQi_DetailProductPageView : public QWidget,
                                     public AlertViewDelegate,
                                     public LQDetailProductBuyButtonViewDelegate,
                                     public LQCommentaryViewDelegate,
-                                    public LanqiCommonPickerViewDelegate,
-                                    public LanqiCommonPickerViewSelection,
-                                    public PickerViewDataSource,
-                                    public PickerViewDelegate {
+                                    public SizePickerRows {
     Q_OBJECT
 public:
     static constexpr int kNotFoundAlertTag = 123456789;
@@ -169,14 +167,7 @@ public:
     void updateSkuView(int index);
     void action_selectSize(bool fromButton);
     void lanqiCommonPickerView(LanqiCommonPickerView *view, int row, int component) override;
-    std::optional<int> numberOfCellsForPickerView(LanqiCommonPickerView *) override { return 0; }
-    int numberOfComponentsInPickerView(PickerView *) override { return 1; }
-    int pickerViewNumberOfRowsInComponent(PickerView *, int) override {
-        return int(m_sizeArrList.size());
-    }
-    QWidget *pickerViewViewForRow(PickerView *, int row, int component,
-                                  QWidget *reusingView) override;
-    int pickerViewRowHeightForComponent(PickerView *, int) override { return 44; }
+    const QList<LQ_ProductSizeData> &pickerSizes() const override { return m_sizeArrList; }
 
     // What the page holds.
     QString m_hashId() const { return m_hashIdText; }

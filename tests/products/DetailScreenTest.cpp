@@ -473,6 +473,7 @@ TEST_F(DetailScreenTest, TheReviewBlockOpensAReportOrTheWholeList) {
     row(screen, 3);
     QWidget *card = block->buttonWithTag(1);
     ASSERT_TRUE(card);
+    scrollToShow(screen, card);
     tap(card);
     ASSERT_TRUE(TestSupport::waitUntil([&] {
         return ScreenRegistry::classNameOf(top()) == "LanQiCommentaryDetailViewController";

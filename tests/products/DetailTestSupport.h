@@ -133,6 +133,13 @@ protected:
         TestSupport::processEvents();
         return table->cellForRowAtIndexPath(IndexPath{0, index});
     }
+    // Scrolls the page until the control inside a row stands a little below the pinned bar.
+    static void scrollToShow(LanQiProductDetailViewController *screen, QWidget *control) {
+        TableView *table = screen->detailPage()->m_tableView();
+        const qreal y = table->contentOffset().y() + control->mapTo(table, QPoint(0, 0)).y() - 120;
+        table->setContentOffset(QPointF(0, qBound<qreal>(0, y, table->maximumContentOffset().y())));
+        TestSupport::processEvents();
+    }
     QStringList cartItemsSent() const {
         QStringList items;
         for (const SandboxRequest &request : requestsTo("cart/add.json"))

@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+
+#include "DetailTestSupport.h"
+#include "platform/Analytics.h"
+#include "products/LQCommentStarView.h"
+#include "products/LQCommentaryView.h"
+#include "support/TestSupport.h"
+#include "ui/ViewExtensions.h"
+
+namespace {
+
+std::vector<double> litStars(const LQCommentStarView &view) {
+    std::vector<double> lit;
+    for (int i = 0; i < view.stars().size(); ++i) lit.push_back(view.litFraction(i));
+    return lit;
+}
+
+// A page of n reports with the given sub-ratings.
+LQ_ReportData page(int rows, const QJsonArray &splitrating, const QString &rateHigh = "0.956") {
+    QJsonArray list;
+    for (int i = 0; i < rows; ++i)
+        list.append(QJsonObject{{"report_id", QString::number(9000 + i)},
+                                {"title", QStringLiteral("口碑%1").arg(i)},
+                                {"nickname", "小鱼"},
+                                {"content_abstract_300", "好用"},
+                                {"is_valuable", i == 0 ? "1" : "0"},
+                                {"rating", "4"}});
+    return LQ_ReportData(QJsonObject{
+        {"rows", list},
+        {"rowCount", "27"},
+        {"init_data", QJsonObject{{"splitrating", splitrating},
+                                  {"product_report_rating", "4.6"},
+                                  {"reporter_count", "41"},
+                                  {"comments_count", "57"},
+                                  {"rate_high", rateHigh}}}});
+}
+
+QJsonObject split(const QString &name, const QString &score) {
+    return QJsonObject{{"name", name}, {"score", score}};
+}
+
+template <typename T>
+T *named(const QWidget *root, const char *name) {
+    return root->findChild<T *>(QString::fromLatin1(name));
+}
+
+}  // namespace
+
+TEST(StarViewTest, LightsWholeAndPartStars) {
+    struct Case {
+        const char *name;
+        std::vector<float> scores;  // set in turn on one view
+        std::vector<double> lit;
+    };
+    const Case cases[] = {
+        {"zero", {0}, {0, 0, 0, 0, 0}},
+        {"negative", {-1}, {0, 0, 0, 0, 0}},
+        {"five", {5}, {1, 1, 1, 1, 1}},
+        {"above five", {7}, {1, 1, 1, 1, 1}},
+        {"three", {3}, {1, 1, 1, 0, 0}},
+        {"three and a half after one", {1, 3.5f}, {1, 1, 1, 0.5, 0}},
+        {"just under five", {4.99995f}, {1, 1, 1, 1, 1}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        LQCommentStarView view(5, 1);
+        for (float score : c.scores) view.setScore(score);
+        EXPECT_EQ(view.score(), c.scores.back());
+        const std::vector<double> lit = litStars(view);
+        ASSERT_EQ(lit.size(), c.lit.size());
+        for (size_t i = 0; i < lit.size(); ++i) EXPECT_NEAR(lit[i], c.lit[i], 0.01) << i;
+    }
+    // Five 12-point stars spaced 1 point fill the 64-point frame the screens give the view.
+    LQCommentStarView five(5, 1);
+    EXPECT_EQ(View::frame(five.stars().last()).right(), 64);
+    LQCommentStarView none(0, 1);
+    none.setScore(3);
+    EXPECT_TRUE(none.stars().isEmpty());
+}
+
+TEST(ReviewBlockTest, LoadedStateLaysOutSummaryGridCardsAndTheFullListButton) {
+    struct Case {
+        const char *name;
+        int rows;
+        QJsonArray splitrating;
+        qreal gridHeight;
+        bool fullList;
+    };
+    const QJsonArray three{split("保湿度", "4.7"), split("温和度", "4.5"), split("吸收速度", "4.8")};
+    const Case cases[] = {
+        {"three rows, odd sub-ratings", 3, three, 80, false},
+        {"four rows", 4, three, 80, true},
+        {"no sub-ratings", 5, QJsonArray(), 0, true},
+        {"two sub-ratings", 1, QJsonArray{split("保湿度", "4"), split("温和度", "3")}, 40, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        LQCommentaryView block(QRectF(10, 140, 300, 30));
+        block.chooseLoadingSuccessedView(page(c.rows, c.splitrating));
+        const int cards = std::min(c.rows, 3);
+        const qreal cardsTop = 50 + c.gridHeight;
+        EXPECT_EQ(View::frame(&block).height(), cardsTop + 110 * cards + (c.fullList ? 38 : 0));
+        for (int i = 0; i < cards; ++i) {
+            QWidget *cover = block.buttonWithTag(i);
+            ASSERT_TRUE(cover) << i;
+            EXPECT_EQ(View::frame(cover->parentWidget()).top(), cardsTop + 110 * i) << i;
+        }
+        EXPECT_EQ(block.buttonWithTag(3), nullptr);
+        auto *all = qobject_cast<Button *>(block.buttonWithTag(LQCommentaryView::kAllReportsTag));
+        EXPECT_EQ(all != nullptr, c.fullList);
+        if (all) {
+            EXPECT_EQ(all->title(), "查看全部27条口碑");
+            EXPECT_EQ(View::frame(all).top(), cardsTop + 330);
+        }
+        // Every sub-rating has its box, and an odd count an empty one at the right.
+        const int boxes = int(c.splitrating.size()) + int(c.splitrating.size() % 2);
+        EXPECT_EQ(block.findChildren<Label *>("splitName").size(), c.splitrating.size());
+        QWidget *grid = named<QWidget>(&block, "splitGrid");
+        ASSERT_TRUE(grid);
+        EXPECT_EQ(View::frame(grid).height(), c.gridHeight);
+        EXPECT_EQ(grid->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).size(), boxes);
+    }
+}
+
+TEST(ReviewBlockTest, SummaryAndSubRatingTexts) {
+    LQCommentaryView block(QRectF(10, 140, 300, 30));
+    block.chooseLoadingSuccessedView(page(
+        2, QJsonArray{split("吸收速度", "0.1"), split("温和度", "0.5"), split("保湿度", "5")}));
+    EXPECT_EQ(named<Label>(&block, "summaryRating")->text(), "4.6");
+    EXPECT_EQ(named<Label>(&block, "summaryGoodRate")->text(), "好评率 95.6%");
+    EXPECT_EQ(named<Label>(&block, "summaryReporters")->text(), "41");
+    EXPECT_EQ(named<Label>(&block, "summaryComments")->text(), "57");
+    EXPECT_NEAR(named<LQCommentStarView>(&block, "summaryStars")->litFraction(4), 0.6, 1.0 / 12);  // whole points
+
+    QStringList names;
+    for (Label *label : block.findChildren<Label *>("splitName")) names << label->text();
+    EXPECT_EQ(names, QStringList({"吸收速", "温和度", "保湿度"}));
+    // A small score keeps a visible stub; a score of 5 fills the 60-point track.
+    QList<qreal> bars;
+    for (ImageView *bar : block.findChildren<ImageView *>("splitBar")) bars << View::frame(bar).width();
+    ASSERT_EQ(bars.size(), 3);
+    EXPECT_EQ(bars[0], 5);
+    EXPECT_NEAR(bars[1], 6, 0.001);
+    EXPECT_NEAR(bars[2], 60, 0.001);
+}
+
+TEST(ReviewBlockTest, APageWithoutReportsSaysSo) {
+    LQCommentaryView block(QRectF(10, 140, 300, 30));
+    block.chooseLoadingSuccessedView(page(0, QJsonArray{split("保湿度", "4")}));
+    EXPECT_EQ(View::frame(&block).height(), 30);
+    const auto buttons = block.findChildren<Button *>();
+    ASSERT_EQ(buttons.size(), 1);
+    EXPECT_EQ(buttons.first()->title(), "暂无口碑信息");
+    EXPECT_EQ(named<Label>(&block, "summaryRating"), nullptr);
+}
+
+namespace {
+class DetailReviewBlockTest : public DetailTest {};
+}  // namespace
+
+// The deal's own report page from the review host: its summary, then the finger on the button
+// to every report opens the list on its report tab.
+TEST_F(DetailReviewBlockTest, TheSummaryComesFromTheReviewHostAndLeadsToEveryReport) {
+    LanQiProductDetailViewController *screen = open("hd1901", "deal");
+    ASSERT_TRUE(screen);
+    const SandboxRequest asked = requestsTo("ajax/reports_aggregate.json").last();
+    EXPECT_EQ(asked.field("product_id"), "2901");
+    LQCommentaryView *block = screen->detailPage()->commentaryView();
+    ASSERT_EQ(block->state(), LQCommentaryView::State::Loaded);
+    EXPECT_EQ(named<Label>(block, "summaryGoodRate")->text(), "好评率 95.6%");
+    // Row 3 grows with the block: the links above it and the block's own height.
+    TableView *table = screen->detailPage()->m_tableView();
+    EXPECT_EQ(table->rectForRowAtIndexPath(IndexPath{0, 3}).height(),
+              150 + View::frame(block).height());
+
+    QWidget *all = block->buttonWithTag(LQCommentaryView::kAllReportsTag);
+    ASSERT_TRUE(all);
+    row(screen, 3);
+    scrollToShow(screen, all);
+    tap(all);
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        return ScreenRegistry::classNameOf(top()) == "LanQiCommentaryListViewController";
+    }));
+    auto *list = dynamic_cast<PlaceholderViewController *>(top());
+    EXPECT_EQ(list->values().value("tag").toInt(), 2);
+    bool sent = false;
+    for (const QString &entry : Analytics::current().recorded())
+        sent = sent || entry.split(' ').value(1) == "deal_detail_commentaryList";
+    EXPECT_TRUE(sent);
+}
