@@ -81,19 +81,24 @@ Shape shapeOf(const QByteArray &answer) {
     for (LQ_CartShowProductData &item : items) item.setTmpQuantity(TextNumbers::intValue(item.quantity()));
     const QString notice = data.activity_content();
     const bool showNotice = !notice.isEmpty();
+    const bool gifts = !data.gift_items().isEmpty();
     Shape shape;
-    shape.rows = ShopCarTable::rowsInProductSection(int(items.size()), showNotice);
+    shape.rows = ShopCarTable::rowsInProductSection(int(items.size()), showNotice, gifts);
     for (int row = 0; row < shape.rows; ++row) {
         const int kind = ShopCarTable::kindOfRow(row, showNotice, int(items.size()));
         if (kind == ShopCarTable::Notice) {
             shape.height += ShopCarTable::noticeRowHeight(notice);
             continue;
         }
+        if (kind == ShopCarTable::Exchange) {
+            shape.height += ShopCarTable::kExchangeRowHeight;
+            continue;
+        }
         const int index = ShopCarTable::itemIndexOfRow(row, showNotice);
         shape.products += kind == ShopCarTable::Product;
         shape.height += ShopCarTable::productRowHeight(index < items.size() ? &items[index] : nullptr);
     }
-    shape.height += ShopCarTable::footerHeight(!data.gift_items().isEmpty());
+    shape.height += ShopCarTable::footerHeight(gifts);
     shape.totals = ShopCarTable::totalsOf(items);
     return shape;
 }

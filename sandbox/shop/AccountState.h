@@ -33,6 +33,7 @@ struct ShopAccount {
     QMap<QString, QString> partners;  // site name -> partner code
 
     QList<QJsonObject> addresses;
+    bool webPaymentSecond = false;  // its confirmations list web payment before the Alipay client
     QMap<QString, QString> orderStatus;  // order id -> status, over the fixtures' orders
     QStringList comments;                // "order id/product id" of rated lines
 

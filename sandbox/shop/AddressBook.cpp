@@ -28,6 +28,13 @@ QJsonObject address(const QString &id, const QString &uid, const QString &receiv
 }  // namespace
 
 void seedAccounts(ShopAccounts &accounts) {
+    if (!accounts.byName.contains(QString::fromLatin1(kWebPaymentAccount))) {
+        ShopAccount web = account(kWebPaymentAccount, "30003", QStringLiteral("网页支付"));
+        web.addresses << address("6301", web.uid, QStringLiteral("孙悦"),
+                                 QStringLiteral("北京市-市辖区-海淀区 中关村大街27号"), "13800000005");
+        web.webPaymentSecond = true;
+        accounts.byName.insert(web.account, web);
+    }
     if (!accounts.byName.contains(QString::fromLatin1(kEmptyAccount)))
         accounts.byName.insert(QString::fromLatin1(kEmptyAccount), account(kEmptyAccount, "30001", QString()));
     if (accounts.byName.contains(QString::fromLatin1(kBookAccount)))

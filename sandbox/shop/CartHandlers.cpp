@@ -20,10 +20,13 @@ int limitOf(const QJsonObject &line) {
     return limit > 0 ? limit : 20;
 }
 
-// The free gift the shop puts into every cart whose goods reach 299; it is not a line of
+// The free gift the shop puts into every cart whose goods reach 199; it is not a line of
 // the session's cart and cannot be changed.
 const QString kFreeGiftKey = QStringLiteral("k_free_gift");
-constexpr qint64 kFreeGiftThresholdCents = 29900;
+constexpr qint64 kFreeGiftThresholdCents = 19900;
+
+// A brand-sale order pays its own delivery, waived once its goods reach 99.
+constexpr qint64 kMediaFreeDeliveryCents = 9900;
 
 QJsonObject freeGiftLine(const ShopState &state) {
     return QJsonObject{{"order_id", ""},
@@ -32,7 +35,7 @@ QJsonObject freeGiftLine(const ShopState &state) {
                        {"product_id", "8100"},
                        {"item_price", "0"},
                        {"quantity", "1"},
-                       {"item_short_name", "满299赠 花间集玫瑰纯露小样 30ml"},
+                       {"item_short_name", "满199赠 花间集玫瑰纯露小样 30ml"},
                        {"item_category", "redeem"},
                        {"attribute", ""},
                        {"item_delivery_fee", "0"},
@@ -42,24 +45,29 @@ QJsonObject freeGiftLine(const ShopState &state) {
                        {"user_purchase_limit", "1"},
                        {"site", "lanqi"},
                        {"is_free_shipping", "1"},
-                       {"redeem_lowest_total_price", "299"},
+                       {"redeem_lowest_total_price", "199"},
                        {"item_key", kFreeGiftKey},
                        {"image", state.server().origin() + "/img/gift_free_300x300.png"},
                        {"item_total_amount", "0.00"}};
 }
 
-// The coupon of the cart-coupon list with this card number; empty when there is none.
-QJsonObject couponFor(const ShopState &state, const QString &cardno) {
-    for (const QJsonValue &coupon : state.fixtureValue("promo_cards/list_for_cart.json").toArray())
-        if (coupon.toObject().value("cardno").toString() == cardno) return coupon.toObject();
-    return {};
+// Web payment second instead of the Alipay client, for accounts that ask for it.
+QJsonArray webPaymentSecond(const QJsonArray &gateways) {
+    QJsonArray out;
+    QJsonArray web;
+    for (const QJsonValue &gateway : gateways)
+        (gateway.toObject().value("id").toString() == QLatin1String("AlipayMobileWap") ? web : out).append(gateway);
+    for (const QJsonValue &gateway : web) out.insert(qMin(qsizetype(1), out.size()), gateway);
+    return out;
 }
 
 }  // namespace
 
 QString ShopCart::cartKeyOf(const QJsonObject &line) {
-    return line.value("item_category").toString() == QLatin1String("product") ? QStringLiteral("mall_2")
-                                                                             : QStringLiteral("deal_1");
+    const QString category = line.value("item_category").toString();
+    if (category == QLatin1String("product")) return QStringLiteral("mall_2");
+    if (category == QLatin1String("media")) return QStringLiteral("media_3");
+    return QStringLiteral("deal_1");
 }
 
 QJsonObject ShopCart::show(const ShopState &state, const ShopSession &session) {
@@ -89,9 +97,9 @@ QJsonObject ShopCart::show(const ShopState &state, const ShopSession &session) {
 QJsonObject ShopCart::confirmation(const ShopState &state, const ShopSession &session) {
     QJsonObject data = state.fixtureData("cart/confirmation.json");
     QJsonObject summary = data.value("cart_summary").toObject();
-    for (const QString &key : {QStringLiteral("deal_1"), QStringLiteral("mall_2")}) summary.remove(key);
+    for (const QJsonValue &cart : data.value("cart").toArray()) summary.remove(cart.toObject().value("cart_key").toString());
     QJsonArray carts;
-    qint64 items = 0, delivery = 0, discount = 0, promo = 0, quantity = 0;
+    qint64 items = 0, delivery = 0, waived = 0, discount = 0, promo = 0, quantity = 0;
     for (const QJsonValue &value : data.value("cart").toArray()) {
         QJsonObject cart = value.toObject();
         const QString key = cart.value("cart_key").toString();
@@ -110,35 +118,42 @@ QJsonObject ShopCart::confirmation(const ShopState &state, const ShopSession &se
         }
         if (details.isEmpty()) continue;
         const QString express = session.express.value(key, cart.value("express_selector").toString());
-        const qint64 fee = express == QLatin1String("EMS") ? kEmsFeeCents : 0;
+        const bool media = cart.value("group").toString() == QLatin1String("media");
+        const qint64 fee = media ? ShopMoney::cents(cart.value("delivery_fee"))
+                           : express == QLatin1String("EMS") ? kEmsFeeCents
+                                                             : 0;
+        const qint64 feeWaived = media && amount >= kMediaFreeDeliveryCents ? fee : 0;
         // The template's reduction ("满199减30") applies once the cart reaches 199.
         const qint64 reduction = amount >= 19900 ? ShopMoney::cents(cart.value("order_discount_price")) : 0;
         const QString cardno = session.promoCards.value(key);
-        const qint64 cardValue = cardno.isEmpty() ? 0 : ShopMoney::cents(couponFor(state, cardno).value("amount"));
+        const qint64 cardValue = cardno.isEmpty() ? 0 : ShopMoney::cents(ShopCoupons::find(state, cardno).value("amount"));
         cart.insert("item_details", details);
         cart.insert("items_quantity", QString::number(count));
         cart.insert("items_amount", ShopMoney::text(amount));
         cart.insert("express_selector", express);
         cart.insert("delivery_fee", ShopMoney::text(fee));
+        cart.insert("delivery_fee_reduction", ShopMoney::text(feeWaived));
         cart.insert("order_discount_price", ShopMoney::text(reduction));
         cart.insert("promo_cardno", cardno);
         cart.insert("promo_card_effect_params", QString::number(cardValue / 100));
         cart.insert("promo_card_effect_method", cardno.isEmpty() ? "" : "reduce");
         carts.append(cart);
-        const qint64 cartTotal = amount + fee - reduction - cardValue;
+        const qint64 cartTotal = amount + fee - feeWaived - reduction - cardValue;
         summary.insert(key, QJsonObject{{"total_amount", ShopMoney::text(cartTotal)}});
         items += amount;
         delivery += fee;
+        waived += feeWaived;
         discount += reduction;
         promo += cardValue;
         quantity += count;
     }
-    const qint64 total = items + delivery - discount - promo;
+    const qint64 total = items + delivery - waived - discount - promo;
     summary.insert("total_amount", ShopMoney::text(total));
     summary.insert("payment_total_amount", ShopMoney::text(total));
     summary.insert("total_quantity", QString::number(quantity));
     summary.insert("total_items_amount", ShopMoney::text(items));
     summary.insert("total_delivery_fee", ShopMoney::text(delivery));
+    summary.insert("delivery_fee_reduction", ShopMoney::text(waived));
     summary.insert("order_discount_price", ShopMoney::text(discount));
     summary.insert("total_promo_card_effect_params", QString::number(promo / 100));
     summary.insert("balance", ShopMoney::text(session.balanceCents));
@@ -221,7 +236,17 @@ void registerCartHandlers(SandboxServer &server, const std::shared_ptr<ShopState
         std::lock_guard lock(state->mutex());
         ShopSession &session = state->session(request);
         if (session.cart.isEmpty()) return ShopReply::refused(QStringLiteral("购物车是空的"));
-        return ShopReply::ok(ShopCart::confirmation(*state, session));
+        QJsonObject data = ShopCart::confirmation(*state, session);
+        // The order goes to the account's first address; an account without one has none.
+        if (const ShopAccount *account = ShopAccountRoad::accountFor(*state, request)) {
+            if (account->addresses.isEmpty())
+                data.remove("address");
+            else
+                data.insert("address", account->addresses.first());
+            if (account->webPaymentSecond)
+                data.insert("payment_gateway_list", webPaymentSecond(data.value("payment_gateway_list").toArray()));
+        }
+        return ShopReply::ok(data);
     });
 
     server.handle("cart/update_delivery.json", [state](const SandboxRequest &request) {
@@ -241,8 +266,10 @@ void registerCartHandlers(SandboxServer &server, const std::shared_ptr<ShopState
         ShopSession &session = state->session(request);
         const QString cardno = request.field("cardno");
         const QString key = request.field("cart_key");
-        const QJsonObject coupon = couponFor(*state, cardno);
+        bool expired = false;
+        const QJsonObject coupon = ShopCoupons::find(*state, cardno, &expired);
         if (coupon.isEmpty()) return ShopReply::refused(QStringLiteral("现金券不存在或不可用"));
+        if (expired) return ShopReply::refused(QStringLiteral("该现金券已过期"));
         const QJsonObject confirmation = ShopCart::confirmation(*state, session);
         QJsonObject cart;
         for (const QJsonValue &value : confirmation.value("cart").toArray())

@@ -100,7 +100,8 @@ std::optional<QJsonObject> ShopCatalog::cartLine(const ShopState &state, const Q
             if (deal.value("status").toString() == QLatin1String("2") ||
                 size.value("has_stock").toString() == QLatin1String("0"))
                 return refuse(QStringLiteral("该商品已售罄"));
-            QJsonObject line = baseLine(sku, hashID, deal.value("product_id").toString(), "deal");
+            const bool media = QLatin1String(path) == QLatin1String("pop/detail.");
+            QJsonObject line = baseLine(sku, hashID, deal.value("product_id").toString(), media ? "media" : "deal");
             line.insert("item_price", deal.value("discounted_price"));
             line.insert("item_short_name", deal.value("product_name"));
             line.insert("attribute", size.value("name"));

@@ -48,8 +48,13 @@ SandboxReply submit(ShopState &state, ShopSession &session, const SandboxRequest
     if (!knownGateway(gateway)) return ShopReply::refused(QStringLiteral("请选择支付方式"));
     if (session.cart.isEmpty()) return ShopReply::refused(QStringLiteral("购物车是空的"));
     const QString addressID = request.field("address_id");
-    const QJsonObject address =
-        ShopCatalog::isPlainID(addressID) ? state.fixtureData("address/address." + addressID + ".json") : QJsonObject();
+    // One of the account's own addresses, else one of the fixtures'.
+    QJsonObject address;
+    if (const ShopAccount *account = ShopAccountRoad::accountFor(state, request))
+        for (const QJsonObject &own : account->addresses)
+            if (own.value("address_id").toString() == addressID && !addressID.isEmpty()) address = own;
+    if (address.isEmpty() && ShopCatalog::isPlainID(addressID))
+        address = state.fixtureData("address/address." + addressID + ".json");
     if (address.isEmpty()) return ShopReply::refused(QStringLiteral("请选择收货地址"));
     const QString day = request.field("prefer_delivery_day");
     if (!day.isEmpty() && day != QLatin1String("weekend") && day != QLatin1String("weekday"))

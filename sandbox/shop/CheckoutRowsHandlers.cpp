@@ -5,7 +5,8 @@
 //   T202612110008   99.00 due, shown without balance
 //   T202612110009   30.00 due, the balance pays it all; the first payment asks for the phone
 // The cart's coupon list adds three to the fixture's: one expiring tomorrow, one expired
-// yesterday and one with a long title; the shop does not accept them (only the fixture's).
+// yesterday and one with a long title; the shop takes them like the fixture's, except the
+// expired one.
 #include <QDateTime>
 #include <QJsonArray>
 
@@ -44,7 +45,43 @@ QJsonObject coupon(const QString &cardno, const QString &desc, qint64 expire) {
                        {"scope_id", QJsonValue::Null}};
 }
 
+// The fixtures' coupons are dated around the fixed server time; the generated ones around now.
+constexpr qint64 kFixtureServerTime = 1797062400;
+
+QJsonArray datedCoupons() {
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    return QJsonArray{
+        coupon("LQSOON01", QStringLiteral("新客专享5元现金券"), now + 86400),
+        coupon("LQOLD01", QStringLiteral("双十一10元现金券"), now - 86400),
+        coupon("LQLONG01", QStringLiteral("全场化妆品满299元立减50元现金券（限护肤彩妆类商品，特价商品除外）"),
+               now + 20 * 86400)};
+}
+
 }  // namespace
+
+QJsonArray ShopCoupons::cartList(const ShopState &state) {
+    QJsonArray list = state.fixtureValue("promo_cards/list_for_cart.json").toArray();
+    for (const QJsonValue &coupon : datedCoupons()) list.append(coupon);
+    return list;
+}
+
+QJsonObject ShopCoupons::find(const ShopState &state, const QString &cardno, bool *expired) {
+    if (expired) *expired = false;
+    if (cardno.isEmpty()) return {};
+    const auto search = [&](const QJsonArray &list, qint64 now) {
+        for (const QJsonValue &value : list) {
+            const QJsonObject coupon = value.toObject();
+            if (coupon.value("cardno").toString() != cardno) continue;
+            if (expired) *expired = coupon.value("expire_time").toString().toLongLong() < now;
+            return coupon;
+        }
+        return QJsonObject();
+    };
+    for (const QString &path : {QStringLiteral("promo_cards/list_for_cart.json"), QStringLiteral("promo_cards/magic_box_list.json")})
+        if (QJsonObject coupon = search(state.fixtureValue(path).toArray(), kFixtureServerTime); !coupon.isEmpty())
+            return coupon;
+    return search(datedCoupons(), QDateTime::currentSecsSinceEpoch());
+}
 
 void registerCheckoutRowsHandlers(SandboxServer &server, const std::shared_ptr<ShopState> &state) {
     server.handle("cart/pay_show.json", [state](const SandboxRequest &request) {
@@ -106,14 +143,6 @@ void registerCheckoutRowsHandlers(SandboxServer &server, const std::shared_ptr<S
 
     server.handle("promo_cards/list_for_cart.json", [state](const SandboxRequest &) {
         std::lock_guard lock(state->mutex());
-        QJsonArray list = state->fixtureValue("promo_cards/list_for_cart.json").toArray();
-        const qint64 now = QDateTime::currentSecsSinceEpoch();
-        list.append(coupon("LQSOON01", QStringLiteral("新客专享5元现金券"), now + 86400));
-        list.append(coupon("LQOLD01", QStringLiteral("双十一10元现金券"), now - 86400));
-        list.append(coupon(
-            "LQLONG01",
-            QStringLiteral("全场化妆品满299元立减50元现金券（限护肤彩妆类商品，特价商品除外）"),
-            now + 20 * 86400));
-        return ShopReply::ok(list);
+        return ShopReply::ok(ShopCoupons::cartList(*state));
     });
 }

@@ -87,6 +87,12 @@ void registerLoginHandlers(SandboxServer &server, const std::shared_ptr<ShopStat
         demo.passwordSalt = randomHex(8).toLatin1();
         demo.passwordHash = QCryptographicHash::hash(
             demo.passwordSalt + QByteArray(ShopLoginRoad::kDemoPassword), QCryptographicHash::Sha256);
+        // The fixtures' shopper's addresses: one in each delivery region for the pay centre.
+        for (const QJsonValue &value : state->fixtureValue("address/addresses.json").toArray()) {
+            QJsonObject address = value.toObject();
+            address.insert("uid", demo.uid);
+            demo.addresses << address;
+        }
         for (const char *site : {"qq", "renren", "alipay", "sina_weibo"})
             demo.partners.insert(QLatin1String(site), QStringLiteral("%1-bound").arg(QLatin1String(site)));
         for (auto it = demo.partners.cbegin(); it != demo.partners.cend(); ++it)

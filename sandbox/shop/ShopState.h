@@ -95,12 +95,23 @@ std::optional<QJsonObject> cartLine(const ShopState &state, const QString &sku, 
 bool isPlainID(const QString &id);
 }  // namespace ShopCatalog
 
+// The coupons a shopper can put on a cart: the cart list, its date-dependent entries (one
+// expiring tomorrow, one expired yesterday, one with a long title) and the magic box's.
+namespace ShopCoupons {
+// The cart list as "promo_cards/list_for_cart.json" answers it, dated entries included.
+QJsonArray cartList(const ShopState &state);
+// The coupon with this card number in the cart or magic-box list, and whether it has expired;
+// empty when there is none.
+QJsonObject find(const ShopState &state, const QString &cardno, bool *expired = nullptr);
+}  // namespace ShopCoupons
+
 // The cart's answers, shared by the cart and checkout handlers.
 namespace ShopCart {
 // The "data" of "cart/show.json" for the session's cart.
 QJsonObject show(const ShopState &state, const ShopSession &session);
 // The "data" of "cart/confirmation.json": one cart per shipping group that has lines.
 QJsonObject confirmation(const ShopState &state, const ShopSession &session);
-// The cart key of a line: deals go to "deal_1", mall products to "mall_2".
+// The cart key of a line: mall products go to "mall_2", brand-sale products to "media_3",
+// deals and exchanges to "deal_1".
 QString cartKeyOf(const QJsonObject &line);
 }  // namespace ShopCart

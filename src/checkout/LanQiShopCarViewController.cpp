@@ -82,6 +82,26 @@ bool isTransportCode(int code) {
     return code == 20001 || code == 10500 || code == 10403 || code == 10404 || code == 30001;
 }
 
+// The row that holds the exchange strip. The strip is the screen's and outlives the row: a
+// row going away first hands it back.
+class ExchangeStripCell : public TableViewCell {
+public:
+    explicit ExchangeStripCell(QWidget *home)
+        : TableViewCell(Style::Default, ShopCarTable::kExchangeIdentifier), m_home(home) {
+        setSelectionStyle(SelectionStyle::None);
+    }
+    ~ExchangeStripCell() override {
+        for (QWidget *child : contentView()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (View::tag(child) == ShopCarTable::kExchangePanelTag && m_home) {
+                child->hide();
+                child->setParent(m_home);
+            }
+    }
+
+private:
+    QPointer<QWidget> m_home;
+};
+
 }  // namespace
 
 // ---- Creation and loading
@@ -101,6 +121,7 @@ LanQiShopCarViewController::~LanQiShopCarViewController() {
     ScreenRequests::cancelRequest(m_cartClearAction.data());
     if (m_shopCartMananger) m_shopCartMananger->cancelAllRequest();
     if (m_flyingView) m_flyingView->deleteLater();
+    delete m_gift.data();  // before the rows that may hold it
 }
 
 void LanQiShopCarViewController::ignoreAppearOnceNext() {
@@ -452,7 +473,7 @@ void LanQiShopCarViewController::alertViewWillDismissWithButtonIndex(AlertView *
 // ---- The table
 
 int LanQiShopCarViewController::cellPos(int row) const {
-    return ShopCarTable::cellPos(row, m_showActivityContent);
+    return kindOfRow(row, m_showActivityContent, int(m_cartProducts.size()));
 }
 
 int LanQiShopCarViewController::itemIndexOfRow(int row) const {
@@ -476,7 +497,8 @@ int LanQiShopCarViewController::numberOfSectionsInTableView(TableView *) {
 }
 
 int LanQiShopCarViewController::numberOfRowsInSection(TableView *, int section) {
-    if (section == 0) return rowsInProductSection(int(m_cartProducts.size()), m_showActivityContent);
+    if (section == 0)
+        return rowsInProductSection(int(m_cartProducts.size()), m_showActivityContent, !m_giftDataArray.isEmpty());
     if (section == 1) return int(recommendations().size());
     return 0;
 }
@@ -523,7 +545,7 @@ TableViewCell *LanQiShopCarViewController::productSectionCell(const IndexPath &i
         View::setBackgroundColor(content, kSectionGrey);
         return cell;
     }
-    if (kind == Exchange) return new TableViewCell(TableViewCell::Style::Default, kExchangeIdentifier);
+    if (kind == Exchange) return new ExchangeStripCell(this);
     auto *cell = qobject_cast<LanQiCartProductCell *>(LayoutResource::loadObject(QStringLiteral("LanQiShopCarCell"), 0, this));
     if (!cell) cell = new LanQiCartProductCell;
     cell->textfieldQuantity()->setDelegate(this);
@@ -558,14 +580,19 @@ void LanQiShopCarViewController::fillProductSectionCell(TableViewCell *cell, int
     const int n = int(m_cartProducts.size());
     const int kind = kindOfRow(row, m_showActivityContent, n);
     if (kind == Exchange) {
+        // The strip belongs to the screen: a row only lends it a place.
         for (QWidget *old : cell->contentView()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-            if (View::tag(old) == kExchangePanelTag) old->setParent(this), old->hide();
+            if (View::tag(old) == kExchangePanelTag) {
+                old->hide();
+                old->setParent(this);
+            }
         if (!m_giftDataArray.isEmpty() && m_gift) {
             m_gift->buildTitleScrollview();
             m_gift->setParent(cell->contentView());
             View::setTag(m_gift, kExchangePanelTag);
+            View::setFrame(m_gift, QRectF(0, 20, 320, 205));
             m_gift->show();
-            View::setFrame(cell, QRectF(0, 0, 320, 205));
+            View::setFrame(cell, QRectF(0, 0, 320, kExchangeRowHeight));
         } else {
             View::setFrame(cell, QRectF(0, 0, 320, 0));
         }
@@ -635,6 +662,8 @@ qreal LanQiShopCarViewController::heightForRowAtIndexPath(TableView *, const Ind
     if (indexPath.section != 0) return 0;
     if (m_showActivityContent && indexPath.row == 0)
         return noticeRowHeight(m_parsed ? m_parsed->activity_content() : QString());
+    if (kindOfRow(indexPath.row, m_showActivityContent, int(m_cartProducts.size())) == Exchange)
+        return m_giftDataArray.isEmpty() ? 0 : kExchangeRowHeight;
     return productRowHeight(itemAt(itemIndexOfRow(indexPath.row)));
 }
 
@@ -767,9 +796,12 @@ LanqiCommonPickerView *LanQiShopCarViewController::makePicker(int tag, int wheel
 
 void LanQiShopCarViewController::showPickerViewAtRow(int row) {
     LanqiCommonPickerView *picker = makePicker(kQuantityPickerTag, kQuantityWheelTag);
-    // Closed by "取消" or a tap outside, a turned wheel is no pick.
+    // "取消" drops a turned wheel. A tap outside drops it too, except in edit mode: there it
+    // stays the pending pick that "完成" sends and "返回" drops.
+    picker->cancelButton()->addTarget(this, ControlEvent::TouchUpInside,
+                                      [this](Control *, const TouchEvent &) { m_newQuantity = m_oriQuantity; });
     connect(picker, &LanqiCommonPickerView::closed, this, [this] {
-        if (!m_resigningPicker) m_newQuantity = m_oriQuantity;
+        if (!m_resigningPicker && !m_editMode) m_newQuantity = m_oriQuantity;
     });
     // A quantity above what the picker offers opens it on its last row.
     const int rows = m_countLimit >= 1 ? m_countLimit : kDefaultQuantityRows;
@@ -868,6 +900,7 @@ void LanQiShopCarViewController::resignPickerViewAndSave(bool save) {
     m_resigningPicker = true;
     if (auto *picker = visiblePicker(kQuantityPickerTag)) picker->doPickCancle();
     m_resigningPicker = false;
+    if (!save) m_newQuantity = m_oriQuantity;  // dropped for good
     if (send && m_editingField) {
         const int i = itemIndexOfTag(View::tag(m_editingField), kFieldTagBase, m_showActivityContent);
         if (const LQ_CartShowProductData *item = itemAt(i)) startCartUpdateActionWithProduct(*item, m_newQuantity);
@@ -970,8 +1003,7 @@ void LanQiShopCarViewController::buttonAction_completeEdit() {
 }
 
 bool LanQiShopCarViewController::canEditRowAtIndexPath(TableView *, const IndexPath &indexPath) {
-    return indexPath.section == 0 && cellPos(indexPath.row) != 0 &&
-           kindOfRow(indexPath.row, m_showActivityContent, int(m_cartProducts.size())) == Product;
+    return indexPath.section == 0 && cellPos(indexPath.row) == Product;
 }
 
 TableViewCellEditingStyle LanQiShopCarViewController::editingStyleForRowAtIndexPath(TableView *table,

@@ -94,6 +94,7 @@ public:
     QWidget *viewForHeaderInSection(TableView *, int section) override;
     QWidget *viewForFooterInSection(TableView *, int section) override;
     void didSelectRowAtIndexPath(TableView *, const IndexPath &indexPath) override;
+    // The kind of a row of section 0 (notice, product, exchange strip).
     int cellPos(int row) const;
     int cellType(int row) const { return cellPos(row) > 2 ? 1 : cellPos(row); }
     int itemIndexOfRow(int row) const;

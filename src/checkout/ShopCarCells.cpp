@@ -63,6 +63,18 @@ LANQI_LAYOUT_RESOURCE("LanQiShopCarCell", [](QObject *) {
 
 LanQiCartProductCell::LanQiCartProductCell(QWidget *parent)
     : TableViewCell(Style::Default, ShopCarTable::kProductIdentifier, parent) {
+    createSubviews();
+}
+
+LanQiCartProductCell::LanQiCartProductCell(Style style, const QString &reuseIdentifier, QWidget *parent)
+    : TableViewCell(style, reuseIdentifier, parent) {
+    createSubviews();
+    View::setFrame(m_image, QRectF(13, 10, 100, 100));
+    m_buttonnuber = 1;
+    createOrangeCornerRadiusLabel();
+}
+
+void LanQiCartProductCell::createSubviews() {
     QWidget *content = contentView();
     m_bg = new QWidget(content);
     View::setFrame(m_bg, QRectF(-80, 0, 400, 80));
@@ -117,6 +129,33 @@ void LanQiCartProductCell::layoutSubviews() {
     TableViewCell::layoutSubviews();
     // The separator follows the row's height (80 or 97).
     View::setFrame(m_separator, QRectF(0, height() - 1, 320, 1));
+    // In edit mode the delete control takes the left 38 points: the texts narrow, and the
+    // quantity keys and the line total close up so that the total stays whole on screen.
+    const qreal width = contentView()->width();
+    const bool narrow = width > 0 && width < 320;
+    const qreal shift = narrow ? 28 : 0;
+    const auto place = [](QWidget *view, qreal x, qreal w) {
+        const QRectF frame = View::frame(view);
+        View::setFrame(view, QRectF(x, frame.y(), w, frame.height()));
+    };
+    place(m_name, 68, narrow ? width - 68 - 8 : 232);
+    place(m_category, 68, narrow ? width - 68 - 8 : 232);
+    place(m_price, 68, narrow ? 118 - 68 - 2 : 74);
+    place(m_minus, 146 - shift, 28);
+    place(m_field, 174 - shift, 36);
+    place(m_quantityButton, 174 - shift, 36);
+    place(m_plus, 210 - shift, 28);
+    place(m_count, 214 - shift, 37);
+    place(m_total, narrow ? width - 8 - 64 : 240, narrow ? 64 : 72);
+}
+
+void LanQiCartProductCell::paintEvent(QPaintEvent *event) {
+    TableViewCell::paintEvent(event);
+    QPainter painter(this);
+    painter.fillRect(rect(), Color::whiteColor());
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Color::rgb(217, 217, 217), 1));
+    painter.drawLine(QPointF(0, height() - 0.5), QPointF(320, height() - 0.5));
 }
 
 void LanQiCartProductCell::createOrangeCornerRadiusLabel() {
@@ -146,6 +185,7 @@ void LanQiCartProductCell::updateProductUIStyle() {
     View::setFrame(m_name, QRectF(68, 15, 232, 22));
     View::setFrame(m_price, QRectF(68, 45, 74, 21));
     View::setFrame(m_x, QRectF(130, 50, 7, 13));
+    layoutSubviews();  // narrower again while editing
 }
 
 void LanQiCartProductCell::updateRedemUIStyle() {
@@ -160,6 +200,7 @@ void LanQiCartProductCell::updateRedemUIStyle() {
     m_field->hide();
     View::setFrame(m_name, QRectF(68, 29, 232, 22));
     View::setFrame(m_price, QRectF(68, 52, 74, 21));
+    layoutSubviews();
 }
 
 // ---- Recommendation row
@@ -169,7 +210,7 @@ LQShopCartRecommendationProductCell::LQShopCartRecommendationProductCell(
     : LQBaseProductCell(reuseIdentifier, parent) {}
 
 void LQShopCartRecommendationProductCell::setCellFrame() {
-    View::setFrame(this, QRectF(0, 0, 320, ShopCarTable::kRecommendationRowHeight));
+    View::setFrame(this, QRectF(0, 0, 300, ShopCarTable::kRecommendationRowHeight));
 }
 
 void LQShopCartRecommendationProductCell::setProductImageFrame() {
@@ -241,7 +282,8 @@ LQShopCartPayButtonCell::LQShopCartPayButtonCell(const QString &reuseIdentifier,
     : LQLargeButtonCell(reuseIdentifier, buttonImageName, buttonText, cellIndexPath, parent) {
     m_curve = new ImageView(this);
     View::setFrame(m_curve, QRectF(0, 0, 320, 64));
-    m_curve->setImage(Bundle::imageNamed(QStringLiteral("curve")));
+    const QPixmap curve = Bundle::imageNamed(QStringLiteral("curve"));
+    if (!curve.isNull()) m_curve->setImage(stretchableImage(curve, 0, 1));
     m_curve->setContentMode(ContentMode::ScaleToFill);
     m_curve->show();
     m_curve->lower();
@@ -313,6 +355,81 @@ void LanQiGiftCell::BuildCell(const LanQiGiftDataItem &item) {
     }
 }
 
+void LanQiGiftCell::BuildSecondCell(const LanQiGiftDataItem &item) {
+    QWidget *content = contentView();
+    // The highlight lies under the column; the clear tap area over it takes the touches.
+    m_highlight2 = new QWidget(content);
+    View::setFrame(m_highlight2, QRectF(144, 7, 101, 186));
+    View::setBackgroundColor(m_highlight2, Color::clear());
+    m_highlight2->setAutoFillBackground(true);
+    m_image2 = new ImageView(content);
+    View::setFrame(m_image2, QRectF(147, 10, 95, 95));
+    m_image2->setContentMode(ContentMode::ScaleAspectFit);
+    auto *tag = new ImageView(content);
+    View::setFrame(tag, QRectF(147, 10, 95, 95));
+    m_name2 = label(content, QRectF(147, 105, 100, 30), Fonts::named(QStringLiteral("Helvetica"), 12), Color::black());
+    m_name2->setNumberOfLines(2);
+    m_name2->setLineBreakMode(LineBreakMode::CharacterWrap);
+    m_name2->setText(item.short_name());
+    m_price2 = label(content, QRectF(147, 135, 35, 20), Fonts::named(QStringLiteral("Helvetica"), 13),
+                     NSObjectExtend::colorWithHexString(QStringLiteral("#ec145b")));
+    m_price2->setText(QStringLiteral("¥%1").arg(item.discounted_price()));
+    const QColor grey = NSObjectExtend::colorWithHexString(QStringLiteral("#959595"));
+    m_original2 = label(content, QRectF(202, 135, 40, 20), Fonts::named(QStringLiteral("Helvetica"), 13), grey,
+                        TextAlignment::Right);
+    m_original2->setText(item.original_price());
+    // A line of its own strikes the price: 5 points wider than the text, ending at x 244.
+    const qreal width = TextMeasure::sizeWithFont(item.original_price(), m_original2->font()).width() + 5;
+    m_originalLine2 = new QWidget(content);
+    View::setFrame(m_originalLine2, QRectF(244 - width, 145, width, 1));
+    View::setBackgroundColor(m_originalLine2, grey);
+    m_originalLine2->setAutoFillBackground(true);
+    for (QWidget *child : content->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        child->setAttribute(Qt::WA_TransparentForMouseEvents);
+        child->show();
+    }
+
+    m_tapRight = new Button(Button::Type::Custom, content);
+    View::setFrame(m_tapRight, QRectF(147, 10, 95, 180));
+    m_tapRight->setBackgroundColor(Color::clear());
+    m_tapRight->addTarget(this, ControlEvent::TouchDown, [this](Control *, const TouchEvent &) { tapdownright(); });
+    m_tapRight->addTarget(this, ControlEvent::TouchUpInside,
+                          [this](Control *, const TouchEvent &) { tapButtonRight(); });
+    m_tapRight->show();
+    m_addRight = new Button(Button::Type::Custom, content);
+    View::setFrame(m_addRight, QRectF(157, 155, 78, 28));
+    m_addRight->setBackgroundImage(Extend::noCacheImageNamed(QStringLiteral("btn_small_red_normal_2.png")));
+    m_addRight->setBackgroundImage(Extend::noCacheImageNamed(QStringLiteral("btn_small_red_selected_2.png")),
+                                   ControlState::Highlighted);
+    m_addRight->setTitle(QStringLiteral("加入购物车"));
+    m_addRight->setTitleColor(Color::whiteColor());
+    m_addRight->titleLabel()->setFont(Fonts::boldSystem(13));
+    m_addRight->addTarget(this, ControlEvent::TouchUpInside,
+                          [this](Control *, const TouchEvent &) { taprightaddshop(); });
+    m_addRight->show();
+}
+
+void LanQiGiftCell::tapButtonLeft() {
+    if (tapbtn_giftproduct *delegate = m_delegate.get()) delegate->tapgiftproduct(m_curentFirst);
+}
+
+void LanQiGiftCell::tapButtonRight() {
+    if (m_highlight2) View::setBackgroundColor(m_highlight2, Color::clear());
+    if (tapbtn_giftproduct *delegate = m_delegate.get()) delegate->tapgiftproduct(m_curentFirst + 1);
+}
+
+void LanQiGiftCell::tapleftaddshop() {
+    if (tapbtn_giftproduct *delegate = m_delegate.get()) delegate->tapgiftLeftadd(m_curentFirst);
+}
+
+void LanQiGiftCell::taprightaddshop() {
+    if (tapbtn_giftproduct *delegate = m_delegate.get()) delegate->tapgiftRightadd(m_curentFirst + 1);
+}
+
+void LanQiGiftCell::tapdownright() {
+    if (m_highlight2) View::setBackgroundColor(m_highlight2, Color::rgb(245, 245, 245));
+}
+
 // ---- Exchange strip
 
 RedemptionpageView::RedemptionpageView(const QRectF &frame, QWidget *parent) : QWidget(parent) {
@@ -356,6 +473,9 @@ void RedemptionpageView::buildTitleScrollview() {
         button->setProperty("tabIndex", i);
         button->setTitle(m_titles.at(i));
         button->titleLabel()->setFont(Fonts::system(13));
+        // A long title gives a little of its size rather than lose its middle to "…".
+        button->titleLabel()->setAdjustsFontSizeToFitWidth(true);
+        button->titleLabel()->setMinimumFontSize(10);
         button->addTarget(this, ControlEvent::TouchUpInside,
                           [this](Control *sender, const TouchEvent &) { tabchange(static_cast<Button *>(sender)); });
         button->show();

@@ -25,7 +25,10 @@ class TextField;
 class LanQiCartProductCell : public TableViewCell {
     Q_OBJECT
 public:
+    // As the layout holds it.
     explicit LanQiCartProductCell(QWidget *parent = nullptr);
+    // Made in code: a 100-point picture, the count 1 and the orange label ready.
+    LanQiCartProductCell(Style style, const QString &reuseIdentifier, QWidget *parent = nullptr);
 
     ImageView *imageViewProduct() const { return m_image; }
     Label *labelName() const { return m_name; }
@@ -57,8 +60,10 @@ public:
 
 protected:
     void layoutSubviews() override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
+    void createSubviews();
     QWidget *m_bg;
     ImageView *m_image;
     Label *m_name;
@@ -169,13 +174,15 @@ public:
     virtual void tapgiftRightadd(int index) = 0;
 };
 
-// One exchange card of the strip: picture, two-line name, exchange price and struck price.
+// One exchange card of the strip: picture, two-line name, exchange price and struck price. A
+// card can also carry a second product beside the first, with its own add button.
 class LanQiGiftCell : public TableViewCell {
     Q_OBJECT
 public:
     explicit LanQiGiftCell(const QString &reuseIdentifier, QWidget *parent = nullptr);
     void removeallSubviews();
     void BuildCell(const LanQiGiftDataItem &item);
+    void BuildSecondCell(const LanQiGiftDataItem &item);
     void setDelegate(tapbtn_giftproduct *delegate) { m_delegate = delegate; }
     int m_totalCount = 0;
     int m_curentFirst = 0;
@@ -183,6 +190,23 @@ public:
     Label *productname1() const { return m_name; }
     Label *discoundpriceLabel1() const { return m_price; }
     Label *origipriceLabel1() const { return m_original; }
+    ImageView *imageview2() const { return m_image2; }
+    Label *productname2() const { return m_name2; }
+    Label *discoundpriceLabel2() const { return m_price2; }
+    Label *origipriceLabel2() const { return m_original2; }
+    QWidget *origipriceLine2() const { return m_originalLine2; }
+    Button *m_btnright() const { return m_tapRight; }
+    Button *rightAddshop() const { return m_addRight; }
+    QWidget *bg_view2() const { return m_highlight2; }
+
+    // What the columns' controls send: open a product, add it, and the second column's
+    // highlight while it is pressed.
+    void tapButtonLeft();
+    void tapButtonRight();
+    void tapleftaddshop();
+    void taprightaddshop();
+    void tapdownright();
+    void tapdownleft() {}
 
 private:
     WeakDelegate<tapbtn_giftproduct> m_delegate;
@@ -190,6 +214,14 @@ private:
     QPointer<Label> m_name;
     QPointer<Label> m_price;
     QPointer<Label> m_original;
+    QPointer<ImageView> m_image2;
+    QPointer<Label> m_name2;
+    QPointer<Label> m_price2;
+    QPointer<Label> m_original2;
+    QPointer<QWidget> m_originalLine2;
+    QPointer<QWidget> m_highlight2;
+    QPointer<Button> m_tapRight;
+    QPointer<Button> m_addRight;
 };
 
 // The exchange strip of the cart: one tab per group over a horizontal row of cards of the

@@ -6,9 +6,9 @@
 
 namespace ShopCarTable {
 
-int rowsInProductSection(int itemCount, bool showNotice) {
+int rowsInProductSection(int itemCount, bool showNotice, bool hasGiftGroups) {
     if (itemCount <= 0) return 0;
-    return itemCount + (showNotice ? 1 : 0);
+    return itemCount + (showNotice ? 1 : 0) + (hasGiftGroups ? 1 : 0);
 }
 
 int cellPos(int row, bool showNotice) { return showNotice ? row : row + 1; }

@@ -26,8 +26,9 @@ constexpr int kNoticeLabelTag = 10011;
 constexpr int kExchangePanelTag = 2;
 constexpr int kNoticeTextWidth = 304;
 
-// Rows of section 0: none without items, one per item plus the notice row in front.
-int rowsInProductSection(int itemCount, bool showNotice);
+// Rows of section 0: none without items, one per item plus the notice row in front and the
+// exchange strip's row after the last item while there are exchange groups.
+int rowsInProductSection(int itemCount, bool showNotice, bool hasGiftGroups = false);
 // The row's position (the notice row is position 0 whether shown or not).
 int cellPos(int row, bool showNotice);
 // The kind of a row of section 0 with n items.
@@ -44,6 +45,8 @@ qreal noticeRowHeight(const QString &notice);
 qreal productRowHeight(const LQ_CartShowProductData *item);
 bool hasAttribute(const LQ_CartShowProductData &item);
 constexpr qreal kRecommendationRowHeight = 95;
+// The exchange strip's row: as high as the strip with its tabs and cards.
+constexpr qreal kExchangeRowHeight = 205;
 constexpr qreal kRecommendationHeaderHeight = 40;
 // The footer under the products: with the exchange entry when there are gift groups.
 qreal footerHeight(bool hasGiftGroups);

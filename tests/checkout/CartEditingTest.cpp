@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CartShellTest.h"
+#include "checkout/ShopCarTable.h"
 #include "shell/views/YKProgressHUD.h"
 #include "ui/Label.h"
 #include "ui/ProgressHUD.h"
@@ -22,9 +23,33 @@ protected:
             if (item.item_key() == key) return item.quantity();
         return {};
     }
+    // The server's total and what a change adds, to compare with the strip's amount: shown
+    // from the local sum ("613.9") or, once the answer is in, from the server's ("613.90").
+    static QString shownAmount(const QString &serverTotal, const QString &added) {
+        return (ShopCarTable::Decimal::fromText(serverTotal) + ShopCarTable::Decimal::fromText(added)).text();
+    }
+    QString stripAmount() const { return ShopCarTable::Decimal::fromText(cart()->labelTotalAmount()->text()).text(); }
     LanqiCommonPickerView *openPicker(const QString &key) {
         tap(row(rowOfKey(key))->quantityButton());
         return cart()->visiblePicker(LanQiShopCarViewController::kQuantityPickerTag);
+    }
+    // The wheel one row further, then a tap on the dimmed screen above the picker; back when
+    // the picker has gone.
+    void turnAndLeave(LanqiCommonPickerView *picker) {
+        ASSERT_TRUE(picker);
+        turnWheel(picker, 1);
+        QPointer<LanqiCommonPickerView> open(picker);
+        Finger(picker).tap(QPoint(160, 60));
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return !open || !open->isVisible(); }));
+    }
+    // A finger drawn to the left over the right half of a row.
+    static void swipeLeft(QWidget *cell) {
+        const QPoint from(300, cell->height() / 2);
+        Finger finger(cell);
+        finger.press(from);
+        for (int dx = 10; dx <= 120; dx += 10) finger.move(from - QPoint(dx, 0));
+        finger.release(from - QPoint(120, 0));
+        TestSupport::processEvents();
     }
 };
 
@@ -65,11 +90,14 @@ TEST_F(CartEditingTest, MinusAtOneAsksBeforeRemoving) {
 }
 
 TEST_F(CartEditingTest, PlusStopsAtTheLimitOrTwenty) {
-    // The lipstick is limited to 3 and holds 1.
+    // The lipstick (59) is limited to 3 and holds 1.
+    const int pieces = cart()->labelProductCount()->text().toInt();
+    const QString amount = cart()->parsedCartData()->total_items_amount();
     tap(row(rowOfKey("k_hd1007"))->plus_button());
     EXPECT_EQ(row(rowOfKey("k_hd1007"))->quantityButton()->title(), "2");
-    EXPECT_EQ(cart()->labelProductCount()->text(), "6");  // at once, from the shown quantities
-    EXPECT_EQ(cart()->labelTotalAmount()->text(), "485");
+    // At once, from the shown quantities.
+    EXPECT_EQ(cart()->labelProductCount()->text(), QString::number(pieces + 1));
+    EXPECT_EQ(stripAmount(), shownAmount(amount, "59"));
     ASSERT_TRUE(waitIdle());
     tap(row(rowOfKey("k_hd1007"))->plus_button());
     ASSERT_TRUE(waitIdle());
@@ -120,16 +148,18 @@ TEST_F(CartEditingTest, ThePickerOffersTheLimitAndSendsOnlyAChange) {
     TestSupport::processEvents();
     EXPECT_TRUE(updates().isEmpty());
 
+    const int pieces = cart()->labelProductCount()->text().toInt();
+    const QString amount = cart()->parsedCartData()->total_items_amount();
     picker = openPicker("k_hd1001");
     turnWheel(picker, 2);
     EXPECT_EQ(picker->m_pickerView()->selectedRowInComponent(0), 3);
     tap(picker->okButton());
     ASSERT_TRUE(waitUpdates(1));
     EXPECT_EQ(updates().first().field("quantity"), "4");
-    EXPECT_EQ(cart()->labelProductCount()->text(), "7");
+    EXPECT_EQ(cart()->labelProductCount()->text(), QString::number(pieces + 2));
+    EXPECT_EQ(stripAmount(), shownAmount(amount, "178"));  // two more at 89
     ASSERT_TRUE(waitIdle());
     EXPECT_EQ(quantityOf("k_hd1001"), "4");
-    EXPECT_EQ(cart()->labelTotalAmount()->text(), "604");
 }
 
 TEST_F(CartEditingTest, TwoQuickStepsLeaveOneUpdate) {
@@ -158,22 +188,30 @@ TEST_F(CartEditingTest, TwoQuickStepsLeaveOneUpdate) {
 
 TEST_F(CartEditingTest, AFailedUpdateBringsBackTheServersQuantities) {
     m_server.script("cart/update.json", ScriptedReply{200, envelope(QJsonValue::Null, "每人限购3件", "0"), 300});
+    const QString pieces = cart()->labelProductCount()->text();
+    const QString amount = cart()->labelTotalAmount()->text();
     tap(row(rowOfKey("k_hd1001"))->plus_button());
     EXPECT_EQ(row(rowOfKey("k_hd1001"))->quantityButton()->title(), "3");
+    EXPECT_NE(cart()->labelTotalAmount()->text(), amount);
     ASSERT_TRUE(waitAlert("每人限购3件"));
     answerAlert("确定");
     EXPECT_EQ(row(rowOfKey("k_hd1001"))->quantityButton()->title(), "2");
-    EXPECT_EQ(cart()->labelProductCount()->text(), "5");
-    EXPECT_EQ(cart()->labelTotalAmount()->text(), "426");
+    EXPECT_EQ(cart()->labelProductCount()->text(), pieces);
+    EXPECT_EQ(cart()->labelTotalAmount()->text(), amount);
 }
 
 TEST_F(CartEditingTest, EditModeButtonsSwipeAndPendingPicks) {
-    // Only product rows can be deleted; deleting asks first.
+    // Only product rows can be deleted; a finger swiping a line to the left offers "删除",
+    // which asks first.
     TableView *table = cart()->m_tableView();
     EXPECT_FALSE(cart()->canEditRowAtIndexPath(table, {0, 0}));
     EXPECT_FALSE(cart()->canEditRowAtIndexPath(table, {1, 0}));
-    ASSERT_TRUE(table->swipeToDeleteRowAtIndexPath({0, rowOfKey("k_hd1007")}));
-    table->confirmDeleteAtIndexPath({0, rowOfKey("k_hd1007")});
+    LanQiCartProductCell *lipstick = row(rowOfKey("k_hd1007"));
+    ASSERT_TRUE(lipstick);
+    swipeLeft(lipstick);
+    ASSERT_TRUE(lipstick->showingDeleteConfirmation());
+    EXPECT_EQ(lipstick->deleteConfirmationButton()->currentTitle(), "删除");
+    tap(lipstick->deleteConfirmationButton());
     ASSERT_TRUE(waitAlert("确定删除此商品?"));
     answerAlert("取消");
     EXPECT_TRUE(updates().isEmpty());
@@ -184,28 +222,51 @@ TEST_F(CartEditingTest, EditModeButtonsSwipeAndPendingPicks) {
     EXPECT_EQ(barTitle(rightBarButton()), "完成");
     EXPECT_TRUE(cart()->m_tableView()->isEditing());
     EXPECT_TRUE(recorded("event shopCar_edit_click"));
+    // The delete controls push the lines right; the total and the keys stay whole beside them.
+    LanQiCartProductCell *mask = row(rowOfKey("k_hd1001"));
+    EXPECT_LT(mask->contentView()->width(), 320);
+    EXPECT_LE(View::frame(mask->labelTotalPrice()).right(), mask->contentView()->width());
+    EXPECT_LE(View::frame(mask->plus_button()).right(), View::frame(mask->labelTotalPrice()).x());
+    EXPECT_LE(View::frame(mask->labelName()).right(), mask->contentView()->width());
     TestSupport::saveScreenshot(m_window.get(), "cart_edit_mode");
 
-    // "返回" drops a pick that was not sent yet.
-    LanqiCommonPickerView *picker = openPicker("k_hd1001");
-    turnWheel(picker, 1);
-    cart()->buttonAction_cancelEdit();  // the bar's button under the picker's overlay
+    // A wheel turned and left with a tap beside the picker is a pick not sent yet: "返回"
+    // drops it.
+    turnAndLeave(openPicker("k_hd1001"));
+    tap(leftBarButton());
     TestSupport::processEvents();
     EXPECT_TRUE(updates().isEmpty());
     EXPECT_FALSE(cart()->m_IsEditMode());
     EXPECT_TRUE(recorded("event shopCar_edit_back"));
     EXPECT_EQ(barTitle(rightBarButton()), "去结算");
+    EXPECT_TRUE(cart()->m_button_submit()->isVisibleTo(cart()->m_TitleView()));
+    mask = row(rowOfKey("k_hd1001"));
+    EXPECT_EQ(View::frame(mask->labelTotalPrice()), QRectF(240, 45, 72, 21));
+    EXPECT_EQ(View::frame(mask->labelName()).width(), 232);
 
     // "完成" sends it.
     tap(leftBarButton());
-    picker = openPicker("k_hd1001");
-    turnWheel(picker, 1);
-    cart()->buttonAction_completeEdit();
+    turnAndLeave(openPicker("k_hd1001"));
+    tap(rightBarButton());
     ASSERT_TRUE(waitUpdates(1));
+    EXPECT_EQ(updates().first().field("item_key"), "k_hd1001");
     EXPECT_EQ(updates().first().field("quantity"), "3");
     EXPECT_FALSE(cart()->m_IsEditMode());
-    EXPECT_FALSE(cart()->m_button_submit()->isVisible());
+    EXPECT_TRUE(recorded("event shopCar_edit_done"));
+    EXPECT_FALSE(cart()->m_button_submit()->isVisibleTo(cart()->m_TitleView()));
     ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(quantityOf("k_hd1001"), "3");
+
+    // "取消" drops a turned wheel, in edit mode too.
+    tap(leftBarButton());
+    QPointer<LanqiCommonPickerView> picker = openPicker("k_hd1001");
+    ASSERT_TRUE(picker);
+    turnWheel(picker, 1);
+    tap(picker->cancelButton());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !picker || !picker->isVisible(); }));
+    tap(rightBarButton());
+    TestSupport::processEvents();
+    EXPECT_EQ(updates().size(), 1);
 }
 
 TEST_F(CartEditingTest, EditWaitsWhileAnUpdateRuns) {

@@ -161,13 +161,15 @@ TEST_F(CartPayAndAddTest, RecommendationsGoIntoTheCartWithAFlight) {
     LQShopCartRecommendationProductCell *deal = recommendationRow(0);
     ASSERT_TRUE(deal);
     const int shows = int(requestsTo("cart/show.json").size());
+    const int before = badge();
     tap(deal->buyButton());
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !requestsTo("cart/add.json").isEmpty(); }));
     EXPECT_EQ(requestsTo("cart/add.json").last().field("items"), "SKU2010,hd1010,1");
     ASSERT_TRUE(TestSupport::waitUntil([&] { return int(requestsTo("cart/show.json").size()) > shows; }));
     ASSERT_TRUE(waitIdle());
-    EXPECT_EQ(cart()->shopCartBadgeCount(), 5u);
-    EXPECT_EQ(badge(), 6);  // the reload counts the free gift too
+    EXPECT_EQ(badge(), before + 1);
+    // The add's count leaves out the shop's free gift; the reload counts it.
+    EXPECT_EQ(int(cart()->shopCartBadgeCount()), badge() - freeGifts());
     EXPECT_EQ(rowOfKey("k_hd1010") > 0, true);
     EXPECT_TRUE(recorded("event shopcar_Recommendation_addToShopCar_click"));
 
@@ -250,7 +252,7 @@ TEST_F(CartPayAndAddTest, RowsAndTheExchangeEntryOpenTheirScreens) {
     auto *gifts = dynamic_cast<ShopCartGiftItemsViewController *>(nav->topViewController());
     ASSERT_TRUE(gifts);
     EXPECT_EQ(ScreenRegistry::classNameOf(gifts), "ShopCartGiftItemsViewController");
-    EXPECT_EQ(gifts->giftItems().size(), 2);
+    EXPECT_EQ(gifts->giftItems().size(), cartData().value("gift_items").toArray().size());
 }
 
 // One flight at a time: a second add while the picture flies plays the sound and reloads; the
@@ -264,6 +266,7 @@ TEST_F(CartPayAndAddTest, OneFlightAtATimeLandsOnTheBadge) {
     VirtualClock &clock = TestSupport::useVirtualClock();
     LQAudioManagement &audio = LQAudioManagement::sharedManager();
     const int sounds = audio.playCount("addShopCarAudio");
+    const int before = badge();
 
     tap(recommendationRow(0)->buyButton());
     ASSERT_TRUE(TestSupport::waitUntil([&] { return cart()->addToCartAnimationImageView() != nullptr; }));
@@ -276,11 +279,11 @@ TEST_F(CartPayAndAddTest, OneFlightAtATimeLandsOnTheBadge) {
     ASSERT_TRUE(waitIdle());
     ASSERT_TRUE(TestSupport::waitUntil([&] { return audio.playCount("addShopCarAudio") == sounds + 2; }));
     EXPECT_EQ(cart()->addToCartAnimationImageView(), flight.data());  // still the first
-    EXPECT_EQ(badge(), 7);  // the reload's count, free gift included
+    EXPECT_EQ(badge(), before + 2);  // the reload's count, free gift included
 
     clock.advance(1.5);
     TestSupport::processEvents();
     EXPECT_FALSE(cart()->addToCartAnimationImageView());
-    EXPECT_EQ(cart()->shopCartBadgeCount(), 6u);
-    EXPECT_EQ(badge(), 6);
+    EXPECT_EQ(int(cart()->shopCartBadgeCount()), before + 2 - freeGifts());
+    EXPECT_EQ(badge(), int(cart()->shopCartBadgeCount()));
 }

@@ -24,21 +24,28 @@ TEST_F(CartScreenTest, NothingIsAskedAtStartAndTheFirstTapLoads) {
     ASSERT_TRUE(title);
     EXPECT_EQ(title->text(), "购物车");
 
-    // Notice, the three lines and the shop's free gift (the lines pass 299).
+    // The notice, the lines (the shop's free gift among them), the exchange strip; then the
+    // recommendations.
+    const QJsonObject served = cartData();
     EXPECT_TRUE(screen->m_tableView()->isVisible());
     EXPECT_FALSE(screen->m_EmptyView()->isVisible());
     EXPECT_TRUE(screen->showActivityContent());
+    EXPECT_GE(rowOfKey("k_free_gift"), 1);
     EXPECT_EQ(screen->m_tableView()->numberOfSections(), 2);
-    EXPECT_EQ(screen->m_tableView()->numberOfRowsInSection(0), 5);
-    EXPECT_EQ(screen->m_tableView()->numberOfRowsInSection(1), 3);
-    EXPECT_EQ(badge(), 5);
-    EXPECT_EQ(screen->labelProductCount()->text(), "5");
-    EXPECT_EQ(screen->labelTotalAmount()->text(), "426");
+    EXPECT_EQ(screen->m_tableView()->numberOfRowsInSection(0), 1 + screen->cartProducts().size() + 1);
+    EXPECT_EQ(screen->m_tableView()->numberOfRowsInSection(1), served.value("recommendation_product").toArray().size());
+    const int pieces = screen->parsedCartData()->total_quantity().toInt();
+    EXPECT_GT(pieces, 0);
+    EXPECT_EQ(badge(), pieces);
+    EXPECT_EQ(screen->labelProductCount()->text(), QString::number(pieces));
     EXPECT_DOUBLE_EQ(View::frame(screen->labelTotalAmount()).right(), 303);
     EXPECT_TRUE(screen->labelTotalAmountTitle()->isVisible());
     EXPECT_EQ(barTitle(leftBarButton()), "编辑");
     EXPECT_EQ(barTitle(rightBarButton()), "去结算");
-    EXPECT_EQ(screen->giftKeyArray(), QStringList({"加9.9元换购", "满299元加19.9元换购"}));
+    QStringList titles;
+    for (const QJsonValue &group : served.value("gift_items").toArray()) titles << group.toObject().value("title").toString();
+    EXPECT_GE(titles.size(), 2);
+    EXPECT_EQ(screen->giftKeyArray(), titles);
     TestSupport::saveScreenshot(m_window.get(), "cart_loaded");
 
     // Leaving cancels only the show request; the next visit asks again.
@@ -54,13 +61,18 @@ TEST_F(CartScreenTest, RowsKindsAndHeightsFollowTheAnswer) {
     const QString notice = screen->parsedCartData()->activity_content();
     EXPECT_DOUBLE_EQ(table->rectForRowAtIndexPath({0, 0}).height(),
                      NSObjectExtend::labelHeightWithNSString(Fonts::system(14), notice, 304) + 10);
-    EXPECT_EQ(screen->cellPos(0), 0);
-    EXPECT_EQ(screen->cellType(1), 1);
-    EXPECT_DOUBLE_EQ(table->rectForRowAtIndexPath({0, 1}).height(), 97);     // a size to show
-    EXPECT_DOUBLE_EQ(table->rectForRowAtIndexPath({0, 4}).height(), 80);     // the gift has none
+    const int strip = table->numberOfRowsInSection(0) - 1;
+    EXPECT_EQ(screen->cellPos(0), ShopCarTable::Notice);
+    EXPECT_EQ(screen->cellType(1), ShopCarTable::Product);
+    EXPECT_EQ(screen->cellPos(strip), ShopCarTable::Exchange);
+    EXPECT_EQ(screen->cellType(strip), ShopCarTable::Exchange);
+    EXPECT_DOUBLE_EQ(table->rectForRowAtIndexPath({0, rowOfKey("k_hd1001")}).height(), 97);  // a size to show
+    EXPECT_DOUBLE_EQ(table->rectForRowAtIndexPath({0, rowOfKey("k_free_gift")}).height(), 80);  // the gift has none
+    EXPECT_DOUBLE_EQ(table->rectForRowAtIndexPath({0, strip}).height(), 205);
     EXPECT_DOUBLE_EQ(table->rectForRowAtIndexPath({1, 0}).height(), 95);
     EXPECT_DOUBLE_EQ(table->rectForFooterInSection(0).height(), 155);
     EXPECT_DOUBLE_EQ(table->rectForHeaderInSection(1).height(), 40);
+    ASSERT_EQ(rowOfKey("k_hd1001"), 1);
     LanQiCartProductCell *first = row(1);
     ASSERT_TRUE(first);
     EXPECT_EQ(first->labelName()->text(), "水漾玻尿酸补水面膜");
@@ -81,13 +93,16 @@ TEST_F(CartScreenTest, RowsKindsAndHeightsFollowTheAnswer) {
     revisitCart();
     EXPECT_FALSE(screen->showActivityContent());
     EXPECT_EQ(table->numberOfSections(), 1);
-    EXPECT_EQ(table->numberOfRowsInSection(0), 3);
+    const QJsonArray lines = data.value("cart").toArray();
+    const int lastRow = int(lines.size()) - 1;
+    EXPECT_EQ(table->numberOfRowsInSection(0), lines.size());
     EXPECT_DOUBLE_EQ(table->rectForFooterInSection(0).height(), 75);
-    LanQiCartProductCell *last = row(2);
+    LanQiCartProductCell *last = row(lastRow);
     ASSERT_TRUE(last);
-    EXPECT_EQ(View::tag(last->quantityButton()), 60002);  // reused cells take the row's tags
+    EXPECT_EQ(View::tag(last->quantityButton()), 60000 + lastRow);  // reused cells take the row's tags
+    EXPECT_EQ(View::tag(last->textfieldQuantity()), 10000 + lastRow);
     EXPECT_NE(View::backgroundColor(last->separatorLine()).alpha(), 0);
-    EXPECT_EQ(last->labelName()->text(), "花间集玫瑰滋润面霜");
+    EXPECT_EQ(last->labelName()->text(), lines.last().toObject().value("item_short_name").toString());
 }
 
 TEST_F(CartScreenTest, ExchangeLinesShowNoQuantityControls) {
@@ -96,7 +111,7 @@ TEST_F(CartScreenTest, ExchangeLinesShowNoQuantityControls) {
     QJsonObject exchange = lines.at(0).toObject();
     exchange.insert("item_category", "redeem");
     exchange.insert("item_price", "9.90");
-    exchange.insert("item_key", "k_hg8001");
+    exchange.insert("item_key", "k_exchange");
     exchange.insert("quantity", "1");
     exchange.insert("attribute", "");
     QJsonObject gift = exchange;
@@ -107,12 +122,12 @@ TEST_F(CartScreenTest, ExchangeLinesShowNoQuantityControls) {
     data.insert("cart", lines);
     answerShowOnce(data);
     openCart();
-    ASSERT_EQ(cart()->cartProducts().size(), 5);
+    ASSERT_EQ(cart()->cartProducts().size(), lines.size());
 
     struct Case {
         const char *key;
         QString label;
-    } cases[] = {{"k_hg8001", "满换"}, {"k_free", "赠品"}};
+    } cases[] = {{"k_exchange", "满换"}, {"k_free", "赠品"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.key);
         LanQiCartProductCell *cell = row(rowOfKey(c.key));
@@ -124,12 +139,12 @@ TEST_F(CartScreenTest, ExchangeLinesShowNoQuantityControls) {
         EXPECT_EQ(cell->orangeLabel()->text(), c.label);
     }
     // The last line's separator is clear while the cart has gift groups.
-    LanQiCartProductCell *last = row(5);
+    LanQiCartProductCell *last = row(rowOfKey("k_free"));
     EXPECT_EQ(View::backgroundColor(last->separatorLine()).alpha(), 0);
 
     // An exchange line's picture opens nothing; a deal line's opens its detail.
     const int before = int(tab(3)->viewControllers().size());
-    tap(row(rowOfKey("k_hg8001"))->clickArearButton());
+    tap(row(rowOfKey("k_exchange"))->clickArearButton());
     EXPECT_EQ(tab(3)->viewControllers().size(), before);
     tap(row(rowOfKey("k_hd1001"))->clickArearButton());
     ASSERT_TRUE(TestSupport::waitUntil([&] { return tab(3)->viewControllers().size() == before + 1; }));

@@ -103,6 +103,9 @@ protected:
         return -1;
     }
 
+    // The shop's free gift counts in the cart's pieces but not in an add's answer.
+    int freeGifts() const { return rowOfKey("k_free_gift") >= 0 ? 1 : 0; }
+
     static AlertView *topAlert() {
         const auto alerts = AlertView::visibleAlerts();
         return alerts.isEmpty() ? nullptr : alerts.last();

@@ -44,14 +44,21 @@ TEST(CartTable, TotalsAddTheShownQuantitiesExactly) {
 
 TEST(CartTable, RowsKindsAndItemsWithAndWithoutTheNotice) {
     EXPECT_EQ(rowsInProductSection(0, true), 0);
+    EXPECT_EQ(rowsInProductSection(0, true, true), 0);  // no strip without lines
     EXPECT_EQ(rowsInProductSection(3, true), 4);
     EXPECT_EQ(rowsInProductSection(3, false), 3);
+    // The exchange strip's row comes after the last line.
+    EXPECT_EQ(rowsInProductSection(3, true, true), 5);
+    EXPECT_EQ(rowsInProductSection(3, false, true), 4);
+    EXPECT_EQ(kindOfRow(4, true, 3), Exchange);
+    EXPECT_EQ(kindOfRow(3, true, 3), Product);
+    EXPECT_EQ(kindOfRow(3, false, 3), Exchange);
     // With the notice row: row 0 is the notice, rows 1..3 items 0..2.
     EXPECT_EQ(kindOfRow(0, true, 3), Notice);
     EXPECT_EQ(kindOfRow(1, true, 3), Product);
     EXPECT_EQ(itemIndexOfRow(1, true), 0);
     EXPECT_EQ(itemIndexOfRow(3, true), 2);
-    // Without it, row 0 is item 0; the exchange panel's position is never reached.
+    // Without it, row 0 is item 0.
     EXPECT_EQ(kindOfRow(0, false, 3), Product);
     EXPECT_EQ(kindOfRow(2, false, 3), Product);
     EXPECT_EQ(itemIndexOfTag(60003, kButtonTagBase, true), 2);

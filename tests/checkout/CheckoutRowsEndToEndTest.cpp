@@ -188,7 +188,7 @@ TEST_F(CheckoutRoadsTest, AnExchangeOfferFromTheCartIsAdded) {
     ASSERT_TRUE(nav);
     auto *list = dynamic_cast<ShopCartGiftItemsViewController *>(nav->topViewController());
     ASSERT_TRUE(list);
-    ASSERT_EQ(list->m_tableView()->numberOfSections(), 2);
+    ASSERT_EQ(list->m_tableView()->numberOfSections(), cartData().value("gift_items").toArray().size());
     auto *offer = qobject_cast<LQShopCartGiftItemCell *>(tableCell(list->m_tableView(), {1, 0}));
     ASSERT_TRUE(offer);
     tap(offer->buyButton());

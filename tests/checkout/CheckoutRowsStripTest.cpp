@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "checkout/ShopCarCells.h"
+#include "ui/ViewController.h"
+#include "views/Buttons.h"
 #include "shell/ShellTestSupport.h"
 #include "support/TestSupport.h"
 #include "ui/Button.h"
@@ -131,6 +133,85 @@ TEST_F(StripTest, FewerGroupsFallBackToTheFirstTab) {
     EXPECT_FALSE(m_strip->m_tableview()->isVisible());
     m_strip->tapgiftLeftadd(0);
     EXPECT_TRUE(m_owner.adds.isEmpty());
+}
+
+TEST_F(StripTest, ACardsSecondColumnOpensAndAddsTheNextProduct) {
+    build(2);
+    auto *card = new LanQiGiftCell(QStringLiteral("LanQiGiftCellIdentifier"), m_window.get());
+    View::setFrame(card, QRectF(0, 0, 260, 200));
+    card->setDelegate(m_strip);
+    card->m_curentFirst = 0;
+    card->m_totalCount = 2;
+    card->BuildCell(m_owner.groups[0][0]);
+    card->BuildSecondCell(m_owner.groups[0][1]);
+    card->show();
+    TestSupport::processEvents();
+
+    EXPECT_EQ(View::frame(card->imageview2()), QRectF(147, 10, 95, 95));
+    EXPECT_EQ(card->productname2()->text(), QStringLiteral("换购商品G0B"));
+    EXPECT_EQ(View::frame(card->discoundpriceLabel2()), QRectF(147, 135, 35, 20));
+    EXPECT_EQ(card->discoundpriceLabel2()->text(), QStringLiteral("¥9.90"));
+    EXPECT_EQ(View::frame(card->origipriceLabel2()), QRectF(202, 135, 40, 20));
+    // The struck line: 5 points wider than the price, ending at x 244.
+    const QRectF line = View::frame(card->origipriceLine2());
+    EXPECT_DOUBLE_EQ(line.right(), 244);
+    EXPECT_DOUBLE_EQ(line.y(), 145);
+    EXPECT_DOUBLE_EQ(line.width(), TextMeasure::sizeWithFont("59", card->origipriceLabel2()->font()).width() + 5);
+    EXPECT_EQ(View::frame(card->rightAddshop()), QRectF(157, 155, 78, 28));
+    EXPECT_EQ(card->rightAddshop()->title(), QStringLiteral("加入购物车"));
+
+    // A finger on the second column lights it while it is down and opens the next product.
+    Finger finger(card->m_btnright());
+    finger.press(QPoint(40, 40));
+    TestSupport::processEvents();
+    EXPECT_EQ(View::backgroundColor(card->bg_view2()), Color::rgb(245, 245, 245));
+    finger.release(QPoint(40, 40));
+    TestSupport::processEvents();
+    EXPECT_EQ(View::backgroundColor(card->bg_view2()).alpha(), 0);
+    EXPECT_EQ(m_owner.opened, QStringList{"hG0B"});
+    EXPECT_TRUE(m_owner.adds.isEmpty());
+
+    // Its add button adds the next product of the current group.
+    tap(card->rightAddshop());
+    EXPECT_EQ(m_owner.adds, QStringList{"G0B,hG0B"});
+    TestSupport::saveScreenshot(m_window.get(), "exchange_card_two_columns");
+
+    // A product past the group's end is neither opened nor added.
+    card->m_curentFirst = 1;
+    tap(card->rightAddshop());
+    tap(card->m_btnright());
+    EXPECT_EQ(m_owner.adds.size(), 1);
+    EXPECT_EQ(m_owner.opened.size(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+using CartRowsMadeInCode = StripTest;
+
+TEST_F(CartRowsMadeInCode, ALineMadeInCodeAndTheRecommendationRow) {
+    auto *line = new LanQiCartProductCell(TableViewCell::Style::Default, "ShopcarCellIdentifier", m_window.get());
+    EXPECT_EQ(View::frame(line->imageViewProduct()), QRectF(13, 10, 100, 100));
+    EXPECT_EQ(line->m_buttonnuber, 1);
+    ASSERT_TRUE(line->orangeLabel());
+    EXPECT_FALSE(line->orangeLabel()->isVisibleTo(line));
+    EXPECT_EQ(View::frame(line->orangeLabel()).topLeft(), QPointF(123, 10));
+    EXPECT_EQ(line->reuseIdentifier(), "ShopcarCellIdentifier");
+    // As the layout holds it, the count waits for the screen.
+    std::unique_ptr<QWidget> fromLayout(LayoutResource::loadObject("LanQiShopCarCell", 0));
+    auto *laid = qobject_cast<LanQiCartProductCell *>(fromLayout.get());
+    ASSERT_TRUE(laid);
+    EXPECT_EQ(laid->m_buttonnuber, 0);
+    EXPECT_FALSE(laid->orangeLabel());
+    EXPECT_EQ(View::tag(laid->textfieldQuantity()), 1002);
+    EXPECT_EQ(View::tag(laid->quantityButton()), 6001);
+    EXPECT_EQ(View::tag(laid->separatorLine()), 123123);
+
+    std::unique_ptr<LQShopCartRecommendationProductCell> recommendation(
+        createCell<LQShopCartRecommendationProductCell>(QStringLiteral("LQShopCartRecommendationProductCell")));
+    EXPECT_EQ(View::frame(recommendation.get()), QRectF(0, 0, 300, 95));
+    EXPECT_EQ(View::frame(recommendation->productImage()), QRectF(20, 10, 75, 75));
 }
 
 }  // namespace

@@ -134,7 +134,7 @@ TEST_F(HomeScreenTest, ShowsTheSandboxDealsWithPicturesHeaderAndBadge) {
     EXPECT_EQ(shownIds().last(), "hd1009");  // sold out comes last
     EXPECT_EQ(screen->m_barAdsNumber(), 1);
     EXPECT_EQ(screen->m_tableView()->numberOfRowsInSection(0), 13);
-    EXPECT_EQ(badge(), 4);
+    EXPECT_EQ(badge(), 5);
     EXPECT_EQ(screen->advertisementfocustView()->activitys().size(), 3);
     ASSERT_TRUE(screen->metroView());
     EXPECT_EQ(screen->metroView()->tiles().size(), 3);
@@ -281,7 +281,7 @@ TEST_F(HomeScreenTest, AddingOneSizeInStockRaisesTheBadge) {
     home()->buyButtonClickedWithIndexPath(IndexPath{0, rowOf("hd1002")});
     ASSERT_TRUE(TestSupport::waitUntil([this] { return !requestsTo("cart/add.json").isEmpty(); }));
     EXPECT_EQ(requestsTo("cart/add.json").first().field("items"), "SKU2002,hd1002,1");
-    ASSERT_TRUE(TestSupport::waitUntil([this] { return badge() == 5; }));
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return badge() == 6; }));
     EXPECT_TRUE(waitIdle());
 }
 
@@ -421,7 +421,7 @@ TEST_F(HomeScreenTest, SeveralSizesOpenThePickerAndTheChoiceGoesIntoTheCart) {
     picker->doPickOK();
     ASSERT_TRUE(TestSupport::waitUntil([this] { return !requestsTo("cart/add.json").isEmpty(); }));
     EXPECT_EQ(requestsTo("cart/add.json").first().field("items"), "S100,hd1002,1");
-    ASSERT_TRUE(TestSupport::waitUntil([this] { return badge() == 5; }));
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return badge() == 6; }));
 }
 
 TEST_F(HomeScreenTest, ClosedBottomStripStaysClosedAcrossReloads) {

@@ -12,7 +12,7 @@ namespace {
 TEST(FixtureModels, HomeDeals) {
     const LQ_HomePageData page(dataOf("deal/home_deals_v2.json"));
     EXPECT_EQ(page.server_current_time(), "1797062400");
-    EXPECT_EQ(page.cart_total_quantity(), "4");
+    EXPECT_EQ(page.cart_total_quantity(), "5");
     const auto rows = page.rows();
     ASSERT_EQ(rows.size(), 12);
     EXPECT_EQ(rows[0].hash_id(), "hd1001");
@@ -91,7 +91,7 @@ TEST(FixtureModels, Reports) {
     EXPECT_EQ(page.ratingcnt()[0].rating_all(), "41");
     ASSERT_TRUE(page.init_data().has_value());
     EXPECT_EQ(page.init_data()->splitrating()[1].name(), "温和度");
-    EXPECT_EQ(page.init_data()->rate_high(), "90");
+    EXPECT_EQ(page.init_data()->rate_high(), "0.90");
 
     const LQ_ReportDetailData report(dataOf("ajax/report_info.json"));
     EXPECT_EQ(report.report_id(), "8801");
@@ -192,28 +192,33 @@ TEST(FixtureModels, BrandSales) {
 TEST(FixtureModels, CartAndConfirmation) {
     const LQ_CartData cart(dataOf("cart/show.json"));
     const auto lines = cart.carts();
-    ASSERT_EQ(lines.size(), 3);
+    ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines[0].quantity(), "2");
     EXPECT_EQ(lines[0].item_total_amount(), "178.00");
     EXPECT_EQ(lines[2].item_category(), "product");
-    EXPECT_EQ(cart.total_quantity(), "4");
+    EXPECT_EQ(lines[3].item_category(), "redeem");
+    EXPECT_EQ(lines[3].item_price(), "9.90");
+    EXPECT_EQ(cart.total_quantity(), "5");
     EXPECT_EQ(cart.gift_items()[0].deals()[1].sold_out(), "1");
     EXPECT_EQ(cart.recommendation_products()[1].type(), "product");
     EXPECT_EQ(LQ_CartData(dataOf("cart/update.json")).carts()[0].quantity(), "3");
     const LQ_CartAddData added(dataOf("cart/add.json"));
     EXPECT_EQ(added.result(), "success");
-    EXPECT_EQ(added.cart_total_quantity(), "5");
+    EXPECT_EQ(added.cart_total_quantity(), "6");
 
     const LQ_CartConfirmData confirmation(dataOf("cart/confirmation.json"));
     const auto carts = confirmation.carts();
-    ASSERT_EQ(carts.size(), 2);
+    ASSERT_EQ(carts.size(), 3);
     EXPECT_EQ(carts[1].promo_card_effect_params(), "20");
     EXPECT_EQ(carts[1].express_selector(), "EMS");
-    EXPECT_EQ(carts[0].item_details().size(), 2);
+    EXPECT_EQ(carts[0].item_details().size(), 3);
+    EXPECT_EQ(carts[2].group(), "media");
+    EXPECT_EQ(carts[2].delivery_fee(), "10.00");
     const LQ_CartSummaryData summary = confirmation.summary();
-    EXPECT_EQ(summary.total_amount(), "386.00");
-    EXPECT_EQ(summary.orderTotalAmountByCartKey(carts[0].cart_key()), "207.00");
+    EXPECT_EQ(summary.total_amount(), "494.90");
+    EXPECT_EQ(summary.orderTotalAmountByCartKey(carts[0].cart_key()), "216.90");
     EXPECT_EQ(summary.orderTotalAmountByCartKey(carts[1].cart_key()), "179");
+    EXPECT_EQ(summary.orderTotalAmountByCartKey(carts[2].cart_key()), "99.00");
     EXPECT_EQ(confirmation.address().receiver_name(), "王小琪");
     EXPECT_EQ(confirmation.getLQ_PaymentGatewayNameWithID(QJsonValue("COD")), "货到付款");
     EXPECT_EQ(confirmation.getLQ_PaymentGatewayNameWithID(QJsonValue("AlipayMobileWap")),
@@ -250,7 +255,7 @@ TEST(FixtureModels, Coupons) {
     EXPECT_EQ(page.pageCount(), "1");
     EXPECT_EQ(LQ_CouponListData(envelope("promo_cards/list_for_cart.json")).couponList().size(), 2);
     EXPECT_EQ(LQ_CouponListData(envelope("promo_cards/magic_box_list.json")).couponList().size(),
-              1);
+              3);
 }
 
 TEST(FixtureModels, OrdersInEveryStateAndTheirDetails) {
@@ -287,7 +292,8 @@ TEST(FixtureModels, OrdersInEveryStateAndTheirDetails) {
 
 TEST(FixtureModels, Addresses) {
     const auto addresses = LQ_AddressListData(envelope("address/addresses.json")).addressList();
-    ASSERT_EQ(addresses.size(), 3);
+    ASSERT_EQ(addresses.size(), 5);
+    EXPECT_EQ(addresses[3].address(), "内蒙古自治区-包头市-昆都仑区 钢铁大街66号");
     EXPECT_EQ(addresses[0].address(), "上海-上海市-浦东新区 世纪大道100号8楼");
     EXPECT_EQ(LQ_AddressItemData(dataOf("address/address.6002.json")).mobile(), "13911112222");
 }

@@ -69,7 +69,7 @@ TEST_F(CartPaymentRequestsTest, SoldOutDealIsRefusedWithTheServersMessage) {
     ASSERT_TRUE(run(action, [](auto &a) { a.startCartAddActionWithItems(QString("SKU2009-50,hd1009,1"), none); }));
     EXPECT_EQ(alertMessages(), QStringList{"该商品已售罄"});
     EXPECT_EQ(screen.calls, QStringList{"stopLoading"});
-    EXPECT_EQ(guest().cart.size(), 3);
+    EXPECT_EQ(guest().cart.size(), 4);
 }
 
 TEST_F(CartPaymentRequestsTest, PurchaseLimitHoldsAcrossAdds) {
@@ -77,7 +77,7 @@ TEST_F(CartPaymentRequestsTest, PurchaseLimitHoldsAcrossAdds) {
     LanqiCartAddAction action(&screen);
     // The seeded cart holds two of hd1001; the limit is five.
     ASSERT_TRUE(run(action, [](auto &a) { a.startCartAddActionWithItems(QString("SKU2001,hd1001,3"), none); }));
-    EXPECT_EQ(at(screen.lastModel(), "cart_total_quantity"), "7");
+    EXPECT_EQ(at(screen.lastModel(), "cart_total_quantity"), "8");
     ASSERT_TRUE(run(action, [](auto &a) { a.startCartAddActionWithItems(QString("SKU2001,hd1001,1"), none); }));
     EXPECT_EQ(alertMessages(), QStringList{"每人限购5件"});
 }
@@ -98,7 +98,8 @@ TEST_F(CartPaymentRequestsTest, CartFieldsFollowTheirRules) {
     ASSERT_TRUE(run(update, [](auto &a) { a.startCartUpdateActionWithItemKey(QString("k_3002"), QJsonValue()); }));
     EXPECT_EQ(lastRequest().fields, (Fields{{"item_key", "k_3002"}, {"quantity", ""}}));
     ASSERT_TRUE(run(update, [](auto &a) { a.startCartUpdateActionWithItemKey(QString("k_3002"), QJsonValue(0)); }));
-    EXPECT_EQ(at(screen.lastModel(), "cart/#"), "2");  // a quantity of 0 removes the line
+    // A quantity of 0 removes the line; the goods left (237) still earn the free gift.
+    EXPECT_EQ(at(screen.lastModel(), "cart/#"), "4");
 
     LanQiUpdateDeliveryAction delivery(&screen);
     ASSERT_TRUE(run(delivery, [](auto &a) { a.startUpdateDeliveryActionWithCartKey(none, QString("EMS")); }));
@@ -202,7 +203,7 @@ TEST_F(CartPaymentRequestsTest, PayCentreFieldsLeaveOutTheirEmptyValues) {
                                             {"use_balance", "1"}}));
     ASSERT_EQ(screen.lastCall(), "onPayActionSuccessWithData");
     // The express choices reached the orders: EMS on both carts costs two fees.
-    EXPECT_EQ(at(screen.lastModel(), "total_price"), "396.00");
+    EXPECT_EQ(at(screen.lastModel(), "total_price"), "405.90");
 
     ASSERT_TRUE(run(action, [](auto &a) { a.startPayActionWithOrderID(QString("T202612120001"), none, QString("Balance")); }));
     EXPECT_EQ(lastRequest().fields, (Fields{{"order_id", "T202612120001"}}));
@@ -217,20 +218,20 @@ TEST_F(CartPaymentRequestsTest, BalancePaymentAsksForThePhoneFirst) {
     };
     ASSERT_TRUE(run(action, pay));
     EXPECT_EQ(screen.lastCall(), "onPayActionFailWithNeedVerifyMobile");
-    EXPECT_EQ(guest().cart.size(), 3);  // nothing was submitted
+    EXPECT_EQ(guest().cart.size(), 4);  // nothing was submitted
 
     guest().mobileVerified = true;  // the phone check passed
     ASSERT_TRUE(run(action, pay));
     ASSERT_EQ(screen.lastCall(), "onPayActionSuccessWithData");
     EXPECT_EQ(at(screen.lastModel(), "is_balance_payment"), "1");
-    EXPECT_EQ(guest().balanceCents, 100000 - 38600);
+    EXPECT_EQ(guest().balanceCents, 100000 - 39590);
     EXPECT_TRUE(guest().cart.isEmpty());
 
     LanqiPaymentStatusAction status(&screen);
     const QString trade = at(screen.lastModel(), "order_id");
     ASSERT_TRUE(run(status, [&](auto &a) { a.startPaymentStatusActionWithOrderID(trade); }));
     EXPECT_EQ(at(screen.lastModel(), "status"), "success");
-    EXPECT_EQ(at(screen.lastModel(), "real_payment_balance_amount"), "386.00");
+    EXPECT_EQ(at(screen.lastModel(), "real_payment_balance_amount"), "395.90");
 }
 
 TEST_F(CartPaymentRequestsTest, BalanceThatDoesNotCoverTheOrderIsRefused) {
@@ -255,7 +256,7 @@ TEST_F(CartPaymentRequestsTest, CouponsChangeTheConfirmationTotals) {
     ASSERT_TRUE(run(confirmation, [](auto &a) { a.startCartConfirmationActionWithOrderID(none); }));
     EXPECT_EQ(at(screen.lastModel(), "cart/0/promo_cardno"), "LQ20261201");
     EXPECT_EQ(at(screen.lastModel(), "cart/1/promo_cardno"), "");
-    EXPECT_EQ(at(screen.lastModel(), "cart_summary/total_amount"), "386.00");
+    EXPECT_EQ(at(screen.lastModel(), "cart_summary/total_amount"), "395.90");
 
     // The same card cannot serve a second cart, nor be cancelled where it is not used.
     ASSERT_TRUE(run(use, [](auto &a) { a.startUseCouponActionWithCardNO(QString("LQ20261201"), QString("mall_2")); }));

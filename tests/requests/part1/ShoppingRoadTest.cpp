@@ -84,9 +84,9 @@ TEST_F(ShoppingRoadTest, ShoppersKeepTheirOwnCarts) {
     SandboxRequest ben;
     ben.cookies = {{"tk", "ben"}};
     state->session(ShopState::sessionKey(anna)).cart.clear();
-    EXPECT_EQ(state->session(ShopState::sessionKey(ben)).cart.size(), 3);
+    EXPECT_EQ(state->session(ShopState::sessionKey(ben)).cart.size(), 4);
     EXPECT_TRUE(state->session(ShopState::sessionKey(anna)).cart.isEmpty());
-    EXPECT_EQ(guest().cart.size(), 3);
+    EXPECT_EQ(guest().cart.size(), 4);
 }
 
 }  // namespace

@@ -109,7 +109,7 @@ std::vector<RequestCase> cases() {
          "order/logistics.json", {{"order_id", "9000170"}}, {}, "onLogisticsActionSuccessWithData", "SF109000170",
          false, true},
         {"addressList", make<LanqiAddressListAction>([](auto &r) { r.startAddressListAction(); }),
-         "address/addresses.json", {}, {}, "onAddressListActionSuccessWithData", "6001,6002,6003", false, true},
+         "address/addresses.json", {}, {}, "onAddressListActionSuccessWithData", "6001,6002,6003,6004,6005", false, true},
         {"addressDetail",
          make<LanqiAddressDetailAction>([](auto &r) { r.startAddressDetailActionWithID(QString("6001")); }),
          "address/address.json", {{"address_id", "6001"}}, {}, "onAddressDetailActionSuccessWithData", "王小琪", false,

@@ -1,0 +1,457 @@
+// The sandbox shop's own data through the screens a shopper uses: the cart's exchange line and
+// free gift, its recommendations, the pay centre reached by the cart's "去结算" with addresses
+// of each delivery region, a brand-sale order, an account with web payment second, and the
+// cart coupons applied from the pay centre.
+#include <gtest/gtest.h>
+
+#include "CartShellTest.h"
+#include "api/requests/account/AccountRequests.h"
+#include "api/requests/cart/CartRequests.h"
+#include "checkout/AddressScreens.h"
+#include "checkout/CheckoutRowScreens.h"
+#include "checkout/DiliveryAddressViewController.h"
+#include "checkout/LanQiPayCenterViewController.h"
+#include "checkout/LanQiUseCouponViewController.h"
+#include "checkout/PayCenterScreens.h"
+#include "foundation/YKUserDataInfo.h"
+#include "platform/UserDefaults.h"
+#include "sandbox/shop/AddressBook.h"
+#include "sandbox/shop/ShopState.h"
+#include "support/TestSupport.h"
+#include "ui/Label.h"
+#include "ui/TextField.h"
+#include "views/FormCells.h"
+
+namespace {
+
+// Hears one request's end.
+class RequestWaiter : public QObject,
+                      public LanqiCartAddActionDelegate,
+                      public LanqiUserLoginActionDelegate,
+                      public LanqiBaseActionDelegate {
+public:
+    void onCartAddActionSuccessWithData(const LQ_CartAddData &data) override {
+        added = data.result() == QLatin1String("success");
+        done = true;
+    }
+    void loginSuccessWithUserInfo(const LQ_UserData &) override {
+        added = true;
+        done = true;
+    }
+    void onRequestError(const Error &) override { done = true; }
+    bool done = false;
+    bool added = false;
+};
+
+class SandboxDataRoadsTest : public CartShellTest {
+protected:
+    void SetUp() override {
+        PayCenterScreens::registerScreens();
+        CheckoutRowScreens::registerScreens();
+        AddressScreens::registerScreens();  // before the launch: the address store is made with it
+        CartShellTest::SetUp();
+        // The shop again, with a state the tests reach: the token ShellTest::logIn() hands the
+        // client ("token") is the fixtures' shopper's.
+        m_state = std::make_shared<ShopState>(m_server);
+        registerShopHandlers(m_server, m_state);
+        std::lock_guard lock(m_state->mutex());
+        m_state->accounts.tokens.insert(QStringLiteral("token"), QString::fromLatin1(ShopAccountRoad::kGuest));
+    }
+    void TearDown() override {
+        CartShellTest::TearDown();
+        for (const char *name : {"LanQiPayCenterViewController", "LanQiUseCouponViewController",
+                                 "LanqiOrderRepayViewController", "ShopCartGiftItemsViewController",
+                                 "DiliveryAddressViewController", "AddAddressViewController",
+                                 "AddressDetailViewController"})
+            ScreenRegistry::unregisterScreen(QString::fromLatin1(name));
+        VedUrEroVuzoziva::addressStoreFactory() = {};
+    }
+
+    // The fixtures' shopper, as the pay centre's local address store knows it.
+    static void logInAsFixtureShopper() {
+        logIn();
+        YKUserInfoUtility::shareData()->m_userDataInfo()->setMid("10086");
+    }
+    // Logs in through "account/login.json": the requests carry that account's cookies.
+    static void loginAs(const char *account) {
+        RequestWaiter waiter;
+        LanqiUserLoginAction login(&waiter);
+        login.setBaseActionDelegate(&waiter);
+        login.startLoginActionWithname(LanqiCredentials::encipher(QString::fromLatin1(account)),
+                                       LanqiCredentials::encipher(QString::fromLatin1(ShopAddressBook::kPassword)));
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return waiter.done; }));
+        ASSERT_TRUE(waiter.added);
+    }
+    // What a product detail's buy button sends.
+    static void addToCart(const QString &items) {
+        RequestWaiter waiter;
+        LanqiCartAddAction add(&waiter);
+        add.setBaseActionDelegate(&waiter);
+        add.startCartAddActionWithItems(items, QStringLiteral("detail"));
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return waiter.done; }));
+        ASSERT_TRUE(waiter.added);
+    }
+
+    LanQiPayCenterViewController *payCenter() const {
+        return dynamic_cast<LanQiPayCenterViewController *>(tab(3)->topViewController());
+    }
+    bool payCenterIdle() const {
+        return TestSupport::waitUntil([this] {
+            return payCenter() && payCenter()->isTableShown() && payCenter()->g_loadingViewRetainCount() == 0;
+        });
+    }
+    // The cart's "去结算", then the pay centre with its first answer drawn.
+    LanQiPayCenterViewController *checkOut() {
+        openCart();
+        tap(rightBarButton());
+        EXPECT_TRUE(payCenterIdle());
+        return payCenter();
+    }
+    static TableViewCell *cellAt(TableView *table, const IndexPath &path) {
+        table->scrollToRowAtIndexPath(path, TableView::ScrollPosition::Middle, false);
+        TestSupport::processEvents();
+        return table->cellForRowAtIndexPath(path);
+    }
+    static void tapRow(TableView *table, const IndexPath &path) {
+        table->scrollToRowAtIndexPath(path, TableView::ScrollPosition::Middle, false);
+        TestSupport::processEvents();
+        Finger(table).tap((table->rectForRowAtIndexPath(path).center() - table->contentOffset()).toPoint());
+        TestSupport::processEvents();
+    }
+    // The address row, the list, a finger on the address with this id; back in the pay centre
+    // once it has asked for the confirmation again.
+    void chooseAddress(const QString &addressID) {
+        const qsizetype confirmations = requestsTo("cart/confirmation.json").size();
+        tapRow(payCenter()->m_tableView(), {0, 0});
+        auto *list = dynamic_cast<DiliveryAddressViewController *>(tab(3)->topViewController());
+        ASSERT_TRUE(list);
+        ASSERT_TRUE(TestSupport::waitUntil(
+            [list] { return !list->deliveryArray().isEmpty() && list->g_loadingViewRetainCount() == 0; }));
+        TestSupport::processEvents();
+        int index = -1;
+        for (int i = 0; i < list->deliveryArray().size(); ++i)
+            if (list->deliveryArray().at(i).address_id() == addressID) index = i;
+        ASSERT_GE(index, 0) << addressID.toStdString();
+        tapRow(list->diliveryAddressTableView(), {index + 1, 0});
+        ASSERT_TRUE(TestSupport::waitUntil([&] {
+            return payCenter() && requestsTo("cart/confirmation.json").size() > confirmations;
+        }));
+        ASSERT_TRUE(payCenterIdle());
+        TestSupport::processEvents();
+    }
+    // The order's delivery row text ("快递：…").
+    QString deliveryText(int order) {
+        LanQiPayCenterViewController *screen = payCenter();
+        const LQ_CartDetailData cart = screen->cartConfirmData()->carts().at(order);
+        for (int row = 0; row < LanQiPayCenterViewController::getOrderRowsNumber(cart); ++row)
+            if (LanQiPayCenterViewController::orderRowKind(cart, row) == LanQiPayCenterViewController::OrderRow::Delivery) {
+                auto *cell = qobject_cast<LanQiDoubleTextViewCell *>(cellAt(screen->m_tableView(), {order + 1, row}));
+                return cell ? cell->mRightLabel()->text() : QString();
+            }
+        return QString();
+    }
+    int orderIndex(const QString &cartKey) const {
+        const QList<LQ_CartDetailData> carts = payCenter()->cartConfirmData()->carts();
+        for (int i = 0; i < carts.size(); ++i)
+            if (carts.at(i).cart_key() == cartKey) return i;
+        return -1;
+    }
+
+    std::shared_ptr<ShopState> m_state;
+};
+
+// ---- The cart
+
+TEST_F(SandboxDataRoadsTest, TheCartHoldsAnExchangeLineAndTheFreeGiftFollowsThe199Threshold) {
+    openCart();
+    // The exchange line of the 9.9 offer: labelled "满换", no quantity controls.
+    LanQiCartProductCell *exchange = row(rowOfKey("k_hg8001"));
+    ASSERT_TRUE(exchange);
+    EXPECT_EQ(exchange->orangeLabel()->text(), QStringLiteral("满换"));
+    EXPECT_TRUE(exchange->orangeLabel()->isVisible());
+    EXPECT_FALSE(exchange->plus_button()->isVisible());
+    EXPECT_FALSE(exchange->minus_button()->isVisible());
+    LanQiCartProductCell *gift = row(rowOfKey("k_free_gift"));
+    ASSERT_TRUE(gift);
+    EXPECT_EQ(gift->orangeLabel()->text(), QStringLiteral("赠品"));
+    // One line limited to 3, one without a limit.
+    QStringList limits;
+    for (const LQ_CartShowProductData &line : cart()->cartProducts()) limits << line.user_purchase_limit();
+    EXPECT_TRUE(limits.contains("3"));
+    EXPECT_TRUE(limits.contains(""));
+    TestSupport::saveScreenshot(m_window.get(), "sandboxdata_cart_exchange_line");
+
+    // Goods 426: the mall line goes (237 left, the gift stays), one mask less (148: gone),
+    // one mask more (237: back). The exchange line never counts towards the threshold.
+    tap(row(rowOfKey("k_3002"))->minus_button());
+    ASSERT_TRUE(waitAlert(QStringLiteral("确定删除此商品?")));
+    answerAlert(QStringLiteral("确定"));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return rowOfKey("k_3002") < 0; }));
+    ASSERT_TRUE(waitIdle());
+    EXPECT_GE(rowOfKey("k_free_gift"), 0);
+
+    tap(row(rowOfKey("k_hd1001"))->minus_button());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return rowOfKey("k_free_gift") < 0; }));
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(cart()->parsedCartData()->total_items_amount(), "157.90");
+
+    tap(row(rowOfKey("k_hd1001"))->plus_button());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return rowOfKey("k_free_gift") >= 0; }));
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(cart()->parsedCartData()->total_items_amount(), "246.90");
+}
+
+struct RecommendationCase {
+    const char *name;
+    const char *productID;
+    int sizes;       // sizes offered by the picker; 0 when refused
+    QString refusal;  // the alert of a refusal
+};
+
+class SandboxDataRecommendationTest : public SandboxDataRoadsTest,
+                                      public testing::WithParamInterface<RecommendationCase> {};
+
+// The sandbox's recommendations through their buy buttons, with the shop's clock at its own
+// server time (the flash sale begins two hours later).
+TEST_P(SandboxDataRecommendationTest, EachKindOfRecommendationAnswersItsBuyButton) {
+    TestSupport::useVirtualClock(1797062400);
+    openCart();
+    const QJsonArray served = cartData().value("recommendation_product").toArray();
+    int index = -1;
+    for (int i = 0; i < served.size(); ++i)
+        if (served.at(i).toObject().value("product_id").toString() == QLatin1String(GetParam().productID)) index = i;
+    ASSERT_GE(index, 0);
+    LQShopCartRecommendationProductCell *recommendation = recommendationRow(index);
+    ASSERT_TRUE(recommendation);
+    tap(recommendation->buyButton());
+    if (GetParam().sizes > 0) {
+        LanqiCommonPickerView *picker = nullptr;
+        ASSERT_TRUE(TestSupport::waitUntil([&] {
+            picker = cart()->visiblePicker(LanQiShopCarViewController::kSizePickerTag);
+            return picker != nullptr;
+        }));
+        EXPECT_EQ(picker->m_pickerView()->numberOfRowsInComponent(0), GetParam().sizes);
+        tap(picker->okButton());
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return requestsTo("cart/add.json").size() == 1; }));
+        ASSERT_TRUE(waitIdle());
+    } else {
+        ASSERT_TRUE(waitAlert(GetParam().refusal));
+        answerAlert(QStringLiteral("确定"));
+        EXPECT_TRUE(requestsTo("cart/add.json").isEmpty());
+    }
+    EXPECT_EQ(cart()->g_loadingViewRetainCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sandbox, SandboxDataRecommendationTest,
+    testing::Values(RecommendationCase{"TwoSizes", "3001", 2, {}},
+                    RecommendationCase{"ThreeSizes", "3005", 3, {}},
+                    RecommendationCase{"NoSizeInStock", "2904", 0, QStringLiteral("该商品已抢光")},
+                    RecommendationCase{"SoldOutMallProduct", "3902", 0, QStringLiteral("该商品已抢光")},
+                    RecommendationCase{"FlashSaleNotBegun", "2004", 0, QStringLiteral("秒杀未开始")}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// ---- The pay centre from the cart
+
+struct RegionCase {
+    const char *name;
+    const char *addressID;
+    int region;
+    bool codCity;
+    int paystyle;
+    int plusfee;  // EMS-only surcharges
+};
+
+class SandboxDataRegionTest : public SandboxDataRoadsTest, public testing::WithParamInterface<RegionCase> {};
+
+TEST_P(SandboxDataRegionTest, TheChosenAddressDecidesRegionCashOnDeliveryAndStyle) {
+    logInAsFixtureShopper();
+    LanQiPayCenterViewController *screen = checkOut();
+    ASSERT_TRUE(screen);
+    // The shop's own address (Shanghai) is adopted first.
+    ASSERT_EQ(screen->selectedAddressItemData().value_or(LQ_AddressItemData()).address_id(), "6001");
+    if (QLatin1String(GetParam().addressID) != QLatin1String("6001")) {
+        ASSERT_NO_FATAL_FAILURE(chooseAddress(QString::fromLatin1(GetParam().addressID)));
+    }
+    EXPECT_EQ(screen->emsstate(), GetParam().region) << screen->addressstr().toStdString();
+    EXPECT_EQ(screen->isCodCity(), GetParam().codCity);
+    EXPECT_EQ(screen->paystyle(), GetParam().paystyle);
+    // Both orders' delivery follows the region; each one shipped by EMS is charged once.
+    for (const char *key : {"deal_1", "mall_2"}) {
+        const int order = orderIndex(QString::fromLatin1(key));
+        ASSERT_GE(order, 0);
+        EXPECT_EQ(deliveryText(order), GetParam().region == 2 ? QStringLiteral("快递：15元") : QStringLiteral("快递：5元"))
+            << key;
+    }
+    EXPECT_EQ(screen->m_total_plusfee(), GetParam().plusfee);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sandbox, SandboxDataRegionTest,
+    testing::Values(RegionCase{"Shanghai", "6001", 3, true, LanQiPayCenterViewController::PayCOD, 0},
+                    RegionCase{"Beijing", "6002", 1, true, LanQiPayCenterViewController::PayCOD, 0},
+                    RegionCase{"Baotou", "6004", 1, false, LanQiPayCenterViewController::PayAlipayApp, 0},
+                    RegionCase{"Xinjiang", "6005", 2, false, LanQiPayCenterViewController::PayAlipayApp, 20}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(SandboxDataRoadsTest, TheCartsComeInTheirThreeGroups) {
+    logInAsFixtureShopper();
+    addToCart(QStringLiteral("SKU2511,hp5011,1"));
+    LanQiPayCenterViewController *screen = checkOut();
+    ASSERT_TRUE(screen);
+    const QList<LQ_CartDetailData> carts = screen->cartConfirmData()->carts();
+    ASSERT_EQ(carts.size(), 3);
+    QMap<QString, LQ_CartDetailData> byGroup;
+    for (const LQ_CartDetailData &c : carts) byGroup.insert(c.group(), c);
+    ASSERT_EQ(byGroup.keys(), (QStringList{"media", "product", "product_single"}));
+    EXPECT_EQ(byGroup["product"].order_discount_price(), "30.00");  // 满减
+    EXPECT_FALSE(byGroup["product_single"].promo_cardno().isEmpty());
+    EXPECT_EQ(byGroup["product_single"].promo_card_effect_params(), "20");
+    EXPECT_EQ(screen->m_tableView()->numberOfSections(), 6);
+    EXPECT_TRUE(screen->hasBalance());
+}
+
+// One brand-sale product pays its own 10 yuan delivery; from 99 the shop waives it.
+TEST_F(SandboxDataRoadsTest, TheBrandSaleOrderShowsItsOwnDeliveryFee) {
+    logInAsFixtureShopper();
+    addToCart(QStringLiteral("SKU2511,hp5011,1"));
+    LanQiPayCenterViewController *screen = checkOut();
+    ASSERT_TRUE(screen);
+    int media = orderIndex("media_3");
+    ASSERT_GE(media, 0);
+    EXPECT_EQ(screen->cartConfirmData()->carts().at(media).delivery_fee(), "10.00");
+    EXPECT_EQ(deliveryText(media), QStringLiteral("快递：10元"));
+    TestSupport::saveScreenshot(m_window.get(), "sandboxdata_paycenter_media_order");
+    // Not a region choice: the media order's row opens no picker.
+    EXPECT_EQ(screen->m_total_plusfee(), 0);
+
+    tab(3)->popToRootViewController(false);
+    TestSupport::processEvents();
+    revisitCart();
+    const int before = int(requestsTo("cart/update.json").size());
+    tap(row(rowOfKey("k_hp5011"))->plus_button());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return int(requestsTo("cart/update.json").size()) > before; }));
+    ASSERT_TRUE(waitIdle());
+    tap(rightBarButton());
+    ASSERT_TRUE(payCenterIdle());
+    screen = payCenter();
+    media = orderIndex("media_3");
+    ASSERT_GE(media, 0);
+    EXPECT_EQ(screen->cartConfirmData()->carts().at(media).delivery_fee_reduction(), "10.00");
+    EXPECT_EQ(deliveryText(media), QStringLiteral("快递：0元（已减免10元）"));
+}
+
+// An account whose confirmation lists web payment second: the pay centre remembers web
+// payment as the first Alipay road and its second payment row pays on the web.
+TEST_F(SandboxDataRoadsTest, WebPaymentSecondMakesItTheDefaultAlipayRoad) {
+    loginAs(ShopAddressBook::kWebPaymentAccount);
+    LanQiPayCenterViewController *screen = checkOut();
+    ASSERT_TRUE(screen);
+    QStringList ids;
+    for (const LQ_PaymentGatewayData &g : screen->cartConfirmData()->payment_gateway_list()) ids << g.paymentGatewayID();
+    EXPECT_EQ(ids, (QStringList{"COD", "AlipayMobileWap", "AlipayMobileApp"}));
+    EXPECT_EQ(UserDefaults::standard().string("firstAlipay"), "AlipayMobileWap");
+    EXPECT_EQ(screen->getDefaultAliPayStyle(), LanQiPayCenterViewController::PayAlipayWap);
+    // Its address lies in a Beijing district: cash on delivery first.
+    EXPECT_EQ(screen->addressstr(), QStringLiteral("北京市-市辖区-海淀区 中关村大街27号"));
+    EXPECT_EQ(screen->emsstate(), 1);
+    EXPECT_EQ(screen->paystyle(), LanQiPayCenterViewController::PayCOD);
+    tapRow(screen->m_tableView(), {int(screen->numberOrders()) + 1, 2});
+    EXPECT_EQ(screen->paystyle(), LanQiPayCenterViewController::PayAlipayWap);
+    EXPECT_EQ(screen->paymentTypeLabel()->text(), QStringLiteral("支付宝网页支付"));
+    TestSupport::saveScreenshot(m_window.get(), "sandboxdata_paycenter_web_second");
+}
+
+// ---- Cart coupons from the pay centre
+
+TEST_F(SandboxDataRoadsTest, ADatedCartCouponIsAppliedFromThePayCentreAndAnExpiredOneRefused) {
+    logInAsFixtureShopper();
+    LanQiPayCenterViewController *screen = checkOut();
+    ASSERT_TRUE(screen);
+    const int product = orderIndex("deal_1");
+    ASSERT_GE(product, 0);
+    const LQ_CartDetailData order = screen->cartConfirmData()->carts().at(product);
+    ASSERT_EQ(order.promo_card_effect_params(), "0");
+    tapRow(screen->m_tableView(), {product + 1, LanQiPayCenterViewController::getOrderRowsNumber(order) - 2});
+    LanQiUseCouponViewController *coupons = nullptr;
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        coupons = dynamic_cast<LanQiUseCouponViewController *>(tab(3)->topViewController());
+        return coupons && coupons->couponMagicCards().has_value() && !coupons->isRequesting();
+    }));
+    TestSupport::processEvents();
+
+    // The expired coupon typed in is refused with the shop's reason; the screen stays.
+    cellAt(coupons->m_tableView(), {0, 0});
+    TextField *field = coupons->inputCardTF();
+    ASSERT_TRUE(field);
+    field->becomeFirstResponder();
+    field->insertText(QStringLiteral("LQOLD01"));
+    tap(cellAt(coupons->m_tableView(), {0, 0})->findChild<Button *>());
+    ASSERT_TRUE(TestSupport::waitUntil([] { return AlertView::topAlert() != nullptr; }));
+    EXPECT_EQ(AlertView::topAlert()->message(), QStringLiteral("该现金券已过期"));
+    EXPECT_EQ(AlertView::topAlert()->tag(), LanQiUseCouponViewController::kErrorAlertTag);
+    AlertView::topAlert()->dismissWithClickedButtonIndex(0, false);
+    TestSupport::processEvents();
+    ASSERT_EQ(tab(3)->topViewController(), coupons);
+
+    // The one expiring tomorrow goes on the order from its row.
+    const QList<LQ_CouponItemData> cards = *coupons->couponCards();
+    int soon = -1;
+    for (int i = 0; i < cards.size(); ++i)
+        if (cards.at(i).cardno() == "LQSOON01") soon = i;
+    ASSERT_GE(soon, 0);
+    auto *cell = qobject_cast<LanQiCouponListCell *>(cellAt(coupons->m_tableView(), {1, soon}));
+    ASSERT_TRUE(cell);
+    tap(cell->useCouponBtn());
+    ASSERT_TRUE(TestSupport::waitUntil([] {
+        return AlertView::topAlert() && AlertView::topAlert()->message() == QStringLiteral("现金券添加成功");
+    }));
+    const qsizetype confirmations = requestsTo("cart/confirmation.json").size();
+    AlertView::topAlert()->dismissWithClickedButtonIndex(0, false);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return requestsTo("cart/confirmation.json").size() > confirmations; }));
+    ASSERT_TRUE(payCenterIdle());
+    const LQ_CartDetailData applied = payCenter()->cartConfirmData()->carts().at(product);
+    EXPECT_EQ(applied.promo_cardno(), "LQSOON01");
+    EXPECT_EQ(applied.promo_card_effect_params(), "10");
+}
+
+// A magic-box coupon typed in by its number applies too; an unknown number does not.
+TEST_F(SandboxDataRoadsTest, AMagicBoxCouponNumberIsAcceptedAndAnUnknownOneRefused) {
+    logInAsFixtureShopper();
+    LanQiPayCenterViewController *screen = checkOut();
+    ASSERT_TRUE(screen);
+    const int product = orderIndex("deal_1");
+    const LQ_CartDetailData order = screen->cartConfirmData()->carts().at(product);
+    tapRow(screen->m_tableView(), {product + 1, LanQiPayCenterViewController::getOrderRowsNumber(order) - 2});
+    LanQiUseCouponViewController *coupons = nullptr;
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        coupons = dynamic_cast<LanQiUseCouponViewController *>(tab(3)->topViewController());
+        return coupons && coupons->couponMagicCards().has_value() && !coupons->isRequesting();
+    }));
+    EXPECT_GE(coupons->couponMagicCards()->size(), 3);
+    cellAt(coupons->m_tableView(), {0, 0});
+    TextField *field = coupons->inputCardTF();
+    ASSERT_TRUE(field);
+    field->becomeFirstResponder();
+    field->insertText(QStringLiteral("NOSUCH99"));
+    field->pressReturn();
+    ASSERT_TRUE(TestSupport::waitUntil([] { return AlertView::topAlert() != nullptr; }));
+    EXPECT_EQ(AlertView::topAlert()->message(), QStringLiteral("现金券不存在或不可用"));
+    AlertView::topAlert()->dismissWithClickedButtonIndex(0, false);
+    TestSupport::processEvents();
+
+    for (int i = 0; i < 8; ++i) field->deleteBackward();
+    field->insertText(QStringLiteral("MB20261202"));
+    field->pressReturn();
+    ASSERT_TRUE(TestSupport::waitUntil([] {
+        return AlertView::topAlert() && AlertView::topAlert()->message() == QStringLiteral("现金券添加成功");
+    }));
+    AlertView::topAlert()->dismissWithClickedButtonIndex(0, false);
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        return payCenter() && payCenter()->g_loadingViewRetainCount() == 0 &&
+               payCenter()->cartConfirmData()->carts().at(product).promo_cardno() == "MB20261202";
+    }));
+    EXPECT_EQ(payCenter()->cartConfirmData()->carts().at(product).promo_card_effect_params(), "8");
+}
+
+}  // namespace
