@@ -484,6 +484,42 @@ ICONS.update({
 })
 
 
+def track_stop(latest):
+    """A stop on the parcel's track: the latest a pink token with a truck, earlier ones grey dots."""
+    def paint(c, s):
+        if latest:
+            c.circle(9 * s, 9 * s, 8.5 * s, PINK)
+            glyph(c, "local_shipping", 9 * s, 9 * s, 12 * s, WHITE)
+        else:
+            c.circle(9 * s, 9 * s, 5 * s, (200, 200, 200))
+            c.circle(9 * s, 9 * s, 2.5 * s, WHITE)
+    return (18, 18, paint)
+
+
+# Marks that say what a row does: how an order is paid, which partner account signs in, the track.
+ICONS.update({
+    "AliPayApp": token("smartphone", glyph_size=19),
+    "Alipay": token("language", glyph_size=19),
+    "HuoDaoFuKuan": token("local_shipping", glyph_size=18),
+    "SignUpWeibo": token("campaign", glyph_size=18),
+    "SignUpQQ": token("chat_bubble", glyph_size=17),
+    "SignUpRenren": token("people", glyph_size=19),
+    "SignUpZhifubao": token("account_balance_wallet", glyph_size=18),
+    # The home menu's rows: the magic box and the code scanner.
+    "special_mohe_icon": token("card_giftcard", size=21, glyph_size=14),
+    "special_barcode_icon": token("qr_code_scanner", size=21, glyph_size=14),
+    # The order's cancel key: a pink pill with a cross before its title.
+    "BillCancel": (80, 30, lambda c, s: (c.rect(0, 0, 80 * s, 30 * s, PINK, 15 * s),
+                                         glyph(c, "close", 14 * s, 15 * s, 15 * s, WHITE))),
+    # A liked product that is on sale now.
+    "myLike_sale": (36, 16, lambda c, s: (c.rect(0, 0, 36 * s, 16 * s, PINK, 3 * s),
+                                          text(c, "在售", 18 * s, 8 * s, 11 * s, WHITE))),
+    "Transport1": track_stop(False),
+    "Transport2": track_stop(False),
+    "TransportNow": track_stop(True),
+})
+
+
 def draw_icon(base, scale):
     w, h, paint = ICONS[base]
     c = Canvas(int(w * scale), int(h * scale))

@@ -397,7 +397,7 @@ void LanQiPayCenterViewController::fillPaymentCell(LanQiPayStyleCell *cell, int 
     cell->label()->setText(gateways.at(row - 1).paymentGatewayName());
     View::setFrame(cell->label(), QRectF(60, 9, 208, 21));
     auto *description = new Label(gateways.at(row - 1).paymentGatewayDescription(), cell);
-    View::setFrame(description, QRectF(70, 20, 233, 35));
+    View::setFrame(description, QRectF(60, 20, 208, 35));  // under the title, clear of the check box
     description->setTextColor(Color::gray());
     description->setLineBreakMode(LineBreakMode::CharacterWrap);
     description->setNumberOfLines(2);

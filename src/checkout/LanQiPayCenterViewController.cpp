@@ -106,6 +106,7 @@ void LanQiPayCenterViewController::viewDidLoad() {
     m_paymentTypeLabel->setTextColor(Color::rgb(80, 80, 80));
     m_paymentTypeImage = new ImageView(bundleImage(QStringLiteral("HuoDaoFuKuan")), m_payNoticeBar);
     View::setFrame(m_paymentTypeImage, QRectF(170, 14, 16, 13));
+    m_paymentTypeImage->setContentMode(ContentMode::ScaleAspectFit);
     m_paymentTypeImage->hide();
     m_payNoticeBarButton = new Button(m_payNoticeBar);
     View::setFrame(m_payNoticeBarButton, QRectF(0, 0, 320, 41));
@@ -116,6 +117,8 @@ void LanQiPayCenterViewController::viewDidLoad() {
 
     m_table = new TableView(TableView::Style::Grouped, this);
     View::setFrame(m_table, QRectF(0, 41, 320, screenHeight() - 150));
+    // The rows draw their own cards 10 points in from the screen's edges.
+    m_table->setGroupedRowsInset(false);
     m_table->setDataSource(this);
     m_table->setDelegate(this);
     m_table->setBackgroundColor(Color::clear());

@@ -100,6 +100,8 @@ void LanqiOrderRepayViewController::viewDidLoad() {
     const qreal tableHeight = screenHeight - 20 - 44 - 50;
     m_table = new TableView(TableView::Style::Grouped, this);
     View::setFrame(m_table, QRectF(0, 0, 320, tableHeight));
+    // The rows draw their own cards 10 points in from the screen's edges.
+    m_table->setGroupedRowsInset(false);
     m_table->setBackgroundColor(Qt::transparent);
     m_table->setBackgroundView(nullptr);
     m_table->setSeparatorStyle(TableView::SeparatorStyle::None);
@@ -312,6 +314,7 @@ void LanqiOrderRepayViewController::fillPayTypeCell(LQImageAndCheckBoxCell *cell
     icon->setImage(payIcon(web ? QStringLiteral("Alipay") : QStringLiteral("AliPayApp")));
     const QPointF centre = View::frame(icon).center();
     View::setFrame(icon, QRectF(centre.x() - 20.5, centre.y() - 13.5, 41, 27));
+    icon->setContentMode(ContentMode::ScaleAspectFit);  // the round mark, unstretched in the wide frame
     cell->setCheckBoxBeSelected(m_nChoosePayWay == road);
 }
 

@@ -15,7 +15,54 @@ double seconds(const QString &text) { return TextNumbers::doubleValue(text); }
 
 bool soldOutWithoutLottery(const Times &times) { return times.inStock == 0 && !times.lottery; }
 
-void appendNumber(QString &text, qint64 value) { text += QString::number(value); }
+// Room for the longest time text: a day count of any size, the clock and the tenths.
+constexpr int kTimeTextRoom = 64;
+
+constexpr QStringView kToStart = u"距开始";
+constexpr QStringView kLeft = u"还剩";
+constexpr QStringView kEndedAt = u"结束于";
+
+// Writes value in decimal as QString::number does, returns the end.
+char16_t *putNumber(char16_t *out, qint64 value) {
+    quint64 rest = value < 0 ? 0 - quint64(value) : quint64(value);
+    char16_t digits[20];
+    int count = 0;
+    do {
+        digits[count++] = char16_t(u'0' + rest % 10);
+        rest /= 10;
+    } while (rest);
+    if (value < 0) *out++ = u'-';
+    while (count) *out++ = digits[--count];
+    return out;
+}
+
+char16_t *putText(char16_t *out, QStringView text) {
+    for (QChar c : text) *out++ = c.unicode();
+    return out;
+}
+
+// The time text for c whole seconds into out (kTimeTextRoom units), returns its length.
+qsizetype writeTimeText(char16_t *out, qint64 c, int tenths) {
+    char16_t *end = out;
+    if (c <= 59) {
+        end = putText(end, u"00:00:");
+    } else if (c >= 3600) {
+        end = putNumber(end, c / 86400);
+        *end++ = u'天';
+        end = putNumber(end, (c % 86400) / 3600);
+        *end++ = u':';
+        end = putNumber(end, (c % 3600) / 60);
+        *end++ = u':';
+    } else {
+        end = putText(end, u"00:");
+        end = putNumber(end, (c % 3600) / 60);
+        *end++ = u':';
+    }
+    end = putNumber(end, c % 60);
+    *end++ = u'.';
+    end = putNumber(end, tenths);
+    return end - out;
+}
 
 }  // namespace
 
@@ -75,30 +122,8 @@ int generalState(const LQ_DealProductData &deal, double now) {
 int stateOf(const LQ_DealProductData &deal, double now) { return stateOf(timesOf(deal), now); }
 
 QString timeText(qint64 c, int tenths) {
-    const qint64 days = c / 86400;
-    const qint64 hours = (c % 86400) / 3600;
-    const qint64 minutes = (c % 3600) / 60;
-    const qint64 secs = c % 60;
-    QString text;
-    text.reserve(16);
-    if (c <= 59) {
-        text += QLatin1String("00:00:");
-    } else if (c >= 3600) {
-        appendNumber(text, days);
-        text += QStringLiteral("天");
-        appendNumber(text, hours);
-        text += QLatin1Char(':');
-        appendNumber(text, minutes);
-        text += QLatin1Char(':');
-    } else {
-        text += QLatin1String("00:");
-        appendNumber(text, minutes);
-        text += QLatin1Char(':');
-    }
-    appendNumber(text, secs);
-    text += QLatin1Char('.');
-    appendNumber(text, tenths);
-    return text;
+    char16_t text[kTimeTextRoom];
+    return QStringView(text, writeTimeText(text, c, tenths)).toString();
 }
 
 Line lineFor(const Times &times, int state, double now, int tenths) {
@@ -106,14 +131,48 @@ Line lineFor(const Times &times, int state, double now, int tenths) {
     switch (state) {
         case SecNotStarted:
         case NotStarted:
-            return {QStringLiteral("距开始"),
+            return {kToStart.toString(),
                     timeText(qint64(times.flash ? times.secondKill : times.start) - whole, tenths)};
         case SecSelling:
         case Selling:
-            return {QStringLiteral("还剩"), timeText(qint64(times.end) - whole, tenths)};
+            return {kLeft.toString(), timeText(qint64(times.end) - whole, tenths)};
         default:
-            return {QStringLiteral("结束于"), times.endText};
+            return {kEndedAt.toString(), times.endText};
     }
+}
+
+bool CountdownLine::update(const Times &times, int state, double now, int tenths) {
+    const qint64 whole = qint64(now);
+    char16_t time[kTimeTextRoom];
+    switch (state) {
+        case SecNotStarted:
+        case NotStarted: {
+            const qint64 start = qint64(times.flash ? times.secondKill : times.start);
+            return write(kToStart, QStringView(time, writeTimeText(time, start - whole, tenths)));
+        }
+        case SecSelling:
+        case Selling:
+            return write(kLeft,
+                         QStringView(time, writeTimeText(time, qint64(times.end) - whole, tenths)));
+        default:
+            return write(kEndedAt, times.endText);
+    }
+}
+
+bool CountdownLine::write(QStringView status, QStringView time) {
+    const QString &shown = text();
+    if (shown.size() == status.size() + time.size() && shown.startsWith(status) &&
+        QStringView(shown).mid(status.size()) == time)
+        return false;
+    // The label keeps the shown string; the other one is free to be rewritten.
+    const int next = 1 - m_current;
+    QString &line = m_texts[next];
+    line.resize(status.size() + time.size());
+    char16_t *out = reinterpret_cast<char16_t *>(line.data());
+    putText(putText(out, status), time);
+    m_current = next;
+    m_statusLength = status.size();
+    return true;
 }
 
 Line lineFor(const LQ_DealProductData &deal, int state, double now, int tenths) {

@@ -53,6 +53,24 @@ struct Line {
 Line lineFor(const LQ_DealProductData &deal, int state, double now, int tenths);
 Line lineFor(const Times &times, int state, double now, int tenths);
 
+// The countdown label's line ("status" then "time"), rewritten ten times a second without
+// allocating: two strings take turns, so the one the label no longer holds is rewritten in place.
+class CountdownLine {
+public:
+    // Writes the line for the state; false when it is the same as before.
+    bool update(const Times &times, int state, double now, int tenths);
+    const QString &text() const { return m_texts[m_current]; }
+    QString status() const { return text().left(m_statusLength); }
+    QString time() const { return text().mid(m_statusLength); }
+
+private:
+    bool write(QStringView status, QStringView time);
+
+    QString m_texts[2];
+    int m_current = 0;
+    qsizetype m_statusLength = 0;
+};
+
 // The process-wide tenths digit shared by every page: the value to show now, then one step on
 // (0, 9, 8, ..., 1, 0, ...).
 int tenthsDigit();

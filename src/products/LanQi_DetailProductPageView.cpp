@@ -97,7 +97,8 @@ void DetailReportAction::failed() {
 
 LanQi_DetailProductPageView::LanQi_DetailProductPageView(const QRectF &frame,
                                                          const QString &category, QWidget *parent)
-    : QWidget(parent), m_categoryText(category) {
+    : QWidget(parent) {
+    setCategoryText(category);
     View::setFrame(this, frame);
     View::setBackgroundColor(this, Color::whiteColor());
     setAutoFillBackground(true);
@@ -132,6 +133,11 @@ bool LanQi_DetailProductPageView::isDealLike() const {
            m_source == QLatin1String("media");
 }
 
+void LanQi_DetailProductPageView::setCategoryText(const QString &category) {
+    m_categoryText = category;
+    m_flashSale = category == QLatin1String("second_kill");
+}
+
 DetailPageHost *LanQi_DetailProductPageView::host() const {
     return dynamic_cast<DetailPageHost *>(m_controller.data());
 }
@@ -144,7 +150,7 @@ void LanQi_DetailProductPageView::resetDatawithHashId(const QString &hashId,
                                                       const DetailRecord &data) {
     m_hashIdText = hashId;
     m_source = pageSource;
-    m_categoryText = category;
+    setCategoryText(category);
     m_deal.reset();
     m_mall.reset();
     m_table->hide();
@@ -275,7 +281,7 @@ void LanQi_DetailProductPageView::refreshData() {
             if (m_sizeArrList.isEmpty()) m_state = DetailSaleState::DealNoStock;
             for (const LQ_ProductPropertyData &property : m_deal->deal_product_properties())
                 m_properties.append({property.name(), property.value()});
-            m_categoryText = m_deal->category();
+            setCategoryText(m_deal->category());
         }
     } else if (m_mall) {
         if (m_sizeArrList.isEmpty()) m_state = DetailSaleState::MallNoStock;
@@ -368,13 +374,9 @@ void LanQi_DetailProductPageView::cancelTimer() {
 void LanQi_DetailProductPageView::autoUpdateTime() {
     if (!m_deal) return;
     const double now = LanQiStatusUtility::getNowTime();
-    const int state = m_categoryText == QLatin1String("second_kill")
-                          ? DetailSaleState::secondKillState(m_times, now)
-                          : DetailSaleState::generalState(m_times, now);
-    DetailSaleState::Line line =
-        DetailSaleState::lineFor(m_times, state, now, DetailSaleState::tenthsDigit());
-    m_statusText = std::move(line.status);
-    m_timeText = std::move(line.time);
+    const int state = m_flashSale ? DetailSaleState::secondKillState(m_times, now)
+                                  : DetailSaleState::generalState(m_times, now);
+    m_countdownLine.update(m_times, state, now, DetailSaleState::tenthsDigit());
     refreshTimeInfo();
     DetailSaleState::advanceTenths();
     m_state = state;
@@ -385,7 +387,7 @@ void LanQi_DetailProductPageView::autoUpdateTime() {
 }
 
 void LanQi_DetailProductPageView::refreshTimeInfo() {
-    if (m_countdownLabel) m_countdownLabel->setText(m_statusText + m_timeText);
+    if (m_countdownLabel) m_countdownLabel->setText(m_countdownLine.text());
 }
 
 void LanQi_DetailProductPageView::reloadTable() {

@@ -182,8 +182,8 @@ public:
     int m_runningState() const { return m_state; }
     int m_total_tableRow() const { return m_rowCount; }
     int m_curSizeIndex() const { return m_curSize; }
-    QString m_timeLableText() const { return m_timeText; }
-    QString m_statusLabelText() const { return m_statusText; }
+    QString m_timeLableText() const { return m_countdownLine.time(); }
+    QString m_statusLabelText() const { return m_countdownLine.status(); }
     BaseViewController *m_VC() const { return m_controller; }
     void setM_VC(BaseViewController *controller) { m_controller = controller; }
     int m_currentPos() const { return 0; }
@@ -223,8 +223,11 @@ private:
     QList<LQ_MallRecommendGroupData> relatedProducts() const;
     QString eventPrefixSource() const;
 
+    void setCategoryText(const QString &category);
+
     QString m_hashIdText;
     QString m_categoryText;
+    bool m_flashSale = false;  // m_categoryText is "second_kill"; read every tick
     QString m_source;
     QPointer<LanQiDealDetailAction> m_dealDetailAction;
     QPointer<RizidUrivProductDetailAction> m_mallDetailAction;
@@ -241,8 +244,7 @@ private:
     int m_state = 0;
     int m_rowCount = 4;
     int m_curSize = 0;
-    QString m_timeText;
-    QString m_statusText;
+    DetailSaleState::CountdownLine m_countdownLine;
     QPointer<BaseViewController> m_controller;
     QPointer<QWidget> m_timeStrip;
     QPointer<Label> m_countdownLabel;

@@ -157,9 +157,15 @@ int TableView::numberOfRowsInSection(int section) const {
     return int(m_sections[size_t(section)].rowLengths.size());
 }
 
+void TableView::setGroupedRowsInset(bool on) {
+    if (m_groupedRowsInset == on) return;
+    m_groupedRowsInset = on;
+    reloadData();
+}
+
 QRectF TableView::axisRect(qreal start, qreal length, bool inset) const {
     if (m_horizontal) return QRectF(start, 0, length, height());
-    const qreal x = inset && m_style == Style::Grouped ? kGroupedInset : 0;
+    const qreal x = inset && m_style == Style::Grouped && m_groupedRowsInset ? kGroupedInset : 0;
     return QRectF(x, start, width() - 2 * x, length);
 }
 
@@ -415,7 +421,7 @@ TableViewEditingDataSource *TableView::editingDataSource() const {
 void TableView::configureCell(TableViewCell *cell, const IndexPath &p) {
     const bool grouped = m_style == Style::Grouped;
     cell->setSeparator(m_separatorColor, m_separatorStyle != SeparatorStyle::None && !grouped);
-    if (grouped && !m_horizontal) {
+    if (grouped && m_groupedRowsInset && !m_horizontal) {
         const int rows = numberOfRowsInSection(p.section);
         cell->setGroupPosition(rows == 1           ? TableViewCell::GroupPosition::Single
                                : p.row == 0        ? TableViewCell::GroupPosition::Top

@@ -85,6 +85,9 @@ public:
     ~TableView() override;
 
     Style style() const { return m_style; }
+    // Grouped lists whose rows draw their own cards take the whole width and no group outline.
+    void setGroupedRowsInset(bool on);
+    bool groupedRowsInset() const { return m_groupedRowsInset; }
     void setDataSource(TableViewDataSource *dataSource);
     TableViewDataSource *dataSource() const { return m_dataSource.get(); }
     void setDelegate(TableViewDelegate *delegate);
@@ -196,6 +199,7 @@ private:
     WeakDelegate<TableViewDataSource> m_dataSource;
     WeakDelegate<TableViewDelegate> m_delegate;
     bool m_horizontal = false;
+    bool m_groupedRowsInset = true;
     qreal m_rowHeight = 44;
     qreal m_sectionHeaderHeight = -1;
     qreal m_sectionFooterHeight = -1;
