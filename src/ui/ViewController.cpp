@@ -14,6 +14,7 @@
 #include "ui/NavigationController.h"
 #include "ui/SidePanelController.h"
 #include "ui/TabBarController.h"
+#include "ui/UpdatesKeeper.h"
 #include "ui/ViewExtensions.h"
 
 // ---- NavigationItem ----
@@ -388,6 +389,7 @@ QPointer<Window> &keyWindowSlot() {
 }  // namespace
 
 Window::Window(QWidget *parent) : QWidget(parent) {
+    UpdatesKeeper::install();
     resize(DeviceInfo::current().screenSize);
     setFixedSize(size());
     setAutoFillBackground(true);
