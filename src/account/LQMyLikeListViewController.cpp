@@ -3,7 +3,6 @@
 #include <QPainter>
 
 #include "account/LQLineLabel.h"
-#include "account/UserCentreSupport.h"
 #include "api/LQNetworkingImageView.h"
 #include "foundation/YKUserDataInfo.h"
 #include "platform/Analytics.h"
@@ -236,7 +235,6 @@ TableViewCell *LQMyLikeListViewController::cellForRowAtIndexPath(TableView *tabl
         button->addTarget(this, ControlEvent::TouchUpInside,
                           [this, button](Control *, const TouchEvent &) { subscribeButton(View::tag(button)); });
     }
-    UserCentreSupport::keepDrawing(table, cell);
     if (indexPath.row < 0 || indexPath.row >= m_likes.size()) return cell;
     const LQMyLikeItemData &like = m_likes.at(indexPath.row);
 
