@@ -2,6 +2,7 @@
 
 #include <QImage>
 
+#include "a_LifeCycleRecorder.h"
 #include "platform/Animations.h"
 #include "support/TestSupport.h"
 #include "test_b_Finger.h"
@@ -173,6 +174,61 @@ TEST(UpdatesAcrossRenders, UpdatesSwitchedOffOnPurposeStayOffUntilSwitchedOn) {
     EXPECT_TRUE(adopted->updatesEnabled());
     EXPECT_TRUE(made->updatesEnabled());
     EXPECT_FALSE(own->updatesEnabled());
+}
+
+// A window showing a navigation stack rooted at "A", with animations on and the log cleared.
+struct ModalFixture : testing::Test {
+    QStringList log;
+    Window window;
+    LifeCycleRecorder *a = new LifeCycleRecorder("A", &log);
+    NavigationController *nav = new NavigationController(a);
+
+    void SetUp() override {
+        window.setRootViewController(nav);
+        window.makeKeyAndVisible();
+        Animations::setEnabled(true);
+        log.clear();
+    }
+    void TearDown() override {
+        Animations::setEnabled(false);
+        for (auto *c : window.findChildren<ViewController *>())
+            if (auto *r = dynamic_cast<LifeCycleRecorder *>(c)) r->forget();
+    }
+};
+
+TEST_F(ModalFixture, AModalClosedWhileItSlidesInGivesTheScreenBelowBack) {
+    QPointer<LifeCycleRecorder> m = new LifeCycleRecorder("M", &log);
+    nav->presentModal(m, true);
+    m->dismissModal(true);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !m; }));
+    EXPECT_TRUE(nav->isVisible());
+    EXPECT_TRUE(a->isOnScreen());
+    EXPECT_EQ(nav->modalViewController(), nullptr);
+    EXPECT_EQ(log, QStringList({"M:load", "A:willDisappear", "M:willAppear", "A:didDisappear", "M:didAppear",
+                                "M:willDisappear", "A:willAppear", "M:didDisappear", "A:didAppear", "M:destroy"}));
+}
+
+TEST_F(ModalFixture, AModalOpenedWhileAnotherSlidesAwayIsPresentedByTheScreenBelowAndCloses) {
+    QPointer<LifeCycleRecorder> m = new LifeCycleRecorder("M", &log);
+    nav->presentModal(m, false);
+    log.clear();
+    m->dismissModal(true);
+    QPointer<LifeCycleRecorder> m2 = new LifeCycleRecorder("M2", &log);
+    a->presentModal(m2, true);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return m2->isOnScreen() && !m; }));
+    EXPECT_EQ(nav->modalViewController(), m2.data());
+    EXPECT_EQ(m2->presentingViewController(), nav);
+    EXPECT_FALSE(a->isOnScreen());
+
+    m2->dismissModal(true);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !m2; }));
+    EXPECT_TRUE(nav->isVisible());
+    EXPECT_TRUE(a->isOnScreen());
+    log.removeAll("M:destroy");  // on the next turn, whenever that comes
+    EXPECT_EQ(log, QStringList({"M:willDisappear", "A:willAppear", "M:didDisappear", "A:didAppear",
+                                "M2:load", "A:willDisappear", "M2:willAppear", "A:didDisappear",
+                                "M2:didAppear", "M2:willDisappear", "A:willAppear", "M2:didDisappear",
+                                "A:didAppear", "M2:destroy"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(PushAndPop, RowsAfterTransition,
