@@ -530,6 +530,9 @@ void ContainerAnimation::moveTo(QWidget *view, const QRect &frame, double second
                                 std::function<void()> done) {
     if (!view)
         return;
+    // A move still running ends first: its completion runs, and it cannot carry the view on
+    // past this one (Qt would stop it silently, or let it overwrite a move made at once).
+    finish(view);
     if (seconds <= 0 || !Animations::enabled()) {
         view->setGeometry(frame);
         if (done)

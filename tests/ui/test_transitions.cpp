@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPropertyAnimation>
 
 #include "a_LifeCycleRecorder.h"
 #include "platform/Animations.h"
@@ -9,6 +10,8 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
+#include "ui/SidePanelController.h"
+#include "ui/TabBarController.h"
 #include "ui/TableView.h"
 #include "ui/Transition.h"
 
@@ -177,7 +180,7 @@ TEST(UpdatesAcrossRenders, UpdatesSwitchedOffOnPurposeStayOffUntilSwitchedOn) {
 }
 
 // A window showing a navigation stack rooted at "A", with animations on and the log cleared.
-struct ModalFixture : testing::Test {
+struct AnimatedContainers : testing::Test {
     QStringList log;
     Window window;
     LifeCycleRecorder *a = new LifeCycleRecorder("A", &log);
@@ -196,7 +199,7 @@ struct ModalFixture : testing::Test {
     }
 };
 
-TEST_F(ModalFixture, AModalClosedWhileItSlidesInGivesTheScreenBelowBack) {
+TEST_F(AnimatedContainers, AModalClosedWhileItSlidesInGivesTheScreenBelowBack) {
     QPointer<LifeCycleRecorder> m = new LifeCycleRecorder("M", &log);
     nav->presentModal(m, true);
     m->dismissModal(true);
@@ -208,7 +211,7 @@ TEST_F(ModalFixture, AModalClosedWhileItSlidesInGivesTheScreenBelowBack) {
                                 "M:willDisappear", "A:willAppear", "M:didDisappear", "A:didAppear", "M:destroy"}));
 }
 
-TEST_F(ModalFixture, AModalOpenedWhileAnotherSlidesAwayIsPresentedByTheScreenBelowAndCloses) {
+TEST_F(AnimatedContainers, AModalOpenedWhileAnotherSlidesAwayIsPresentedByTheScreenBelowAndCloses) {
     QPointer<LifeCycleRecorder> m = new LifeCycleRecorder("M", &log);
     nav->presentModal(m, false);
     log.clear();
@@ -229,6 +232,71 @@ TEST_F(ModalFixture, AModalOpenedWhileAnotherSlidesAwayIsPresentedByTheScreenBel
                                 "M2:load", "A:willDisappear", "M2:willAppear", "A:didDisappear",
                                 "M2:didAppear", "M2:willDisappear", "A:willAppear", "M2:didDisappear",
                                 "A:didAppear", "M2:destroy"}));
+}
+
+// Whether no container move runs on the view any more.
+bool settled(QWidget *view) {
+    for (auto *animation : view->findChildren<QPropertyAnimation *>(Qt::FindDirectChildrenOnly))
+        if (animation->state() == QAbstractAnimation::Running) return false;
+    return true;
+}
+
+TEST_F(AnimatedContainers, TheTabBarShownAgainWhileItSlidesAwayEndsShown) {
+    auto *tabs = new TabBarController;
+    tabs->setViewControllers({new ViewController, new ViewController});
+    window.setRootViewController(tabs);
+    tabs->hidesTabBar(true, true);
+    tabs->hidesTabBar(false, true);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return settled(tabs->tabBar()); }));
+    EXPECT_FALSE(tabs->isTabBarHidden());
+    EXPECT_EQ(tabs->tabBar()->geometry(), QRect(0, 548 - 49, 320, 49));
+    EXPECT_EQ(tabs->selectedViewController()->height(), 548 - 49);
+}
+
+TEST_F(AnimatedContainers, ASidePanelTurnedBackWhileItSlidesEndsWhereItWasSentWithPairedCalls) {
+    window.setRootViewController(nullptr);
+    auto *right = new LifeCycleRecorder("R", &log);
+    auto *side = new SidePanelController(new NavigationController(new ViewController), right);
+    window.setRootViewController(side);
+    QStringList signals_;
+    QObject::connect(side, &SidePanelController::rightOpened, [&] { signals_ << "opened"; });
+    QObject::connect(side, &SidePanelController::rightClosed, [&] { signals_ << "closed"; });
+    QWidget *centre = side->centerController();
+    const QStringList openAndClose({"R:willAppear", "R:didAppear", "R:willDisappear", "R:didDisappear"});
+
+    struct Step {
+        bool closeAnimated;
+        bool closeFirst;  // an open panel closes and opens again
+    };
+    for (const Step step : {Step{true, false}, Step{false, false}, Step{true, true}}) {
+        SCOPED_TRACE(testing::Message() << "animated close " << step.closeAnimated << ", close first " << step.closeFirst);
+        log.clear();
+        signals_.clear();
+        if (step.closeFirst) {
+            side->openRight(false);
+            log.clear();
+            signals_.clear();
+            side->closeRight(true);
+            side->openRight(true);
+        } else {
+            side->openRight(true);
+            side->closeRight(step.closeAnimated);
+        }
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return settled(centre); }));
+        const bool open = step.closeFirst;
+        EXPECT_EQ(side->isRightOpen(), open);
+        EXPECT_EQ(centre->x(), open ? -(320 - 40) : 0);
+        EXPECT_EQ(right->isVisible(), open);
+        log.removeAll("R:load");
+        if (open) {
+            EXPECT_EQ(log, openAndClose.mid(2) + openAndClose.mid(0, 2));
+            EXPECT_EQ(signals_, QStringList({"closed", "opened"}));
+            side->closeRight(false);
+        } else {
+            EXPECT_EQ(log, openAndClose);
+            EXPECT_EQ(signals_, QStringList({"opened", "closed"}));
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(PushAndPop, RowsAfterTransition,
