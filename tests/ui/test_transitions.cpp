@@ -299,6 +299,21 @@ TEST_F(AnimatedContainers, ASidePanelTurnedBackWhileItSlidesEndsWhereItWasSentWi
     }
 }
 
+TEST_F(AnimatedContainers, TheBarHiddenOrShownWhileAScreenSlidesInLeavesItTheRightFrame) {
+    auto *b = new LifeCycleRecorder("B", &log);
+    nav->pushViewController(b, true);
+    nav->setNavigationBarHidden(true);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return b->isOnScreen() && settled(b); }));
+    EXPECT_FALSE(nav->navigationBar()->isVisible());
+    EXPECT_EQ(b->geometry(), QRect(0, 0, 320, 548));
+
+    nav->popViewController(true);
+    nav->setNavigationBarHidden(false);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return a->isOnScreen() && settled(a); }));
+    EXPECT_TRUE(nav->navigationBar()->isVisible());
+    EXPECT_EQ(a->geometry(), QRect(0, 44, 320, 548 - 44));
+}
+
 INSTANTIATE_TEST_SUITE_P(PushAndPop, RowsAfterTransition,
                          testing::Values(TransitionCase{"Push", false}, TransitionCase{"Pop", true}),
                          [](const testing::TestParamInfo<TransitionCase> &info) {
