@@ -7,7 +7,6 @@
 #include "foundation/LanQiStatusUtility.h"
 #include "foundation/YKStringHelper.h"
 #include "foundation/YKUserDataInfo.h"
-#include "account/UserCentreSupport.h"
 #include "platform/Analytics.h"
 #include "platform/Fonts.h"
 #include "shell/CartBadge.h"
@@ -114,11 +113,6 @@ void BrowsingHistroyViewController::viewWillAppear(bool animated) {
     if (DuzIvUduvAdivizerev *tabs = CartBadge::mainTabBar()) tabs->hidesTabBar(false, false);
 }
 
-void BrowsingHistroyViewController::viewDidAppear(bool animated) {
-    BaseViewController::viewDidAppear(animated);
-    UserCentreSupport::keepDrawingVisibleRows(m_table);
-}
-
 void BrowsingHistroyViewController::viewWillDisappear(bool animated) {
     BaseViewController::viewWillDisappear(animated);
     Analytics::current().endPage(QStringLiteral("浏览记录"));
@@ -142,7 +136,6 @@ TableViewCell *BrowsingHistroyViewController::cellForRowAtIndexPath(TableView *t
         View::setBackgroundColor(selected, Color::white(245.0 / 255));
         cell->setSelectedBackgroundView(selected);
     }
-    UserCentreSupport::keepDrawing(table, cell);
     const std::shared_ptr<LQ_BrowserData> row = rowAt(indexPath.row);
     if (!row) return cell;
 

@@ -4,7 +4,6 @@
 
 #include "account/LQLineLabel.h"
 #include "account/ListPaging.h"
-#include "account/UserCentreSupport.h"
 #include "api/LQNetworkingImageView.h"
 #include "foundation/YKUserDataInfo.h"
 #include "platform/Analytics.h"
@@ -214,7 +213,6 @@ TableViewCell *LQMyLikeListViewController::cellForRowAtIndexPath(TableView *tabl
         button->addTarget(this, ControlEvent::TouchUpInside,
                           [this, button](Control *, const TouchEvent &) { subscribeButton(View::tag(button)); });
     }
-    UserCentreSupport::keepDrawing(table, cell);
     if (indexPath.row < 0 || indexPath.row >= m_likes.size()) return cell;
     const LQMyLikeItemData &like = m_likes.at(indexPath.row);
 

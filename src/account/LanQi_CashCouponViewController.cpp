@@ -1,7 +1,6 @@
 #include "account/LanQi_CashCouponViewController.h"
 
 #include "account/ListPaging.h"
-#include "account/UserCentreSupport.h"
 #include "platform/Analytics.h"
 #include "platform/Fonts.h"
 #include "platform/NotificationCenter.h"
@@ -103,7 +102,6 @@ TableViewCell *LQCashCouponView::cellForRowAtIndexPath(TableView *table, const I
             stretchableImage(Bundle::imageNamed(QStringLiteral("ButtonGreySmall")), 16, 0));
         cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
     }
-    UserCentreSupport::keepDrawing(table, cell);
     View::setTag(cell, indexPath.section);
     if (indexPath.section < 0 || indexPath.section >= m_list.coupons.size()) return cell;
     const LQ_CouponItemData &coupon = m_list.coupons.at(indexPath.section);

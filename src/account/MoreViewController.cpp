@@ -5,7 +5,6 @@
 
 #include "foundation/YKUserDataInfo.h"
 #include "partners/PartnerServices.h"
-#include "account/UserCentreSupport.h"
 #include "platform/Analytics.h"
 #include "platform/Environment.h"
 #include "platform/Fonts.h"
@@ -175,11 +174,6 @@ void MoreViewController::viewWillAppear(bool animated) {
     }
     setAppearanceCount(appearanceCount() + 1);
     m_contentTableView->reloadData();
-}
-
-void MoreViewController::viewDidAppear(bool animated) {
-    BaseViewController::viewDidAppear(animated);
-    UserCentreSupport::keepDrawingVisibleRows(m_contentTableView);
 }
 
 void MoreViewController::viewWillDisappear(bool animated) {
@@ -404,7 +398,6 @@ TableViewCell *MoreViewController::cellForRowAtIndexPath(TableView *table, const
             cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
             cell->setDelegate(this);
         }
-        UserCentreSupport::keepDrawing(table, cell);
         return cell;
     }
 
@@ -413,7 +406,6 @@ TableViewCell *MoreViewController::cellForRowAtIndexPath(TableView *table, const
         // The telephone row has labels of its own, so it keeps to its own reuse pool.
         auto *cell = qobject_cast<LQLableCell *>(table->dequeueReusableCell(kTelephoneCell));
         if (cell) {
-            UserCentreSupport::keepDrawing(table, cell);
             return cell;
         }
         cell = new LQLableCell(TableViewCell::Style::Default, kTelephoneCell);
@@ -450,7 +442,6 @@ TableViewCell *MoreViewController::cellForRowAtIndexPath(TableView *table, const
         cell->contentView();
         cell->titleLable()->raise();
     }
-    UserCentreSupport::keepDrawing(table, cell);
     cell->titleLable()->setText(rowTitles(indexPath.section).value(indexPath.row));
     auto *selected = new LQTableGroupedBackgroundView(QRectF(0, 0, 300, 40));
     View::setBackgroundColor(selected, Color::white(245.0 / 255));

@@ -146,8 +146,6 @@ TableViewCell *LanQiPayCenterViewController::cellForRowAtIndexPath(TableView *ta
         if (!qobject_cast<LQDoubleTextTableViewCell *>(cell) && p.section != paymentSection())
             cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
     }
-    // A view made while a screen transition held updates off keeps them off when it is reused.
-    if (table && table->updatesEnabled() && !cell->updatesEnabled()) cell->setUpdatesEnabled(true);
     updateCellForRowAtIndexPath(cell, p);
     if (!cell->backgroundView()) cell->setBackgroundView(new QWidget);
     cell->setBackgroundColor(Color::rgb(236, 236, 236));
@@ -192,10 +190,8 @@ qreal LanQiPayCenterViewController::heightForHeaderInSection(TableView *, int se
 
 // Header views are kept per section and filled again on each reload: the table keeps a view
 // it is handed again, so a rebuild does not make and drop a bar per order.
-QWidget *LanQiPayCenterViewController::viewForHeaderInSection(TableView *table, int section) {
+QWidget *LanQiPayCenterViewController::viewForHeaderInSection(TableView *, int section) {
     HeaderViews &views = m_headers[section];
-    if (views.container && table && table->updatesEnabled() && !views.container->updatesEnabled())
-        views.container->setUpdatesEnabled(true);
     if (section == 0) {
         if (!views.container) {
             views.container = container(40);

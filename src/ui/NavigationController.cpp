@@ -410,6 +410,8 @@ void NavigationController::setViewControllers(const QList<ViewController *> &con
 }
 
 void NavigationController::setNavigationBarHidden(bool hidden, bool animated) {
+    // A slide still running ends first: it would carry the top screen to the old frame.
+    finishRunning();
     m_barHidden = hidden;
     m_bar->setVisible(!hidden);
     if (ViewController *top = topViewController())

@@ -7,6 +7,7 @@
 
 #include "platform/Clock.h"
 #include "ui/TouchArbiter.h"
+#include "ui/UpdatesKeeper.h"
 #include "ui/ViewAnimation.h"
 
 namespace {
@@ -36,6 +37,8 @@ protected:
 
 ScrollView::ScrollView(QWidget *parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
+    // Rows and pages are adopted while the content is laid out, often inside a render.
+    UpdatesKeeper::install();
 }
 
 ScrollView::~ScrollView() = default;

@@ -118,6 +118,8 @@ QList<ViewController *> SidePanelController::childrenForAppearance() const {
 void SidePanelController::openRight(bool animated) {
     if (m_open || !m_right || !m_enabled)
         return;
+    // A close still sliding ends first, so that appearance and signals come in pairs.
+    ContainerAnimation::finish(m_center);
     if (m_delegate)
         m_delegate->sidePanelWillOpenRight(this);
     m_open = true;
@@ -140,6 +142,7 @@ void SidePanelController::openRight(bool animated) {
 void SidePanelController::closeRight(bool animated) {
     if (!m_open)
         return;
+    ContainerAnimation::finish(m_center);  // an opening still sliding ends first
     m_open = false;
     placeLedge();
     const bool visible = appearance() == Appearance::Appeared;

@@ -216,6 +216,8 @@ QRect TabBarController::contentFrame() const {
 }
 
 void TabBarController::hidesTabBar(bool hide, bool animated) {
+    // The bar's running slide ends first, so that its place below is read where it will stay.
+    ContainerAnimation::finish(m_bar);
     m_barHidden = hide;
     const int targetY = hide ? height() : height() - m_barHeight;
     if (m_bar->y() == targetY && m_bar->isVisible() == true)

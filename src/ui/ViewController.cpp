@@ -14,6 +14,7 @@
 #include "ui/NavigationController.h"
 #include "ui/SidePanelController.h"
 #include "ui/TabBarController.h"
+#include "ui/UpdatesKeeper.h"
 #include "ui/ViewExtensions.h"
 
 // ---- NavigationItem ----
@@ -215,6 +216,10 @@ void ViewController::presentModal(ViewController *controller, bool animated,
     if (!controller || controller == this || controller->m_presenting ||
         controller->m_parentController)
         return;
+    // A presentation or dismissal still sliding ends first: a modal screen on its way out must
+    // not become the presenter, and one on its way in must have hidden its presenter.
+    for (ViewController *c = rootController(); c; c = c->m_presented)
+        ContainerAnimation::finish(c);
     ViewController *presenter = rootController();
     while (presenter->m_presented)
         presenter = presenter->m_presented;
@@ -256,18 +261,29 @@ void ViewController::presentModal(ViewController *controller, bool animated,
 void ViewController::dismissModal(bool animated, std::function<void()> completion) {
     ViewController *presenter = nullptr;
     ViewController *modal = nullptr;
-    for (ViewController *c = this; c; c = c->m_parentController) {
-        if (c->m_presented) {
-            presenter = c;
-            modal = c->m_presented;
-            break;
+    const auto find = [&] {
+        presenter = nullptr;
+        modal = nullptr;
+        for (ViewController *c = this; c; c = c->m_parentController) {
+            if (c->m_presented) {
+                presenter = c;
+                modal = c->m_presented;
+                return;
+            }
+            if (c->m_presenting) {
+                presenter = c->m_presenting;
+                modal = c;
+                return;
+            }
         }
-        if (c->m_presenting) {
-            presenter = c->m_presenting;
-            modal = c;
-            break;
-        }
-    }
+    };
+    find();
+    if (!presenter || !modal)
+        return;
+    // A presentation still sliding in ends first, so that its presenter is hidden and comes
+    // back; a dismissal already running ends and leaves nothing to dismiss.
+    ContainerAnimation::finish(modal);
+    find();
     if (!presenter || !modal)
         return;
     if (modal->m_presented)
@@ -388,6 +404,7 @@ QPointer<Window> &keyWindowSlot() {
 }  // namespace
 
 Window::Window(QWidget *parent) : QWidget(parent) {
+    UpdatesKeeper::install();
     resize(DeviceInfo::current().screenSize);
     setFixedSize(size());
     setAutoFillBackground(true);
@@ -513,6 +530,9 @@ void ContainerAnimation::moveTo(QWidget *view, const QRect &frame, double second
                                 std::function<void()> done) {
     if (!view)
         return;
+    // A move still running ends first: its completion runs, and it cannot carry the view on
+    // past this one (Qt would stop it silently, or let it overwrite a move made at once).
+    finish(view);
     if (seconds <= 0 || !Animations::enabled()) {
         view->setGeometry(frame);
         if (done)
@@ -528,6 +548,14 @@ void ContainerAnimation::moveTo(QWidget *view, const QRect &frame, double second
             done();
     });
     animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void ContainerAnimation::finish(QWidget *view) {
+    if (!view)
+        return;
+    for (auto *animation : view->findChildren<QPropertyAnimation *>(Qt::FindDirectChildrenOnly))
+        if (animation->state() == QAbstractAnimation::Running)
+            animation->setCurrentTime(animation->totalDuration());
 }
 
 // ---- LayoutResource ----

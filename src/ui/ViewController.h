@@ -204,6 +204,8 @@ private:
 // runs after the move (at once when off), unless the view has gone.
 namespace ContainerAnimation {
 void moveTo(QWidget *view, const QRect &frame, double seconds, std::function<void()> done = {});
+// Jumps the view's running moves to their end, so that their `done` runs now.
+void finish(QWidget *view);
 }
 
 // Named layouts. The Parts load screens and cells from layout resources by name and take the
