@@ -93,9 +93,7 @@ std::optional<QByteArray> gunzip(const QByteArray &compressed, qint64 limit) {
     return out;
 }
 
-QString acceptLanguage() {
-    QStringList languages = UserDefaults::standard().stringArray("AppleLanguages");
-    if (languages.isEmpty()) languages = DeviceInfo::current().preferredLanguages;
+QString acceptLanguageFor(const QStringList &languages) {
     QStringList parts;
     double q = 1.0;
     for (const QString &language : languages.mid(0, 6)) {
@@ -103,6 +101,89 @@ QString acceptLanguage() {
         q -= 0.1;
     }
     return parts.join(QStringLiteral(", "));
+}
+
+// The header texts every call carries, made again only when what they are made of changed:
+// each call asks for them, and building them costs more than the rest of the request.
+struct HeaderTexts {
+    QMutex mutex;
+    QStringList languages;
+    QByteArray acceptLanguage;
+    QString model, systemName, systemVersion;
+    double scale = -1;
+    QByteArray userAgent;
+    YKHttpHeadValues values;
+    bool valuesKnown = false;
+    QByteArray cookie;     // all common values
+    QByteArray common;     // without the login ones
+    bool commonKnown = false;
+};
+
+HeaderTexts &headerTexts() {
+    static HeaderTexts texts;
+    return texts;
+}
+
+QByteArray acceptLanguageHeader() {
+    QStringList languages = UserDefaults::standard().stringArray("AppleLanguages");
+    if (languages.isEmpty()) languages = DeviceInfo::current().preferredLanguages;
+    HeaderTexts &texts = headerTexts();
+    QMutexLocker lock(&texts.mutex);
+    if (texts.acceptLanguage.isNull() || texts.languages != languages) {
+        texts.acceptLanguage = acceptLanguageFor(languages).toUtf8();
+        texts.languages = languages;
+    }
+    return texts.acceptLanguage;
+}
+
+QByteArray userAgentHeader() {
+    const DeviceInfo &device = DeviceInfo::current();
+    HeaderTexts &texts = headerTexts();
+    QMutexLocker lock(&texts.mutex);
+    if (texts.userAgent.isNull() || texts.model != device.model || texts.systemName != device.systemName ||
+        texts.systemVersion != device.systemVersion || texts.scale != device.scale) {
+        texts.userAgent = LQHTTPClient::userAgent().toUtf8();
+        texts.model = device.model;
+        texts.systemName = device.systemName;
+        texts.systemVersion = device.systemVersion;
+        texts.scale = device.scale;
+    }
+    return texts.userAgent;
+}
+
+// The Cookie header of the common values of the moment; withLogin false leaves the login
+// values out (hosts other than the API's).
+QByteArray cookieHeaderText(bool withLogin) {
+    YKHttpHeadValues values = YKHttpAPIHelper::getHttpHeadDic();
+    HeaderTexts &texts = headerTexts();
+    QMutexLocker lock(&texts.mutex);
+    if (!texts.valuesKnown || texts.values != values) {
+        texts.cookie = YKHttpAPIHelper::cookieText(values).toUtf8();
+        texts.values = std::move(values);
+        texts.valuesKnown = true;
+        texts.commonKnown = false;
+    }
+    if (withLogin) return texts.cookie;
+    if (!texts.commonKnown) {
+        texts.common = YKHttpAPIHelper::cookieText(YKHttpAPIHelper::withoutLoginValues(texts.values)).toUtf8();
+        texts.commonKnown = true;
+    }
+    return texts.common;
+}
+
+// A relative path that URL parsing, encoding and resolution leave exactly as written: letters,
+// digits and "-._~/", not starting with "/", with no "." or ".." segment.
+bool isPlainPath(QStringView path) {
+    if (path.isEmpty() || path.front() == u'/') return false;
+    for (const QChar c : path) {
+        const char16_t u = c.unicode();
+        if (!((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'-' ||
+              u == u'.' || u == u'_' || u == u'~' || u == u'/'))
+            return false;
+    }
+    for (const QStringView segment : path.split(u'/'))
+        if (segment == u"." || segment == u"..") return false;
+    return true;
 }
 
 }  // namespace
@@ -388,6 +469,17 @@ LQHTTPClient::LQHTTPClient(const QUrl &baseURL, QObject *parent)
     LQHeaders::set(m_defaultHeaders, "Accept", "application/json");
     // Set by hand, Qt leaves the body as sent: the operation decodes gzip itself.
     LQHeaders::set(m_defaultHeaders, "Accept-Encoding", "gzip");
+    m_baseText = m_baseURL.toString(QUrl::FullyEncoded);
+    // A plain path below such a base resolves to the base's text followed by the path, so the
+    // calls can skip parsing and resolving it (see resolvedURL).
+    if (m_baseURL.isValid() && !m_baseURL.host().isEmpty() && !m_baseURL.hasQuery() && !m_baseURL.hasFragment()) {
+        const QString probe = QStringLiteral("a/b");
+        const QUrl resolved = m_baseURL.resolved(QUrl(probe));
+        const QUrl joined = joinedURL(probe);
+        m_plainBase = resolved == joined && resolved.toString(QUrl::FullyEncoded) == m_baseText + probe &&
+                      isApiOrigin(joined);
+    }
+    m_baseMayCarryCredentials = mayCarryCredentials(m_baseURL);
 }
 
 LQHTTPClient::~LQHTTPClient() {
@@ -403,44 +495,68 @@ QString LQHTTPClient::userAgent() {
         .arg(device.scale, 0, 'f', 2);
 }
 
-QString LQHTTPClient::cookieHeader() const {
-    return YKHttpAPIHelper::cookieText(YKHttpAPIHelper::getHttpHeadDic());
-}
+QString LQHTTPClient::cookieHeader() const { return QString::fromUtf8(cookieHeaderText(true)); }
 
 QString LQHTTPClient::relativePath(const QUrl &url) const {
     QString text = url.toString(QUrl::FullyEncoded);
-    const QString base = m_baseURL.toString(QUrl::FullyEncoded);
-    if (!base.isEmpty()) text.replace(base, QString());
+    if (!m_baseText.isEmpty()) text.replace(m_baseText, QString());
     return text;
+}
+
+QString LQHTTPClient::relativePath(const QString &urlText) const {
+    // The base's own text followed by a plain path reads back unchanged: no parsing needed.
+    if (m_plainBase && urlText.startsWith(m_baseText) && isPlainPath(QStringView(urlText).mid(m_baseText.size())))
+        return urlText.mid(m_baseText.size());
+    return relativePath(QUrl(urlText));
+}
+
+QUrl LQHTTPClient::joinedURL(const QString &plainPath) const {
+    QUrl url = m_baseURL;
+    url.setPath(m_baseURL.path(QUrl::FullyEncoded) + plainPath);
+    return url;
+}
+
+QUrl LQHTTPClient::resolvedURL(const QString &path, bool *belowBase) const {
+    if (m_plainBase && isPlainPath(path)) {
+        *belowBase = true;
+        return joinedURL(path);
+    }
+    const QUrl relative(path);
+    const QUrl url = relative.isRelative() ? m_baseURL.resolved(relative) : relative;
+    // The login values go to the API alone (its origin and below its base path); another host
+    // or path (the review host, which may share the origin) gets the common values without them.
+    *belowBase = isApiOrigin(url) && url.toString().startsWith(m_baseURL.toString());
+    return url;
 }
 
 LQURLRequest LQHTTPClient::requestWithPath(const QString &path,
                                            const std::optional<LQFormFields> &params,
                                            LQCachePolicy policy) const {
+    bool belowBase = false;
+    return makeRequest(path, params, policy, &belowBase);
+}
+
+LQURLRequest LQHTTPClient::makeRequest(const QString &path, const std::optional<LQFormFields> &params,
+                                       LQCachePolicy policy, bool *belowBase) const {
     LQURLRequest request;
-    const QUrl relative(path);
-    request.url = relative.isRelative() ? m_baseURL.resolved(relative) : relative;
+    request.url = resolvedURL(path, belowBase);
     request.method = "POST";
-    request.headers = m_defaultHeaders;
-    const QString language = acceptLanguage();
-    if (!language.isEmpty()) request.setHeader("Accept-Language", language.toUtf8());
-    request.setHeader("User-Agent", userAgent().toUtf8());
+    // The default headers hold only Accept and Accept-Encoding: the rest is appended, not set.
+    request.headers.reserve(m_defaultHeaders.size() + 4);
+    request.headers.append(m_defaultHeaders);
+    const QByteArray language = acceptLanguageHeader();
+    if (!language.isEmpty()) request.headers.append({QByteArrayLiteral("Accept-Language"), language});
+    request.headers.append({QByteArrayLiteral("User-Agent"), userAgentHeader()});
     if (params) {
         request.body = params->encoded();
         request.hasBody = true;
-        request.setHeader("Content-Type", "application/x-www-form-urlencoded; charset=utf-8");
+        request.headers.append(
+            {QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/x-www-form-urlencoded; charset=utf-8")});
     }
     request.cachePolicy = policy;
     request.timeoutInterval = m_timeoutInterval;
-    // The login values go to the API alone (its origin and below its base path); another host
-    // or path (the review host, which may share the origin) gets the common values without them.
-    if (isApiOrigin(request.url) && request.url.toString().startsWith(m_baseURL.toString())) {
-        request.setHeader("Cookie", cookieHeader().toUtf8());
-    } else {
-        const QString common = YKHttpAPIHelper::cookieText(
-            YKHttpAPIHelper::withoutLoginValues(YKHttpAPIHelper::getHttpHeadDic()));
-        if (!common.isEmpty()) request.setHeader("Cookie", common.toUtf8());
-    }
+    const QByteArray cookie = cookieHeaderText(*belowBase);
+    if (*belowBase || !cookie.isEmpty()) request.headers.append({QByteArrayLiteral("Cookie"), cookie});
     return request;
 }
 
@@ -468,9 +584,10 @@ LQHTTPRequestOperation *LQHTTPClient::apiPath(const QString &path,
                                               const std::optional<LQFormFields> &params,
                                               LQCachePolicy policy, Success success,
                                               Failure failure, double maxCacheAge) {
-    LQURLRequest request = requestWithPath(path, params, policy);
+    bool belowBase = false;
+    LQURLRequest request = makeRequest(path, params, policy, &belowBase);
     request.maxCacheAge = maxCacheAge;
-    if (!mayCarryCredentials(request.url)) {
+    if (!(belowBase ? m_baseMayCarryCredentials : mayCarryCredentials(request.url))) {
         auto *operation = new LQHTTPRequestOperation(this, request, std::move(success), std::move(failure));
         operation->m_refusal = Error{LQURLError::Domain, LQURLError::AppTransportSecurityRequiresSecureConnection,
                                      QStringLiteral("The resource could not be loaded because a secure connection is required.")};

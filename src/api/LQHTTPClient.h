@@ -152,6 +152,8 @@ public:
     QString cookieHeader() const;
     // The path of a URL relative to the base URL: the URL text with the base URL's text removed.
     QString relativePath(const QUrl &url) const;
+    // The same for a URL's text.
+    QString relativePath(const QString &urlText) const;
     // API calls carry the login cookies: they go out over TLS, or to this machine (the local
     // sandbox), never in clear text across a network.
     static bool mayCarryCredentials(const QUrl &url);
@@ -165,7 +167,15 @@ public:
 private:
     friend class LQHTTPRequestOperation;
     LQHTTPRequestOperation *startOperation(LQHTTPRequestOperation *operation);
+    // belowBase: the URL is on the API's origin and below its base path (the login values go).
+    LQURLRequest makeRequest(const QString &path, const std::optional<LQFormFields> &params,
+                             LQCachePolicy policy, bool *belowBase) const;
+    QUrl resolvedURL(const QString &path, bool *belowBase) const;
+    QUrl joinedURL(const QString &plainPath) const;
     QUrl m_baseURL;
+    QString m_baseText;  // FullyEncoded
+    bool m_plainBase = false;
+    bool m_baseMayCarryCredentials = false;
     double m_timeoutInterval = 20.0;
     qint64 m_maximumAnswerSize = DefaultMaximumAnswerSize;
     QNetworkAccessManager *m_manager;

@@ -58,7 +58,7 @@ int LanqiBaseAction::startLoad(const QString &url, const std::optional<LQFormFie
     m_ResultErrorCauseErrorAble = resultErrorCauseErrorAble;
 
     // A URL on the API base becomes a path relative to it; another host's URL stays absolute.
-    const QString path = LQHTTPClient::sharedClient().relativePath(QUrl(url));
+    const QString path = LQHTTPClient::sharedClient().relativePath(url);
     const LQCachePolicy policy = m_isSaveRespTOSD >= 1 ? LQCachePolicy::ReturnCacheDataElseLoad
                                                         : LQCachePolicy::UseProtocolCachePolicy;
     QPointer<LanqiBaseAction> self(this);
@@ -291,9 +291,10 @@ void LanqiBaseAction::logOutAfterSessionError() {
 }
 
 void LanqiBaseAction::buildCookies(const QList<QNetworkCookie> &cookies) {
+    if (cookies.isEmpty()) return;
     const auto utility = YKUserInfoUtility::shareData();
     YKUserDataInfo *record = utility->m_userDataInfo();
-    if (!record || cookies.isEmpty()) return;
+    if (!record) return;
     struct Field {
         const char *cookie;
         QString (YKUserDataInfo::*get)() const;

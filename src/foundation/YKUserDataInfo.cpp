@@ -1,9 +1,11 @@
 #include "foundation/YKUserDataInfo.h"
 
+#include <QCoreApplication>
 #include <QMutex>
 
 #include "foundation/RecordStore.h"
 #include "foundation/ShellHooks.h"
+#include "platform/AppPaths.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 
@@ -126,13 +128,17 @@ YKUserInfoUtility::YKUserInfoUtility() {
 std::shared_ptr<YKUserInfoUtility> YKUserInfoUtility::shareData() {
     static QMutex mutex;
     static std::shared_ptr<YKUserInfoUtility> instance;
-    static QString loadedFrom;
+    static QString loadedRoot, loadedApp;
     QMutexLocker locker(&mutex);
-    // One record per container: a new container (tests, --home) loads its own.
-    const QString path = RecordStore::databasePath();
-    if (!instance || loadedFrom != path) {
+    // One record per container: a new container (tests, --home) loads its own. The store's
+    // path follows from the root and the application's name; comparing those two touches no
+    // disk, and every request asks for the record.
+    const QString root = AppPaths::root();
+    const QString app = QCoreApplication::applicationName();
+    if (!instance || loadedRoot != root || loadedApp != app) {
         instance = std::make_shared<YKUserInfoUtility>();
-        loadedFrom = path;
+        loadedRoot = root;
+        loadedApp = app;
     }
     return instance;
 }
