@@ -10,11 +10,13 @@
 #include <QNetworkRequest>
 #include <QStringDecoder>
 #include <QThread>
+#include <QTimerEvent>
 #include <limits>
 #include <zlib.h>
 
 #include "api/LQURLCache.h"
 #include "api/YKHttpAPIHelper.h"
+#include "foundation/YKUserDataInfo.h"
 #include "platform/DeviceInfo.h"
 #include "platform/UserDefaults.h"
 #include "ui/WebView.h"
@@ -55,16 +57,17 @@ Error errorForReply(QNetworkReply::NetworkError error, const QString &text) {
     }
 }
 
-// "application/json; charset=utf-8" -> ("application/json", "utf-8")
-std::pair<QString, QString> splitContentType(const QByteArray &contentType) {
-    const QList<QByteArray> parts = contentType.split(';');
-    const QString mime = QString::fromLatin1(parts.value(0).trimmed()).toLower();
+// "application/json; charset=utf-8" -> ("application/json", "utf-8"); the last charset wins.
+std::pair<QString, QString> splitContentType(QByteArrayView contentType) {
+    qsizetype end = contentType.indexOf(';');
+    const QString mime = QString::fromLatin1((end < 0 ? contentType : contentType.first(end)).trimmed()).toLower();
     QString charset;
-    for (qsizetype i = 1; i < parts.size(); ++i) {
-        const QByteArray part = parts[i].trimmed();
-        if (part.toLower().startsWith("charset=")) {
-            charset = QString::fromLatin1(part.mid(8)).remove('"').trimmed();
-        }
+    while (end >= 0) {
+        contentType = contentType.sliced(end + 1);
+        end = contentType.indexOf(';');
+        const QByteArrayView part = (end < 0 ? contentType : contentType.first(end)).trimmed();
+        if (part.size() >= 8 && qstrnicmp(part.data(), 8, "charset=", 8) == 0)
+            charset = QString::fromLatin1(part.sliced(8)).remove('"').trimmed();
     }
     return {mime, charset};
 }
@@ -103,72 +106,51 @@ QString acceptLanguageFor(const QStringList &languages) {
     return parts.join(QStringLiteral(", "));
 }
 
-// The header texts every call carries, made again only when what they are made of changed:
-// each call asks for them, and building them costs more than the rest of the request.
+// The header texts every call carries, made again only when what they are made of changed
+// (the user defaults, the user record, the device): each call asks for them, and building
+// them costs more than the rest of the request.
 struct HeaderTexts {
-    QMutex mutex;
-    QStringList languages;
     QByteArray acceptLanguage;
-    QString model, systemName, systemVersion;
-    double scale = -1;
     QByteArray userAgent;
-    YKHttpHeadValues values;
-    bool valuesKnown = false;
-    QByteArray cookie;     // all common values
-    QByteArray common;     // without the login ones
-    bool commonKnown = false;
+    QByteArray cookie;  // all common values
+    QByteArray common;  // without the login ones, for other hosts
 };
 
-HeaderTexts &headerTexts() {
+bool sameDeviceValues(const DeviceInfo &a, const DeviceInfo &b) {
+    return a.model == b.model && a.systemName == b.systemName && a.systemVersion == b.systemVersion &&
+           a.macAddress == b.macAddress && a.advertisingId == b.advertisingId && a.vendorId == b.vendorId &&
+           a.preferredLanguages == b.preferredLanguages && a.scale == b.scale && a.screenSize == b.screenSize;
+}
+
+HeaderTexts currentHeaderTexts() {
+    static QMutex mutex;
     static HeaderTexts texts;
+    static bool known = false;
+    static quint64 defaultsStamp = 0, recordStamp = 0;
+    static DeviceInfo device;
+
+    // The stamps are read before the values, so a change made meanwhile is seen next time.
+    UserDefaults &defaults = UserDefaults::standard();
+    const quint64 nowDefaults = defaults.changeStamp();
+    const auto utility = YKUserInfoUtility::shareData();
+    const YKUserDataInfo *record = utility->m_userDataInfo();
+    const quint64 nowRecord = record ? record->changeStamp() : 0;
+    const DeviceInfo &nowDevice = DeviceInfo::current();
+    QMutexLocker lock(&mutex);
+    if (known && nowDefaults == defaultsStamp && nowRecord == recordStamp && sameDeviceValues(nowDevice, device))
+        return texts;
+    QStringList languages = defaults.stringArray(QStringLiteral("AppleLanguages"));
+    if (languages.isEmpty()) languages = nowDevice.preferredLanguages;
+    texts.acceptLanguage = acceptLanguageFor(languages).toUtf8();
+    texts.userAgent = LQHTTPClient::userAgent().toUtf8();
+    const YKHttpHeadValues values = YKHttpAPIHelper::getHttpHeadDic();
+    texts.cookie = YKHttpAPIHelper::cookieText(values).toUtf8();
+    texts.common = YKHttpAPIHelper::cookieText(YKHttpAPIHelper::withoutLoginValues(values)).toUtf8();
+    known = true;
+    defaultsStamp = nowDefaults;
+    recordStamp = nowRecord;
+    device = nowDevice;
     return texts;
-}
-
-QByteArray acceptLanguageHeader() {
-    QStringList languages = UserDefaults::standard().stringArray("AppleLanguages");
-    if (languages.isEmpty()) languages = DeviceInfo::current().preferredLanguages;
-    HeaderTexts &texts = headerTexts();
-    QMutexLocker lock(&texts.mutex);
-    if (texts.acceptLanguage.isNull() || texts.languages != languages) {
-        texts.acceptLanguage = acceptLanguageFor(languages).toUtf8();
-        texts.languages = languages;
-    }
-    return texts.acceptLanguage;
-}
-
-QByteArray userAgentHeader() {
-    const DeviceInfo &device = DeviceInfo::current();
-    HeaderTexts &texts = headerTexts();
-    QMutexLocker lock(&texts.mutex);
-    if (texts.userAgent.isNull() || texts.model != device.model || texts.systemName != device.systemName ||
-        texts.systemVersion != device.systemVersion || texts.scale != device.scale) {
-        texts.userAgent = LQHTTPClient::userAgent().toUtf8();
-        texts.model = device.model;
-        texts.systemName = device.systemName;
-        texts.systemVersion = device.systemVersion;
-        texts.scale = device.scale;
-    }
-    return texts.userAgent;
-}
-
-// The Cookie header of the common values of the moment; withLogin false leaves the login
-// values out (hosts other than the API's).
-QByteArray cookieHeaderText(bool withLogin) {
-    YKHttpHeadValues values = YKHttpAPIHelper::getHttpHeadDic();
-    HeaderTexts &texts = headerTexts();
-    QMutexLocker lock(&texts.mutex);
-    if (!texts.valuesKnown || texts.values != values) {
-        texts.cookie = YKHttpAPIHelper::cookieText(values).toUtf8();
-        texts.values = std::move(values);
-        texts.valuesKnown = true;
-        texts.commonKnown = false;
-    }
-    if (withLogin) return texts.cookie;
-    if (!texts.commonKnown) {
-        texts.common = YKHttpAPIHelper::cookieText(YKHttpAPIHelper::withoutLoginValues(texts.values)).toUtf8();
-        texts.commonKnown = true;
-    }
-    return texts.common;
 }
 
 // A relative path that URL parsing, encoding and resolution leave exactly as written: letters,
@@ -206,7 +188,7 @@ QString LQHTTPRequestOperation::responseString() const {
 void LQHTTPRequestOperation::cancel() {
     if (m_cancelled || m_finished) return;
     m_cancelled = true;
-    m_timeoutTimer.invalidate();
+    stopTimeout();
     if (m_reply) {
         QNetworkReply *reply = m_reply;
         m_reply = nullptr;
@@ -273,12 +255,32 @@ void LQHTTPRequestOperation::start() {
     connect(reply, &QNetworkReply::finished, this, &LQHTTPRequestOperation::onReplyFinished);
     connect(reply, &QNetworkReply::redirected, this, &LQHTTPRequestOperation::onRedirected);
     connect(reply, &QNetworkReply::downloadProgress, this, &LQHTTPRequestOperation::onDownloadProgress);
-    if (m_request.timeoutInterval > 0)
-        m_timeoutTimer = Timer::scheduled(m_request.timeoutInterval, false, this, [this] { onTimeout(); });
+    if (m_request.timeoutInterval > 0) {
+        // Under the system's time the event loop's own timer keeps the time-out: no timer
+        // object to make and delete again for every call.
+        if (Clock::current().isSystemTime())
+            m_timeoutTimerId = startTimer(std::max(0, int(m_request.timeoutInterval * 1000 + 0.5)), Qt::PreciseTimer);
+        else
+            m_timeoutTimer = Timer::scheduled(m_request.timeoutInterval, false, this, [this] { onTimeout(); });
+    }
+}
+
+void LQHTTPRequestOperation::stopTimeout() {
+    m_timeoutTimer.invalidate();
+    if (m_timeoutTimerId != 0) {
+        killTimer(m_timeoutTimerId);
+        m_timeoutTimerId = 0;
+    }
+}
+
+void LQHTTPRequestOperation::timerEvent(QTimerEvent *event) {
+    if (event->timerId() != m_timeoutTimerId) return QObject::timerEvent(event);
+    stopTimeout();
+    onTimeout();
 }
 
 void LQHTTPRequestOperation::abortReply() {
-    m_timeoutTimer.invalidate();
+    stopTimeout();
     QNetworkReply *reply = m_reply;
     m_reply = nullptr;
     if (!reply) return;
@@ -331,7 +333,7 @@ void LQHTTPRequestOperation::onReplyFinished() {
     if (!reply) return;
     reply->deleteLater();
     if (m_cancelled || m_finished) return;
-    m_timeoutTimer.invalidate();
+    stopTimeout();
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid()) {
@@ -340,8 +342,9 @@ void LQHTTPRequestOperation::onReplyFinished() {
     }
     m_response.url = reply->url();
     m_response.statusCode = status.toInt();
-    for (const auto &pair : reply->rawHeaderPairs()) m_response.headers.append({pair.first, pair.second});
-    const auto [mime, charset] = splitContentType(reply->rawHeader("Content-Type"));
+    // Qt keeps one entry a header (repeats joined), so reading the copy reads the reply.
+    m_response.headers = reply->rawHeaderPairs();
+    const auto [mime, charset] = splitContentType(m_response.header("Content-Type"));
     m_response.mimeType = mime;
     m_response.textEncoding = charset;
     m_body = reply->readAll();
@@ -351,9 +354,10 @@ void LQHTTPRequestOperation::onReplyFinished() {
     // Accept-Encoding, Qt hands over the body as sent, so its length is comparable.
     const bool decodesItself = !m_request.header("Accept-Encoding").isEmpty();
     bool truncated = false;
-    if (decodesItself || reply->rawHeader("Content-Encoding").isEmpty()) {
+    const QByteArray contentEncoding = m_response.header("Content-Encoding");
+    if (decodesItself || contentEncoding.isEmpty()) {
         bool known = false;
-        const qint64 announced = reply->rawHeader("Content-Length").trimmed().toLongLong(&known);
+        const qint64 announced = m_response.header("Content-Length").trimmed().toLongLong(&known);
         truncated = known && m_body.size() < announced;
     }
     if (reply->error() != QNetworkReply::NoError && reply->error() < QNetworkReply::ContentAccessDenied)
@@ -364,7 +368,7 @@ void LQHTTPRequestOperation::onReplyFinished() {
         return;
     }
     if (decodesItself) {
-        const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
+        const QByteArray encoding = contentEncoding.trimmed().toLower();
         if (encoding == "gzip" || encoding == "x-gzip") {
             const qint64 limit = m_client->maximumAnswerSize();
             auto decoded = gunzip(m_body, limit > 0 ? limit : std::numeric_limits<qint64>::max());
@@ -391,16 +395,18 @@ void LQHTTPRequestOperation::onReplyFinished() {
     // A redirected answer belongs to another URL than the key it would be stored under.
     const bool store = m_storesAnswer && !m_redirected && policy != LQCachePolicy::ReloadIgnoringLocalCacheData &&
                        policy != LQCachePolicy::ReloadIgnoringLocalAndRemoteCacheData;
-    LQCachedURLResponse cached;
-    if (store) {
-        cached.response = m_response;
-        cached.data = m_body;
+    if (!store) {
+        finishWithSuccess();
+        return;
     }
+    // Copies: the handlers may delete this operation (with its client).
+    LQCachedURLResponse cached;
+    cached.response = m_response;
+    cached.data = m_body;
     const LQURLRequest request = m_request;
     // The caller has the answer before the cache takes it.
     finishWithSuccess();
-    if (store)
-        if (LQURLCache *cache = LQURLCache::sharedURLCache()) cache->storeCachedResponse(cached, request);
+    if (LQURLCache *cache = LQURLCache::sharedURLCache()) cache->storeCachedResponse(cached, request);
 }
 
 void LQHTTPRequestOperation::finishFromCache(const LQCachedURLResponse &cached) {
@@ -495,7 +501,7 @@ QString LQHTTPClient::userAgent() {
         .arg(device.scale, 0, 'f', 2);
 }
 
-QString LQHTTPClient::cookieHeader() const { return QString::fromUtf8(cookieHeaderText(true)); }
+QString LQHTTPClient::cookieHeader() const { return QString::fromUtf8(currentHeaderTexts().cookie); }
 
 QString LQHTTPClient::relativePath(const QUrl &url) const {
     QString text = url.toString(QUrl::FullyEncoded);
@@ -542,11 +548,12 @@ LQURLRequest LQHTTPClient::makeRequest(const QString &path, const std::optional<
     request.url = resolvedURL(path, belowBase);
     request.method = "POST";
     // The default headers hold only Accept and Accept-Encoding: the rest is appended, not set.
+    const HeaderTexts texts = currentHeaderTexts();
     request.headers.reserve(m_defaultHeaders.size() + 4);
     request.headers.append(m_defaultHeaders);
-    const QByteArray language = acceptLanguageHeader();
-    if (!language.isEmpty()) request.headers.append({QByteArrayLiteral("Accept-Language"), language});
-    request.headers.append({QByteArrayLiteral("User-Agent"), userAgentHeader()});
+    if (!texts.acceptLanguage.isEmpty())
+        request.headers.append({QByteArrayLiteral("Accept-Language"), texts.acceptLanguage});
+    request.headers.append({QByteArrayLiteral("User-Agent"), texts.userAgent});
     if (params) {
         request.body = params->encoded();
         request.hasBody = true;
@@ -555,8 +562,10 @@ LQURLRequest LQHTTPClient::makeRequest(const QString &path, const std::optional<
     }
     request.cachePolicy = policy;
     request.timeoutInterval = m_timeoutInterval;
-    const QByteArray cookie = cookieHeaderText(*belowBase);
-    if (*belowBase || !cookie.isEmpty()) request.headers.append({QByteArrayLiteral("Cookie"), cookie});
+    if (*belowBase)
+        request.headers.append({QByteArrayLiteral("Cookie"), texts.cookie});
+    else if (!texts.common.isEmpty())
+        request.headers.append({QByteArrayLiteral("Cookie"), texts.common});
     return request;
 }
 

@@ -75,6 +75,8 @@ private:
     void onRedirected(const QUrl &target);
     void onDownloadProgress(qint64 received, qint64 total);
     void abortReply();
+    void stopTimeout();
+    void timerEvent(QTimerEvent *event) override;
 
     std::optional<Error> m_refusal;  // fails at once without a transfer
     LQHTTPClient *m_client;
@@ -84,7 +86,8 @@ private:
     LQURLResponse m_response;
     QByteArray m_body;
     QPointer<QNetworkReply> m_reply;
-    Timer m_timeoutTimer;
+    Timer m_timeoutTimer;  // under a clock other than the system's
+    int m_timeoutTimerId = 0;
     bool m_cancelled = false;
     bool m_finished = false;
     bool m_fromCache = false;

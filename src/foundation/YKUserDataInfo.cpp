@@ -9,7 +9,14 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 
-YKUserDataInfo::YKUserDataInfo(QObject *parent) : YK_BaseData(parent) {}
+namespace {
+std::atomic<quint64> lastStamp{0};
+quint64 nextStamp() { return lastStamp.fetch_add(1, std::memory_order_relaxed) + 1; }
+}  // namespace
+
+YKUserDataInfo::YKUserDataInfo(QObject *parent) : YK_BaseData(parent), m_stamp(nextStamp()) {}
+
+void YKUserDataInfo::changed() { m_stamp.store(nextStamp(), std::memory_order_release); }
 
 QString YKUserDataInfo::text(const QString YKUserDataInfo::*field) const {
     QMutexLocker locker(&m_mutex);
@@ -19,6 +26,7 @@ QString YKUserDataInfo::text(const QString YKUserDataInfo::*field) const {
 void YKUserDataInfo::setText(QString YKUserDataInfo::*field, const QString &value) {
     QMutexLocker locker(&m_mutex);
     this->*field = value;
+    changed();
 }
 
 QString YKUserDataInfo::mname() const { return text(&YKUserDataInfo::m_name); }
@@ -63,14 +71,17 @@ void YKUserDataInfo::setMjhc(const QString &value) { setText(&YKUserDataInfo::m_
 void YKUserDataInfo::setMuserstatus(bool value) {
     QMutexLocker locker(&m_mutex);
     m_userstatus = value;
+    changed();
 }
 void YKUserDataInfo::setMautoshare(bool value) {
     QMutexLocker locker(&m_mutex);
     m_autoshare = value;
+    changed();
 }
 void YKUserDataInfo::setMautoinceptmessage(bool value) {
     QMutexLocker locker(&m_mutex);
     m_autoinceptmessage = value;
+    changed();
 }
 
 QVariantMap YKUserDataInfo::snapshot() const {
@@ -105,6 +116,7 @@ void YKUserDataInfo::clearForSessionError() {
         for (QString *field : {&m_account, &m_nickname, &m_tk, &m_avatar, &m_balance, &m_email,
                                &m_name, &m_jhc, &m_privilege, &m_id})
             *field = QString("");
+        changed();
     }
     save();
 }
@@ -115,6 +127,7 @@ void YKUserDataInfo::clearForLogout() {
         for (QString *field : {&m_account, &m_nickname, &m_tk, &m_avatar, &m_balance, &m_email,
                                &m_name, &m_privilege, &m_id})
             *field = QString("");
+        changed();
     }
     save();
 }
