@@ -163,8 +163,14 @@ bool isPlainPath(QStringView path) {
               u == u'.' || u == u'_' || u == u'~' || u == u'/'))
             return false;
     }
-    for (const QStringView segment : path.split(u'/'))
+    qsizetype from = 0;
+    while (from <= path.size()) {
+        qsizetype to = path.indexOf(u'/', from);
+        if (to < 0) to = path.size();
+        const QStringView segment = path.sliced(from, to - from);
         if (segment == u"." || segment == u"..") return false;
+        from = to + 1;
+    }
     return true;
 }
 
@@ -476,6 +482,7 @@ LQHTTPClient::LQHTTPClient(const QUrl &baseURL, QObject *parent)
     // Set by hand, Qt leaves the body as sent: the operation decodes gzip itself.
     LQHeaders::set(m_defaultHeaders, "Accept-Encoding", "gzip");
     m_baseText = m_baseURL.toString(QUrl::FullyEncoded);
+    m_basePath = m_baseURL.path(QUrl::FullyEncoded);
     // A plain path below such a base resolves to the base's text followed by the path, so the
     // calls can skip parsing and resolving it (see resolvedURL).
     if (m_baseURL.isValid() && !m_baseURL.host().isEmpty() && !m_baseURL.hasQuery() && !m_baseURL.hasFragment()) {
@@ -518,7 +525,7 @@ QString LQHTTPClient::relativePath(const QString &urlText) const {
 
 QUrl LQHTTPClient::joinedURL(const QString &plainPath) const {
     QUrl url = m_baseURL;
-    url.setPath(m_baseURL.path(QUrl::FullyEncoded) + plainPath);
+    url.setPath(m_basePath + plainPath);
     return url;
 }
 

@@ -177,6 +177,7 @@ private:
     QUrl joinedURL(const QString &plainPath) const;
     QUrl m_baseURL;
     QString m_baseText;  // FullyEncoded
+    QString m_basePath;  // FullyEncoded
     bool m_plainBase = false;
     bool m_baseMayCarryCredentials = false;
     double m_timeoutInterval = 20.0;
