@@ -340,6 +340,10 @@ void LQHTTPRequestOperation::onReplyFinished() {
     reply->deleteLater();
     if (m_cancelled || m_finished) return;
     stopTimeout();
+    // The operation goes with its reply, whose deletion is already on its way: one deferred
+    // deletion (and one wake-up of the loop) for both.
+    setParent(reply);
+    m_goesWithReply = true;
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid()) {
@@ -428,7 +432,7 @@ void LQHTTPRequestOperation::finishWithSuccess() {
     if (m_success) m_success(this, m_body);
     m_success = nullptr;
     m_failure = nullptr;
-    deleteLater();
+    if (!m_goesWithReply) deleteLater();
 }
 
 void LQHTTPRequestOperation::finishWithError(const Error &error) {
@@ -436,7 +440,7 @@ void LQHTTPRequestOperation::finishWithError(const Error &error) {
     if (m_failure) m_failure(this, error);
     m_success = nullptr;
     m_failure = nullptr;
-    deleteLater();
+    if (!m_goesWithReply) deleteLater();
 }
 
 // ---------------------------------------------------------------------------------------------

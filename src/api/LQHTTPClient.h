@@ -93,6 +93,7 @@ private:
     bool m_fromCache = false;
     bool m_timedOut = false;
     bool m_redirected = false;
+    bool m_goesWithReply = false;  // a child of its finished reply, deleted with it
     QUrl m_hopUrl;  // where the last allowed redirect led
     bool m_storesAnswer = true;  // API calls leave storing to the request base
 };
