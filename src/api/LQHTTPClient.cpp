@@ -236,17 +236,10 @@ void LQHTTPRequestOperation::start() {
         }
     }
 
-    QNetworkRequest request(m_request.url);
+    // The client's prototype carries the attributes every transfer has.
+    QNetworkRequest request = m_client->m_requestPrototype;
+    request.setUrl(m_request.url);
     for (const auto &[name, value] : m_request.headers) request.setRawHeader(name, value);
-    // The response cache and the user record decide; the manager's own stores stay out.
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    // Every redirect is looked at first (onRedirected): Qt copies the request's headers,
-    // the Cookie header with them, onto the next hop.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::UserVerifiedRedirectPolicy);
 
     QNetworkAccessManager *manager = m_client->networkAccessManager();
     QNetworkReply *reply = nullptr;
@@ -482,9 +475,23 @@ LQHTTPClient::LQHTTPClient(const QUrl &baseURL, QObject *parent)
     m_manager->setCache(nullptr);
     m_manager->setCookieJar(nullptr);
     m_manager->setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
+    // The response cache and the user record decide; the manager's own stores stay out.
+    m_requestPrototype.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    m_requestPrototype.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    m_requestPrototype.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    m_requestPrototype.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    // Every redirect is looked at first (onRedirected): Qt copies the request's headers,
+    // the Cookie header with them, onto the next hop.
+    m_requestPrototype.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                                    QNetworkRequest::UserVerifiedRedirectPolicy);
     LQHeaders::set(m_defaultHeaders, "Accept", "application/json");
     // Set by hand, Qt leaves the body as sent: the operation decodes gzip itself.
     LQHeaders::set(m_defaultHeaders, "Accept-Encoding", "gzip");
+    m_baseScheme = m_baseURL.scheme();
+    m_baseHost = m_baseURL.host();
+    m_basePort = m_baseURL.port(m_baseScheme == QLatin1String("https") ? 443
+                                : m_baseScheme == QLatin1String("http") ? 80
+                                                                         : -1);
     m_baseText = m_baseURL.toString(QUrl::FullyEncoded);
     m_basePath = m_baseURL.path(QUrl::FullyEncoded);
     // A plain path below such a base resolves to the base's text followed by the path, so the
@@ -590,7 +597,13 @@ bool LQHTTPClient::isSameOrigin(const QUrl &a, const QUrl &b) {
 }
 
 bool LQHTTPClient::isApiOrigin(const QUrl &url) const {
-    return m_baseURL.isValid() && isSameOrigin(m_baseURL, url);
+    // isSameOrigin with the base's side read once, at construction.
+    return m_baseURL.isValid() && !m_baseHost.isEmpty() &&
+           m_baseScheme.compare(url.scheme(), Qt::CaseInsensitive) == 0 &&
+           m_baseHost.compare(url.host(), Qt::CaseInsensitive) == 0 &&
+           m_basePort == url.port(url.scheme() == QLatin1String("https") ? 443
+                                  : url.scheme() == QLatin1String("http") ? 80
+                                                                           : -1);
 }
 
 bool LQHTTPClient::mayCarryCredentials(const QUrl &url) {

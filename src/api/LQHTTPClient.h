@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QNetworkRequest>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
@@ -177,6 +178,8 @@ private:
     QUrl resolvedURL(const QString &path, bool *belowBase) const;
     QUrl joinedURL(const QString &plainPath) const;
     QUrl m_baseURL;
+    QString m_baseScheme, m_baseHost;
+    int m_basePort = -1;  // the scheme's default when none is written
     QString m_baseText;  // FullyEncoded
     QString m_basePath;  // FullyEncoded
     bool m_plainBase = false;
@@ -185,4 +188,5 @@ private:
     qint64 m_maximumAnswerSize = DefaultMaximumAnswerSize;
     QNetworkAccessManager *m_manager;
     LQHeaderList m_defaultHeaders;
+    QNetworkRequest m_requestPrototype;
 };
