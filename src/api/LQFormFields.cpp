@@ -45,24 +45,52 @@ bool LQFormFields::contains(const QString &name) const {
     return false;
 }
 
-QByteArray LQFormFields::percentEscape(const QString &text) {
+namespace {
+
+bool isPlainByte(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+           c == '*' || c == '\'' || c == ',' || c == '[' || c == ']';
+}
+
+void appendEscapedBytes(QByteArray &out, QByteArrayView utf8) {
     static const char hex[] = "0123456789ABCDEF";
-    const QByteArray utf8 = text.toUtf8();
-    QByteArray out;
-    out.reserve(utf8.size() * 3);
     for (const char ch : utf8) {
         const auto c = static_cast<unsigned char>(ch);
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                           (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '*' ||
-                           c == '\'' || c == ',' || c == '[' || c == ']';
-        if (plain) {
+        if (isPlainByte(c)) {
             out.append(char(c));
         } else {
-            out.append('%');
-            out.append(hex[c >> 4]);
-            out.append(hex[c & 0xF]);
+            const char escaped[3] = {'%', hex[c >> 4], hex[c & 0xF]};
+            out.append(escaped, 3);
         }
     }
+}
+
+// Appends the escape of text; ASCII text (nearly all) goes without a UTF-8 copy.
+void appendEscaped(QByteArray &out, QStringView text) {
+    static const char hex[] = "0123456789ABCDEF";
+    for (const QChar ch : text) {
+        if (ch.unicode() >= 0x80) {
+            appendEscapedBytes(out, text.toUtf8());
+            return;
+        }
+    }
+    for (const QChar ch : text) {
+        const auto c = static_cast<unsigned char>(ch.unicode());
+        if (isPlainByte(c)) {
+            out.append(char(c));
+        } else {
+            const char escaped[3] = {'%', hex[c >> 4], hex[c & 0xF]};
+            out.append(escaped, 3);
+        }
+    }
+}
+
+}  // namespace
+
+QByteArray LQFormFields::percentEscape(const QString &text) {
+    QByteArray out;
+    out.reserve(text.size() * 3);
+    appendEscaped(out, text);
     return out;
 }
 
@@ -93,8 +121,8 @@ QString LQFormFields::describe(const QVariant &value) {
 
 namespace {
 
-void appendPairs(QList<std::pair<QString, QString>> &out, const QString &name,
-                 const QVariant &value) {
+// Writes name=value (a map or list as one entry per member) to body, "&" between entries.
+void appendField(QByteArray &body, const QString &name, const QVariant &value) {
     QVariant plain = value;
     if (value.metaType() == QMetaType::fromType<QJsonValue>()) {
         const QJsonValue json = value.value<QJsonValue>();
@@ -103,29 +131,29 @@ void appendPairs(QList<std::pair<QString, QString>> &out, const QString &name,
     if (plain.metaType().id() == QMetaType::QVariantMap) {
         const QVariantMap map = plain.toMap();
         for (auto it = map.cbegin(); it != map.cend(); ++it)
-            appendPairs(out, QStringLiteral("%1[%2]").arg(name, it.key()), it.value());
+            appendField(body, QStringLiteral("%1[%2]").arg(name, it.key()), it.value());
         return;
     }
     if (plain.metaType().id() == QMetaType::QVariantList ||
         plain.metaType().id() == QMetaType::QStringList) {
         for (const QVariant &element : plain.toList())
-            appendPairs(out, name + QStringLiteral("[]"), element);
+            appendField(body, name + QStringLiteral("[]"), element);
         return;
     }
-    out.append({name, LQFormFields::describe(value)});
+    if (!body.isEmpty()) body.append('&');
+    appendEscaped(body, name);
+    body.append('=');
+    if (value.metaType().id() == QMetaType::QString)
+        appendEscaped(body, *static_cast<const QString *>(value.constData()));
+    else
+        appendEscaped(body, LQFormFields::describe(value));
 }
 
 }  // namespace
 
 QByteArray LQFormFields::encoded() const {
-    QList<std::pair<QString, QString>> pairs;
-    for (const Entry &entry : m_entries) appendPairs(pairs, entry.first, entry.second);
     QByteArray body;
-    for (const auto &[name, text] : pairs) {
-        if (!body.isEmpty()) body.append('&');
-        body.append(percentEscape(name));
-        body.append('=');
-        body.append(percentEscape(text));
-    }
+    body.reserve(64 * m_entries.size());
+    for (const Entry &entry : m_entries) appendField(body, entry.first, entry.second);
     return body;
 }

@@ -10,11 +10,13 @@
 #include <QNetworkRequest>
 #include <QStringDecoder>
 #include <QThread>
+#include <QTimerEvent>
 #include <limits>
 #include <zlib.h>
 
 #include "api/LQURLCache.h"
 #include "api/YKHttpAPIHelper.h"
+#include "foundation/YKUserDataInfo.h"
 #include "platform/DeviceInfo.h"
 #include "platform/UserDefaults.h"
 #include "ui/WebView.h"
@@ -55,16 +57,17 @@ Error errorForReply(QNetworkReply::NetworkError error, const QString &text) {
     }
 }
 
-// "application/json; charset=utf-8" -> ("application/json", "utf-8")
-std::pair<QString, QString> splitContentType(const QByteArray &contentType) {
-    const QList<QByteArray> parts = contentType.split(';');
-    const QString mime = QString::fromLatin1(parts.value(0).trimmed()).toLower();
+// "application/json; charset=utf-8" -> ("application/json", "utf-8"); the last charset wins.
+std::pair<QString, QString> splitContentType(QByteArrayView contentType) {
+    qsizetype end = contentType.indexOf(';');
+    const QString mime = QString::fromLatin1((end < 0 ? contentType : contentType.first(end)).trimmed()).toLower();
     QString charset;
-    for (qsizetype i = 1; i < parts.size(); ++i) {
-        const QByteArray part = parts[i].trimmed();
-        if (part.toLower().startsWith("charset=")) {
-            charset = QString::fromLatin1(part.mid(8)).remove('"').trimmed();
-        }
+    while (end >= 0) {
+        contentType = contentType.sliced(end + 1);
+        end = contentType.indexOf(';');
+        const QByteArrayView part = (end < 0 ? contentType : contentType.first(end)).trimmed();
+        if (part.size() >= 8 && qstrnicmp(part.data(), 8, "charset=", 8) == 0)
+            charset = QString::fromLatin1(part.sliced(8)).remove('"').trimmed();
     }
     return {mime, charset};
 }
@@ -93,9 +96,7 @@ std::optional<QByteArray> gunzip(const QByteArray &compressed, qint64 limit) {
     return out;
 }
 
-QString acceptLanguage() {
-    QStringList languages = UserDefaults::standard().stringArray("AppleLanguages");
-    if (languages.isEmpty()) languages = DeviceInfo::current().preferredLanguages;
+QString acceptLanguageFor(const QStringList &languages) {
     QStringList parts;
     double q = 1.0;
     for (const QString &language : languages.mid(0, 6)) {
@@ -103,6 +104,74 @@ QString acceptLanguage() {
         q -= 0.1;
     }
     return parts.join(QStringLiteral(", "));
+}
+
+// The header texts every call carries, made again only when what they are made of changed
+// (the user defaults, the user record, the device): each call asks for them, and building
+// them costs more than the rest of the request.
+struct HeaderTexts {
+    QByteArray acceptLanguage;
+    QByteArray userAgent;
+    QByteArray cookie;  // all common values
+    QByteArray common;  // without the login ones, for other hosts
+};
+
+bool sameDeviceValues(const DeviceInfo &a, const DeviceInfo &b) {
+    return a.model == b.model && a.systemName == b.systemName && a.systemVersion == b.systemVersion &&
+           a.macAddress == b.macAddress && a.advertisingId == b.advertisingId && a.vendorId == b.vendorId &&
+           a.preferredLanguages == b.preferredLanguages && a.scale == b.scale && a.screenSize == b.screenSize;
+}
+
+HeaderTexts currentHeaderTexts() {
+    static QMutex mutex;
+    static HeaderTexts texts;
+    static bool known = false;
+    static quint64 defaultsStamp = 0, recordStamp = 0;
+    static DeviceInfo device;
+
+    // The stamps are read before the values, so a change made meanwhile is seen next time.
+    UserDefaults &defaults = UserDefaults::standard();
+    const quint64 nowDefaults = defaults.changeStamp();
+    const auto utility = YKUserInfoUtility::shareData();
+    const YKUserDataInfo *record = utility->m_userDataInfo();
+    const quint64 nowRecord = record ? record->changeStamp() : 0;
+    const DeviceInfo &nowDevice = DeviceInfo::current();
+    QMutexLocker lock(&mutex);
+    if (known && nowDefaults == defaultsStamp && nowRecord == recordStamp && sameDeviceValues(nowDevice, device))
+        return texts;
+    QStringList languages = defaults.stringArray(QStringLiteral("AppleLanguages"));
+    if (languages.isEmpty()) languages = nowDevice.preferredLanguages;
+    texts.acceptLanguage = acceptLanguageFor(languages).toUtf8();
+    texts.userAgent = LQHTTPClient::userAgent().toUtf8();
+    const YKHttpHeadValues values = YKHttpAPIHelper::getHttpHeadDic();
+    texts.cookie = YKHttpAPIHelper::cookieText(values).toUtf8();
+    texts.common = YKHttpAPIHelper::cookieText(YKHttpAPIHelper::withoutLoginValues(values)).toUtf8();
+    known = true;
+    defaultsStamp = nowDefaults;
+    recordStamp = nowRecord;
+    device = nowDevice;
+    return texts;
+}
+
+// A relative path that URL parsing, encoding and resolution leave exactly as written: letters,
+// digits and "-._~/", not starting with "/", with no "." or ".." segment.
+bool isPlainPath(QStringView path) {
+    if (path.isEmpty() || path.front() == u'/') return false;
+    for (const QChar c : path) {
+        const char16_t u = c.unicode();
+        if (!((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'-' ||
+              u == u'.' || u == u'_' || u == u'~' || u == u'/'))
+            return false;
+    }
+    qsizetype from = 0;
+    while (from <= path.size()) {
+        qsizetype to = path.indexOf(u'/', from);
+        if (to < 0) to = path.size();
+        const QStringView segment = path.sliced(from, to - from);
+        if (segment == u"." || segment == u"..") return false;
+        from = to + 1;
+    }
+    return true;
 }
 
 }  // namespace
@@ -125,7 +194,7 @@ QString LQHTTPRequestOperation::responseString() const {
 void LQHTTPRequestOperation::cancel() {
     if (m_cancelled || m_finished) return;
     m_cancelled = true;
-    m_timeoutTimer.invalidate();
+    stopTimeout();
     if (m_reply) {
         QNetworkReply *reply = m_reply;
         m_reply = nullptr;
@@ -167,17 +236,10 @@ void LQHTTPRequestOperation::start() {
         }
     }
 
-    QNetworkRequest request(m_request.url);
+    // The client's prototype carries the attributes every transfer has.
+    QNetworkRequest request = m_client->m_requestPrototype;
+    request.setUrl(m_request.url);
     for (const auto &[name, value] : m_request.headers) request.setRawHeader(name, value);
-    // The response cache and the user record decide; the manager's own stores stay out.
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    // Every redirect is looked at first (onRedirected): Qt copies the request's headers,
-    // the Cookie header with them, onto the next hop.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::UserVerifiedRedirectPolicy);
 
     QNetworkAccessManager *manager = m_client->networkAccessManager();
     QNetworkReply *reply = nullptr;
@@ -192,12 +254,32 @@ void LQHTTPRequestOperation::start() {
     connect(reply, &QNetworkReply::finished, this, &LQHTTPRequestOperation::onReplyFinished);
     connect(reply, &QNetworkReply::redirected, this, &LQHTTPRequestOperation::onRedirected);
     connect(reply, &QNetworkReply::downloadProgress, this, &LQHTTPRequestOperation::onDownloadProgress);
-    if (m_request.timeoutInterval > 0)
-        m_timeoutTimer = Timer::scheduled(m_request.timeoutInterval, false, this, [this] { onTimeout(); });
+    if (m_request.timeoutInterval > 0) {
+        // Under the system's time the event loop's own timer keeps the time-out: no timer
+        // object to make and delete again for every call.
+        if (Clock::current().isSystemTime())
+            m_timeoutTimerId = startTimer(std::max(0, int(m_request.timeoutInterval * 1000 + 0.5)), Qt::PreciseTimer);
+        else
+            m_timeoutTimer = Timer::scheduled(m_request.timeoutInterval, false, this, [this] { onTimeout(); });
+    }
+}
+
+void LQHTTPRequestOperation::stopTimeout() {
+    m_timeoutTimer.invalidate();
+    if (m_timeoutTimerId != 0) {
+        killTimer(m_timeoutTimerId);
+        m_timeoutTimerId = 0;
+    }
+}
+
+void LQHTTPRequestOperation::timerEvent(QTimerEvent *event) {
+    if (event->timerId() != m_timeoutTimerId) return QObject::timerEvent(event);
+    stopTimeout();
+    onTimeout();
 }
 
 void LQHTTPRequestOperation::abortReply() {
-    m_timeoutTimer.invalidate();
+    stopTimeout();
     QNetworkReply *reply = m_reply;
     m_reply = nullptr;
     if (!reply) return;
@@ -250,7 +332,11 @@ void LQHTTPRequestOperation::onReplyFinished() {
     if (!reply) return;
     reply->deleteLater();
     if (m_cancelled || m_finished) return;
-    m_timeoutTimer.invalidate();
+    stopTimeout();
+    // The operation goes with its reply, whose deletion is already on its way: one deferred
+    // deletion (and one wake-up of the loop) for both.
+    setParent(reply);
+    m_goesWithReply = true;
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid()) {
@@ -259,8 +345,9 @@ void LQHTTPRequestOperation::onReplyFinished() {
     }
     m_response.url = reply->url();
     m_response.statusCode = status.toInt();
-    for (const auto &pair : reply->rawHeaderPairs()) m_response.headers.append({pair.first, pair.second});
-    const auto [mime, charset] = splitContentType(reply->rawHeader("Content-Type"));
+    // Qt keeps one entry a header (repeats joined), so reading the copy reads the reply.
+    m_response.headers = reply->rawHeaderPairs();
+    const auto [mime, charset] = splitContentType(m_response.header("Content-Type"));
     m_response.mimeType = mime;
     m_response.textEncoding = charset;
     m_body = reply->readAll();
@@ -270,9 +357,10 @@ void LQHTTPRequestOperation::onReplyFinished() {
     // Accept-Encoding, Qt hands over the body as sent, so its length is comparable.
     const bool decodesItself = !m_request.header("Accept-Encoding").isEmpty();
     bool truncated = false;
-    if (decodesItself || reply->rawHeader("Content-Encoding").isEmpty()) {
+    const QByteArray contentEncoding = m_response.header("Content-Encoding");
+    if (decodesItself || contentEncoding.isEmpty()) {
         bool known = false;
-        const qint64 announced = reply->rawHeader("Content-Length").trimmed().toLongLong(&known);
+        const qint64 announced = m_response.header("Content-Length").trimmed().toLongLong(&known);
         truncated = known && m_body.size() < announced;
     }
     if (reply->error() != QNetworkReply::NoError && reply->error() < QNetworkReply::ContentAccessDenied)
@@ -283,7 +371,7 @@ void LQHTTPRequestOperation::onReplyFinished() {
         return;
     }
     if (decodesItself) {
-        const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
+        const QByteArray encoding = contentEncoding.trimmed().toLower();
         if (encoding == "gzip" || encoding == "x-gzip") {
             const qint64 limit = m_client->maximumAnswerSize();
             auto decoded = gunzip(m_body, limit > 0 ? limit : std::numeric_limits<qint64>::max());
@@ -310,16 +398,18 @@ void LQHTTPRequestOperation::onReplyFinished() {
     // A redirected answer belongs to another URL than the key it would be stored under.
     const bool store = m_storesAnswer && !m_redirected && policy != LQCachePolicy::ReloadIgnoringLocalCacheData &&
                        policy != LQCachePolicy::ReloadIgnoringLocalAndRemoteCacheData;
-    LQCachedURLResponse cached;
-    if (store) {
-        cached.response = m_response;
-        cached.data = m_body;
+    if (!store) {
+        finishWithSuccess();
+        return;
     }
+    // Copies: the handlers may delete this operation (with its client).
+    LQCachedURLResponse cached;
+    cached.response = m_response;
+    cached.data = m_body;
     const LQURLRequest request = m_request;
     // The caller has the answer before the cache takes it.
     finishWithSuccess();
-    if (store)
-        if (LQURLCache *cache = LQURLCache::sharedURLCache()) cache->storeCachedResponse(cached, request);
+    if (LQURLCache *cache = LQURLCache::sharedURLCache()) cache->storeCachedResponse(cached, request);
 }
 
 void LQHTTPRequestOperation::finishFromCache(const LQCachedURLResponse &cached) {
@@ -335,7 +425,7 @@ void LQHTTPRequestOperation::finishWithSuccess() {
     if (m_success) m_success(this, m_body);
     m_success = nullptr;
     m_failure = nullptr;
-    deleteLater();
+    if (!m_goesWithReply) deleteLater();
 }
 
 void LQHTTPRequestOperation::finishWithError(const Error &error) {
@@ -343,7 +433,7 @@ void LQHTTPRequestOperation::finishWithError(const Error &error) {
     if (m_failure) m_failure(this, error);
     m_success = nullptr;
     m_failure = nullptr;
-    deleteLater();
+    if (!m_goesWithReply) deleteLater();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -385,9 +475,35 @@ LQHTTPClient::LQHTTPClient(const QUrl &baseURL, QObject *parent)
     m_manager->setCache(nullptr);
     m_manager->setCookieJar(nullptr);
     m_manager->setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
+    // The response cache and the user record decide; the manager's own stores stay out.
+    m_requestPrototype.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    m_requestPrototype.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    m_requestPrototype.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    m_requestPrototype.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    // Every redirect is looked at first (onRedirected): Qt copies the request's headers,
+    // the Cookie header with them, onto the next hop.
+    m_requestPrototype.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                                    QNetworkRequest::UserVerifiedRedirectPolicy);
     LQHeaders::set(m_defaultHeaders, "Accept", "application/json");
     // Set by hand, Qt leaves the body as sent: the operation decodes gzip itself.
     LQHeaders::set(m_defaultHeaders, "Accept-Encoding", "gzip");
+    m_baseScheme = m_baseURL.scheme();
+    m_baseHost = m_baseURL.host();
+    m_basePort = m_baseURL.port(m_baseScheme == QLatin1String("https") ? 443
+                                : m_baseScheme == QLatin1String("http") ? 80
+                                                                         : -1);
+    m_baseText = m_baseURL.toString(QUrl::FullyEncoded);
+    m_basePath = m_baseURL.path(QUrl::FullyEncoded);
+    // A plain path below such a base resolves to the base's text followed by the path, so the
+    // calls can skip parsing and resolving it (see resolvedURL).
+    if (m_baseURL.isValid() && !m_baseURL.host().isEmpty() && !m_baseURL.hasQuery() && !m_baseURL.hasFragment()) {
+        const QString probe = QStringLiteral("a/b");
+        const QUrl resolved = m_baseURL.resolved(QUrl(probe));
+        const QUrl joined = joinedURL(probe);
+        m_plainBase = resolved == joined && resolved.toString(QUrl::FullyEncoded) == m_baseText + probe &&
+                      isApiOrigin(joined);
+    }
+    m_baseMayCarryCredentials = mayCarryCredentials(m_baseURL);
 }
 
 LQHTTPClient::~LQHTTPClient() {
@@ -403,44 +519,71 @@ QString LQHTTPClient::userAgent() {
         .arg(device.scale, 0, 'f', 2);
 }
 
-QString LQHTTPClient::cookieHeader() const {
-    return YKHttpAPIHelper::cookieText(YKHttpAPIHelper::getHttpHeadDic());
-}
+QString LQHTTPClient::cookieHeader() const { return QString::fromUtf8(currentHeaderTexts().cookie); }
 
 QString LQHTTPClient::relativePath(const QUrl &url) const {
     QString text = url.toString(QUrl::FullyEncoded);
-    const QString base = m_baseURL.toString(QUrl::FullyEncoded);
-    if (!base.isEmpty()) text.replace(base, QString());
+    if (!m_baseText.isEmpty()) text.replace(m_baseText, QString());
     return text;
+}
+
+QString LQHTTPClient::relativePath(const QString &urlText) const {
+    // The base's own text followed by a plain path reads back unchanged: no parsing needed.
+    if (m_plainBase && urlText.startsWith(m_baseText) && isPlainPath(QStringView(urlText).mid(m_baseText.size())))
+        return urlText.mid(m_baseText.size());
+    return relativePath(QUrl(urlText));
+}
+
+QUrl LQHTTPClient::joinedURL(const QString &plainPath) const {
+    QUrl url = m_baseURL;
+    url.setPath(m_basePath + plainPath);
+    return url;
+}
+
+QUrl LQHTTPClient::resolvedURL(const QString &path, bool *belowBase) const {
+    if (m_plainBase && isPlainPath(path)) {
+        *belowBase = true;
+        return joinedURL(path);
+    }
+    const QUrl relative(path);
+    const QUrl url = relative.isRelative() ? m_baseURL.resolved(relative) : relative;
+    // The login values go to the API alone (its origin and below its base path); another host
+    // or path (the review host, which may share the origin) gets the common values without them.
+    *belowBase = isApiOrigin(url) && url.toString().startsWith(m_baseURL.toString());
+    return url;
 }
 
 LQURLRequest LQHTTPClient::requestWithPath(const QString &path,
                                            const std::optional<LQFormFields> &params,
                                            LQCachePolicy policy) const {
+    bool belowBase = false;
+    return makeRequest(path, params, policy, &belowBase);
+}
+
+LQURLRequest LQHTTPClient::makeRequest(const QString &path, const std::optional<LQFormFields> &params,
+                                       LQCachePolicy policy, bool *belowBase) const {
     LQURLRequest request;
-    const QUrl relative(path);
-    request.url = relative.isRelative() ? m_baseURL.resolved(relative) : relative;
+    request.url = resolvedURL(path, belowBase);
     request.method = "POST";
-    request.headers = m_defaultHeaders;
-    const QString language = acceptLanguage();
-    if (!language.isEmpty()) request.setHeader("Accept-Language", language.toUtf8());
-    request.setHeader("User-Agent", userAgent().toUtf8());
+    // The default headers hold only Accept and Accept-Encoding: the rest is appended, not set.
+    const HeaderTexts texts = currentHeaderTexts();
+    request.headers.reserve(m_defaultHeaders.size() + 4);
+    request.headers.append(m_defaultHeaders);
+    if (!texts.acceptLanguage.isEmpty())
+        request.headers.append({QByteArrayLiteral("Accept-Language"), texts.acceptLanguage});
+    request.headers.append({QByteArrayLiteral("User-Agent"), texts.userAgent});
     if (params) {
         request.body = params->encoded();
         request.hasBody = true;
-        request.setHeader("Content-Type", "application/x-www-form-urlencoded; charset=utf-8");
+        request.headers.append(
+            {QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/x-www-form-urlencoded; charset=utf-8")});
     }
     request.cachePolicy = policy;
     request.timeoutInterval = m_timeoutInterval;
-    // The login values go to the API alone (its origin and below its base path); another host
-    // or path (the review host, which may share the origin) gets the common values without them.
-    if (isApiOrigin(request.url) && request.url.toString().startsWith(m_baseURL.toString())) {
-        request.setHeader("Cookie", cookieHeader().toUtf8());
-    } else {
-        const QString common = YKHttpAPIHelper::cookieText(
-            YKHttpAPIHelper::withoutLoginValues(YKHttpAPIHelper::getHttpHeadDic()));
-        if (!common.isEmpty()) request.setHeader("Cookie", common.toUtf8());
-    }
+    if (*belowBase)
+        request.headers.append({QByteArrayLiteral("Cookie"), texts.cookie});
+    else if (!texts.common.isEmpty())
+        request.headers.append({QByteArrayLiteral("Cookie"), texts.common});
     return request;
 }
 
@@ -454,7 +597,13 @@ bool LQHTTPClient::isSameOrigin(const QUrl &a, const QUrl &b) {
 }
 
 bool LQHTTPClient::isApiOrigin(const QUrl &url) const {
-    return m_baseURL.isValid() && isSameOrigin(m_baseURL, url);
+    // isSameOrigin with the base's side read once, at construction.
+    return m_baseURL.isValid() && !m_baseHost.isEmpty() &&
+           m_baseScheme.compare(url.scheme(), Qt::CaseInsensitive) == 0 &&
+           m_baseHost.compare(url.host(), Qt::CaseInsensitive) == 0 &&
+           m_basePort == url.port(url.scheme() == QLatin1String("https") ? 443
+                                  : url.scheme() == QLatin1String("http") ? 80
+                                                                           : -1);
 }
 
 bool LQHTTPClient::mayCarryCredentials(const QUrl &url) {
@@ -468,9 +617,10 @@ LQHTTPRequestOperation *LQHTTPClient::apiPath(const QString &path,
                                               const std::optional<LQFormFields> &params,
                                               LQCachePolicy policy, Success success,
                                               Failure failure, double maxCacheAge) {
-    LQURLRequest request = requestWithPath(path, params, policy);
+    bool belowBase = false;
+    LQURLRequest request = makeRequest(path, params, policy, &belowBase);
     request.maxCacheAge = maxCacheAge;
-    if (!mayCarryCredentials(request.url)) {
+    if (!(belowBase ? m_baseMayCarryCredentials : mayCarryCredentials(request.url))) {
         auto *operation = new LQHTTPRequestOperation(this, request, std::move(success), std::move(failure));
         operation->m_refusal = Error{LQURLError::Domain, LQURLError::AppTransportSecurityRequiresSecureConnection,
                                      QStringLiteral("The resource could not be loaded because a secure connection is required.")};

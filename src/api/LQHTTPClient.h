@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QNetworkRequest>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
@@ -75,6 +76,8 @@ private:
     void onRedirected(const QUrl &target);
     void onDownloadProgress(qint64 received, qint64 total);
     void abortReply();
+    void stopTimeout();
+    void timerEvent(QTimerEvent *event) override;
 
     std::optional<Error> m_refusal;  // fails at once without a transfer
     LQHTTPClient *m_client;
@@ -84,12 +87,14 @@ private:
     LQURLResponse m_response;
     QByteArray m_body;
     QPointer<QNetworkReply> m_reply;
-    Timer m_timeoutTimer;
+    Timer m_timeoutTimer;  // under a clock other than the system's
+    int m_timeoutTimerId = 0;
     bool m_cancelled = false;
     bool m_finished = false;
     bool m_fromCache = false;
     bool m_timedOut = false;
     bool m_redirected = false;
+    bool m_goesWithReply = false;  // a child of its finished reply, deleted with it
     QUrl m_hopUrl;  // where the last allowed redirect led
     bool m_storesAnswer = true;  // API calls leave storing to the request base
 };
@@ -152,6 +157,8 @@ public:
     QString cookieHeader() const;
     // The path of a URL relative to the base URL: the URL text with the base URL's text removed.
     QString relativePath(const QUrl &url) const;
+    // The same for a URL's text.
+    QString relativePath(const QString &urlText) const;
     // API calls carry the login cookies: they go out over TLS, or to this machine (the local
     // sandbox), never in clear text across a network.
     static bool mayCarryCredentials(const QUrl &url);
@@ -165,9 +172,21 @@ public:
 private:
     friend class LQHTTPRequestOperation;
     LQHTTPRequestOperation *startOperation(LQHTTPRequestOperation *operation);
+    // belowBase: the URL is on the API's origin and below its base path (the login values go).
+    LQURLRequest makeRequest(const QString &path, const std::optional<LQFormFields> &params,
+                             LQCachePolicy policy, bool *belowBase) const;
+    QUrl resolvedURL(const QString &path, bool *belowBase) const;
+    QUrl joinedURL(const QString &plainPath) const;
     QUrl m_baseURL;
+    QString m_baseScheme, m_baseHost;
+    int m_basePort = -1;  // the scheme's default when none is written
+    QString m_baseText;  // FullyEncoded
+    QString m_basePath;  // FullyEncoded
+    bool m_plainBase = false;
+    bool m_baseMayCarryCredentials = false;
     double m_timeoutInterval = 20.0;
     qint64 m_maximumAnswerSize = DefaultMaximumAnswerSize;
     QNetworkAccessManager *m_manager;
     LQHeaderList m_defaultHeaders;
+    QNetworkRequest m_requestPrototype;
 };

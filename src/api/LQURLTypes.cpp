@@ -2,13 +2,13 @@
 
 namespace LQHeaders {
 
-QByteArray value(const LQHeaderList &headers, const QByteArray &name) {
+QByteArray value(const LQHeaderList &headers, QByteArrayView name) {
     for (const auto &[key, val] : headers)
         if (key.compare(name, Qt::CaseInsensitive) == 0) return val;
     return {};
 }
 
-bool contains(const LQHeaderList &headers, const QByteArray &name) {
+bool contains(const LQHeaderList &headers, QByteArrayView name) {
     for (const auto &entry : headers)
         if (entry.first.compare(name, Qt::CaseInsensitive) == 0) return true;
     return false;

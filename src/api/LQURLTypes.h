@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QUrl>
@@ -21,8 +22,8 @@ using LQHeaderList = QList<std::pair<QByteArray, QByteArray>>;
 
 // Case-insensitive header access over an ordered header list.
 namespace LQHeaders {
-QByteArray value(const LQHeaderList &headers, const QByteArray &name);
-bool contains(const LQHeaderList &headers, const QByteArray &name);
+QByteArray value(const LQHeaderList &headers, QByteArrayView name);
+bool contains(const LQHeaderList &headers, QByteArrayView name);
 void set(LQHeaderList &headers, const QByteArray &name, const QByteArray &value);
 void remove(LQHeaderList &headers, const QByteArray &name);
 }  // namespace LQHeaders
@@ -39,7 +40,7 @@ struct LQURLRequest {
     // Oldest stored answer a ReturnCacheDataElseLoad sending accepts, in seconds; negative: any.
     double maxCacheAge = -1;
 
-    QByteArray header(const QByteArray &name) const { return LQHeaders::value(headers, name); }
+    QByteArray header(QByteArrayView name) const { return LQHeaders::value(headers, name); }
     void setHeader(const QByteArray &name, const QByteArray &value) {
         LQHeaders::set(headers, name, value);
     }
@@ -54,7 +55,7 @@ struct LQURLResponse {
     QString mimeType;
     QString textEncoding;  // the charset the response names, empty when none
 
-    QByteArray header(const QByteArray &name) const { return LQHeaders::value(headers, name); }
+    QByteArray header(QByteArrayView name) const { return LQHeaders::value(headers, name); }
 };
 
 // A stored answer: response, body and when it was stored (seconds since 1970, the

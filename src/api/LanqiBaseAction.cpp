@@ -58,19 +58,26 @@ int LanqiBaseAction::startLoad(const QString &url, const std::optional<LQFormFie
     m_ResultErrorCauseErrorAble = resultErrorCauseErrorAble;
 
     // A URL on the API base becomes a path relative to it; another host's URL stays absolute.
-    const QString path = LQHTTPClient::sharedClient().relativePath(QUrl(url));
+    const QString path = LQHTTPClient::sharedClient().relativePath(url);
     const LQCachePolicy policy = m_isSaveRespTOSD >= 1 ? LQCachePolicy::ReturnCacheDataElseLoad
                                                         : LQCachePolicy::UseProtocolCachePolicy;
+    // One attempt, as requestRetryingNumberOfTimes(1, ...) makes it, without its wrapping.
     QPointer<LanqiBaseAction> self(this);
-    requestRetryingNumberOfTimes(
-        1, path, extraParams, policy, nullptr, std::nullopt,
+    keepOperation(LQHTTPClient::sharedClient().apiPath(
+        path, extraParams, policy,
         [self](LQHTTPRequestOperation *operation, const QByteArray &) {
-            if (self) self->successWithOperation(operation);
+            if (self && !operation->isCancelled()) self->successWithOperation(operation);
         },
         [self, path, extraParams](LQHTTPRequestOperation *operation, const Error &error) {
-            if (self) self->fullStartFailure(path, extraParams, operation, error);
-        });
+            if (self && !operation->isCancelled()) self->fullStartFailure(path, extraParams, operation, error);
+        },
+        maxCacheAge(policy)));
     return 1;
+}
+
+double LanqiBaseAction::maxCacheAge(LQCachePolicy policy) const {
+    return policy == LQCachePolicy::ReturnCacheDataElseLoad && m_maxCacheTimeSecond > 0 ? double(m_maxCacheTimeSecond)
+                                                                                        : -1.0;
 }
 
 int LanqiBaseAction::startLoadUseSDCache(const QString &url, const std::optional<LQFormFields> &extraParams,
@@ -109,9 +116,7 @@ void LanqiBaseAction::requestRetryingNumberOfTimes(unsigned count, const QString
                                                    FailureHandler failure) {
     if (count != 0 || !failure) {
         QPointer<LanqiBaseAction> self(this);
-        const double maxAge = policy == LQCachePolicy::ReturnCacheDataElseLoad && m_maxCacheTimeSecond > 0
-                                  ? double(m_maxCacheTimeSecond)
-                                  : -1.0;
+        const double maxAge = maxCacheAge(policy);
         keepOperation(LQHTTPClient::sharedClient().apiPath(
             path, parameters, policy,
             [self, success](LQHTTPRequestOperation *op, const QByteArray &body) {
@@ -291,9 +296,10 @@ void LanqiBaseAction::logOutAfterSessionError() {
 }
 
 void LanqiBaseAction::buildCookies(const QList<QNetworkCookie> &cookies) {
+    if (cookies.isEmpty()) return;
     const auto utility = YKUserInfoUtility::shareData();
     YKUserDataInfo *record = utility->m_userDataInfo();
-    if (!record || cookies.isEmpty()) return;
+    if (!record) return;
     struct Field {
         const char *cookie;
         QString (YKUserDataInfo::*get)() const;

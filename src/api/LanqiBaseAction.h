@@ -199,6 +199,8 @@ private:
                           LQHTTPRequestOperation *operation, const Error &error);
     void logOutAfterSessionError();
     void keepOperation(LQHTTPRequestOperation *operation);
+    // The age limit of stored answers a sending with policy takes (negative: any).
+    double maxCacheAge(LQCachePolicy policy) const;
     static void storeAnswerLater(LQHTTPRequestOperation *operation);
 
     int m_requestID = 0;

@@ -1,13 +1,22 @@
 #include "foundation/YKUserDataInfo.h"
 
+#include <QCoreApplication>
 #include <QMutex>
 
 #include "foundation/RecordStore.h"
 #include "foundation/ShellHooks.h"
+#include "platform/AppPaths.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 
-YKUserDataInfo::YKUserDataInfo(QObject *parent) : YK_BaseData(parent) {}
+namespace {
+std::atomic<quint64> lastStamp{0};
+quint64 nextStamp() { return lastStamp.fetch_add(1, std::memory_order_relaxed) + 1; }
+}  // namespace
+
+YKUserDataInfo::YKUserDataInfo(QObject *parent) : YK_BaseData(parent), m_stamp(nextStamp()) {}
+
+void YKUserDataInfo::changed() { m_stamp.store(nextStamp(), std::memory_order_release); }
 
 QString YKUserDataInfo::text(const QString YKUserDataInfo::*field) const {
     QMutexLocker locker(&m_mutex);
@@ -17,6 +26,7 @@ QString YKUserDataInfo::text(const QString YKUserDataInfo::*field) const {
 void YKUserDataInfo::setText(QString YKUserDataInfo::*field, const QString &value) {
     QMutexLocker locker(&m_mutex);
     this->*field = value;
+    changed();
 }
 
 QString YKUserDataInfo::mname() const { return text(&YKUserDataInfo::m_name); }
@@ -61,14 +71,17 @@ void YKUserDataInfo::setMjhc(const QString &value) { setText(&YKUserDataInfo::m_
 void YKUserDataInfo::setMuserstatus(bool value) {
     QMutexLocker locker(&m_mutex);
     m_userstatus = value;
+    changed();
 }
 void YKUserDataInfo::setMautoshare(bool value) {
     QMutexLocker locker(&m_mutex);
     m_autoshare = value;
+    changed();
 }
 void YKUserDataInfo::setMautoinceptmessage(bool value) {
     QMutexLocker locker(&m_mutex);
     m_autoinceptmessage = value;
+    changed();
 }
 
 QVariantMap YKUserDataInfo::snapshot() const {
@@ -103,6 +116,7 @@ void YKUserDataInfo::clearForSessionError() {
         for (QString *field : {&m_account, &m_nickname, &m_tk, &m_avatar, &m_balance, &m_email,
                                &m_name, &m_jhc, &m_privilege, &m_id})
             *field = QString("");
+        changed();
     }
     save();
 }
@@ -113,6 +127,7 @@ void YKUserDataInfo::clearForLogout() {
         for (QString *field : {&m_account, &m_nickname, &m_tk, &m_avatar, &m_balance, &m_email,
                                &m_name, &m_privilege, &m_id})
             *field = QString("");
+        changed();
     }
     save();
 }
@@ -126,13 +141,17 @@ YKUserInfoUtility::YKUserInfoUtility() {
 std::shared_ptr<YKUserInfoUtility> YKUserInfoUtility::shareData() {
     static QMutex mutex;
     static std::shared_ptr<YKUserInfoUtility> instance;
-    static QString loadedFrom;
+    static QString loadedRoot, loadedApp;
     QMutexLocker locker(&mutex);
-    // One record per container: a new container (tests, --home) loads its own.
-    const QString path = RecordStore::databasePath();
-    if (!instance || loadedFrom != path) {
+    // One record per container: a new container (tests, --home) loads its own. The store's
+    // path follows from the root and the application's name; comparing those two touches no
+    // disk, and every request asks for the record.
+    const QString root = AppPaths::root();
+    const QString app = QCoreApplication::applicationName();
+    if (!instance || loadedRoot != root || loadedApp != app) {
         instance = std::make_shared<YKUserInfoUtility>();
-        loadedFrom = path;
+        loadedRoot = root;
+        loadedApp = app;
     }
     return instance;
 }

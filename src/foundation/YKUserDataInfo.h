@@ -3,6 +3,7 @@
 #include <QRecursiveMutex>
 #include <QString>
 #include <QVariantMap>
+#include <atomic>
 #include <memory>
 
 #include "foundation/YK_BaseData.h"
@@ -77,12 +78,18 @@ public:
     void clearForSessionError();
     void clearForLogout();
 
+    // Moves on whenever a field changes, and no two records share one: whoever builds
+    // something from the fields may keep it while the stamp stays the same. Read the stamp
+    // before the fields.
+    quint64 changeStamp() const { return m_stamp.load(std::memory_order_acquire); }
+
 protected:
     QVariantMap snapshot() const override;
 
 private:
     QString text(const QString YKUserDataInfo::*field) const;
     void setText(QString YKUserDataInfo::*field, const QString &value);
+    void changed();
 
     mutable QRecursiveMutex m_mutex;
     QString m_name, m_email, m_account, m_nickname, m_tk, m_id, m_privilege, m_balance, m_avatar,
@@ -90,6 +97,7 @@ private:
     bool m_userstatus = false;
     bool m_autoshare = false;
     bool m_autoinceptmessage = false;
+    std::atomic<quint64> m_stamp;
 };
 
 // Owns the one user record, loaded from the store on first use.

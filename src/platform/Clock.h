@@ -20,6 +20,11 @@ public:
     virtual std::shared_ptr<TimerState> schedule(double seconds, bool repeats, QObject *context,
                                                  std::function<void()> fn) = 0;
 
+    // Whether this is the system's time, kept by the event loop's own timers: an object
+    // started many times a second (a request's time-out) may then take one of those
+    // (QObject::startTimer) instead of a scheduled Timer.
+    virtual bool isSystemTime() const { return false; }
+
     static Clock &current();  // the environment's clock
 };
 
@@ -50,6 +55,7 @@ public:
     double uptime() const override;
     std::shared_ptr<TimerState> schedule(double seconds, bool repeats, QObject *context,
                                          std::function<void()> fn) override;
+    bool isSystemTime() const override { return true; }
 };
 
 // A clock that moves only when told; timers fire in time order inside advance().

@@ -8,14 +8,16 @@ namespace {
 
 class CountingManager : public QNetworkAccessManager {
 public:
-    using QNetworkAccessManager::QNetworkAccessManager;
+    explicit CountingManager(QObject *parent) : QNetworkAccessManager(parent) {
+        // The manager tells each reply's end once, also for an aborted transfer: one
+        // connection for all of them rather than one a transfer.
+        connect(this, &QNetworkAccessManager::finished, &NetworkActivity::shared(), &NetworkActivity::end);
+    }
 
 protected:
     QNetworkReply *createRequest(Operation op, const QNetworkRequest &request, QIODevice *data) override {
         QNetworkReply *reply = QNetworkAccessManager::createRequest(op, request, data);
         NetworkActivity::shared().begin();
-        // finished comes once, also for an aborted transfer.
-        connect(reply, &QNetworkReply::finished, &NetworkActivity::shared(), &NetworkActivity::end);
         return reply;
     }
 };

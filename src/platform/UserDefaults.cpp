@@ -12,7 +12,12 @@
 
 Q_LOGGING_CATEGORY(lcDefaults, "lanqi.defaults")
 
-UserDefaults::UserDefaults(QString path) : m_path(std::move(path)) {
+namespace {
+std::atomic<quint64> lastStamp{0};
+quint64 nextStamp() { return lastStamp.fetch_add(1, std::memory_order_relaxed) + 1; }
+}  // namespace
+
+UserDefaults::UserDefaults(QString path) : m_path(std::move(path)), m_stamp(nextStamp()) {
     if (!QFile::exists(m_path)) return;
     auto root = PropertyList::readFile(m_path);
     if (root && root->typeId() == QMetaType::QVariantMap) {
@@ -114,6 +119,7 @@ void UserDefaults::setValue(const QString &key, const QVariant &value) {
         m_values.insert(key, value.typeId() == QMetaType::QStringList ? QVariant(value.toList())
                                                                        : value);
         m_dirty = true;
+        m_stamp.store(nextStamp(), std::memory_order_release);
     }
     scheduleSave();
 }
@@ -123,6 +129,7 @@ void UserDefaults::remove(const QString &key) {
         QMutexLocker lock(&m_mutex);
         if (m_values.remove(key) == 0) return;
         m_dirty = true;
+        m_stamp.store(nextStamp(), std::memory_order_release);
     }
     scheduleSave();
 }

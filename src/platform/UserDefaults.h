@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <atomic>
 
 // The small-settings store under the keys the screens use ("changeDevelopmentEnvironment",
 // "sendlog", ...), kept in one XML property list in the container. Reads and writes are safe
@@ -36,6 +37,11 @@ public:
     bool synchronize();
     QString path() const { return m_path; }
 
+    // Moves on whenever a value is set or removed, and no two stores share one: whoever builds
+    // something from the values may keep it while the stamp stays the same. Read the stamp
+    // before the values.
+    quint64 changeStamp() const { return m_stamp.load(std::memory_order_acquire); }
+
 private:
     void scheduleSave();
 
@@ -44,4 +50,5 @@ private:
     QVariantMap m_values;
     bool m_dirty = false;
     bool m_saveScheduled = false;
+    std::atomic<quint64> m_stamp;
 };

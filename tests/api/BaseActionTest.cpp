@@ -1,5 +1,7 @@
 #include "ApiTestSupport.h"
 
+#include <QElapsedTimer>
+
 #include "api/YKHttpAPIHelper.h"
 #include "api/YKHttpEngine.h"
 #include "foundation/YK_BaseData.h"
@@ -242,6 +244,27 @@ TEST_F(BaseActionTest, TimeOutIsError20001) {
     ASSERT_TRUE(finish(action));
     ASSERT_EQ(delegate.errors.size(), 1);
     EXPECT_EQ(delegate.errors[0].domain, "NSURLErrorDomain");
+    EXPECT_EQ(delegate.errors[0].code, 20001);
+}
+
+// Under the system's own time the time-out rides on the event loop's timer: it fires once the
+// interval has passed, not before, and fails the request like the virtual clock's does.
+TEST_F(BaseActionTest, TimeOutUnderSystemTimeFiresAfterTheInterval) {
+    ASSERT_TRUE(Clock::current().isSystemTime());
+    LQHTTPClient::sharedClient().setTimeoutInterval(0.3);
+    ScriptedReply stalled;
+    stalled.body = envelope("1");
+    stalled.stallBody = true;
+    server.script("test/probe.json", stalled);
+    RecordingDelegate delegate;
+    ProbeAction action(&delegate);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    action.start();
+    ASSERT_TRUE(finish(action));
+    EXPECT_GE(elapsed.elapsed(), 290);
+    EXPECT_EQ(action.finished, 0);
+    ASSERT_EQ(delegate.errors.size(), 1);
     EXPECT_EQ(delegate.errors[0].code, 20001);
 }
 

@@ -119,6 +119,73 @@ TEST_F(RequestBuildingTest, CookieHeaderCarriesLoginCookiesOnlyWhenLoggedIn) {
     }
 }
 
+// The header texts are kept between calls: each change of what they are made of (a default,
+// the user record, the device) must reach the very next request, and a removal too.
+TEST_F(RequestBuildingTest, HeaderTextsFollowEachChangeOfTheirValues) {
+    LQHTTPClient &client = LQHTTPClient::sharedClient();
+    const auto build = [&] {
+        return client.requestWithPath("deal/detail.json", std::nullopt, LQCachePolicy::UseProtocolCachePolicy);
+    };
+    const auto cookie = [](const LQURLRequest &request, const QString &name) {
+        for (const QString &part : QString::fromUtf8(request.header("Cookie")).split(QStringLiteral("; ")))
+            if (part.startsWith(name + '=')) return part.mid(name.size() + 1);
+        return QString();
+    };
+    const LQURLRequest first = build();
+    EXPECT_EQ(cookie(first, "postcode"), "");
+
+    UserDefaults::standard().setValue("startcityid", "310100");
+    EXPECT_EQ(cookie(build(), "postcode"), "310100");
+    UserDefaults::standard().remove("startcityid");
+    EXPECT_FALSE(build().header("Cookie").contains("postcode="));
+
+    record()->setMaccount("acc");
+    record()->setMtk("tok1");
+    EXPECT_EQ(cookie(build(), "tk"), "tok1");
+    record()->setMtk("tok2");
+    EXPECT_EQ(cookie(build(), "tk"), "tok2");
+    record()->clearForSessionError();
+    EXPECT_FALSE(build().header("Cookie").contains("tk="));
+
+    UserDefaults::standard().setValue("AppleLanguages", QStringList{"fr", "de"});
+    EXPECT_EQ(build().header("Accept-Language"), "fr, de;q=0.9");
+    EXPECT_EQ(cookie(build(), "language"), "fr");
+
+    DeviceInfo::current().systemVersion = "99.1";
+    const LQURLRequest moved = build();
+    EXPECT_TRUE(moved.header("User-Agent").contains("99.1"));
+    EXPECT_EQ(cookie(moved, "platform_v"), "99.1");
+    DeviceInfo::current().macAddress = "aa:bb:cc:dd:ee:01";
+    EXPECT_EQ(cookie(build(), "imei"), YKStringUtility::YKMD5("AA:BB:CC:DD:EE:01"));
+}
+
+// Plain paths below the base are joined without a parse: every path must land on the URL a
+// full parse and resolution gives, with the login values exactly when it is below the base.
+TEST_F(RequestBuildingTest, EveryPathResolvesAsAFullParseWould) {
+    LQHTTPClient &client = LQHTTPClient::sharedClient();
+    record()->setMaccount("acc");
+    record()->setMtk("tok");
+    const QUrl base(server.baseUrl());
+    for (const QString &path :
+         {QStringLiteral("deal/detail.json"), QStringLiteral("a.b/c-d_e~f.json"), QStringLiteral("a//b.json"),
+          QStringLiteral("dir/"), QStringLiteral("./x.json"), QStringLiteral("a/../x.json"), QStringLiteral("a/.."),
+          QStringLiteral("../up.json"), QStringLiteral("/root.json"), QStringLiteral("a b.json"),
+          QStringLiteral("x.json?k=v"), QStringLiteral("x.json#f"), QStringLiteral("%41.json"), QString(),
+          QStringLiteral("https://review.example/ajax/x.json")}) {
+        const LQURLRequest request = client.requestWithPath(path, std::nullopt, LQCachePolicy::UseProtocolCachePolicy);
+        const QUrl relative(path);
+        const QUrl expected = relative.isRelative() ? base.resolved(relative) : relative;
+        EXPECT_EQ(request.url, expected) << path.toStdString();
+        EXPECT_EQ(request.url.toString(QUrl::FullyEncoded), expected.toString(QUrl::FullyEncoded)) << path.toStdString();
+        const bool below = expected.host() == base.host() && expected.port() == base.port() &&
+                           expected.toString().startsWith(base.toString());
+        EXPECT_EQ(request.header("Cookie").contains("tk=tok"), below) << path.toStdString();
+
+        const QString text = server.baseUrl() + path;
+        EXPECT_EQ(client.relativePath(text), client.relativePath(QUrl(text))) << path.toStdString();
+    }
+}
+
 TEST_F(RequestBuildingTest, ValuesThatWouldSplitTheHeaderAreNotSent) {
     record()->setMnickname("evil\r\nX-Injected: 1");
     record()->setMaccount("a;b=c");
