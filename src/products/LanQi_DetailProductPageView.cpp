@@ -942,6 +942,11 @@ void LanQi_DetailProductPageView::createTimeHeader() {
         label->setFont(helvetica(12));
         label->setTextColor(Color::whiteColor());
     }
+    // An ended sale's date and time are wider than the strip: two smaller lines keep them whole.
+    if (countdown->text().startsWith(QStringLiteral("结束于"))) {
+        countdown->setNumberOfLines(2);
+        countdown->setFont(helvetica(10));
+    }
 }
 
 // ---- The buy bar and the size choice

@@ -1,3 +1,4 @@
+#include <QFontMetricsF>
 #include <gtest/gtest.h>
 
 #include "DetailTestSupport.h"
@@ -135,8 +136,14 @@ TEST_F(DetailBuyBarTest, AnEndedDealShowsItsEndTime) {
     LanQiProductDetailViewController *screen = open("hd1903", "deal");
     ASSERT_TRUE(screen);
     m_clock->advance(0.1);
-    EXPECT_EQ(countdown(screen)->text(),
-              "结束于" + LanQiDateUtility::timeInterval2DateTime(kServerTime - 3600));
+    Label *label = countdown(screen);
+    EXPECT_EQ(label->text(), "结束于" + LanQiDateUtility::timeInterval2DateTime(kServerTime - 3600));
+    // Date and time stay whole: one line each, both inside the strip's label.
+    EXPECT_EQ(label->numberOfLines(), 2);
+    const QFontMetricsF metrics(label->font());
+    for (const QString &part : label->text().split(' '))
+        EXPECT_LE(metrics.horizontalAdvance(part), label->width()) << part.toStdString();
+    EXPECT_LE(label->sizeThatFits(QSizeF(label->width(), 0)).height(), label->height());
 }
 
 TEST_F(DetailBuyBarTest, AMallPageShowsTheSavingAndRunsNoTimer) {
