@@ -25,7 +25,7 @@ GLYPHS = {
     "qr_code": 0xEF6B, "qr_code_scanner": 0xF206, "auto_fix_high": 0xE663, "star": 0xE838,
     "star_border": 0xE83A, "shopping_cart": 0xE8CC, "check_box": 0xE834,
     "check_box_outline_blank": 0xE835, "radio_checked": 0xE837, "radio_unchecked": 0xE836,
-    "chevron_right": 0xE5CC, "chevron_left": 0xE5CB, "search": 0xE8B6, "share": 0xE80D,
+    "chevron_right": 0xE5CC, "verified_user": 0xE8E8, "autorenew": 0xE863, "chevron_left": 0xE5CB, "search": 0xE8B6, "share": 0xE80D,
     "filter_list": 0xE152, "check": 0xE5CA, "storefront": 0xEA12, "person": 0xE7FD, "refresh": 0xE5D5,
 }
 OUT = os.path.join(HERE, "bundle")
@@ -470,7 +470,22 @@ def section_bar(c, s):
     c.rect(0, h - 1 * s, w, 1 * s, (222, 222, 222))
 
 
+def guarantee_badge(words, glyph_name):
+    """The detail's guarantee and return-policy badges: a pink-edged card, a round mark, the promise."""
+    def paint(c, s):
+        w, h = 145 * s, 40 * s
+        c.rect(0.5 * s, 0.5 * s, w - 1 * s, h - 1 * s, PINK, 8 * s)
+        c.rect(1.5 * s, 1.5 * s, w - 3 * s, h - 3 * s, WHITE, 7 * s)
+        c.circle(24 * s, h / 2, 13 * s, PINK)
+        glyph(c, glyph_name, 24 * s, h / 2, 18 * s, WHITE)
+        text(c, words, 89 * s, h / 2, 15 * s, PINK_DARK)
+    return (145, 40, paint)
+
+
 ICONS.update({
+    "GuaranteeZhengPin": guarantee_badge("正品保证", "verified_user"),
+    "30DaysRefund": guarantee_badge("30天退货", "autorenew"),
+    "7DaysRefund": guarantee_badge("7天退货", "autorenew"),
     "SectionBar": (300, 30, section_bar),
     "BillSuccessSmall": bill_mark(20, GREEN, True),
     "BillFailedSmall": bill_mark(20, RED, False),

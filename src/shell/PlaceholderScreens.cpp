@@ -9,12 +9,8 @@ namespace {
 
 const QHash<QString, QString> &titles() {
     static const QHash<QString, QString> map = {
-        {"LanQiLimitBuyViewController", "今日团购"},
         {"LanQi_MarketPlaceViewController", "美妆商城"},
         {"LQPopDiscountViewController", "名品特卖"},
-        {"LanQiShopCarViewController", "购物车"},
-        {"MoreViewController", "我的蓝琪"},
-        {"LQLoginAndRegisterViewController", "登录"},
         {"DealsSearchViewController", "搜索"},
         {"MallSearchViewController", "搜索"},
         {"PopDiscountSearchViewController", "搜索"},
