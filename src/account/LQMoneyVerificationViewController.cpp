@@ -43,12 +43,7 @@ void LQMoneyVerificationViewController::buildLayout() {
     m_underline->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     addMediumSendButton(QRectF(100, phoneFrame.bottom() + 20, 120, 34));
-    addRowBackground(QStringLiteral("TableCellTop"), QRectF(40, 145, 240, 44), 95, 9);
-    addRowBackground(QStringLiteral("TableCellBottom"), QRectF(40, 189, 240, 55), 95, 2);
-    addFieldTitle(QStringLiteral("手机校验码"), QRectF(40, 158, 80, 20));
-    addField(3, QRectF(140, 153, 95, 30));
-    addFieldTitle(QStringLiteral("验证码"), QRectF(40, 205, 80, 20));
-    addCaptcha(QRectF(215, 195, 57, 30), QRectF(140, 200, 70, 30));
+    addCodeAndCaptchaRows(145);
     addHelpText(275, Fonts::named(QStringLiteral("Helvetica"), 10));
 }
 

@@ -72,12 +72,7 @@ void LQChangeBindedPhoneViewController::buildLayout() {
     addLabel(QStringLiteral("老手机号： %1").arg(m_phone), QRectF(0, 93, 320, 20), Fonts::system(14), Color::black(),
              int(TextAlignment::Center));
     addMediumSendButton(QRectF(95, 125, 130, 30));
-    addRowBackground(QStringLiteral("TableCellTop"), QRectF(40, 180, 240, 44), 95, 9);
-    addRowBackground(QStringLiteral("TableCellBottom"), QRectF(40, 224, 240, 55), 95, 2);
-    addFieldTitle(QStringLiteral("手机校验码"), QRectF(40, 193, 80, 20));
-    addField(3, QRectF(140, 188, 95, 30));
-    addFieldTitle(QStringLiteral("验证码"), QRectF(40, 240, 80, 20));
-    addCaptcha(QRectF(215, 230, 57, 30), QRectF(140, 235, 70, 30));
+    addCodeAndCaptchaRows(180);
     addHelpText(300, Fonts::named(QStringLiteral("Helvetica"), 10));
 }
 

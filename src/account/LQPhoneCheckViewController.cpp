@@ -132,6 +132,15 @@ void LQPhoneCheckViewController::addCaptcha(const QRectF &pictureFrame, const QR
              font, kHintGrey, int(TextAlignment::Center));
 }
 
+void LQPhoneCheckViewController::addCodeAndCaptchaRows(qreal top) {
+    addRowBackground(QStringLiteral("TableCellTop"), QRectF(40, top, 240, 44), 95, 9);
+    addRowBackground(QStringLiteral("TableCellBottom"), QRectF(40, top + 44, 240, 55), 95, 2);
+    addFieldTitle(QStringLiteral("手机校验码"), QRectF(40, top + 13, 80, 20));
+    addField(3, QRectF(140, top + 8, 95, 30));
+    addFieldTitle(QStringLiteral("验证码"), QRectF(40, top + 60, 80, 20));
+    addCaptcha(QRectF(215, top + 50, 57, 30), QRectF(140, top + 55, 70, 30));
+}
+
 void LQPhoneCheckViewController::addHelpText(qreal y, const QFont &font) {
     Label *help = addLabel(kHelpLine1 + u'\n' + kHelpLine2, QRectF(0, y, 320, 40), font, kHintGrey,
                            int(TextAlignment::Center));

@@ -94,6 +94,8 @@ protected:
     void addRowBackground(const QString &picture, const QRectF &frame, int leftCap, int topCap);
     void addCaptcha(const QRectF &pictureFrame, const QRectF &fieldFrame);
     void addHelpText(qreal y, const QFont &font);
+    // The check-code and captcha rows of the two verification layouts, their card's top at top.
+    void addCodeAndCaptchaRows(qreal top);
     LQGreyMediumButton *addMediumSendButton(const QRectF &frame);
     Button *addSmallSendButton(const QRectF &frame);
     ImageView *addStepImage(const QString &name);
