@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <ctime>
+#include <sys/resource.h>
 
 #include "api/LQHTTPClient.h"
 #include "api/LQURLCache.h"
@@ -44,6 +45,7 @@ class BenchAction : public LanqiBaseAction {
 public:
     BenchAction() : LanqiBaseAction(nullptr) {}
     QEventLoop *loop = nullptr;
+    int failures = 0;
 
 protected:
     void onRequestFinish(const QString &text) override {
@@ -52,6 +54,7 @@ protected:
     }
     void onRequestFailed(const QString &text) override {
         LanqiBaseAction::onRequestFailed(text);
+        ++failures;
         loop->quit();
     }
 };
@@ -94,6 +97,13 @@ double threadCpuSeconds() {
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
+// Main-thread time in the kernel, to tell system calls and waits from our own work.
+double threadSystemSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return double(usage.ru_stime.tv_sec) + double(usage.ru_stime.tv_usec) / 1e6;
+}
+
 double wallSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
@@ -110,9 +120,9 @@ void BM_RequestOverheadSideBySide(benchmark::State &state) {
         LQHTTPClient::sharedClient().requestWithPath("bench/probe.json", fields, LQCachePolicy::UseProtocolCachePolicy);
     QNetworkAccessManager manager;
     manager.setCookieJar(nullptr);
-    double bareWall = 0, bareCpu = 0, actionWall = 0, actionCpu = 0;
+    double bareWall = 0, bareCpu = 0, actionWall = 0, actionCpu = 0, bareSys = 0, actionSys = 0;
     for (auto _ : state) {
-        double wall = wallSeconds(), cpu = threadCpuSeconds();
+        double wall = wallSeconds(), cpu = threadCpuSeconds(), sys = threadSystemSeconds();
         {
             QNetworkRequest request(same.url);
             for (const auto &[name, value] : same.headers) request.setRawHeader(name, value);
@@ -123,11 +133,15 @@ void BM_RequestOverheadSideBySide(benchmark::State &state) {
             benchmark::DoNotOptimize(reply->readAll());
             reply->deleteLater();
         }
+        // Each side pays for the deletion of its own reply, not the other's.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         bareWall += wallSeconds() - wall;
         bareCpu += threadCpuSeconds() - cpu;
+        bareSys += threadSystemSeconds() - sys;
 
         wall = wallSeconds();
         cpu = threadCpuSeconds();
+        sys = threadSystemSeconds();
         {
             QEventLoop loop;
             action.loop = &loop;
@@ -135,18 +149,25 @@ void BM_RequestOverheadSideBySide(benchmark::State &state) {
             loop.exec();
             benchmark::DoNotOptimize(action.retResult());
         }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         actionWall += wallSeconds() - wall;
         actionCpu += threadCpuSeconds() - cpu;
+        actionSys += threadSystemSeconds() - sys;
     }
     const double n = double(state.iterations());
     state.counters["bare_wall_us"] = bareWall / n * 1e6;
     state.counters["action_wall_us"] = actionWall / n * 1e6;
     state.counters["bare_cpu_us"] = bareCpu / n * 1e6;
     state.counters["action_cpu_us"] = actionCpu / n * 1e6;
+    state.counters["bare_sys_us"] = bareSys / n * 1e6;
+    state.counters["action_sys_us"] = actionSys / n * 1e6;
     state.counters["wall_ratio"] = actionWall / bareWall;
     state.counters["cpu_ratio"] = actionCpu / bareCpu;
+    // A failed call is no measure of a call: the counter must stay 0.
+    state.counters["action_failures"] = action.failures;
 }
-BENCHMARK(BM_RequestOverheadSideBySide)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+// A single run swings by a tenth or more with the machine's state; the median of five is the figure.
+BENCHMARK(BM_RequestOverheadSideBySide)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->Repetitions(5);
 
 void BM_LanqiBaseActionNoCache(benchmark::State &state) {
     Loopback loopback;

@@ -236,10 +236,8 @@ void LQHTTPRequestOperation::start() {
         }
     }
 
-    // The client's prototype carries the attributes every transfer has.
-    QNetworkRequest request = m_client->m_requestPrototype;
+    QNetworkRequest request = m_client->preparedRequest(m_request.headers);
     request.setUrl(m_request.url);
-    for (const auto &[name, value] : m_request.headers) request.setRawHeader(name, value);
 
     QNetworkAccessManager *manager = m_client->networkAccessManager();
     QNetworkReply *reply = nullptr;
@@ -437,6 +435,20 @@ void LQHTTPRequestOperation::finishWithError(const Error &error) {
 }
 
 // ---------------------------------------------------------------------------------------------
+
+QNetworkRequest LQHTTPClient::preparedRequest(const LQHeaderList &headers) {
+    // Qt reads some headers as it takes them (the Cookie header into cookies), which costs more
+    // than the rest of a call; the calls of a session send the same headers, so the last set
+    // stays made. The prototype carries the attributes every transfer has.
+    if (!m_hasPrepared || headers != m_preparedHeaders) {
+        QNetworkRequest request = m_requestPrototype;
+        for (const auto &[name, value] : headers) request.setRawHeader(name, value);
+        m_prepared = std::move(request);
+        m_preparedHeaders = headers;
+        m_hasPrepared = true;
+    }
+    return m_prepared;
+}
 
 LQHTTPClient &LQHTTPClient::sharedClient() {
     QMutexLocker lock(&sharedMutex);

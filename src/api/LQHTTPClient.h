@@ -177,6 +177,7 @@ private:
                              LQCachePolicy policy, bool *belowBase) const;
     QUrl resolvedURL(const QString &path, bool *belowBase) const;
     QUrl joinedURL(const QString &plainPath) const;
+    QNetworkRequest preparedRequest(const LQHeaderList &headers);
     QUrl m_baseURL;
     QString m_baseScheme, m_baseHost;
     int m_basePort = -1;  // the scheme's default when none is written
@@ -189,4 +190,8 @@ private:
     QNetworkAccessManager *m_manager;
     LQHeaderList m_defaultHeaders;
     QNetworkRequest m_requestPrototype;
+    // The prototype with the last calls' headers set (see preparedRequest).
+    LQHeaderList m_preparedHeaders;
+    QNetworkRequest m_prepared;
+    bool m_hasPrepared = false;
 };

@@ -99,12 +99,23 @@ TEST_F(RequestBuildingTest, CookieHeaderCarriesLoginCookiesOnlyWhenLoggedIn) {
         loggedIn.start();
         ASSERT_TRUE(finish(loggedIn));
     }
-    ASSERT_EQ(server.requests().size(), 2);
+    // Logged out again: the call after must not go with the login's headers.
+    record()->clearForSessionError();
+    {
+        ProbeAction again(&delegate);
+        again.start();
+        ASSERT_TRUE(finish(again));
+    }
+    ASSERT_EQ(server.requests().size(), 3);
     const SandboxRequest out = server.requests().at(0);
     const SandboxRequest in = server.requests().at(1);
-    for (const char *name : {"PHPSESSID", "JHC", "nickname", "account", "tk"}) {
+    for (const char *name : {"PHPSESSID", "JHC", "nickname", "account", "tk"})
         EXPECT_FALSE(out.cookieHeader.contains(QByteArray(name) + "=")) << name;
-    }
+    // The session error keeps the session id and clears the login.
+    const SandboxRequest after = server.requests().at(2);
+    EXPECT_EQ(after.cookie("PHPSESSID"), "sess1");
+    for (const char *name : {"JHC", "nickname", "account", "tk"})
+        EXPECT_FALSE(after.cookieHeader.contains(QByteArray(name) + "=")) << name;
     EXPECT_EQ(in.cookie("PHPSESSID"), "sess1");
     EXPECT_EQ(in.cookie("JHC"), "jhc1");
     EXPECT_EQ(in.cookie("nickname"), "nick");
