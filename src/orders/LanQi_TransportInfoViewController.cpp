@@ -93,7 +93,9 @@ LQOrderLogisticsCell::LQOrderLogisticsCell(const QString &reuseIdentifier, QWidg
     m_localTypeImageView->show();
     m_logisticsLabel = makeLabel(this, QRectF(45, 25, 260, 20), Color::whiteColor());
     m_logisticsLabel->setNumberOfLines(0);
-    m_logisticsLabel->setLineBreakMode(LineBreakMode::CharacterWrap);
+    // Chinese text breaks anywhere; a courier's phone number or a parcel number moves to the
+    // next line whole rather than leave its last digits there.
+    m_logisticsLabel->setLineBreakMode(LineBreakMode::WordWrap);
     m_logisticsTimeLabel = makeLabel(this, QRectF(45, 47, 260, 15), Color::whiteColor());
 }
 
@@ -228,7 +230,7 @@ QString LanQi_TransportInfoViewController::eventText(const LQ_LogisticsItemData 
 }
 
 qreal LanQi_TransportInfoViewController::eventTextHeight(const QString &text) {
-    return TextMeasure::sizeWithFont(text, Fonts::system(14), QSizeF(260, 100000), LineBreakMode::CharacterWrap)
+    return TextMeasure::sizeWithFont(text, Fonts::system(14), QSizeF(260, 100000), LineBreakMode::WordWrap)
         .height();
 }
 
