@@ -251,7 +251,9 @@ void LQHTTPRequestOperation::start() {
     // TLS errors are never ignored: the reply fails with them.
     connect(reply, &QNetworkReply::finished, this, &LQHTTPRequestOperation::onReplyFinished);
     connect(reply, &QNetworkReply::redirected, this, &LQHTTPRequestOperation::onRedirected);
-    connect(reply, &QNetworkReply::downloadProgress, this, &LQHTTPRequestOperation::onDownloadProgress);
+    // The size is checked on every arrival: Qt holds its progress signal back to a few a
+    // second, and a huge answer comes faster than that.
+    connect(reply, &QNetworkReply::readyRead, this, &LQHTTPRequestOperation::onReadyRead);
     if (m_request.timeoutInterval > 0) {
         // Under the system's time the event loop's own timer keeps the time-out: no timer
         // object to make and delete again for every call.
@@ -314,10 +316,13 @@ void LQHTTPRequestOperation::onRedirected(const QUrl &target) {
     emit m_reply->redirectAllowed();
 }
 
-void LQHTTPRequestOperation::onDownloadProgress(qint64 received, qint64 total) {
+void LQHTTPRequestOperation::onReadyRead() {
     if (m_cancelled || m_finished || !m_reply) return;
     const qint64 limit = m_client->maximumAnswerSize();
-    if (limit <= 0 || (received <= limit && total <= limit)) return;
+    if (limit <= 0) return;
+    bool announced = false;
+    const qint64 total = m_reply->rawHeader("Content-Length").trimmed().toLongLong(&announced);
+    if (m_reply->bytesAvailable() <= limit && (!announced || total <= limit)) return;
     // Stopped as it arrives: a huge answer is never held whole.
     abortReply();
     finishWithError(urlError(LQURLError::DataLengthExceedsMaximum,

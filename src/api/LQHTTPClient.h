@@ -74,7 +74,7 @@ private:
     void finishWithError(const Error &error);
     void finishFromCache(const LQCachedURLResponse &cached);
     void onRedirected(const QUrl &target);
-    void onDownloadProgress(qint64 received, qint64 total);
+    void onReadyRead();
     void abortReply();
     void stopTimeout();
     void timerEvent(QTimerEvent *event) override;

@@ -266,8 +266,9 @@ TEST_F(DataSafetyTest, HugeAnswerIsStoppedWithAMessageAndMemoryStaysBounded) {
     EXPECT_EQ(delegate.errors[0].code, LanqiRequestError::TransferFailed);
     EXPECT_FALSE(delegate.errors[0].description.isEmpty());
     EXPECT_EQ(action.finished, 0);
-    // Stopped as it arrived: most of it was never taken, and memory never held it.
-    EXPECT_LT(server.generatedBytesSent(), size / 2);
+    // Stopped as it arrived: the client took the limit and what the sockets' buffers hold at
+    // most, and memory never held the rest.
+    EXPECT_LT(server.generatedBytesSent(), LQHTTPClient::sharedClient().maximumAnswerSize() + 12 * 1024 * 1024);
     EXPECT_LT(peakResidentKiB() - before, 40 * 1024);
 }
 
