@@ -9,7 +9,16 @@
 
 namespace {
 
-class BaseActionTest : public ApiTest {};
+class BaseActionTest : public ApiTest {
+protected:
+    // The probe's answer: headers and half a good body, then nothing until the server stops.
+    void scriptStalledProbe() {
+        ScriptedReply stalled;
+        stalled.body = envelope("1");
+        stalled.stallBody = true;
+        server.script("test/probe.json", stalled);
+    }
+};
 
 struct FailureCase {
     const char *name;
@@ -228,10 +237,7 @@ TEST_F(BaseActionTest, RotatedCookiesReplaceTheStoredOnes) {
 
 TEST_F(BaseActionTest, TimeOutIsError20001) {
     VirtualClock &clock = TestSupport::useVirtualClock();
-    ScriptedReply stalled;
-    stalled.body = envelope("1");
-    stalled.stallBody = true;
-    server.script("test/probe.json", stalled);
+    scriptStalledProbe();
     RecordingDelegate delegate;
     ProbeAction action(&delegate);
     action.start();
@@ -252,10 +258,7 @@ TEST_F(BaseActionTest, TimeOutIsError20001) {
 TEST_F(BaseActionTest, TimeOutUnderSystemTimeFiresAfterTheInterval) {
     ASSERT_TRUE(Clock::current().isSystemTime());
     LQHTTPClient::sharedClient().setTimeoutInterval(0.3);
-    ScriptedReply stalled;
-    stalled.body = envelope("1");
-    stalled.stallBody = true;
-    server.script("test/probe.json", stalled);
+    scriptStalledProbe();
     RecordingDelegate delegate;
     ProbeAction action(&delegate);
     QElapsedTimer elapsed;
@@ -271,10 +274,7 @@ TEST_F(BaseActionTest, TimeOutUnderSystemTimeFiresAfterTheInterval) {
 // Qt can end a reply whose connection closed mid-body without an error; the half answer
 // must still fail as a lost connection and never be cached or read as a success.
 TEST_F(BaseActionTest, ABodyCutOffByTheServerIsAnError) {
-    ScriptedReply cut;
-    cut.body = envelope("1");
-    cut.stallBody = true;
-    server.script("test/probe.json", cut);
+    scriptStalledProbe();
     RecordingDelegate delegate;
     ProbeAction action(&delegate);
     action.start();

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QStringList>
 
+#include "ui/NavigationController.h"
 #include "ui/ViewController.h"
 
 // A screen that writes every life-cycle step it gets into a shared log.
@@ -31,6 +34,25 @@ private:
     }
     QString m_name;
     QStringList *m_log;
+};
+
+// A window showing a navigation stack rooted at "A", with the log cleared.
+struct NavFixture : testing::Test {
+    QStringList log;
+    Window window;
+    LifeCycleRecorder *a = new LifeCycleRecorder("A", &log);
+    NavigationController *nav = new NavigationController(a);
+
+    void SetUp() override {
+        window.setRootViewController(nav);
+        window.makeKeyAndVisible();
+        log.clear();
+    }
+    void TearDown() override {
+        for (auto *c : window.findChildren<ViewController *>())
+            if (auto *r = dynamic_cast<LifeCycleRecorder *>(c))
+                r->forget();
+    }
 };
 
 #include <QCoreApplication>

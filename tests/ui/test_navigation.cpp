@@ -13,25 +13,6 @@
 
 namespace {
 
-// A window showing a navigation stack rooted at "A", with the log cleared.
-struct NavFixture : testing::Test {
-    QStringList log;
-    Window window;
-    LifeCycleRecorder *a = new LifeCycleRecorder("A", &log);
-    NavigationController *nav = new NavigationController(a);
-
-    void SetUp() override {
-        window.setRootViewController(nav);
-        window.makeKeyAndVisible();
-        log.clear();
-    }
-    void TearDown() override {
-        for (auto *c : window.findChildren<ViewController *>())
-            if (auto *r = dynamic_cast<LifeCycleRecorder *>(c))
-                r->forget();
-    }
-};
-
 TEST_F(NavFixture, PushAndPopRunTheLifeCycleInThePhonesOrder) {
     auto *b = new LifeCycleRecorder("B", &log);
     nav->pushViewController(b, true);

@@ -179,23 +179,15 @@ TEST(UpdatesAcrossRenders, UpdatesSwitchedOffOnPurposeStayOffUntilSwitchedOn) {
     EXPECT_FALSE(own->updatesEnabled());
 }
 
-// A window showing a navigation stack rooted at "A", with animations on and the log cleared.
-struct AnimatedContainers : testing::Test {
-    QStringList log;
-    Window window;
-    LifeCycleRecorder *a = new LifeCycleRecorder("A", &log);
-    NavigationController *nav = new NavigationController(a);
-
+// The navigation fixture with animations on.
+struct AnimatedContainers : NavFixture {
     void SetUp() override {
-        window.setRootViewController(nav);
-        window.makeKeyAndVisible();
+        NavFixture::SetUp();
         Animations::setEnabled(true);
-        log.clear();
     }
     void TearDown() override {
         Animations::setEnabled(false);
-        for (auto *c : window.findChildren<ViewController *>())
-            if (auto *r = dynamic_cast<LifeCycleRecorder *>(c)) r->forget();
+        NavFixture::TearDown();
     }
 };
 
