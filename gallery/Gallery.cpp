@@ -9,6 +9,12 @@
 #include "home/HomeScreens.h"
 #include "home/LanQiLimitBuyViewController.h"
 #include "orders/OrderScreens.h"
+#include "mall/MallScreens.h"
+#include "search/SearchScreens.h"
+#include "lottery/LotteryScreens.h"
+#include "brandsales/BrandSaleScreens.h"
+#include "share/ShareScreens.h"
+#include "settings/SettingsScreens.h"
 #include "platform/Settings.h"
 #include "platform/UserDefaults.h"
 #include "products/ProductScreens.h"
@@ -48,6 +54,12 @@ VedUrEroVuzoziva *Gallery::launchShop(Window &window, const QString &apiBase) {
     CheckoutScreens::registerScreens();
     AccountScreens::registerScreens();
     OrderScreens::registerScreens();
+    MallScreens::registerScreens();
+    SearchScreens::registerScreens();
+    LotteryScreens::registerScreens();
+    BrandSaleScreens::registerScreens();
+    ShareScreens::registerScreens();
+    SettingsScreens::registerScreens();
     if (!apiBase.isEmpty())
         Settings::current().setOverride(Settings::ApiBase, apiBase);
     UserDefaults &defaults = UserDefaults::standard();

@@ -13,6 +13,12 @@
 #include "checkout/CheckoutScreens.h"
 #include "home/HomeScreens.h"
 #include "orders/OrderScreens.h"
+#include "mall/MallScreens.h"
+#include "search/SearchScreens.h"
+#include "lottery/LotteryScreens.h"
+#include "brandsales/BrandSaleScreens.h"
+#include "share/ShareScreens.h"
+#include "settings/SettingsScreens.h"
 #include "products/ProductScreens.h"
 #include "platform/AppPaths.h"
 #include "platform/DeviceInfo.h"
@@ -89,6 +95,12 @@ int main(int argc, char **argv) {
     CheckoutScreens::registerScreens();
     AccountScreens::registerScreens();
     OrderScreens::registerScreens();
+    MallScreens::registerScreens();
+    SearchScreens::registerScreens();
+    LotteryScreens::registerScreens();
+    BrandSaleScreens::registerScreens();
+    ShareScreens::registerScreens();
+    SettingsScreens::registerScreens();
     ShellViewHooks::install();
 
     Window window;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QStringList>
 #include <QUrl>
 #include <functional>
 #include <memory>
@@ -15,9 +16,11 @@
 class RecordingUrlOpener : public UrlOpener {
 public:
     bool open(const QUrl &url) override;
+    bool canOpen(const QString &scheme) override { return !refusedSchemes.contains(scheme); }
 
     QList<QUrl> opened;
     bool accepts = true;
+    QStringList refusedSchemes;  // schemes no program is named for
     std::function<void(const QUrl &)> onOpen;
 };
 

@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 #include <QHttpMultiPart>
 #include <QMutex>
+#include <QProcess>
+#include <QHash>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QUrlQuery>
@@ -83,6 +85,22 @@ PartnerHttpReply finish(QNetworkReply *reply) {
 bool DesktopUrlOpener::open(const QUrl &url) {
     if (QGuiApplication::platformName() == "offscreen") return false;
     return QDesktopServices::openUrl(url);
+}
+
+bool DesktopUrlOpener::canOpen(const QString &scheme) {
+    if (QGuiApplication::platformName() == "offscreen") return false;
+    // The answer holds for the run: the desktop's handlers are read once a scheme.
+    static QHash<QString, bool> known;
+    if (const auto found = known.constFind(scheme); found != known.constEnd()) return *found;
+    QProcess query;
+    query.start(QStringLiteral("xdg-mime"),
+                {QStringLiteral("query"), QStringLiteral("default"),
+                 QStringLiteral("x-scheme-handler/") + scheme});
+    const bool named = query.waitForFinished(2000) && query.exitStatus() == QProcess::NormalExit &&
+                       query.exitCode() == 0 &&
+                       query.readAllStandardOutput().trimmed().endsWith(".desktop");
+    known.insert(scheme, named);
+    return named;
 }
 
 void NetworkPartnerTransport::send(const PartnerHttpRequest &request, QObject *context,

@@ -20,6 +20,9 @@ public:
     virtual ~UrlOpener() = default;
     // Answers whether some program took the URL.
     virtual bool open(const QUrl &url) = 0;
+    // Whether some program is named for links of this scheme. Qt reports a link as opened
+    // as soon as the desktop's opener starts, so a composer asks this first.
+    virtual bool canOpen(const QString &scheme) { return true; }
 };
 
 // QDesktopServices. Headless (the offscreen platform) there is no desktop to hand over to,
@@ -27,6 +30,8 @@ public:
 class DesktopUrlOpener : public UrlOpener {
 public:
     bool open(const QUrl &url) override;
+    // Asks the desktop's MIME database (`xdg-mime query default x-scheme-handler/SCHEME`).
+    bool canOpen(const QString &scheme) override;
 };
 
 // One HTTP exchange with a partner's open API.

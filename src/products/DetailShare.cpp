@@ -17,6 +17,7 @@
 #include "ui/ImageView.h"
 #include "ui/NavigationController.h"
 #include "views/ScreenRequests.h"
+#include "views/share/ShareComposer.h"
 
 namespace {
 
@@ -29,17 +30,6 @@ QString shareText(const DetailShareFields &fields) {
 
 void hideTabBar() {
     if (DuzIvUduvAdivizerev *tabs = CartBadge::mainTabBar()) tabs->hidesTabBar(true, true);
-}
-
-// A "mailto:" or "sms:" link with its header fields, percent-encoded as UTF-8.
-QUrl composeLink(const QString &scheme, const QList<QPair<QString, QString>> &fields) {
-    QStringList parts;
-    for (const auto &[name, value] : fields)
-        parts << name + QLatin1Char('=') + QString::fromLatin1(QUrl::toPercentEncoding(value));
-    QUrl url;
-    url.setScheme(scheme);
-    url.setQuery(parts.join(QLatin1Char('&')), QUrl::StrictMode);
-    return url;
 }
 
 // The picture the Sina compose screen posts; none when it could not be had.
@@ -199,9 +189,8 @@ void LanQiProductDetailViewController::showSMSPicker() {
 
 bool LanQiProductDetailViewController::displaySMSComposerSheet() {
     const std::optional<DetailShareFields> fields = shareFields();
-    return PartnerServices::urlOpener()->open(
-        composeLink(QStringLiteral("sms"), {{QStringLiteral("body"),
-                                             fields ? shareText(*fields) : QString()}}));
+    return ShareComposer::send(QStringLiteral("sms"),
+                               {{QStringLiteral("body"), fields ? shareText(*fields) : QString()}});
 }
 
 void LanQiProductDetailViewController::sendMail() {
@@ -219,8 +208,8 @@ bool LanQiProductDetailViewController::displayComposerSheet() {
         fields ? QStringLiteral("刚在@蓝琪优选 看到这款超值的化妆品:%1,推荐你也来看看:%2")
                      .arg(fields->name, fields->url)
                : QString();
-    return PartnerServices::urlOpener()->open(composeLink(
-        QStringLiteral("mailto"), {{QStringLiteral("subject"), subject}, {QStringLiteral("body"), body}}));
+    return ShareComposer::send(QStringLiteral("mailto"),
+                               {{QStringLiteral("subject"), subject}, {QStringLiteral("body"), body}});
 }
 
 void LanQiProductDetailViewController::launchMailAppOnDevice() {
@@ -228,9 +217,8 @@ void LanQiProductDetailViewController::launchMailAppOnDevice() {
     const QString body =
         QStringLiteral("刚在蓝琪优选看到一款非常超值的化妆品，你们也来看看吧。%1 %2")
             .arg(fields ? fields->name : QString(), fields ? fields->url : QString());
-    PartnerServices::urlOpener()->open(
-        composeLink(QStringLiteral("mailto"),
-                    {{QStringLiteral("subject"), QStringLiteral("蓝琪分享")}, {QStringLiteral("body"), body}}));
+    ShareComposer::send(QStringLiteral("mailto"),
+                        {{QStringLiteral("subject"), QStringLiteral("蓝琪分享")}, {QStringLiteral("body"), body}});
 }
 
 void LanQiProductDetailViewController::openWeChatStorePage() {

@@ -1,0 +1,9 @@
+#include "brandsales/BrandSaleScreens.h"
+
+#include "shell/ScreenRegistry.h"
+
+namespace BrandSaleScreens {
+
+void registerScreens() {}
+
+}  // namespace BrandSaleScreens

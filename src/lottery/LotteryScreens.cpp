@@ -1,0 +1,9 @@
+#include "lottery/LotteryScreens.h"
+
+#include "shell/ScreenRegistry.h"
+
+namespace LotteryScreens {
+
+void registerScreens() {}
+
+}  // namespace LotteryScreens
