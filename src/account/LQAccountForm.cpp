@@ -18,6 +18,7 @@
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "views/LQHelper.h"
+#include "ui/ViewAnimation.h"
 #include "views/LQLableAndTextFieldCell.h"
 
 // ---- AccountLoginRoad
@@ -176,7 +177,7 @@ TableViewCell *LQAccountFormViewController::cellForRowAtIndexPath(TableView *tab
     View::setTag(field, indexPath.row);
     field->setObjectName(QStringLiteral("field%1").arg(indexPath.row));
     field->setDelegate(this);
-    if (row.fieldFrame) View::setFrame(field, *row.fieldFrame);
+    cell->setContentFieldFrame(row.fieldFrame);
     if (row.showPasswordToggle) {
         if (!m_showPasswdButton) {
             m_showPasswdButton = new Button(Button::Type::Custom);
@@ -304,9 +305,13 @@ bool LQAccountFormViewController::gestureRecognizerShouldReceiveTouch(GestureRec
 
 void LQAccountFormViewController::keyboardWillShow(const QVariantMap &info) {
     const int height = info.value(Keyboard::FrameEndUserInfoKey).toRect().height();
-    if (m_tableView) View::setFrame(m_tableView, tableFrame(TablePlace::AboveKeyboard, height));
+    if (!m_tableView) return;
+    const QRectF frame = tableFrame(TablePlace::AboveKeyboard, height);
+    ViewAnimation::animate(0.4, [this, frame](ViewAnimation::Changes &c) { c.setFrame(m_tableView, frame); });
 }
 
 void LQAccountFormViewController::keyboardWillHide() {
-    if (m_tableView) View::setFrame(m_tableView, tableFrame(TablePlace::KeyboardGone));
+    if (!m_tableView) return;
+    const QRectF frame = tableFrame(TablePlace::KeyboardGone);
+    ViewAnimation::animate(0.2, [this, frame](ViewAnimation::Changes &c) { c.setFrame(m_tableView, frame); });
 }

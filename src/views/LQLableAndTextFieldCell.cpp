@@ -36,7 +36,12 @@ void LQLableAndTextFieldCell::layoutSubviews() {
     if (!m_titleLable) return;
     const qreal h = height();
     View::setFrame(m_titleLable, QRectF(12, 0, 74, h));
-    View::setFrame(m_contentTextField, QRectF(100, 0, width() - 110, h));
+    View::setFrame(m_contentTextField, m_contentFieldFrame.value_or(QRectF(100, 0, width() - 110, h)));
+}
+
+void LQLableAndTextFieldCell::setContentFieldFrame(std::optional<QRectF> frame) {
+    m_contentFieldFrame = frame;
+    layoutSubviews();
 }
 
 void LQLableAndTextFieldCell::paintEvent(QPaintEvent *event) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "ui/TableViewCell.h"
 
 class Label;
@@ -17,6 +19,10 @@ public:
 
     Label *titleLable() const { return m_titleLable; }
     TextField *contentTextField() const { return m_contentTextField; }
+    // A form that gives its field its own frame keeps it through every later layout; none puts the
+    // field back to filling the row right of the title.
+    void setContentFieldFrame(std::optional<QRectF> frame);
+    std::optional<QRectF> contentFieldFrame() const { return m_contentFieldFrame; }
     // Adds nothing to the table cell's own selection.
     void setSelected(bool selected, bool animated = false) override;
 
@@ -27,4 +33,5 @@ protected:
 private:
     Label *m_titleLable = nullptr;
     TextField *m_contentTextField = nullptr;
+    std::optional<QRectF> m_contentFieldFrame;
 };

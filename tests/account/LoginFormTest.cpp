@@ -3,6 +3,7 @@
 #include "AccountTestSupport.h"
 #include "account/LQRetrievePasswordViewController.h"
 #include "platform/Analytics.h"
+#include "platform/Animations.h"
 #include "ui/Keyboard.h"
 #include "views/LQLableAndTextFieldCell.h"
 
@@ -191,6 +192,23 @@ TEST_F(LoginFormTest, TheTableMakesRoomForTheKeyboard) {
     EXPECT_EQ(View::frame(m_form->formTableView()), QRectF(0, 0, 320, h - 64 - 216));
     Keyboard::postHide(216);
     EXPECT_EQ(View::frame(m_form->formTableView()), QRectF(0, 0, 320, h - 64));
+}
+
+TEST_F(LoginFormTest, TheTableRisesInFourTenthsOfASecondAndFallsInTwo) {
+    const int h = VedUrEroVuzoziva::screenHeight();
+    TableView *table = m_form->formTableView();
+    Animations::setEnabled(true);
+    Keyboard::postShow(216);
+    m_clock->advance(0.35);
+    EXPECT_NE(View::frame(table), QRectF(0, 0, 320, h - 64 - 216));
+    m_clock->advance(0.1);
+    EXPECT_EQ(View::frame(table), QRectF(0, 0, 320, h - 64 - 216));
+    Keyboard::postHide(216);
+    m_clock->advance(0.15);
+    EXPECT_NE(View::frame(table), QRectF(0, 0, 320, h - 64));
+    m_clock->advance(0.1);
+    EXPECT_EQ(View::frame(table), QRectF(0, 0, 320, h - 64));
+    Animations::setEnabled(false);
 }
 
 TEST_F(LoginFormTest, ThePageViewEndsWhenTheFormGoes) {

@@ -5,6 +5,7 @@
 #include "AccountTestSupport.h"
 #include "account/LQRetrievePasswordViewController.h"
 #include "account/LanQiRegisterViewController.h"
+#include "views/LQLableAndTextFieldCell.h"
 
 namespace {
 
@@ -126,6 +127,22 @@ TEST_F(RegisterFormTest, TheToggleShowsAndHidesThePassword) {
     EXPECT_FALSE(toggle->isSelected());
 }
 
+TEST_F(RegisterFormTest, ThePasswordFieldKeepsItsFrameBesideTheToggleThroughLayouts) {
+    open(0);
+    auto *cell = qobject_cast<LQLableAndTextFieldCell *>(field(2)->parentWidget()->parentWidget());
+    ASSERT_TRUE(cell);
+    const QRect expected(100, 7, 128, 30);
+    EXPECT_EQ(field(2)->geometry(), expected);
+    // A cell laid out again (resized, shown after a scroll) used to put the field under the toggle.
+    cell->resize(cell->width(), cell->height() + 1);
+    cell->resize(cell->width(), cell->height() - 1);
+    TestSupport::processEvents();
+    EXPECT_EQ(field(2)->geometry(), expected);
+    EXPECT_FALSE(field(2)->geometry().intersects(m_form->showPasswdButton()->geometry()));
+    // Rows without a frame of their own still fill the space right of the title.
+    EXPECT_EQ(field(0)->geometry(), QRect(100, 0, cell->width() - 110, cell->height()));
+}
+
 class RetrievePasswordTest : public AccountTest {
 protected:
     void SetUp() override {
@@ -175,6 +192,16 @@ TEST_F(RetrievePasswordTest, TheCaptchaArrivesOnOpeningAndEveryTapFetchesANewOne
     ASSERT_TRUE(TestSupport::waitUntil([this] { return requestsTo("account/get_verify_code.json").size() == 3; }));
     EXPECT_TRUE(waitIdle(m_screen));
     EXPECT_EQ(m_screen->codeImage().toImage(), before);
+}
+
+TEST_F(RetrievePasswordTest, TheCaptchaFieldStopsShortOfThePicture) {
+    auto *cell = qobject_cast<LQLableAndTextFieldCell *>(field(1)->parentWidget()->parentWidget());
+    ASSERT_TRUE(cell);
+    cell->resize(cell->width(), cell->height() + 1);
+    cell->resize(cell->width(), cell->height() - 1);
+    TestSupport::processEvents();
+    EXPECT_EQ(field(1)->geometry(), QRect(100, 7, 100, 30));
+    EXPECT_FALSE(field(1)->geometry().intersects(m_screen->verificationCodeButton()->geometry()));
 }
 
 TEST_F(RetrievePasswordTest, TheThreeRulesRunInOrder) {
