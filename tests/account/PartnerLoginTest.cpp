@@ -29,7 +29,7 @@ protected:
         sina->setUserID({});
         sina->setExpirationDate({});
         LQShare::Share().setIsBinding(false);
-        Go2PageUtility::showloginViewController(&m_waiter, m_waiter.action(), "after", 0, home());
+        Go2PageUtility::showloginViewController(&m_waiter, m_waiter.action(), "after", sourceType(), home());
         TestSupport::processEvents();
         m_container = container();
         ASSERT_TRUE(m_container);
@@ -40,6 +40,8 @@ protected:
         m_partners.reset();
         AccountTest::TearDown();
     }
+    // How the container is opened: over the tab bar unless a fixture pushes it.
+    virtual int sourceType() const { return 0; }
     void tapPartner(int index) {
         LoginDriver::tap(m_container->loginViewController()->loginFootView()->arrangeView()->buttonAt(index));
     }
@@ -328,6 +330,28 @@ TEST_F(BindTest, LoggingInThenBindingFinishesTheLogin) {
     EXPECT_EQ(UserDefaults::standard().integer("malldatafreshen"), 0);
     std::lock_guard lock(m_shop->mutex());
     EXPECT_EQ(m_shop->accounts.partnerLogins.value("qq/" + code), QLatin1String(ShopLoginRoad::kDemoAccount));
+}
+
+class PushedBindTest : public BindTest {
+protected:
+    int sourceType() const override { return 1; }
+};
+
+// The container pushed on the asking screen's stack has the bind screen above it after a partner
+// bind. Popping only the bind screen would leave a logged-in shopper on the login form, so both go
+// and the asking screen is shown again.
+TEST_F(PushedBindTest, APartnerBindReturnsToTheAskingScreenNotTheLoginForm) {
+    ASSERT_EQ(m_nav->viewControllers().size(), 2);
+    openBindScreen();
+    ASSERT_EQ(m_nav->viewControllers().size(), 3);
+    LoginDriver::tap(m_bind->lanqiAccountButton());
+    fill({QLatin1String(ShopLoginRoad::kDemoAccount), QLatin1String(ShopLoginRoad::kDemoPassword)});
+    submit();
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return m_nav->topViewController() == home(); }));
+    EXPECT_EQ(m_nav->viewControllers().size(), 1);
+    EXPECT_TRUE(loggedIn());
+    m_clock->advance(0.8);
+    EXPECT_EQ(m_waiter.resumed, QVariantList({"after"}));
 }
 
 TEST_F(BindTest, RegisteringThenBindingWelcomesAndFinishes) {
