@@ -373,6 +373,13 @@ void AddressViewController::alertViewDidDismissWithButtonIndex(AlertView *alert,
     goBack();
 }
 
+void AddressViewController::reLogInWithError(const Error &error) {
+    stopLoading();
+    if (m_rightButton)
+        m_rightButton->setEnabled(true);
+    BaseViewController::reLogInWithError(error);
+}
+
 // ---- AddAddressViewController
 
 AddAddressViewController::AddAddressViewController(QWidget *parent) : AddressViewController(parent) {}
@@ -498,12 +505,16 @@ void AddressDetailViewController::saveAddressEvent() {
     readTextFields();
     if (!checkUserInput())
         return;
-    // The new address is kept by the time the old one goes; a retry after a failed removal
-    // only removes.
-    if (m_deleting)
+    // The new address is kept by the time the old one goes: an unchanged retry after a failed
+    // removal only removes. Corrections made since then are added as another copy (the add's
+    // answer names no id to edit), and the shopper is told the first copy stays.
+    if (m_deleting && m_added && *m_added == m_data) {
         sendDeleteAddressAction();
-    else
-        sendAddAddressAction();
+        return;
+    }
+    if (m_deleting)
+        m_earlierCopyKept = true;
+    sendAddAddressAction();
 }
 
 void AddressDetailViewController::sendAddAddressAction() {
@@ -512,10 +523,12 @@ void AddressDetailViewController::sendAddAddressAction() {
     if (m_rightButton)
         m_rightButton->setEnabled(false);
     LanqiAddAddressAction *action = requestFor(m_addAddressAction, this);
+    m_adding = m_data;
     action->startAddAddressActionWithName(m_data.mname, addressText(m_data), m_data.mphone, m_data.mphone);
 }
 
 void AddressDetailViewController::onAddAddressActionSuccess() {
+    m_added = m_adding;
     stopLoading();
     m_deleting = true;
     sendDeleteAddressAction();
@@ -540,11 +553,16 @@ void AddressDetailViewController::onDeleteAddressActionSuccess() {
     stopLoading();
     if (m_rightButton)
         m_rightButton->setEnabled(true);
-    showSuccessAlert(QStringLiteral("编辑成功"), kSuccessAlertTag);
+    showSuccessAlert(m_earlierCopyKept ? QStringLiteral("编辑成功，之前保存的一份地址仍在地址列表中")
+                                       : QStringLiteral("编辑成功"),
+                     kSuccessAlertTag);
 }
 
 void AddressDetailViewController::onRequestError(const Error &error) {
     if (m_rightButton)
         m_rightButton->setEnabled(true);
+    // The edited address is in the book already: the list shows it beside the old one.
+    if (m_deleting)
+        NotificationCenter::defaultCenter().post(kNewAddressNotice);
     BaseViewController::onRequestError(error);
 }

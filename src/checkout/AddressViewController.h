@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QPointer>
 #include <QString>
 
@@ -50,6 +52,8 @@ public:
                                            const QList<YK_SystemAddressDataPtr> &array) const;
     void tapGestureEvent();
     void backsNextControllerEvent() override;
+    // An expired login keeps the form: its save button works again once the shopper is back.
+    void reLogInWithError(const Error &error) override;
 
     // What row 0 shows for the region names.
     static QString regionText(const QString &province, const QString &city, const QString &area);
@@ -164,6 +168,11 @@ protected:
 private:
     QString m_addressIdString;
     bool m_deleting = false;
+    // What the add on its way sent, what the last accepted add sent, and whether an earlier
+    // accepted add (with other fields) stays in the book.
+    addressData m_adding;
+    std::optional<addressData> m_added;
+    bool m_earlierCopyKept = false;
     QPointer<LanqiAddressDetailAction> m_addressDetailAction;
     QPointer<LanqiDeleteAddressAction> m_deleteAddressAction;
     QPointer<LanqiAddAddressAction> m_addAddressAction;

@@ -87,7 +87,8 @@ void LQAddressTableCell::refreshCurrentViewIfDeleteType() {
 
 void LQAddressTableCell::setEditing(bool editing, bool animated) {
     TableViewCell::setEditing(editing, animated);
-    update();
+    // The table gives a made or reused row its editing state after the screen filled it.
+    refreshCurrentViewIfDeleteType();
 }
 
 void LQAddressTableCell::layoutSubviews() {

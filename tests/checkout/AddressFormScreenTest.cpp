@@ -2,6 +2,7 @@
 #include "AddressTestSupport.h"
 
 #include "platform/DeviceInfo.h"
+#include "platform/NotificationCenter.h"
 #include "ui/Keyboard.h"
 #include "platform/Analytics.h"
 #include "ui/PickerView.h"
@@ -241,6 +242,92 @@ TEST_F(AddressFormTest, AFailedRemovalKeepsTheFormAndItsInput) {
     ASSERT_TRUE(TestSupport::waitUntil([] { return !AlertView::visibleAlerts().isEmpty(); }));
     EXPECT_EQ(requestsTo("address/add.json").size(), 1);
     EXPECT_EQ(requestsTo("address/remove.json").size(), 2);
+}
+
+// The edit is sent as an add, then a removal of the old address. When the removal is refused
+// the list still learns of the added copy, and corrections made afterwards are sent as another
+// add: never "编辑成功" for fields the server has not seen.
+TEST_F(AddressFormTest, CorrectionsAfterARefusedRemovalAreSentAndTheListShowsEveryCopy) {
+    loginAs(ShopAddressBook::kBookAccount);
+    DiliveryAddressViewController *listScreen = openList(0);
+    const qsizetype before = listScreen->deliveryArray().size();
+    int notices = 0;
+    QObject observer;
+    NotificationCenter::defaultCenter().addObserver(&observer, "YK_NEWADDRESS_SUCCESS",
+                                                    [&](const Notification &) { ++notices; });
+    Go2PageUtility::go2AddressDetailViewController(listScreen, ShopAddressBook::kRefusedAddressID);
+    TestSupport::processEvents();
+    auto *form = top<AddressDetailViewController>();
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(idle(form));
+    save(form);
+    ASSERT_TRUE(TestSupport::waitUntil([] { return !AlertView::visibleAlerts().isEmpty(); }));
+    EXPECT_EQ(alertMessage(), "该地址有未完成的订单，暂不能删除");
+    EXPECT_EQ(notices, 1);
+    dismissAlert();
+
+    type(form, 2, "平");  // the name becomes 郑和平
+    m_server.script("address/remove.json",
+                    ScriptedReply{200, QJsonDocument(QJsonObject{{"result", "1"}, {"error", ""}, {"message", ""},
+                                                                 {"data", QJsonValue::Null}})
+                                           .toJson(QJsonDocument::Compact)});
+    save(form);
+    ASSERT_TRUE(TestSupport::waitUntil([] { return !AlertView::visibleAlerts().isEmpty(); }));
+    const auto adds = requestsTo("address/add.json");
+    ASSERT_EQ(adds.size(), 2);
+    EXPECT_EQ(adds.at(0).field("receiver_name"), "郑和");
+    EXPECT_EQ(adds.at(1).field("receiver_name"), "郑和平");
+    EXPECT_EQ(requestsTo("address/remove.json").size(), 2);
+    EXPECT_EQ(alertMessage(), "编辑成功，之前保存的一份地址仍在地址列表中");
+    dismissAlert();
+    EXPECT_EQ(notices, 2);
+    ASSERT_TRUE(TestSupport::waitUntil([this, before] { return list() && list()->deliveryArray().size() == before + 2; }));
+    QStringList names;
+    for (const auto &a : list()->deliveryArray()) names << a.receiver_name();
+    EXPECT_EQ(names.count("郑和"), 2);  // the old address (the script kept it) and the first copy
+    EXPECT_EQ(names.count("郑和平"), 1);
+}
+
+TEST_F(AddressFormTest, AnExpiredLoginLeavesTheSaveButtonUsable) {
+    const QByteArray expired = QJsonDocument(QJsonObject{{"result", "0"}, {"error", "506"}, {"message", "登录已过期"},
+                                                         {"data", QJsonValue::Null}})
+                                   .toJson(QJsonDocument::Compact);
+    struct Case {
+        const char *name;
+        bool edit;
+        const char *path;
+    };
+    const Case cases[] = {{"new address", false, "address/add.json"},
+                          {"edit, add refused", true, "address/add.json"},
+                          {"edit, removal refused", true, "address/remove.json"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        loginAs(ShopAddressBook::kBookAccount);
+        AddressViewController *form = nullptr;
+        if (c.edit) {
+            Go2PageUtility::go2AddressDetailViewController(tab(0)->topViewController(), "6202");
+            TestSupport::processEvents();
+            form = top<AddressDetailViewController>();
+        } else {
+            form = openNewForm();
+            tapRegionRow(form);
+            type(form, 1, "南京路1号");
+            type(form, 2, "王小琪");
+            type(form, 3, "13912345678");
+        }
+        ASSERT_TRUE(form);
+        ASSERT_TRUE(idle(form));
+        m_server.script(c.path, ScriptedReply{200, expired});
+        save(form);
+        ASSERT_TRUE(TestSupport::waitUntil([] { return !AlertView::visibleAlerts().isEmpty(); }));
+        EXPECT_EQ(alertMessage(), "登录已过期");
+        dismissAlert();
+        EXPECT_EQ(tab(0)->topViewController(), form);
+        EXPECT_TRUE(form->rightButton()->isEnabled());
+        EXPECT_TRUE(idle(form));
+        tab(0)->popToRootViewController(false);
+        TestSupport::processEvents();
+    }
 }
 
 TEST_F(AddressFormTest, KeyboardAndBackgroundTaps) {

@@ -1,6 +1,10 @@
 // The delivery-address list against the sandbox, driven through the window.
 #include "AddressTestSupport.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <algorithm>
+
 #include "platform/Analytics.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
@@ -164,6 +168,46 @@ TEST_F(AddressListTest, EditModeTogglesTheButtonAndTheCheckBoxes) {
     for (const QString &id : shownIds()) EXPECT_TRUE(rowOf(id)->selectImageView()->isVisible()) << id.toStdString();
     // The add row can never be deleted.
     EXPECT_FALSE(screen->canEditRowAtIndexPath(screen->diliveryAddressTableView(), {0, 0}));
+}
+
+// Rows made or reused while scrolling a long book take the check box of the mode the list is
+// in, also right after a switch into or out of edit mode.
+TEST_F(AddressListTest, RowsMadeOrReusedAcrossEditSwitchesShowTheRightCheckBox) {
+    loginAs(ShopAddressBook::kBookAccount);
+    QJsonArray book;
+    for (int i = 0; i < 12; ++i)
+        book.append(QJsonObject{{"address_id", QString::number(6500 + i)},
+                                {"uid", "30002"},
+                                {"receiver_name", QStringLiteral("收货人%1").arg(i)},
+                                {"address", QStringLiteral("浙江省-杭州市-西湖区 文三路%1号").arg(i)},
+                                {"mobile", "13800000009"},
+                                {"phone", ""}});
+    ScriptedReply reply{200, QJsonDocument(QJsonObject{{"result", "1"}, {"error", ""}, {"message", ""}, {"data", book}})
+                                 .toJson(QJsonDocument::Compact)};
+    reply.times = -1;
+    m_server.script("address/addresses.json", reply);
+    DiliveryAddressViewController *screen = openList(1, "6500");
+    ASSERT_EQ(shownIds().size(), 12);
+    TableView *table = screen->diliveryAddressTableView();
+    ASSERT_LT(table->visibleCells().size(), 13);  // long enough to scroll and reuse rows
+    auto *button = qobject_cast<Button *>(screen->navigationItem()->rightBarView());
+    ASSERT_TRUE(button);
+    struct Pass {
+        bool editing;
+        bool bottomFirst;  // where the switch happens: the rows seen after it are made or reused
+    };
+    for (const Pass pass : {Pass{true, false}, Pass{false, true}, Pass{true, true}, Pass{false, false}}) {
+        SCOPED_TRACE(pass.editing ? "editing" : "not editing");
+        tap(button);
+        ASSERT_EQ(table->isEditing(), pass.editing);
+        QStringList ids = shownIds();
+        if (pass.bottomFirst) std::reverse(ids.begin(), ids.end());
+        for (const QString &id : ids) {
+            LQAddressTableCell *cell = rowOf(id);
+            ASSERT_TRUE(cell) << id.toStdString();
+            EXPECT_EQ(cell->selectImageView()->isVisible(), !pass.editing) << id.toStdString();
+        }
+    }
 }
 
 TEST_F(AddressListTest, TheNewAddressNoticeAsksForTheListAgain) {
