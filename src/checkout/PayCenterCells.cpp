@@ -483,7 +483,7 @@ void LanQiProductView::buildView(const LQ_CartDetailData &order, const QList<int
         View::setFrame(m_names.at(i), QRectF(10, y, 180, height));
         m_names.at(i)->setText(PayCenterRules::itemLineText(item.item_short_name(), item.attribute()));
         View::setFrame(m_quantities.at(i), QRectF(190, y, 30, height));
-        m_quantities.at(i)->setText(QStringLiteral("x%1").arg(item.quantity()));
+        m_quantities.at(i)->setText(item.quantity());
         View::setFrame(m_prices.at(i), QRectF(220, y, 70, height));
         m_prices.at(i)->setText(Additions::toDisplayMoneyYuan(QJsonValue(item.item_total_amount())));
         y += height;

@@ -1,6 +1,6 @@
 #include "checkout/PayCenterRules.h"
 
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <cmath>
 
 #include "models/LQ_BaseData.h"
@@ -87,8 +87,9 @@ QString itemLineText(const QString &shortName, const QString &attribute) {
 }
 
 int itemLineHeight(const QString &lineText) {
-    static const QFontMetrics metrics(Fonts::named(QStringLiteral("Helvetica"), 13));
-    return metrics.horizontalAdvance(lineText) < 161 ? 39 : 46;
+    // The width counts in whole points, its fraction cut off rather than rounded.
+    static const QFontMetricsF metrics(Fonts::named(QStringLiteral("Helvetica"), 13));
+    return int(metrics.horizontalAdvance(lineText)) <= 160 ? 39 : 46;
 }
 
 }  // namespace PayCenterRules

@@ -252,6 +252,9 @@ TEST_F(PayCentreList, ItemRowsShowNameAttributeQuantityAndTotal) {
     ASSERT_EQ(view->nameLabels().size(), 2);
     EXPECT_EQ(view->nameLabels()[0]->text(), QStringLiteral("面膜(10片装)"));
     EXPECT_EQ(view->nameLabels()[1]->text(), QStringLiteral("口红"));
+    // The quantity as the answer gives it, with nothing put before it.
+    EXPECT_EQ(view->quantityLabels()[0]->text(), QStringLiteral("2"));
+    EXPECT_EQ(view->quantityLabels()[1]->text(), QStringLiteral("1"));
     EXPECT_EQ(view->totalLabels()[0]->text(), QStringLiteral("178元"));
     EXPECT_EQ(view->totalLabels()[1]->text(), QStringLiteral("59.50元"));
     EXPECT_EQ(LSAdditional::bottom(view->nameLabels()[1]),

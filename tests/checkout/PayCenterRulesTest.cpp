@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <optional>
 
 #include "checkout/PayCenterRules.h"
 #include "platform/Fonts.h"
@@ -91,13 +92,22 @@ TEST(PayCenterRulesTest, AmountsReadAsCents) {
     EXPECT_EQ(PayCenterRules::centsText(-305), QStringLiteral("-3.05"));
 }
 
-// The line height turns at 161 points of Helvetica 13.
-TEST(PayCenterRulesTest, ItemLineHeightTurnsAt161Points) {
-    const QFontMetrics metrics(Fonts::named(QStringLiteral("Helvetica"), 13));
-    QString text;
-    while (metrics.horizontalAdvance(text + 'i') < 161) text += 'i';
-    EXPECT_EQ(PayCenterRules::itemLineHeight(text), 39);
-    EXPECT_EQ(PayCenterRules::itemLineHeight(text + "iiiii"), 46);
+// The line height turns when the width in Helvetica 13, its fraction cut off, passes 160.
+TEST(PayCenterRulesTest, ItemLineHeightTurnsAfter160WholePoints) {
+    const QFontMetricsF metrics(Fonts::named(QStringLiteral("Helvetica"), 13));
+    // Texts whose width falls just above 160 and just above 161, whatever the font's fractions.
+    std::optional<QString> justOver160, justOver161;
+    for (int wide = 0; wide < 40 && !(justOver160 && justOver161); ++wide)
+        for (int narrow = 0; narrow < 80; ++narrow) {
+            const QString text = QString(wide, 'm') + QString(narrow, 'i');
+            const qreal width = metrics.horizontalAdvance(text);
+            if (width >= 160.5 && width < 161 && !justOver160) justOver160 = text;
+            if (width > 161 && width < 161.5 && !justOver161) justOver161 = text;
+        }
+    ASSERT_TRUE(justOver160 && justOver161);
+    // 160.5 to 161 counts as 160 (rounding would say 161).
+    EXPECT_EQ(PayCenterRules::itemLineHeight(*justOver160), 39);
+    EXPECT_EQ(PayCenterRules::itemLineHeight(*justOver161), 46);
     EXPECT_EQ(PayCenterRules::itemLineText(QStringLiteral("面霜"), QStringLiteral("50ml")), QStringLiteral("面霜(50ml)"));
     EXPECT_EQ(PayCenterRules::itemLineText(QStringLiteral("面霜"), QString()), QStringLiteral("面霜"));
 }

@@ -269,6 +269,7 @@ TEST_F(PayCenterTest, ChoosingEmsOnAnOrderChargesItAndHidesCashOnDelivery) {
     media.group = "media";
     c.orders = {first, second, media};
     c.total = "199.00";
+    c.balance = "50.00";  // some balance, not enough for the whole
     LanQiPayCenterViewController *screen = open(c);
     ASSERT_TRUE(screen);
     ASSERT_EQ(screen->paystyle(), LanQiPayCenterViewController::PayCOD);
@@ -304,6 +305,17 @@ TEST_F(PayCenterTest, ChoosingEmsOnAnOrderChargesItAndHidesCashOnDelivery) {
     EXPECT_EQ(total->width(), int(std::ceil(QFontMetricsF(total->font()).horizontalAdvance(total->text()))));
     EXPECT_EQ(View::frame(screen->paymentTypeLabel()).right(), 305);
     EXPECT_FALSE(screen->paymentTypeImageView()->isVisible());
+
+    // The balance switched on and off again keeps the online road while an order goes by EMS
+    // (read from the radio alone, cash on delivery would come back with its row hidden).
+    screen->m_tableView()->scrollToRowAtIndexPath({4, 0}, TableView::ScrollPosition::Bottom, false);
+    TestSupport::processEvents();
+    tap(screen->userMoneyBoxButton());
+    ASSERT_TRUE(screen->isUseMoney());
+    tap(screen->userMoneyBoxButton());
+    ASSERT_FALSE(screen->isUseMoney());
+    EXPECT_EQ(screen->paystyle(), LanQiPayCenterViewController::PayAlipayApp);
+    EXPECT_EQ(screen->m_tableView()->rectForRowAtIndexPath({4, 1}).height(), 0);
 
     // Back to express: cash on delivery again.
     tapRow({1, 1});
