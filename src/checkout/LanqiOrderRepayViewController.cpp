@@ -62,7 +62,14 @@ LanqiOrderRepayViewController::LanqiOrderRepayViewController(QWidget *parent)
     m_aliAppName = defaultText(QStringLiteral("alipayAppName"), QStringLiteral("支付宝客户端支付"));
     m_aliAppDesc = defaultText(QStringLiteral("alipayAppDesc"),
                                QStringLiteral("客户端支付最便捷！可银行卡支付"));
-    m_nChoosePayWay = m_firstAliPay == kWapGateway ? RoadWeb : RoadClient;
+    m_nChoosePayWay = firstRoad();
+}
+
+int LanqiOrderRepayViewController::firstRoad() const {
+    // On a machine without the Alipay client its road would end in the "not installed" alert:
+    // the web road, which every machine can take, is chosen instead.
+    if (m_firstAliPay == kWapGateway || !AlipayClient::isInstalled()) return RoadWeb;
+    return RoadClient;
 }
 
 LanqiOrderRepayViewController::~LanqiOrderRepayViewController() {
@@ -305,7 +312,7 @@ int LanqiOrderRepayViewController::roadOfRow(int row) const {
 
 void LanqiOrderRepayViewController::fillPayTypeCell(LQImageAndCheckBoxCell *cell, int row) {
     if (m_nChoosePayWay == RoadNone)
-        m_nChoosePayWay = m_firstAliPay == kWapGateway ? RoadWeb : RoadClient;
+        m_nChoosePayWay = firstRoad();
     const int road = roadOfRow(row);
     const bool web = road == RoadWeb;
     cell->titleLabel()->setText(web ? m_aliWapName : m_aliAppName);
@@ -473,5 +480,11 @@ void LanqiOrderRepayViewController::alertViewDidDismissWithButtonIndex(AlertView
     }
     const QString store = PartnerKeys::alipayClientStorePage();
     if (!store.isEmpty()) PartnerServices::urlOpener()->open(QUrl(store));
+    // Without a client the shopper stays to pay on the web road, chosen here for them.
+    if (!AlipayClient::isInstalled()) {
+        m_nChoosePayWay = RoadWeb;
+        if (m_table) m_table->reloadData();
+        return;
+    }
     if (NavigationController *nav = navigationController()) nav->popViewController(true);
 }

@@ -98,6 +98,7 @@ private:
     int paymentTypeSection() const;
     bool isBalanceSection(int section) const;
     int roadOfRow(int row) const;
+    int firstRoad() const;
     void fillInfoCell(LQDoubleTextTableViewCell *cell, int row);
     void fillBalanceCell(LQUseLanqiBalanceCell *cell);
     void fillPayTypeCell(LQImageAndCheckBoxCell *cell, int row);

@@ -102,11 +102,16 @@ AlipayClient &AlipayClient::shared() {
     return client;
 }
 
+namespace {
+QString clientScheme() { return Settings::current().value(PartnerKeys::AlipayClientScheme, QStringLiteral("alipay")); }
+}  // namespace
+
+bool AlipayClient::isInstalled() { return PartnerServices::urlOpener()->canOpen(clientScheme()); }
+
 QUrl AlipayClient::handOverUrl(const QString &orderString, const QString &appScheme) {
     const QJsonObject payload{
         {"requestType", "SafePay"}, {"fromAppUrlScheme", appScheme}, {"dataString", orderString}};
-    const QString scheme =
-        Settings::current().value(PartnerKeys::AlipayClientScheme, QStringLiteral("alipay"));
+    const QString scheme = clientScheme();
     const QByteArray json = QJsonDocument(payload).toJson(QJsonDocument::Compact);
     return QUrl(scheme + "://alipayclient/?" + QString::fromLatin1(QUrl::toPercentEncoding(json)),
                 QUrl::StrictMode);

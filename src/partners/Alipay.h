@@ -52,6 +52,8 @@ public:
     // Hands the order string to the Alipay client and remembers appScheme as the scheme of
     // the return. Answers 0 when the client took it, 1 when no Alipay client is there.
     int pay(const QString &orderString, const QString &appScheme);
+    // Whether the desktop names a program for the Alipay client's scheme.
+    static bool isInstalled();
 
     // The scheme the return is expected on: the last one handed over, else the setting
     // "alipayReturnScheme" ("LanQi"). Lower case.

@@ -131,6 +131,7 @@ TEST_F(RepayTest, TheBalanceRowNamesWhatTheBalancePays) {
 }
 
 TEST_F(RepayTest, TheStoredFirstGatewayComesFirstAndIsPreselected) {
+    FakePartners partners;  // a machine with the Alipay client
     struct Case {
         const char *name;
         QVariant stored;
@@ -232,7 +233,8 @@ TEST_F(RepayTest, TheClientRoadSignsAndHandsTheOrderToAlipay) {
         << handed.toStdString();
     EXPECT_TRUE(handed.contains(QStringLiteral("LanQi")));
 
-    // Without an Alipay client: the alert, and its dismissal leaves the screen.
+    // The client is named for its scheme but does not take the order: the alert, and its
+    // dismissal leaves the screen.
     partners.opener->accepts = false;
     partners.opener->opened.clear();
     m_server.script(kPay, reply(envelope(payAnswer("0")), 1));
@@ -244,6 +246,40 @@ TEST_F(RepayTest, TheClientRoadSignsAndHandsTheOrderToAlipay) {
     dismissAlert();
     EXPECT_TRUE(
         TestSupport::waitUntil([&] { return topClassName() != "LanqiOrderRepayViewController"; }));
+}
+
+// A machine with no Alipay client: the web road is preselected even when the client is listed
+// first, and the client road's "not installed" alert leaves the shopper on the pay screen with
+// the web road chosen, instead of popping it.
+TEST_F(RepayTest, WithoutAnAlipayClientTheWebRoadIsChosenAndTheScreenStays) {
+    FakePartners partners;
+    partners.opener->refusedSchemes = {QStringLiteral("alipay")};
+    partners.opener->accepts = false;
+    UserDefaults::standard().setValue("firstAlipay", QStringLiteral("AlipayMobileApp"));
+    Screen *screen = open(payShow("0", "128.00"));
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->nChoosePayWay(), Screen::RoadWeb);
+
+    // The shopper picks the client anyway.
+    tapRow(screen->m_tableView(), {1, 0});
+    ASSERT_EQ(screen->nChoosePayWay(), Screen::RoadClient);
+    m_server.script(kPay, reply(envelope(payAnswer("0")), 1));
+    m_server.script("cart/alipay_ms_sign.json", reply(envelope(QJsonObject{{"sign", "SIG"}}), 1));
+    tapSubmit(screen);
+    ASSERT_TRUE(waitAlert());
+    EXPECT_EQ(alert()->tag(), Screen::kNoAlipayClientAlertTag);
+    dismissAlert();
+    TestSupport::processEvents();
+    EXPECT_EQ(tab(0)->topViewController(), screen);
+    EXPECT_EQ(screen->nChoosePayWay(), Screen::RoadWeb);
+
+    // Submitting again takes the web road.
+    m_server.script(kPay, reply(envelope(payAnswer("0")), 1));
+    m_server.script("cart/wap_pay.json",
+                    reply(envelope(QJsonObject{{"url", "http://127.0.0.1/alipay/wap.html"}}), 1));
+    tapSubmit(screen);
+    EXPECT_TRUE(
+        TestSupport::waitUntil([&] { return topClassName() == "LanQiWapPayViewController"; }));
 }
 
 TEST_F(RepayTest, TheWebRoadOpensThePaymentPageForTheOrder) {
