@@ -89,6 +89,13 @@ LANQI_GALLERY_ENTRY("cart_filled_recommendations", [](Window &window, const Gall
     context.waitUntil([] { return false; }, 800);
 });
 
+// The list pulled down: the grey backdrop above the first line.
+LANQI_GALLERY_ENTRY("cart_pulled_down", [](Window &window, const GalleryContext &context) {
+    if (LanQiShopCarViewController *cart = loadedCart(window, context))
+        cart->m_tableView()->setContentOffset(QPointF(0, -70));
+    context.waitUntil([] { return false; }, 300);
+});
+
 LANQI_GALLERY_ENTRY("cart_empty", [](Window &window, const GalleryContext &context) {
     LanQiShopCarViewController *cart = loadedCart(window, context);
     if (!cart || !cart->parsedCartData()) return;

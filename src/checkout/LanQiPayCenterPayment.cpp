@@ -7,6 +7,7 @@
 #include "checkout/LanQiAlipayUtility.h"
 #include "checkout/LanQiPayCenterGlobal.h"
 #include "checkout/LanQiPayCenterViewController.h"
+#include "checkout/LanQiShopCarViewController.h"
 #include "checkout/LanQiWapPayViewController.h"
 #include "checkout/PayCenterShare.h"
 #include "foundation/YKUserDataInfo.h"
@@ -207,6 +208,7 @@ void LanQiPayCenterViewController::onPayActionSuccessWithData(const LQ_PaymentDa
         startAlipayActionWithOrder(m_payOrderID);
 
     if (DuzIvUduvAdivizerev *tabs = tabBar()) tabs->setBadgeNumber(0);
+    NotificationCenter::defaultCenter().post(LanQiShopCarViewController::kOrderSubmittedNotification);
 }
 
 void LanQiPayCenterViewController::startWapActionWithOrder(const QString &orderID) {

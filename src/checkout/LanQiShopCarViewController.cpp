@@ -113,6 +113,8 @@ LanQiShopCarViewController::LanQiShopCarViewController(QWidget *parent) : BaseVi
     if (VedUrEroVuzoziva::systemVersionAbove49())
         NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("IGNORE_VIEW_APPEAR_ONCE_NEXT"),
                                                         [this](const auto &) { ignoreAppearOnceNext(); });
+    NotificationCenter::defaultCenter().addObserver(this, kOrderSubmittedNotification,
+                                                    [this](const auto &) { forgetCartAfterOrder(); });
 }
 
 LanQiShopCarViewController::~LanQiShopCarViewController() {
@@ -131,6 +133,15 @@ void LanQiShopCarViewController::ignoreAppearOnceNext() {
     performOnMainThread(this, [this] { setIgnoreNextAppear(false); });
 }
 
+void LanQiShopCarViewController::forgetCartAfterOrder() {
+    // The last answer's lines are in the order now: the cart is empty until the server says
+    // otherwise, and a failed reload must not draw them again.
+    const LQ_CartData empty(QJsonObject{{QStringLiteral("cart"), QJsonArray()}});
+    m_parsed = empty;
+    m_cartProducts.clear();
+    if (m_table) updateShopcartViewWithData(empty);
+}
+
 void LanQiShopCarViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     m_requestingConfirmation = false;
@@ -145,6 +156,13 @@ void LanQiShopCarViewController::viewDidLoad() {
     m_table->setDataSource(this);
     m_table->setDelegate(this);
     m_table->show();
+    // Section 0's header: no height, a grey backdrop above the first row that shows when the
+    // list is pulled down.
+    auto *backdrop = new QWidget;
+    backdrop->setObjectName(QStringLiteral("sectionZeroBackdrop"));
+    View::setBackgroundColor(backdrop, kSectionGrey);
+    m_table->addSubview(backdrop, QRectF(0, -200, 310, 200));
+    backdrop->lower();
     buildEmptyView();
 
     resetShopCartUI();
@@ -423,9 +441,13 @@ void LanQiShopCarViewController::onRequestError(const Error &error) {
     stopLoading();
     hideAllHUDs();
     m_autoGotoPayCenter = false;
-    // The show request's second report carries no text: nothing to tell the shopper twice.
+    // The show request's second report is empty: nothing to tell the shopper twice. A refusal
+    // without words of its own still gets the shared message rather than passing unseen.
     if (!error.description.trimmed().isEmpty())
         showAlertWithMessage(error.description, isTransportCode(error.code) ? 0 : 123);
+    else if (error != Error{})
+        showAlertWithMessage(LanqiRequestError::storedText(LanqiRequestError::NotJSONObject),
+                             isTransportCode(error.code) ? 0 : 123);
     if (m_requestingConfirmation) {
         startCartShowAction();
         m_requestingConfirmation = false;
@@ -887,11 +909,6 @@ void LanQiShopCarViewController::lanqiCommonPickerView(LanqiCommonPickerView *vi
         }
     }
     resignPickerViewAndSave(true);
-}
-
-void LanQiShopCarViewController::pickerViewDidSelectRow(PickerView *picker, int row, int) {
-    // The turned wheel is the pending pick that "完成" sends and "返回" drops.
-    if (picker->tag() == kQuantityWheelTag) m_newQuantity = row + 1;
 }
 
 void LanQiShopCarViewController::resignPickerViewAndSave(bool save) {

@@ -62,12 +62,15 @@ public:
     static constexpr int kSizePickerTag = 2020;
     static constexpr int kSizeWheelTag = 2021;
     static constexpr int kDefaultQuantityRows = 20;
+    // Posted by the pay centre when the server has taken an order: the cart's lines went into it.
+    static inline const QString kOrderSubmittedNotification = QStringLiteral("LQ_CART_ORDER_SUBMITTED");
 
     explicit LanQiShopCarViewController(QWidget *parent = nullptr);
     ~LanQiShopCarViewController() override;
 
     // Loading and redraw.
     void ignoreAppearOnceNext();
+    void forgetCartAfterOrder();
     void requestClearShoppingcart();
     void onCartClearActionSuccess() override;
     void startCartShowAction();
@@ -112,7 +115,6 @@ public:
     QWidget *pickerViewViewForRow(PickerView *picker, int row, int component, QWidget *reusing) override;
     int pickerViewRowHeightForComponent(PickerView *picker, int component) override;
     int pickerViewWidthForComponent(PickerView *picker, int component) override;
-    void pickerViewDidSelectRow(PickerView *picker, int row, int component) override;
     void resignPickerViewAndSave(bool save);
     void updateShopCartTopView();
     void minusnumber(const TouchEvent &event);

@@ -244,18 +244,32 @@ TEST_F(CartEditingTest, EditModeButtonsSwipeAndPendingPicks) {
     EXPECT_EQ(View::frame(mask->labelTotalPrice()), QRectF(240, 45, 72, 21));
     EXPECT_EQ(View::frame(mask->labelName()).width(), 232);
 
-    // "完成" sends it.
+    // "完成" does not send a wheel left with a tap beside it either: only "确定" picks.
     tap(leftBarButton());
     turnAndLeave(openPicker("k_hd1001"));
     tap(rightBarButton());
-    ASSERT_TRUE(waitUpdates(1));
-    EXPECT_EQ(updates().first().field("item_key"), "k_hd1001");
-    EXPECT_EQ(updates().first().field("quantity"), "3");
+    TestSupport::processEvents();
+    EXPECT_TRUE(updates().isEmpty());
+    EXPECT_EQ(quantityOf("k_hd1001"), "2");
+    EXPECT_EQ(row(rowOfKey("k_hd1001"))->quantityButton()->title(), "2");
     EXPECT_FALSE(cart()->m_IsEditMode());
     EXPECT_TRUE(recorded("event shopCar_edit_done"));
     EXPECT_FALSE(cart()->m_button_submit()->isVisibleTo(cart()->m_TitleView()));
+
+    // A wheel turned and confirmed in edit mode is sent at once.
+    tap(leftBarButton());
+    QPointer<LanqiCommonPickerView> confirmed = openPicker("k_hd1001");
+    ASSERT_TRUE(confirmed);
+    turnWheel(confirmed, 1);
+    tap(confirmed->okButton());
+    ASSERT_TRUE(waitUpdates(1));
+    EXPECT_EQ(updates().first().field("item_key"), "k_hd1001");
+    EXPECT_EQ(updates().first().field("quantity"), "3");
+    EXPECT_TRUE(cart()->m_IsEditMode());
     ASSERT_TRUE(waitIdle());
     EXPECT_EQ(quantityOf("k_hd1001"), "3");
+    tap(rightBarButton());
+    EXPECT_FALSE(cart()->m_IsEditMode());
 
     // "取消" drops a turned wheel, in edit mode too.
     tap(leftBarButton());

@@ -195,6 +195,41 @@ TEST_F(CartScreenTest, AnEmptyAnswerShowsTheEmptyViewAndStaysTheCart) {
     EXPECT_EQ(tabs()->selectedIndex(), 0);
 }
 
+// Section 0's header takes no height; its grey backdrop fills what a pull down bares above the
+// first row.
+TEST_F(CartScreenTest, APullDownShowsTheGreyBackdropAboveTheFirstRow) {
+    openCart();
+    TableView *table = cart()->m_tableView();
+    auto *backdrop = table->findChild<QWidget *>(QStringLiteral("sectionZeroBackdrop"));
+    ASSERT_TRUE(backdrop);
+    EXPECT_EQ(View::frame(backdrop), QRectF(0, -200, 310, 200));
+    EXPECT_EQ(table->rectForRowAtIndexPath({0, 0}).top(), 0);
+    table->setContentOffset(QPointF(0, -60));
+    TestSupport::processEvents();
+    const QImage shot = table->grab().toImage();
+    const qreal scale = shot.devicePixelRatio();
+    EXPECT_EQ(QColor(shot.pixel(int(20 * scale), int(30 * scale))), QColor(245, 245, 245));
+    EXPECT_NE(QColor(shot.pixel(int(315 * scale), int(30 * scale))), QColor(245, 245, 245));  // 310 wide
+    table->setContentOffset(QPointF(0, 0));
+}
+
+TEST_F(CartScreenTest, ARefusalWithoutWordsShowsTheSharedMessageOnce) {
+    openCart();
+    const int lines = int(cart()->cartProducts().size());
+    for (const char *result : {"0", "2"}) {
+        SCOPED_TRACE(result);
+        m_server.script("cart/show.json", ScriptedReply{200, envelope(QJsonValue::Null, "", result)});
+        revisitCart();
+        ASSERT_TRUE(waitAlert(LanqiRequestError::storedText(LanqiRequestError::NotJSONObject)));
+        TestSupport::processEvents();
+        // The show request's second, empty report adds nothing.
+        EXPECT_EQ(AlertView::visibleAlerts().size(), 1);
+        answerAlert("确定");
+        EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+        EXPECT_EQ(int(cart()->cartProducts().size()), lines);
+    }
+}
+
 TEST_F(CartScreenTest, AFailedFirstLoadLeavesTheScreenBlank) {
     m_server.script("cart/show.json", ScriptedReply{500, "{}"});
     tapTab(3);

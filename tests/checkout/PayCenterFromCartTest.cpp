@@ -2,7 +2,10 @@
 
 #include "CartShellTest.h"
 #include "checkout/LanQiPayCenterViewController.h"
+#include "checkout/LanQiSubmitSuccedViewController.h"
+#include "checkout/PayCenterCells.h"
 #include "checkout/PayCenterScreens.h"
+#include "checkout/PayEndScreens.h"
 #include "ui/Label.h"
 
 namespace {
@@ -12,6 +15,7 @@ class PayCenterFromCartTest : public CartShellTest {
 protected:
     void SetUp() override {
         PayCenterScreens::registerScreens();
+        PayEndScreens::registerScreens();
         CartShellTest::SetUp();
     }
     void TearDown() override {
@@ -59,6 +63,47 @@ TEST_F(PayCenterFromCartTest, TheCartOpensThePayCentreAndACouponCanBeCancelled) 
     EXPECT_EQ(screen->cartConfirmData()->carts().at(1).promo_card_effect_params(), "0");
     EXPECT_EQ(screen->paystyle(), style);
     TestSupport::saveScreenshot(m_window.get(), "paycenter_from_cart");
+}
+
+// The lines of the last answer went into the order: the cart does not draw them again when the
+// next load fails (it would otherwise redraw that answer, lines and badge).
+TEST_F(PayCenterFromCartTest, AfterAnOrderAFailedReloadBringsNoOldLinesBack) {
+    logIn();
+    openCart();
+    ASSERT_FALSE(cart()->cartProducts().isEmpty());
+    ASSERT_GT(badge(), 0);
+    tap(rightBarButton());
+    ASSERT_TRUE(payCenterIdle());
+    LanQiPayCenterViewController *screen = payCenter();
+    const int orders = int(screen->numberOrders());
+    screen->m_tableView()->scrollToRowAtIndexPath({orders + 1, 1}, TableView::ScrollPosition::Middle, false);
+    TestSupport::processEvents();
+    TableViewCell *cod = screen->m_tableView()->cellForRowAtIndexPath({orders + 1, 1});
+    ASSERT_TRUE(cod);
+    tap(cod);
+    screen->m_tableView()->scrollToRowAtIndexPath({orders + 2, 0}, TableView::ScrollPosition::Middle, false);
+    TestSupport::processEvents();
+    auto *submit = qobject_cast<LanQiPaySubmitCell *>(screen->m_tableView()->cellForRowAtIndexPath({orders + 2, 0}));
+    ASSERT_TRUE(submit);
+    tap(submit->submitButton());
+    LanQiSubmitSuccedViewController_2 *done = nullptr;
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        done = dynamic_cast<LanQiSubmitSuccedViewController_2 *>(tab(3)->topViewController());
+        return done != nullptr;
+    }));
+    for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
+    EXPECT_EQ(badge(), 0);
+    tap(done->continueButton());
+    ASSERT_EQ(tab(3)->topViewController(), cart());
+
+    m_server.script("cart/show.json", ScriptedReply{500, "{}"});
+    openCart();
+    ASSERT_TRUE(TestSupport::waitUntil([] { return topAlert() != nullptr; }));
+    answerAlert("确定");
+    EXPECT_TRUE(cart()->cartProducts().isEmpty());
+    EXPECT_FALSE(cart()->m_tableView()->isVisible());
+    EXPECT_TRUE(cart()->m_EmptyView()->isVisible());
+    EXPECT_EQ(badge(), 0);
 }
 
 }  // namespace
