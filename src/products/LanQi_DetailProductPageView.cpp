@@ -205,6 +205,9 @@ void LanQi_DetailProductPageView::onLanQiDealDetailActionSuccessWithData(
         return;
     }
     m_deal = std::make_shared<LQ_DealProductData>(data);
+    // The sale state below is judged by the server's time: this answer's, not the last one's.
+    if (!data.server_current_time().isEmpty())
+        LanQiStatusUtility::setServerTimeStamp(QJsonValue(data.server_current_time()));
     reloadAllData();
     const DetailRecord record{m_deal, {}};
     if (DetailPageHost *target = host()) {
@@ -666,8 +669,13 @@ void LanQi_DetailProductPageView::buildRow2(TableViewCell *cell) {
     };
     const QString policy = isDealLike() ? (m_deal ? m_deal->refund_policy() : QString())
                                         : (m_mall ? m_mall->refund_policy() : QString());
-    const bool single = isDealLike() ? (policy.isEmpty() || policy == QLatin1String("no_refund"))
-                                     : (policy.isEmpty() || policy == QLatin1String("no_refund"));
+    // A mall product whose answer names a policy, even an empty one, may be returned in 30 days;
+    // a deal needs a policy with words in it.
+    const QJsonValue mallPolicy =
+        m_mall ? m_mall->m_Dictionary().value(QStringLiteral("refund_policy")) : QJsonValue(QJsonValue::Undefined);
+    const bool single = isDealLike()
+                            ? (policy.isEmpty() || policy == QLatin1String("no_refund"))
+                            : (mallPolicy.isUndefined() || mallPolicy.isNull() || policy == QLatin1String("no_refund"));
     if (single) {
         badge(QStringLiteral("GuaranteeZhengPin"), 1, 87);
     } else {

@@ -7,6 +7,7 @@
 #include <QMutexLocker>
 
 #include "platform/AppPaths.h"
+#include "platform/TextNumbers.h"
 
 namespace {
 
@@ -32,11 +33,18 @@ Lanqi_detailData::Lanqi_detailData(const QString &name, int pagesource) {
     }
     ensureTables();
     setPagesource(pagesource);
+    AddressListArray().clear();
 }
 
 Lanqi_detailData::~Lanqi_detailData() {
+    AddressListArray().clear();
     QMutexLocker locker(&m_lock);
     if (m_db) sqlite3_close(m_db);
+}
+
+QList<QVariantMap> &Lanqi_detailData::AddressListArray() {
+    static QList<QVariantMap> list;
+    return list;
 }
 
 void Lanqi_detailData::setPagesource(int pagesource) {
@@ -50,7 +58,33 @@ bool Lanqi_detailData::ensureTables() {
     return executes(QStringLiteral("create table if not exists dealdetaillisttable"
                                    "(hash_id text, details text)")) &&
            executes(QStringLiteral("create table if not exists malldetaillisttable"
-                                   "(product_id text, details text)"));
+                                   "(product_id text, details text)")) &&
+           executes(QStringLiteral("create table if not exists dilivery_address(tk text, address text, "
+                                   "address_id integer, mobile text, phone text, receiver_name text, "
+                                   "uid integer primary key)"));
+}
+
+bool Lanqi_detailData::updateAddressToSQL(const QVariantMap &record) {
+    QMutexLocker locker(&m_lock);
+    if (!m_db) return true;
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(m_db,
+                           "replace into dilivery_address(tk,address,address_id,mobile,phone,receiver_name,uid)"
+                           "values(?,?,?,?,?,?,?)",
+                           -1, &statement, nullptr) != SQLITE_OK)
+        return true;
+    const auto text = [&](int index, const char *key) {
+        return bindText(statement, index, record.value(QLatin1String(key)).toString());
+    };
+    const auto number = [&](int index, const char *key) {
+        return sqlite3_bind_int(statement, index, TextNumbers::intValue(record.value(QLatin1String(key)).toString())) ==
+               SQLITE_OK;
+    };
+    if (text(1, "tk") && text(2, "address") && number(3, "address_id") && text(4, "mobile") && text(5, "phone") &&
+        text(6, "receiver_name") && number(7, "uid"))
+        sqlite3_step(statement);
+    sqlite3_finalize(statement);
+    return true;
 }
 
 bool Lanqi_detailData::executes(const QString &sql) {

@@ -34,6 +34,13 @@ public:
     bool addAdressToSQL(const QVariantMap &record);
     // The stored details of a key, newest first; none when there is none.
     std::optional<QString> details(const QString &key);
+    // Writes (replaces) the delivery-address row of the record's "uid" from its "tk", "address",
+    // "address_id" (an integer), "mobile", "phone" and "receiver_name"; answers true whatever
+    // SQLite reports.
+    bool updateAddressToSQL(const QVariantMap &record);
+    // The process-wide address list: made empty whenever a store is made, cleared when one goes.
+    // No store fills it.
+    static QList<QVariantMap> &AddressListArray();
 
 private:
     bool ensureTables();

@@ -1,4 +1,5 @@
 #include <QFontMetricsF>
+#include <QJsonObject>
 #include <gtest/gtest.h>
 
 #include "DetailTestSupport.h"
@@ -58,6 +59,38 @@ TEST_F(DetailBuyBarTest, TheBarFollowsStateCategoryAndSource) {
         EXPECT_EQ(screen->detailPage()->m_runningState(), c.state);
         EXPECT_EQ(barTitle(screen), c.title);
         EXPECT_EQ(bar(screen)->buyButton()->isEnabled(), c.taps);
+        tab(0)->popToRootViewController(false);
+        TestSupport::processEvents();
+    }
+}
+
+// A device clock that differs from the shop's does not decide: "ended" is judged by the
+// server's time the detail answer brings.
+TEST_F(DetailBuyBarTest, EndedIsJudgedByTheServersTimeNotTheDevicesClock) {
+    struct Case {
+        const char *name;
+        QString id;           // each its own, so no answer comes from the cache
+        double deviceOffset;  // the device clock against the server's
+        double endOffset;     // the deal's end against the server's time
+        int state;
+    };
+    const Case cases[] = {
+        {"device a day behind, ended a minute ago", "hd1001", -86400, -60, DetailSaleState::Ended},
+        {"device a day ahead, an hour still to go", "hd1002", 86400, 3600, DetailSaleState::Selling},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_clock = &TestSupport::useVirtualClock(kServerTime + c.deviceOffset);
+        QJsonObject answer = QJsonDocument::fromJson(*m_server.fixture("deal/detail.hd1001.json")).object();
+        QJsonObject data = answer.value("data").toObject();
+        data.insert("server_current_time", QString::number(qint64(kServerTime)));
+        data.insert("start_time", QString::number(qint64(kServerTime - 86400 * 2)));
+        data.insert("end_time", QString::number(qint64(kServerTime + c.endOffset)));
+        answer.insert("data", data);
+        m_server.script("deal/detail.json", ScriptedReply{200, QJsonDocument(answer).toJson(QJsonDocument::Compact)});
+        LanQiProductDetailViewController *screen = open(c.id, "deal");
+        ASSERT_TRUE(screen);
+        EXPECT_EQ(screen->detailPage()->m_runningState(), c.state);
         tab(0)->popToRootViewController(false);
         TestSupport::processEvents();
     }
@@ -169,7 +202,9 @@ TEST_F(DetailBuyBarTest, SeveralSizesAskForAChoiceFirst) {
 
     ASSERT_TRUE(row(screen, 1));
     const QList<Button *> buttons = chooserButtons(screen);
+    // Only the sizes in stock are offered: "象牙白" (has_stock "0") is left out.
     ASSERT_EQ(buttons.size(), 3);
+    for (Button *button : buttons) EXPECT_NE(button->title(), QStringLiteral("象牙白"));
     tap(buttons[1]);
     EXPECT_EQ(page->m_sku(), "SKU2901B");
     EXPECT_EQ(screen->m_curSku(), "SKU2901B");

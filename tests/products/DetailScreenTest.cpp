@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <QFile>
 
 #include "DetailTestSupport.h"
@@ -343,6 +346,8 @@ TEST_F(DetailScreenTest, GuaranteeBadgesByPolicyOpenTheirHelpPage) {
         QList<int> tags;
         int tap;
         QString label, title;
+        // The mall answer's policy replaced: empty text, or no key at all.
+        enum { AsServed, EmptyPolicy, NoPolicy } policy = AsServed;
     };
     const Case cases[] = {
         {"deal, 7 days", "hd1901", "deal", {1, 2}, 2, "refund_7", "7天无条件退货"},
@@ -350,10 +355,22 @@ TEST_F(DetailScreenTest, GuaranteeBadgesByPolicyOpenTheirHelpPage) {
         {"deal, other policy", "hd1001", "deal", {1, 3}, 3, "refund_30", "30天拆封无条件退货"},
         {"mall, other policy", "3001", "mall", {0, 1}, 0, "refund_30", "30天拆封无条件退货"},
         {"mall, no refund", "3901", "mall", {1}, 1, "true_detail", "正品保证"},
+        {"mall, empty policy", "3002", "mall", {0, 1}, 0, "refund_30", "30天拆封无条件退货", Case::EmptyPolicy},
+        {"mall, no policy", "3003", "mall", {1}, 1, "true_detail", "正品保证", Case::NoPolicy},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         m_server.clearRequests();
+        if (c.policy != Case::AsServed) {
+            QJsonObject answer = QJsonDocument::fromJson(*m_server.fixture("mall/detail." + c.id + ".json")).object();
+            QJsonObject data = answer.value("data").toObject();
+            if (c.policy == Case::EmptyPolicy)
+                data.insert("refund_policy", "");
+            else
+                data.remove("refund_policy");
+            answer.insert("data", data);
+            m_server.script("mall/detail.json", ScriptedReply{200, QJsonDocument(answer).toJson(QJsonDocument::Compact)});
+        }
         LanQiProductDetailViewController *screen = open(c.id, c.source);
         ASSERT_TRUE(screen);
         TableViewCell *cell = row(screen, 2);
@@ -377,6 +394,10 @@ TEST_F(DetailScreenTest, GuaranteeBadgesByPolicyOpenTheirHelpPage) {
             return about && !about->m_content().isEmpty();
         }));
         EXPECT_EQ(requestsTo("help_center/get_page.json").first().field("label"), c.label);
+        // The page's text is shown with no file base: its links and pictures cannot reach the disk.
+        ASSERT_TRUE(about->webView());
+        EXPECT_FALSE(about->webView()->url().isLocalFile());
+        EXPECT_EQ(about->webView()->url(), QUrl("about:blank"));
         auto *title = qobject_cast<Label *>(about->navigationItem()->titleView());
         ASSERT_TRUE(title);
         EXPECT_EQ(title->text(), c.title);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <memory>
 
 #include "platform/PropertyList.h"
 #include "products/FavouritesFile.h"
@@ -48,6 +49,35 @@ TEST(DetailStoreTest, QueriesAndFailures) {
     EXPECT_FALSE(store.tablename());
     EXPECT_TRUE(store.addAdressToSQL({}));
     EXPECT_FALSE(store.addAdressToSQL({{"hash_id", "b"}, {"details", "{}"}}));
+}
+
+TEST(DetailStoreTest, TheAddressRowIsReplacedPerUserWithItsValuesBound) {
+    Lanqi_detailData::AddressListArray().append({{"stale", "1"}});
+    auto store = std::make_unique<Lanqi_detailData>(QStringLiteral("detaildata"), 1);
+    EXPECT_TRUE(Lanqi_detailData::AddressListArray().isEmpty());  // a new store starts it afresh
+    const QVariantMap first{{"tk", "t1"},       {"address", "上海-上海市 O'Brien 路'88'号"},
+                            {"address_id", "6201"}, {"mobile", "13800000001"},
+                            {"phone", ""},          {"receiver_name", "O'Brien'); drop table x;--"},
+                            {"uid", "30002"}};
+    EXPECT_TRUE(store->updateAddressToSQL(first));
+    QVariantMap second = first;
+    second.insert("address_id", "6202abc");  // read as its leading number
+    second.insert("receiver_name", "周舟");
+    EXPECT_TRUE(store->updateAddressToSQL(second));
+    EXPECT_TRUE(store->updateAddressToSQL({{"uid", "30003"}, {"address", "x"}}));
+    const auto rows = store->query(
+        QStringLiteral("select tk, address, address_id, receiver_name, uid from dilivery_address order by uid"));
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 2);  // one row per user: the second write replaced the first
+    EXPECT_EQ(rows->at(0).value("address_id").toString(), "6202");
+    EXPECT_EQ(rows->at(0).value("receiver_name").toString(), "周舟");
+    EXPECT_EQ(rows->at(0).value("address").toString(), first.value("address").toString());
+    EXPECT_EQ(rows->at(1).value("uid").toString(), "30003");
+    EXPECT_EQ(rows->at(1).value("address_id").toString(), "0");
+
+    Lanqi_detailData::AddressListArray().append({{"shown", "1"}});
+    store.reset();
+    EXPECT_TRUE(Lanqi_detailData::AddressListArray().isEmpty());  // released with the store
 }
 
 TEST(FavouritesFileTest, EntriesDecideOverTheRecordsFlag) {
