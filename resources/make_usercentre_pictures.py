@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the user centre's own pictures into resources/bundle/ with the bundle's drawing kit:
 the four member badges, the guest face, the three icons of the first row and the coupon's
-expiry mark, each at 1x and @2x.
+time-limit mark, each at 1x and @2x.
 
 Run from anywhere: /usr/bin/python3 resources/make_usercentre_pictures.py (needs python3-pil).
 """
@@ -38,8 +38,11 @@ def guest(c, s):
 
 
 def expiry_mark(c, s):
+    """Points at the coupon's time limit without judging it: the mark also stands on coupons
+    whose limit is still far off, and on ones whose limit passed up to three days ago."""
     c.rect(0, 0, 36 * s, 16 * s, (238, 35, 102), 3 * s)
-    mb.text(c, "将过期", 18 * s, 8 * s, 10 * s, mb.WHITE)
+    mb.glyph(c, "alarm", 8 * s, 8 * s, 12 * s, mb.WHITE)
+    mb.text(c, "期限", 24 * s, 8 * s, 10 * s, mb.WHITE)
 
 
 PICTURES = {

@@ -100,10 +100,14 @@ void BrowsingHistroyViewController::viewDidLoad() {
     m_table->setBackgroundColor(Color::whiteColor());
     m_table->setDataSource(this);
     m_table->setDelegate(this);
-    if (m_rows.isEmpty())
+    if (m_rows.isEmpty()) {
         showEmptyFooter();
-    else
-        m_table->setTableFooterView(new QWidget);
+    } else {
+        // A bare widget would keep its default size and leave a tall blank under the rows.
+        auto *footer = new QWidget;
+        View::setFrame(footer, QRectF(0, 0, 320, 0));
+        m_table->setTableFooterView(footer);
+    }
     openSwipeRightRecognizer();
 }
 

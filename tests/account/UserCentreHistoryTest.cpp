@@ -57,6 +57,11 @@ TEST_F(UserCentreHistoryTest, FiftyOneViewsKeepTheLastFiftyNewestFirstAndAReview
     EXPECT_EQ(names.count("商品1010"), 1);
     EXPECT_EQ(names.last(), "商品1002");
     EXPECT_TRUE(footerText().isEmpty());
+    // With rows the footer takes no room: the list ends with its last row.
+    TableView *table = history()->browsingHistroyTableView();
+    ASSERT_TRUE(table->tableFooterView());
+    EXPECT_EQ(table->tableFooterView()->size(), QSize(320, 0));
+    EXPECT_EQ(table->contentSize().height(), table->rectForRowAtIndexPath({0, 49}).bottom());
     TestSupport::saveScreenshot(m_window.get(), "usercentre_history");
 }
 
