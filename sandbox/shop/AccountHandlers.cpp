@@ -53,9 +53,12 @@ ShopAccount guestAccount(const ShopState &state) {
 }
 
 // Logs the account in: a fresh token and the login cookies the client keeps.
-SandboxReply loggedIn(ShopState &state, const ShopAccount &account, const QString &fixture, const QString &message) {
+SandboxReply loggedIn(ShopState &state, const SandboxRequest &request, const ShopAccount &account,
+                      const QString &fixture, const QString &message) {
     const QString token = randomHex(16);
     state.accounts.tokens.insert(token, account.account);
+    state.carryCart(request, QStringLiteral("tk:") + token);
+    if (account.balanceCents) state.session(QStringLiteral("tk:") + token).balanceCents = *account.balanceCents;
     QJsonObject data{{"uid", account.uid}, {"account", account.account}, {"nickname", account.nickname}};
     SandboxReply reply = SandboxReply::envelope(data, "1", QString(),
                                                 message.isEmpty() ? state.fixtureValue(fixture).toString() : message);
@@ -187,7 +190,7 @@ void registerAccountHandlers(SandboxServer &server, const std::shared_ptr<ShopSt
         account.passwordHash = passwordHash(account.passwordSalt, *password);
         // A new shopper starts with the demonstration orders, so every road has something to show.
         accounts.byName.insert(account.account, account);
-        return loggedIn(*state, account, "account/register.json", QStringLiteral("注册成功"));
+        return loggedIn(*state, request, account, "account/register.json", QStringLiteral("注册成功"));
     });
 
     server.handle("account/login.json", [state](const SandboxRequest &request) {
@@ -199,7 +202,7 @@ void registerAccountHandlers(SandboxServer &server, const std::shared_ptr<ShopSt
         if (!password || found == accounts.byName.cend() || found->passwordHash.isEmpty() ||
             passwordHash(found->passwordSalt, *password) != found->passwordHash)
             return ShopReply::refused(QStringLiteral("用户名或密码错误"));
-        return loggedIn(*state, *found, "account/login.json", QStringLiteral("登录成功"));
+        return loggedIn(*state, request, *found, "account/login.json", QStringLiteral("登录成功"));
     });
 
     // A partner login: the partner token's account when one is bound, else "need_bind".
@@ -212,7 +215,7 @@ void registerAccountHandlers(SandboxServer &server, const std::shared_ptr<ShopSt
         const QString bound = accounts.partnerLogins.value(site + '/' + *token);
         if (bound.isEmpty() || !accounts.byName.contains(bound))
             return ShopReply::ok(QJsonObject{{"status", "need_bind"}, {"code", *token}, {"site_name", site}});
-        SandboxReply reply = loggedIn(*state, accounts.byName[bound], "account/ext_connect_v2.json", {});
+        SandboxReply reply = loggedIn(*state, request, accounts.byName[bound], "account/ext_connect_v2.json", {});
         reply.body = SandboxReply::envelope(QJsonObject{{"status", "success"}}).body;
         return reply;
     });

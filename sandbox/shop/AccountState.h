@@ -34,6 +34,7 @@ struct ShopAccount {
 
     QList<QJsonObject> addresses;
     bool webPaymentSecond = false;  // its confirmations list web payment before the Alipay client
+    std::optional<qint64> balanceCents;  // the balance its logins start with; none: the sessions' own
     QMap<QString, QString> orderStatus;  // order id -> status, over the fixtures' orders
     QStringList comments;                // "order id/product id" of rated lines
 

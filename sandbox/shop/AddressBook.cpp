@@ -35,6 +35,15 @@ void seedAccounts(ShopAccounts &accounts) {
         web.webPaymentSecond = true;
         accounts.byName.insert(web.account, web);
     }
+    if (!accounts.byName.contains(QString::fromLatin1(kBalanceAccount))) {
+        ShopAccount rich = account(kBalanceAccount, "30004", QStringLiteral("余额支付"));
+        rich.addresses << address("6401", rich.uid, QStringLiteral("钱多多"),
+                                  QStringLiteral("上海-上海市-浦东新区 世纪大道200号"), "13800000006");
+        rich.phone = QStringLiteral("13800000006");
+        rich.bindTime = QStringLiteral("1765500000");
+        rich.balanceCents = 500000;
+        accounts.byName.insert(rich.account, rich);
+    }
     if (!accounts.byName.contains(QString::fromLatin1(kEmptyAccount)))
         accounts.byName.insert(QString::fromLatin1(kEmptyAccount), account(kEmptyAccount, "30001", QString()));
     if (accounts.byName.contains(QString::fromLatin1(kBookAccount)))

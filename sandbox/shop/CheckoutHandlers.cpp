@@ -212,6 +212,43 @@ void registerCheckoutHandlers(SandboxServer &server, const std::shared_ptr<ShopS
     server.handle("cart/alipay_ms_sign.json", alipay("cart/alipay_ms_sign.json", false));
     server.handle("cart/wap_pay.json", alipay("cart/wap_pay.json", true));
 
+    // The web payment pages of a trade: its own number and amount, and a link that pays it, so
+    // that "完成支付" in the client finds it paid.
+    const auto paymentPage = [](const QString &title, const QString &body) {
+        SandboxReply reply;
+        reply.contentType = "text/html; charset=utf-8";
+        reply.body = QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>%1</title></head>\n"
+                                    "<body>\n%2</body></html>\n")
+                         .arg(title, body)
+                         .toUtf8();
+        return reply;
+    };
+    server.handle("alipay/wap.html", [state, paymentPage](const SandboxRequest &request) {
+        std::lock_guard lock(state->mutex());
+        const QString tradeID = request.field("out_trade_no");
+        const ShopOrder *order = ShopCatalog::isPlainID(tradeID) ? state->findTrade(tradeID) : nullptr;
+        if (!order) return paymentPage(QStringLiteral("支付宝网页支付"), QStringLiteral("<p>订单不存在</p>\n"));
+        const QString body =
+            QStringLiteral("<p>订单号：%1</p>\n<p>应付金额：￥%2</p>\n"
+                           "<p>这是沙盒中的支付页面，不会发生真实扣款。</p>\n")
+                .arg(tradeID, ShopMoney::text(order->totalCents)) +
+            (order->paid ? QStringLiteral("<p>该订单已付款</p>\n")
+                         : QStringLiteral("<p><a href=\"wap_done.html?out_trade_no=%1\">确认付款</a></p>\n").arg(tradeID));
+        return paymentPage(QStringLiteral("支付宝网页支付"), body);
+    });
+    server.handle("alipay/wap_done.html", [state, paymentPage](const SandboxRequest &request) {
+        std::lock_guard lock(state->mutex());
+        const QString tradeID = request.field("out_trade_no");
+        ShopOrder *order = ShopCatalog::isPlainID(tradeID) ? state->findTrade(tradeID) : nullptr;
+        if (!order || order->gateway == QLatin1String("COD"))
+            return paymentPage(QStringLiteral("付款完成"), QStringLiteral("<p>订单不存在</p>\n"));
+        order->paid = true;
+        return paymentPage(QStringLiteral("付款完成"),
+                           QStringLiteral("<p>付款已完成，请回到蓝琪点击“完成支付”查看订单状态。</p>\n"
+                                          "<p><a href=\"wap.html?out_trade_no=%1\">返回支付页面</a></p>\n")
+                               .arg(tradeID));
+    });
+
     // An unpaid trade of this shopper, else the fixture's unpaid order.
     server.handle("cart/pay_show.json", [state](const SandboxRequest &request) {
         std::lock_guard lock(state->mutex());

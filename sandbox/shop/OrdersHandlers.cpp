@@ -114,7 +114,7 @@ void registerOrdersHandlers(SandboxServer &server, const std::shared_ptr<ShopSta
         return ShopReply::ok(order);
     });
 
-    // Only an order not yet paid or shipped can be cancelled; it becomes invalid ("5").
+    // Only an order not yet paid or shipped can be cancelled; it reads cancelled ("0") from then.
     server.handle("order/cancel.json", [state](const SandboxRequest &request) {
         std::lock_guard lock(state->mutex());
         ShopAccount *account = accountFor(*state, request);
@@ -124,7 +124,7 @@ void registerOrdersHandlers(SandboxServer &server, const std::shared_ptr<ShopSta
         if (order.isEmpty()) return ShopReply::refused(QStringLiteral("订单不存在"));
         const QString status = order.value("status").toString();
         if (status != "0" && status != "1") return ShopReply::refused(QStringLiteral("该订单不能取消"));
-        account->orderStatus.insert(id, QStringLiteral("5"));
+        account->orderStatus.insert(id, QStringLiteral("0"));
         return ShopReply::ok(QJsonValue::Null, QStringLiteral("订单已取消"));
     });
 

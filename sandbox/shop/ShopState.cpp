@@ -16,6 +16,26 @@ QString ShopState::sessionKey(const SandboxRequest &request) {
 
 ShopSession &ShopState::session(const SandboxRequest &request) { return session(sessionKey(request)); }
 
+void ShopState::carryCart(const SandboxRequest &request, const QString &toKey) {
+    std::lock_guard lock(m_mutex);
+    const auto from = m_sessions.constFind(sessionKey(request));
+    if (from == m_sessions.cend()) return;  // the shopper never looked at a cart
+    const ShopSession carried = *from;
+    ShopSession &to = session(toKey);
+    to.cart = carried.cart;
+    to.express = carried.express;
+    to.promoCards = carried.promoCards;
+}
+
+ShopOrder *ShopState::findTrade(const QString &tradeID) {
+    std::lock_guard lock(m_mutex);
+    for (ShopSession &s : m_sessions) {
+        const auto found = s.orders.find(tradeID);
+        if (found != s.orders.end()) return &*found;
+    }
+    return nullptr;
+}
+
 ShopSession &ShopState::session(const QString &key) {
     std::lock_guard lock(m_mutex);
     auto found = m_sessions.find(key);

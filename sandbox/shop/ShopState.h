@@ -49,6 +49,11 @@ public:
     // The shopper's session; a new one starts with the fixtures' cart and choices.
     ShopSession &session(const SandboxRequest &request);
     ShopSession &session(const QString &key);
+    // At a login: the session the request came from (a guest's, as a rule) hands its cart and
+    // its delivery choices to the account's new one, as a shop keeps a guest's cart.
+    void carryCart(const SandboxRequest &request, const QString &toKey);
+    // A submitted trade of any session (the payment page is opened without the login cookies).
+    ShopOrder *findTrade(const QString &tradeID);
 
     // A fixture's "data" (origin filled in); an empty object when missing or not an object.
     QJsonObject fixtureData(const QString &path) const;

@@ -114,4 +114,24 @@ TEST_F(PayEndRoadsTest, TheWebRoadLoadsTheShopsPageAndFinishesOnTheTradesStatus)
     EXPECT_EQ(status->orderStatusTableView()->numberOfSections(), order.orders.size());
 }
 
+// The shop's payment page names the trade and its own amount; paying there makes "完成支付" end
+// on the paid status.
+TEST_F(PayEndRoadsTest, PayingOnThePaymentPageEndsInSuccess) {
+    submitBy(3);
+    auto *wap = waitFor<LanQiWapPayViewController>();
+    ASSERT_TRUE(wap);
+    const ShopOrder order = onlyOrder();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return wap->webView()->html().contains(order.tradeID); }, 30000));
+    EXPECT_TRUE(wap->webView()->html().contains(QStringLiteral("应付金额：￥") + ShopMoney::text(order.totalCents)));
+    wap->webView()->clickLink(QUrl("wap_done.html?out_trade_no=" + order.tradeID));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return wap->webView()->html().contains(QStringLiteral("付款已完成")); },
+                                       30000));
+    for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
+    tap(wap->navigationItem()->rightBarView());
+    auto *status = waitFor<LanQiPayStatusViewController>();
+    ASSERT_TRUE(status);
+    ASSERT_TRUE(TestSupport::waitUntil([status] { return status->paymentStatusData().has_value(); }));
+    EXPECT_EQ(status->shownTitle(), "支付成功");
+}
+
 }  // namespace

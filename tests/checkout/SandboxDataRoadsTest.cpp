@@ -27,9 +27,14 @@ namespace {
 // Hears one request's end.
 class RequestWaiter : public QObject,
                       public LanqiCartAddActionDelegate,
+                      public LanqiCartUpdateActionDelegate,
                       public LanqiUserLoginActionDelegate,
                       public LanqiBaseActionDelegate {
 public:
+    void onCartUpdateActionSuccessWithData(const LQ_CartData &) override {
+        added = true;
+        done = true;
+    }
     void onCartAddActionSuccessWithData(const LQ_CartAddData &data) override {
         added = data.result() == QLatin1String("success");
         done = true;
@@ -81,6 +86,20 @@ protected:
                                        LanqiCredentials::encipher(QString::fromLatin1(ShopAddressBook::kPassword)));
         ASSERT_TRUE(TestSupport::waitUntil([&] { return waiter.done; }));
         ASSERT_TRUE(waiter.added);
+    }
+    // What the cart's removal sends.
+    static void removeFromCart(const QString &itemKey) {
+        RequestWaiter waiter;
+        LanqiCartUpdateAction update(&waiter);
+        update.setBaseActionDelegate(&waiter);
+        update.startCartUpdateActionWithItemKey(itemKey, QStringLiteral("0"));
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return waiter.done; }));
+        ASSERT_TRUE(waiter.added);
+    }
+    QStringList cartKeys() const {
+        QStringList keys;
+        for (const LQ_CartShowProductData &line : cart()->cartProducts()) keys << line.item_key();
+        return keys;
     }
     // What a product detail's buy button sends.
     static void addToCart(const QString &items) {
@@ -309,6 +328,33 @@ TEST_F(SandboxDataRoadsTest, TheCartsComeInTheirThreeGroups) {
     EXPECT_EQ(byGroup["product_single"].promo_card_effect_params(), "20");
     EXPECT_EQ(screen->m_tableView()->numberOfSections(), 6);
     EXPECT_TRUE(screen->hasBalance());
+}
+
+// A shop keeps what a guest put in the cart (and took out) when the guest logs in.
+TEST_F(SandboxDataRoadsTest, AGuestsCartIsKeptThroughTheLogin) {
+    UserDefaults::standard().setValue("kCancelCart", false);
+    openCart();
+    const QStringList before = cartKeys();
+    ASSERT_GE(before.size(), 2);
+    addToCart(QStringLiteral("SKU2511,hp5011,1"));
+    removeFromCart(before.first());
+    revisitCart();
+    const QStringList asGuest = cartKeys();
+    ASSERT_FALSE(asGuest.contains(before.first()));
+    ASSERT_GT(asGuest.size(), before.size() - 1);  // the added line is there
+
+    loginAs(ShopAddressBook::kBalanceAccount);
+    revisitCart();
+    EXPECT_EQ(cartKeys(), asGuest);
+}
+
+// The balance-only road: an account whose balance pays the whole cart, its phone proved.
+TEST_F(SandboxDataRoadsTest, OneAccountsBalancePaysTheWholeCart) {
+    loginAs(ShopAddressBook::kBalanceAccount);
+    LanQiPayCenterViewController *screen = checkOut();
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(screen->hasBalance());
+    EXPECT_TRUE(screen->hasEnoughBalance());
 }
 
 // One brand-sale product pays its own 10 yuan delivery; from 99 the shop waives it.

@@ -149,7 +149,7 @@ TEST_F(OrderDetailTest, CancelAsksFirstThenPostsTheChangeAndReloadsWholly) {
     answerAlert(0);
     ASSERT_TRUE(idle(screen));
     EXPECT_EQ(requestsTo("order/order.json").size(), 1);
-    EXPECT_EQ(head(screen, 0)->titleLabel()->text(), "已过期");
+    EXPECT_EQ(head(screen, 0)->titleLabel()->text(), "已取消");
     EXPECT_EQ(head(screen, 0)->cancelOrderButton(), nullptr);
     EXPECT_TRUE(screen->payAndComfireButton()->isHidden());
     EXPECT_EQ(screen->navigationItem()->rightBarView(), nullptr);
