@@ -44,6 +44,13 @@ LANQI_WELCOME_ENTRY(6);
 LANQI_WELCOME_ENTRY(7);
 LANQI_WELCOME_ENTRY(8);
 
+// The seventh page after "保持平庸": its words over the page.
+LANQI_GALLERY_ENTRY("shell2_welcome_keep_ordinary", [](Window &window, const GalleryContext &) {
+    showWelcomePage(window, 6);
+    auto *welcome = dynamic_cast<LQWelcomePageViewController *>(window.rootViewController());
+    if (welcome) welcome->keepButtonDelegateEvent();
+});
+
 LANQI_GALLERY_ENTRY("shell2_province_choice_first_start", [](Window &window, const GalleryContext &) {
     auto *choice = new LanQiPositionViewController(false);
     window.setRootViewController(choice);

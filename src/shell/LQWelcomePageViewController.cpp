@@ -6,10 +6,10 @@
 
 #include "platform/Clock.h"
 #include "shell/VedUrEroVuzoziva.h"
-#include "shell/views/YKProgressHUD.h"
 #include "ui/Button.h"
 #include "ui/ImageExtensions.h"
 #include "ui/ImageView.h"
+#include "ui/ProgressHUD.h"
 
 namespace {
 
@@ -261,12 +261,14 @@ void LQWelcomePageViewController::keepButtonDelegateEvent() {
     QWidget *page = pageView(m_currentPageIndex);
     if (!page)
         return;
-    YKProgressHUD::showHUDAddedTo(page, true, QStringLiteral("你真的甘愿平庸嘛?"), false);
-    QPointer<QWidget> host = page;
-    performAfterDelay(2.0, page, [host] {
-        if (host)
-            YKProgressHUD::hideHUDForView(host, true);
-    });
+    // Words only: the loading indicator would show a bare spinner here.
+    ProgressHUD *hud = ProgressHUD::showHUDAddedTo(page, true, QStringLiteral("你真的甘愿平庸嘛?"));
+    if (!hud)
+        return;
+    hud->setMode(ProgressHUD::Text);
+    hud->setMargin(10);
+    hud->setYOffset(150);
+    hud->hide(true, 2);
 }
 
 void LQWelcomePageViewController::pushlimteBuyDelegateEvent() { end(); }

@@ -74,7 +74,9 @@ void FastPositioning::ToPosition() { fastPositioning(); }
 void FastPositioning::fastPositioning() {
     if (!m_sourceChosen) {
         m_sourceChosen = true;
-        if (DeviceInfo::current().locationService)
+        // A city named in the settings stands for the fix: the desktop's source, which may never
+        // answer, is not asked then.
+        if (DeviceInfo::current().locationService && Settings::current().value(QStringLiteral("positionCity")).isEmpty())
             m_locationManager = QGeoPositionInfoSource::createDefaultSource(this);
     }
     if (!m_locationManager) {

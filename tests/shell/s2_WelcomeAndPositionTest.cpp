@@ -1,10 +1,12 @@
 // The welcome pages and the province choice.
 #include "ShellTestSupport.h"
+#include "platform/DeviceInfo.h"
 #include "platform/NotificationCenter.h"
 #include "shell/LQWelcomePageViewController.h"
 #include "shell/LanQiPositionViewController.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
+#include "ui/ProgressHUD.h"
 
 #include <QGeoPositionInfoSource>
 #include <QTimer>
@@ -40,6 +42,34 @@ TEST(S2WelcomePages, PagesShowTheirButtonsAndTapsMoveOn) {
     EXPECT_EQ(welcome.currentPageIndex(), 1);
     EXPECT_FLOAT_EQ(welcome.offsetx(), 80);
     EXPECT_EQ(welcome.bgView()->x(), -80);
+}
+
+// The seventh page's "保持平庸" answers in words, not with a bare spinner, and the words go after
+// two seconds.
+TEST(S2WelcomePages, KeepingOrdinaryShowsItsMessageForTwoSeconds) {
+    VirtualClock &clock = TestSupport::useVirtualClock();
+    Window window;
+    window.show();
+    LQWelcomePageViewController welcome(&window);
+    welcome.resize(320, 568);
+    welcome.show();
+    welcome.loadViewIfNeeded();
+    welcome.contentScrollView()->setContentOffset(QPointF(320 * 6, 0));
+    TestSupport::processEvents();
+    ASSERT_EQ(welcome.currentPageIndex(), 6);
+    LQWelcomeEveryView *page = welcome.pageView(6);
+    Button *keep = page->keepButton();
+    ASSERT_TRUE(keep && keep->isVisible());
+    Finger(keep).tap(keep->rect().center());
+    TestSupport::processEvents();
+    ProgressHUD *hud = ProgressHUD::HUDForView(page);
+    ASSERT_TRUE(hud);
+    EXPECT_EQ(hud->mode(), ProgressHUD::Text);
+    EXPECT_EQ(hud->labelText(), QStringLiteral("你真的甘愿平庸嘛?"));
+    TestSupport::saveScreenshot(&window, "welcome_keep_ordinary");
+    clock.advance(2.5);
+    TestSupport::processEvents();
+    EXPECT_FALSE(ProgressHUD::HUDForView(page) && ProgressHUD::HUDForView(page)->isVisible());
 }
 
 TEST(S2WelcomePages, TheFlowEndsExactlyOnce) {
@@ -123,6 +153,20 @@ TEST(S2ProvinceChoice, ANamedPositionIsChoosableAndSettingsPostTheChangeOnce) {
     // The same province again writes nothing and posts nothing.
     choice.selectedBrandItemWithIndexPath({1, 2});
     EXPECT_EQ(changes, 1);
+}
+
+// As the program is run with a named city: the desktop's own position source is on, and the row
+// still ends on the named city instead of waiting for a source that may never answer.
+TEST(S2ProvinceChoice, ANamedCityIsShownWithTheDesktopSourceOn) {
+    DeviceInfo::current().locationService = true;
+    Settings::current().setOverride("positionCity", QStringLiteral("上海市"));
+    Window window;
+    LanQiPositionViewController choice(false, &window);
+    choice.loadViewIfNeeded();
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return !choice.locationCityName().isEmpty(); }));
+    EXPECT_EQ(choice.locationCityName(), QStringLiteral("上海市"));
+    EXPECT_EQ(AlertView::topAlert(), nullptr);
+    DeviceInfo::current().locationService = false;
 }
 
 namespace {
