@@ -84,7 +84,7 @@ ButtonRedMedium ButtonRedSmall BuyBar CartAnimationGoodsImage CheckBox CheckBoxC
 DisclosureIndicator DisclosureIndicatorOrange Filter FilterDelete FilterTag ForgetKey
 CellSpecial HuoDaoFuKuan Mydealcurve NavButton NavButtonBack NavButtonFavorite NavButtonFavoriteSelected
 NavButtonFilter NavButtonOrder NavButtonSearch QRCode Rectangle Rectangle_more SearchInput
-SectionBar SegmentNav1 SegmentNav2 SegmentNavDou SegmentSelected ShowMore ShowMoreButton
+F0F0F0 hover_2 SectionBar SegmentNav1 SegmentNav2 SegmentNavDou SegmentNavMid SegmentSelected ShowMore ShowMoreButton
 SignUpQQ SignUpRenren SignUpWeibo SignUpZhifubao StarGrey SwitchBody SwitchKnob SwitchOff
 SwitchOn TabBarBgshadow TableCellBottom TableCellMedium TableCellTop Transport1 Transport2
 TransportNow avatar bg_luxurycell_1 bj
@@ -487,6 +487,11 @@ ICONS.update({
     "30DaysRefund": guarantee_badge("30天退货", "autorenew"),
     "7DaysRefund": guarantee_badge("7天退货", "autorenew"),
     "SectionBar": (300, 30, section_bar),
+    # The pressed look of the review block's button to every report: its own light grey.
+    "F0F0F0": (10, 10, lambda c, s: c.rect(0, 0, 10 * s, 10 * s, (240, 240, 240))),
+    # A pressed picture of the similar-products strip: a pink veil with a pink edge.
+    "hover_2": (64, 64, lambda c, s: (c.rect(0, 0, 64 * s, 64 * s, PINK + (200,), 6 * s),
+                                      c.rect(2 * s, 2 * s, 60 * s, 60 * s, PINK + (70,), 5 * s))),
     "BillSuccessSmall": bill_mark(20, GREEN, True),
     "BillFailedSmall": bill_mark(20, RED, False),
     "BillFailed": bill_mark(80, RED, False),

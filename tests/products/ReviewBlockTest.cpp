@@ -3,6 +3,7 @@
 #include <QJsonArray>
 
 #include "DetailTestSupport.h"
+#include "products/LanQiCommentaryListViewController.h"
 #include "platform/Analytics.h"
 #include "products/LQCommentStarView.h"
 #include "products/LQCommentaryView.h"
@@ -183,8 +184,9 @@ TEST_F(DetailReviewBlockTest, TheSummaryComesFromTheReviewHostAndLeadsToEveryRep
     ASSERT_TRUE(TestSupport::waitUntil([&] {
         return ScreenRegistry::classNameOf(top()) == "LanQiCommentaryListViewController";
     }));
-    auto *list = dynamic_cast<PlaceholderViewController *>(top());
-    EXPECT_EQ(list->values().value("tag").toInt(), 2);
+    auto *list = dynamic_cast<LanQiCommentaryListViewController *>(top());
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->tag(), 2);
     bool sent = false;
     for (const QString &entry : Analytics::current().recorded())
         sent = sent || entry.split(' ').value(1) == "deal_detail_commentaryList";
