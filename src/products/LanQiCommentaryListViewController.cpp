@@ -349,9 +349,11 @@ TableViewCell *LanQiCommentaryListViewController::cellForRowAtIndexPath(TableVie
 void LanQiCommentaryListViewController::willDisplayCell(TableView *, TableViewCell *,
                                                         const IndexPath &indexPath) {
     const bool last = indexPath.row == m_reports.size() - 1;
-    const bool more = last && m_report && m_currPage < TextNumbers::intValue(m_report->pageCount());
-    setFooterLoading(more);
-    if (more && !m_requesting) starRequestReportListAction(m_currPage + 1);
+    if (!last || !m_report || m_currPage >= TextNumbers::intValue(m_report->pageCount())) return;
+    // The footer stays until the page answers: turning it off from another row's display would
+    // resize the table while it lays out and bring the last row back, over and over.
+    setFooterLoading(true);
+    if (!m_requesting) starRequestReportListAction(m_currPage + 1);
 }
 
 void LanQiCommentaryListViewController::didSelectRowAtIndexPath(TableView *table,
