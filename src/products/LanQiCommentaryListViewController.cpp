@@ -212,6 +212,7 @@ void LanQiCommentaryListViewController::selectTitleButton() {
         return;
     }
     // Back on the reports, the list starts again from its first page.
+    m_pagingHeld = false;
     m_reports.clear();
     m_report.reset();
     m_currPage = 1;
@@ -297,9 +298,11 @@ void LanQiCommentaryListViewController::onReportActionSuccess(const LQ_ReportDat
     m_table->show();
 }
 
-// A page that did not come: the list keeps what it has and the next last row asks again.
+// A page that did not come: the list keeps what it has, and the next drag to its last row asks
+// again (not the relayout of the footer going away, which would ask at once and for ever).
 void LanQiCommentaryListViewController::onReportActionFailed() {
     m_requesting = false;
+    m_pagingHeld = true;
     setFooterLoading(false);
     if (!m_reports.isEmpty()) m_table->show();
 }
@@ -352,6 +355,7 @@ void LanQiCommentaryListViewController::willDisplayCell(TableView *, TableViewCe
     if (!last || !m_report || m_currPage >= TextNumbers::intValue(m_report->pageCount())) return;
     // The footer stays until the page answers: turning it off from another row's display would
     // resize the table while it lays out and bring the last row back, over and over.
+    if (m_pagingHeld) return;
     setFooterLoading(true);
     if (!m_requesting) starRequestReportListAction(m_currPage + 1);
 }

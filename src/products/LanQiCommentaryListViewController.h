@@ -78,6 +78,7 @@ public:
     qreal heightForRowAtIndexPath(TableView *, const IndexPath &) override { return 110; }
     void willDisplayCell(TableView *table, TableViewCell *cell, const IndexPath &indexPath) override;
     void didSelectRowAtIndexPath(TableView *table, const IndexPath &indexPath) override;
+    void scrollViewWillBeginDragging(ScrollView *) override { m_pagingHeld = false; }
 
     // The web tabs: only web pages, and https away from this machine.
     bool webViewShouldStartLoadWithRequest(WebView *, const WebRequest &request, int) override;
@@ -121,6 +122,7 @@ private:
     bool m_requesting = false;
     bool m_footerLoading = false;
     bool m_activity = false;
+    bool m_pagingHeld = false;  // a page failed: the next one waits for the finger
     QPointer<DetailReportAction> m_reportAction;
     TableView *m_table = nullptr;
     QPointer<WebView> m_webView;
