@@ -499,6 +499,7 @@ TEST_F(ReviewScreensTest, TheReviewDetailShowsItsHeaderBadgeAndText) {
         EXPECT_EQ(View::frame(age).left(), View::frame(author).width() + 30);
         EXPECT_EQ(View::viewWithTag(header, 1122) != nullptr, c.badge);
         EXPECT_FLOAT_EQ(detail->starView()->score(), report.value("rating").toString().toFloat());
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return !detail->m_web_content()->html().isEmpty(); }));
         EXPECT_EQ(detail->m_web_content()->html(), report.value("content").toString());
         EXPECT_EQ(requestsTo("ajax/report_info.json").size(), 1);
         EXPECT_EQ(requestsTo("ajax/report_info.json").first().field("report_id"), id);
