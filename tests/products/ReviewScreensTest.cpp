@@ -8,6 +8,7 @@
 #include "products/LQCommentStarView.h"
 #include "products/LanQiCommentaryDetailViewController.h"
 #include "products/LanQiCommentaryListViewController.h"
+#include "products/LanQiFunctionWebViewController.h"
 #include "shell/LQGlobal.h"
 #include "shell/LoginGate.h"
 #include <QApplication>
@@ -391,7 +392,8 @@ TEST_F(ReviewScreensTest, BuyingAddsOneSizeOffersSeveralAndIgnoresNone) {
             for (auto *picker : list->window()->findChildren<LanqiCommonPickerView *>())
                 if (View::tag(picker) == 19880704) pickers << picker;
             ASSERT_EQ(pickers.size(), 1);
-            tap(list->detailProductBuyButtonView()->buyButton());  // never a second one
+            list->AddShopingCar();  // the overlay covers the bar; never a second picker anyway
+            TestSupport::processEvents();
             EXPECT_EQ(list->window()->findChildren<LanqiCommonPickerView *>().size(), 1);
             PickerView *wheel = pickers.first()->m_pickerView();
             EXPECT_EQ(wheel->tag(), 1000);
@@ -526,4 +528,120 @@ TEST_F(ReviewScreensTest, AFailedReportSaysSoAndBuyingThereAddsAtOnce) {
     EXPECT_EQ(cartItemsSent(), QStringList{"SKU2001,hd1001,1"});
     EXPECT_GT(badge(), 0);
     EXPECT_FALSE(recorded("deal_detail_detail_buy_3"));
+}
+
+// ---- The product web page
+
+namespace {
+
+class FunctionWebPageTest : public ReviewScreensTest {
+protected:
+    // The page opened over the product's detail screen, as the router pushes it.
+    LanQiFunctionWebViewController *openPage(LanQiProductDetailViewController *screen, const QString &source,
+                                             bool canBuy) {
+        const QString url = m_server.origin() + "/m/deal/hd1001/detail.html";
+        Go2PageUtility::go2LoadWebViewController(screen, url, "图文详情", source, canBuy);
+        auto *page = waitFor<LanQiFunctionWebViewController>();
+        if (!page) return nullptr;
+        TestSupport::waitUntil([page] {
+            return !page->m_webView()->url().isEmpty() &&
+                   (!page->m_button_right() || page->m_button_right()->isVisible());
+        });
+        TestSupport::processEvents(20);
+        return page;
+    }
+    static QList<LanqiCommonPickerView *> pickers(QWidget *window) {
+        QList<LanqiCommonPickerView *> found;
+        for (auto *picker : window->findChildren<LanqiCommonPickerView *>())
+            if (View::tag(picker) == 19880704) found << picker;
+        return found;
+    }
+};
+
+}  // namespace
+
+TEST_F(FunctionWebPageTest, WithoutTheBuyFlagThereIsNoButton) {
+    LanQiProductDetailViewController *screen = open("hd1001", "deal");
+    ASSERT_TRUE(screen);
+    LanQiFunctionWebViewController *page = openPage(screen, "deal", false);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->navigationItem()->rightBarView(), nullptr);
+    EXPECT_TRUE(page->m_array_size().isEmpty());
+    EXPECT_EQ(page->m_category(), "normal");
+    auto *title = qobject_cast<Label *>(page->navigationItem()->titleView());
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->text(), "图文详情");
+    EXPECT_FALSE(page->webViewShouldStartLoadWithRequest(page->m_webView(), WebRequest(QUrl("file:///etc/hosts")), 0));
+}
+
+TEST_F(FunctionWebPageTest, TheBuyButtonAddsOneSizeOffersSeveralAndSaysWhenNoneIsLeft) {
+    struct Case {
+        QString id, source;
+        int sizes;
+        QString items;
+    };
+    const Case cases[] = {{"hd1001", "deal", 1, "SKU2001,hd1001,1"}, {"3901", "mall", 3, "SKU3901B,,1"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.id.toStdString());
+        m_server.clearRequests();
+        LanQiProductDetailViewController *screen = open(c.id, c.source);
+        ASSERT_TRUE(screen);
+        LanQiFunctionWebViewController *page = openPage(screen, c.source, true);
+        ASSERT_TRUE(page);
+        ASSERT_TRUE(page->m_button_right());
+        EXPECT_EQ(page->m_button_right()->title(), "抢购");
+        EXPECT_EQ(page->m_array_size().size(), c.sizes);
+        tap(page->m_button_right());
+        if (c.sizes > 1) {
+            TestSupport::processEvents();
+            ASSERT_EQ(pickers(page->window()).size(), 1);
+            page->AddShopingCar();  // the overlay covers the button; never a second picker anyway
+            TestSupport::processEvents();
+            EXPECT_EQ(pickers(page->window()).size(), 1);
+            EXPECT_EQ(pickers(page->window()).first()->m_pickerView()->numberOfRowsInComponent(0), c.sizes);
+            pickers(page->window()).first()->m_pickerView()->selectRow(1, 0, false);
+            tap(pickers(page->window()).first()->okButton());
+        }
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return !requestsTo("cart/add.json").isEmpty(); }));
+        EXPECT_EQ(cartItemsSent(), QStringList{c.items});
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return badge() > 0; }));
+        // Once bought from, the page's loads no longer drive the loading indicator.
+        EXPECT_EQ(page->m_webView()->delegate(), nullptr);
+        tab(0)->popToRootViewController(false);
+        TestSupport::processEvents();
+    }
+    // Nothing in stock: the shopper is told, and no picker or add follows.
+    m_server.clearRequests();
+    LanQiProductDetailViewController *screen = open("hd1009", "deal");
+    ASSERT_TRUE(screen);
+    LanQiFunctionWebViewController *page = openPage(screen, "deal", true);
+    ASSERT_TRUE(page);
+    tap(page->m_button_right());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return toasts().contains("该商品已抢光"); }));
+    EXPECT_TRUE(pickers(page->window()).isEmpty());
+    TestSupport::processEvents(50);
+    EXPECT_TRUE(requestsTo("cart/add.json").isEmpty());
+}
+
+TEST_F(FunctionWebPageTest, ALotteryDealGoesToTheLotteryAndComingBackReloads) {
+    logIn();
+    LanQiProductDetailViewController *screen = open("hd1906", "deal", "lottery_custom");
+    ASSERT_TRUE(screen);
+    LanQiFunctionWebViewController *page = openPage(screen, "deal", true);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->m_category(), "lottery_custom");
+    m_server.clearRequests();
+    tap(page->m_button_right());
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] { return ScreenRegistry::classNameOf(top()) == "LanQiLotteryPayCenterViewController"; }));
+    EXPECT_TRUE(requestsTo("cart/add.json").isEmpty());
+
+    // Back on the page: loaded again, the button made again and the page's loads followed again.
+    Button *before = page->m_button_right();
+    m_server.clearRequests();
+    tab(0)->popViewController(false);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !requestsTo("m/deal/hd1001/detail.html").isEmpty(); }));
+    EXPECT_EQ(page->m_webView()->delegate(), static_cast<WebViewDelegate *>(page));
+    EXPECT_NE(page->m_button_right(), before);
+    EXPECT_TRUE(page->m_button_right());
 }
