@@ -487,6 +487,16 @@ ICONS.update({
     "30DaysRefund": guarantee_badge("30天退货", "autorenew"),
     "7DaysRefund": guarantee_badge("7天退货", "autorenew"),
     "SectionBar": (300, 30, section_bar),
+    # The rating distribution's rows: n gold stars of five, 12 points each, 1 apart.
+    **{"star%d" % n: (64, 12, (lambda n: lambda c, s: [
+        glyph(c, "star", (6 + 13 * i) * s, 6 * s, 13 * s, GOLD if i < n else (210, 210, 210))
+        for i in range(5)])(n)) for n in range(1, 6)},
+    # The distribution's grey track and red bar, stretched from their 2-point caps.
+    "commentaryline_g": (6, 12, lambda c, s: c.rect(0, 2 * s, 6 * s, 8 * s, (232, 232, 232), 2 * s)),
+    "commentaryline_red": (6, 12, lambda c, s: c.rect(0, 2 * s, 6 * s, 8 * s, (216, 56, 76), 2 * s)),
+    # A featured report's corner: a pink flag that says 精华.
+    "CornerLabelJingHua": (28, 28, lambda c, s: (c.polygon([(0, 0), (28 * s, 0), (28 * s, 28 * s)], PINK),
+                                                 text(c, "精华", 19 * s, 8.5 * s, 8 * s, WHITE))),
     # The pressed look of the review block's button to every report: its own light grey.
     "F0F0F0": (10, 10, lambda c, s: c.rect(0, 0, 10 * s, 10 * s, (240, 240, 240))),
     # A pressed picture of the similar-products strip: a pink veil with a pink edge.

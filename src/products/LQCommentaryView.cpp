@@ -76,6 +76,12 @@ void LQCommentaryView::chooseLoadingFaildedView() {
                      [this](Control *, const TouchEvent &) { buttonClicked(); });
     retry->show();
     m_retry = retry;
+    // The retry is 60 high: a block still at its first 30 would cut its title in half.
+    QRectF frame = View::frame(this);
+    if (frame.height() < 60) {
+        frame.setHeight(60);
+        View::setFrame(this, frame);
+    }
 }
 
 void LQCommentaryView::chooseLoadingSuccessedView(const LQ_ReportData &data) {
