@@ -146,6 +146,16 @@ TEST_F(DetailShareTest, SmsHandsTheTextOverOrSaysTheDeviceCannot) {
     share(screen, 3);
     ASSERT_TRUE(waitForAlert());
     EXPECT_EQ(alertMessage(), "此设备不支持发送短信!");
+    answerAlert(0);
+
+    // No program named for "sms:" links: the link is not even handed over.
+    partners.opener->accepts = true;
+    partners.opener->opened.clear();
+    partners.opener->refusedSchemes = QStringList{"sms"};
+    share(screen, 3);
+    ASSERT_TRUE(waitForAlert());
+    EXPECT_EQ(alertMessage(), "此设备不支持发送短信!");
+    EXPECT_TRUE(partners.opener->opened.isEmpty());
 }
 
 TEST_F(DetailShareTest, MailGoesToTheComposerOrFallsBackToTheMailLink) {

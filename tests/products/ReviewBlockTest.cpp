@@ -224,3 +224,29 @@ TEST(ReviewBlockTest, TheRatingDistributionBarsFollowTheCounts) {
         }
     }
 }
+
+namespace {
+struct ChosenSimilar : QObject, LQSimilarProductsRecommendedCellDelegate {
+    void LQSimilarProductsRecommendedCellSelected(int index) override { chosen << index; }
+    QList<int> chosen;
+};
+}  // namespace
+
+TEST(ReviewBlockTest, TheSimilarProductsStripLaysOutFourToARowAndReportsATap) {
+    LQSimilarProductsRecommendedCell cell;
+    ChosenSimilar delegate;
+    cell.setDelegate(&delegate);
+    View::setFrame(&cell, QRectF(0, 0, 320, 160));
+    QList<QJsonObject> products;
+    for (int i = 0; i < 5; ++i) products << QJsonObject{{"img", QString()}};
+    cell.addSimilarProductsRecommendedArray(products, "mall");
+    cell.addSimilarProductsRecommendedArray(products, "mall");  // drawn again from scratch
+    QList<Button *> covers = cell.contentView()->findChildren<Button *>();
+    ASSERT_EQ(covers.size(), 5);
+    EXPECT_EQ(View::frame(covers[3]), QRectF(14 + 76 * 3, 6, 64, 64));
+    EXPECT_EQ(View::frame(covers[4]), QRectF(14, 80, 64, 64));
+    cell.show();
+    TestSupport::processEvents();
+    Finger(covers[2]).tap(covers[2]->rect().center());
+    EXPECT_EQ(delegate.chosen, QList<int>{2});
+}
