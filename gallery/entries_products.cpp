@@ -16,6 +16,8 @@
 #include "ui/Color.h"
 #include "ui/ViewExtensions.h"
 #include <QJsonArray>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include "products/LanQiProductDetailViewController.h"
 #include "shell/Go2PageUtility.h"
 #include "shell/VedUrEroVuzoziva.h"
@@ -351,4 +353,23 @@ LANQI_GALLERY_ENTRY("product_web_page_picker", [](Window &window, const GalleryC
     context.waitUntil([] { return false; }, 1500);
     if (page) page->AddShopingCar();
     context.waitUntil([] { return false; }, 900);
+});
+
+LANQI_GALLERY_ENTRY("reviews_loading_footer", [](Window &window, const GalleryContext &context) {
+    LanQiCommentaryListViewController *list = openReviews(window, context, "hd1001", "deal", 2);
+    if (!list) return;
+    // The next page goes to a host that takes the question and never answers, so the footer
+    // stays for the picture.
+    auto *silent = new QTcpServer(&window);
+    if (!silent->listen(QHostAddress::LocalHost)) return;
+    QObject::connect(silent, &QTcpServer::newConnection, silent, [silent] {
+        while (QTcpSocket *socket = silent->nextPendingConnection()) socket->setParent(silent);
+    });
+    Settings::current().setOverride(Settings::ReviewHost,
+                                    QStringLiteral("http://127.0.0.1:%1").arg(silent->serverPort()));
+    TableView *table = list->m_table_reportList();
+    table->setContentOffset(table->maximumContentOffset());
+    context.waitUntil([&] { return list->isFooterLoading(); });
+    table->setContentOffset(table->maximumContentOffset());
+    context.waitUntil([] { return false; }, 300);
 });
