@@ -1,13 +1,23 @@
 // Gallery entries of the product detail: a deal with its size chooser and promotions, flash
 // sales before and after, the reminder, sold-out, lottery and prize bars, a brand-sale item,
 // mall products, a product that is not found, the size picker, pictures off and the guarantee
-// pages, the share sheet and the review summary, filled from the sandbox.
+// pages, the share sheet and the review summary, filled from the sandbox; the reviews screen on
+// each tab, the review detail, the review block's states and the product web page.
 #include "Gallery.h"
 #include "foundation/ShellHooks.h"
 #include "home/LanQiLimitBuyViewController.h"
 #include "platform/Settings.h"
 #include "platform/UserDefaults.h"
+#include "products/LQCommentaryView.h"
+#include "products/LanQiCommentaryDetailViewController.h"
+#include "products/LanQiCommentaryListViewController.h"
 #include "products/LanQiDetailAboutViewController.h"
+#include "products/LanQiFunctionWebViewController.h"
+#include "ui/Color.h"
+#include "ui/ViewExtensions.h"
+#include <QJsonArray>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include "products/LanQiProductDetailViewController.h"
 #include "shell/Go2PageUtility.h"
 #include "shell/VedUrEroVuzoziva.h"
@@ -167,4 +177,199 @@ LANQI_GALLERY_ENTRY("detail_reviews_summary_and_all", [](Window &window,
             0, qBound<qreal>(0, links.bottom() - 60 - 300, table->maximumContentOffset().y())));
     }
     context.waitUntil([] { return false; }, 600);
+});
+
+// ---- Reviews, the review detail and the product web page
+
+namespace {
+
+// The detail's link of that tab, as the shopper taps it: the reviews screen on that tab.
+LanQiCommentaryListViewController *openReviews(Window &window, const GalleryContext &context,
+                                               const QString &id, const QString &source, int tag) {
+    LanQiProductDetailViewController *screen = openDetail(window, context, id, source);
+    if (!screen) return nullptr;
+    screen->detailPage()->goDetail(tag);
+    LanQiCommentaryListViewController *list = nullptr;
+    context.waitUntil([&] {
+        list = dynamic_cast<LanQiCommentaryListViewController *>(
+            screen->navigationController()->topViewController());
+        return list && !list->m_isRequesting() &&
+               (!list->webView() || list->webView()->isHidden() || !list->webView()->isLoading());
+    });
+    context.waitUntil([] { return false; }, 900);
+    return list;
+}
+
+// A blank screen of the shop's white for views shown on their own.
+QWidget *plainScreen(Window &window) {
+    auto *root = new ViewController;
+    View::setBackgroundColor(root, Color::whiteColor());
+    window.setRootViewController(root);
+    return root;
+}
+
+LQ_ReportData reportPage(int rows) {
+    const QString titles[] = {"补水效果很明显", "温和不刺激", "回购第三次了", "性价比超高"};
+    QJsonArray list;
+    for (int i = 0; i < rows; ++i)
+        list.append(QJsonObject{{"report_id", QString::number(7001 + i)},
+                                {"title", titles[i % 4]},
+                                {"nickname", i % 2 ? "晴天娃娃" : "爱美的小鱼"},
+                                {"content_abstract_300",
+                                 "用了两个多星期才来评价，质地细腻，推开很快吸收，第二天早上起来脸还是润润的，"
+                                 "冬天两颊起皮的情况少了很多。"},
+                                {"is_valuable", i == 0 ? "1" : "0"},
+                                {"rating", i == 1 ? "3.5" : "5"}});
+    return LQ_ReportData(QJsonObject{
+        {"rows", list},
+        {"rowCount", "25"},
+        {"init_data",
+         QJsonObject{{"splitrating", QJsonArray{QJsonObject{{"name", "保湿度"}, {"score", "4.7"}},
+                                                QJsonObject{{"name", "温和度"}, {"score", "4.5"}},
+                                                QJsonObject{{"name", "吸收速度"}, {"score", "4.8"}}}},
+                     {"product_report_rating", "4.5"},
+                     {"reporter_count", "25"},
+                     {"comments_count", "64"},
+                     {"rate_high", "0.92"}}}});
+}
+
+}  // namespace
+
+LANQI_GALLERY_ENTRY("reviews_tab_detail", [](Window &window, const GalleryContext &context) {
+    openReviews(window, context, "hd1001", "deal", 0);
+    context.waitUntil([] { return false; }, 1500);
+});
+
+LANQI_GALLERY_ENTRY("reviews_tab_photos", [](Window &window, const GalleryContext &context) {
+    openReviews(window, context, "3001", "mall", 1);
+    context.waitUntil([] { return false; }, 1500);
+});
+
+LANQI_GALLERY_ENTRY("reviews_tab_reports", [](Window &window, const GalleryContext &context) {
+    openReviews(window, context, "hd1001", "deal", 2);
+});
+
+LANQI_GALLERY_ENTRY("reviews_tab_reports_last_page", [](Window &window, const GalleryContext &context) {
+    LanQiCommentaryListViewController *list = openReviews(window, context, "hd1001", "deal", 2);
+    if (!list) return;
+    // Scrolled on until every page is in and the list ends.
+    for (int i = 0; i < 4; ++i) {
+        TableView *table = list->m_table_reportList();
+        table->setContentOffset(table->maximumContentOffset());
+        context.waitUntil([&] { return !list->m_isRequesting(); });
+    }
+    list->m_table_reportList()->setContentOffset(list->m_table_reportList()->maximumContentOffset());
+    context.waitUntil([] { return false; }, 600);
+});
+
+LANQI_GALLERY_ENTRY("reviews_empty", [](Window &window, const GalleryContext &context) {
+    openReviews(window, context, "hd1003", "deal", 2);
+});
+
+LANQI_GALLERY_ENTRY("reviews_brand_sale_switch", [](Window &window, const GalleryContext &context) {
+    openReviews(window, context, "hp5011", "media", 0);
+    context.waitUntil([] { return false; }, 1500);
+});
+
+LANQI_GALLERY_ENTRY("reviews_size_picker", [](Window &window, const GalleryContext &context) {
+    if (LanQiCommentaryListViewController *list = openReviews(window, context, "3901", "mall", 2))
+        list->AddShopingCar();
+    context.waitUntil([] { return false; }, 900);
+});
+
+LANQI_GALLERY_ENTRY("review_detail", [](Window &window, const GalleryContext &context) {
+    LanQiCommentaryListViewController *list = openReviews(window, context, "hd1001", "deal", 2);
+    if (!list) return;
+    list->didSelectRowAtIndexPath(list->m_table_reportList(), IndexPath{0, 0});
+    LanQiCommentaryDetailViewController *detail = nullptr;
+    context.waitUntil([&] {
+        detail = dynamic_cast<LanQiCommentaryDetailViewController *>(
+            list->navigationController()->topViewController());
+        return detail && detail->m_data_reportDetail() && !detail->isRequesting();
+    });
+    context.waitUntil([] { return false; }, 1500);
+});
+
+LANQI_GALLERY_ENTRY("review_block_states", [](Window &window, const GalleryContext &) {
+    QWidget *screen = plainScreen(window);
+    auto *loading = new LQCommentaryView(QRectF(10, 10, 300, 30), screen);
+    loading->chooseLoadingView();
+    auto *failed = new LQCommentaryView(QRectF(10, 60, 300, 30), screen);
+    failed->chooseLoadingFaildedView();
+    auto *none = new LQCommentaryView(QRectF(10, 140, 300, 30), screen);
+    none->chooseLoadingSuccessedView(reportPage(0));
+    auto *distribution = new LQCommentaryTitleView(QRectF(0, 190, 320, 100), screen);
+    distribution->addDataToView(LQ_ReportDataRating(QJsonObject{{"rating_five_cnt", "15"},
+                                                                {"rating_four_cnt", "6"},
+                                                                {"rating_three_cnt", "2"},
+                                                                {"rating_two_cnt", "1"},
+                                                                {"rating_one_cnt", "1"},
+                                                                {"rating_ratio", "4.5"},
+                                                                {"rating_percent", "84"}}));
+    auto *empty = new LQCommentaryTitleView(QRectF(0, 300, 320, 100), screen);
+    empty->addDataToView(std::nullopt);
+    for (QWidget *view : std::initializer_list<QWidget *>{loading, failed, none, distribution, empty})
+        view->show();
+});
+
+LANQI_GALLERY_ENTRY("review_block_three_reports", [](Window &window, const GalleryContext &) {
+    QWidget *screen = plainScreen(window);
+    auto *block = new LQCommentaryView(QRectF(10, 10, 300, 30), screen);
+    block->chooseLoadingSuccessedView(reportPage(3));
+    block->show();
+});
+
+LANQI_GALLERY_ENTRY("review_block_four_reports", [](Window &window, const GalleryContext &) {
+    QWidget *screen = plainScreen(window);
+    auto *block = new LQCommentaryView(QRectF(10, 10, 300, 30), screen);
+    block->chooseLoadingSuccessedView(reportPage(4));
+    block->show();
+});
+
+LANQI_GALLERY_ENTRY("detail_wechat_install_alert", [](Window &window, const GalleryContext &context) {
+    if (LanQiProductDetailViewController *screen = openDetail(window, context, "hd1001", "deal"))
+        screen->weixinShare();
+    context.waitUntil([] { return false; }, 600);
+});
+
+LANQI_GALLERY_ENTRY("product_web_page", [](Window &window, const GalleryContext &context) {
+    LanQiProductDetailViewController *screen = openDetail(window, context, "hd1001", "deal");
+    if (!screen) return;
+    Go2PageUtility::go2LoadWebViewController(screen, screen->detailPage()->m_DealProductData()->detail_url(),
+                                             QStringLiteral("图文详情"), QStringLiteral("deal"), true);
+    context.waitUntil([] { return false; }, 2500);
+});
+
+LANQI_GALLERY_ENTRY("product_web_page_picker", [](Window &window, const GalleryContext &context) {
+    LanQiProductDetailViewController *screen = openDetail(window, context, "3901", "mall");
+    if (!screen) return;
+    Go2PageUtility::go2LoadWebViewController(screen, screen->detailPage()->m_MallProductData()->detail_url(),
+                                             QStringLiteral("图文详情"), QStringLiteral("mall"), true);
+    LanQiFunctionWebViewController *page = nullptr;
+    context.waitUntil([&] {
+        page = dynamic_cast<LanQiFunctionWebViewController *>(screen->navigationController()->topViewController());
+        return page != nullptr;
+    });
+    context.waitUntil([] { return false; }, 1500);
+    if (page) page->AddShopingCar();
+    context.waitUntil([] { return false; }, 900);
+});
+
+LANQI_GALLERY_ENTRY("reviews_loading_footer", [](Window &window, const GalleryContext &context) {
+    LanQiCommentaryListViewController *list = openReviews(window, context, "hd1001", "deal", 2);
+    if (!list) return;
+    // The next page goes to a host that takes the question and never answers, so the footer
+    // stays for the picture.
+    auto *silent = new QTcpServer(&window);
+    if (!silent->listen(QHostAddress::LocalHost)) return;
+    QObject::connect(silent, &QTcpServer::newConnection, silent, [silent] {
+        while (QTcpSocket *socket = silent->nextPendingConnection()) socket->setParent(silent);
+    });
+    Settings::current().setOverride(Settings::ReviewHost,
+                                    QStringLiteral("http://127.0.0.1:%1").arg(silent->serverPort()));
+    TableView *table = list->m_table_reportList();
+    table->setContentOffset(table->maximumContentOffset());
+    context.waitUntil([&] { return list->isFooterLoading(); });
+    table->setContentOffset(table->maximumContentOffset());
+    context.waitUntil([] { return false; }, 300);
 });

@@ -84,7 +84,7 @@ ButtonRedMedium ButtonRedSmall BuyBar CartAnimationGoodsImage CheckBox CheckBoxC
 DisclosureIndicator DisclosureIndicatorOrange Filter FilterDelete FilterTag ForgetKey
 CellSpecial HuoDaoFuKuan Mydealcurve NavButton NavButtonBack NavButtonFavorite NavButtonFavoriteSelected
 NavButtonFilter NavButtonOrder NavButtonSearch QRCode Rectangle Rectangle_more SearchInput
-SectionBar SegmentNav1 SegmentNav2 SegmentNavDou SegmentSelected ShowMore ShowMoreButton
+F0F0F0 hover_2 SectionBar SegmentNav1 SegmentNav2 SegmentNavDou SegmentNavMid SegmentSelected ShowMore ShowMoreButton
 SignUpQQ SignUpRenren SignUpWeibo SignUpZhifubao StarGrey SwitchBody SwitchKnob SwitchOff
 SwitchOn TabBarBgshadow TableCellBottom TableCellMedium TableCellTop Transport1 Transport2
 TransportNow avatar bg_luxurycell_1 bj
@@ -487,6 +487,21 @@ ICONS.update({
     "30DaysRefund": guarantee_badge("30天退货", "autorenew"),
     "7DaysRefund": guarantee_badge("7天退货", "autorenew"),
     "SectionBar": (300, 30, section_bar),
+    # The rating distribution's rows: n gold stars of five, 12 points each, 1 apart.
+    **{"star%d" % n: (64, 12, (lambda n: lambda c, s: [
+        glyph(c, "star", (6 + 13 * i) * s, 6 * s, 13 * s, GOLD if i < n else (210, 210, 210))
+        for i in range(5)])(n)) for n in range(1, 6)},
+    # The distribution's grey track and red bar, stretched from their 2-point caps.
+    "commentaryline_g": (6, 12, lambda c, s: c.rect(0, 2 * s, 6 * s, 8 * s, (232, 232, 232), 2 * s)),
+    "commentaryline_red": (6, 12, lambda c, s: c.rect(0, 2 * s, 6 * s, 8 * s, (216, 56, 76), 2 * s)),
+    # A featured report's corner: a pink flag that says 精华.
+    "CornerLabelJingHua": (28, 28, lambda c, s: (c.polygon([(0, 0), (28 * s, 0), (28 * s, 28 * s)], PINK),
+                                                 text(c, "精华", 19 * s, 8.5 * s, 8 * s, WHITE))),
+    # The pressed look of the review block's button to every report: its own light grey.
+    "F0F0F0": (10, 10, lambda c, s: c.rect(0, 0, 10 * s, 10 * s, (240, 240, 240))),
+    # A pressed picture of the similar-products strip: a pink veil with a pink edge.
+    "hover_2": (64, 64, lambda c, s: (c.rect(0, 0, 64 * s, 64 * s, PINK + (200,), 6 * s),
+                                      c.rect(2 * s, 2 * s, 60 * s, 60 * s, PINK + (70,), 5 * s))),
     "BillSuccessSmall": bill_mark(20, GREEN, True),
     "BillFailedSmall": bill_mark(20, RED, False),
     "BillFailed": bill_mark(80, RED, False),

@@ -18,6 +18,7 @@
 #include "ui/NavigationController.h"
 #include "views/ScreenRequests.h"
 #include "views/share/ShareComposer.h"
+#include "views/share/ShareImageFile.h"
 
 namespace {
 
@@ -225,4 +226,16 @@ void LanQiProductDetailViewController::openWeChatStorePage() {
     // The store page of the WeChat client is a setting like every partner address.
     PartnerServices::urlOpener()->open(QUrl(
         Settings::current().value("wechatStoreUrl", QStringLiteral("https://weixin.qq.com/"))));
+}
+
+QString LanQiProductDetailViewController::GetImageFromLocal() {
+    return ShareImageFile::GetImageFromLocal();
+}
+
+bool LanQiProductDetailViewController::SaveImageToLocal(const QImage &image) {
+    return ShareImageFile::SaveImageToLocal(image);
+}
+
+void LanQiProductDetailViewController::deleteImage(const QString &path) {
+    ShareImageFile::deleteImage(path);
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "api/LQNetworkingImageView.h"
 #include "platform/Fonts.h"
 #include "platform/TextNumbers.h"
 #include "products/LQCommentStarView.h"
@@ -75,6 +76,12 @@ void LQCommentaryView::chooseLoadingFaildedView() {
                      [this](Control *, const TouchEvent &) { buttonClicked(); });
     retry->show();
     m_retry = retry;
+    // The retry is 60 high: a block still at its first 30 would cut its title in half.
+    QRectF frame = View::frame(this);
+    if (frame.height() < 60) {
+        frame.setHeight(60);
+        View::setFrame(this, frame);
+    }
 }
 
 void LQCommentaryView::chooseLoadingSuccessedView(const LQ_ReportData &data) {
@@ -104,7 +111,7 @@ void LQCommentaryView::chooseLoadingSuccessedView(const LQ_ReportData &data) {
             Button *all = greyButton(QStringLiteral("查看全部%1条口碑").arg(data.rowCount()), box,
                                      QRectF(0, y, 300, 38));
             View::setTag(all, kAllReportsTag);
-            all->setBackgroundImage(Bundle::imageNamed(QStringLiteral("SectionBar")),
+            all->setBackgroundImage(Bundle::imageNamed(QStringLiteral("F0F0F0")),
                                     ControlState::Highlighted);
             all->addTarget(
                 this, ControlEvent::TouchUpInside,
@@ -271,4 +278,102 @@ QWidget *LQCommentaryView::buttonWithTag(int tag) const {
     for (Button *button : m_content->findChildren<Button *>(Qt::FindDirectChildrenOnly))
         if (View::tag(button) == tag) return button;
     return nullptr;
+}
+
+// ---- The rating distribution
+
+LQCommentaryTitleView::LQCommentaryTitleView(const QRectF &frame, QWidget *parent)
+    : QWidget(parent) {
+    View::setFrame(this, frame);
+    m_ratingLabel = new Label(QString(), this);
+    View::setFrame(m_ratingLabel, QRectF(0, 20, 60, 35));
+    m_ratingLabel->setFont(Fonts::boldSystem(30));
+    m_ratingLabel->setTextAlignment(TextAlignment::Center);
+    m_ratingLabel->setTextColor(Color::rgb(216, 108, 38));
+    m_praiseRateLabel = new Label(QString(), this);
+    View::setFrame(m_praiseRateLabel, QRectF(12, 50, 50, 50));
+    m_praiseRateLabel->setFont(Fonts::system(12));
+    m_praiseRateLabel->setNumberOfLines(2);
+    m_praiseRateLabel->setTextColor(Color::rgb(104, 104, 104));
+    const qreal starRows[] = {10, 27, 44, 61, 78};
+    const qreal barRows[] = {11, 27, 44, 61, 78};
+    const char *pictures[] = {"star5", "star4", "star3", "star2", "star1.png"};
+    for (int i = 0; i < 5; ++i) {
+        const QString name = QString::fromLatin1(pictures[i]);
+        auto *stars = new ImageView(name.endsWith(QLatin1String(".png"))
+                                        ? Extend::noCacheImageNamed(name)
+                                        : Bundle::imageNamed(name),
+                                    this);
+        View::setFrame(stars, QRectF(60, starRows[i], 64, 12));
+        auto *track = new ImageView(this);
+        track->setImage(stretchableImage(Extend::noCacheImageNamed(QStringLiteral("commentaryline_g.png")), 2, 0));
+        View::setFrame(track, QRectF(130, barRows[i], 180, 12));
+        auto *bar = new ImageView(this);
+        bar->setImage(stretchableImage(Extend::noCacheImageNamed(QStringLiteral("commentaryline_red.png")), 2, 0));
+        View::setFrame(bar, QRectF(130, barRows[i], 0, 12));
+        m_bars.append(bar);
+    }
+}
+
+void LQCommentaryTitleView::addDataToView(const std::optional<LQ_ReportDataRating> &data) {
+    if (!data) {
+        m_ratingLabel->setText(QStringLiteral("0"));
+        m_praiseRateLabel->setText(QStringLiteral("好评率0%"));
+        for (ImageView *bar : m_bars) {
+            QRectF frame = View::frame(bar);
+            frame.setWidth(2);
+            View::setFrame(bar, frame);
+        }
+        return;
+    }
+    m_ratingLabel->setText(data->rating_ratio());
+    m_praiseRateLabel->setText(QStringLiteral("好评率%1%").arg(data->rating_percent()));
+    const qint64 all = TextNumbers::intValue(data->rating_all());
+    const QString counts[] = {data->rating_five_cnt(), data->rating_four_cnt(), data->rating_three_cnt(),
+                              data->rating_two_cnt(), data->rating_one_cnt()};
+    for (int i = 0; i < 5; ++i) {
+        // No ratings at all: every bar keeps its minimum rather than dividing by zero.
+        const qint64 width = all > 0 ? qint64(TextNumbers::intValue(counts[i])) * 180 / all : 0;
+        QRectF frame = View::frame(m_bars[i]);
+        frame.setWidth(width >= 6 ? qreal(width) : 5);
+        View::setFrame(m_bars[i], frame);
+    }
+}
+
+// ---- The similar-products strip
+
+LQSimilarProductsRecommendedCell::LQSimilarProductsRecommendedCell(const QString &reuseIdentifier)
+    : TableViewCell(Style::Default, reuseIdentifier) {}
+
+void LQSimilarProductsRecommendedCell::setDelegate(LQSimilarProductsRecommendedCellDelegate *delegate) {
+    m_delegate = delegate;
+    m_delegateObject = dynamic_cast<QObject *>(delegate);
+}
+
+void LQSimilarProductsRecommendedCell::addSimilarProductsRecommendedArray(
+    const QList<QJsonObject> &products, const QString &) {
+    QWidget *content = contentView();
+    LSAdditional::removeSubviews(content);
+    const QImage loading = Bundle::imageNamed(QStringLiteral("mall_load_3")).toImage();
+    for (int j = 0; j < products.size(); ++j) {
+        const QRectF frame(14 + 76 * (j % 4), 6 + 74 * (j / 4), 64, 64);
+        auto *picture = new ImageView(content);
+        View::setFrame(picture, frame);
+        View::setBackgroundColor(picture, Color::clear());
+        picture->setImage(QPixmap::fromImage(loading));
+        LQNetworking::setImageWithURLString(picture, products.at(j).value(QStringLiteral("img")).toString(),
+                                            loading, LQImageAnimation::fade(0.6));
+        picture->show();
+        auto *cover = new Button(content);
+        View::setFrame(cover, frame);
+        View::setTag(cover, j);
+        cover->setBackgroundImage(Bundle::imageNamed(QStringLiteral("hover_2")), ControlState::Highlighted);
+        cover->addTarget(this, ControlEvent::TouchUpInside,
+                         [this, j](Control *, const TouchEvent &) { buttonClicked(j); });
+        cover->show();
+    }
+}
+
+void LQSimilarProductsRecommendedCell::buttonClicked(int tag) {
+    if (m_delegateObject && m_delegate) m_delegate->LQSimilarProductsRecommendedCellSelected(tag);
 }

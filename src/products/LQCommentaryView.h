@@ -5,6 +5,11 @@
 #include <optional>
 
 #include "models/LQ_ReportData.h"
+#include "models/LQ_ReportDataRating.h"
+#include "ui/TableViewCell.h"
+
+class ImageView;
+class Label;
 
 class LQCommentaryViewDelegate {
 public:
@@ -57,4 +62,45 @@ private:
     State m_state = State::Loading;
     QPointer<QWidget> m_content;
     QPointer<QWidget> m_retry;
+};
+
+// The five-row distribution of a product's ratings: the average, the good rate and one red
+// bar per star count over a grey track.
+class LQCommentaryTitleView : public QWidget {
+    Q_OBJECT
+public:
+    explicit LQCommentaryTitleView(const QRectF &frame, QWidget *parent = nullptr);
+    // None shows "0", "好评率0%" and bars 2 wide.
+    void addDataToView(const std::optional<LQ_ReportDataRating> &data);
+
+    Label *ratingLabel() const { return m_ratingLabel; }
+    Label *praiseRateLabel() const { return m_praiseRateLabel; }
+    // The red bar of row index (0 five stars ... 4 one star).
+    ImageView *bar(int index) const { return m_bars.value(index); }
+
+private:
+    Label *m_ratingLabel;
+    Label *m_praiseRateLabel;
+    QList<ImageView *> m_bars;
+};
+
+class LQSimilarProductsRecommendedCellDelegate {
+public:
+    virtual ~LQSimilarProductsRecommendedCellDelegate() = default;
+    virtual void LQSimilarProductsRecommendedCellSelected(int index) = 0;
+};
+
+// A strip of similar products' pictures, four to a row; a tap reports the picture's index.
+class LQSimilarProductsRecommendedCell : public TableViewCell {
+    Q_OBJECT
+public:
+    explicit LQSimilarProductsRecommendedCell(const QString &reuseIdentifier = {});
+    void setDelegate(LQSimilarProductsRecommendedCellDelegate *delegate);
+    // Each product's "img" picture over the loading picture; the source is not used.
+    void addSimilarProductsRecommendedArray(const QList<QJsonObject> &products, const QString &frome);
+    void buttonClicked(int tag);
+
+private:
+    QPointer<QObject> m_delegateObject;
+    LQSimilarProductsRecommendedCellDelegate *m_delegate = nullptr;
 };

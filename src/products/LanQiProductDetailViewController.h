@@ -103,6 +103,10 @@ public:
     void sendMail();
     bool displayComposerSheet();
     void launchMailAppOnDevice();
+    // The share picture's file ("myFile.jpeg" in the documents folder).
+    static QString GetImageFromLocal();
+    static bool SaveImageToLocal(const QImage &image);
+    static void deleteImage(const QString &path);
     // Price, picture, name, address and discount of the record on screen; none without one.
     std::optional<DetailShareFields> shareFields() const;
 

@@ -1,8 +1,50 @@
 #include "products/ProductScreens.h"
 
+#include "products/LanQiCommentaryDetailViewController.h"
+#include "products/LanQiCommentaryListViewController.h"
 #include "products/LanQiDetailAboutViewController.h"
+#include "products/LanQiFunctionWebViewController.h"
 #include "products/LanQiProductDetailViewController.h"
 #include "shell/ScreenRegistry.h"
+#include "ui/ViewController.h"
+
+namespace {
+
+QWidget *widgetValue(const QVariantMap &values, const char *key) {
+    return qobject_cast<QWidget *>(values.value(QString::fromLatin1(key)).value<QObject *>());
+}
+
+// The reviews screen, the review detail and the product web page.
+void registerReviewScreens() {
+    ScreenRegistry::registerScreen(
+        QStringLiteral("LanQiCommentaryListViewController"), [](const QVariantMap &values) {
+            return new LanQiCommentaryListViewController(
+                values.value(QStringLiteral("pageSource")).toString(),
+                values.value(QStringLiteral("detailUrl")).toString(),
+                values.value(QStringLiteral("auctionUrl")).toString(),
+                widgetValue(values, "buyButtonView"), values.value(QStringLiteral("skuArray")).toList(),
+                values.value(QStringLiteral("sku")), values.value(QStringLiteral("tag")).toInt());
+        });
+    ScreenRegistry::registerScreen(
+        QStringLiteral("LanQiCommentaryDetailViewController"), [](const QVariantMap &values) {
+            return new LanQiCommentaryDetailViewController(
+                values.value(QStringLiteral("report_id")).toString(),
+                values.value(QStringLiteral("pageSource")).toString(),
+                widgetValue(values, "buyButtonView"), values.value(QStringLiteral("skuArray")).toList(),
+                values.value(QStringLiteral("sku")));
+        });
+    ScreenRegistry::registerScreen(
+        QStringLiteral("LanQiFunctionWebViewController"), [](const QVariantMap &values) {
+            auto *screen = new LanQiFunctionWebViewController(
+                values.value(QStringLiteral("url")).toString(),
+                values.value(QStringLiteral("pageSource")).toString(),
+                values.value(QStringLiteral("isCanBuy")).toBool());
+            screen->setTitle(values.value(QStringLiteral("title")).toString());
+            return screen;
+        });
+}
+
+}  // namespace
 
 namespace ProductScreens {
 
@@ -30,6 +72,7 @@ void registerScreens() {
                                        return new LanQiDetailAboutViewController(
                                            values.value(QStringLiteral("label")).toString());
                                    });
+    registerReviewScreens();
 }
 
 }  // namespace ProductScreens

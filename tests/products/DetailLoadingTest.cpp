@@ -177,6 +177,9 @@ TEST_F(DetailLoadingTest, AFailedReviewRequestOffersARetry) {
     row(screen, 3);
     ASSERT_TRUE(block->retryButton());
     ASSERT_TRUE(block->retryButton()->isVisible());
+    // The whole retry shows: the block and its row grow to it.
+    EXPECT_EQ(View::frame(block).height(), 60);
+    EXPECT_EQ(screen->detailPage()->m_tableView()->rectForRowAtIndexPath(IndexPath{0, 3}).height(), 150 + 60);
     tap(block->retryButton());
     ASSERT_TRUE(
         TestSupport::waitUntil([&] { return block->state() == LQCommentaryView::State::Loaded; }));

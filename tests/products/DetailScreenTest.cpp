@@ -6,6 +6,8 @@
 #include <QFile>
 
 #include "DetailTestSupport.h"
+#include "products/LanQiCommentaryDetailViewController.h"
+#include "products/LanQiCommentaryListViewController.h"
 #include "foundation/LQ_BrowserData.h"
 #include "platform/Analytics.h"
 #include "platform/Animations.h"
@@ -476,10 +478,10 @@ TEST_F(DetailScreenTest, TheLinksOpenTheReviewScreensOnTheirTab) {
         ASSERT_TRUE(TestSupport::waitUntil([&] {
             return ScreenRegistry::classNameOf(top()) == "LanQiCommentaryListViewController";
         }));
-        auto *list = dynamic_cast<PlaceholderViewController *>(top());
+        auto *list = dynamic_cast<LanQiCommentaryListViewController *>(top());
         ASSERT_TRUE(list);
-        EXPECT_EQ(list->values().value("tag").toInt(), c.tag);
-        EXPECT_EQ(list->values().value("pageSource").toString(), c.source);
+        EXPECT_EQ(list->tag(), c.tag);
+        EXPECT_EQ(list->m_pageSource(), c.source);
         EXPECT_TRUE(recorded(c.event));
         tab(0)->popToRootViewController(false);
         TestSupport::processEvents();
@@ -500,6 +502,7 @@ TEST_F(DetailScreenTest, TheReviewBlockOpensAReportOrTheWholeList) {
         return ScreenRegistry::classNameOf(top()) == "LanQiCommentaryDetailViewController";
     }));
     const auto rows = screen->detailPage()->m_data_report()->rows();
-    auto *detail = dynamic_cast<PlaceholderViewController *>(top());
-    EXPECT_EQ(detail->values().value("report_id").toString(), rows.at(1).report_id());
+    auto *detail = dynamic_cast<LanQiCommentaryDetailViewController *>(top());
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->m_str_reportId(), rows.at(1).report_id());
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QFile>
+#include <QImage>
 #include <QUrlQuery>
 
 #include "DetailTestSupport.h"
@@ -144,6 +146,16 @@ TEST_F(DetailShareTest, SmsHandsTheTextOverOrSaysTheDeviceCannot) {
     share(screen, 3);
     ASSERT_TRUE(waitForAlert());
     EXPECT_EQ(alertMessage(), "此设备不支持发送短信!");
+    answerAlert(0);
+
+    // No program named for "sms:" links: the link is not even handed over.
+    partners.opener->accepts = true;
+    partners.opener->opened.clear();
+    partners.opener->refusedSchemes = QStringList{"sms"};
+    share(screen, 3);
+    ASSERT_TRUE(waitForAlert());
+    EXPECT_EQ(alertMessage(), "此设备不支持发送短信!");
+    EXPECT_TRUE(partners.opener->opened.isEmpty());
 }
 
 TEST_F(DetailShareTest, MailGoesToTheComposerOrFallsBackToTheMailLink) {
@@ -215,4 +227,19 @@ TEST_F(DetailShareTest, WeChatSendsThePageOrOffersTheInstall) {
     const auto bare = WeChatApi::decodeRequestUrl(partners.opener->opened.first());
     ASSERT_TRUE(bare);
     EXPECT_TRUE(bare->message.thumbData.isEmpty());
+}
+
+TEST_F(DetailShareTest, TheSharePictureFileIsWrittenReadAndRemoved) {
+    const QString path = LanQiProductDetailViewController::GetImageFromLocal();
+    EXPECT_TRUE(path.endsWith("/Documents/myFile.jpeg")) << path.toStdString();
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(QColor(228, 56, 125));
+    ASSERT_TRUE(LanQiProductDetailViewController::SaveImageToLocal(picture));
+    const QImage back(path);
+    ASSERT_FALSE(back.isNull());
+    EXPECT_EQ(back.size(), picture.size());
+    EXPECT_FALSE(LanQiProductDetailViewController::SaveImageToLocal(QImage()));
+    LanQiProductDetailViewController::deleteImage(path);
+    EXPECT_FALSE(QFile::exists(path));
+    LanQiProductDetailViewController::deleteImage(path);  // nothing there: nothing happens
 }

@@ -49,6 +49,9 @@ protected:
         ShellTest::TearDown();
         ScreenRegistry::unregisterScreen("LanQiProductDetailViewController");
         ScreenRegistry::unregisterScreen("LanQiDetailAboutViewController");
+        for (const char *name : {"LanQiCommentaryListViewController", "LanQiCommentaryDetailViewController",
+                                 "LanQiFunctionWebViewController"})
+            ScreenRegistry::unregisterScreen(QString::fromLatin1(name));
     }
 
     ViewController *top() const { return tab(0)->topViewController(); }

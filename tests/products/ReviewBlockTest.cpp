@@ -3,6 +3,7 @@
 #include <QJsonArray>
 
 #include "DetailTestSupport.h"
+#include "products/LanQiCommentaryListViewController.h"
 #include "platform/Analytics.h"
 #include "products/LQCommentStarView.h"
 #include "products/LQCommentaryView.h"
@@ -183,10 +184,69 @@ TEST_F(DetailReviewBlockTest, TheSummaryComesFromTheReviewHostAndLeadsToEveryRep
     ASSERT_TRUE(TestSupport::waitUntil([&] {
         return ScreenRegistry::classNameOf(top()) == "LanQiCommentaryListViewController";
     }));
-    auto *list = dynamic_cast<PlaceholderViewController *>(top());
-    EXPECT_EQ(list->values().value("tag").toInt(), 2);
+    auto *list = dynamic_cast<LanQiCommentaryListViewController *>(top());
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->tag(), 2);
     bool sent = false;
     for (const QString &entry : Analytics::current().recorded())
         sent = sent || entry.split(' ').value(1) == "deal_detail_commentaryList";
     EXPECT_TRUE(sent);
+}
+
+TEST(ReviewBlockTest, TheRatingDistributionBarsFollowTheCounts) {
+    struct Case {
+        const char *name;
+        std::optional<QJsonObject> counts;
+        QString rating, praise;
+        QList<qreal> widths;  // five stars first
+    };
+    const Case cases[] = {
+        {"counts", QJsonObject{{"rating_five_cnt", "28"}, {"rating_four_cnt", "9"}, {"rating_three_cnt", "3"},
+                               {"rating_two_cnt", "1"}, {"rating_one_cnt", "0"}, {"rating_ratio", "4.6"},
+                               {"rating_percent", "90"}},
+         "4.6", "好评率90%", {122, 39, 13, 5, 5}},
+        {"one kind only", QJsonObject{{"rating_five_cnt", "7"}, {"rating_ratio", "5"}, {"rating_percent", "100"}},
+         "5", "好评率100%", {180, 5, 5, 5, 5}},
+        // No rating at all: every bar keeps its minimum instead of dividing by nothing.
+        {"no ratings", QJsonObject{{"rating_ratio", "0"}, {"rating_percent", "0"}}, "0", "好评率0%", {5, 5, 5, 5, 5}},
+        {"no data", std::nullopt, "0", "好评率0%", {2, 2, 2, 2, 2}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        LQCommentaryTitleView view(QRectF(0, 0, 320, 100));
+        view.addDataToView(c.counts ? std::optional<LQ_ReportDataRating>(LQ_ReportDataRating(*c.counts))
+                                    : std::nullopt);
+        EXPECT_EQ(view.ratingLabel()->text(), c.rating);
+        EXPECT_EQ(view.praiseRateLabel()->text(), c.praise);
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(View::frame(view.bar(i)).width(), c.widths[i]) << i;
+            EXPECT_EQ(View::frame(view.bar(i)).left(), 130) << i;
+        }
+    }
+}
+
+namespace {
+struct ChosenSimilar : QObject, LQSimilarProductsRecommendedCellDelegate {
+    void LQSimilarProductsRecommendedCellSelected(int index) override { chosen << index; }
+    QList<int> chosen;
+};
+}  // namespace
+
+TEST(ReviewBlockTest, TheSimilarProductsStripLaysOutFourToARowAndReportsATap) {
+    LQSimilarProductsRecommendedCell cell;
+    ChosenSimilar delegate;
+    cell.setDelegate(&delegate);
+    View::setFrame(&cell, QRectF(0, 0, 320, 160));
+    QList<QJsonObject> products;
+    for (int i = 0; i < 5; ++i) products << QJsonObject{{"img", QString()}};
+    cell.addSimilarProductsRecommendedArray(products, "mall");
+    cell.addSimilarProductsRecommendedArray(products, "mall");  // drawn again from scratch
+    QList<Button *> covers = cell.contentView()->findChildren<Button *>();
+    ASSERT_EQ(covers.size(), 5);
+    EXPECT_EQ(View::frame(covers[3]), QRectF(14 + 76 * 3, 6, 64, 64));
+    EXPECT_EQ(View::frame(covers[4]), QRectF(14, 80, 64, 64));
+    cell.show();
+    TestSupport::processEvents();
+    Finger(covers[2]).tap(covers[2]->rect().center());
+    EXPECT_EQ(delegate.chosen, QList<int>{2});
 }

@@ -1,0 +1,183 @@
+#include "products/LanQiCommentaryDetailViewController.h"
+
+#include "foundation/LanQiStatusUtility.h"
+#include "platform/Analytics.h"
+#include "platform/DeviceInfo.h"
+#include "platform/Fonts.h"
+#include "platform/TextNumbers.h"
+#include "products/LQCommentStarView.h"
+#include "shell/CartBadge.h"
+#include "shell/DuzIvUduvAdivizerev.h"
+#include "ui/Button.h"
+#include "ui/Color.h"
+#include "ui/ImageExtensions.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/ViewAnimation.h"
+#include "ui/ViewExtensions.h"
+#include "views/ScreenRequests.h"
+
+namespace {
+const QString kPageName = QStringLiteral("口碑详情");
+
+qreal screenHeight() { return DeviceInfo::current().screenSize.height(); }
+
+Label *headerLabel(const QString &text, QWidget *parent, const QRectF &frame) {
+    auto *label = new Label(text, parent);
+    View::setFrame(label, frame);
+    label->setFont(Fonts::system(14));
+    label->setBackgroundColor(Color::clear());
+    label->show();
+    return label;
+}
+}  // namespace
+
+// ---- The request
+
+void ReportDetailRequest::onRequestFinish(const QString &responseText) {
+    if (retResult() != QLatin1String("1")) {
+        failed(retMessage());
+        return;
+    }
+    LanqiReportDetailAction::onRequestFinish(responseText);
+}
+
+void ReportDetailRequest::onRequestFailed(const QString &) { failed(QString()); }
+
+void ReportDetailRequest::failed(const QString &message) {
+    auto *target = dynamic_cast<ReportDetailFailureDelegate *>(delegate());
+    if (!target) return;
+    target->onReportDetailActionFailed(
+        message.trimmed().isEmpty()
+            ? LanqiRequestError::storedText(LanqiRequestError::TransferFailed)
+            : message);
+}
+
+// ---- The screen
+
+LanQiCommentaryDetailViewController::LanQiCommentaryDetailViewController(
+    const QString &reportId, const QString &pageSource, QWidget *buyButtonView,
+    const QVariantList &skuArray, const QVariant &sku, QWidget *parent)
+    : CommentaryBuyScreen(pageSource, buyButtonView, skuArray, sku, parent), m_reportId(reportId) {
+    setNibName(QStringLiteral("LanQiCommentaryDetailViewController"));
+}
+
+LanQiCommentaryDetailViewController::~LanQiCommentaryDetailViewController() {
+    ScreenRequests::cancelRequest(m_reportAction.data());
+    if (m_web) {
+        m_web->setDelegate(nullptr);
+        if (m_web->isLoading()) m_web->stopLoading();
+    }
+}
+
+void LanQiCommentaryDetailViewController::viewDidLoad() {
+    CommentaryBuyScreen::viewDidLoad();
+    setTitle(kPageName);
+    m_web = new WebView(this);
+    View::setBackgroundColor(m_web, Color::whiteColor());
+    m_web->setDelegate(this);
+    View::setFrame(m_web, QRectF(5, 60, 310,
+                                 screenHeight() - 16 - LanQiStatusUtility::getNavigationBarHeight() -
+                                     10 - 50 - 60));
+    m_web->show();
+    // The outlet of the cart button whose picture flies; this screen does not show it.
+    m_rightButton = new Button;
+    m_rightButton->setParent(this);
+    m_rightButton->hide();
+    borrowBar();
+    m_titleView = new QWidget(this);
+    View::setFrame(m_titleView, QRectF(0, 0, 320, 60));
+    m_titleView->show();
+}
+
+void LanQiCommentaryDetailViewController::viewWillAppear(bool animated) {
+    CommentaryBuyScreen::viewWillAppear(animated);
+    Analytics::current().beginPage(kPageName);
+    if (DuzIvUduvAdivizerev *tabs = CartBadge::mainTabBar()) tabs->hidesTabBar(true, false);
+    if (!m_report) {
+        startLoading();
+        ScreenRequests::requestFor(m_reportAction, this)->startReportDetailActionWithID(m_reportId);
+    }
+    setCategoryForAppearance();
+    borrowBar();
+}
+
+void LanQiCommentaryDetailViewController::viewWillDisappear(bool animated) {
+    CommentaryBuyScreen::viewWillDisappear(animated);
+    stopLoading();
+    ScreenRequests::cancelRequest(m_reportAction.data());
+    Analytics::current().endPage(kPageName);
+}
+
+void LanQiCommentaryDetailViewController::onReportDetailActionSuccessWithData(
+    const LQ_ReportDetailData &data) {
+    m_report = data;
+    LSAdditional::removeSubviews(m_titleView);
+    Label *title = headerLabel(data.title(), m_titleView, QRectF(10, 10, 300, 20));
+    title->setTextColor(Color::rgb(224, 50, 76));
+    title->setObjectName(QStringLiteral("reportTitle"));
+    const qreal width = TextMeasure::sizeWithFont(data.username(), Fonts::system(14)).width();
+    headerLabel(data.username(), m_titleView, QRectF(10, 30, width, 20))
+        ->setObjectName(QStringLiteral("reportAuthor"));
+    headerLabel(data.write_time_tonow(), m_titleView, QRectF(width + 30, 30, 300, 20))
+        ->setObjectName(QStringLiteral("reportAge"));
+    if (data.is_valuable() == QLatin1String("1")) {
+        auto *badge =
+            new ImageView(Bundle::imageNamed(QStringLiteral("CornerLabelJingHua")), m_titleView);
+        View::setFrame(badge, QRectF(292, 0, 28, 28));
+        View::setTag(badge, kBadgeTag);
+        badge->show();
+    }
+    m_stars = new LQCommentStarView(5, 1, m_titleView);
+    View::setFrame(m_stars, QRectF(246, 30, 64, 12));
+    m_stars->setScore(TextNumbers::floatValue(data.rating()));
+    m_stars->show();
+    m_web->loadHTMLString(data.content(), QUrl());
+}
+
+void LanQiCommentaryDetailViewController::onReportDetailActionFailed(const QString &message) {
+    stopLoading();
+    ScreenRequests::showAlert(message);
+}
+
+bool LanQiCommentaryDetailViewController::webViewShouldStartLoadWithRequest(WebView *,
+                                                                             const WebRequest &,
+                                                                             int type) {
+    return type != WebView::NavigationTypeLinkClicked &&
+           type != WebView::NavigationTypeFormSubmitted;
+}
+
+void LanQiCommentaryDetailViewController::webViewDidFinishLoad(WebView *) { stopLoading(); }
+
+void LanQiCommentaryDetailViewController::webViewDidFailLoadWithError(WebView *web,
+                                                                      const Error &error) {
+    if (web->isLoading()) web->stopLoading();
+    stopLoading();
+    ScreenRequests::showAlert(error.description);
+}
+
+void LanQiCommentaryDetailViewController::showAddedToCart(const LQ_CartAddData &data) {
+    if (data.result() == QLatin1String("success")) CartBadge::setCartBadge(data.cart_total_quantity());
+    showToastByStyle(2, 2000, 1, QStringLiteral("已加入购物车"));
+}
+
+void LanQiCommentaryDetailViewController::startAddToCartAnimation() {
+    if (!m_rightButton || !m_rightButton->parentWidget() || m_rightButton->isHidden() || m_flight)
+        return;
+    auto *flight = new ImageView(Bundle::imageNamed(QStringLiteral("public_nav_rightBtn_bigNormal2")), this);
+    View::setFrame(flight, View::frame(m_rightButton));
+    View::setBackgroundColor(flight, Color::clear());
+    View::setTag(flight, kFlightTag);
+    flight->show();
+    flight->raise();
+    m_flight = flight;
+    const QRectF target(290, screenHeight() > 500 ? 420 : 360, 0, 0);
+    QPointer<LanQiCommentaryDetailViewController> self(this);
+    ViewAnimation::animate(
+        0.75, [&](ViewAnimation::Changes &changes) { changes.setFrame(flight, target); },
+        [self](bool) {
+            if (!self) return;
+            if (QWidget *shown = View::viewWithTag(self, kFlightTag)) shown->deleteLater();
+            self->m_flight = nullptr;
+        });
+}
