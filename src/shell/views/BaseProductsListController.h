@@ -129,8 +129,8 @@ public:
     const QList<LQ_BaseData> &products() const { return m_products; }
     QList<LQ_BaseData> &products() { return m_products; }
     void setProducts(const QList<LQ_BaseData> &products) { m_products = products; }
-    QList<LQ_BaseData> &saleProducts() { return m_saleProducts; }
-    QList<LQ_BaseData> &saleOutProducts() { return m_saleOutProducts; }
+    QList<LQ_HomeDealItemData> &saleProducts() { return m_saleProducts; }
+    QList<LQ_HomeDealItemData> &saleOutProducts() { return m_saleOutProducts; }
     const LQ_HomePageData &homeDealData() const { return m_homeDealData; }
     void setHomeDealData(const LQ_HomePageData &data) { m_homeDealData = data; }
     QString navTitle() const { return m_navTitle; }
@@ -179,8 +179,8 @@ private:
     QPointer<QWidget> m_tableFooterView;
     QPointer<Label> m_footerLabel;
     QList<LQ_BaseData> m_products;
-    QList<LQ_BaseData> m_saleProducts;
-    QList<LQ_BaseData> m_saleOutProducts;
+    QList<LQ_HomeDealItemData> m_saleProducts;
+    QList<LQ_HomeDealItemData> m_saleOutProducts;
     LQ_HomePageData m_homeDealData;
     QString m_navTitle;
     QPointer<LQPopoverView> m_sortPopoverView;
