@@ -68,10 +68,8 @@ public:
     explicit LanQiLimitBuyViewController(QWidget *parent = nullptr);
     ~LanQiLimitBuyViewController() override;
 
-    // Class-wide: the deal count after the last answer and the row of the deal last opened.
+    // Class-wide: the deal count after the last answer.
     static int getLimitlistCount();
-    static void setCurHashidIndex(int index);
-    static int getCurHashidIndex();
 
     // Loading (the tab bar's foreground redraw uses the first).
     void reloadTableWithoutRequest() override;

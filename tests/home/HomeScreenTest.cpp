@@ -29,6 +29,7 @@
 #include "ui/PickerView.h"
 #include "ui/Popover.h"
 #include "views/ProductListCells.h"
+#include "shell/CurHashidIndex.h"
 
 namespace {
 
@@ -770,7 +771,7 @@ TEST_F(HomeScreenTest, LotteryDealOpensTheJoinScreenBehindTheLoginGate) {
         waitForTop("LanQiLotteryPayCenterViewController"));
     ASSERT_TRUE(joined);
     EXPECT_EQ(joined->values().value("hash_id").toString(), "hd1002");
-    EXPECT_EQ(LanQiLimitBuyViewController::getCurHashidIndex(),
+    EXPECT_EQ(CurHashidIndex::getCurHashidIndex(),
               rowOf("hd1002") - home()->m_barAdsNumber());
     EXPECT_TRUE(requestsTo("deal/detail.json").isEmpty());
 }
