@@ -102,10 +102,13 @@ void DealsListViewController::resetAppFirstProductsArray() {
 void DealsListViewController::separateDealsList(const QList<LQ_HomeDealItemData> &deals) {
     resetAppFirstProductsArray();
     resetNormalProductsArray();
+    // isEndTime's rule with the server time read once for the whole answer.
+    const double serverTime = TextNumbers::doubleValue(homeDealData().server_current_time());
     for (const LQ_HomeDealItemData &deal : deals) {
         if (deal.m_Dictionary().isEmpty()) continue;  // a null entry of the answer
         const bool appFirst = deal.platform() == QLatin1String("app_first");
-        const bool onSale = deal.status() != QLatin1String("2") && !isEndTime(deal);
+        const bool onSale = deal.status() != QLatin1String("2") &&
+                            !(float(TextNumbers::doubleValue(deal.end_time()) - serverTime) < 0);
         if (appFirst)
             (onSale ? m_appFirstSaleDeals : m_appFirstSaleOutDeals).append(deal);
         else
@@ -124,8 +127,11 @@ void DealsListViewController::sortDealListByInitSortType() {
     const int type = currentSortItem().sortType;
     for (QList<LQ_HomeDealItemData> *group :
          {&m_appFirstSaleDeals, &m_appFirstSaleOutDeals, &saleProducts(), &saleOutProducts()}) {
-        for (LQ_HomeDealItemData &deal : *group) deal.setAppIcon(QImage());
-        *group = sortArray(*group, type);
+        // Only a group holding a picture is walked for writing (which would copy it).
+        const QList<LQ_HomeDealItemData> &view = *group;
+        if (std::any_of(view.begin(), view.end(), [](const auto &deal) { return !deal.appIcon().isNull(); }))
+            for (LQ_HomeDealItemData &deal : *group) deal.setAppIcon(QImage());
+        DealSorting::sortDeals(*group, type);
     }
 }
 
