@@ -2,6 +2,7 @@
 
 #include "products/DealsListViewController.h"
 #include "products/LanQiDetailAboutViewController.h"
+#include "products/LanQiProductListViewController.h"
 #include "products/LanQiProductDetailViewController.h"
 #include "shell/ScreenRegistry.h"
 
@@ -33,6 +34,12 @@ void registerScreens() {
                                    });
 
     // The product lists.
+    ScreenRegistry::registerScreen(QStringLiteral("LanQiProductListViewController"), [](const QVariantMap &values) {
+        return new LanQiProductListViewController(
+            values.value(QStringLiteral("hotkeys")).toString(), values.value(QStringLiteral("brandID")).toString(),
+            values.value(QStringLiteral("categoryID")).toString(), values.value(QStringLiteral("functionID")).toString(),
+            values.value(QStringLiteral("typeName")).toString());
+    });
     ScreenRegistry::registerScreen(
         QStringLiteral("DealsFilterResultListViewController"), [](const QVariantMap &values) {
             // "products": deal objects; "homePageData": the home answer's data; "filterItems":
