@@ -1,9 +1,12 @@
 // Gallery entries of the product lists: the filtered deal list sorted, with its sort popover,
-// its footer to the mall and its size picker, filled from the sandbox's home answer.
+// its footer to the mall and its size picker, and the mall list of a brand, filled from the
+// sandbox.
 #include "Gallery.h"
 #include "api/FilterDataManager.h"
 #include "home/LanQiLimitBuyViewController.h"
 #include "products/DealsListViewController.h"
+#include "products/LanQiProductListViewController.h"
+#include "shell/Go2PageUtility.h"
 #include "shell/VedUrEroVuzoziva.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
@@ -77,4 +80,41 @@ LANQI_GALLERY_ENTRY("deals_filtered_picker", [](Window &window, const GalleryCon
     list->productBtn_clicked(DealsListViewController::kButtonTagBase);  // hd1007: three shades
     context.waitUntil([list] { return list->sizePicker() != nullptr; });
     context.waitUntil([] { return false; }, 500);
+});
+
+namespace {
+// The mall list of a brand as the brand link opens it over the home tab, first page loaded.
+LanQiProductListViewController *openMallList(Window &window, const GalleryContext &context) {
+    VedUrEroVuzoziva *app = Gallery::launchShop(window, context.apiBase.toString());
+    LanQiLimitBuyViewController *home = nullptr;
+    context.waitUntil([&] {
+        home = Gallery::homeScreen(app);
+        return home && !home->isRequestingHome();
+    });
+    if (!home) return nullptr;
+    for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
+    Go2PageUtility::go2ProductListViewController(home, QString(), QStringLiteral("102"), QString(), QString(),
+                                                 QStringLiteral("品牌旗舰店"));
+    LanQiProductListViewController *list = nullptr;
+    context.waitUntil([&] {
+        list = dynamic_cast<LanQiProductListViewController *>(home->navigationController()->topViewController());
+        return list && !list->m_mutarray_productList().isEmpty() && !list->isRequesting();
+    });
+    context.waitUntil([] { return false; }, 900);  // row pictures
+    return list;
+}
+}  // namespace
+
+LANQI_GALLERY_ENTRY("mall_list_by_brand", [](Window &window, const GalleryContext &context) {
+    openMallList(window, context);
+});
+
+LANQI_GALLERY_ENTRY("mall_list_price_turned", [](Window &window, const GalleryContext &context) {
+    LanQiProductListViewController *list = openMallList(window, context);
+    if (!list) return;
+    list->onActionSortTypeButtonPressed(2);  // price, lowest first
+    context.waitUntil([list] { return !list->m_mutarray_productList().isEmpty() && !list->isRequesting(); });
+    list->onActionSortTypeButtonPressed(2);  // and highest first: the arrows turn
+    context.waitUntil([list] { return !list->m_mutarray_productList().isEmpty() && !list->isRequesting(); });
+    context.waitUntil([] { return false; }, 900);
 });
