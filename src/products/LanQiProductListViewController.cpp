@@ -106,14 +106,18 @@ void LanQiProductListViewController::setTitleButton(qreal y) {
     const QString title = m_lastAnswer ? QStringLiteral("%1(%2)").arg(m_typeName, m_lastAnswer->rowCount()) : m_typeName;
     const QFont font = Fonts::boldSystem(18);
     const qreal width = TextMeasure::sizeWithFont(title, font).width() + 40;
-    auto *button = new Button;
+    // Every answer resizes the one title button rather than stacking new ones.
+    Button *button = m_categoryButton;
+    if (!button) {
+        button = new Button;
+        button->setBackgroundImage(stretchableImage(Bundle::imageNamed(QStringLiteral("Arrow")), 5, 0));
+        button->setTitleColor(Color::rgb(0, 0, 0));
+        button->titleLabel()->setFont(font);
+        View::setTag(button, 1);
+        m_categoryButton = button;
+    }
     View::setFrame(button, QRectF((320 - width) / 2, y, width, 32));
-    button->setBackgroundImage(stretchableImage(Bundle::imageNamed(QStringLiteral("Arrow")), 5, 0));
     button->setTitle(title);
-    button->setTitleColor(Color::rgb(0, 0, 0));
-    button->titleLabel()->setFont(font);
-    View::setTag(button, 1);
-    m_categoryButton = button;
     navigationItem()->setTitleView(button);
 }
 
