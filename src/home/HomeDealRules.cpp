@@ -106,44 +106,6 @@ bool popoverSortsWith(int type) {
            type == BuyerDesc;
 }
 
-namespace {
-// Integer keys are compared as 32-bit integers, the others in single precision, as the
-// server's texts are read on the phone.
-double keyOf(const Deal &deal, int type) {
-    switch (type) {
-    case PopularAsc: case PopularDesc: return TextNumbers::intValue(deal.popular());
-    case BuyerAsc: case BuyerDesc: return TextNumbers::intValue(deal.buyer_number());
-    case DiscountAsc: case DiscountDesc: return TextNumbers::floatValue(deal.discount());
-    case PriceAsc: case PriceDesc: return TextNumbers::floatValue(deal.discounted_price());
-    default: return 0;
-    }
-}
-bool ascending(int type) { return type % 2 == 1; }
-}  // namespace
-
-bool sortsBefore(const Deal &a, const Deal &b, int type) {
-    const double ka = keyOf(a, type), kb = keyOf(b, type);
-    return ascending(type) ? ka < kb : ka > kb;
-}
-
-void sortDeals(QList<Deal> &deals, int type) {
-    // Each key is read once: a comparison that parsed prices from text every time cost more
-    // than the whole answer's parse.
-    std::vector<std::pair<double, qsizetype>> keyed;
-    keyed.reserve(size_t(deals.size()));
-    for (qsizetype i = 0; i < deals.size(); ++i)
-        keyed.emplace_back(keyOf(deals.at(i), type), i);
-    const bool up = ascending(type);
-    std::stable_sort(keyed.begin(), keyed.end(), [up](const auto &a, const auto &b) {
-        return up ? a.first < b.first : a.first > b.first;
-    });
-    QList<Deal> sorted;
-    sorted.reserve(deals.size());
-    for (const auto &[key, index] : keyed)
-        sorted.append(deals.at(index));
-    deals = std::move(sorted);
-}
-
 QList<Deal> displayOrder(const Groups &groups, bool showAppFirst) {
     QList<Deal> list;
     list.reserve(groups.appFirst.size() + groups.appFirstSoldOut.size() + groups.sale.size() +

@@ -9,6 +9,7 @@
 #include "models/LQ_HomecCategoriesItemData.h"
 #include "models/LQ_ProductSizeData.h"
 #include "views/AddToCart.h"
+#include "views/DealSorting.h"
 
 // The decisions of the home list that need no widget: grouping, filtering, sorting, the
 // first-open flag, the bottom strip's rule, the add-to-cart road and the rating trigger.
@@ -57,10 +58,8 @@ QString sortKeyName(int type);  // "popular", "popular_desc", ...
 QString sortEvent(int type);    // the usage event: "deal_popular", ...
 // Whether choosing the type in the popover reorders the list (2, 3, 5, 6 and 8).
 bool popoverSortsWith(int type);
-// a before b for the type; a text without leading digits counts as 0.
-bool sortsBefore(const Deal &a, const Deal &b, int type);
-// Stable: deals with equal keys keep their order.
-void sortDeals(QList<Deal> &deals, int type);
+using DealSorting::sortDeals;
+using DealSorting::sortsBefore;
 
 // app-first groups only while "is_first_open" is "1"; sold out after on sale.
 QList<Deal> displayOrder(const Groups &groups, bool showAppFirst);

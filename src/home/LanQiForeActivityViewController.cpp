@@ -19,6 +19,7 @@
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "views/ProductListCells.h"
+#include "shell/CurHashidIndex.h"
 
 using namespace HomeListSupport;
 
@@ -285,7 +286,7 @@ void LanQiForeActivityViewController::didSelectRowAtIndexPath(TableView *table,
     if (row < 0 || row >= m_rows.size()) return;
     Analytics::current().event(QStringLiteral("ForeActivity_deal"));
     if (VedUrEroVuzoziva *app = VedUrEroVuzoziva::shared()) app->setDetailscrollFrom(1);
-    LanQiLimitBuyViewController::setCurHashidIndex(row);
+    CurHashidIndex::setCurHashidIndex(row);
     const LQ_HistoryItemData item = m_rows.at(row);
     Go2PageUtility::go2ProductDetailController(this, item.hash_id(), QStringLiteral("deal"),
                                                item.category(), false, QString());

@@ -21,6 +21,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/TextNumbers.h"
 #include "platform/UserDefaults.h"
+#include "shell/CurHashidIndex.h"
 #include "shell/DuzIvUduvAdivizerev.h"
 #include "shell/Go2PageUtility.h"
 #include "shell/VedUrEroVuzoziva.h"
@@ -41,12 +42,9 @@ using namespace HomeListSupport;
 
 namespace {
 int g_limitListCount = 0;
-int g_curHashidIndex = 0;
 }  // namespace
 
 int LanQiLimitBuyViewController::getLimitlistCount() { return g_limitListCount; }
-void LanQiLimitBuyViewController::setCurHashidIndex(int index) { g_curHashidIndex = index; }
-int LanQiLimitBuyViewController::getCurHashidIndex() { return g_curHashidIndex; }
 
 LanQiLimitBuyViewController::LanQiLimitBuyViewController(QWidget *parent) : BaseViewController(parent) {
     setNibName(QStringLiteral("LanQiLimitBuyViewController"));
@@ -450,7 +448,7 @@ void LanQiLimitBuyViewController::sortDataSaleOut() {
     m_deals = HomeDealRules::displayOrder(m_groups, HomeDealRules::isFirstOpen());
 }
 
-void LanQiLimitBuyViewController::sortProductListWihtSortType(const HomeSortItem &item) {
+void LanQiLimitBuyViewController::sortProductListWihtSortType(const SortItemData &item) {
     if (m_isRequesting) return;
     m_lastSortItem = item;
     m_sortType = item.sortType;
@@ -483,15 +481,15 @@ void LanQiLimitBuyViewController::showDealsSortView() {
     if (m_isPopoverDisplay || m_isRequesting) return;
     m_isPopoverDisplay = true;
     Analytics::current().event(QStringLiteral("showDealsSortView_click"));
-    auto *content = new HomeSortItemSelectedView(QRectF(0, 0, 150, 200), m_sortType);
+    auto *content = new DealsSortItemSelectedView(QRectF(0, 0, 150, 200), m_sortType);
     content->setDelegate(this);
     m_dealSortView = LQPopoverView::showPopoverAtPoint(QPoint(259, -10), this, QString(), content, this);
 }
 
-void LanQiLimitBuyViewController::filterItemBeSeleted(const std::optional<HomeSortItem> &item) {
+void LanQiLimitBuyViewController::filterItemBeSeleted(const SortItemData &item) {
     m_isSelectedSortItem = true;
-    if (!item || item->sortType == m_sortType) return;
-    sortProductListWihtSortType(*item);
+    if (item.sortType == m_sortType) return;
+    sortProductListWihtSortType(item);
 }
 
 void LanQiLimitBuyViewController::popoverViewDidDismiss(Popover *) { m_isPopoverDisplay = false; }
@@ -624,7 +622,7 @@ void LanQiLimitBuyViewController::didSelectRowAtIndexPath(TableView *table, cons
         if (VedUrEroVuzoziva *app = VedUrEroVuzoziva::shared()) app->setDetailscrollFrom(0);
         const LQ_HomeDealItemData deal = m_deals.at(r - m_barAds);
         m_hashId = deal.hash_id();
-        g_curHashidIndex = r - m_barAds;
+        CurHashidIndex::setCurHashidIndex(r - m_barAds);
         Go2PageUtility::go2ProductDetailController(this, m_hashId, QStringLiteral("deal"), deal.category(), false,
                                                    QStringLiteral("0"));
         break;
@@ -786,7 +784,7 @@ void LanQiLimitBuyViewController::action_go2LotteryPayCenter(int row) {
     const auto deal = dealAt(row - m_barAds);
     if (!deal) return;
     m_hashId = deal->hash_id();
-    g_curHashidIndex = row - m_barAds;
+    CurHashidIndex::setCurHashidIndex(row - m_barAds);
     Go2PageUtility::go2LotteryPayCenterViewController(this, m_hashId);
 }
 
@@ -804,7 +802,7 @@ void LanQiLimitBuyViewController::checkAndRequestAddShopCart(int row) {
     Analytics::current().event(QStringLiteral("deal_listt_addShopCar"));
     const auto deal = dealAt(row - m_barAds);
     if (!deal) return;
-    g_curHashidIndex = row - m_barAds;
+    CurHashidIndex::setCurHashidIndex(row - m_barAds);
     m_cIndex = IndexPath{0, row};
     m_hashId = deal->hash_id();
     startLoading();

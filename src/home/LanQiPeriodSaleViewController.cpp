@@ -19,6 +19,7 @@
 #include "ui/ScrollView.h"
 #include "ui/WebView.h"
 #include "views/ProductListCells.h"
+#include "shell/CurHashidIndex.h"
 
 using namespace HomeListSupport;
 
@@ -279,7 +280,7 @@ void LanQiPeriodSaleViewController::didSelectRowAtIndexPath(TableView *table,
     const int row = indexPath.row;
     if (row < 0 || row >= rowCount()) return;
     if (VedUrEroVuzoziva *app = VedUrEroVuzoziva::shared()) app->setDetailscrollFrom(5);
-    LanQiLimitBuyViewController::setCurHashidIndex(row);
+    CurHashidIndex::setCurHashidIndex(row);
     if (m_type == MallList) {
         Go2PageUtility::go2ProductDetailController(this, m_products.at(row).product_id(),
                                                    QStringLiteral("mall"),

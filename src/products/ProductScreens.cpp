@@ -1,9 +1,11 @@
 #include "products/ProductScreens.h"
 
+#include "products/DealsListViewController.h"
 #include "products/LanQiCommentaryDetailViewController.h"
 #include "products/LanQiCommentaryListViewController.h"
 #include "products/LanQiDetailAboutViewController.h"
 #include "products/LanQiFunctionWebViewController.h"
+#include "products/LanQiProductListViewController.h"
 #include "products/LanQiProductDetailViewController.h"
 #include "shell/ScreenRegistry.h"
 #include "ui/ViewController.h"
@@ -73,6 +75,38 @@ void registerScreens() {
                                            values.value(QStringLiteral("label")).toString());
                                    });
     registerReviewScreens();
+
+    // The product lists.
+    ScreenRegistry::registerScreen(QStringLiteral("LanQiProductListViewController"), [](const QVariantMap &values) {
+        return new LanQiProductListViewController(
+            values.value(QStringLiteral("hotkeys")).toString(), values.value(QStringLiteral("brandID")).toString(),
+            values.value(QStringLiteral("categoryID")).toString(), values.value(QStringLiteral("functionID")).toString(),
+            values.value(QStringLiteral("typeName")).toString());
+    });
+    ScreenRegistry::registerScreen(
+        QStringLiteral("DealsFilterResultListViewController"), [](const QVariantMap &values) {
+            // "products": deal objects; "homePageData": the home answer's data; "filterItems":
+            // maps of filterType, itemID and name (several only for a several-item choice).
+            QList<LQ_HomeDealItemData> deals;
+            for (const QVariant &deal : values.value(QStringLiteral("products")).toList())
+                deals.append(LQ_HomeDealItemData(QJsonValue::fromVariant(deal)));
+            QList<FilterItemData> items;
+            for (const QVariant &entry : values.value(QStringLiteral("filterItems")).toList()) {
+                const QVariantMap map = entry.toMap();
+                FilterItemData item;
+                item.setFilterType(map.value(QStringLiteral("filterType")).toString());
+                if (map.contains(QStringLiteral("itemID")))
+                    item.setItemID(map.value(QStringLiteral("itemID")).toString());
+                item.setName(map.value(QStringLiteral("name")).toString());
+                items.append(item);
+            }
+            auto *screen = new DealsFilterResultListViewController(
+                deals, LQ_HomePageData(QJsonValue::fromVariant(values.value(QStringLiteral("homePageData")))),
+                values.value(QStringLiteral("navTitle")).toString(),
+                items.isEmpty() ? std::nullopt : std::optional<FilterItemData>(items.first()));
+            if (items.size() > 1) screen->setFilterItems(items);
+            return screen;
+        });
 }
 
 }  // namespace ProductScreens

@@ -13,6 +13,7 @@
 #include "ui/ImageView.h"
 #include "ui/SearchBar.h"
 #include "views/ProductListCells.h"
+#include "shell/CurHashidIndex.h"
 
 namespace {
 
@@ -235,7 +236,7 @@ TEST_F(PastSalesTest, ARowOpensItsDealsDetail) {
     EXPECT_EQ(values.value("hashId").toString(), "hd0904");
     EXPECT_EQ(values.value("pageSource").toString(), "deal");
     EXPECT_EQ(values.value("categoryType").toString(), "normal");
-    EXPECT_EQ(LanQiLimitBuyViewController::getCurHashidIndex(), 3);
+    EXPECT_EQ(CurHashidIndex::getCurHashidIndex(), 3);
     EXPECT_TRUE(Analytics::current().recorded().contains("event ForeActivity_deal"));
 }
 

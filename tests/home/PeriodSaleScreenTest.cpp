@@ -18,6 +18,7 @@
 #include "ui/SoundEffects.h"
 #include "ui/WebView.h"
 #include "views/ProductListCells.h"
+#include "shell/CurHashidIndex.h"
 
 namespace {
 
@@ -139,7 +140,7 @@ TEST_F(PeriodSaleTest, RowsOpenTheirProductDetail) {
         EXPECT_EQ(values.value("pageSource").toString(), c.source);
         EXPECT_EQ(values.value("categoryType").toString(), c.category);
         EXPECT_FALSE(values.value("fromeDetail").toBool());
-        EXPECT_EQ(LanQiLimitBuyViewController::getCurHashidIndex(), 0);
+        EXPECT_EQ(CurHashidIndex::getCurHashidIndex(), 0);
         tab(0)->popToRootViewController(false);
         TestSupport::processEvents();
     }

@@ -1,0 +1,120 @@
+// Gallery entries of the product lists: the filtered deal list sorted, with its sort popover,
+// its footer to the mall and its size picker, and the mall list of a brand, filled from the
+// sandbox.
+#include "Gallery.h"
+#include "api/FilterDataManager.h"
+#include "home/LanQiLimitBuyViewController.h"
+#include "products/DealsListViewController.h"
+#include "products/LanQiProductListViewController.h"
+#include "shell/Go2PageUtility.h"
+#include "shell/VedUrEroVuzoziva.h"
+#include "ui/AlertView.h"
+#include "ui/Button.h"
+#include "ui/NavigationController.h"
+#include "ui/Popover.h"
+#include "views/ProductListCells.h"
+
+namespace {
+
+FilterItemData galleryItem(const QString &type, const QString &id, const QString &name) {
+    FilterItemData item;
+    item.setFilterType(type);
+    item.setItemID(id);
+    item.setName(name);
+    return item;
+}
+
+// The deals list of the chosen items pushed over the home tab, as the deals panel opens it.
+DealsFilterResultListViewController *openFiltered(Window &window, const GalleryContext &context,
+                                                  const QList<FilterItemData> &items) {
+    VedUrEroVuzoziva *app = Gallery::launchShop(window, context.apiBase.toString());
+    LanQiLimitBuyViewController *home = nullptr;
+    context.waitUntil([&] {
+        home = Gallery::homeScreen(app);
+        return home && !home->isRequestingHome() && !home->m_homeDealData().rows().isEmpty();
+    });
+    if (!home) return nullptr;
+    for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
+    const LQ_HomePageData answer = home->m_homeDealData();
+    const QString title = QStringLiteral("%1-团购中").arg(items.first().name());
+    QList<LQ_HomeDealItemData> deals = items.size() > 1
+                                           ? DealsFilterResultListViewController::filterProductsByFilterItems(answer.rows(), items)
+                                           : DealsFilterResultListViewController::filterProductsByFilterItemData(answer.rows(), items.first());
+    auto *list = new DealsFilterResultListViewController(deals, answer, title, items.first());
+    if (items.size() > 1) list->setFilterItems(items);
+    home->navigationController()->pushViewController(list, false);
+    context.waitUntil([] { return false; }, 900);  // row pictures
+    return list;
+}
+
+const QList<FilterItemData> kFunctions{galleryItem("functions", "1", QStringLiteral("保湿")),
+                                       galleryItem("functions", "6", QStringLiteral("美白"))};
+
+}  // namespace
+
+LANQI_GALLERY_ENTRY("deals_filtered_sorted", [](Window &window, const GalleryContext &context) {
+    DealsFilterResultListViewController *list = openFiltered(window, context, kFunctions);
+    if (!list) return;
+    list->filterItemBeSeleted(DealsSortItemSelectedView::sortItems(0).at(1));  // 价格最低
+    context.waitUntil([] { return false; }, 300);
+});
+
+LANQI_GALLERY_ENTRY("deals_filtered_popover", [](Window &window, const GalleryContext &context) {
+    DealsFilterResultListViewController *list = openFiltered(window, context, kFunctions);
+    if (!list) return;
+    list->showSortPopover();
+});
+
+LANQI_GALLERY_ENTRY("deals_filtered_footer", [](Window &window, const GalleryContext &context) {
+    DealsFilterResultListViewController *list =
+        openFiltered(window, context, {galleryItem("categories", "15", QStringLiteral("面膜"))});
+    if (!list) return;
+    TableView *table = list->listTableView();
+    table->setContentOffset(QPointF(0, table->maximumContentOffset().y()));
+});
+
+LANQI_GALLERY_ENTRY("deals_filtered_picker", [](Window &window, const GalleryContext &context) {
+    DealsFilterResultListViewController *list =
+        openFiltered(window, context, {galleryItem("categories", "21", QStringLiteral("口红"))});
+    if (!list || list->deals().isEmpty()) return;
+    list->productBtn_clicked(DealsListViewController::kButtonTagBase);  // hd1007: three shades
+    context.waitUntil([list] { return list->sizePicker() != nullptr; });
+    context.waitUntil([] { return false; }, 500);
+});
+
+namespace {
+// The mall list of a brand as the brand link opens it over the home tab, first page loaded.
+LanQiProductListViewController *openMallList(Window &window, const GalleryContext &context) {
+    VedUrEroVuzoziva *app = Gallery::launchShop(window, context.apiBase.toString());
+    LanQiLimitBuyViewController *home = nullptr;
+    context.waitUntil([&] {
+        home = Gallery::homeScreen(app);
+        return home && !home->isRequestingHome();
+    });
+    if (!home) return nullptr;
+    for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
+    Go2PageUtility::go2ProductListViewController(home, QString(), QStringLiteral("102"), QString(), QString(),
+                                                 QStringLiteral("品牌旗舰店"));
+    LanQiProductListViewController *list = nullptr;
+    context.waitUntil([&] {
+        list = dynamic_cast<LanQiProductListViewController *>(home->navigationController()->topViewController());
+        return list && !list->m_mutarray_productList().isEmpty() && !list->isRequesting();
+    });
+    context.waitUntil([] { return false; }, 900);  // row pictures
+    return list;
+}
+}  // namespace
+
+LANQI_GALLERY_ENTRY("mall_list_by_brand", [](Window &window, const GalleryContext &context) {
+    openMallList(window, context);
+});
+
+LANQI_GALLERY_ENTRY("mall_list_price_turned", [](Window &window, const GalleryContext &context) {
+    LanQiProductListViewController *list = openMallList(window, context);
+    if (!list) return;
+    list->onActionSortTypeButtonPressed(2);  // price, lowest first
+    context.waitUntil([list] { return !list->m_mutarray_productList().isEmpty() && !list->isRequesting(); });
+    list->onActionSortTypeButtonPressed(2);  // and highest first: the arrows turn
+    context.waitUntil([list] { return !list->m_mutarray_productList().isEmpty() && !list->isRequesting(); });
+    context.waitUntil([] { return false; }, 900);
+});
