@@ -1,9 +1,37 @@
 #include "lottery/LotteryScreens.h"
 
+#include "lottery/magicbox/LanQiMagicBoxViewController.h"
+#include "lottery/scanner/LQZxingViewController.h"
 #include "shell/ScreenRegistry.h"
 
 namespace LotteryScreens {
 
-void registerScreens() {}
+namespace {
+
+// The moment as text; anything else (none, null, a number) reads as the empty text.
+QString momentOf(const QVariant &value) {
+    return value.metaType().id() == QMetaType::QString ? value.toString() : QString();
+}
+
+// The winners texts when the value is a list, else none.
+QStringList textsOf(const QVariant &value) {
+    const int type = value.metaType().id();
+    if (type == QMetaType::QStringList) return value.toStringList();
+    if (type != QMetaType::QVariantList) return {};
+    QStringList texts;
+    for (const QVariant &item : value.toList()) texts << item.toString();
+    return texts;
+}
+
+}  // namespace
+
+void registerScreens() {
+    ScreenRegistry::registerScreen(QStringLiteral("LanQiMagicBoxViewController"), [](const QVariantMap &values) {
+        return new LanQiMagicBoxViewController(momentOf(values.value(QStringLiteral("moment"))),
+                                               textsOf(values.value(QStringLiteral("bottomArray"))));
+    });
+    ScreenRegistry::registerScreen(QStringLiteral("LQZxingViewController"),
+                                   [](const QVariantMap &) { return new LQZxingViewController; });
+}
 
 }  // namespace LotteryScreens
