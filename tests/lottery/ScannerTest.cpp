@@ -10,19 +10,18 @@
 #include "lottery/scanner/ZbarReader.h"
 #include "sandbox/shop/CodePictures.h"
 #include "ui/ImageView.h"
-#include "ui/Toast.h"
 #include "ui/ViewExtensions.h"
 
 namespace {
 
 // Bars and spaces as widths in modules, starting with a bar, drawn black on white.
 QImage drawBars(const QList<int> &widths, int module = 3, int height = 120) {
-    int total = 20;  // quiet zones
+    int total = 30;  // quiet zones
     for (int w : widths) total += w;
     QImage picture(total * module, height, QImage::Format_RGB32);
     picture.fill(Qt::white);
     QPainter painter(&picture);
-    int x = 10 * module;
+    int x = 15 * module;
     bool bar = true;
     for (int w : widths) {
         if (bar) painter.fillRect(x, 10, w * module, height - 20, Qt::black);
@@ -32,37 +31,21 @@ QImage drawBars(const QList<int> &widths, int module = 3, int height = 120) {
     return picture;
 }
 
-QList<int> runsOf(const QString &bits) {
-    QList<int> runs;
-    for (int i = 0; i < bits.size();) {
-        int j = i;
-        while (j < bits.size() && bits[j] == bits[i]) ++j;
-        runs << (j - i);
-        i = j;
-    }
-    return runs;
-}
-
-// An EAN-13 symbol of twelve digits and their check digit.
-QImage ean13(const QString &twelve, QString *full) {
-    static const char *L[] = {"0001101", "0011001", "0010011", "0111101", "0100011",
-                              "0110001", "0101111", "0111011", "0110111", "0001011"};
-    static const char *G[] = {"0100111", "0110011", "0011011", "0100001", "0011101",
-                              "0111001", "0000101", "0010001", "0001001", "0010111"};
-    static const char *R[] = {"1110010", "1100110", "1101100", "1000010", "1011100",
-                              "1001110", "1010000", "1000100", "1001000", "1110100"};
-    static const char *parity[] = {"LLLLLL", "LLGLGG", "LLGGLG", "LLGGGL", "LGLLGG",
-                                   "LGGLLG", "LGGGLL", "LGLGLG", "LGLGGL", "LGGLGL"};
-    int sum = 0;
-    for (int i = 0; i < 12; ++i) sum += twelve[i].digitValue() * (i % 2 ? 3 : 1);
-    *full = twelve + QString::number((10 - sum % 10) % 10);
-    QString bits = "101";
-    const char *p = parity[full->at(0).digitValue()];
-    for (int i = 1; i <= 6; ++i) bits += (p[i - 1] == 'L' ? L : G)[full->at(i).digitValue()];
-    bits += "01010";
-    for (int i = 7; i <= 12; ++i) bits += R[full->at(i).digitValue()];
-    bits += "101";
-    return drawBars(runsOf(bits));
+// A Code 39 symbol of digits between its start and stop characters.
+QImage code39(const QString &digits) {
+    static const char *patterns[] = {"nnnwwnwnn", "wnnwnnnnw", "nnwwnnnnw", "wnwwnnnnn", "nnnwwnnnw",
+                                     "wnnwwnnnn", "nnwwwnnnn", "nnnwnnwnw", "wnnwnnwnn", "nnwwnnwnn"};
+    const char *star = "nwnnwnwnn";
+    QList<int> widths;
+    const auto add = [&widths](const char *pattern) {
+        for (int k = 0; k < 9; ++k) widths << (pattern[k] == 'w' ? 3 : 1);
+        widths << 1;  // the gap between characters
+    };
+    add(star);
+    for (QChar digit : digits) add(patterns[digit.digitValue()]);
+    add(star);
+    widths.removeLast();
+    return drawBars(widths);
 }
 
 // An Interleaved 2 of 5 symbol: pairs of digits, the first in the bars, the second in the spaces.
@@ -79,13 +62,12 @@ QImage interleaved2of5(const QString &digits) {
     return drawBars(widths);
 }
 
-// What zbar itself reads with every symbology on: the drawn I2/5 is a valid symbol.
+// What zbar itself reads with its default symbologies: the drawn I2/5 is a valid symbol.
 QString bareRead(const QImage &image) {
     const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
     QByteArray rows;
     for (int y = 0; y < grey.height(); ++y) rows.append(reinterpret_cast<const char *>(grey.constScanLine(y)), grey.width());
     zbar::zbar_image_scanner_t *scanner = zbar::zbar_image_scanner_create();
-    zbar::zbar_image_scanner_set_config(scanner, zbar::ZBAR_NONE, zbar::ZBAR_CFG_ENABLE, 1);
     zbar::zbar_image_t *zimage = zbar::zbar_image_create();
     zbar::zbar_image_set_format(zimage, zbar_fourcc('Y', '8', '0', '0'));
     zbar::zbar_image_set_size(zimage, unsigned(grey.width()), unsigned(grey.height()));
@@ -100,9 +82,8 @@ QString bareRead(const QImage &image) {
 
 }  // namespace
 
-TEST(ZbarReaderTest, ReadsQrAndEanButNotInterleaved2Of5) {
-    QString ean;
-    const QImage eanPicture = ean13(QStringLiteral("690123456789"), &ean);
+TEST(ZbarReaderTest, ReadsQrAndCode39ButNotInterleaved2Of5) {
+    const QImage code39Picture = code39(QStringLiteral("2024"));
     const QImage i25 = interleaved2of5(QStringLiteral("12345670"));
     ASSERT_EQ(bareRead(i25), QStringLiteral("12345670"));
     struct Case {
@@ -113,7 +94,7 @@ TEST(ZbarReaderTest, ReadsQrAndEanButNotInterleaved2Of5) {
         {ShopCodePictures::qrPicture(QStringLiteral("LQ-SCAN-NONE")), QStringLiteral("LQ-SCAN-NONE")},
         {ShopCodePictures::qrPicture(QStringLiteral("蓝琪扫码 http://shop.example/q?c=1")),
          QStringLiteral("蓝琪扫码 http://shop.example/q?c=1")},
-        {eanPicture, ean},
+        {code39Picture, QStringLiteral("2024")},
         {i25, std::nullopt},
         {QImage(64, 64, QImage::Format_RGB32), std::nullopt},
     };
@@ -188,7 +169,10 @@ TEST_F(ScannerTest, NotesShowTheAnswerAndATapScansAgain) {
 TEST_F(ScannerTest, ADealGoesToTheCartWithAToast) {
     scan(QStringLiteral("LQ-SCAN-DEAL"));
     EXPECT_EQ(tabs()->selectedIndex(), 3);
-    ASSERT_FALSE(Toast::visibleToasts().isEmpty());
+    bool toasted = false;
+    for (Label *label : m_window->findChildren<Label *>())
+        toasted = toasted || (label->isVisible() && label->text() == QStringLiteral("扫码成功，获得免费面膜一片！"));
+    EXPECT_TRUE(toasted);
     EXPECT_EQ(scanner->isGetPrize(), 1);
 }
 
@@ -202,12 +186,24 @@ TEST_F(ScannerTest, APrizeShowsTheScanCardWhoseCloseScansAgain) {
     EXPECT_TRUE(card->cardButton(QStringLiteral("商品介绍")));
     EXPECT_FALSE(scanning());
     tap(card->closeButton());
+    ASSERT_EQ(AlertView::visibleAlerts().size(), 1);
+    EXPECT_EQ(AlertView::visibleAlerts().first()->message(), LanQiMagicBoxBasicView::kCloseWarning);
     AlertView::visibleAlerts().first()->pressButton(1);
     TestSupport::processEvents();
     EXPECT_FALSE(card->baseView()->isVisible());
     EXPECT_TRUE(scanning());
 
-    // Leaving for the product keeps the card; the prize list restarts scanning on return.
+    // The prize list of the title bar restarts scanning on return; leaving from the card keeps it.
+    scan(QStringLiteral("LQ-SCAN-COUPON"));
+    EXPECT_TRUE(scanner->m_baseView()->baseView()->isVisible());
+    tap(scanner->navigationItem()->rightBarView());
+    TestSupport::processEvents();
+    EXPECT_EQ(topClass(), "LanQiMyPrizeListViewController");
+    tab(0)->popViewController(false);
+    TestSupport::processEvents();
+    EXPECT_FALSE(scanner->m_baseView()->baseView()->isVisible());
+    EXPECT_TRUE(scanning());
+
     scan(QStringLiteral("LQ-SCAN-COUPON"));
     tap(scanner->m_baseView()->cardButton(QStringLiteral("查看")));
     TestSupport::processEvents();
@@ -216,12 +212,6 @@ TEST_F(ScannerTest, APrizeShowsTheScanCardWhoseCloseScansAgain) {
     TestSupport::processEvents();
     EXPECT_TRUE(scanner->m_baseView()->baseView()->isVisible());
     EXPECT_FALSE(scanning());
-    tap(scanner->navigationItem()->rightBarView());
-    TestSupport::processEvents();
-    tab(0)->popViewController(false);
-    TestSupport::processEvents();
-    EXPECT_FALSE(scanner->m_baseView()->baseView()->isVisible());
-    EXPECT_TRUE(scanning());
 }
 
 TEST_F(ScannerTest, ARefusedScanShowsItsMessageAndDismissingScansAgain) {

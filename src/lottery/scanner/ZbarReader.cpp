@@ -17,7 +17,6 @@ struct ImageDeleter {
 
 std::unique_ptr<zbar::zbar_image_scanner_t, ScannerDeleter> makeScanner() {
     std::unique_ptr<zbar::zbar_image_scanner_t, ScannerDeleter> scanner(zbar::zbar_image_scanner_create());
-    zbar::zbar_image_scanner_set_config(scanner.get(), zbar::ZBAR_NONE, zbar::ZBAR_CFG_ENABLE, 1);
     zbar::zbar_image_scanner_set_config(scanner.get(), zbar::ZBAR_I25, zbar::ZBAR_CFG_ENABLE, 0);
     return scanner;
 }
