@@ -435,3 +435,20 @@ TEST(MagicBoxTicker, StepsEveryThreeSecondsAndComesRoundFromBelow) {
     ticker->stopScroll();
     EXPECT_FALSE(ticker->isStepping());
 }
+
+TEST_F(MagicBoxTest, ATapOnTheIdleBoxHintsOnceUntilItsNoteIsGone) {
+    QWidget *note = view()->m_topnoteView();
+    EXPECT_FALSE(note->isVisible());  // the first appearance clears the box
+    tap(view()->boximage());
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(view()->m_topnoteLabel()->text(), LanQiMagicBoxBasicView::kHintText);
+    EXPECT_EQ(view()->isMoving(), 1);
+    EXPECT_DOUBLE_EQ(View::frame(view()->boximage()).y(), view()->bottomY());  // bounced back
+    m_clock->advance(3.1);
+    EXPECT_FALSE(note->isVisible());
+    EXPECT_EQ(view()->isMoving(), 0);
+
+    draw();  // a coupon: no more hints while a result is shown
+    tap(view()->boximage());
+    EXPECT_FALSE(note->isVisible());
+}
