@@ -156,7 +156,6 @@ def button(fill, edge, w=31, h=31, radius=8):
     img, draw = canvas(w, h)
     draw.rounded_rectangle(box(0.5, 0.5, w - 0.5, h - 0.5), radius=radius * S, fill=edge)
     draw.rounded_rectangle(box(1.5, 1.5, w - 1.5, h - 2), radius=(radius - 1) * S, fill=fill)
-    draw.rectangle(box(3, 3, w - 3, h / 2), fill=(255, 255, 255, 35))
     return done(img, w, h)
 
 
@@ -218,8 +217,10 @@ def scan_line():
 def sad_face():
     img, draw = canvas(152, 147)
     draw.ellipse(box(14, 8, 138, 132), fill=PINK_LIGHT, outline=PINK, width=4 * S)
-    draw.line([(44 * S, 54 * S), (64 * S, 64 * S)], fill=PINK_DARK, width=5 * S)
-    draw.line([(108 * S, 54 * S), (88 * S, 64 * S)], fill=PINK_DARK, width=5 * S)
+    draw.line([(44 * S, 62 * S), (64 * S, 54 * S)], fill=PINK_DARK, width=5 * S)
+    draw.line([(108 * S, 62 * S), (88 * S, 54 * S)], fill=PINK_DARK, width=5 * S)
+    draw.ellipse(box(50, 70, 60, 80), fill=PINK_DARK)
+    draw.ellipse(box(92, 70, 102, 80), fill=PINK_DARK)
     draw.arc(box(48, 88, 104, 122), start=200, end=340, fill=PINK_DARK, width=5 * S)
     return done(img, 152, 147)
 

@@ -76,7 +76,7 @@ void LQZxingViewController::viewDidLoad() {
     m_blackView = new QWidget(this);
     View::setFrame(m_blackView, QRectF(0, 0, 320, H - 55));
     auto *frame = addPicture(m_blackView, QRectF(0, 0, 320, H - 55), QStringLiteral("start_qrcode.png"));
-    frame->setContentMode(ContentMode::Center);
+    frame->setContentMode(ContentMode::ScaleToFill);
     m_lineView = addPicture(m_blackView, QRectF(60, 90, 205, 13), QStringLiteral("line_qrcode.png"));
 
     m_noteView = new QWidget(this);
