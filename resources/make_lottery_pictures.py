@@ -230,6 +230,14 @@ def note(fill, edge):
     return done(img, 300, 90)
 
 
+def info_mark():
+    img, draw = canvas(22, 22)
+    draw.ellipse(box(1, 1, 21, 21), outline=WHITE, width=2 * S)
+    draw.ellipse(box(10, 5, 12.5, 7.5), fill=WHITE)
+    draw.rounded_rectangle(box(9.8, 9, 12.2, 17), radius=1 * S, fill=WHITE)
+    return done(img, 22, 22)
+
+
 def main():
     out = mb.OUT
     pictures = {
@@ -268,6 +276,7 @@ def main():
         "line_qrcode.png": scan_line(),
         "ima_topnote_qrcode.png": note((255, 255, 255, 245), PINK),
         "qrcode_jiong.png": sad_face(),
+        "info.png": info_mark(),
     }
     for name, img in pictures.items():
         path = os.path.join(out, name)

@@ -1,6 +1,7 @@
 #include "lottery/LotteryScreens.h"
 
 #include "lottery/magicbox/LanQiMagicBoxViewController.h"
+#include "lottery/prizes/LanQiMyPrizeListViewController.h"
 #include "lottery/scanner/LQZxingViewController.h"
 #include "shell/ScreenRegistry.h"
 
@@ -30,6 +31,8 @@ void registerScreens() {
         return new LanQiMagicBoxViewController(momentOf(values.value(QStringLiteral("moment"))),
                                                textsOf(values.value(QStringLiteral("bottomArray"))));
     });
+    ScreenRegistry::registerScreen(QStringLiteral("LanQiMyPrizeListViewController"),
+                                   [](const QVariantMap &) { return new LanQiMyPrizeListViewController; });
     ScreenRegistry::registerScreen(QStringLiteral("LQZxingViewController"),
                                    [](const QVariantMap &) { return new LQZxingViewController; });
 }
