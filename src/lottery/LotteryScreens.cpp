@@ -1,6 +1,7 @@
 #include "lottery/LotteryScreens.h"
 
 #include "lottery/magicbox/LanQiMagicBoxViewController.h"
+#include "lottery/prizes/LanQiMagicAboutViewController.h"
 #include "lottery/prizes/LanQiMyPrizeListViewController.h"
 #include "lottery/scanner/LQZxingViewController.h"
 #include "shell/ScreenRegistry.h"
@@ -33,6 +34,8 @@ void registerScreens() {
     });
     ScreenRegistry::registerScreen(QStringLiteral("LanQiMyPrizeListViewController"),
                                    [](const QVariantMap &) { return new LanQiMyPrizeListViewController; });
+    ScreenRegistry::registerScreen(QStringLiteral("LanQiMagicAboutViewController"),
+                                   [](const QVariantMap &) { return new LanQiMagicAboutViewController; });
     ScreenRegistry::registerScreen(QStringLiteral("LQZxingViewController"),
                                    [](const QVariantMap &) { return new LQZxingViewController; });
 }

@@ -3,7 +3,9 @@
 #include <QJsonArray>
 
 #include "LotteryTestSupport.h"
+#include "lottery/prizes/LanQiMagicAboutViewController.h"
 #include "lottery/prizes/LanQiMyPrizeListViewController.h"
+#include "ui/WebView.h"
 #include "shell/PlaceholderScreens.h"
 #include "ui/ImageView.h"
 #include "ui/TableView.h"
@@ -134,4 +136,37 @@ TEST_F(PrizeListTest, TheButtonsLeadToTheClaimTheCouponsProductsAndThePurchase) 
     EXPECT_EQ(tabs()->selectedIndex(), 0);
     EXPECT_EQ(tab(0)->viewControllers().size(), 1);
     EXPECT_GE(requestsTo("magic_box/history.json").size(), 5);  // every appearance reloads
+}
+
+TEST_F(PrizeListTest, TheHelpTabsAskOnlyForTheChosenPage) {
+    LanQiMyPrizeListViewController *list = open(QJsonArray{entry("product", "new", "面膜")});
+    tap(list->navigationItem()->rightBarView());
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return topClass() == "LanQiMagicAboutViewController"; }));
+    auto *help = dynamic_cast<LanQiMagicAboutViewController *>(top());
+    ASSERT_TRUE(help);
+    const auto labels = [this] {
+        QStringList out;
+        for (const SandboxRequest &r : requestsTo("help_center/get_page.json")) out << r.field("label");
+        return out;
+    };
+    ASSERT_TRUE(TestSupport::waitUntil([help] { return help->g_loadingViewRetainCount() == 0; }));
+    EXPECT_EQ(labels(), QStringList{"iphone_mohehelp"});
+    EXPECT_TRUE(help->magicBoxButton()->isSelected());
+    EXPECT_EQ(help->m_questwebview()->html(), help->m_content());
+    EXPECT_TRUE(help->m_content().contains(QStringLiteral("魔盒")));
+
+    const int zxing = recordedCount(QStringLiteral("event magic_prizeList_about_zxing"));
+    tap(help->qrCodeBoxButton());
+    tap(help->qrCodeBoxButton());  // already chosen: nothing more
+    ASSERT_TRUE(TestSupport::waitUntil([help] { return help->g_loadingViewRetainCount() == 0; }));
+    EXPECT_EQ(labels(), (QStringList{"iphone_mohehelp", "iphone_saomahelp"}));
+    EXPECT_EQ(recordedCount(QStringLiteral("event magic_prizeList_about_zxing")), zxing + 1);
+    EXPECT_TRUE(help->qrCodeBoxButton()->isSelected());
+    EXPECT_FALSE(help->magicBoxButton()->isSelected());
+    EXPECT_EQ(help->selectedindex(), 1);
+
+    tap(help->magicBoxButton());
+    ASSERT_TRUE(TestSupport::waitUntil([help] { return help->g_loadingViewRetainCount() == 0; }));
+    EXPECT_EQ(labels().last(), "iphone_mohehelp");
+    EXPECT_EQ(recordedCount(QStringLiteral("event magic_prizeList_about")), 1);
 }
