@@ -3,6 +3,7 @@
 #include "lottery/magicbox/LanQiMagicBoxViewController.h"
 #include "lottery/prizes/LanQiMagicAboutViewController.h"
 #include "lottery/prizes/LanQiMyPrizeListViewController.h"
+#include "lottery/prizes/LanQiPrizeDetailViewController.h"
 #include "lottery/scanner/LQZxingViewController.h"
 #include "shell/ScreenRegistry.h"
 
@@ -36,6 +37,16 @@ void registerScreens() {
                                    [](const QVariantMap &) { return new LanQiMyPrizeListViewController; });
     ScreenRegistry::registerScreen(QStringLiteral("LanQiMagicAboutViewController"),
                                    [](const QVariantMap &) { return new LanQiMagicAboutViewController; });
+    ScreenRegistry::registerScreen(QStringLiteral("LanQiPrizeDetailViewController"), [](const QVariantMap &values) {
+        auto *screen = new LanQiPrizeDetailViewController(values.value(QStringLiteral("fromeMyPrizeListView")).toBool(),
+                                                          values.value(QStringLiteral("moment")));
+        screen->setM_fromSource(values.value(QStringLiteral("m_fromSource"), 1).toInt());
+        screen->setPrizename(values.value(QStringLiteral("prizename")).toString());
+        screen->setHashlink(values.value(QStringLiteral("hashlink")).toString());
+        screen->setUpviewcontroller(values.value(QStringLiteral("upviewcontroller")).value<QObject *>());
+        screen->setUpviewcontroller1(values.value(QStringLiteral("upviewcontroller1")).value<QObject *>());
+        return screen;
+    });
     ScreenRegistry::registerScreen(QStringLiteral("LQZxingViewController"),
                                    [](const QVariantMap &) { return new LQZxingViewController; });
 }

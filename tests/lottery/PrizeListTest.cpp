@@ -5,6 +5,7 @@
 #include "LotteryTestSupport.h"
 #include "lottery/prizes/LanQiMagicAboutViewController.h"
 #include "lottery/prizes/LanQiMyPrizeListViewController.h"
+#include "lottery/prizes/LanQiPrizeDetailViewController.h"
 #include "ui/WebView.h"
 #include "shell/PlaceholderScreens.h"
 #include "ui/ImageView.h"
@@ -95,10 +96,10 @@ TEST_F(PrizeListTest, TheButtonsLeadToTheClaimTheCouponsProductsAndThePurchase) 
     tap(cellAt(list, 0)->m_down_btn());
     TestSupport::processEvents();
     ASSERT_EQ(topClass(), "LanQiPrizeDetailViewController");
-    auto *claim = dynamic_cast<PlaceholderViewController *>(top());
+    auto *claim = dynamic_cast<LanQiPrizeDetailViewController *>(top());
     ASSERT_TRUE(claim);
-    EXPECT_EQ(claim->values().value("hashlink").toString(), "h-面膜");
-    EXPECT_EQ(claim->values().value("fromeMyPrizeListView").toBool(), true);
+    EXPECT_EQ(claim->momentType(), "QRCode");
+    EXPECT_FALSE(claim->navigationItem()->rightBarView());  // opened from the list: no way back to it
     EXPECT_EQ(recordedCount(QStringLiteral("event magic_prizeList_used")), before + 1);
     tab(0)->popViewController(false);
     ASSERT_TRUE(TestSupport::waitUntil([list] { return list->m_tableview()->isVisible(); }));
