@@ -1,12 +1,17 @@
 // Gallery entries of the lottery: the magic box idle, shaking and with each outcome (the three
-// cards, the bubble, the notes), and the code scanner scanning, with a note and with a card.
+// cards, the bubble, the notes), the code scanner scanning, with a note and with a card, the prize
+// list, the claim with and without an address and its success panel, and the help pages.
 #include <QJsonObject>
 
 #include "Gallery.h"
 #include "lottery/magicbox/LanQiMagicBoxBasicView.h"
 #include "lottery/magicbox/LanQiMagicBoxBottomView.h"
 #include "lottery/magicbox/LanQiMagicBoxViewController.h"
+#include "lottery/prizes/LanQiMagicAboutViewController.h"
+#include "lottery/prizes/LanQiMyPrizeListViewController.h"
+#include "lottery/prizes/LanQiPrizeDetailViewController.h"
 #include "lottery/scanner/LQZxingViewController.h"
+#include "platform/UserDefaults.h"
 #include "platform/MotionSource.h"
 #include "shell/DuzIvUduvAdivizerev.h"
 #include "shell/ScreenRegistry.h"
@@ -133,4 +138,43 @@ LANQI_GALLERY_ENTRY("lottery_scanner_card", [](Window &window, const GalleryCont
         context.waitUntil([screen] { return screen->m_baseView() != nullptr; });
         context.waitUntil([] { return false; }, 600);
     }
+});
+
+// ---- Prizes, claim and help
+
+LANQI_GALLERY_ENTRY("lottery_prize_list", [](Window &window, const GalleryContext &context) {
+    auto *list = push<LanQiMyPrizeListViewController>(window, context, QStringLiteral("LanQiMyPrizeListViewController"), {});
+    if (list) context.waitUntil([list] { return list->m_tableview()->isVisible() || list->emptyLabel(); });
+});
+
+LANQI_GALLERY_ENTRY("lottery_claim", [](Window &window, const GalleryContext &context) {
+    UserDefaults &defaults = UserDefaults::standard();
+    defaults.setValue(QStringLiteral("dilivery_address_address_id"), QStringLiteral("6001"));
+    defaults.setValue(QStringLiteral("dilivery_address_receiver_name"), QStringLiteral("王小琪"));
+    defaults.setValue(QStringLiteral("dilivery_address_address"), QStringLiteral("上海-上海市-浦东新区 世纪大道100号8楼"));
+    defaults.setValue(QStringLiteral("dilivery_address_mobile"), QStringLiteral("13800138000"));
+    push<LanQiPrizeDetailViewController>(window, context, QStringLiteral("LanQiPrizeDetailViewController"),
+                                         {{QStringLiteral("moment"), QStringLiteral("normal")},
+                                          {QStringLiteral("prizename"), QStringLiteral("水漾玻尿酸补水面膜 单片")},
+                                          {QStringLiteral("hashlink"), QStringLiteral("mx000001")}});
+});
+
+LANQI_GALLERY_ENTRY("lottery_claim_no_address", [](Window &window, const GalleryContext &context) {
+    push<LanQiPrizeDetailViewController>(window, context, QStringLiteral("LanQiPrizeDetailViewController"),
+                                         {{QStringLiteral("moment"), QStringLiteral("QRCode")},
+                                          {QStringLiteral("fromeMyPrizeListView"), true},
+                                          {QStringLiteral("prizename"), QStringLiteral("木兰丝绒哑光口红 #02 正红色")}});
+});
+
+LANQI_GALLERY_ENTRY("lottery_claim_success", [](Window &window, const GalleryContext &context) {
+    if (auto *claim = push<LanQiPrizeDetailViewController>(window, context, QStringLiteral("LanQiPrizeDetailViewController"),
+                                                           {{QStringLiteral("moment"), QStringLiteral("night")},
+                                                            {QStringLiteral("prizename"), QStringLiteral("水漾玻尿酸补水面膜 单片")}}))
+        claim->showSuccessView(QStringLiteral("9000123"));
+});
+
+LANQI_GALLERY_ENTRY("lottery_help", [](Window &window, const GalleryContext &context) {
+    auto *help = push<LanQiMagicAboutViewController>(window, context, QStringLiteral("LanQiMagicAboutViewController"), {});
+    if (help) context.waitUntil([help] { return help->g_loadingViewRetainCount() == 0; });
+    context.waitUntil([] { return false; }, 1500);  // the page renders
 });

@@ -4,6 +4,7 @@
 #include "lottery/prizes/LanQiMagicAboutViewController.h"
 #include "lottery/prizes/LanQiMyPrizeListViewController.h"
 #include "lottery/prizes/LanQiPrizeDetailViewController.h"
+#include "lottery/purchase/LanQiLotteryPayCenterViewController.h"
 #include "lottery/scanner/LQZxingViewController.h"
 #include "shell/ScreenRegistry.h"
 
@@ -46,6 +47,9 @@ void registerScreens() {
         screen->setUpviewcontroller(values.value(QStringLiteral("upviewcontroller")).value<QObject *>());
         screen->setUpviewcontroller1(values.value(QStringLiteral("upviewcontroller1")).value<QObject *>());
         return screen;
+    });
+    ScreenRegistry::registerScreen(QStringLiteral("LanQiLotteryPayCenterViewController"), [](const QVariantMap &values) {
+        return new LanQiLotteryPayCenterViewController(values.value(QStringLiteral("hash_id")).toString());
     });
     ScreenRegistry::registerScreen(QStringLiteral("LQZxingViewController"),
                                    [](const QVariantMap &) { return new LQZxingViewController; });

@@ -55,9 +55,10 @@ protected:
             if (r.path == path) out << r;
         return out;
     }
-    // Every following request to the path answers this envelope (after delayMs).
+    // Every following request to the path answers this envelope (after delayMs); earlier scripts go.
     void answer(const QString &path, const QJsonValue &data, const QString &result = "1",
                 const QString &error = {}, const QString &message = {}, int delayMs = 0) {
+        m_server.clearScripts();
         QJsonObject envelope{{"result", result}, {"error", error}, {"message", message}, {"data", data}};
         m_server.script(path, ScriptedReply{200, QJsonDocument(envelope).toJson(QJsonDocument::Compact), delayMs, {}, false, -1});
     }
