@@ -1,16 +1,20 @@
 // Gallery entries of the lottery: the magic box idle, shaking and with each outcome (the three
 // cards, the bubble, the notes), the code scanner scanning, with a note and with a card, the prize
-// list, the claim with and without an address and its success panel, and the help pages.
+// list, the claim with and without an address and its success panel, the help pages and the
+// lottery join form.
 #include <QJsonObject>
 
 #include "Gallery.h"
+#include "api/requests/account/AccountRequests.h"
 #include "lottery/magicbox/LanQiMagicBoxBasicView.h"
 #include "lottery/magicbox/LanQiMagicBoxBottomView.h"
 #include "lottery/magicbox/LanQiMagicBoxViewController.h"
 #include "lottery/prizes/LanQiMagicAboutViewController.h"
 #include "lottery/prizes/LanQiMyPrizeListViewController.h"
 #include "lottery/prizes/LanQiPrizeDetailViewController.h"
+#include "lottery/purchase/LanQiLotteryPayCenterViewController.h"
 #include "lottery/scanner/LQZxingViewController.h"
+#include "ui/AlertView.h"
 #include "platform/UserDefaults.h"
 #include "platform/MotionSource.h"
 #include "shell/DuzIvUduvAdivizerev.h"
@@ -177,4 +181,47 @@ LANQI_GALLERY_ENTRY("lottery_help", [](Window &window, const GalleryContext &con
     auto *help = push<LanQiMagicAboutViewController>(window, context, QStringLiteral("LanQiMagicAboutViewController"), {});
     if (help) context.waitUntil([help] { return help->g_loadingViewRetainCount() == 0; });
     context.waitUntil([] { return false; }, 1500);  // the page renders
+});
+
+// ---- The lottery join form (the sandbox's demonstration shopper, logged in)
+
+namespace {
+
+class JoinLoginWaiter : public QObject, public LanqiUserLoginActionDelegate, public LanqiBaseActionDelegate {
+public:
+    void loginSuccessWithUserInfo(const LQ_UserData &) override { ended = true; }
+    void onRequestError(const Error &) override { ended = true; }
+    bool ended = false;
+};
+
+LanQiLotteryPayCenterViewController *joinForm(Window &window, const GalleryContext &context) {
+    VedUrEroVuzoziva *app = Gallery::launchShop(window, context.apiBase.toString());
+    context.waitUntil([app] { return Gallery::homeScreen(app) != nullptr; });
+    JoinLoginWaiter waiter;
+    LanqiUserLoginAction login(&waiter);
+    login.setBaseActionDelegate(&waiter);
+    login.startLoginActionWithname(LanqiCredentials::encipher(QStringLiteral("lanqi_demo")),
+                                   LanqiCredentials::encipher(QStringLiteral("lanqi123")));
+    context.waitUntil([&waiter] { return waiter.ended; });
+    NavigationController *nav = app->mviewController()->navigationControllerAt(0);
+    if (!nav) return nullptr;
+    app->mviewController()->hidesTabBar(true, false);
+    auto *form = new LanQiLotteryPayCenterViewController(QStringLiteral("hd2048"));
+    nav->pushViewController(form, false);
+    context.waitUntil([form] { return form->g_loadingViewRetainCount() == 0; });
+    return form;
+}
+
+}  // namespace
+
+LANQI_GALLERY_ENTRY("lottery_join_form", [](Window &window, const GalleryContext &context) {
+    joinForm(window, context);
+});
+
+LANQI_GALLERY_ENTRY("lottery_join_form_new_number", [](Window &window, const GalleryContext &context) {
+    LanQiLotteryPayCenterViewController *form = joinForm(window, context);
+    if (!form) return;
+    form->changePhoneNumber();
+    context.waitUntil([] { return !AlertView::visibleAlerts().isEmpty(); }, 500);
+    for (AlertView *alert : AlertView::visibleAlerts()) alert->pressButton(1);
 });

@@ -113,13 +113,15 @@ void LQZxingViewController::viewDidLoad() {
         });
     } else {
         // A desktop without a camera: a picture of a code stands in for the camera's view.
+        // Under the frame's own hint line, which sits at 400 of the frame picture's 513 points.
+        const qreal hint = 400.0 / 513.0 * (H - 55);
         m_noCameraLabel = new Label(kNoCameraText, this);
-        View::setFrame(m_noCameraLabel, QRectF(20, C - 96, 280, 20));
+        View::setFrame(m_noCameraLabel, QRectF(20, hint + 14, 280, 20));
         m_noCameraLabel->setFont(Fonts::system(13));
         m_noCameraLabel->setTextColor(Color::whiteColor());
         m_noCameraLabel->setTextAlignment(TextAlignment::Center);
         m_openImageButton = new Button(this);
-        View::setFrame(m_openImageButton, QRectF(90, C - 70, 140, 36));
+        View::setFrame(m_openImageButton, QRectF(90, hint + 42, 140, 36));
         m_openImageButton->setBackgroundImage(stretchableImage(Extend::noCacheImageNamed(QStringLiteral("btn_big_normal.png")), 15, 15));
         m_openImageButton->setBackgroundImage(
             stretchableImage(Extend::noCacheImageNamed(QStringLiteral("btn_big_selected.png")), 15, 15),
