@@ -15,6 +15,7 @@
 #include <mutex>
 
 #include "SandboxServer.h"
+#include "shop/CodePictures.h"
 #include "shop/ShopHandlers.h"
 
 int main(int argc, char **argv) {
@@ -30,6 +31,7 @@ int main(int argc, char **argv) {
     parser.addOption({"fixtures", "Fixtures folder.", "DIR", SandboxServer::defaultFixturesDir()});
     parser.addOption({"port-file", "Write the bound port to this file.", "FILE"});
     parser.addOption({"request-log", "Append every request, one JSON object a line, to this file.", "FILE"});
+    parser.addOption({"code-pictures", "Write a QR picture of every scan code it answers into this folder.", "DIR"});
     parser.process(app);
 
     bool portOk = false;
@@ -51,6 +53,10 @@ int main(int argc, char **argv) {
     sigaddset(&stopSignals, SIGTERM);
     sigaddset(&stopSignals, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    if (parser.isSet("code-pictures") && !ShopCodePictures::writeAll(parser.value("code-pictures")))
+        std::fprintf(stderr, "lanqi-sandbox: could not write the code pictures to %s\n",
+                     qPrintable(parser.value("code-pictures")));
 
     SandboxServer server;
     server.setFixturesDir(fixtures);

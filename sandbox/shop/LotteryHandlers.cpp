@@ -11,7 +11,66 @@ namespace {
 using ShopAccountRoad::accountFor;
 using ShopAccountRoad::sessionExpired;
 
-constexpr int kDrawsPerAccount = 3;
+// A shopper's draws of a day: a cash coupon, a free product, a special-price product, a miss;
+// then "no_chance".
+constexpr int kDrawsPerAccount = 4;
+
+QJsonObject drawNumber(const ShopState &state, int index) {
+    QJsonObject prize = state.fixtureData("magic_box/play.json");
+    switch (index) {
+    case 0:
+        prize["type"] = QStringLiteral("promo_card");
+        prize["prize_name"] = QStringLiteral("满100减20元现金券");
+        prize["off_amount"] = QStringLiteral("20");
+        prize["msg"] = QStringLiteral("恭喜您摇到现金券！");
+        prize["product_id"] = QString();
+        break;
+    case 1:
+        prize["type"] = QStringLiteral("product");
+        prize["prize_name"] = QStringLiteral("水漾玻尿酸补水面膜 单片");
+        prize["product_id"] = QStringLiteral("2001");
+        prize["market_price"] = QStringLiteral("19.90");
+        prize["mall_price"] = QStringLiteral("19.90");
+        prize["msg"] = QStringLiteral("恭喜您摇到免费面膜！");
+        break;
+    case 2: break;  // the fixture's special-price lipstick
+    default:
+        return QJsonObject{{"status", "none"}, {"msg", QStringLiteral("差一点点就中了，再摇一次试试？")}};
+    }
+    return prize;
+}
+
+// What a scanned code answers: the sandbox's own codes by status, anything else the fixture.
+QJsonObject scanAnswer(const ShopState &state, const QString &code) {
+    QJsonObject prize = state.fixtureData("magic_box/surprise.json");
+    const auto card = [&prize](const char *type, const QString &name) {
+        prize["category"] = QStringLiteral("scan");
+        prize["type"] = QString::fromLatin1(type);
+        prize["prize_name"] = name;
+        return prize;
+    };
+    if (code == QLatin1String("LQ-SCAN-COUPON")) {
+        prize["off_amount"] = QStringLiteral("10");
+        return card("promo_card", QStringLiteral("扫码专享10元现金券"));
+    }
+    if (code == QLatin1String("LQ-SCAN-PRODUCT")) return card("product", QStringLiteral("水漾玻尿酸补水面膜 单片"));
+    if (code == QLatin1String("LQ-SCAN-SPECIAL")) {
+        const QJsonObject lipstick = state.fixtureData("magic_box/play.json");
+        for (const char *key : {"product_id", "hash", "prize_name", "surpries_price", "mall_price", "market_price", "discount", "image",
+                                "expire_time"})
+            prize[QString::fromLatin1(key)] = lipstick.value(QString::fromLatin1(key));
+        return card("discount_product", lipstick.value("prize_name").toString());
+    }
+    if (code == QLatin1String("LQ-SCAN-NONE")) return QJsonObject{{"status", "none"}, {"msg", ""}};
+    if (code == QLatin1String("LQ-SCAN-FAILED"))
+        return QJsonObject{{"status", "failed"}, {"msg", QStringLiteral("这个二维码已经失效了")}};
+    if (code == QLatin1String("LQ-SCAN-TIMEOUT"))
+        return QJsonObject{{"status", "timeout"}, {"msg", QStringLiteral("活动已过期，下次早点来哦")}};
+    if (code == QLatin1String("LQ-SCAN-TIMESLIMIT"))
+        return QJsonObject{{"status", "timeslimit"}, {"msg", QStringLiteral("今天的扫码次数已用完")}};
+    if (code == QLatin1String("LQ-SCAN-ODD")) return QJsonObject{{"status", "paused"}, {"msg", ""}};
+    return prize;
+}
 
 QJsonObject resultData(const QString &result, const QString &message) {
     return QJsonObject{{"result", result}, {"message", message}};
@@ -83,8 +142,8 @@ void registerLotteryHandlers(SandboxServer &server, const std::shared_ptr<ShopSt
         if (!account) return sessionExpired();
         if (account->draws >= kDrawsPerAccount)
             return ShopReply::ok(QJsonObject{{"status", "no_chance"}, {"msg", QStringLiteral("今天的机会用完了")}});
-        ++account->draws;
-        QJsonObject prize = state->fixtureData("magic_box/play.json");
+        QJsonObject prize = drawNumber(*state, account->draws++);
+        if (prize.value("status").toString() != QLatin1String("success")) return ShopReply::ok(prize);
         prize["hash"] = QStringLiteral("mx%1").arg(++state->accounts.prizeCounter, 6, 10, QLatin1Char('0'));
         QJsonObject row = prize;
         row["status"] = QStringLiteral("new");
@@ -97,7 +156,7 @@ void registerLotteryHandlers(SandboxServer &server, const std::shared_ptr<ShopSt
     server.handle("magic_box/surprise.json", [state](const SandboxRequest &request) {
         if (request.field("code").trimmed().isEmpty())
             return ShopReply::ok(QJsonObject{{"status", "failed"}, {"msg", QStringLiteral("无法识别的二维码")}});
-        return ShopReply::ok(state->fixtureData("magic_box/surprise.json"));
+        return ShopReply::ok(scanAnswer(*state, request.field("code").trimmed()));
     });
 
     server.handle("magic_box/history.json", [state](const SandboxRequest &request) {

@@ -16,8 +16,6 @@
 
 namespace {
 
-int g_returnState = 0;
-
 constexpr qreal kToolbarHeight = 44;
 
 // The bundle's grey chevrons read poorly on the black bar: drawn white here.
@@ -61,10 +59,6 @@ QPixmap systemItem(bool refresh) {
 }
 
 }  // namespace
-
-void LanQiWapPayViewController::setreturnstate(int state) { g_returnState = state; }
-
-int LanQiWapPayViewController::returnstate() { return g_returnState; }
 
 LanQiWapPayViewController::LanQiWapPayViewController(const QString &safePayURL, QWidget *parent)
     : BaseViewController(parent), m_wapURL(safePayURL) {
@@ -225,9 +219,9 @@ void LanQiWapPayViewController::backsNextControllerEvent() {
 }
 
 void LanQiWapPayViewController::handleNavBack() {
-    if (g_returnState == 2) {
+    if (returnstate() == 2) {
         Go2PageUtility::go2ViewControllerByIndex(0);
-    } else if (g_returnState != 0) {
+    } else if (returnstate() != 0) {
         goBack();
     } else {
         gotoOrderListOnTab4(true);

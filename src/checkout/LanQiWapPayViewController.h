@@ -6,6 +6,7 @@
 
 #include "shell/BaseViewController.h"
 #include "ui/WebView.h"
+#include "views/LanQiWapPayReturnState.h"
 
 class Button;
 
@@ -22,8 +23,8 @@ public:
 
     // Shared by all instances: who opened the latest one (0 pay centre, 1 pay again, 2 the
     // special-price purchase); handleNavBack acts on it.
-    static void setreturnstate(int state);
-    static int returnstate();
+    static void setreturnstate(int state) { LanQiWapPayReturnState::setreturnstate(state); }
+    static int returnstate() { return LanQiWapPayReturnState::returnstate(); }
 
     QString wapURL() const { return m_wapURL; }
     QString currentOrderTradeID() const { return m_currentOrderTradeID; }

@@ -70,7 +70,7 @@ const QStringList &Settings::knownKeys() {
         "tencentWeiboConsumerKey", "tencentWeiboConsumerSecret", "tencentWeiboApiBase",
         "tencentWeiboCallbackUrl", "kaixinConsumerKey", "kaixinConsumerSecret", "wechatAppId",
         "wechatInstalled", "wechatClientScheme", "alipayPublicKey", "alipayClientScheme",
-        "alipayReturnScheme", "alipayClientStorePage"};
+        "alipayReturnScheme", "alipayClientStorePage", "appDownloadUrl"};
     return keys;
 }
 

@@ -271,7 +271,7 @@ void DeepLinkRouter::onStartMagicPrizeActionSuccessWithData(
     nav->pushViewController(
         ScreenRegistry::make("LanQiMagicBoxViewController",
                              {{"moment", moment.toVariant()},
-                              {"historyArray", winners.value_or(QStringList())}}),
+                              {"bottomArray", winners.value_or(QStringList())}}),
         true);
 }
 

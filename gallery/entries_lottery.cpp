@@ -1,0 +1,227 @@
+// Gallery entries of the lottery: the magic box idle, shaking and with each outcome (the three
+// cards, the bubble, the notes), the code scanner scanning, with a note and with a card, the prize
+// list, the claim with and without an address and its success panel, the help pages and the
+// lottery join form.
+#include <QJsonObject>
+
+#include "Gallery.h"
+#include "api/requests/account/AccountRequests.h"
+#include "lottery/magicbox/LanQiMagicBoxBasicView.h"
+#include "lottery/magicbox/LanQiMagicBoxBottomView.h"
+#include "lottery/magicbox/LanQiMagicBoxViewController.h"
+#include "lottery/prizes/LanQiMagicAboutViewController.h"
+#include "lottery/prizes/LanQiMyPrizeListViewController.h"
+#include "lottery/prizes/LanQiPrizeDetailViewController.h"
+#include "lottery/purchase/LanQiLotteryPayCenterViewController.h"
+#include "lottery/scanner/LQZxingViewController.h"
+#include "ui/AlertView.h"
+#include "platform/UserDefaults.h"
+#include "platform/MotionSource.h"
+#include "shell/DuzIvUduvAdivizerev.h"
+#include "shell/ScreenRegistry.h"
+#include "shell/VedUrEroVuzoziva.h"
+#include "ui/NavigationController.h"
+
+namespace {
+
+const QStringList kWinners{QStringLiteral("138****8000 抽中了 水漾补水面膜"), QStringLiteral("139****2222 抽中了 20元现金券"),
+                           QStringLiteral("136****3333 抽中了 9.9元特价口红")};
+
+template <class Screen>
+Screen *push(Window &window, const GalleryContext &context, const QString &className, const QVariantMap &values) {
+    VedUrEroVuzoziva *app = Gallery::launchShop(window, context.apiBase.toString());
+    context.waitUntil([app] { return Gallery::homeScreen(app) != nullptr; });
+    NavigationController *nav = app->mviewController()->navigationControllerAt(0);
+    if (!nav) return nullptr;
+    app->mviewController()->hidesTabBar(true, false);
+    ViewController *screen = ScreenRegistry::make(className, values);
+    nav->pushViewController(screen, false);
+    context.waitUntil([] { return false; }, 300);
+    return dynamic_cast<Screen *>(screen);
+}
+
+LanQiMagicBoxViewController *magicBox(Window &window, const GalleryContext &context, const QString &moment = "normal") {
+    return push<LanQiMagicBoxViewController>(window, context, QStringLiteral("LanQiMagicBoxViewController"),
+                                             {{QStringLiteral("moment"), moment}, {QStringLiteral("bottomArray"), kWinners}});
+}
+
+// The sandbox's prizes, as a draw or a scan answers them.
+LQ_GetLottryData prize(const GalleryContext &context, const char *status, const char *type = "", const QString &msg = {}) {
+    const QString origin = context.apiBase.scheme() + QStringLiteral("://") + context.apiBase.authority();
+    QJsonObject data{{"status", status},
+                     {"type", type},
+                     {"msg", msg},
+                     {"expire_time", "1797235200"},
+                     {"hash", "mx7f3a9c"},
+                     {"product_id", "2007"},
+                     {"balance", "52.50"},
+                     {"market_price", "120.00"},
+                     {"mall_price", "120.00"},
+                     {"surpries_price", "29.00"},
+                     {"discount", "2.4"}};
+    if (QLatin1String(type) == QLatin1String("promo_card")) {
+        data["prize_name"] = QStringLiteral("满100减20元现金券，全场通用");
+        data["off_amount"] = QStringLiteral("20");
+    } else if (QLatin1String(type) == QLatin1String("product")) {
+        data["prize_name"] = QStringLiteral("水漾玻尿酸补水面膜 单片");
+        data["market_price"] = QStringLiteral("19.90");
+        data["mall_price"] = QStringLiteral("19.90");
+    } else {
+        data["prize_name"] = QStringLiteral("木兰丝绒哑光口红 #02 正红色");
+        data["image"] = origin + QStringLiteral("/img/deal_hd1007_300x300.png");
+    }
+    return LQ_GetLottryData(data);
+}
+
+void outcome(Window &window, const GalleryContext &context, const LQ_GetLottryData &data) {
+    LanQiMagicBoxViewController *box = magicBox(window, context);
+    if (!box) return;
+    if (data.status() == QLatin1String("success")) box->m_bottomView()->hide();
+    box->m_baseView()->dealwithData(data);
+    context.waitUntil([] { return false; }, 600);
+}
+
+LQZxingViewController *scanner(Window &window, const GalleryContext &context) {
+    return push<LQZxingViewController>(window, context, QStringLiteral("LQZxingViewController"), {});
+}
+
+}  // namespace
+
+LANQI_GALLERY_ENTRY("lottery_magicbox_idle", [](Window &window, const GalleryContext &context) {
+    magicBox(window, context);
+});
+
+LANQI_GALLERY_ENTRY("lottery_magicbox_night", [](Window &window, const GalleryContext &context) {
+    magicBox(window, context, QStringLiteral("night"));
+});
+
+LANQI_GALLERY_ENTRY("lottery_magicbox_shaking", [](Window &window, const GalleryContext &context) {
+    LanQiMagicBoxViewController *box = magicBox(window, context);
+    if (!box) return;
+    MotionSource::shared().post(MotionSource::Motion::Shake);
+    context.waitUntil([] { return false; }, 200);
+});
+
+LANQI_GALLERY_ENTRY("lottery_magicbox_coupon", [](Window &window, const GalleryContext &context) {
+    outcome(window, context, prize(context, "success", "promo_card"));
+});
+
+LANQI_GALLERY_ENTRY("lottery_magicbox_free_product", [](Window &window, const GalleryContext &context) {
+    outcome(window, context, prize(context, "success", "product"));
+});
+
+LANQI_GALLERY_ENTRY("lottery_magicbox_special_price", [](Window &window, const GalleryContext &context) {
+    outcome(window, context, prize(context, "success", "discount_product"));
+    context.waitUntil([] { return false; }, 1200);  // the window's first seconds
+});
+
+LANQI_GALLERY_ENTRY("lottery_magicbox_miss", [](Window &window, const GalleryContext &context) {
+    outcome(window, context, prize(context, "none", "", QStringLiteral("差一点点就中了，再摇一次试试？")));
+});
+
+LANQI_GALLERY_ENTRY("lottery_magicbox_no_chance", [](Window &window, const GalleryContext &context) {
+    outcome(window, context, prize(context, "no_chance"));
+});
+
+LANQI_GALLERY_ENTRY("lottery_magicbox_error", [](Window &window, const GalleryContext &context) {
+    outcome(window, context, prize(context, "broken"));
+});
+
+LANQI_GALLERY_ENTRY("lottery_scanner", [](Window &window, const GalleryContext &context) { scanner(window, context); });
+
+LANQI_GALLERY_ENTRY("lottery_scanner_note", [](Window &window, const GalleryContext &context) {
+    if (LQZxingViewController *screen = scanner(window, context)) {
+        screen->readerDidRead(QStringLiteral("LQ-SCAN-NONE"));
+        context.waitUntil([screen] { return screen->m_topnoteView()->isVisible(); });
+    }
+});
+
+LANQI_GALLERY_ENTRY("lottery_scanner_card", [](Window &window, const GalleryContext &context) {
+    if (LQZxingViewController *screen = scanner(window, context)) {
+        screen->readerDidRead(QStringLiteral("LQ-SCAN-SPECIAL"));
+        context.waitUntil([screen] { return screen->m_baseView() != nullptr; });
+        context.waitUntil([] { return false; }, 600);
+    }
+});
+
+// ---- Prizes, claim and help
+
+LANQI_GALLERY_ENTRY("lottery_prize_list", [](Window &window, const GalleryContext &context) {
+    auto *list = push<LanQiMyPrizeListViewController>(window, context, QStringLiteral("LanQiMyPrizeListViewController"), {});
+    if (list) context.waitUntil([list] { return list->m_tableview()->isVisible() || list->emptyLabel(); });
+});
+
+LANQI_GALLERY_ENTRY("lottery_claim", [](Window &window, const GalleryContext &context) {
+    UserDefaults &defaults = UserDefaults::standard();
+    defaults.setValue(QStringLiteral("dilivery_address_address_id"), QStringLiteral("6001"));
+    defaults.setValue(QStringLiteral("dilivery_address_receiver_name"), QStringLiteral("王小琪"));
+    defaults.setValue(QStringLiteral("dilivery_address_address"), QStringLiteral("上海-上海市-浦东新区 世纪大道100号8楼"));
+    defaults.setValue(QStringLiteral("dilivery_address_mobile"), QStringLiteral("13800138000"));
+    push<LanQiPrizeDetailViewController>(window, context, QStringLiteral("LanQiPrizeDetailViewController"),
+                                         {{QStringLiteral("moment"), QStringLiteral("normal")},
+                                          {QStringLiteral("prizename"), QStringLiteral("水漾玻尿酸补水面膜 单片")},
+                                          {QStringLiteral("hashlink"), QStringLiteral("mx000001")}});
+});
+
+LANQI_GALLERY_ENTRY("lottery_claim_no_address", [](Window &window, const GalleryContext &context) {
+    push<LanQiPrizeDetailViewController>(window, context, QStringLiteral("LanQiPrizeDetailViewController"),
+                                         {{QStringLiteral("moment"), QStringLiteral("QRCode")},
+                                          {QStringLiteral("fromeMyPrizeListView"), true},
+                                          {QStringLiteral("prizename"), QStringLiteral("木兰丝绒哑光口红 #02 正红色")}});
+});
+
+LANQI_GALLERY_ENTRY("lottery_claim_success", [](Window &window, const GalleryContext &context) {
+    if (auto *claim = push<LanQiPrizeDetailViewController>(window, context, QStringLiteral("LanQiPrizeDetailViewController"),
+                                                           {{QStringLiteral("moment"), QStringLiteral("night")},
+                                                            {QStringLiteral("prizename"), QStringLiteral("水漾玻尿酸补水面膜 单片")}}))
+        claim->showSuccessView(QStringLiteral("9000123"));
+});
+
+LANQI_GALLERY_ENTRY("lottery_help", [](Window &window, const GalleryContext &context) {
+    auto *help = push<LanQiMagicAboutViewController>(window, context, QStringLiteral("LanQiMagicAboutViewController"), {});
+    if (help) context.waitUntil([help] { return help->g_loadingViewRetainCount() == 0; });
+    context.waitUntil([] { return false; }, 1500);  // the page renders
+});
+
+// ---- The lottery join form (the sandbox's demonstration shopper, logged in)
+
+namespace {
+
+class JoinLoginWaiter : public QObject, public LanqiUserLoginActionDelegate, public LanqiBaseActionDelegate {
+public:
+    void loginSuccessWithUserInfo(const LQ_UserData &) override { ended = true; }
+    void onRequestError(const Error &) override { ended = true; }
+    bool ended = false;
+};
+
+LanQiLotteryPayCenterViewController *joinForm(Window &window, const GalleryContext &context) {
+    VedUrEroVuzoziva *app = Gallery::launchShop(window, context.apiBase.toString());
+    context.waitUntil([app] { return Gallery::homeScreen(app) != nullptr; });
+    JoinLoginWaiter waiter;
+    LanqiUserLoginAction login(&waiter);
+    login.setBaseActionDelegate(&waiter);
+    login.startLoginActionWithname(LanqiCredentials::encipher(QStringLiteral("lanqi_demo")),
+                                   LanqiCredentials::encipher(QStringLiteral("lanqi123")));
+    context.waitUntil([&waiter] { return waiter.ended; });
+    NavigationController *nav = app->mviewController()->navigationControllerAt(0);
+    if (!nav) return nullptr;
+    app->mviewController()->hidesTabBar(true, false);
+    auto *form = new LanQiLotteryPayCenterViewController(QStringLiteral("hd2048"));
+    nav->pushViewController(form, false);
+    context.waitUntil([form] { return form->g_loadingViewRetainCount() == 0; });
+    return form;
+}
+
+}  // namespace
+
+LANQI_GALLERY_ENTRY("lottery_join_form", [](Window &window, const GalleryContext &context) {
+    joinForm(window, context);
+});
+
+LANQI_GALLERY_ENTRY("lottery_join_form_new_number", [](Window &window, const GalleryContext &context) {
+    LanQiLotteryPayCenterViewController *form = joinForm(window, context);
+    if (!form) return;
+    form->changePhoneNumber();
+    context.waitUntil([] { return !AlertView::visibleAlerts().isEmpty(); }, 500);
+    for (AlertView *alert : AlertView::visibleAlerts()) alert->pressButton(1);
+});

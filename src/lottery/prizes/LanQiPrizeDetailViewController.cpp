@@ -1,0 +1,387 @@
+#include "lottery/prizes/LanQiPrizeDetailViewController.h"
+
+#include "lottery/LotteryShare.h"
+#include "lottery/magicbox/LanQiMagicBoxViewController.h"
+#include "lottery/scanner/LQZxingViewController.h"
+#include "partners/WeChat.h"
+#include "platform/Analytics.h"
+#include "platform/DeviceInfo.h"
+#include "platform/Fonts.h"
+#include "platform/UserDefaults.h"
+#include "shell/CartBadge.h"
+#include "shell/DuzIvUduvAdivizerev.h"
+#include "shell/Go2PageUtility.h"
+#include "shell/ScreenRegistry.h"
+#include "shell/VedUrEroVuzoziva.h"
+#include "ui/Button.h"
+#include "ui/Color.h"
+#include "ui/ImageExtensions.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/NavigationController.h"
+#include "ui/Transition.h"
+#include "views/ScreenRequests.h"
+#include "views/share/ShareComposer.h"
+
+namespace {
+
+constexpr int kPlaceholderTag = 111;
+
+qreal contentHeight() { return DeviceInfo::current().screenSize.height() - 20 - 44; }
+
+Label *addLabel(QWidget *parent, const QRectF &frame, const QString &text, const QFont &font,
+                const QColor &color = Color::black()) {
+    auto *label = new Label(text, parent);
+    View::setFrame(label, frame);
+    label->setFont(font);
+    label->setTextColor(color);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->show();
+    return label;
+}
+
+ImageView *arrow(QWidget *parent) {
+    auto *view = new ImageView(Extend::noCacheImageNamed(QStringLiteral("com_garyArrowhead.png")), parent);
+    view->setAttribute(Qt::WA_TransparentForMouseEvents);
+    view->show();
+    return view;
+}
+
+Button *bigButton(QWidget *parent, const QRectF &frame, const QString &title, const QString &normal,
+                  const QString &highlighted, int topCap) {
+    auto *button = new Button(parent);
+    View::setFrame(button, frame);
+    button->setBackgroundImage(stretchableImage(Extend::noCacheImageNamed(normal), 15, topCap), ControlState::Normal);
+    button->setBackgroundImage(stretchableImage(Extend::noCacheImageNamed(highlighted), 15, topCap), ControlState::Highlighted);
+    button->setTitle(title);
+    button->setTitleColor(Color::whiteColor());
+    button->titleLabel()->setFont(Fonts::boldSystem(14));
+    button->show();
+    return button;
+}
+
+int textHeight(const QString &text, int width) {
+    return NSObjectExtend::labelHeightWithNSString(Fonts::system(14), text, width);
+}
+
+}  // namespace
+
+LanQiPrizeDetailViewController::LanQiPrizeDetailViewController(bool fromeMyPrizeListView, const QVariant &moment,
+                                                               QWidget *parent)
+    : BaseViewController(parent), m_fromeMyPrizeListView(fromeMyPrizeListView) {
+    m_momentType = moment.metaType().id() == QMetaType::QString ? moment.toString() : QStringLiteral(" ");
+}
+
+LanQiPrizeDetailViewController::~LanQiPrizeDetailViewController() { ScreenRequests::cancelRequest(m_getPrizeAction.data()); }
+
+void LanQiPrizeDetailViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    setTitle(kTitle);
+    openSwipeRightRecognizer();
+    const qreal H = contentHeight();
+    const bool scanned = m_momentType == QLatin1String("QRCode");
+    const QString picture = m_momentType == QLatin1String("magic")   ? QStringLiteral("magicbox_magictime_568.jpg")
+                            : m_momentType == QLatin1String("night") ? QStringLiteral("magicbox_night_568.jpg")
+                            : scanned ? (DeviceInfo::current().screenSize.height() > 500 ? QStringLiteral("QRCode_5.png")
+                                                                                          : QStringLiteral("QRCode.png"))
+                                      : QStringLiteral("magicbox_normal_568.jpg");
+    m_background = new ImageView(Extend::noCacheImageNamed(picture), this);
+    View::setTag(m_background, 12);
+    View::setFrame(m_background, scanned ? QRectF(0, 0, 320, H) : QRectF(0, H - 568, 320, 568));
+    if (!m_fromeMyPrizeListView) setRightButton(QStringLiteral("奖品列表"), [this] { GotoMyPrizeListView(); });
+    if (m_prizename.isEmpty()) m_prizename = QStringLiteral(" ");
+
+    const int p = NSObjectExtend::labelHeightWithNSString(Fonts::system(15), m_prizename, 200);
+    m_top = new QWidget(this);
+    View::setFrame(m_top, QRectF(23, 60, 274, p + 40));
+    View::setBackgroundColor(m_top, Color::whiteColor());
+    addLabel(m_top, QRectF(12, 5, 40, 20), QStringLiteral("商品"), Fonts::boldSystem(15));
+    Label *name = addLabel(m_top, QRectF(12, 28, 200, p), m_prizename, Fonts::boldSystem(15));
+    name->setNumberOfLines(0);
+    name->setLineBreakMode(LineBreakMode::CharacterWrap);
+    addLabel(m_top, QRectF(230, 28, 30, 20), QStringLiteral("0元"), Fonts::boldSystem(15));
+
+    const qreal offheight = LSAdditional::bottom(m_top) + 18;
+    m_bottom = new QWidget(this);
+    View::setFrame(m_bottom, QRectF(23, offheight, 272, 97));
+    View::setBackgroundColor(m_bottom, Color::whiteColor());
+    addLabel(m_bottom, QRectF(12, 5, 100, 20), QStringLiteral("收货人信息"), Fonts::boldSystem(15));
+    const StretchableImage pressed = stretchableImage(Extend::noCacheImageNamed(QStringLiteral("img_home_small_selected.png")), 0, 0);
+    m_addressButton = new Button(m_bottom);
+    View::setFrame(m_addressButton, QRectF(0, 28, 272, 36));
+    m_addressButton->setBackgroundImage(pressed, ControlState::Highlighted);
+    m_addressButton->addTarget(this, ControlEvent::TouchUpInside, [this](Control *, const TouchEvent &) { addadress(); });
+    m_claimButton = bigButton(this, QRectF(23, offheight + 112, 272, 35), QStringLiteral("确定领取"),
+                              QStringLiteral("btn_big_normal.png"), QStringLiteral("btn_big_selected.png"), 10);
+    m_claimButton->addTarget(this, ControlEvent::TouchUpInside, [this](Control *, const TouchEvent &) { GotoGetPrizeNow(); });
+
+    m_placeholder = addLabel(m_addressButton, QRectF(12, 0, 200, 35), kNoAddressText, Fonts::system(14), Color::gray());
+    View::setTag(m_placeholder, kPlaceholderTag);
+    m_addressArrow = arrow(m_bottom);
+    View::setFrame(m_addressArrow, QRectF(252, 38, 8, 14));
+    m_lineLabel = new QWidget(m_bottom);
+    View::setFrame(m_lineLabel, QRectF(0, 64, 272, 1));
+    View::setBackgroundColor(m_lineLabel, Color::lightGray());
+    m_sendTimeTitle = addLabel(m_bottom, QRectF(12, 67, 66, 27), QStringLiteral("收货时间:"), Fonts::boldSystem(15));
+    m_sendTimeButton = new Button(m_bottom);
+    View::setFrame(m_sendTimeButton, QRectF(0, 65, 272, 32));
+    m_sendTimeButton->setBackgroundImage(pressed, ControlState::Highlighted);
+    m_sendTimeButton->addTarget(this, ControlEvent::TouchUpInside, [this](Control *, const TouchEvent &) { showPickerView(); });
+    m_sendTimeLabel = addLabel(m_sendTimeButton, QRectF(79, 0, 178, 30), kPickerSource.first(), Fonts::system(12), Color::lightGray());
+    m_sendTimeArrow = arrow(m_bottom);
+    View::setFrame(m_sendTimeArrow, QRectF(252, 70, 8, 14));
+
+    const UserDefaults &defaults = UserDefaults::standard();
+    if (defaults.contains(QStringLiteral("dilivery_address_address_id"))) {
+        m_addressId = defaults.string(QStringLiteral("dilivery_address_address_id"));
+        setLabelWithName(defaults.string(QStringLiteral("dilivery_address_receiver_name")),
+                         defaults.string(QStringLiteral("dilivery_address_address")),
+                         defaults.string(QStringLiteral("dilivery_address_mobile")));
+    }
+    showAddedSubviews();
+    m_getPrizeAction = new LanqiMagicGetPrizeAction(this);
+    m_getPrizeAction->setParent(this);
+}
+
+void LanQiPrizeDetailViewController::viewWillAppear(bool animated) {
+    BaseViewController::viewWillAppear(animated);
+    if (DuzIvUduvAdivizerev *tabs = CartBadge::mainTabBar(); tabs && !tabs->tabBarHidden()) tabs->hidesTabBar(true, true);
+    Analytics::current().beginPage(kTitle);
+}
+
+void LanQiPrizeDetailViewController::viewWillDisappear(bool animated) {
+    Analytics::current().endPage(kTitle);
+    BaseViewController::viewWillDisappear(animated);
+}
+
+// ---- Address and delivery time
+
+void LanQiPrizeDetailViewController::setLabelWithName(const QString &name, const QString &address, const QString &phone) {
+    for (QWidget *child : View::subviews(m_addressButton)) {
+        child->hide();
+        child->setParent(nullptr);
+        child->deleteLater();
+    }
+    m_placeholder = nullptr;
+    const int n = textHeight(name, 250), a = textHeight(address, 250), m = textHeight(phone, 250);
+    const int u = n + a + m;
+    Label *nameLabel = addLabel(m_addressButton, QRectF(12, 0, 250, n), name, Fonts::system(14));
+    nameLabel->setNumberOfLines(2);
+    nameLabel->setLineBreakMode(LineBreakMode::CharacterWrap);
+    Label *addressLabel = addLabel(m_addressButton, QRectF(12, n, 250, a), address, Fonts::system(14));
+    addressLabel->setNumberOfLines(5);
+    addressLabel->setLineBreakMode(LineBreakMode::CharacterWrap);
+    addLabel(m_addressButton, QRectF(12, n + a, 250, m), phone, Fonts::system(14));
+    View::setFrame(m_addressButton, QRectF(0, 28, 272, u + 4));
+    View::setFrame(m_addressArrow, QRectF(252, LSAdditional::centerY(m_addressButton) - 5, 8, 14));
+    View::setFrame(m_lineLabel, QRectF(0, u + 32, 272, 1));
+    View::setFrame(m_sendTimeTitle, QRectF(12, u + 37, 66, 20));
+    View::setFrame(m_sendTimeButton, QRectF(0, u + 32, 272, 29));
+    View::setFrame(m_sendTimeLabel, QRectF(79, 5, 178, 20));
+    m_sendTimeLabel->setText(kPickerSource.first());
+    View::setFrame(m_sendTimeArrow, QRectF(252, LSAdditional::centerY(m_sendTimeTitle) - 6, 8, 14));
+    LSAdditional::setHeight(m_bottom, u + 61);
+    View::setFrame(m_claimButton, QRectF(23, LSAdditional::bottom(m_bottom) + 15, 272, 35));
+}
+
+void LanQiPrizeDetailViewController::addadress() {
+    QPointer<LanQiPrizeDetailViewController> self(this);
+    Go2PageUtility::pushAddressManagementController(
+        this,
+        [self](const QVariant &address) {
+            if (!self || !address.isValid() || address.isNull()) return;
+            const QJsonObject object = address.typeId() == QMetaType::QJsonObject ? address.toJsonObject()
+                                                                                 : QJsonObject::fromVariantMap(address.toMap());
+            self->addressSelectDelegate(LQ_AddressItemData(QJsonValue(object)));
+        },
+        1, UserDefaults::standard().string(QStringLiteral("dilivery_address_address_id")));
+}
+
+void LanQiPrizeDetailViewController::addressSelectDelegate(const LQ_AddressItemData &address) {
+    m_addressId = address.address_id();
+    setLabelWithName(address.receiver_name(), address.address(), address.mobile());
+}
+
+void LanQiPrizeDetailViewController::showPickerView() {
+    for (QWidget *child : View::subviews(this))
+        if (View::tag(child) == 1000) child->deleteLater();
+    if (m_picker) m_picker->doPickCancle();
+    auto *picker = new LanqiCommonPickerView(QRectF(0, DeviceInfo::current().screenSize.height() - 260, 320, 260), window());
+    picker->setM_delegate(this);
+    if (PickerView *wheel = picker->m_pickerView()) {
+        wheel->setDataSource(this);
+        wheel->setDelegate(this);
+        wheel->setTag(1000);
+        wheel->reloadAllComponents();
+    }
+    picker->show();
+    picker->raise();
+    picker->appearView();
+    m_picker = picker;
+}
+
+void LanQiPrizeDetailViewController::lanqiCommonPickerView(LanqiCommonPickerView *, int row, int) {
+    m_sendTimeLabel->setText(kPickerSource.value(row));
+}
+
+// ---- The claim
+
+void LanQiPrizeDetailViewController::GotoGetPrizeNow() {
+    if (m_addressId.isEmpty()) {
+        ScreenRequests::showAlert(QStringLiteral("地址不能为空！"));
+        return;
+    }
+    const QString time = m_sendTimeLabel->text();
+    const QString day = time == kPickerSource.at(2) ? QStringLiteral("weekend")
+                        : time == kPickerSource.at(1) ? QStringLiteral("weekday")
+                                                      : QString();
+    startLoading();
+    m_getPrizeAction->setDelegate(this);
+    m_getPrizeAction->setBaseActionDelegate(this);
+    // A claim pays nothing: no gateway and no balance.
+    m_getPrizeAction->startMagicGetPrizeHashLink(m_hashlink, m_addressId, day, QStringLiteral("0"), QString());
+}
+
+void LanQiPrizeDetailViewController::onStartMagicGetPrizeActionSuccessWithData(const QJsonValue &data) {
+    stopLoading();
+    if (data.isDouble()) {
+        tellOpener();
+        showSuccessView(QString::number(qint64(data.toDouble())));
+    } else if (data.isString()) {
+        const QString text = data.toString();
+        if (text == QLatin1String("error")) {
+            ScreenRequests::showAlert(QStringLiteral("参数错误!"));
+        } else if (text == QLatin1String("expired")) {
+            ScreenRequests::showAlert(QStringLiteral("超过有效期!"));
+        } else {
+            tellOpener();
+            showSuccessView(text);
+        }
+    }
+}
+
+void LanQiPrizeDetailViewController::onPayActionFailWithNeedVerifyMobile(const QString &message) {
+    stopLoading();
+    showToastByStyle(1, 2000, 1, message);
+}
+
+void LanQiPrizeDetailViewController::onPayActionFailWithMassage(const QString &message) {
+    stopLoading();
+    showToastByStyle(1, 2000, 1, message);
+}
+
+void LanQiPrizeDetailViewController::tellOpener() {
+    if (m_fromSource == 1) {
+        if (auto *box = qobject_cast<LanQiMagicBoxViewController *>(m_upviewcontroller.data())) box->setIsGetPrize(1);
+    } else if (auto *scanner = qobject_cast<LQZxingViewController *>(m_upviewcontroller1.data())) {
+        scanner->setIsGetPrize(1);
+    }
+}
+
+void LanQiPrizeDetailViewController::showSuccessView(const QString &orderNumber) {
+    m_showSuccessView = true;
+    Transition::apply(this, Transition::Type::Push, Transition::Subtype::FromTop, 0.5);
+    m_top->hide();
+    m_bottom->hide();
+    m_claimButton->hide();
+    const qreal H = contentHeight();
+    m_successView = new QWidget(this);
+    View::setFrame(m_successView, QRectF(30, H / 2 - 145, 260, 277));
+    auto *ground = new ImageView(m_successView);
+    View::setFrame(ground, QRectF(0, 0, 260, 277));
+    ground->setImage(stretchableImage(Extend::noCacheImageNamed(QStringLiteral("magic_get_successed.png")), 0, 20));
+    Label *title = addLabel(m_successView, QRectF(0, 40, 260, 28), QStringLiteral("恭喜，领取成功！"), Fonts::boldSystem(24),
+                            NSObjectExtend::colorWithHexString(QStringLiteral("#bb013f")));
+    title->setTextAlignment(TextAlignment::Center);
+    View::setTag(title, 151);
+    auto *info = new QWidget(m_successView);
+    View::setFrame(info, QRectF(20, 90, 195, 50));
+    View::setTag(info, 152);
+    addLabel(info, QRectF(15, 5, 165, 21), QStringLiteral("订单号: %1").arg(orderNumber), Fonts::boldSystem(16));
+    addLabel(info, QRectF(15, 26, 165, 21), QStringLiteral("我们会尽快为您配送"), Fonts::boldSystem(16));
+    Button *orders = bigButton(m_successView, QRectF(33, 160, 110, 35), QStringLiteral("查看订单"),
+                               QStringLiteral("btn_big_normal.png"), QStringLiteral("btn_big_selected.png"), 15);
+    orders->addTarget(this, ControlEvent::TouchUpInside, [this](Control *, const TouchEvent &) { GotoOrderView(); });
+    Button *share = bigButton(m_successView, QRectF(150, 160, 76, 35), QStringLiteral("分享"),
+                              QStringLiteral("img_sharesuccess.png"), QStringLiteral("img_sharesuccess_select.png"), 15);
+    share->addTarget(this, ControlEvent::TouchUpInside, [this](Control *, const TouchEvent &) { GotoShare(); });
+    Label *note = addLabel(m_successView, QRectF(35, 190, 194, 63), QStringLiteral("把中奖信息发到微博,让朋友们也来分享你的喜悦吧"),
+                           Fonts::boldSystem(14), Color::lightGray());
+    note->setNumberOfLines(2);
+    m_successView->show();
+}
+
+void LanQiPrizeDetailViewController::GotoOrderView() {
+    if (NavigationController *nav = navigationController())
+        nav->pushViewController(ScreenRegistry::make(QStringLiteral("LanQi_MyOrdersViewController")), true);
+}
+
+void LanQiPrizeDetailViewController::GotoMyPrizeListView() {
+    NavigationController *nav = navigationController();
+    if (!nav) return;
+    if (m_fromeMyPrizeListView)
+        nav->popViewController(true);
+    else
+        nav->pushViewController(ScreenRegistry::make(QStringLiteral("LanQiMyPrizeListViewController")), true);
+}
+
+void LanQiPrizeDetailViewController::goBack() {
+    NavigationController *nav = navigationController();
+    if (nav && nav->viewControllers().size() > 1) {
+        nav->popToViewController(nav->viewControllers().at(1), true);
+        return;
+    }
+    BaseViewController::goBack();
+}
+
+// ---- Sharing
+
+QString LanQiPrizeDetailViewController::shareText() const {
+    return QStringLiteral("我刚通过蓝琪魔盒摇到一个%1，太爽了！还有很多其它奖品，你也赶快下载个蓝琪优选客户端试试吧,地址：").arg(m_prizename) +
+           LotteryShare::downloadAddress();
+}
+
+void LanQiPrizeDetailViewController::GotoShare() { LotteryShare::showSheet(this, this); }
+
+void LanQiPrizeDetailViewController::actionSheetClickedButtonAtIndex(ActionSheet *, int buttonIndex) {
+    const QString text = shareText();
+    const auto compose = [this](const QString &className, const QString &body) {
+        if (NavigationController *nav = navigationController())
+            nav->pushViewController(ScreenRegistry::make(className, {{QStringLiteral("mdes"), body},
+                                                                     {QStringLiteral("m_pageSource"), QStringLiteral("magic")}}),
+                                    true);
+        if (DuzIvUduvAdivizerev *tabs = CartBadge::mainTabBar()) tabs->hidesTabBar(true, true);
+    };
+    switch (buttonIndex) {
+    case 0:
+        if (!WeChatApi::isWXAppInstalled()) {
+            auto *alert = new AlertView(QStringLiteral("小琪提示"), QStringLiteral("您尚未安装微信客户端， 现在去安装吗？"), this,
+                                        QStringLiteral("取消"), {QStringLiteral("确定")});
+            alert->setTag(LotteryShare::kWeChatMissingTag);
+            alert->show();
+        } else if (VedUrEroVuzoziva *app = VedUrEroVuzoziva::shared()) {
+            app->setM_hadurl(2);
+            app->sendAppContent(text, QImage());
+        }
+        return;
+    case 1: compose(QStringLiteral("SinaShareViewController"), QStringLiteral("#蓝琪魔盒# ") + text); return;
+    case 2: compose(QStringLiteral("TencentShareViewController"), QStringLiteral("#蓝琪魔盒# ") + text); return;
+    case 3:
+        if (ShareComposer::send(QStringLiteral("sms"), {{QStringLiteral("body"), text}})) {
+            if (DuzIvUduvAdivizerev *tabs = CartBadge::mainTabBar()) tabs->hidesTabBar(true, true);
+        } else {
+            ScreenRequests::showAlert(QStringLiteral("此设备不支持发送短信!"));
+        }
+        return;
+    case 4:
+        ShareComposer::send(QStringLiteral("mailto"), {{QStringLiteral("subject"), QStringLiteral("蓝琪分享")}, {QStringLiteral("body"), text}});
+        return;
+    default: return;
+    }
+}
+
+void LanQiPrizeDetailViewController::alertViewDidDismissWithButtonIndex(AlertView *alert, int buttonIndex) {
+    if (alert && alert->tag() == LotteryShare::kWeChatMissingTag && buttonIndex == 1) LotteryShare::openWeChatStore();
+    else if (alert && alert->tag() == kReLoginAlertTag)
+        Go2PageUtility::showloginViewController(nullptr, {}, QVariant(), 1, this);
+}

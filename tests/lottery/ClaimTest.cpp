@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include "LotteryTestSupport.h"
+#include "lottery/magicbox/LanQiMagicBoxViewController.h"
+#include "lottery/prizes/LanQiPrizeDetailViewController.h"
+#include "ui/PickerView.h"
+#include "views/Controls.h"
+
+namespace {
+
+Label *shownLabel(QWidget *root, const QString &text) {
+    for (Label *label : root->findChildren<Label *>())
+        if (label->isVisible() && label->text() == text) return label;
+    return nullptr;
+}
+
+}  // namespace
+
+class ClaimTest : public LotteryTest {
+protected:
+    LanQiPrizeDetailViewController *open(QObject *box = nullptr) {
+        return push<LanQiPrizeDetailViewController>(QStringLiteral("LanQiPrizeDetailViewController"),
+                                                    {{"fromeMyPrizeListView", false},
+                                                     {"moment", "normal"},
+                                                     {"m_fromSource", 1},
+                                                     {"prizename", QStringLiteral("水漾玻尿酸补水面膜 单片")},
+                                                     {"hashlink", "mx000001"},
+                                                     {"upviewcontroller", QVariant::fromValue(box)}});
+    }
+    static void storeAddress() {
+        UserDefaults &defaults = UserDefaults::standard();
+        defaults.setValue("dilivery_address_address_id", "6001");
+        defaults.setValue("dilivery_address_receiver_name", QStringLiteral("王小琪"));
+        defaults.setValue("dilivery_address_address", QStringLiteral("上海-上海市-浦东新区 世纪大道100号8楼"));
+        defaults.setValue("dilivery_address_mobile", "13800138000");
+    }
+};
+
+TEST_F(ClaimTest, WithoutAnAddressTheClaimOnlyAsksForOne) {
+    LanQiPrizeDetailViewController *claim = open();
+    ASSERT_TRUE(claim);
+    EXPECT_TRUE(shownLabel(claim, LanQiPrizeDetailViewController::kNoAddressText));
+    EXPECT_TRUE(claim->navigationItem()->rightBarView());
+    tap(claim->getprize_btn());
+    ASSERT_EQ(AlertView::visibleAlerts().size(), 1);
+    EXPECT_EQ(AlertView::visibleAlerts().first()->message(), QStringLiteral("地址不能为空！"));
+    TestSupport::processEvents(50);
+    EXPECT_TRUE(requestsTo("magic_box/receive.json").isEmpty());
+}
+
+TEST_F(ClaimTest, TheStoredAddressAndTheChosenDayGoWithTheClaim) {
+    storeAddress();
+    LanQiPrizeDetailViewController *claim = open();
+    ASSERT_TRUE(claim);
+    EXPECT_FALSE(shownLabel(claim, LanQiPrizeDetailViewController::kNoAddressText));
+    EXPECT_TRUE(shownLabel(claim, QStringLiteral("王小琪")));
+    EXPECT_EQ(claim->sqlSelectAdressid(), "6001");
+    EXPECT_DOUBLE_EQ(View::frame(claim->getprize_btn()).y(), LSAdditional::bottom(claim->m_bottomview()) + 15);
+
+    struct Case {
+        int row;
+        QString day;
+    };
+    const Case cases[] = {{2, "weekend"}, {1, "weekday"}, {0, ""}};
+    answer("magic_box/receive.json", "error");
+    for (const Case &c : cases) {
+        tap(claim->sendtime_btn());
+        LanqiCommonPickerView *picker = claim->window()->findChild<LanqiCommonPickerView *>();
+        ASSERT_TRUE(picker);
+        picker->m_pickerView()->selectRow(c.row, 0, false);
+        picker->pickerViewDidSelectRow(picker->m_pickerView(), c.row, 0);
+        tap(picker->okButton());
+        TestSupport::processEvents();
+        EXPECT_EQ(claim->sendtimeLabel()->text(), LanQiPrizeDetailViewController::kPickerSource.at(c.row));
+        const int before = int(requestsTo("magic_box/receive.json").size());
+        tap(claim->getprize_btn());
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return requestsTo("magic_box/receive.json").size() > before; }));
+        ASSERT_TRUE(TestSupport::waitUntil([] { return !AlertView::visibleAlerts().isEmpty(); }));
+        AlertView::visibleAlerts().first()->pressButton(0);
+        const SandboxRequest sent = requestsTo("magic_box/receive.json").last();
+        EXPECT_EQ(sent.fields, (QList<QPair<QString, QString>>{
+                                   {"hash", "mx000001"}, {"address_id", "6001"}, {"prefer_delivery_day", c.day},
+                                   {"gateway", ""}, {"use_balance", "0"}}));
+        EXPECT_FALSE(claim->isSuccessShown());  // refused: the form stays for another try
+        TestSupport::processEvents();
+    }
+}
+
+TEST_F(ClaimTest, TheAnswerShowsTheOrderOrItsRefusal) {
+    storeAddress();
+    struct Case {
+        QJsonValue data;
+        QString alert;
+        QString order;
+    };
+    const Case cases[] = {{9000123, "", "订单号: 9000123"},
+                          {"T2026120001", "", "订单号: T2026120001"},
+                          {"error", "参数错误!", ""},
+                          {"expired", "超过有效期!", ""}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.data.toVariant().toString().toStdString());
+        auto *box = push<LanQiMagicBoxViewController>(QStringLiteral("LanQiMagicBoxViewController"), {{"moment", "normal"}});
+        box->setIsGetPrize(0);
+        LanQiPrizeDetailViewController *claim = open(box);
+        m_server.clearScripts();
+        answer("magic_box/receive.json", c.data);
+        tap(claim->getprize_btn());
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return claim->isSuccessShown() || !AlertView::visibleAlerts().isEmpty(); }));
+        if (c.order.isEmpty()) {
+            EXPECT_EQ(AlertView::visibleAlerts().first()->message(), c.alert);
+            AlertView::visibleAlerts().first()->pressButton(0);
+            EXPECT_EQ(box->isGetPrize(), 0);
+            EXPECT_TRUE(claim->getprize_btn()->isVisible());
+        } else {
+            EXPECT_TRUE(shownLabel(claim->successView(), c.order));
+            EXPECT_FALSE(claim->getprize_btn()->isVisible());
+            EXPECT_EQ(box->isGetPrize(), 1);
+        }
+        tab(0)->popToRootViewController(false);
+        TestSupport::processEvents();
+    }
+}

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include "LotteryTestSupport.h"
+#include "foundation/YKUserDataInfo.h"
+#include "lottery/purchase/LanQiLotteryPayCenterViewController.h"
+#include "ui/TextField.h"
+
+namespace {
+
+const QJsonObject kAddress{{"address_id", "6001"},
+                           {"receiver_name", QStringLiteral("王小琪")},
+                           {"address", QStringLiteral("上海-上海市-浦东新区 世纪大道100号8楼")},
+                           {"mobile", "13800138000"}};
+
+void typeInto(TextField *field, const QString &text) {
+    Finger(field).tap(field->rect().center());
+    field->insertText(text);
+}
+
+}  // namespace
+
+class JoinFormTest : public LotteryTest {
+protected:
+    void SetUp() override {
+        LotteryTest::SetUp();
+        logIn();
+    }
+    // The form after its stage answer.
+    LanQiLotteryPayCenterViewController *open(const QJsonObject &stage) {
+        answer("lottery/user_lottery_stage.json", stage);
+        auto *form = push<LanQiLotteryPayCenterViewController>(QStringLiteral("LanQiLotteryPayCenterViewController"),
+                                                               {{"hash_id", "hd2048"}});
+        EXPECT_TRUE(form);
+        EXPECT_TRUE(TestSupport::waitUntil([form] { return form->g_loadingViewRetainCount() == 0; }));
+        TestSupport::processEvents();
+        return form;
+    }
+    template <class Cell>
+    Cell *row(LanQiLotteryPayCenterViewController *form, int index) {
+        return qobject_cast<Cell *>(form->m_table_LotteryPayCenter()->cellForRowAtIndexPath({0, index}));
+    }
+    qreal height(LanQiLotteryPayCenterViewController *form, int index) {
+        return form->m_table_LotteryPayCenter()->rectForRowAtIndexPath({0, index}).height();
+    }
+    // The one alert shown: its message, answered with button.
+    QString answerAlert(int button = 0) {
+        if (!TestSupport::waitUntil([] { return !AlertView::visibleAlerts().isEmpty(); })) return QStringLiteral("<none>");
+        AlertView *alert = AlertView::visibleAlerts().first();
+        const QString message = alert->message();
+        alert->pressButton(button);
+        TestSupport::processEvents();
+        return message;
+    }
+    Button *joinButton(LanQiLotteryPayCenterViewController *form) {
+        return row<LanQigo2LotteryPaybuttonTableCell>(form, 2)->m_button_goLottery();
+    }
+};
+
+TEST_F(JoinFormTest, ARefusedStageExplainsAndLeaves) {
+    const std::pair<const char *, QString> cases[] = {{"participated", QStringLiteral("已经参加过了")},
+                                                      {"expired", QStringLiteral("抽奖已经结束")},
+                                                      {"error", QStringLiteral("系统错误,请重试")}};
+    for (const auto &[result, message] : cases) {
+        LanQiLotteryPayCenterViewController *form = open(QJsonObject{{"allow_join", "0"}, {"result", result}});
+        EXPECT_EQ(AlertView::visibleAlerts().first()->tag(), LanQiLotteryPayCenterViewController::kStageAlertTag);
+        EXPECT_EQ(answerAlert(), message);
+        EXPECT_FALSE(form->m_table_LotteryPayCenter()->isVisible());
+        EXPECT_NE(top(), form);
+    }
+}
+
+TEST_F(JoinFormTest, AKnownNumberJoinsWithTheAddressAlone) {
+    LanQiLotteryPayCenterViewController *form = open(QJsonObject{
+        {"allow_join", "1"}, {"result", "ever_validated"}, {"mobile", "13800138000"}, {"address", kAddress}});
+    ASSERT_TRUE(form->m_table_LotteryPayCenter()->isVisible());
+    EXPECT_DOUBLE_EQ(height(form, 1), 40);
+    EXPECT_DOUBLE_EQ(height(form, 2), 558);
+    auto *address = row<LanQiLotteryAddressTableCell>(form, 0);
+    ASSERT_TRUE(address);
+    EXPECT_EQ(address->m_label_userName()->text(), QStringLiteral("王小琪（姓名）"));
+    EXPECT_DOUBLE_EQ(height(form, 0), View::frame(address).height());
+    answer("lottery/join.json", QJsonObject{{"result", "success"}, {"message", ""}});
+    tap(joinButton(form));
+    EXPECT_EQ(answerAlert(), QStringLiteral("参与成功"));
+    const SandboxRequest sent = requestsTo("lottery/join.json").last();
+    EXPECT_EQ(sent.fields, (QList<QPair<QString, QString>>{{"hash_id", "hd2048"}, {"address_id", "6001"}}));
+    EXPECT_NE(top(), form);  // joined: the form is left
+}
+
+TEST_F(JoinFormTest, ANewNumberNeedsAValidNumberAndAFourDigitCodeChecksInOrder) {
+    LanQiLotteryPayCenterViewController *form =
+        open(QJsonObject{{"allow_join", "1"}, {"result", "ever_validated"}, {"mobile", "13800138000"}});
+    // No address comes first, whatever else is missing.
+    tap(row<LanQiLotteryPayCenterTableCell>(form, 1)->m_button_change());
+    EXPECT_EQ(AlertView::visibleAlerts().first()->tag(), LanQiLotteryPayCenterViewController::kChangeAlertTag);
+    EXPECT_EQ(answerAlert(1), QStringLiteral("是否确定要修改绑定的手机?"));
+    EXPECT_DOUBLE_EQ(height(form, 1), 120);
+    EXPECT_DOUBLE_EQ(height(form, 0), 70);
+    tap(joinButton(form));
+    EXPECT_EQ(answerAlert(), QStringLiteral("收货地址不能为空."));
+
+    form->addressSelectDelegate(LQ_AddressItemData(QJsonValue(kAddress)));
+    TestSupport::processEvents();
+    auto *phone = row<LanQiLotteryPayCenterTableCell>(form, 1);
+    ASSERT_TRUE(phone && phone->m_textfield_phoneNum());
+    tap(joinButton(form));
+    EXPECT_EQ(answerAlert(), QStringLiteral("请输入有效手机号."));
+    typeInto(phone->m_textfield_phoneNum(), "13900139000");
+    // Each tap on the code button with a valid number asks again.
+    answer("lottery/send_verify_code.json", QJsonObject{{"result", "success"}, {"message", QStringLiteral("验证码已发送")}});
+    for (int i = 0; i < 2; ++i) {
+        tap(row<LanQiLotteryPayCenterTableCell>(form, 1)->m_button_verifyCode());
+        EXPECT_EQ(answerAlert(), QStringLiteral("验证码已发送"));
+    }
+    EXPECT_EQ(requestsTo("lottery/send_verify_code.json").size(), 2);
+    EXPECT_EQ(requestsTo("lottery/send_verify_code.json").last().field("mobile"), "13900139000");
+
+    phone = row<LanQiLotteryPayCenterTableCell>(form, 1);
+    typeInto(phone->codeField(), " 12 ");
+    tap(joinButton(form));
+    EXPECT_EQ(answerAlert(), QStringLiteral("请输入4位有效验证码."));
+    EXPECT_TRUE(requestsTo("lottery/join.json").isEmpty());
+
+    phone = row<LanQiLotteryPayCenterTableCell>(form, 1);
+    phone->codeField()->clear();
+    typeInto(phone->codeField(), " 1234 ");
+    answer("lottery/join.json", QJsonObject{{"result", "verify_code"}, {"message", ""}});
+    tap(joinButton(form));
+    EXPECT_EQ(answerAlert(), QStringLiteral("验证码不正确"));
+    EXPECT_EQ(top(), form);  // kept for another try
+    const SandboxRequest sent = requestsTo("lottery/join.json").last();
+    EXPECT_EQ(sent.fields,
+              (QList<QPair<QString, QString>>{{"hash_id", "hd2048"}, {"address_id", "6001"}, {"verify_code", "1234"}}));
+}

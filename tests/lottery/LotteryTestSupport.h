@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "lottery/LotteryScreens.h"
+#include "platform/Analytics.h"
+#include "platform/Clock.h"
+#include "platform/UserDefaults.h"
+#include "sandbox/SandboxServer.h"
+#include "sandbox/shop/ShopHandlers.h"
+#include "sandbox/shop/ShopState.h"
+#include "shell/ScreenRegistry.h"
+#include "shell/ShellTestSupport.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+#include "ui/NavigationController.h"
+
+// The launched shop on the sandbox's stateful handlers (the guest shopper draws and scans),
+// with the lottery screens registered and a virtual clock that the tests advance.
+class LotteryTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        m_clock = &TestSupport::useVirtualClock();
+        LotteryScreens::registerScreens();
+        m_shop = std::make_shared<ShopState>(m_server);
+        registerShopHandlers(m_server, m_shop);
+        m_server.handle("account/check_for_update.json", [](const SandboxRequest &) {
+            return SandboxReply::envelope(QJsonObject{{"has_update", "0"}});
+        });
+        useSandbox();
+        launchShown();
+        for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
+        TestSupport::processEvents();
+        m_server.clearRequests();
+    }
+    void TearDown() override {
+        ShellTest::TearDown();
+        for (const char *name : {"LanQiMagicBoxViewController", "LQZxingViewController"})
+            ScreenRegistry::unregisterScreen(QString::fromLatin1(name));
+    }
+
+    ViewController *top() const { return tab(0)->topViewController(); }
+    QString topClass() const { return ScreenRegistry::classNameOf(top()); }
+    template <class Screen>
+    Screen *push(const QString &className, const QVariantMap &values = {}) {
+        tab(0)->pushViewController(ScreenRegistry::make(className, values), false);
+        TestSupport::processEvents();
+        return dynamic_cast<Screen *>(top());
+    }
+    QList<SandboxRequest> requestsTo(const QString &path) const {
+        QList<SandboxRequest> out;
+        for (const SandboxRequest &r : m_server.requests())
+            if (r.path == path) out << r;
+        return out;
+    }
+    // Every following request to the path answers this envelope (after delayMs); earlier scripts go.
+    void answer(const QString &path, const QJsonValue &data, const QString &result = "1",
+                const QString &error = {}, const QString &message = {}, int delayMs = 0) {
+        m_server.clearScripts();
+        QJsonObject envelope{{"result", result}, {"error", error}, {"message", message}, {"data", data}};
+        m_server.script(path, ScriptedReply{200, QJsonDocument(envelope).toJson(QJsonDocument::Compact), delayMs, {}, false, -1});
+    }
+    static int recordedCount(const QString &entry) {
+        return int(Analytics::current().recorded().count(entry));
+    }
+    static void tap(QWidget *widget) {
+        ASSERT_TRUE(widget);
+        ASSERT_TRUE(widget->isVisible());
+        Finger(widget).tap(widget->rect().center());
+    }
+
+    VirtualClock *m_clock = nullptr;
+    std::shared_ptr<ShopState> m_shop;
+};

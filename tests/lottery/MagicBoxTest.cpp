@@ -1,0 +1,454 @@
+#include <gtest/gtest.h>
+
+#include "LotteryTestSupport.h"
+#include "lottery/LotteryShare.h"
+#include "lottery/magicbox/LanQiMagicBoxBasicView.h"
+#include "lottery/magicbox/LanQiMagicBoxBottomView.h"
+#include "lottery/magicbox/LanQiMagicBoxViewController.h"
+#include "lottery/magicbox/POAAudio.h"
+#include "partners/PartnerFakes.h"
+#include "platform/DeviceInfo.h"
+#include "platform/MotionSource.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Settings.h"
+#include "ui/ActionSheet.h"
+#include "ui/ImageView.h"
+#include "ui/ScrollView.h"
+
+namespace {
+
+bool flagIsSet() { return UserDefaults::standard().boolean(QStringLiteral("isRequestMagicBoxSuccess")); }
+
+Label *labelWithText(QWidget *root, const QString &text) {
+    for (Label *label : root->findChildren<Label *>())
+        if (label->text() == text && label->isVisible()) return label;
+    return nullptr;
+}
+
+}  // namespace
+
+class MagicBoxTest : public LotteryTest {
+protected:
+    void SetUp() override {
+        LotteryTest::SetUp();
+        Settings::current().setOverride(QStringLiteral("appDownloadUrl"), QStringLiteral("https://shop.example/app"));
+        box = push<LanQiMagicBoxViewController>(
+            QStringLiteral("LanQiMagicBoxViewController"),
+            {{"moment", "normal"}, {"bottomArray", QStringList{"a 抽中了 面膜", "b 抽中了 口红", "c 抽中了 现金券"}}});
+        ASSERT_TRUE(box);
+    }
+
+    LanQiMagicBoxBasicView *view() const { return box->m_baseView(); }
+    void shake() { MotionSource::shared().post(MotionSource::Motion::Shake); }
+    // A shake whose answer is in, shown at the 35th tick.
+    void draw() {
+        shake();
+        ASSERT_TRUE(TestSupport::waitUntil([] { return flagIsSet(); }));
+        TestSupport::processEvents();
+        m_clock->advance(3.45);  // the 35th tick comes 3.4 s after the first
+        TestSupport::processEvents();
+    }
+    bool cardShown() const { return view()->baseView()->isVisible(); }
+
+    LanQiMagicBoxViewController *box = nullptr;
+};
+
+TEST_F(MagicBoxTest, TheShakeEndsOnThe35thTickWhenTheAnswerCameEarly) {
+    const int vibrations = Vibration::count();
+    shake();
+    EXPECT_FALSE(flagIsSet());
+    EXPECT_TRUE(view()->isShaking());
+    ASSERT_TRUE(TestSupport::waitUntil([] { return flagIsSet(); }));
+    m_clock->advance(3.35);  // 34 ticks: still shaking, the answer waits
+    EXPECT_EQ(view()->motionNum(), 35);
+    EXPECT_TRUE(view()->isShaking());
+    EXPECT_FALSE(cardShown());
+    m_clock->advance(0.1);
+    EXPECT_FALSE(view()->isShaking());
+    EXPECT_TRUE(cardShown());
+    EXPECT_TRUE(labelWithText(view(), QStringLiteral("恭喜摇到现金券")));
+    EXPECT_TRUE(labelWithText(view(), QStringLiteral("20元现金券")));
+    EXPECT_EQ(view()->audio()->playedSounds(), (QStringList{"shake_phone", "shake_good"}));
+    EXPECT_EQ(Vibration::count() - vibrations, 2);
+    const auto draws = requestsTo("magic_box/play.json");
+    ASSERT_EQ(draws.size(), 1);
+    EXPECT_TRUE(draws.first().hasField("key"));
+    EXPECT_EQ(draws.first().field("key"), QString());
+    EXPECT_FALSE(box->isquesting());
+    EXPECT_FALSE(box->m_bottomView()->isVisible());  // the card takes the ticker's place
+}
+
+TEST_F(MagicBoxTest, ALateAnswerEndsTheShakeOnTheFirstTickAfterIt) {
+    answer("magic_box/play.json", QJsonObject{{"status", "none"}, {"msg", QStringLiteral("差一点")}}, "1", {}, {}, 300);
+    shake();
+    m_clock->advance(6.0);  // 61 ticks without an answer
+    EXPECT_TRUE(view()->isShaking());
+    ASSERT_TRUE(TestSupport::waitUntil([] { return flagIsSet(); }));
+    EXPECT_TRUE(view()->isShaking());
+    m_clock->advance(0.1);
+    EXPECT_FALSE(view()->isShaking());
+    EXPECT_TRUE(labelWithText(view(), QStringLiteral("差一点")));
+}
+
+TEST_F(MagicBoxTest, OnlyAShakeDrawsAndOnlyOneDrawRunsAtATime) {
+    const QString used = QStringLiteral("event magic_used");
+    const int before = recordedCount(used);
+    MotionSource::shared().post(MotionSource::Motion::None);
+    EXPECT_EQ(recordedCount(used), before + 1);
+    EXPECT_FALSE(box->isquesting());
+    shake();
+    box->m_bottomView()->hide();
+    shake();  // while the first draw runs
+    EXPECT_TRUE(box->m_bottomView()->isVisible());
+    EXPECT_EQ(recordedCount(used), before + 3);
+    ASSERT_TRUE(TestSupport::waitUntil([] { return flagIsSet(); }));
+    TestSupport::processEvents(50);
+    EXPECT_EQ(requestsTo("magic_box/play.json").size(), 1);
+}
+
+// The sandbox's day of draws: a coupon, a free product, a special-price product, a miss, then
+// no chance left.
+TEST_F(MagicBoxTest, EachOutcomeShowsItsCardBubbleOrNote) {
+    struct Case {
+        int card;
+        QString shown;
+        QString sound;
+    };
+    const Case cases[] = {
+        {1, QStringLiteral("恭喜摇到现金券"), "shake_good"},
+        {2, QStringLiteral("恭喜摇到化妆品"), "shake_good"},
+        {3, QStringLiteral("恭喜摇到特价商品"), "shake_good"},
+        {0, QStringLiteral("差一点点就中了，再摇一次试试？"), "shake_nogood"},
+        {0, LanQiMagicBoxBasicView::kNoChanceText, "shake_nogood"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.shown.toStdString());
+        draw();
+        EXPECT_EQ(cardShown(), c.card != 0);
+        if (c.card) {
+            EXPECT_EQ(view()->m_card(), c.card);
+        }
+        EXPECT_TRUE(labelWithText(view(), c.shown));
+        EXPECT_EQ(view()->audio()->playedSounds().last(), c.sound);
+        EXPECT_DOUBLE_EQ(View::frame(view()->boximage()).y(), view()->bottomY());
+    }
+    EXPECT_TRUE(labelWithText(view(), QStringLiteral("免费领取")) == nullptr);
+}
+
+TEST_F(MagicBoxTest, AFailedDrawShowsTheErrorNoteAndTheNextShakeDrawsAgain) {
+    answer("magic_box/play.json", QJsonValue::Null, "0", {}, QStringLiteral("系统繁忙"));
+    shake();
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return !box->isquesting(); }));
+    EXPECT_TRUE(flagIsSet());
+    EXPECT_FALSE(view()->isShaking());
+    EXPECT_EQ(view()->m_topnoteLabel()->text(), LanQiMagicBoxBasicView::kErrorText);
+    EXPECT_TRUE(view()->m_topnoteView()->isVisible());
+    // Leaving and coming back cancels the request; the next draw still reports its failure.
+    tab(0)->pushViewController(ScreenRegistry::make(QStringLiteral("LanQiMyPrizeListViewController")), false);
+    tab(0)->popViewController(false);
+    TestSupport::processEvents();
+    view()->m_topnoteView()->hide();
+    shake();
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return !box->isquesting(); }));
+    EXPECT_TRUE(view()->m_topnoteView()->isVisible());
+    EXPECT_EQ(requestsTo("magic_box/play.json").size(), 2);
+}
+
+TEST_F(MagicBoxTest, AnExpiredLoginEndsTheDrawBeforeTheLoginAlert) {
+    answer("magic_box/play.json", QJsonValue::Null, "0", "506", QStringLiteral("登录已过期，请重新登录"));
+    shake();
+    ASSERT_TRUE(TestSupport::waitUntil([] { return !AlertView::visibleAlerts().isEmpty(); }));
+    AlertView *alert = AlertView::visibleAlerts().first();
+    EXPECT_EQ(alert->tag(), BaseViewController::kReLoginAlertTag);
+    EXPECT_FALSE(box->isquesting());
+    EXPECT_FALSE(view()->isShaking());
+    EXPECT_TRUE(flagIsSet());
+    EXPECT_DOUBLE_EQ(View::frame(view()->boximage()).y(), view()->bottomY());
+}
+
+TEST_F(MagicBoxTest, ClaimingOrTheListClearsTheResultOnReturnButTheProductKeepsIt) {
+    draw();  // coupon
+    draw();  // free product
+    ASSERT_EQ(view()->m_card(), 2);
+    Button *claim = view()->cardButton(QStringLiteral("免费领取"));
+    tap(claim);
+    TestSupport::processEvents();
+    EXPECT_EQ(topClass(), "LanQiPrizeDetailViewController");
+    EXPECT_EQ(box->isGetPrize(), 1);
+    tab(0)->popViewController(false);
+    TestSupport::processEvents();
+    EXPECT_FALSE(cardShown());
+
+    draw();  // special price
+    ASSERT_EQ(view()->m_card(), 3);
+    EXPECT_EQ(box->isGetPrize(), 0);
+    tap(view()->cardButton(QStringLiteral("商品介绍")));
+    TestSupport::processEvents();
+    EXPECT_EQ(topClass(), "LanQiProductDetailViewController");
+    EXPECT_EQ(UserDefaults::standard().string(QStringLiteral("detail_hashLink")), QStringLiteral("2007"));
+    tab(0)->popViewController(false);
+    TestSupport::processEvents();
+    EXPECT_TRUE(cardShown());
+    EXPECT_EQ(UserDefaults::standard().string(QStringLiteral("detail_hashLink")), QString());
+
+    // An accepted special-price order counts as taken.
+    NotificationCenter::defaultCenter().post(QStringLiteral("StartMagicGetPrizeActionSuccess"));
+    EXPECT_EQ(box->isGetPrize(), 1);
+    tap(box->navigationItem()->rightBarView());
+    TestSupport::processEvents();
+    EXPECT_EQ(topClass(), "LanQiMyPrizeListViewController");
+    tab(0)->popViewController(false);
+    TestSupport::processEvents();
+    EXPECT_FALSE(cardShown());
+}
+
+TEST_F(MagicBoxTest, ShareTextsEndInTheDownloadAddress) {
+    using LotteryShare::Origin;
+    const QString tail = QStringLiteral(",推荐你也下载蓝琪客户端获取更多优惠，赶紧试试吧.下载地址:https://shop.example/app");
+    struct Case {
+        QString got;
+        QString want;
+    };
+    const Case cases[] = {
+        {LotteryShare::weChatText(Origin::MagicBox, 1, "券"), "刚在蓝琪魔盒摇到一张券" + tail},
+        {LotteryShare::messageText(Origin::MagicBox, 1, "券"), "刚在#蓝琪魔盒#摇到一张券" + tail},
+        {LotteryShare::weiboText(Origin::MagicBox, 2, "面膜"), "@蓝琪优选 刚在#蓝琪魔盒#摇到一个面膜" + tail},
+        {LotteryShare::messageText(Origin::Scanner, 1, "券"), "刚用蓝琪客户端扫描二维码得到一张券" + tail},
+        {LotteryShare::weiboText(Origin::Scanner, 3, "口红"), "@蓝琪优选 刚用蓝琪客户端扫描二维码得到一个口红" + tail},
+    };
+    for (const Case &c : cases) EXPECT_EQ(c.got, c.want);
+}
+
+TEST_F(MagicBoxTest, TheCouponCardSharesByMessageAndMailThroughTheDesktopComposer) {
+    FakePartners partners;
+    draw();
+    ASSERT_EQ(view()->m_card(), 1);
+    const QString text = LotteryShare::messageText(LotteryShare::Origin::MagicBox, 1, QStringLiteral("满100减20元现金券"));
+    struct Case {
+        int button;
+        QString scheme;
+        QString query;
+    };
+    const Case cases[] = {
+        {3, "sms", "body=" + QString::fromLatin1(QUrl::toPercentEncoding(text))},
+        {4, "mailto", "subject=" + QString::fromLatin1(QUrl::toPercentEncoding(QStringLiteral("蓝琪分享"))) + "&body=" +
+                          QString::fromLatin1(QUrl::toPercentEncoding(text))},
+    };
+    for (const Case &c : cases) {
+        tap(view()->cardButton(QStringLiteral("分享")));
+        ActionSheet *sheet = ActionSheet::topSheet();
+        ASSERT_TRUE(sheet);
+        EXPECT_EQ(sheet->buttonTitleAtIndex(c.button), c.button == 3 ? QStringLiteral("短信") : QStringLiteral("邮件"));
+        sheet->pressButton(c.button);
+        TestSupport::processEvents();
+        ASSERT_FALSE(partners.opener->opened.isEmpty());
+        const QUrl sent = partners.opener->opened.last();
+        EXPECT_EQ(sent.scheme(), c.scheme);
+        EXPECT_EQ(sent.query(QUrl::FullyEncoded), c.query);
+    }
+    EXPECT_EQ(box->isGetPrize(), 1);
+
+    // No messaging program: the device cannot send.
+    partners.opener->refusedSchemes << QStringLiteral("sms");
+    tap(view()->cardButton(QStringLiteral("分享")));
+    ActionSheet::topSheet()->pressButton(3);
+    ASSERT_FALSE(AlertView::visibleAlerts().isEmpty());
+    EXPECT_EQ(AlertView::visibleAlerts().first()->message(), QStringLiteral("此设备不支持发送短信!"));
+}
+
+TEST_F(MagicBoxTest, TheSinaAndTencentChoicesPushTheirComposeScreensWithTheText) {
+    draw();
+    for (const auto &[button, className] : {std::pair{1, "SinaShareViewController"}, std::pair{2, "TencentShareViewController"}}) {
+        QVariantMap made;
+        ScreenRegistry::registerScreen(className, [&made, name = QString::fromLatin1(className)](const QVariantMap &values) {
+            made = values;
+            return ScreenRegistry::make(QStringLiteral("LanQiMyPrizeListViewController"));  // a placeholder
+        });
+        if (cardShown())
+            tap(view()->cardButton(QStringLiteral("分享")));
+        else
+            box->share(1);  // a share clears the card on return: the second one asks as the card would
+        ActionSheet::topSheet()->pressButton(button);
+        TestSupport::processEvents();
+        ScreenRegistry::unregisterScreen(className);
+        EXPECT_EQ(made.value("m_pageSource").toString(), "magic");
+        EXPECT_EQ(made.value("mdes").toString(),
+                  LotteryShare::weiboText(LotteryShare::Origin::MagicBox, 1, QStringLiteral("满100减20元现金券")));
+        tab(0)->popViewController(false);
+        TestSupport::processEvents();
+        EXPECT_FALSE(cardShown());
+    }
+}
+
+TEST(MagicBoxCountdown, TimeStrings) {
+    const std::pair<int, const char *> cases[] = {{900, "15:00"}, {605, "10:05"}, {60, "1:00"}, {59, "59"}, {0, "0"}, {610, "10:10"}};
+    for (const auto &[seconds, text] : cases) EXPECT_EQ(LanQiMagicBoxBasicView::getTimeString(seconds), text) << seconds;
+}
+
+TEST_F(MagicBoxTest, ThePurchaseWindowCountsDown901TicksAndThenClosesTheCard) {
+    draw();
+    draw();
+    draw();
+    ASSERT_EQ(view()->m_card(), 3);
+    Button *buy = view()->buyButton();
+    ASSERT_TRUE(buy);
+    EXPECT_EQ(buy->title(), QString());  // no title before the first tick
+    m_clock->advance(1.0);
+    EXPECT_EQ(buy->title(), "15:00");
+    m_clock->advance(299.0);
+    EXPECT_EQ(buy->title(), "10:01");
+    m_clock->advance(600.0);
+    EXPECT_EQ(buy->title(), "1");
+    EXPECT_TRUE(cardShown());
+    box->m_bottomView()->hide();
+    m_clock->advance(1.0);
+    EXPECT_EQ(buy->title(), "0");
+    EXPECT_FALSE(cardShown());
+    EXPECT_FALSE(view()->isCounting());
+    EXPECT_TRUE(box->m_bottomView()->isVisible());  // closed
+}
+
+TEST_F(MagicBoxTest, TimeInTheBackgroundComesOffThePurchaseWindow) {
+    draw();
+    draw();
+    draw();
+    m_clock->advance(180.0);
+    ASSERT_EQ(view()->time(), 720);
+    UserDefaults &defaults = UserDefaults::standard();
+    defaults.setValue(QStringLiteral("enterBackground"), 1800000000);
+    defaults.setValue(QStringLiteral("enterForeground"), 1800000300);
+    NotificationCenter::defaultCenter().post(QStringLiteral("YK_ENTER_FOREGROUND"));
+    m_clock->advance(1.0);
+    EXPECT_EQ(view()->buyButton()->title(), "7:00");
+}
+
+TEST_F(MagicBoxTest, TheSpecialPriceCardAsksBeforeClosing) {
+    draw();
+    draw();
+    draw();
+    ASSERT_EQ(view()->m_card(), 3);
+    tap(view()->closeButton());
+    ASSERT_EQ(AlertView::visibleAlerts().size(), 1);
+    EXPECT_EQ(AlertView::visibleAlerts().first()->message(), LanQiMagicBoxBasicView::kCloseWarning);
+    AlertView::visibleAlerts().first()->pressButton(0);  // 取消
+    TestSupport::processEvents();
+    EXPECT_TRUE(cardShown());
+    EXPECT_TRUE(view()->isCounting());
+    tap(view()->closeButton());
+    AlertView::visibleAlerts().first()->pressButton(1);  // 确定
+    TestSupport::processEvents();
+    EXPECT_FALSE(cardShown());
+    EXPECT_FALSE(view()->isCounting());
+    EXPECT_EQ(UserDefaults::standard().string(QStringLiteral("detail_hashLink")), QString());
+}
+
+// ---- The view alone
+
+class MagicBoxViewTest : public testing::Test {
+protected:
+    void SetUp() override { TestSupport::useVirtualClock(); }
+    static LQ_GetLottryData prize(const char *type) {
+        return LQ_GetLottryData(QJsonObject{{"status", "success"},
+                                            {"type", type},
+                                            {"prize_name", QStringLiteral("木兰丝绒哑光口红")},
+                                            {"off_amount", "10"},
+                                            {"expire_time", "1373000000"},
+                                            {"mall_price", "120.00"},
+                                            {"surpries_price", "29.00"},
+                                            {"discount", "2.4"}});
+    }
+};
+
+TEST_F(MagicBoxViewTest, CardsSitHigherOnTheShortScreenAndNameTheScanInCardOnlyMode) {
+    struct Case {
+        const char *type;
+        int height;
+        qreal y;
+    };
+    const Case cases[] = {{"promo_card", 568, 108}, {"promo_card", 480, 90}, {"product", 568, 108},
+                          {"product", 480, 90},     {"discount_product", 568, 78}, {"discount_product", 480, 60}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + std::to_string(c.height));
+        DeviceInfo::current().screenSize = QSize(320, c.height);
+        for (bool magicBox : {true, false}) {
+            QWidget host;
+            auto *view = new LanQiMagicBoxBasicView(QRectF(0, 0, 320, c.height - 104), &host);
+            view->buildViewToMagicBox(magicBox);
+            view->dealwithData(prize(c.type));
+            EXPECT_DOUBLE_EQ(View::frame(view->baseView()).y(), c.y);
+            const QString verb = magicBox ? QStringLiteral("摇") : QStringLiteral("扫");
+            bool titled = false;
+            for (Label *label : view->baseView()->findChildren<Label *>())
+                titled = titled || label->text().startsWith(QStringLiteral("恭喜") + verb);
+            EXPECT_TRUE(titled);
+            if (QString(c.type) == "discount_product") {
+                bool priced = false;
+                for (Label *label : view->baseView()->findChildren<Label *>())
+                    priced = priced || label->text() == (magicBox ? QStringLiteral("魔盒价:") : QStringLiteral("魔法价:"));
+                EXPECT_TRUE(priced);
+            }
+            if (QString(c.type) == "promo_card") {
+                bool dated = false;
+                for (Label *label : view->baseView()->findChildren<Label *>())
+                    dated = dated || label->text() == QStringLiteral("过期时间:2013.07.05");
+                EXPECT_TRUE(dated);
+            }
+        }
+    }
+}
+
+TEST_F(MagicBoxViewTest, ANewCardOrAResetEndsTheRunningPurchaseWindow) {
+    QWidget host;
+    auto *view = new LanQiMagicBoxBasicView(QRectF(0, 0, 320, 464), &host);
+    view->buildViewToMagicBox(true);
+    view->dealwithData(prize("discount_product"));
+    EXPECT_TRUE(view->isCounting());
+    view->dealwithData(prize("promo_card"));
+    EXPECT_FALSE(view->isCounting());
+    view->dealwithData(prize("discount_product"));
+    view->setDefaultBg();
+    EXPECT_FALSE(view->isCounting());
+}
+
+TEST(MagicBoxTicker, StepsEveryThreeSecondsAndComesRoundFromBelow) {
+    VirtualClock &clock = TestSupport::useVirtualClock();
+    QWidget host;
+    auto *ticker = new LanQiMagicBoxBottomView(QRectF(0, 404, 320, 60), &host);
+    ticker->buildView();
+    ticker->setM_textArray({"一", "二", "三"});
+    ticker->startScroll();
+    ASSERT_EQ(ticker->lines().size(), 3);
+    const int expected[] = {50, 100, 0, 50};
+    for (int offset : expected) {
+        clock.advance(3.0);
+        EXPECT_EQ(ticker->offSet(), offset);
+        EXPECT_DOUBLE_EQ(ticker->m_textSrollview()->contentOffset().y(), offset);
+    }
+
+    auto *empty = new LanQiMagicBoxBottomView(QRectF(0, 404, 320, 60), &host);
+    empty->buildView();
+    empty->startScroll();
+    ASSERT_EQ(empty->lines().size(), 1);
+    EXPECT_EQ(empty->lines().first()->text(), LanQiMagicBoxBottomView::kNobodyText);
+    EXPECT_FALSE(empty->isStepping());
+    EXPECT_TRUE(ticker->isStepping());
+    ticker->stopScroll();
+    EXPECT_FALSE(ticker->isStepping());
+}
+
+TEST_F(MagicBoxTest, ATapOnTheIdleBoxHintsOnceUntilItsNoteIsGone) {
+    QWidget *note = view()->m_topnoteView();
+    EXPECT_FALSE(note->isVisible());  // the first appearance clears the box
+    tap(view()->boximage());
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(view()->m_topnoteLabel()->text(), LanQiMagicBoxBasicView::kHintText);
+    EXPECT_EQ(view()->isMoving(), 1);
+    EXPECT_DOUBLE_EQ(View::frame(view()->boximage()).y(), view()->bottomY());  // bounced back
+    m_clock->advance(3.1);
+    EXPECT_FALSE(note->isVisible());
+    EXPECT_EQ(view()->isMoving(), 0);
+
+    draw();  // a coupon: no more hints while a result is shown
+    tap(view()->boximage());
+    EXPECT_FALSE(note->isVisible());
+}

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+
+#include "LotteryTestSupport.h"
+#include "lottery/prizes/LanQiMagicAboutViewController.h"
+#include "lottery/prizes/LanQiMyPrizeListViewController.h"
+#include "lottery/prizes/LanQiPrizeDetailViewController.h"
+#include "ui/WebView.h"
+#include "shell/PlaceholderScreens.h"
+#include "ui/ImageView.h"
+#include "ui/TableView.h"
+
+namespace {
+
+QJsonObject entry(const char *type, const char *status, const char *name, const QJsonValue &scope = QJsonValue::Null,
+                  const char *category = "magic_box") {
+    return QJsonObject{{"type", type},          {"status", status},           {"category", category},
+                       {"prize_name", name},    {"create_time", "1797051600"}, {"expire_time", "1797235200"},
+                       {"hash", QStringLiteral("h-%1").arg(name)}, {"card_no", "LQ20261201"}, {"scope_id", scope},
+                       {"mall_price", "120.00"}, {"surpries_price", "29.00"},  {"discount", "2.4"}};
+}
+
+}  // namespace
+
+class PrizeListTest : public LotteryTest {
+protected:
+    LanQiMyPrizeListViewController *open(const QJsonArray &rows) {
+        answer("magic_box/history.json", rows);
+        auto *list = push<LanQiMyPrizeListViewController>(QStringLiteral("LanQiMyPrizeListViewController"));
+        EXPECT_TRUE(list);
+        EXPECT_TRUE(TestSupport::waitUntil([list] { return list->m_tableview()->isVisible() || list->emptyLabel(); }));
+        TestSupport::processEvents();
+        return list;
+    }
+    static MyPrizeListCell *cellAt(LanQiMyPrizeListViewController *list, int row) {
+        list->m_tableview()->scrollToRowAtIndexPath({0, row}, TableView::ScrollPosition::Top, false);
+        TestSupport::processEvents();
+        return qobject_cast<MyPrizeListCell *>(list->m_tableview()->cellForRowAtIndexPath({0, row}));
+    }
+};
+
+TEST_F(PrizeListTest, EachRowsButtonTellsThePrizesState) {
+    struct Case {
+        const char *type;
+        const char *status;
+        QString title;
+        bool enabled;
+        bool arrow;
+        int extraHeight;
+    };
+    const Case cases[] = {
+        {"product", "new", "领取", true, false, 81},          {"product", "expired", "已过期", false, false, 81},
+        {"product", "used", "已领取", false, true, 81},       {"product", "sent", "已领取", false, true, 81},
+        {"promo_card", "used", "使用", true, false, 92},      {"promo_card", "expired", "使用", false, false, 92},
+        {"discount_product", "new", "购买", true, false, 81}, {"discount_product", "expired", "已过期", false, false, 81},
+        {"discount_product", "used", "已购买", false, false, 81},
+    };
+    QJsonArray rows;
+    for (const Case &c : cases) rows.append(entry(c.type, c.status, "丝绒口红"));
+    LanQiMyPrizeListViewController *list = open(rows);
+    ASSERT_EQ(list->m_dataArray().size(), std::size(cases));
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const Case &c = cases[i];
+        SCOPED_TRACE(std::string(c.type) + " " + c.status);
+        MyPrizeListCell *cell = cellAt(list, i);
+        ASSERT_TRUE(cell);
+        ASSERT_TRUE(cell->m_down_btn());
+        EXPECT_EQ(cell->m_down_btn()->title(), c.title);
+        EXPECT_EQ(cell->m_down_btn()->isEnabled(), c.enabled);
+        bool arrow = false;
+        for (ImageView *image : cell->contentView()->findChildren<ImageView *>())
+            arrow = arrow || View::frame(image).width() == 8;
+        EXPECT_EQ(arrow, c.arrow);
+        const int h = MyPrizeListCell::nameHeight(list->m_dataArray().at(i));
+        EXPECT_DOUBLE_EQ(list->m_tableview()->rectForRowAtIndexPath({0, i}).height(), h + c.extraHeight);
+    }
+    EXPECT_EQ(MyPrizeListCell::wonAtText("1797051600"), QDateTime::fromSecsSinceEpoch(1797051600).toString("yyyy-M-d HH:mm"));
+    EXPECT_EQ(MyPrizeListCell::wonAtText(""), QString());
+}
+
+TEST_F(PrizeListTest, NoPrizesShowOnlyTheEmptyNote) {
+    LanQiMyPrizeListViewController *list = open(QJsonArray());
+    ASSERT_TRUE(list->emptyLabel());
+    EXPECT_TRUE(list->emptyLabel()->isVisible());
+    EXPECT_EQ(list->emptyLabel()->text(), LanQiMyPrizeListViewController::kEmptyText);
+    EXPECT_FALSE(list->m_tableview()->isVisible());
+}
+
+TEST_F(PrizeListTest, TheButtonsLeadToTheClaimTheCouponsProductsAndThePurchase) {
+    LanQiMyPrizeListViewController *list =
+        open(QJsonArray{entry("product", "new", "面膜"), entry("promo_card", "new", "券", "15"),
+                        entry("promo_card", "new", "全场券", QJsonValue::Null), entry("discount_product", "new", "口红"),
+                        entry("product", "used", "已领面膜")});
+    const int before = recordedCount(QStringLiteral("event magic_prizeList_used"));
+    tap(cellAt(list, 0)->m_down_btn());
+    TestSupport::processEvents();
+    ASSERT_EQ(topClass(), "LanQiPrizeDetailViewController");
+    auto *claim = dynamic_cast<LanQiPrizeDetailViewController *>(top());
+    ASSERT_TRUE(claim);
+    EXPECT_EQ(claim->momentType(), "QRCode");
+    EXPECT_FALSE(claim->navigationItem()->rightBarView());  // opened from the list: no way back to it
+    EXPECT_EQ(recordedCount(QStringLiteral("event magic_prizeList_used")), before + 1);
+    tab(0)->popViewController(false);
+    ASSERT_TRUE(TestSupport::waitUntil([list] { return list->m_tableview()->isVisible(); }));
+    TestSupport::processEvents();
+
+    tap(cellAt(list, 1)->m_down_btn());
+    TestSupport::processEvents();
+    ASSERT_EQ(topClass(), "LQSearchListViewController");
+    EXPECT_EQ(dynamic_cast<PlaceholderViewController *>(top())->values().value("keyWords").toString(), "15");
+    tab(0)->popViewController(false);
+    ASSERT_TRUE(TestSupport::waitUntil([list] { return list->m_tableview()->isVisible(); }));
+    TestSupport::processEvents();
+
+    tap(cellAt(list, 3)->m_down_btn());
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return topClass() == "LQSpecialDealBuyViewController"; }));
+    auto *buy = dynamic_cast<PlaceholderViewController *>(top());
+    EXPECT_EQ(buy->values().value("fromeList").toBool(), true);
+    EXPECT_FLOAT_EQ(buy->values().value("balance").toFloat(), 52.5f);
+    EXPECT_EQ(list->g_loadingViewRetainCount(), 0);
+    tab(0)->popViewController(false);
+    ASSERT_TRUE(TestSupport::waitUntil([list] { return list->m_tableview()->isVisible(); }));
+    TestSupport::processEvents();
+
+    // A claimed product's row opens the orders.
+    list->m_tableview()->tapRowAtIndexPath({0, 4});
+    TestSupport::processEvents();
+    EXPECT_EQ(topClass(), "LanQi_MyOrdersViewController");
+    tab(0)->popViewController(false);
+    ASSERT_TRUE(TestSupport::waitUntil([list] { return list->m_tableview()->isVisible(); }));
+    TestSupport::processEvents();
+
+    // A coupon for every product leads to today's deals.
+    tap(cellAt(list, 2)->m_down_btn());
+    TestSupport::processEvents();
+    EXPECT_EQ(tabs()->selectedIndex(), 0);
+    EXPECT_EQ(tab(0)->viewControllers().size(), 1);
+    EXPECT_GE(requestsTo("magic_box/history.json").size(), 5);  // every appearance reloads
+}
+
+TEST_F(PrizeListTest, TheHelpTabsAskOnlyForTheChosenPage) {
+    LanQiMyPrizeListViewController *list = open(QJsonArray{entry("product", "new", "面膜")});
+    tap(list->navigationItem()->rightBarView());
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return topClass() == "LanQiMagicAboutViewController"; }));
+    auto *help = dynamic_cast<LanQiMagicAboutViewController *>(top());
+    ASSERT_TRUE(help);
+    const auto labels = [this] {
+        QStringList out;
+        for (const SandboxRequest &r : requestsTo("help_center/get_page.json")) out << r.field("label");
+        return out;
+    };
+    ASSERT_TRUE(TestSupport::waitUntil([help] { return help->g_loadingViewRetainCount() == 0; }));
+    EXPECT_EQ(labels(), QStringList{"iphone_mohehelp"});
+    EXPECT_TRUE(help->magicBoxButton()->isSelected());
+    EXPECT_EQ(help->m_questwebview()->html(), help->m_content());
+    EXPECT_TRUE(help->m_content().contains(QStringLiteral("魔盒")));
+
+    const int zxing = recordedCount(QStringLiteral("event magic_prizeList_about_zxing"));
+    tap(help->qrCodeBoxButton());
+    tap(help->qrCodeBoxButton());  // already chosen: nothing more
+    ASSERT_TRUE(TestSupport::waitUntil([help] { return help->g_loadingViewRetainCount() == 0; }));
+    EXPECT_EQ(labels(), (QStringList{"iphone_mohehelp", "iphone_saomahelp"}));
+    EXPECT_EQ(recordedCount(QStringLiteral("event magic_prizeList_about_zxing")), zxing + 1);
+    EXPECT_TRUE(help->qrCodeBoxButton()->isSelected());
+    EXPECT_FALSE(help->magicBoxButton()->isSelected());
+    EXPECT_EQ(help->selectedindex(), 1);
+
+    tap(help->magicBoxButton());
+    ASSERT_TRUE(TestSupport::waitUntil([help] { return help->g_loadingViewRetainCount() == 0; }));
+    EXPECT_EQ(labels().last(), "iphone_mohehelp");
+    EXPECT_EQ(recordedCount(QStringLiteral("event magic_prizeList_about")), 1);
+}
