@@ -34,6 +34,12 @@ QString LanqiRequestError::storedText(int code) {
     return QStringLiteral("当前网络异常，请稍后刷新!\n(错误代码:%1)").arg(code);
 }
 
+Error LanqiRequestError::unusableAnswer() { return Error{NetworkDomain, NotJSONObject, storedText(NotJSONObject)}; }
+
+Error LanqiRequestError::worded(const Error &error) {
+    return error.description.trimmed().isEmpty() ? unusableAnswer() : error;
+}
+
 LanqiBaseAction::LanqiBaseAction(QObject *delegate, QObject *parent)
     : QObject(parent), m_baseActionDelegate(delegate) {}
 

@@ -106,7 +106,7 @@ QString LanQiPayCenterViewController::expressForSubmission() const {
 // ---- Submission
 
 void LanQiPayCenterViewController::sumbitOrder() {
-    if (m_startSumbitOrder) return;
+    if (m_startSumbitOrder || m_amountsRefused) return;
     m_startSumbitOrder = true;
     LanQiPayCenterGlobal::GetInstance()->setIsVerifyMobileSucc(0);
     if (m_paystyle == PayNone) {
@@ -172,7 +172,8 @@ void LanQiPayCenterViewController::onBindInfoActionSuccessWithData(const LQ_Bind
 void LanQiPayCenterViewController::onRequestError(const Error &error) {
     m_startSumbitOrder = false;
     stopLoading();
-    auto *alert = new AlertView(QStringLiteral("小琪提示"), error.description, this, QStringLiteral("确定"));
+    auto *alert = new AlertView(QStringLiteral("小琪提示"), LanqiRequestError::worded(error).description, this,
+                                QStringLiteral("确定"));
     alert->show();
 }
 
