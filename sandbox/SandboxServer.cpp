@@ -162,6 +162,22 @@ void SandboxServer::Private::sendScripted(const ScriptedReply &scripted, httplib
     for (const QByteArray &cookie : scripted.setCookies) {
         res.set_header("Set-Cookie", cookie.toStdString());
     }
+    if (scripted.generatedBodyBytes > 0 && !stall && scripted.chunked) {
+        const size_t total = size_t(scripted.generatedBodyBytes);
+        res.set_chunked_content_provider(
+            scripted.contentType.toStdString(), [this, total](size_t offset, httplib::DataSink &sink) {
+                static const std::string chunk(64 * 1024, ' ');
+                if (offset >= total) {
+                    sink.done();
+                    return true;
+                }
+                const size_t piece = std::min(total - offset, chunk.size());
+                if (!sink.write(chunk.data(), piece)) return false;
+                generatedSent += qint64(piece);
+                return true;
+            });
+        return;
+    }
     if (scripted.generatedBodyBytes > 0 && !stall) {
         res.set_content_provider(
             size_t(scripted.generatedBodyBytes), scripted.contentType.toStdString(),
@@ -351,6 +367,8 @@ void SandboxServer::stop() {
 bool SandboxServer::isRunning() const { return d->port != 0; }
 
 qint64 SandboxServer::generatedBytesSent() const { return d->generatedSent.load(); }
+
+void SandboxServer::resetGeneratedBytesSent() { d->generatedSent = 0; }
 
 quint16 SandboxServer::port() const { return d->port; }
 
