@@ -56,9 +56,11 @@ bool amountsUsable(const LQ_CartConfirmData &confirmation) {
         const QJsonObject fields = order.m_Dictionary();
         for (const char *key : {"delivery_fee", "delivery_fee_reduction"})
             if (!usable(fields.value(QLatin1String(key)))) return false;
-        // The discount row is optional: only an amount that is there must be one.
+        // The discount row is optional (absent, null or empty: no row); one that is there must
+        // be an amount.
         const QJsonValue discount = fields.value(QLatin1String("order_discount_price"));
-        if (!discount.isUndefined() && !discount.isNull() && !usable(discount)) return false;
+        const bool none = discount.isUndefined() || discount.isNull() || discount.toString(QStringLiteral("x")).isEmpty();
+        if (!none && !usable(discount)) return false;
         if (!usable(summary.value(order.cart_key()).toObject().value(QLatin1String("total_amount")))) return false;
     }
     return true;

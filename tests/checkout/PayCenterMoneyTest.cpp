@@ -11,7 +11,7 @@ namespace {
 using PayCenterFixtures::Confirmation;
 
 // One amount of the confirmation replaced by a value as the shop could send it.
-enum class Field { Total, Balance, OrderReduction, OrderTotal };
+enum class Field { Total, Balance, OrderReduction, OrderDiscount, OrderTotal };
 
 QJsonObject withAmount(QJsonObject data, Field field, const QJsonValue &value) {
     QJsonObject summary = data.value("cart_summary").toObject();
@@ -21,6 +21,7 @@ QJsonObject withAmount(QJsonObject data, Field field, const QJsonValue &value) {
     case Field::Total: summary.insert("total_amount", value); break;
     case Field::Balance: summary.insert("balance", value); break;
     case Field::OrderReduction: order.insert("delivery_fee_reduction", value); break;
+    case Field::OrderDiscount: order.insert("order_discount_price", value); break;
     case Field::OrderTotal: {
         QJsonObject totals = summary.value(order.value("cart_key").toString()).toObject();
         totals.insert("total_amount", value);
@@ -59,6 +60,8 @@ const AmountCase kCases[] = {
     {"NegativeBalance", Field::Balance, "-12.35", nullptr},
     {"NegativeFeeReduction", Field::OrderReduction, "-12", nullptr},
     {"OrderTotalLetters", Field::OrderTotal, "abc", nullptr},
+    {"EmptyDiscountIsNoDiscount", Field::OrderDiscount, "", "99元"},
+    {"DiscountLetters", Field::OrderDiscount, "abc", nullptr},
 };
 
 class PayCenterAmountTest : public PayCenterTest, public testing::WithParamInterface<AmountCase> {};
