@@ -105,7 +105,7 @@ void LanQiPayStatusViewController::cancelPayStatusAction() { ScreenRequests::can
 
 void LanQiPayStatusViewController::onRequestError(const Error &error) {
     stopLoading();
-    ScreenRequests::showAlert(error.description, QStringLiteral("确定"), kErrorAlertTag, this);
+    ScreenRequests::showAlert(LanqiRequestError::worded(error).description, QStringLiteral("确定"), kErrorAlertTag, this);
 }
 
 void LanQiPayStatusViewController::setHeader(const QString &picture, const QRectF &frame, qreal height) {

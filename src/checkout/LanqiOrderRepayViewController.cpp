@@ -462,7 +462,7 @@ void LanqiOrderRepayViewController::gotoOrder() {
 
 void LanqiOrderRepayViewController::onRequestError(const Error &error) {
     stopLoading();
-    ScreenRequests::showAlert(error.description, QStringLiteral("确定"), kErrorAlertTag, this);
+    ScreenRequests::showAlert(LanqiRequestError::worded(error).description, QStringLiteral("确定"), kErrorAlertTag, this);
 }
 
 void LanqiOrderRepayViewController::alertViewDidDismissWithButtonIndex(AlertView *alert,

@@ -180,7 +180,7 @@ void LanQi_MyOrdersViewController::onPayShowActionSuccessWithData(const LQ_Payme
 
 void LanQi_MyOrdersViewController::onRequestError(const Error &error) {
     stopLoading();
-    LQHelper::alertWithTitle(ScreenRequests::kAlertTitle, error.description);
+    LQHelper::alertWithTitle(ScreenRequests::kAlertTitle, LanqiRequestError::worded(error).description);
 }
 
 // ---- Tabs and pager

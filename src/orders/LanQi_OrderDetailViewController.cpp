@@ -194,7 +194,7 @@ void LanQi_OrderDetailViewController::onPayShowActionSuccessWithData(const LQ_Pa
 
 void LanQi_OrderDetailViewController::onRequestError(const Error &error) {
     stopLoading();
-    LQHelper::alertWithTitle(ScreenRequests::kAlertTitle, error.description);
+    LQHelper::alertWithTitle(ScreenRequests::kAlertTitle, LanqiRequestError::worded(error).description);
 }
 
 // ---- Status
