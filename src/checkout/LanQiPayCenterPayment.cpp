@@ -144,8 +144,11 @@ void LanQiPayCenterViewController::cancelPayAction() {
 
 void LanQiPayCenterViewController::onPayActionFailWithMassage(const QString &message) {
     m_startSumbitOrder = false;
-    // An empty message has nothing to say; the confirmation is asked again all the same.
-    if (!message.trimmed().isEmpty()) showToastByStyle(1, 4000, 1, message);
+    // A refusal without words gets the shared message; the confirmation is asked again.
+    showToastByStyle(1, 4000, 1,
+                     message.trimmed().isEmpty()
+                         ? LanqiRequestError::storedText(LanqiRequestError::NotJSONObject)
+                         : message);
     startPayConfirmAction();
 }
 

@@ -6,6 +6,8 @@
 #include "ui/Button.h"
 #include "ui/Label.h"
 
+#include <QApplication>
+
 namespace {
 
 using PayCenterFixtures::Confirmation;
@@ -150,6 +152,29 @@ TEST_F(PayCenterTest, ARefusalWithoutAMessageAlertsTheSharedText) {
         tab(0)->popViewController(false);
         TestSupport::processEvents();
     }
+}
+
+// A submission refused with no words toasts the shared message, which stays up through the
+// reload of the confirmation that follows.
+TEST_F(PayCenterTest, ASubmissionRefusedWithoutWordsToastsTheSharedMessage) {
+    m_window->show();
+    LanQiPayCenterViewController *screen = open(Confirmation{});
+    ASSERT_TRUE(screen);
+    m_server.script("cart/pay.json", ScriptedReply{200, R"({"result":"0","error":"","message":"","data":{}})"});
+    const auto asked = requestsTo("cart/confirmation.json").size();
+    tap(screen->navigationItem()->rightBarView());
+    const QString shared = LanqiRequestError::storedText(30001);
+    const auto toastShows = [&shared] {
+        for (QWidget *widget : QApplication::allWidgets())
+            if (auto *label = qobject_cast<Label *>(widget))
+                if (label->isVisible() && label->text() == shared) return true;
+        return false;
+    };
+    ASSERT_TRUE(TestSupport::waitUntil(toastShows));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return requestsTo("cart/confirmation.json").size() > asked && idle(); }));
+    TestSupport::processEvents();
+    EXPECT_TRUE(toastShows());
+    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
 }
 
 }  // namespace
