@@ -162,8 +162,9 @@ void SandboxServer::Private::sendScripted(const ScriptedReply &scripted, httplib
     for (const QByteArray &cookie : scripted.setCookies) {
         res.set_header("Set-Cookie", cookie.toStdString());
     }
-    if (scripted.generatedBodyBytes > 0 && !stall && scripted.chunked) {
-        const size_t total = size_t(scripted.generatedBodyBytes);
+    // A negative size sends that many blanks chunked, without a Content-Length.
+    if (scripted.generatedBodyBytes < 0 && !stall) {
+        const size_t total = size_t(-scripted.generatedBodyBytes);
         res.set_chunked_content_provider(
             scripted.contentType.toStdString(), [this, total](size_t offset, httplib::DataSink &sink) {
                 static const std::string chunk(64 * 1024, ' ');
@@ -367,8 +368,6 @@ void SandboxServer::stop() {
 bool SandboxServer::isRunning() const { return d->port != 0; }
 
 qint64 SandboxServer::generatedBytesSent() const { return d->generatedSent.load(); }
-
-void SandboxServer::resetGeneratedBytesSent() { d->generatedSent = 0; }
 
 quint16 SandboxServer::port() const { return d->port; }
 

@@ -60,8 +60,6 @@ struct ScriptedReply {
     // When positive, the body is this many blanks, made as they are sent (a huge answer that
     // costs the sandbox no memory); body is then ignored.
     qint64 generatedBodyBytes = 0;
-    // The generated body sent chunked, without a Content-Length.
-    bool chunked = false;
 };
 
 class SandboxServer {
@@ -101,7 +99,6 @@ public:
 
     // Bytes of generated bodies (ScriptedReply::generatedBodyBytes) the clients took so far.
     qint64 generatedBytesSent() const;
-    void resetGeneratedBytesSent();
 
     QList<SandboxRequest> requests() const;
     void clearRequests();

@@ -6,6 +6,7 @@
 #include <QThreadPool>
 #include <utility>
 
+#include "api/AnswerWords.h"
 #include "api/LQURLCache.h"
 #include "api/YKHttpAPIHelper.h"
 #include "foundation/YKStringHelper.h"

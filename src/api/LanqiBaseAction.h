@@ -59,10 +59,6 @@ constexpr int Forbidden = 10403;
 constexpr int TransferFailed = 20001;
 // "当前网络异常，请稍后刷新!" and, on a second line, "(错误代码:<code>)".
 QString storedText(int code);
-// What a screen reports for an answer it cannot use: the shared text with code 30001.
-Error unusableAnswer();
-// The error as the shopper is told it: a refusal without words gets the shared text.
-Error worded(const Error &error);
 }  // namespace LanqiRequestError
 
 // Base of every API request. A screen makes a request with itself as delegate and starts it;

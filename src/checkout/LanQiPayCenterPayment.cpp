@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QTimer>
 
+#include "api/AnswerWords.h"
 #include "checkout/LanQiAlipayUtility.h"
 #include "checkout/LanQiPayCenterGlobal.h"
 #include "checkout/LanQiPayCenterViewController.h"

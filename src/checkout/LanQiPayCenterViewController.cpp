@@ -5,6 +5,7 @@
 #include <QMutexLocker>
 #include <QPainter>
 
+#include "api/AnswerWords.h"
 #include "checkout/LanQiPayCenterGlobal.h"
 #include "checkout/Lanqi_userAddressData.h"
 #include "checkout/PayCenterRules.h"

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "api/AnswerWords.h"
 #include "checkout/LQPayStatusTableCell.h"
 #include "checkout/PayEndScreens.h"
 #include "foundation/YKStringHelper.h"

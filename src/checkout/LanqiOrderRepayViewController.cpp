@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QTimer>
 
+#include "api/AnswerWords.h"
 #include "checkout/LanQiAlipayUtility.h"
 #include "checkout/LanQiPayCenterGlobal.h"
 #include "checkout/LanQiWapPayViewController.h"

@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 
+#include "api/AnswerWords.h"
 #include "orders/OrderRoads.h"
 #include "orders/OrderStatus.h"
 #include "platform/Analytics.h"

@@ -1,5 +1,6 @@
 #include "orders/LanQi_OrderDetailViewController.h"
 
+#include "api/AnswerWords.h"
 #include "orders/LQUserOderView.h"
 #include "orders/OrderDetailViews.h"
 #include "orders/OrderRoads.h"

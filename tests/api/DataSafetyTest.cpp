@@ -258,11 +258,10 @@ TEST_F(DataSafetyTest, HugeAnswerIsStoppedWithAMessageAndMemoryStaysBounded) {
     for (const bool chunked : {false, true}) {
         SCOPED_TRACE(chunked ? "chunked" : "with a length");
         const long before = peakResidentKiB();
-        server.resetGeneratedBytesSent();
+        const qint64 sentBefore = server.generatedBytesSent();
         const qint64 size = 50 * 1024 * 1024;
         ScriptedReply huge;
-        huge.generatedBodyBytes = size;
-        huge.chunked = chunked;
+        huge.generatedBodyBytes = chunked ? -size : size;  // negative: sent chunked
         server.script("test/probe.json", huge);
         RecordingDelegate delegate;
         ProbeAction action(&delegate);
@@ -274,7 +273,8 @@ TEST_F(DataSafetyTest, HugeAnswerIsStoppedWithAMessageAndMemoryStaysBounded) {
         EXPECT_EQ(action.finished, 0);
         // Stopped as it arrived: the client took the limit and what the sockets' buffers hold at
         // most, and memory never held the rest.
-        EXPECT_LT(server.generatedBytesSent(), LQHTTPClient::sharedClient().maximumAnswerSize() + 12 * 1024 * 1024);
+        EXPECT_LT(server.generatedBytesSent() - sentBefore,
+                  LQHTTPClient::sharedClient().maximumAnswerSize() + 12 * 1024 * 1024);
         EXPECT_LT(peakResidentKiB() - before, 40 * 1024);
     }
 }
