@@ -162,6 +162,23 @@ void SandboxServer::Private::sendScripted(const ScriptedReply &scripted, httplib
     for (const QByteArray &cookie : scripted.setCookies) {
         res.set_header("Set-Cookie", cookie.toStdString());
     }
+    // A negative size sends that many blanks chunked, without a Content-Length.
+    if (scripted.generatedBodyBytes < 0 && !stall) {
+        const size_t total = size_t(-scripted.generatedBodyBytes);
+        res.set_chunked_content_provider(
+            scripted.contentType.toStdString(), [this, total](size_t offset, httplib::DataSink &sink) {
+                static const std::string chunk(64 * 1024, ' ');
+                if (offset >= total) {
+                    sink.done();
+                    return true;
+                }
+                const size_t piece = std::min(total - offset, chunk.size());
+                if (!sink.write(chunk.data(), piece)) return false;
+                generatedSent += qint64(piece);
+                return true;
+            });
+        return;
+    }
     if (scripted.generatedBodyBytes > 0 && !stall) {
         res.set_content_provider(
             size_t(scripted.generatedBodyBytes), scripted.contentType.toStdString(),

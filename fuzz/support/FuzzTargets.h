@@ -24,5 +24,7 @@ void deepLink(const QByteArray &bytes);
 void pushPayload(const QByteArray &bytes);
 // One line of the single-instance channel.
 void instanceMessage(const QByteArray &bytes);
+// An amount as text, and a cart confirmation (JSON) through the pay centre's money rules.
+void moneyRules(const QByteArray &bytes);
 
 }  // namespace FuzzTargets

@@ -6,6 +6,7 @@
 #include <QThreadPool>
 #include <utility>
 
+#include "api/AnswerWords.h"
 #include "api/LQURLCache.h"
 #include "api/YKHttpAPIHelper.h"
 #include "foundation/YKStringHelper.h"
@@ -32,6 +33,12 @@ QJsonObject envelope(const QJsonValue &data) { return data.isObject() ? data.toO
 
 QString LanqiRequestError::storedText(int code) {
     return QStringLiteral("当前网络异常，请稍后刷新!\n(错误代码:%1)").arg(code);
+}
+
+Error LanqiRequestError::unusableAnswer() { return Error{NetworkDomain, NotJSONObject, storedText(NotJSONObject)}; }
+
+Error LanqiRequestError::worded(const Error &error) {
+    return error.description.trimmed().isEmpty() ? unusableAnswer() : error;
 }
 
 LanqiBaseAction::LanqiBaseAction(QObject *delegate, QObject *parent)

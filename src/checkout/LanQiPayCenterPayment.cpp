@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QTimer>
 
+#include "api/AnswerWords.h"
 #include "checkout/LanQiAlipayUtility.h"
 #include "checkout/LanQiPayCenterGlobal.h"
 #include "checkout/LanQiPayCenterViewController.h"
@@ -107,7 +108,7 @@ QString LanQiPayCenterViewController::expressForSubmission() const {
 // ---- Submission
 
 void LanQiPayCenterViewController::sumbitOrder() {
-    if (m_startSumbitOrder) return;
+    if (m_startSumbitOrder || m_amountsRefused) return;
     m_startSumbitOrder = true;
     LanQiPayCenterGlobal::GetInstance()->setIsVerifyMobileSucc(0);
     if (m_paystyle == PayNone) {
@@ -145,8 +146,11 @@ void LanQiPayCenterViewController::cancelPayAction() {
 
 void LanQiPayCenterViewController::onPayActionFailWithMassage(const QString &message) {
     m_startSumbitOrder = false;
-    // An empty message has nothing to say; the confirmation is asked again all the same.
-    if (!message.trimmed().isEmpty()) showToastByStyle(1, 4000, 1, message);
+    // A refusal without words gets the shared message; the confirmation is asked again.
+    showToastByStyle(1, 4000, 1,
+                     message.trimmed().isEmpty()
+                         ? LanqiRequestError::storedText(LanqiRequestError::NotJSONObject)
+                         : message);
     startPayConfirmAction();
 }
 
@@ -173,7 +177,8 @@ void LanQiPayCenterViewController::onBindInfoActionSuccessWithData(const LQ_Bind
 void LanQiPayCenterViewController::onRequestError(const Error &error) {
     m_startSumbitOrder = false;
     stopLoading();
-    auto *alert = new AlertView(QStringLiteral("小琪提示"), error.description, this, QStringLiteral("确定"));
+    auto *alert = new AlertView(QStringLiteral("小琪提示"), LanqiRequestError::worded(error).description, this,
+                                QStringLiteral("确定"));
     alert->show();
 }
 

@@ -5,6 +5,7 @@
 #include <QMutexLocker>
 #include <QPainter>
 
+#include "api/AnswerWords.h"
 #include "checkout/LanQiPayCenterGlobal.h"
 #include "checkout/Lanqi_userAddressData.h"
 #include "checkout/PayCenterRules.h"
@@ -260,6 +261,14 @@ void LanQiPayCenterViewController::onStartCodCityActionSuccessWithData(const QJs
 }
 
 void LanQiPayCenterViewController::onCartConfirmationActionSuccessWithData(const LQ_CartConfirmData &data) {
+    // An amount that does not read as money refuses the whole answer: what was shown stays,
+    // and nothing can be submitted until a confirmation reads whole.
+    if (!PayCenterRules::amountsUsable(data)) {
+        setAmountsRefused(true);
+        onRequestError(LanqiRequestError::unusableAnswer());
+        return;
+    }
+    setAmountsRefused(false);
     stopLoading();
     initPayNoticeBar();
     setCartConfirmData(data);
@@ -306,6 +315,12 @@ void LanQiPayCenterViewController::cancelAllAction() {
 }
 
 // ---- State
+
+void LanQiPayCenterViewController::setAmountsRefused(bool refused) {
+    m_amountsRefused = refused;
+    if (m_payButtonInstalled)
+        if (QWidget *submit = navigationItem()->rightBarView()) submit->setEnabled(!refused);
+}
 
 LQ_CartSummaryData LanQiPayCenterViewController::summary() const {
     return m_cartConfirmData ? m_cartConfirmData->summary() : LQ_CartSummaryData();
@@ -452,6 +467,7 @@ void LanQiPayCenterViewController::updatePaycenterByCartConfirmData(const LQ_Car
         setPayButton(QStringLiteral("提交订单"), [this] { buttonAction_gotoSub(); });
         m_payButtonInstalled = true;
     }
+    setAmountsRefused(m_amountsRefused);
 
     if (m_isHadChooseAddress)
         m_addressstr = m_hadChooseDic.value(QStringLiteral("address")).toString();

@@ -61,6 +61,7 @@ public:
     ~LanQiPayCenterViewController() override;
 
     void setCartConfirmData(const LQ_CartConfirmData &data);
+    void setAmountsRefused(bool refused);
     const std::optional<LQ_CartConfirmData> &cartConfirmData() const { return m_cartConfirmData; }
     void setMOrderID(const QString &orderID) { m_mOrderID = orderID; }
 
@@ -177,6 +178,8 @@ public:
     // What the screen holds, for the gallery and the tests.
     TableView *m_tableView() const { return m_table; }
     bool isTableShown() const { return m_addtableview == 1; }
+    // The last confirmation was refused for an unreadable amount: submitting is off.
+    bool amountsRefused() const { return m_amountsRefused; }
     int paystyle() const { return m_paystyle; }
     int emsstate() const { return m_emsstate; }
     bool isCodCity() const { return m_isCodCity; }
@@ -324,5 +327,6 @@ private:
     };
     QHash<int, HeaderViews> m_headers;
     bool m_payButtonInstalled = false;
+    bool m_amountsRefused = false;  // the last confirmation had an amount that is no amount
     QPointer<LanQiPayCenterAddressCell> m_measureCell;
 };

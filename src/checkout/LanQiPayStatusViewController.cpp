@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "api/AnswerWords.h"
 #include "checkout/LQPayStatusTableCell.h"
 #include "checkout/PayEndScreens.h"
 #include "foundation/YKStringHelper.h"
@@ -105,7 +106,7 @@ void LanQiPayStatusViewController::cancelPayStatusAction() { ScreenRequests::can
 
 void LanQiPayStatusViewController::onRequestError(const Error &error) {
     stopLoading();
-    ScreenRequests::showAlert(error.description, QStringLiteral("确定"), kErrorAlertTag, this);
+    ScreenRequests::showAlert(LanqiRequestError::worded(error).description, QStringLiteral("确定"), kErrorAlertTag, this);
 }
 
 void LanQiPayStatusViewController::setHeader(const QString &picture, const QRectF &frame, qreal height) {

@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QTimer>
 
+#include "api/AnswerWords.h"
 #include "checkout/LanQiAlipayUtility.h"
 #include "checkout/LanQiPayCenterGlobal.h"
 #include "checkout/LanQiWapPayViewController.h"
@@ -469,7 +470,7 @@ void LanqiOrderRepayViewController::gotoOrder() {
 
 void LanqiOrderRepayViewController::onRequestError(const Error &error) {
     stopLoading();
-    ScreenRequests::showAlert(error.description, QStringLiteral("确定"), kErrorAlertTag, this);
+    ScreenRequests::showAlert(LanqiRequestError::worded(error).description, QStringLiteral("确定"), kErrorAlertTag, this);
 }
 
 void LanqiOrderRepayViewController::alertViewDidDismissWithButtonIndex(AlertView *alert,

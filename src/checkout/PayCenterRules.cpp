@@ -1,9 +1,13 @@
 #include "checkout/PayCenterRules.h"
 
+#include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QJsonObject>
 #include <cmath>
 
+#include "foundation/Money.h"
 #include "models/LQ_BaseData.h"
+#include "models/LQ_CartConfirmData.h"
 #include "platform/Fonts.h"
 
 namespace PayCenterRules {
@@ -41,17 +45,34 @@ bool checkAddressSupportCOD(const QString &address) {
 }
 
 qint64 cents(const QJsonValue &amount) {
-    if (amount.isDouble()) return std::llround(amount.toDouble() * 100);
-    if (!amount.isString()) return 0;
-    bool ok = false;
-    const double value = amount.toString().trimmed().toDouble(&ok);
-    return ok && std::isfinite(value) ? std::llround(value * 100) : 0;
+    const std::optional<Money> money = Money::fromAnswer(amount);
+    return money ? money->cents() : 0;
+}
+
+bool amountsUsable(const LQ_CartConfirmData &confirmation) {
+    const auto usable = [](const QJsonValue &value) { return Money::fromAnswer(value).has_value(); };
+    const QJsonObject summary = confirmation.summary().m_Dictionary();
+    for (const char *key : {"total_amount", "total_delivery_fee", "delivery_fee_reduction", "balance"})
+        if (!usable(summary.value(QLatin1String(key)))) return false;
+    for (const LQ_CartDetailData &order : confirmation.carts()) {
+        const QJsonObject fields = order.m_Dictionary();
+        for (const char *key : {"delivery_fee", "delivery_fee_reduction"})
+            if (!usable(fields.value(QLatin1String(key)))) return false;
+        // The discount row is optional (absent, null or empty: no row); one that is there must
+        // be an amount.
+        const QJsonValue discount = fields.value(QLatin1String("order_discount_price"));
+        const bool none = discount.isUndefined() || discount.isNull() || discount.toString(QStringLiteral("x")).isEmpty();
+        if (!none && !usable(discount)) return false;
+        if (!usable(summary.value(order.cart_key()).toObject().value(QLatin1String("total_amount")))) return false;
+    }
+    return true;
 }
 
 int wholeYuan(const QJsonValue &amount) { return int(cents(amount) / 100); }
 
 QString centsText(qint64 value) {
-    const qint64 magnitude = value < 0 ? -value : value;
+    // Sums of bounded amounts: the magnitude is taken unsigned all the same.
+    const quint64 magnitude = value < 0 ? 0 - quint64(value) : quint64(value);
     return QStringLiteral("%1%2.%3")
         .arg(value < 0 ? QStringLiteral("-") : QString())
         .arg(magnitude / 100)

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariantList>
 
+class LQ_CartConfirmData;
+
 // The pay centre's rules that need no screen: delivery regions, the cash-on-delivery city test,
 // the fee texts, the balance sentence and the item-line heights. Money is kept in integer cents
 // so that a balance equal to the amount covers it exactly.
@@ -18,10 +20,14 @@ bool isCodCity(const QVariantList &cities, const QString &address);
 // True when the address begins (case-insensitively) with one of the eight Beijing districts.
 bool checkAddressSupportCOD(const QString &address);
 
-// An amount text (or number) in cents; anything else is 0.
+// An amount text (or number) in cents; 0 for what amountsUsable() refuses.
 qint64 cents(const QJsonValue &amount);
 // Whole yuan of an amount, the fraction dropped (the fees are kept as whole yuan).
 int wholeYuan(const QJsonValue &amount);
+// True when every amount the screen sums, compares or shows reads as a bounded amount that
+// is not below zero: the summary's totals, fees and balance, and each order's fees, discount
+// and total. A confirmation failing this is refused, never drawn with zeros.
+bool amountsUsable(const LQ_CartConfirmData &confirmation);
 // "%.2f" of cents.
 QString centsText(qint64 cents);
 

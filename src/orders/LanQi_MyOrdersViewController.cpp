@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 
+#include "api/AnswerWords.h"
 #include "orders/OrderRoads.h"
 #include "orders/OrderStatus.h"
 #include "platform/Analytics.h"
@@ -180,7 +181,7 @@ void LanQi_MyOrdersViewController::onPayShowActionSuccessWithData(const LQ_Payme
 
 void LanQi_MyOrdersViewController::onRequestError(const Error &error) {
     stopLoading();
-    LQHelper::alertWithTitle(ScreenRequests::kAlertTitle, error.description);
+    LQHelper::alertWithTitle(ScreenRequests::kAlertTitle, LanqiRequestError::worded(error).description);
 }
 
 // ---- Tabs and pager

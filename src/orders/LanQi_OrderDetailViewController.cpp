@@ -1,5 +1,6 @@
 #include "orders/LanQi_OrderDetailViewController.h"
 
+#include "api/AnswerWords.h"
 #include "orders/LQUserOderView.h"
 #include "orders/OrderDetailViews.h"
 #include "orders/OrderRoads.h"
@@ -194,7 +195,7 @@ void LanQi_OrderDetailViewController::onPayShowActionSuccessWithData(const LQ_Pa
 
 void LanQi_OrderDetailViewController::onRequestError(const Error &error) {
     stopLoading();
-    LQHelper::alertWithTitle(ScreenRequests::kAlertTitle, error.description);
+    LQHelper::alertWithTitle(ScreenRequests::kAlertTitle, LanqiRequestError::worded(error).description);
 }
 
 // ---- Status

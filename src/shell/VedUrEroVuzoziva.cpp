@@ -17,6 +17,7 @@
 #include "platform/DeviceInfo.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Settings.h"
+#include "platform/StoreTemporaries.h"
 #include "platform/UserDefaults.h"
 #include "shell/DataWorld.h"
 #include "shell/DeepLinks.h"
@@ -182,6 +183,8 @@ void VedUrEroVuzoziva::installShellHooks() {
 bool VedUrEroVuzoziva::applicationDidFinishLaunchingWithOptions(const QVariantMap &launchOptions) {
     m_steps.clear();
     installShellHooks();
+    // Temporaries of stores whose writing a kill cut short.
+    StoreTemporaries::removeStale();
     // 1. The network status holder.
     LQGlobal::sharedGlobal();
     step("LQGlobal");

@@ -253,23 +253,30 @@ TEST_F(DataSafetyTest, OnlyRequestsThatReadTheCacheBackStoreTheirAnswer) {
 }
 
 TEST_F(DataSafetyTest, HugeAnswerIsStoppedWithAMessageAndMemoryStaysBounded) {
-    const long before = peakResidentKiB();
-    const qint64 size = 50 * 1024 * 1024;
-    ScriptedReply huge;
-    huge.generatedBodyBytes = size;
-    server.script("test/probe.json", huge);
-    RecordingDelegate delegate;
-    ProbeAction action(&delegate);
-    action.start();
-    ASSERT_TRUE(finish(action));
-    ASSERT_EQ(delegate.errors.size(), 1);
-    EXPECT_EQ(delegate.errors[0].code, LanqiRequestError::TransferFailed);
-    EXPECT_FALSE(delegate.errors[0].description.isEmpty());
-    EXPECT_EQ(action.finished, 0);
-    // Stopped as it arrived: the client took the limit and what the sockets' buffers hold at
-    // most, and memory never held the rest.
-    EXPECT_LT(server.generatedBytesSent(), LQHTTPClient::sharedClient().maximumAnswerSize() + 12 * 1024 * 1024);
-    EXPECT_LT(peakResidentKiB() - before, 40 * 1024);
+    // With a length announced and sent chunked without one: Qt's own thread must not take in
+    // the whole body before the first arrival is looked at.
+    for (const bool chunked : {false, true}) {
+        SCOPED_TRACE(chunked ? "chunked" : "with a length");
+        const long before = peakResidentKiB();
+        const qint64 sentBefore = server.generatedBytesSent();
+        const qint64 size = 50 * 1024 * 1024;
+        ScriptedReply huge;
+        huge.generatedBodyBytes = chunked ? -size : size;  // negative: sent chunked
+        server.script("test/probe.json", huge);
+        RecordingDelegate delegate;
+        ProbeAction action(&delegate);
+        action.start();
+        ASSERT_TRUE(finish(action));
+        ASSERT_EQ(delegate.errors.size(), 1);
+        EXPECT_EQ(delegate.errors[0].code, LanqiRequestError::TransferFailed);
+        EXPECT_FALSE(delegate.errors[0].description.isEmpty());
+        EXPECT_EQ(action.finished, 0);
+        // Stopped as it arrived: the client took the limit and what the sockets' buffers hold at
+        // most, and memory never held the rest.
+        EXPECT_LT(server.generatedBytesSent() - sentBefore,
+                  LQHTTPClient::sharedClient().maximumAnswerSize() + 12 * 1024 * 1024);
+        EXPECT_LT(peakResidentKiB() - before, 40 * 1024);
+    }
 }
 
 TEST_F(DataSafetyTest, HugePictureIsStoppedAtItsOwnLimit) {

@@ -41,7 +41,8 @@ INSTANTIATE_TEST_SUITE_P(Harnesses, CorpusReplay,
                                          Harness{"alipay", FuzzTargets::alipayReturn},
                                          Harness{"deeplink", FuzzTargets::deepLink},
                                          Harness{"push", FuzzTargets::pushPayload},
-                                         Harness{"instance_message", FuzzTargets::instanceMessage}),
+                                         Harness{"instance_message", FuzzTargets::instanceMessage},
+                                         Harness{"money", FuzzTargets::moneyRules}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace

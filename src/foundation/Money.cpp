@@ -1,0 +1,68 @@
+#include "foundation/Money.h"
+
+#include <QRegularExpression>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace {
+
+// Rounds as "%.2f" of the double does, then reads the printed digits back exactly.
+std::optional<Money> fromDouble(double value, Money::Sign sign) {
+    if (!std::isfinite(value)) return std::nullopt;
+    if (sign == Money::Sign::NonNegative && value < 0) return std::nullopt;
+    // The range check comes before any conversion, so nothing below can overflow.
+    if (std::fabs(value) >= double(Money::kLimitCents / 100)) return std::nullopt;
+    char printed[48];
+    const int length = std::snprintf(printed, sizeof printed, "%.2f", value);
+    if (length <= 0 || length >= int(sizeof printed)) return std::nullopt;
+    qint64 cents = 0;
+    bool negative = false;
+    for (const char *c = printed; *c; ++c) {
+        if (*c == '-') negative = true;
+        else if (*c >= '0' && *c <= '9') cents = cents * 10 + (*c - '0');
+    }
+    return Money::fromCents(negative ? -cents : cents);
+}
+
+}  // namespace
+
+std::optional<Money> Money::fromText(const QString &text, Sign sign) {
+    // Plain decimal notation only: what a price field holds. Exponents, "nan" and "inf" are
+    // not amounts even though a double reader accepts them.
+    static const QRegularExpression decimal(QStringLiteral("^[+-]?(?:[0-9]+(?:\\.[0-9]*)?|\\.[0-9]+)$"));
+    const QString trimmed = text.trimmed();
+    if (!decimal.match(trimmed).hasMatch()) return std::nullopt;
+    bool ok = false;
+    const double value = trimmed.toDouble(&ok);
+    if (!ok) return std::nullopt;
+    return fromDouble(value, sign);
+}
+
+std::optional<Money> Money::fromAnswer(const QJsonValue &value, Sign sign) {
+    if (value.isString()) return fromText(value.toString(), sign);
+    if (value.isDouble()) return fromDouble(value.toDouble(), sign);
+    return std::nullopt;
+}
+
+std::optional<Money> Money::fromCents(qint64 cents) {
+    const Money money(cents);
+    if (!money.isInRange()) return std::nullopt;
+    return money;
+}
+
+QString Money::text() const {
+    // Magnitudes of saturated sums may reach the full 64 bits; unsigned keeps the negation defined.
+    const bool negative = m_cents < 0;
+    const quint64 magnitude = negative ? 0 - quint64(m_cents) : quint64(m_cents);
+    return QStringLiteral("%1%2.%3")
+        .arg(negative ? QStringLiteral("-") : QString())
+        .arg(magnitude / 100)
+        .arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+}
+
+qint64 Money::saturatedAdd(qint64 a, qint64 b) {
+    qint64 sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return a < 0 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
+}

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "foundation/Money.h"
+
+namespace {
+
+// A field as it arrives in an answer, written as the JSON text of its value.
+QJsonValue answered(const char *json) {
+    return QJsonDocument::fromJson(QByteArray("{\"v\":") + json + "}").object().value("v");
+}
+
+struct AmountCase {
+    const char *json;
+    std::optional<qint64> cents;  // none: refused
+    const char *text = "";
+};
+
+TEST(MoneyAmount, AnswersReadIntoCentsOrRefused) {
+    const AmountCase cases[] = {
+        // Rounding as "%.2f" of the same reading, halfway cases included.
+        {"\"59.999\"", 6000, "60.00"},
+        {"\"0.005\"", 1, "0.01"},
+        {"\"1.005\"", 100, "1.00"},
+        {"\"2.675\"", 267, "2.67"},
+        {"\"0.125\"", 12, "0.12"},
+        {"\"0.375\"", 38, "0.38"},
+        {"\"89.00\"", 8900, "89.00"},
+        {"\" 12 \"", 1200, "12.00"},
+        {"\"+7.5\"", 750, "7.50"},
+        {"\".5\"", 50, "0.50"},
+        {"\"-0\"", 0, "0.00"},
+        {"59.9", 5990, "59.90"},
+        {"0", 0, "0.00"},
+        {"\"999999999.99\"", 99999999999, "999999999.99"},
+        // Refused: a sign a price cannot have, no number, or out of range.
+        {"\"-10\"", std::nullopt},
+        {"-12.35", std::nullopt},
+        {"\"abc\"", std::nullopt},
+        {"\"\"", std::nullopt},
+        {"\"12元\"", std::nullopt},
+        {"\"nan\"", std::nullopt},
+        {"\"inf\"", std::nullopt},
+        {"\"1e3\"", std::nullopt},
+        {"null", std::nullopt},
+        {"true", std::nullopt},
+        {"[]", std::nullopt},
+        {"{}", std::nullopt},
+        {"1e17", std::nullopt},
+        {"1e400", std::nullopt},
+        {"\"92233720368547758.07\"", std::nullopt},
+        {"\"1000000000\"", std::nullopt},
+        {"\"999999999.999\"", std::nullopt},
+    };
+    for (const AmountCase &c : cases) {
+        const std::optional<Money> money = Money::fromAnswer(answered(c.json));
+        ASSERT_EQ(money.has_value(), c.cents.has_value()) << c.json;
+        if (!money) continue;
+        EXPECT_EQ(money->cents(), *c.cents) << c.json;
+        EXPECT_EQ(money->text(), QString::fromUtf8(c.text)) << c.json;
+    }
+    // An absent field is no amount either.
+    EXPECT_FALSE(Money::fromAnswer(QJsonObject().value("total_amount")));
+}
+
+TEST(MoneyAmount, DifferencesMayBeNegativeWhereAsked) {
+    EXPECT_EQ(Money::fromText("-12.345", Money::Sign::Any)->cents(), -1235);
+    EXPECT_EQ(Money::fromText("-12.345", Money::Sign::Any)->text(), "-12.35");
+    EXPECT_EQ(Money::fromText("-0.001", Money::Sign::Any)->cents(), 0);
+    EXPECT_FALSE(Money::fromText("-1000000000", Money::Sign::Any));
+}
+
+TEST(MoneyAmount, SumsStayExactAndNeverWrap) {
+    const Money price = *Money::fromText("0.10");
+    Money sum;
+    for (int i = 0; i < 3; ++i) sum += price;
+    EXPECT_EQ(sum, *Money::fromText("0.30"));  // a double sum would miss by a hair
+    EXPECT_EQ((*Money::fromText("80.10") - *Money::fromText("80.10")).cents(), 0);
+
+    // Sums past the range fail the range check instead of wrapping round.
+    const Money largest = *Money::fromCents(Money::kLimitCents - 1);
+    EXPECT_FALSE((largest + largest).isInRange());
+    Money huge = largest;
+    for (int i = 0; i < 200; ++i) huge += huge;
+    EXPECT_GT(huge.cents(), 0);
+    EXPECT_FALSE(huge.isInRange());
+    EXPECT_FALSE(huge.text().startsWith('-'));
+    Money low = Money() - largest;
+    for (int i = 0; i < 200; ++i) low += low;
+    EXPECT_LT(low.cents(), 0);
+    EXPECT_TRUE(low.text().startsWith('-'));
+    EXPECT_FALSE(Money::fromCents(Money::kLimitCents));
+    EXPECT_EQ(Money::fromYuan(15).wholeYuan(), 15);
+    EXPECT_EQ(Money::fromText("17.99")->wholeYuan(), 17);
+}
+
+}  // namespace
