@@ -21,6 +21,10 @@ const QString kPageName = QStringLiteral("会员说明");
 const QString kLevelCell = QStringLiteral("LQUserRulesViewCellIdentifier1");
 const QString kRulesCell = QStringLiteral("LQUserRulesViewCellIdentifier2");
 constexpr qreal kLevelRowHeight = 165;
+const QString kContentHeightScript = QStringLiteral(
+    "(function(){var b=document.body;if(!b)return 0;var r=document.createRange();r.selectNodeContents(b);"
+    "return Math.ceil(r.getBoundingClientRect().bottom+window.scrollY+"
+    "(parseFloat(getComputedStyle(b).marginBottom)||0));})()");
 
 // The leading decimal number of a text, 0 when there is none.
 float leadingNumber(const QString &text) {
@@ -195,8 +199,9 @@ TableViewCell *LQUserRulesViewController::cellForRowAtIndexPath(TableView *table
 
 void LQUserRulesViewController::webViewDidFinishLoad(WebView *webView) {
     QPointer<LQUserRulesViewController> guard = this;
-    // The page's own height, asked of the page once it is laid out.
-    webView->evaluateJavaScript(QStringLiteral("document.body.scrollHeight"), [guard](const QVariant &value) {
+    // The page's own height, asked of the page once it is laid out: the bottom of the body's
+    // contents plus its margin (pages without a doctype stretch html and body to the view).
+    webView->evaluateJavaScript(kContentHeightScript, [guard](const QVariant &value) {
         if (!guard || !guard->m_webView) return;
         bool ok = false;
         qreal height = value.toDouble(&ok);
