@@ -23,8 +23,8 @@ const QString kRulesCell = QStringLiteral("LQUserRulesViewCellIdentifier2");
 constexpr qreal kLevelRowHeight = 165;
 const QString kContentHeightScript = QStringLiteral(
     "(function(){var b=document.body;if(!b)return 0;var r=document.createRange();r.selectNodeContents(b);"
-    "return Math.ceil(r.getBoundingClientRect().bottom+window.scrollY+"
-    "(parseFloat(getComputedStyle(b).marginBottom)||0));})()");
+    "var l=b.lastElementChild,m=function(e){return e?parseFloat(getComputedStyle(e).marginBottom)||0:0;};"
+    "return Math.ceil(r.getBoundingClientRect().bottom+window.scrollY+m(l)+m(b));})()");
 
 // The leading decimal number of a text, 0 when there is none.
 float leadingNumber(const QString &text) {
@@ -200,7 +200,7 @@ TableViewCell *LQUserRulesViewController::cellForRowAtIndexPath(TableView *table
 void LQUserRulesViewController::webViewDidFinishLoad(WebView *webView) {
     QPointer<LQUserRulesViewController> guard = this;
     // The page's own height, asked of the page once it is laid out: the bottom of the body's
-    // contents plus its margin (pages without a doctype stretch html and body to the view).
+    // contents plus the last margins (pages without a doctype stretch html and body to the view).
     webView->evaluateJavaScript(kContentHeightScript, [guard](const QVariant &value) {
         if (!guard || !guard->m_webView) return;
         bool ok = false;
