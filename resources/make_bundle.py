@@ -47,7 +47,8 @@ BrandBg.png BrandDiscount.png ButtonGreyMedium.png ButtonGreySmall.png ButtonRed
 ButtonRedMedium_buy.png ButtonRedSmall.png CheckBox.png CheckBoxChecked.png CornerLabelJingHua.png
 Default-568h.png Default.png DisclosureIndicator.png GuaranteeZhengPin.png LQ_Front_Cover_down.png
 NavButton.png NavButtonBack.png NavButtonMagicWand.png NavButtonShare.png NotificationBar.png
-ProgressBar.png ProgressBarValue.png QRCode.png QRCode_5.png QRCode_selected.png SectionBar.png
+ProgressBar.png ProgressBarValue.png ProgressBarMemberLevel.png ProgressBarMemberLevelValue.png
+QRCode.png QRCode_5.png QRCode_selected.png SectionBar.png
 SegmentNavTri.png Separator3.png ShoppingCart.png ShoppingCartSelected.png ShowMoreButton.png
 TabBarBg.png TabBarSelectBackground.png TabBrand.png TabBrandSelected.png TabCart.png
 TabCartSelected.png TabShop.png TabShopSelected.png TabToday.png TabTodaySelected.png TabUser.png
@@ -284,6 +285,9 @@ def pill(w, h, color):
 
 # Pictures drawn from the icon font, by base name: (width, height, painter(canvas, scale)).
 ICONS = {
+    # The member level's bar: stretched past a left cap of 2, so the corners stay within it.
+    "ProgressBarMemberLevel": (12, 8, lambda c, s: c.rect(0, 0, 12 * s, 8 * s, GREY_LIGHT, 2 * s)),
+    "ProgressBarMemberLevelValue": (12, 8, lambda c, s: c.rect(0, 0, 12 * s, 8 * s, PINK, 2 * s)),
     "btn_off_normal": (25, 25, lambda c, s: (c.circle(12.5 * s, 12.5 * s, 12 * s, (0, 0, 0, 110)),
                                              glyph(c, "close", 12.5 * s, 12.5 * s, 18 * s, WHITE))),
     "btn_off_selected": (25, 25, lambda c, s: (c.circle(12.5 * s, 12.5 * s, 12 * s, (0, 0, 0, 170)),

@@ -1,9 +1,45 @@
 #include "settings/SettingsScreens.h"
 
+#include <QJsonObject>
+
+#include "settings/LQUserRulesViewController.h"
+#include "settings/LanQiSoftViewController.h"
+#include "settings/SupportPages.h"
 #include "shell/ScreenRegistry.h"
 
 namespace SettingsScreens {
 
-void registerScreens() {}
+namespace {
+template <class Page>
+ViewController *makeHelpPage(const QVariantMap &values) {
+    auto *page = new Page;
+    page->setM_title(values.value(QStringLiteral("m_title")).toString());
+    page->setM_content(values.value(QStringLiteral("m_content")).toString());
+    return page;
+}
+}  // namespace
+
+void registerScreens() {
+    ScreenRegistry::registerScreen(QStringLiteral("LanQi_AboutViewController"),
+                                   makeHelpPage<LanQi_AboutViewController>);
+    ScreenRegistry::registerScreen(QStringLiteral("LanQi_ServeItemViewController"),
+                                   makeHelpPage<LanQi_ServeItemViewController>);
+    ScreenRegistry::registerScreen(QStringLiteral("LanqiQuestionViewController"),
+                                   [](const QVariantMap &) { return new LanqiQuestionViewController; });
+    ScreenRegistry::registerScreen(QStringLiteral("LanQiSoftViewController"),
+                                   [](const QVariantMap &) { return new LanQiSoftViewController; });
+    ScreenRegistry::registerScreen(QStringLiteral("LQUserRulesViewController"), [](const QVariantMap &values) {
+        auto *screen = new LQUserRulesViewController;
+        screen->setUserAccountInfo(LQ_UserAccountInfoData(
+            QJsonObject::fromVariantMap(values.value(QStringLiteral("userAccountInfo")).toMap())));
+        return screen;
+    });
+}
+
+void unregisterScreens() {
+    for (const char *name : {"LanQi_AboutViewController", "LanQi_ServeItemViewController",
+                             "LanqiQuestionViewController", "LanQiSoftViewController", "LQUserRulesViewController"})
+        ScreenRegistry::unregisterScreen(QString::fromLatin1(name));
+}
 
 }  // namespace SettingsScreens

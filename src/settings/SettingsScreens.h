@@ -4,4 +4,6 @@
 // call it once at start-up, before the tab bar is built.
 namespace SettingsScreens {
 void registerScreens();
-}
+// Tests: the registry without this folder's screens again.
+void unregisterScreens();
+}  // namespace SettingsScreens

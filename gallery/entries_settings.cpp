@@ -1,0 +1,85 @@
+// Gallery entries of settings and support: about and terms pages, the FAQ, the recommended
+// apps and the member rules.
+#include <QJsonObject>
+
+#include "Gallery.h"
+#include "settings/LQUserRulesViewController.h"
+#include "settings/LanQiSoftViewController.h"
+#include "settings/SupportPages.h"
+#include "shell/DuzIvUduvAdivizerev.h"
+#include "shell/Go2PageUtility.h"
+#include "shell/ScreenRegistry.h"
+#include "shell/VedUrEroVuzoziva.h"
+#include "ui/AlertView.h"
+#include "ui/NavigationController.h"
+#include "ui/WebView.h"
+
+namespace {
+
+void pause(const GalleryContext &context, int ms) { context.waitUntil([] { return false; }, ms); }
+
+QString origin(const GalleryContext &context) {
+    QUrl base = context.apiBase;
+    base.setPath(QString());
+    return base.isEmpty() ? QString() : base.toString();
+}
+
+// The shop launched, the screen pushed on the user tab as its opener does, its page shown.
+ViewController *pushOnUserTab(Window &window, const GalleryContext &context, const QString &className,
+                              const QVariantMap &values = {}) {
+    VedUrEroVuzoziva *app = Gallery::launchShop(window, context.apiBase.toString());
+    context.waitUntil([app] { return Gallery::homeScreen(app) != nullptr; });
+    pause(context, 300);
+    for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
+    Go2PageUtility::go2ViewControllerByIndex(4);
+    pause(context, 300);
+    NavigationController *nav = app->mviewController()->navigationControllerAt(4);
+    ViewController *screen = ScreenRegistry::make(className, values);
+    nav->pushViewController(screen, false);
+    auto *base = qobject_cast<BaseViewController *>(screen);
+    if (base) context.waitUntil([base] { return base->g_loadingViewRetainCount() == 0; });
+    pause(context, 1500);
+    return screen;
+}
+
+}  // namespace
+
+LANQI_GALLERY_ENTRY("settings_about", [](Window &window, const GalleryContext &context) {
+    pushOnUserTab(window, context, QStringLiteral("LanQi_AboutViewController"),
+                  {{"m_title", QStringLiteral("关于蓝琪")},
+                   {"m_content", QStringLiteral("<p style=\"text-align:center\"><img src=\"logo.png\" width=\"96\"></p>"
+                                                "<p>蓝琪是专注正品化妆品的网上商城，每日精选团购。</p>"
+                                                "<p>客服热线：400-000-0000（9:00-21:00）</p>")}});
+});
+
+LANQI_GALLERY_ENTRY("settings_terms", [](Window &window, const GalleryContext &context) {
+    pushOnUserTab(window, context, QStringLiteral("LanQi_ServeItemViewController"),
+                  {{"m_title", QStringLiteral("服务条款")},
+                   {"m_content", QStringLiteral("<h3>服务条款</h3><p>欢迎使用蓝琪客户端。使用本服务即表示您同意以下条款……</p>"
+                                                "<p>一、用户应妥善保管账号与密码。</p><p>二、商品以页面展示为准。</p>")}});
+});
+
+LANQI_GALLERY_ENTRY("settings_faq", [](Window &window, const GalleryContext &context) {
+    pushOnUserTab(window, context, QStringLiteral("LanqiQuestionViewController"));
+});
+
+LANQI_GALLERY_ENTRY("settings_apps", [](Window &window, const GalleryContext &context) {
+    pushOnUserTab(window, context, QStringLiteral("LanQiSoftViewController"));
+});
+
+LANQI_GALLERY_ENTRY("settings_member_rules", [](Window &window, const GalleryContext &context) {
+    const QString host = origin(context);
+    const QJsonObject data{
+        {"privilege_group_name", "黄金会员"},
+        {"avatar", host.isEmpty() ? QString() : host + "/img/avatar_10086_300x300.png"},
+        {"nickname", "小琪粉丝"},
+        {"next_group_level_name", "钻石会员"},
+        {"upgrade_info", "再消费613.00元即可升级为钻石会员"},
+        {"tips", "黄金会员每月可订阅20个商品提醒"},
+        {"order_amount", "1387.00"},
+        {"target_amount", "2000.00"},
+        {"rules", "<h3>会员等级规则</h3><p>普通会员：注册即可。</p><p>黄金会员：累计消费满1000元。</p>"
+                  "<p>钻石会员：累计消费满2000元。</p>"}};
+    pushOnUserTab(window, context, QStringLiteral("LQUserRulesViewController"),
+                  {{"userAccountInfo", QJsonObject{{"result", "1"}, {"data", data}}.toVariantMap()}});
+});
