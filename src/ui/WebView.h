@@ -219,6 +219,8 @@ private:
     void render(const QString &html, const QUrl &base, bool scripts);
     bool engineNavigation(const QUrl &url, int engineType, bool mainFrame);
     void engineLoadFinished(bool ok);
+    void handAgainIfDropped();
+    void markNextDocument();
     void finish();
 
     QTextBrowser *m_browser;
@@ -241,5 +243,6 @@ private:
     QString m_renderHtml;          // that page, handed again if the engine drops it
     QUrl m_renderBase;
     int m_renderRetries = 0;
+    quint64 m_documentMark = 0;    // the document handed last, as the engine shows it
     bool m_engineDriven = false;   // a form post the engine sends itself
 };
