@@ -554,6 +554,13 @@ void WebView::render(const QString &html, const QUrl &base, bool scripts) {
         m_engine->setPage(m_page);
         m_engine->setGeometry(rect());
         connect(m_page, &QWebEnginePage::loadFinished, this, &WebView::engineLoadFinished);
+        // The engine can end a load before the document it shows is the one handed over.
+        auto changed = [this] {
+            if (m_renderPending && !m_page->isLoading())
+                verifyDocument();
+        };
+        connect(m_page, &QWebEnginePage::titleChanged, this, changed);
+        connect(m_page, &QWebEnginePage::urlChanged, this, changed);
     }
     // The login cookies, for the API host alone, as the page's own requests will need them.
     const QUrl origin = loginCookies().apiBase;
@@ -620,17 +627,20 @@ void WebView::engineLoadFinished(bool ok) {
     // A finished load is not always the page handed over: a refused navigation that ends
     // late can report one too. Only the marked document, whole, finishes the view's load,
     // so nothing reads the page before it is there.
+    verifyDocument();
+}
+
+void WebView::verifyDocument() {
     QPointer<WebView> guard = this;
     const quint64 mark = m_documentMark;
     m_page->runJavaScript(QStringLiteral("window.__lanqiDocument === %1 && document.readyState === 'complete'").arg(mark),
                           QWebEngineScript::ApplicationWorld, [guard, mark](const QVariant &value) {
         if (!guard || !guard->m_renderPending || mark != guard->m_documentMark)
             return;
+        // Not there yet: the engine's next title or address change asks again.
         if (value.toBool()) {
             guard->m_renderPending = false;
             guard->finish();
-        } else {
-            guard->handAgainIfDropped();
         }
     });
 }

@@ -220,6 +220,7 @@ private:
     bool engineNavigation(const QUrl &url, int engineType, bool mainFrame);
     void engineLoadFinished(bool ok);
     void handAgainIfDropped();
+    void verifyDocument();
     void markNextDocument();
     void finish();
 
