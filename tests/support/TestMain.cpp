@@ -13,6 +13,7 @@
 #include "platform/DeviceInfo.h"
 #include "platform/Environment.h"
 #include "platform/Fonts.h"
+#include "platform/ScratchFolder.h"
 #include "platform/Settings.h"
 #include "support/TestSupport.h"
 #include "ui/AlertView.h"
@@ -43,7 +44,13 @@ class FreshContainer : public testing::EmptyTestEventListener {
         // An alert a test left up or waiting would hold the next test's alerts in the queue.
         AlertView::discardAll();
         QCoreApplication::sendPostedEvents();
+        // What the test handed to deleteLater goes with it, not into the next test's windows.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Environment::replace(Environment{});
+        // The web engine's profile files are read-only: removed whatever their mode (what
+        // the engine still writes goes with the run's scratch folder).
+        m_dir->setAutoRemove(false);
+        ScratchFolder::removeTree(m_dir->path());
         m_dir.reset();
     }
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -67,10 +74,17 @@ int main(int argc, char **argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     testing::InitGoogleTest(&argc, argv);
     qputenv("LANQI_DES_KEY", TestSupport::demoDesKey().toUtf8());
-    QApplication app(argc, argv);
-    app.setApplicationName("lanqi");
-    Fonts::install();
-    Animations::setEnabled(false);
-    testing::UnitTest::GetInstance()->listeners().Append(new FreshContainer);
-    return RUN_ALL_TESTS();
+    // Everything the run and the programs it starts put in the temporary folder lands here
+    // and goes when the application (and the web engine with it) is gone.
+    ScratchFolder scratch(QStringLiteral("lanqi-tests"));
+    int result = 0;
+    {
+        QApplication app(argc, argv);
+        app.setApplicationName("lanqi");
+        Fonts::install();
+        Animations::setEnabled(false);
+        testing::UnitTest::GetInstance()->listeners().Append(new FreshContainer);
+        result = RUN_ALL_TESTS();
+    }
+    return result;
 }
