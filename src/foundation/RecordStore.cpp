@@ -64,14 +64,20 @@ std::optional<RecordClassInfo::Kind> kindOf(int typeId) {
 }
 
 // Prepared statements kept per connection, by their text: a product view runs the same few
-// statements every time, and preparing them costs more than running them. Used under the
-// store's lock; a statement in use is out of the cache, so two uses never share one.
+// statements every time, and preparing them costs more than running them. A statement in use
+// is out of the cache, so two uses never share one; the cache has its own lock, as stores of
+// other files may be used from other threads.
 QHash<sqlite3 *, QHash<QByteArray, sqlite3_stmt *>> &preparedStatements() {
     static QHash<sqlite3 *, QHash<QByteArray, sqlite3_stmt *>> cache;
     return cache;
 }
+QMutex &preparedLock() {
+    static QMutex lock;
+    return lock;
+}
 
 void finalizePrepared(sqlite3 *db) {
+    QMutexLocker locker(&preparedLock());
     for (sqlite3_stmt *stmt : preparedStatements().take(db))
         sqlite3_finalize(stmt);
 }
@@ -79,9 +85,12 @@ void finalizePrepared(sqlite3 *db) {
 class Statement {
 public:
     Statement(sqlite3 *db, const QString &sql) : m_db(db), m_text(sql.toUtf8()) {
-        auto it = preparedStatements().find(db);
-        if (it != preparedStatements().end())
-            m_stmt = it->take(m_text);
+        {
+            QMutexLocker locker(&preparedLock());
+            auto it = preparedStatements().find(db);
+            if (it != preparedStatements().end())
+                m_stmt = it->take(m_text);
+        }
         if (m_stmt)
             return;
         if (sqlite3_prepare_v3(db, m_text.constData(), int(m_text.size()), SQLITE_PREPARE_PERSISTENT, &m_stmt,
@@ -95,6 +104,7 @@ public:
             return;
         sqlite3_reset(m_stmt);
         sqlite3_clear_bindings(m_stmt);
+        QMutexLocker locker(&preparedLock());
         QHash<QByteArray, sqlite3_stmt *> &kept = preparedStatements()[m_db];
         if (kept.contains(m_text))
             sqlite3_finalize(m_stmt);
