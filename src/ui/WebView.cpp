@@ -14,6 +14,7 @@
 #include <QStringDecoder>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QTimer>
 #include <QWebEngineCookieStore>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -637,11 +638,17 @@ void WebView::verifyDocument() {
                           QWebEngineScript::ApplicationWorld, [guard, mark](const QVariant &value) {
         if (!guard || !guard->m_renderPending || mark != guard->m_documentMark)
             return;
-        // Not there yet: the engine's next title or address change asks again.
-        if (value.toBool()) {
+        // Not there yet: the engine's next title or address change asks again, and so does a
+        // short retry; a document that never reads as marked is taken as the engine says.
+        if (value.toBool() || ++guard->m_verifyMisses > 20) {
             guard->m_renderPending = false;
             guard->finish();
+            return;
         }
+        QTimer::singleShot(50, guard.data(), [guard, mark] {
+            if (guard && guard->m_renderPending && mark == guard->m_documentMark && !guard->m_page->isLoading())
+                guard->verifyDocument();
+        });
     });
 }
 
@@ -655,6 +662,7 @@ void WebView::handAgainIfDropped() {
 void WebView::markNextDocument() {
     // Seen by the application's world alone, never by the page's own scripts.
     ++m_documentMark;
+    m_verifyMisses = 0;
     QWebEngineScriptCollection &scripts = m_page->scripts();
     for (const QWebEngineScript &old : scripts.find(QStringLiteral("lanqi-document")))
         scripts.remove(old);

@@ -245,5 +245,6 @@ private:
     QUrl m_renderBase;
     int m_renderRetries = 0;
     quint64 m_documentMark = 0;    // the document handed last, as the engine shows it
+    int m_verifyMisses = 0;        // checks that did not find it yet
     bool m_engineDriven = false;   // a form post the engine sends itself
 };
