@@ -1,5 +1,8 @@
-# `make run`: the client against the embedded sandbox. `make test`: build and run every test.
+# `make run`: the client against the embedded sandbox. `make test`: build and run every test
+# (each test program in shares, each share twice in shuffled order) and each benchmark once at
+# its shortest. `make test BUILD_TYPE=CI`: the lighter build CI uses.
 BUILD ?= build
+BUILD_TYPE ?= RelWithDebInfo
 JOBS  ?= $(shell nproc)
 LANQI_FUZZ_SECONDS ?= 60
 LANQI_FUZZ_RUNS    ?= -1
@@ -10,7 +13,7 @@ deps:
 	@scripts/install-deps
 
 configure: deps
-	@[ -f $(BUILD)/build.ninja ] || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	@[ -f $(BUILD)/build.ninja ] || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)

@@ -22,8 +22,14 @@ function(lanqi_library name)
   lanqi_pch(${name})
 endfunction()
 
-# lanqi_test(name DEPS ...): every .cpp in the current folder, run by
-# CTest test by test.
+# How many processes CTest splits each test program into (gtest's own sharding): the shards of
+# all programs run side by side, so a program's waits overlap instead of adding up.
+set(LANQI_TEST_SHARDS 4 CACHE STRING "CTest runs of each test program, each a share of its tests")
+
+# lanqi_test(name DEPS ...): every .cpp in the current folder, one program. CTest runs it in
+# LANQI_TEST_SHARDS shares, each share twice in one process in shuffled order: no test may
+# lean on what an earlier one left behind in the process, and each pays the start of one
+# application, not one a test.
 function(lanqi_test name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
@@ -32,22 +38,25 @@ function(lanqi_test name)
   target_link_libraries(tests_${name} PRIVATE lanqi_test_support ${ARG_DEPS})
   target_compile_options(tests_${name} PRIVATE ${LANQI_WARNINGS})
   lanqi_pch(tests_${name})
-  gtest_discover_tests(tests_${name}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
-  # The whole program twice in one process, in shuffled order: no test may lean on what an
-  # earlier one left behind in the process.
-  add_test(NAME tests_${name}.RepeatAndShuffle
-           COMMAND tests_${name} --gtest_repeat=2 --gtest_shuffle --gtest_random_seed=1217 --gtest_brief=1)
-  set_tests_properties(tests_${name}.RepeatAndShuffle PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900)
+  math(EXPR last "${LANQI_TEST_SHARDS} - 1")
+  foreach(shard RANGE ${last})
+    add_test(NAME tests_${name}.RepeatAndShuffle.${shard}
+             COMMAND tests_${name} --shard=${shard}/${LANQI_TEST_SHARDS}
+                     --gtest_repeat=2 --gtest_shuffle --gtest_random_seed=1217 --gtest_brief=1)
+    set_tests_properties(tests_${name}.RepeatAndShuffle.${shard} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900 LABELS tests)
+  endforeach()
 endfunction()
 
-# lanqi_bench(name SOURCES ... DEPS ...)
+# lanqi_bench(name SOURCES ... DEPS ...): `make bench` runs it in full. CTest runs it once
+# with the shortest settings, so a benchmark that crashes fails while nothing asserts a time.
 function(lanqi_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(bench_${name} ${ARG_SOURCES})
   target_include_directories(bench_${name} PRIVATE ${CMAKE_SOURCE_DIR}/bench)
   target_link_libraries(bench_${name} PRIVATE benchmark::benchmark ${ARG_DEPS})
   target_compile_options(bench_${name} PRIVATE ${LANQI_WARNINGS})
+  add_test(NAME bench_${name}.Runs COMMAND bench_${name} --benchmark_min_time=0)
+  set_tests_properties(bench_${name}.Runs PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANQI_BENCH_QUICK=1" TIMEOUT 600 LABELS bench)
 endfunction()

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "foundation/LanQiStatusUtility.h"
+#include "platform/ScratchFolder.h"
 #include "platform/AppPaths.h"
 #include "platform/Environment.h"
 
@@ -80,6 +81,7 @@ static void BareSqliteInsertDelete(benchmark::State &state) {
 BENCHMARK(BareSqliteInsertDelete)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv) {
+    ScratchFolder scratch;  // the run's temporary files, gone with it
     QCoreApplication app(argc, argv);
     app.setApplicationName("lanqi");
     QTemporaryDir home;

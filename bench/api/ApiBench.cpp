@@ -12,8 +12,10 @@
 #include <sys/resource.h>
 
 #include "api/LQHTTPClient.h"
+#include "support/BenchQuick.h"
 #include "api/LQURLCache.h"
 #include "api/LanqiBaseAction.h"
+#include "platform/ScratchFolder.h"
 #include "platform/AppPaths.h"
 #include "platform/Environment.h"
 #include "platform/UserDefaults.h"
@@ -74,7 +76,7 @@ void BM_BareQNAMPost(benchmark::State &state) {
         reply->deleteLater();
     }
 }
-BENCHMARK(BM_BareQNAMPost)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_BareQNAMPost)->Unit(benchmark::kMicrosecond)->MinTime(BenchQuick::minTime(2.0));
 
 void BM_LanqiBaseActionRequest(benchmark::State &state) {
     Loopback loopback;
@@ -89,7 +91,7 @@ void BM_LanqiBaseActionRequest(benchmark::State &state) {
     }
     LQURLCache::sharedURLCache()->waitForPendingWrites();
 }
-BENCHMARK(BM_LanqiBaseActionRequest)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_LanqiBaseActionRequest)->Unit(benchmark::kMicrosecond)->MinTime(BenchQuick::minTime(2.0));
 
 double threadCpuSeconds() {
     timespec t{};
@@ -167,7 +169,7 @@ void BM_RequestOverheadSideBySide(benchmark::State &state) {
     state.counters["action_failures"] = action.failures;
 }
 // A single run swings by a tenth or more with the machine's state; the median of five is the figure.
-BENCHMARK(BM_RequestOverheadSideBySide)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->Repetitions(5);
+BENCHMARK(BM_RequestOverheadSideBySide)->Unit(benchmark::kMicrosecond)->MinTime(BenchQuick::minTime(2.0))->Repetitions(BenchQuick::repetitions(5));
 
 void BM_LanqiBaseActionNoCache(benchmark::State &state) {
     Loopback loopback;
@@ -182,7 +184,7 @@ void BM_LanqiBaseActionNoCache(benchmark::State &state) {
         benchmark::DoNotOptimize(action.retResult());
     }
 }
-BENCHMARK(BM_LanqiBaseActionNoCache)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_LanqiBaseActionNoCache)->Unit(benchmark::kMicrosecond)->MinTime(BenchQuick::minTime(2.0));
 
 void BM_ClientOnly(benchmark::State &state) {
     Loopback loopback;
@@ -195,7 +197,7 @@ void BM_ClientOnly(benchmark::State &state) {
         loop.exec();
     }
 }
-BENCHMARK(BM_ClientOnly)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_ClientOnly)->Unit(benchmark::kMicrosecond)->MinTime(BenchQuick::minTime(2.0));
 
 void BM_CookieHeader(benchmark::State &state) {
     Loopback loopback;
@@ -241,6 +243,7 @@ BENCHMARK(BM_CacheDiskHit50KB)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    ScratchFolder scratch;  // the run's temporary files, gone with it
     QApplication app(argc, argv);
     QTemporaryDir home;
     AppPaths::setRoot(home.path() + "/home");

@@ -7,6 +7,7 @@
 #include "foundation/DESOBJ.h"
 #include "foundation/LanQiStatusUtility.h"
 #include "foundation/YKStringHelper.h"
+#include "platform/ScratchFolder.h"
 #include "platform/AppPaths.h"
 #include "platform/Environment.h"
 
@@ -47,6 +48,7 @@ static void RecordBrowsedProduct(benchmark::State &state) {
 BENCHMARK(RecordBrowsedProduct);
 
 int main(int argc, char **argv) {
+    ScratchFolder scratch;  // the run's temporary files, gone with it
     QCoreApplication app(argc, argv);
     app.setApplicationName("lanqi");
     QTemporaryDir home;

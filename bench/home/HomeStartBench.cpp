@@ -12,6 +12,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QDirIterator>
+#include <QGuiApplication>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -21,9 +22,11 @@
 #include <chrono>
 #include <cstdio>
 
+#include "support/BenchQuick.h"
 #include "api/LQNetworkingImageView.h"
 #include "home/HomeScreens.h"
 #include "home/LanQiLimitBuyViewController.h"
+#include "platform/ScratchFolder.h"
 #include "platform/AppPaths.h"
 #include "platform/Environment.h"
 #include "platform/Fonts.h"
@@ -283,14 +286,16 @@ void BM_HomeWarmStart(benchmark::State &state) {
                     .arg(peak, 0, 'f', 1)
                     .arg(kTargetPeakMB);
 }
-BENCHMARK(BM_HomeWarmStart)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HomeWarmStart)->UseManualTime()->Iterations(BenchQuick::iterations(5))->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc > 1 && qstrcmp(argv[1], "--client") == 0) return runClient(argc, argv);
-    QCoreApplication app(argc, argv);
+    // The sandbox draws the shop's pictures, which needs the font database.
+    ScratchFolder scratch;  // the run's temporary files, gone with it
+    QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -2,6 +2,7 @@
 // (target: at most 3 times), and a home row tap to a painted detail with a warm cache
 // (target: 150 ms), against the sandbox on loopback.
 #include "support/BenchApp.h"
+#include "support/BenchQuick.h"
 
 #include <QElapsedTimer>
 #include <QJsonDocument>
@@ -84,9 +85,12 @@ struct Shop {
     }
 };
 
+// Made on first use, gone before the application is (a static would outlive it).
+std::unique_ptr<Shop> g_shop;
+
 Shop &shop() {
-    static Shop instance;
-    return instance;
+    if (!g_shop) g_shop = std::make_unique<Shop>();
+    return *g_shop;
 }
 
 LanQiProductDetailViewController *openedDetail() {
@@ -152,8 +156,10 @@ void BM_HomeTapToPaintedDetail(benchmark::State &state) {
     state.counters["worst_ms"] = worstMs;
     state.counters["target_ms"] = kTargetTapToPaintMs;
 }
-BENCHMARK(BM_HomeTapToPaintedDetail)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_HomeTapToPaintedDetail)->Unit(benchmark::kMillisecond)->Iterations(BenchQuick::iterations(20));
 
 }  // namespace
 
-int main(int argc, char **argv) { return runScreenBenchmarks(argc, argv); }
+int main(int argc, char **argv) {
+    return runScreenBenchmarks(argc, argv, {}, [] { g_shop.reset(); });
+}

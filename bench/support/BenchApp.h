@@ -5,15 +5,19 @@
 #include <benchmark/benchmark.h>
 #include <functional>
 
+#include "platform/ScratchFolder.h"
 #include "platform/Animations.h"
 #include "platform/AppPaths.h"
 #include "platform/Environment.h"
 #include "platform/Fonts.h"
 
 // What a screen benchmark stands on: a headless application over a fresh container, the shop's
-// fonts, animations off. `prepare` runs before the benchmarks.
-inline int runScreenBenchmarks(int argc, char **argv, const std::function<void()> &prepare = {}) {
+// fonts, animations off. `prepare` runs before the benchmarks, `finish` after them, while the
+// application still stands (what a benchmark built must go before it).
+inline int runScreenBenchmarks(int argc, char **argv, const std::function<void()> &prepare = {},
+                               const std::function<void()> &finish = {}) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    ScratchFolder scratch;  // the run's temporary files, gone with it
     QApplication app(argc, argv);
     app.setApplicationName("lanqi");
     QTemporaryDir home;
@@ -25,6 +29,7 @@ inline int runScreenBenchmarks(int argc, char **argv, const std::function<void()
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (finish) finish();
     Environment::replace(Environment{});
     return 0;
 }

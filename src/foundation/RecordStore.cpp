@@ -63,17 +63,54 @@ std::optional<RecordClassInfo::Kind> kindOf(int typeId) {
     }
 }
 
+// Prepared statements kept per connection, by their text: a product view runs the same few
+// statements every time, and preparing them costs more than running them. A statement in use
+// is out of the cache, so two uses never share one; the cache has its own lock, as stores of
+// other files may be used from other threads.
+QHash<sqlite3 *, QHash<QByteArray, sqlite3_stmt *>> &preparedStatements() {
+    static QHash<sqlite3 *, QHash<QByteArray, sqlite3_stmt *>> cache;
+    return cache;
+}
+QMutex &preparedLock() {
+    static QMutex lock;
+    return lock;
+}
+
+void finalizePrepared(sqlite3 *db) {
+    QMutexLocker locker(&preparedLock());
+    for (sqlite3_stmt *stmt : preparedStatements().take(db))
+        sqlite3_finalize(stmt);
+}
+
 class Statement {
 public:
-    Statement(sqlite3 *db, const QString &sql) {
-        const QByteArray text = sql.toUtf8();
-        if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_stmt, nullptr) !=
-            SQLITE_OK) {
+    Statement(sqlite3 *db, const QString &sql) : m_db(db), m_text(sql.toUtf8()) {
+        {
+            QMutexLocker locker(&preparedLock());
+            auto it = preparedStatements().find(db);
+            if (it != preparedStatements().end())
+                m_stmt = it->take(m_text);
+        }
+        if (m_stmt)
+            return;
+        if (sqlite3_prepare_v3(db, m_text.constData(), int(m_text.size()), SQLITE_PREPARE_PERSISTENT, &m_stmt,
+                               nullptr) != SQLITE_OK) {
             qCWarning(lcRecords) << "prepare failed:" << sqlite3_errmsg(db);
             m_stmt = nullptr;
         }
     }
-    ~Statement() { sqlite3_finalize(m_stmt); }
+    ~Statement() {
+        if (!m_stmt)
+            return;
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+        QMutexLocker locker(&preparedLock());
+        QHash<QByteArray, sqlite3_stmt *> &kept = preparedStatements()[m_db];
+        if (kept.contains(m_text))
+            sqlite3_finalize(m_stmt);
+        else
+            kept.insert(m_text, m_stmt);
+    }
     Statement(const Statement &) = delete;
     Statement &operator=(const Statement &) = delete;
 
@@ -137,6 +174,8 @@ public:
     }
 
 private:
+    sqlite3 *m_db;
+    QByteArray m_text;
     sqlite3_stmt *m_stmt = nullptr;
 };
 
@@ -253,8 +292,10 @@ RecordStore::OpenResult RecordStore::openAt(const QString &path) {
 }
 
 void RecordStore::closeHandle() {
-    if (m_db)
+    if (m_db) {
+        finalizePrepared(m_db);
         sqlite3_close_v2(m_db);
+    }
     m_db = nullptr;
 }
 

@@ -14,10 +14,12 @@
 #include <QStringDecoder>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QTimer>
 #include <QWebEngineCookieStore>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
@@ -553,6 +555,13 @@ void WebView::render(const QString &html, const QUrl &base, bool scripts) {
         m_engine->setPage(m_page);
         m_engine->setGeometry(rect());
         connect(m_page, &QWebEnginePage::loadFinished, this, &WebView::engineLoadFinished);
+        // The engine can end a load before the document it shows is the one handed over.
+        auto changed = [this] {
+            if (m_renderPending && !m_page->isLoading())
+                verifyDocument();
+        };
+        connect(m_page, &QWebEnginePage::titleChanged, this, changed);
+        connect(m_page, &QWebEnginePage::urlChanged, this, changed);
     }
     // The login cookies, for the API host alone, as the page's own requests will need them.
     const QUrl origin = loginCookies().apiBase;
@@ -578,6 +587,7 @@ void WebView::render(const QString &html, const QUrl &base, bool scripts) {
     m_renderHtml = html;
     m_renderBase = pageBase;
     m_renderRetries = 0;
+    markNextDocument();
     m_page->setHtml(html, pageBase);
     m_browser->hide();
     m_engine->show();
@@ -610,13 +620,59 @@ void WebView::engineLoadFinished(bool ok) {
         // over and take that page down with it: then nothing follows, so hand it again.
         QPointer<WebView> guard = this;
         QMetaObject::invokeMethod(this, [guard] {
-            if (guard && guard->m_renderPending && !guard->m_page->isLoading() && guard->m_renderRetries++ < 3)
-                guard->m_page->setHtml(guard->m_renderHtml, guard->m_renderBase);
+            if (guard)
+                guard->handAgainIfDropped();
         }, Qt::QueuedConnection);
         return;
     }
-    m_renderPending = false;
-    finish();
+    // A finished load is not always the page handed over: a refused navigation that ends
+    // late can report one too. Only the marked document, whole, finishes the view's load,
+    // so nothing reads the page before it is there.
+    verifyDocument();
+}
+
+void WebView::verifyDocument() {
+    QPointer<WebView> guard = this;
+    const quint64 mark = m_documentMark;
+    m_page->runJavaScript(QStringLiteral("window.__lanqiDocument === %1 && document.readyState === 'complete'").arg(mark),
+                          QWebEngineScript::ApplicationWorld, [guard, mark](const QVariant &value) {
+        if (!guard || !guard->m_renderPending || mark != guard->m_documentMark)
+            return;
+        // Not there yet: the engine's next title or address change asks again, and so does a
+        // short retry; a document that never reads as marked is taken as the engine says.
+        if (value.toBool() || ++guard->m_verifyMisses > 20) {
+            guard->m_renderPending = false;
+            guard->finish();
+            return;
+        }
+        QTimer::singleShot(50, guard.data(), [guard, mark] {
+            if (guard && guard->m_renderPending && mark == guard->m_documentMark && !guard->m_page->isLoading())
+                guard->verifyDocument();
+        });
+    });
+}
+
+void WebView::handAgainIfDropped() {
+    if (m_renderPending && !m_page->isLoading() && m_renderRetries++ < 3) {
+        markNextDocument();
+        m_page->setHtml(m_renderHtml, m_renderBase);
+    }
+}
+
+void WebView::markNextDocument() {
+    // Seen by the application's world alone, never by the page's own scripts.
+    ++m_documentMark;
+    m_verifyMisses = 0;
+    QWebEngineScriptCollection &scripts = m_page->scripts();
+    for (const QWebEngineScript &old : scripts.find(QStringLiteral("lanqi-document")))
+        scripts.remove(old);
+    QWebEngineScript script;
+    script.setName(QStringLiteral("lanqi-document"));
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setRunsOnSubFrames(false);
+    script.setSourceCode(QStringLiteral("window.__lanqiDocument = %1;").arg(m_documentMark));
+    scripts.insert(script);
 }
 
 bool WebView::engineNavigation(const QUrl &url, int engineType, bool mainFrame) {

@@ -219,6 +219,9 @@ private:
     void render(const QString &html, const QUrl &base, bool scripts);
     bool engineNavigation(const QUrl &url, int engineType, bool mainFrame);
     void engineLoadFinished(bool ok);
+    void handAgainIfDropped();
+    void verifyDocument();
+    void markNextDocument();
     void finish();
 
     QTextBrowser *m_browser;
@@ -241,5 +244,7 @@ private:
     QString m_renderHtml;          // that page, handed again if the engine drops it
     QUrl m_renderBase;
     int m_renderRetries = 0;
+    quint64 m_documentMark = 0;    // the document handed last, as the engine shows it
+    int m_verifyMisses = 0;        // checks that did not find it yet
     bool m_engineDriven = false;   // a form post the engine sends itself
 };

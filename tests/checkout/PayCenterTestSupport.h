@@ -96,9 +96,10 @@ protected:
         useSandbox();
         launchShown();
         logIn();
-        // The home screen stores the city list it asked for; each test starts as a first visit.
-        TestSupport::waitUntil([this] { return !requestsTo("config/enable_cod.json").isEmpty(); }, 2000);
-        TestSupport::waitUntil([] { return UserDefaults::standard().contains("codcities"); }, 1000);
+        // Each test starts as a first visit: a city list the home screen asked for is dropped
+        // once stored. (Waiting for a request that does not come was 3 idle seconds a test.)
+        if (!requestsTo("config/enable_cod.json").isEmpty())
+            TestSupport::waitUntil([] { return UserDefaults::standard().contains("codcities"); });
         UserDefaults::standard().remove("codcities");
     }
     void TearDown() override {

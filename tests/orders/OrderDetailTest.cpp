@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "OrdersTestSupport.h"
 #include "orders/LQUserOderView.h"
 #include "orders/LanQi_OrderDetailViewController.h"
@@ -122,11 +124,17 @@ TEST_F(OrderDetailTest, CancelAsksFirstThenPostsTheChangeAndReloadsWholly) {
     LanQi_OrderDetailViewController *screen = openDetail("9000201");
     ASSERT_TRUE(screen);
     QStringList heard;
+    std::optional<bool> hiddenAfterNotice;
     QObject listener;
     NotificationCenter::defaultCenter().addObserver(&listener, QStringLiteral("YK_ORDERSTATE_CHANGE"),
                                                     [&](const Notification &) {
                                                         heard << QStringLiteral("change with %1 alert(s)")
                                                                      .arg(AlertView::visibleAlerts().size());
+                                                        // Read once the success handler is done, before
+                                                        // the reload's answer can arrive.
+                                                        QMetaObject::invokeMethod(&listener, [&] {
+                                                            hiddenAfterNotice = screen->orderDetailTableView()->isHidden();
+                                                        }, Qt::QueuedConnection);
                                                     });
     tap(head(screen, 0)->cancelOrderButton());
     ASSERT_TRUE(waitForAlert());
@@ -140,12 +148,12 @@ TEST_F(OrderDetailTest, CancelAsksFirstThenPostsTheChangeAndReloadsWholly) {
     tap(head(screen, 0)->cancelOrderButton());
     ASSERT_TRUE(waitForAlert());
     answerAlert(1);  // "确定"
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return !heard.isEmpty(); }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return hiddenAfterNotice.has_value(); }));
     EXPECT_EQ(heard, QStringList{"change with 1 alert(s)"});  // the message first, then the notice
     EXPECT_EQ(alertMessage(), "订单已取消");
     ASSERT_EQ(requestsTo("order/cancel.json").size(), 1);
     EXPECT_EQ(requestsTo("order/cancel.json").first().field("order_id"), "9000201");
-    EXPECT_TRUE(screen->orderDetailTableView()->isHidden());  // reloading
+    EXPECT_TRUE(*hiddenAfterNotice);  // reloading
     answerAlert(0);
     ASSERT_TRUE(idle(screen));
     EXPECT_EQ(requestsTo("order/order.json").size(), 1);

@@ -305,6 +305,9 @@ TEST(LabelMeasure, ALineFeedStartsANewLine) {
 namespace {
 
 TEST(NestedScrolling, ACarouselPassesVerticalDragsToTheListAroundIt) {
+    // The finger moves at no speed: on the system clock a loaded machine's gaps between
+    // the moves would read as a fling.
+    TestSupport::useVirtualClock();
     QWidget window;
     window.resize(320, 480);
     ScrollView list(&window);
@@ -330,6 +333,9 @@ TEST(NestedScrolling, ACarouselPassesVerticalDragsToTheListAroundIt) {
 namespace {
 
 TEST(NestedScrolling, ADragStartedOnAButtonScrollsTheListAndCancelsTheButton) {
+    // The finger moves at no speed: on the system clock a loaded machine's gaps between
+    // the moves would read as a fling.
+    TestSupport::useVirtualClock();
     QWidget window;
     window.resize(320, 480);
     ScrollView list(&window);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDirIterator>
 #include <QPainter>
 #include <QRegularExpression>
@@ -95,6 +96,8 @@ TEST(KeyView, IsTheKeyWindowsFirstSubviewOrTheWindow) {
     QWidget window;
     window.show();
     window.activateWindow();
+    // Activation is the platform's event, not the call's.
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return QApplication::activeWindow() == &window; }));
     EXPECT_EQ(LSAdditional::keyView(), &window);
     auto *first = new QWidget(&window);
     new QWidget(&window);

@@ -3,6 +3,8 @@
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 #include <optional>
 
 #include "support/TestSupport.h"
@@ -194,9 +196,16 @@ TEST_F(WebFixture, APagesScriptsRunAndWhatTheyDoIsAskedFirst) {
 
     // An allowed one is fetched through the loader and shown.
     pages->addPage(QUrl("https://m.example.com/next.html"), "<title>下一页</title><p>next</p>");
+    // Waits for the view's load to end and the engine to name the new page's title, not for
+    // an address that changes before the page is there.
+    bool finished = false;
+    QString engineTitle;
+    QObject::connect(&web, &WebView::loadFinished, &web, [&] { finished = true; });
+    QObject::connect(web.engineView()->page(), &QWebEnginePage::titleChanged, &web,
+                     [&](const QString &title) { engineTitle = title; });
     query(web, "location.href = '/next.html'; 0");
-    ASSERT_TRUE(TestSupport::waitUntil(
-        [&] { return web.url().path() == "/next.html" && !web.isLoading(); }, 30000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return finished && engineTitle == "下一页"; }, 30000));
+    EXPECT_EQ(web.url().path(), "/next.html");
     EXPECT_EQ(query(web, "document.title").toString(), "下一页");
 }
 
