@@ -351,19 +351,8 @@ ICONS = {
 
 
 def switch_body(c, s):
-    """The switch's frame: white outside round ends, a hairline along them, clear inside."""
-    w, h, r = 77 * s, 27 * s, 13.5 * s
-
-    def outside(px, py):
-        cx = min(max(px, r), w - r)
-        return (px - cx) ** 2 + (py - r) ** 2 > r * r
-    c.shape(outside, WHITE)
-
-    def edge(px, py):
-        cx = min(max(px, r), w - r)
-        d = ((px - cx) ** 2 + (py - r) ** 2) ** 0.5
-        return r - 1.2 * s <= d <= r
-    c.shape(edge, (200, 200, 200))
+    """The switch's body is clear: the switch draws its pill from the sliding strip itself, so the
+    list's ground shows round the pill whatever its colour."""
 
 
 def segment(selected):
