@@ -100,10 +100,15 @@ LANQI_GALLERY_ENTRY("usercentre_guest", [](Window &window, const GalleryContext 
     openUserTab(launch(window, context), context);
 });
 
+// The home screen's answer about the magic box comes after the launch and would hide its row
+// again: the row is switched on once the tab shows, for the shopper logged in.
 LANQI_GALLERY_ENTRY("usercentre_magicbox", [](Window &window, const GalleryContext &context) {
-    VedUrEroVuzoziva *app = launch(window, context);
+    MoreViewController *more = shopperTab(window, context);
+    VedUrEroVuzoziva *app = VedUrEroVuzoziva::shared();
+    if (!more || !app) return;
     app->setIsShowMagicBox(true);
-    openUserTab(app, context);
+    more->contentTableView()->reloadData();
+    pause(context, 200);
 });
 
 LANQI_GALLERY_ENTRY("usercentre_shopper", [](Window &window, const GalleryContext &context) {
