@@ -248,7 +248,7 @@ def sort_token(name, arrow=None, size=30):
 
 def refresh_arrow(c, s):
     """The pull-to-refresh arrow: a long arrow pointing down (turned over when a release reloads)."""
-    w, h, color = 23 * s, 60 * s, (87, 108, 137)
+    w, h, color = 23 * s, 60 * s, PINK
     c.line(w / 2, 6 * s, w / 2, h - 14 * s, 4 * s, color)
     c.polygon([(w / 2 - 9 * s, h - 20 * s), (w / 2 + 9 * s, h - 20 * s), (w / 2, h - 5 * s)], color)
 
@@ -379,9 +379,6 @@ ICONS.update({
 })
 
 
-GREEN = (93, 163, 59)
-
-
 def bill_mark(size, color, ok):
     """A round status mark: a tick for a paid order, a cross for a failed one."""
     def paint(c, s):
@@ -398,14 +395,14 @@ def bill_mark(size, color, ok):
 
 
 def submit_order(c, s):
-    """The header of a submitted or paid trade: a green tick beside a receipt."""
-    c.rect(1 * s, 1 * s, 266 * s, 96 * s, (214, 232, 204), 10 * s)
-    c.rect(2 * s, 2 * s, 264 * s, 94 * s, (243, 250, 239), 9 * s)
-    bill_mark(56, GREEN, True)[2](_Offset(c, 40 * s, 21 * s), s)
-    c.rect(128 * s, 18 * s, 112 * s, 62 * s, (214, 232, 204), 4 * s)
+    """The header of a submitted or paid trade: the shop's pink tick beside a receipt."""
+    c.rect(1 * s, 1 * s, 266 * s, 96 * s, (244, 200, 218), 10 * s)
+    c.rect(2 * s, 2 * s, 264 * s, 94 * s, (253, 241, 246), 9 * s)
+    bill_mark(56, PINK, True)[2](_Offset(c, 40 * s, 21 * s), s)
+    c.rect(128 * s, 18 * s, 112 * s, 62 * s, (244, 200, 218), 4 * s)
     c.rect(129 * s, 19 * s, 110 * s, 60 * s, WHITE, 3 * s)
     for i, w in enumerate((80, 64, 88, 48)):
-        c.rect(142 * s, (30 + i * 12) * s, w * s, 4 * s, (200, 220, 190) if i else GREEN, 2 * s)
+        c.rect(142 * s, (30 + i * 12) * s, w * s, 4 * s, (246, 208, 223) if i else PINK, 2 * s)
 
 
 class _Offset:
@@ -476,7 +473,7 @@ ICONS.update({
     "30DaysRefund": guarantee_badge("30天退货", "autorenew"),
     "7DaysRefund": guarantee_badge("7天退货", "autorenew"),
     "SectionBar": (300, 30, section_bar),
-    "BillSuccessSmall": bill_mark(20, GREEN, True),
+    "BillSuccessSmall": bill_mark(20, PINK, True),
     "BillFailedSmall": bill_mark(20, RED, False),
     "BillFailed": bill_mark(80, RED, False),
     "submit_order": (268, 98, submit_order),
