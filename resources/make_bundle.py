@@ -449,11 +449,11 @@ def bind_phone_step(active):
 
 
 def section_bar(c, s):
-    """A section's title strip: the shop's pink mark before the title, a light rule under it;
-    the rest stays clear so the list's grey shows through."""
+    """A section's title strip in the shop's pink, a shade deeper at its foot: the cart's white
+    title and the mall's black module titles both read on it."""
     w, h = 300 * s, 30 * s
-    c.rect(0, 8 * s, 3 * s, 14 * s, PINK, 1.5 * s)
-    c.rect(0, h - 1 * s, w, 1 * s, (222, 222, 222))
+    c.rect(0, 0, w, h, (232, 72, 138))
+    c.rect(0, h - 2 * s, w, 2 * s, PINK_DARK)
 
 
 def guarantee_badge(words, glyph_name):
