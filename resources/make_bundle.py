@@ -87,7 +87,8 @@ NavButtonFilter NavButtonOrder NavButtonSearch QRCode Rectangle Rectangle_more S
 SectionBar SegmentNav1 SegmentNav2 SegmentNavDou SegmentSelected ShowMore ShowMoreButton
 SignUpQQ SignUpRenren SignUpWeibo SignUpZhifubao StarGrey SwitchBody SwitchKnob SwitchOff
 SwitchOn TabBarBgshadow TableCellBottom TableCellMedium TableCellTop Transport1 Transport2
-TransportNow avatar bg_luxurycell_1 bj
+TransportNow avatar bg_luxurycell_1 bj bootTheme1 bootTheme2 bootTheme3 bootTheme4 bootTheme5
+bootTheme6 bootTheme7 bootTheme8
 btn_appEvaluate btn_appEvaluateCancel btn_nextRecommend btn_nextRecommend_single category
 change_bind_phone_step1 change_bind_phone_step2 checkbox_noselect checkbox_select clear
 clock-icon com_garyArrowhead curve com_load_100x100 com_load_320x134 com_load_320x46 detailapp100x100
@@ -518,6 +519,35 @@ ICONS.update({
     "Transport1": track_stop(False),
     "Transport2": track_stop(False),
     "TransportNow": track_stop(True),
+})
+
+
+def welcome_theme(glyph_name, accent):
+    """A welcome page's picture of its theme: the theme's mark on a pink disc, a ring of small
+    dots round it and a gold accent."""
+    def paint(c, s):
+        c.circle(56 * s, 56 * s, 55 * s, PINK_LIGHT)
+        c.circle(56 * s, 56 * s, 42 * s, PINK)
+        for i in range(12):
+            a = i * math.pi / 6
+            c.circle((56 + 49 * math.cos(a)) * s, (56 + 49 * math.sin(a)) * s, 1.8 * s, WHITE)
+        glyph(c, glyph_name, 56 * s, 56 * s, 46 * s, WHITE)
+        c.circle(88 * s, 24 * s, 11 * s, GOLD)
+        glyph(c, accent, 88 * s, 24 * s, 15 * s, WHITE)
+    return (112, 112, paint)
+
+
+# The eight welcome pages' themes: today's deals, genuine goods, brand sales, the mall, cash on
+# delivery, the shake for prizes, the choice to live beautifully, and its answer.
+ICONS.update({
+    "bootTheme1": welcome_theme("schedule", "local_offer"),
+    "bootTheme2": welcome_theme("verified_user", "check"),
+    "bootTheme3": welcome_theme("diamond", "star"),
+    "bootTheme4": welcome_theme("storefront", "shopping_cart"),
+    "bootTheme5": welcome_theme("local_shipping", "payments"),
+    "bootTheme6": welcome_theme("vibration", "card_giftcard"),
+    "bootTheme7": welcome_theme("face", "help"),
+    "bootTheme8": welcome_theme("favorite", "auto_awesome"),
 })
 
 
