@@ -44,7 +44,8 @@ QPixmap picture(const QString &name, const QString &type, const QSize &fallbackS
         painter.setPen(Qt::NoPen);
         painter.drawRoundedRect(area.adjusted(20, 20, -20, -20), 16, 16);
         // The page's theme drawn large, then its line; eight dots at the foot tell the page.
-        const QPixmap theme = Bundle::imageNamed(QStringLiteral("bootTheme%1").arg(page + 1));
+        const QString themeName = QStringLiteral("bootTheme") + QString::number(page + 1);
+        const QPixmap theme = Bundle::imageNamed(themeName);
         QFont font(QStringLiteral("WenQuanYi Micro Hei"));
         font.setBold(true);
         if (!theme.isNull()) {
