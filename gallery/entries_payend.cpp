@@ -92,6 +92,20 @@ void submitted(Window &window, const GalleryContext &context, bool withOrders) {
     context.waitUntil([] { return false; }, 300);
 }
 
+// The earlier order-submitted screen, which no road opens: pushed from the registry with an
+// Alipay order beside a cash-on-delivery one, so its pay rows show.
+void earlierSubmitted(Window &window, const GalleryContext &context) {
+    NavigationController *nav = openShop(window, context);
+    if (!nav) return;
+    QJsonObject data{{"is_balance_payment", "0"}, {"order_id", "T202612120003"}, {"total_price", "386.00"}};
+    data.insert("orders", QJsonArray{QJsonObject{{"order_id", "9000221"}, {"total_price", "207.00"}, {"payment_method", "Alipay"}},
+                                     QJsonObject{{"order_id", "9000222"}, {"total_price", "179.00"}, {"payment_method", "COD"}}});
+    nav->pushViewController(ScreenRegistry::make(QStringLiteral("LanQiSubmitSuccedViewController"),
+                                                 {{QStringLiteral("paymentData"), data.toVariantMap()}}),
+                            false);
+    context.waitUntil([] { return false; }, 300);
+}
+
 // A phone screen opened by its road, at rest with its captcha or counting down.
 void phone(Window &window, const GalleryContext &context, const std::function<void(ViewController *)> &open,
            bool counting, const QString &typedNumber = {}) {
@@ -131,6 +145,7 @@ LANQI_GALLERY_ENTRY("payend_status_failed", [](Window &w, const GalleryContext &
 LANQI_GALLERY_ENTRY("payend_wap_pay_loading", [](Window &w, const GalleryContext &c) { wapPay(w, c, true); });
 LANQI_GALLERY_ENTRY("payend_wap_pay_loaded", [](Window &w, const GalleryContext &c) { wapPay(w, c, false); });
 LANQI_GALLERY_ENTRY("payend_submitted_two_orders", [](Window &w, const GalleryContext &c) { submitted(w, c, true); });
+LANQI_GALLERY_ENTRY("payend_submitted_earlier_screen", [](Window &w, const GalleryContext &c) { earlierSubmitted(w, c); });
 LANQI_GALLERY_ENTRY("payend_submitted_no_orders", [](Window &w, const GalleryContext &c) { submitted(w, c, false); });
 LANQI_GALLERY_ENTRY("payend_money_verification", [](Window &w, const GalleryContext &c) { phone(w, c, moneyVerification, false); });
 LANQI_GALLERY_ENTRY("payend_money_verification_counting", [](Window &w, const GalleryContext &c) {

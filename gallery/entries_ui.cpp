@@ -10,6 +10,7 @@
 #include "ui/AlertView.h"
 #include "ui/NavigationController.h"
 #include "ui/PickerView.h"
+#include "ui/SearchBar.h"
 #include "ui/Popover.h"
 #include "ui/ProgressHUD.h"
 #include "ui/SidePanelController.h"
@@ -295,9 +296,11 @@ protected:
         QPalette pal = palette();
         pal.setColor(QPalette::Window, QColor(47, 42, 44));
         setPalette(pal);
-        auto *field = new QLabel("  🔍  搜索商品、品牌", this);
-        field->setGeometry(10, 8, 260, 30);
-        field->setStyleSheet("background: white; color: #999; border-radius: 15px; font-size: 14px;");
+        // The kit's search bar draws its magnifier itself: no glyph the fonts may lack.
+        auto *field = new SearchBar(this);
+        field->setGeometry(0, 0, 280, 46);
+        field->setTintColor(QColor(47, 42, 44));
+        field->setPlaceholder("搜索商品、品牌");
         int y = 56;
         auto *head = new QLabel("热门搜索", this);
         head->setGeometry(12, y, 200, 20);

@@ -100,10 +100,15 @@ LANQI_GALLERY_ENTRY("usercentre_guest", [](Window &window, const GalleryContext 
     openUserTab(launch(window, context), context);
 });
 
+// The home screen's answer about the magic box comes after the launch and would hide its row
+// again: the row is switched on once the tab shows, for the shopper logged in.
 LANQI_GALLERY_ENTRY("usercentre_magicbox", [](Window &window, const GalleryContext &context) {
-    VedUrEroVuzoziva *app = launch(window, context);
+    MoreViewController *more = shopperTab(window, context);
+    VedUrEroVuzoziva *app = VedUrEroVuzoziva::shared();
+    if (!more || !app) return;
     app->setIsShowMagicBox(true);
-    openUserTab(app, context);
+    more->contentTableView()->reloadData();
+    pause(context, 200);
 });
 
 LANQI_GALLERY_ENTRY("usercentre_shopper", [](Window &window, const GalleryContext &context) {
@@ -168,24 +173,33 @@ LQMyLikeListViewController *openLikes(Window &window, const GalleryContext &cont
     return likes;
 }
 
+// The account cell no screen uses, on a page of its own under the user tab's bar: the
+// shopper's with the sandbox's portrait, or the guest's.
 void showLoginInfoCell(Window &window, const GalleryContext &context, bool login) {
-    MoreViewController *more = openUserTab(launch(window, context), context);
-    if (!more) return;
-    // The cell over the head of the list, as a table would show it.
+    VedUrEroVuzoziva *app = launch(window, context);
+    NavigationController *nav = userTab(app);
+    if (!nav) return;
+    Go2PageUtility::go2ViewControllerByIndex(4);
+    auto *page = new ViewController;
+    page->setTitle(QStringLiteral("我的蓝琪"));
+    nav->pushViewController(page, false);
+    View::setBackgroundColor(page->view(), QColor(242, 242, 242));
+    QUrl avatar = context.apiBase;
+    avatar.setPath(QStringLiteral("/img/avatar_10086_300x300.png"));
     auto *cell = new LQLoginInfoCell(
         TableViewCell::Style::Default, QStringLiteral("info"), login,
         LQ_UserAccountInfoData(QJsonObject{{"result", "1"},
                                            {"data", QJsonObject{{"nickname", "蓝琪小美"},
+                                                                {"avatar", context.apiBase.isEmpty() ? QString() : avatar.toString()},
                                                                 {"balance", "52.50"},
                                                                 {"uid", "20001"},
                                                                 {"privilege_group_name", "黄金会员"},
                                                                 {"upgrade_info", "再消费613.00元即可升级"}}}}),
-        more->contentTableView());
+        page->view());
     cell->setBackgroundColor(QColor(255, 255, 255));
-    cell->setGeometry(0, 0, 320, login ? 90 : 50);
+    cell->setGeometry(0, 10, 320, login ? 90 : 50);
     cell->show();
-    cell->raise();
-    pause(context, 300);
+    pause(context, 600);
 }
 
 }  // namespace

@@ -88,7 +88,8 @@ NavButtonFilter NavButtonOrder NavButtonSearch QRCode Rectangle Rectangle_more S
 F0F0F0 hover_2 SectionBar SegmentNav1 SegmentNav2 SegmentNavDou SegmentNavMid SegmentSelected ShowMore ShowMoreButton
 SignUpQQ SignUpRenren SignUpWeibo SignUpZhifubao StarGrey SwitchBody SwitchKnob SwitchOff
 SwitchOn TabBarBgshadow TableCellBottom TableCellMedium TableCellTop Transport1 Transport2
-TransportNow avatar bg_luxurycell_1 bj
+TransportNow avatar bg_luxurycell_1 bj bootTheme1 bootTheme2 bootTheme3 bootTheme4 bootTheme5
+bootTheme6 bootTheme7 bootTheme8
 btn_appEvaluate btn_appEvaluateCancel btn_nextRecommend btn_nextRecommend_single category
 change_bind_phone_step1 change_bind_phone_step2 checkbox_noselect checkbox_select clear
 clock-icon com_garyArrowhead curve com_load_100x100 com_load_320x134 com_load_320x46 detailapp100x100
@@ -249,7 +250,7 @@ def sort_token(name, arrow=None, size=30):
 
 def refresh_arrow(c, s):
     """The pull-to-refresh arrow: a long arrow pointing down (turned over when a release reloads)."""
-    w, h, color = 23 * s, 60 * s, (87, 108, 137)
+    w, h, color = 23 * s, 60 * s, PINK
     c.line(w / 2, 6 * s, w / 2, h - 14 * s, 4 * s, color)
     c.polygon([(w / 2 - 9 * s, h - 20 * s), (w / 2 + 9 * s, h - 20 * s), (w / 2, h - 5 * s)], color)
 
@@ -355,19 +356,8 @@ ICONS = {
 
 
 def switch_body(c, s):
-    """The switch's frame: white outside round ends, a hairline along them, clear inside."""
-    w, h, r = 77 * s, 27 * s, 13.5 * s
-
-    def outside(px, py):
-        cx = min(max(px, r), w - r)
-        return (px - cx) ** 2 + (py - r) ** 2 > r * r
-    c.shape(outside, WHITE)
-
-    def edge(px, py):
-        cx = min(max(px, r), w - r)
-        d = ((px - cx) ** 2 + (py - r) ** 2) ** 0.5
-        return r - 1.2 * s <= d <= r
-    c.shape(edge, (200, 200, 200))
+    """The switch's body is clear: the switch draws its pill from the sliding strip itself, so the
+    list's ground shows round the pill whatever its colour."""
 
 
 def segment(selected):
@@ -394,9 +384,6 @@ ICONS.update({
 })
 
 
-GREEN = (93, 163, 59)
-
-
 def bill_mark(size, color, ok):
     """A round status mark: a tick for a paid order, a cross for a failed one."""
     def paint(c, s):
@@ -413,14 +400,14 @@ def bill_mark(size, color, ok):
 
 
 def submit_order(c, s):
-    """The header of a submitted or paid trade: a green tick beside a receipt."""
-    c.rect(1 * s, 1 * s, 266 * s, 96 * s, (214, 232, 204), 10 * s)
-    c.rect(2 * s, 2 * s, 264 * s, 94 * s, (243, 250, 239), 9 * s)
-    bill_mark(56, GREEN, True)[2](_Offset(c, 40 * s, 21 * s), s)
-    c.rect(128 * s, 18 * s, 112 * s, 62 * s, (214, 232, 204), 4 * s)
+    """The header of a submitted or paid trade: the shop's pink tick beside a receipt."""
+    c.rect(1 * s, 1 * s, 266 * s, 96 * s, (244, 200, 218), 10 * s)
+    c.rect(2 * s, 2 * s, 264 * s, 94 * s, (253, 241, 246), 9 * s)
+    bill_mark(56, PINK, True)[2](_Offset(c, 40 * s, 21 * s), s)
+    c.rect(128 * s, 18 * s, 112 * s, 62 * s, (244, 200, 218), 4 * s)
     c.rect(129 * s, 19 * s, 110 * s, 60 * s, WHITE, 3 * s)
     for i, w in enumerate((80, 64, 88, 48)):
-        c.rect(142 * s, (30 + i * 12) * s, w * s, 4 * s, (200, 220, 190) if i else GREEN, 2 * s)
+        c.rect(142 * s, (30 + i * 12) * s, w * s, 4 * s, (246, 208, 223) if i else PINK, 2 * s)
 
 
 class _Offset:
@@ -467,11 +454,11 @@ def bind_phone_step(active):
 
 
 def section_bar(c, s):
-    """A section's title strip: the shop's pink mark before the title, a light rule under it;
-    the rest stays clear so the list's grey shows through."""
+    """A section's title strip in the shop's pink, a shade deeper at its foot: the cart's white
+    title and the mall's black module titles both read on it."""
     w, h = 300 * s, 30 * s
-    c.rect(0, 8 * s, 3 * s, 14 * s, PINK, 1.5 * s)
-    c.rect(0, h - 1 * s, w, 1 * s, (222, 222, 222))
+    c.rect(0, 0, w, h, (232, 72, 138))
+    c.rect(0, h - 2 * s, w, 2 * s, PINK_DARK)
 
 
 def guarantee_badge(words, glyph_name):
@@ -506,7 +493,7 @@ ICONS.update({
     # A pressed picture of the similar-products strip: a pink veil with a pink edge.
     "hover_2": (64, 64, lambda c, s: (c.rect(0, 0, 64 * s, 64 * s, PINK + (200,), 6 * s),
                                       c.rect(2 * s, 2 * s, 60 * s, 60 * s, PINK + (70,), 5 * s))),
-    "BillSuccessSmall": bill_mark(20, GREEN, True),
+    "BillSuccessSmall": bill_mark(20, PINK, True),
     "BillFailedSmall": bill_mark(20, RED, False),
     "BillFailed": bill_mark(80, RED, False),
     "submit_order": (268, 98, submit_order),
@@ -551,6 +538,35 @@ ICONS.update({
     "Transport1": track_stop(False),
     "Transport2": track_stop(False),
     "TransportNow": track_stop(True),
+})
+
+
+def welcome_theme(glyph_name, accent):
+    """A welcome page's picture of its theme: the theme's mark on a pink disc, a ring of small
+    dots round it and a gold accent."""
+    def paint(c, s):
+        c.circle(56 * s, 56 * s, 55 * s, PINK_LIGHT)
+        c.circle(56 * s, 56 * s, 42 * s, PINK)
+        for i in range(12):
+            a = i * math.pi / 6
+            c.circle((56 + 49 * math.cos(a)) * s, (56 + 49 * math.sin(a)) * s, 1.8 * s, WHITE)
+        glyph(c, glyph_name, 56 * s, 56 * s, 46 * s, WHITE)
+        c.circle(88 * s, 24 * s, 11 * s, GOLD)
+        glyph(c, accent, 88 * s, 24 * s, 15 * s, WHITE)
+    return (112, 112, paint)
+
+
+# The eight welcome pages' themes: today's deals, genuine goods, brand sales, the mall, cash on
+# delivery, the shake for prizes, the choice to live beautifully, and its answer.
+ICONS.update({
+    "bootTheme1": welcome_theme("schedule", "local_offer"),
+    "bootTheme2": welcome_theme("verified_user", "check"),
+    "bootTheme3": welcome_theme("diamond", "star"),
+    "bootTheme4": welcome_theme("storefront", "shopping_cart"),
+    "bootTheme5": welcome_theme("local_shipping", "payments"),
+    "bootTheme6": welcome_theme("vibration", "card_giftcard"),
+    "bootTheme7": welcome_theme("face", "help"),
+    "bootTheme8": welcome_theme("favorite", "auto_awesome"),
 })
 
 

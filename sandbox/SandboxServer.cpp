@@ -605,7 +605,6 @@ QByteArray SandboxServer::generatedImage(const QString &name, QByteArray *conten
     // The name alone decides the picture, so every run draws the same one.
     const QByteArray hash = QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Md5);
     const int hue = int(quint8(hash[0])) * 360 / 256;
-    const int shape = quint8(hash[1]) % 3;
     const bool banner = stem.startsWith(QLatin1String("focus_")) || stem.startsWith(QLatin1String("banner_")) ||
                         stem.startsWith(QLatin1String("bottom_")) || width >= height * 2;
 
@@ -640,50 +639,138 @@ QByteArray SandboxServer::generatedImage(const QString &name, QByteArray *conten
         painter.drawEllipse(QPointF(width * 0.1, height * 0.95), height * 0.4, height * 0.4);
         fitText(QRectF(width * 0.06, height * 0.2, width * 0.88, height * 0.6),
                 caption.isEmpty() ? stem : caption, Qt::white, int(height * 0.32));
+    } else if (stem.startsWith(QLatin1String("avatar_"))) {
+        // A shopper's portrait: head and shoulders on the shop's soft pink.
+        painter.fillRect(image.rect(), QColor(250, 214, 228));
+        const qreal side = std::min(width, height);
+        const QPointF centre(width / 2.0, height / 2.0);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(228, 56, 125));
+        painter.drawEllipse(QRectF(centre.x() - side * 0.38, centre.y() + side * 0.12, side * 0.76, side * 0.7));
+        painter.setBrush(QColor(90, 60, 50));  // hair behind the face
+        painter.drawEllipse(QRectF(centre.x() - side * 0.22, centre.y() - side * 0.36, side * 0.44, side * 0.46));
+        painter.setBrush(QColor(252, 226, 206));
+        painter.drawEllipse(QRectF(centre.x() - side * 0.17, centre.y() - side * 0.26, side * 0.34, side * 0.38));
+        painter.setBrush(QColor(90, 60, 50));  // a fringe
+        painter.drawChord(QRectF(centre.x() - side * 0.19, centre.y() - side * 0.33, side * 0.38, side * 0.3), 0,
+                          180 * 16);
     } else {
-        // A product: a jar, a tube or a bottle with its short name on the label.
+        // A product of one of seven kinds, its short name on a label that nothing crosses.
         const qreal side = std::min(width, height) * (caption.isEmpty() ? 0.62 : 0.7);
-        const QRectF box(width / 2.0 - side / 2, height / 2.0 - side / 2 + side * 0.04, side, side);
+        const QRectF box(width / 2.0 - side / 2, height / 2.0 - side / 2, side, side);
         const QColor body = QColor::fromHsl(hue, 150, 150);
         const QColor cap = QColor::fromHsl((hue + 180) % 360, 60, 70);
+        const QColor gold(214, 176, 92);
+        const qreal u = side / 100.0;  // the drawings below are on a 100-unit square
+        auto at = [&](qreal x, qreal y, qreal w, qreal h) {
+            return QRectF(box.left() + x * u, box.top() + y * u, w * u, h * u);
+        };
         painter.setPen(Qt::NoPen);
         QRectF label;
-        if (shape == 0) {  // jar: a wide body and a flat lid
-            const QRectF jar = box.adjusted(side * 0.05, side * 0.3, -side * 0.05, -side * 0.05);
+        QRectF shine;  // the highlight, kept beside the label
+        switch (quint8(hash[1]) % 7) {
+        case 0: {  // jar: a flat lid over a wide body
             painter.setBrush(cap);
-            painter.drawRoundedRect(box.adjusted(side * 0.1, side * 0.14, -side * 0.1, -side * 0.68), side * 0.05,
-                                    side * 0.05);
+            painter.drawRoundedRect(at(14, 22, 72, 16), 4 * u, 4 * u);
             painter.setBrush(body);
-            painter.drawRoundedRect(jar, side * 0.12, side * 0.12);
-            label = jar.adjusted(side * 0.06, jar.height() * 0.25, -side * 0.06, -jar.height() * 0.25);
-        } else if (shape == 1) {  // tube: a long body, a crimped end and a cap
-            const QRectF tube = box.adjusted(side * 0.28, side * 0.0, -side * 0.28, -side * 0.2);
-            painter.setBrush(body.lighter(115));
-            painter.drawRect(QRectF(tube.left() - side * 0.03, tube.top(), tube.width() + side * 0.06, side * 0.06));
-            painter.setBrush(body);
-            painter.drawRoundedRect(tube.adjusted(0, side * 0.05, 0, 0), side * 0.06, side * 0.06);
-            painter.setBrush(cap);
-            painter.drawRoundedRect(QRectF(tube.center().x() - side * 0.12, tube.bottom() - side * 0.02,
-                                           side * 0.24, side * 0.2), side * 0.04, side * 0.04);
-            label = QRectF(tube.left() + side * 0.02, tube.top() + tube.height() * 0.3, tube.width() - side * 0.04,
-                           tube.height() * 0.35);
-        } else {  // bottle: shoulders, a neck and a cap
-            const QRectF bottle = box.adjusted(side * 0.18, side * 0.32, -side * 0.18, 0);
-            painter.setBrush(cap);
-            painter.drawRoundedRect(box.adjusted(side * 0.38, 0, -side * 0.38, -side * 0.8), side * 0.03, side * 0.03);
-            painter.setBrush(body.lighter(108));
-            painter.drawRect(box.adjusted(side * 0.42, side * 0.18, -side * 0.42, -side * 0.62));
-            painter.setBrush(body);
-            painter.drawRoundedRect(bottle, side * 0.14, side * 0.14);
-            label = bottle.adjusted(side * 0.05, bottle.height() * 0.28, -side * 0.05, -bottle.height() * 0.3);
+            painter.drawRoundedRect(at(10, 36, 80, 52), 12 * u, 12 * u);
+            label = at(20, 48, 60, 26);
+            shine = at(13, 42, 4, 40);
+            break;
         }
-        painter.setBrush(QColor(255, 255, 255, 235));
-        painter.drawRoundedRect(label, side * 0.03, side * 0.03);
-        fitText(label.adjusted(2, 1, -2, -1), caption.isEmpty() ? QString() : caption.left(6),
-                QColor::fromHsl(hue, 150, 80), int(label.height() * 0.6));
-        painter.setBrush(QColor(255, 255, 255, 70));
-        painter.drawRoundedRect(QRectF(box.left() + side * 0.2, box.top() + side * 0.4, side * 0.05, side * 0.4),
-                                side * 0.02, side * 0.02);
+        case 1: {  // tube: a crimped end, a long body and a cap below
+            painter.setBrush(body.lighter(115));
+            painter.drawRect(at(24, 4, 52, 6));
+            painter.setBrush(body);
+            painter.drawRoundedRect(at(27, 8, 46, 70), 6 * u, 6 * u);
+            painter.setBrush(cap);
+            painter.drawRoundedRect(at(38, 76, 24, 20), 4 * u, 4 * u);
+            label = at(31, 30, 38, 26);
+            shine = at(65, 14, 4, 56);
+            break;
+        }
+        case 2: {  // perfume: a faceted flask, a short neck and a round stopper
+            painter.setBrush(cap);
+            painter.drawEllipse(at(38, 2, 24, 20));
+            painter.setBrush(gold);
+            painter.drawRect(at(43, 20, 14, 10));
+            painter.setBrush(body.lighter(112));
+            painter.drawRoundedRect(at(14, 30, 72, 66), 8 * u, 8 * u);
+            painter.setBrush(body);
+            painter.drawRoundedRect(at(20, 36, 60, 54), 5 * u, 5 * u);
+            label = at(24, 52, 52, 22);
+            shine = at(17, 34, 3, 56);
+            break;
+        }
+        case 3: {  // lipstick: a gold sleeve with its slanted bullet
+            painter.setBrush(cap);
+            painter.drawRoundedRect(at(32, 54, 36, 44), 3 * u, 3 * u);
+            painter.setBrush(gold);
+            painter.drawRect(at(35, 40, 30, 16));
+            painter.setBrush(QColor::fromHsl((340 + hue % 30) % 360, 170, 120));
+            painter.drawPolygon(QPolygonF({box.topLeft() + QPointF(38 * u, 40 * u), box.topLeft() + QPointF(62 * u, 40 * u),
+                                           box.topLeft() + QPointF(62 * u, 12 * u), box.topLeft() + QPointF(38 * u, 22 * u)}));
+            label = at(34, 66, 32, 18);
+            shine = at(63, 58, 3, 36);
+            break;
+        }
+        case 4: {  // compact: an open round case, a mirror above the powder
+            painter.setBrush(cap);
+            painter.drawEllipse(at(14, 4, 72, 44));
+            painter.setBrush(QColor(225, 232, 240));
+            painter.drawEllipse(at(20, 9, 60, 34));
+            painter.setBrush(cap);
+            painter.drawEllipse(at(8, 44, 84, 54));
+            painter.setBrush(body);
+            painter.drawEllipse(at(16, 50, 68, 42));
+            label = at(24, 62, 52, 18);
+            shine = at(26, 14, 20, 4);
+            break;
+        }
+        case 5: {  // dropper: a bulb, a collar and a small round-shouldered bottle
+            painter.setBrush(cap);
+            painter.drawRoundedRect(at(41, 2, 18, 24), 9 * u, 9 * u);
+            painter.setBrush(gold);
+            painter.drawRect(at(36, 24, 28, 10));
+            painter.setBrush(body);
+            painter.drawRoundedRect(at(22, 32, 56, 66), 14 * u, 14 * u);
+            label = at(28, 52, 44, 24);
+            shine = at(25, 40, 3, 50);
+            break;
+        }
+        default: {  // mask sachet: a flat pack with torn-off notches and a face on it
+            painter.setBrush(body);
+            painter.drawRoundedRect(at(16, 6, 68, 90), 4 * u, 4 * u);
+            painter.setBrush(body.lighter(115));
+            painter.drawRect(at(16, 6, 68, 8));
+            painter.setBrush(QColor(255, 255, 255, 200));
+            painter.drawEllipse(at(36, 20, 28, 30));
+            painter.setBrush(body);
+            painter.drawEllipse(at(42, 30, 5, 4));
+            painter.drawEllipse(at(53, 30, 5, 4));
+            label = at(22, 60, 56, 22);
+            shine = at(78, 18, 3, 70);
+            break;
+        }
+        }
+        painter.setBrush(QColor(255, 255, 255, 90));
+        painter.drawRoundedRect(shine, 1.5 * u, 1.5 * u);
+        painter.setBrush(QColor(255, 255, 255, 240));
+        painter.drawRoundedRect(label, 3 * u, 3 * u);
+        // Whole characters only: a name cut to what fits, never squeezed below legibility.
+        QString name = caption.left(6);
+        if (!name.isEmpty()) {
+            QFont font(QStringLiteral("WenQuanYi Micro Hei"));
+            font.setBold(true);
+            const int pixels = std::max(7, std::min<int>(int(label.height() * 0.62), 28));
+            font.setPixelSize(pixels);
+            const qreal room = label.width() - 4;
+            while (name.size() > 2 && QFontMetricsF(font).horizontalAdvance(name) > room) name.chop(1);
+            while (pixels > 7 && QFontMetricsF(font).horizontalAdvance(name) > room) font.setPixelSize(font.pixelSize() - 1);
+            painter.setFont(font);
+            painter.setPen(QColor::fromHsl(hue, 150, 70));
+            painter.drawText(label, Qt::AlignCenter | Qt::TextSingleLine, name);
+        }
     }
     painter.end();
 

@@ -141,6 +141,8 @@ TableViewCell *AddressViewController::cellForRowAtIndexPath(TableView *table, co
         palette.setColor(QPalette::Disabled, QPalette::Text, palette.color(QPalette::Active, QPalette::Text));
         field->setPalette(palette);
     }
+    // A long region shows its start; it is never typed into.
+    field->setElidesWhileIdle(row == 0);
     field->setReturnKeyType(row == 3 ? ReturnKeyType::Default : ReturnKeyType::Next);
     field->setClearButtonMode(row == 0 ? TextFieldViewMode::Never : TextFieldViewMode::WhileEditing);
     field->setKeyboardType(row == 3 ? KeyboardType::NumberPad : KeyboardType::Default);

@@ -14,6 +14,7 @@
 #include "shell/views/NavigationBarAdditionals.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
+#include "ui/GroupOutline.h"
 #include "ui/ImageExtensions.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
@@ -105,9 +106,12 @@ void LQAddressTableCell::paintEvent(QPaintEvent *event) {
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    // The panel reaches past the card; it stays inside the card's rounded outline.
+    painter.setClipPath(GroupOutline::of(this));
     painter.fillRect(QRectF(251, 0, 60, height()), kPanel);
     painter.setPen(QPen(kSeparator, 1));
     painter.drawLine(QPointF(250.5, 0), QPointF(250.5, height()));
+    GroupOutline::paintBorder(painter, this);
 }
 
 // ---- DiliveryAddressViewController

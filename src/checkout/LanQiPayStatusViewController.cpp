@@ -1,5 +1,6 @@
 #include "checkout/LanQiPayStatusViewController.h"
 
+#include <QPainter>
 #include <cmath>
 
 #include "api/AnswerWords.h"
@@ -32,6 +33,24 @@ void hideTabBar() {
     VedUrEroVuzoziva *app = VedUrEroVuzoziva::shared();
     if (DuzIvUduvAdivizerev *tabs = app ? app->mviewController() : nullptr) tabs->hidesTabBar(true, true);
 }
+
+// A soft shadow rising from the buttons' edge: the list goes on under them.
+class MoreBelowShade : public QWidget {
+public:
+    explicit MoreBelowShade(QWidget *parent) : QWidget(parent) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter painter(this);
+        QLinearGradient shade(0, 0, 0, height());
+        shade.setColorAt(0, QColor(0, 0, 0, 0));
+        shade.setColorAt(1, QColor(0, 0, 0, 34));
+        painter.fillRect(rect(), shade);
+        painter.fillRect(QRectF(0, height() - 1, width(), 1), QColor(214, 214, 214));
+    }
+};
 
 }  // namespace
 
@@ -70,6 +89,20 @@ void LanQiPayStatusViewController::viewDidLoad() {
     m_continueButton->setTitle(QStringLiteral("逛逛今日团购"));
     m_continueButton->addTarget(this, ControlEvent::TouchUpInside,
                                 [this](Control *, const TouchEvent &) { onContinueButtonTouched(); });
+
+    // Orders below the table's end would otherwise look like the end of the list.
+    m_moreBelowShade = new MoreBelowShade(this);
+    View::setFrame(m_moreBelowShade, QRectF(0, h - 172 - 12, 320, 12));
+    m_moreBelowShade->hide();
+    connect(m_table, &ScrollView::didScroll, this, [this] { updateMoreBelowShade(); });
+}
+
+void LanQiPayStatusViewController::updateMoreBelowShade() {
+    if (!m_table || !m_moreBelowShade) return;
+    const qreal below = m_table->contentSize().height() + m_table->contentInset().bottom() -
+                        m_table->contentOffset().y() - m_table->height();
+    m_moreBelowShade->setVisible(below > 1);
+    m_moreBelowShade->raise();
 }
 
 void LanQiPayStatusViewController::viewWillAppear(bool animated) {
@@ -141,6 +174,7 @@ void LanQiPayStatusViewController::onPaymentStatusActionSuccessWithData(const LQ
     }
     m_allOrders = list;
     m_table->reloadData();
+    updateMoreBelowShade();
 }
 
 void LanQiPayStatusViewController::onSeeOrderButtonTouched() {

@@ -37,6 +37,8 @@ public:
     TableView *orderStatusTableView() const { return m_table; }
     LQGreyMediumButton *seeOrderButton() const { return m_seeOrderButton; }
     LQGreyMediumButton *continueButton() const { return m_continueButton; }
+    // The shade over the buttons' top edge, shown while orders lie below the table's end.
+    QWidget *moreBelowShade() const { return m_moreBelowShade; }
     // The shown title (the navigation title label's text).
     QString shownTitle() const { return m_shownTitle; }
     // The picture name of the table header: "submit_order", "BillFailed" or empty.
@@ -71,6 +73,7 @@ protected:
 private:
     void showTitle(const QString &title);
     void setHeader(const QString &picture, const QRectF &frame, qreal height);
+    void updateMoreBelowShade();
     void fillRow(LQPayStatusTableCell *cell, const LQ_PayMentOrderItemData &order, const IndexPath &indexPath);
 
     QString m_currentOrderID;
@@ -81,6 +84,7 @@ private:
     TableView *m_table = nullptr;
     LQGreyMediumButton *m_seeOrderButton = nullptr;
     LQGreyMediumButton *m_continueButton = nullptr;
+    QWidget *m_moreBelowShade = nullptr;
     QString m_shownTitle;
     QString m_headerPicture;
 };

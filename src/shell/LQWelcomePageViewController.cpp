@@ -43,17 +43,21 @@ QPixmap picture(const QString &name, const QString &type, const QSize &fallbackS
         painter.setBrush(QColor(255, 255, 255, 235));
         painter.setPen(Qt::NoPen);
         painter.drawRoundedRect(area.adjusted(20, 20, -20, -20), 16, 16);
-        painter.setBrush(QColor(228, 56, 125, 40));
-        painter.drawEllipse(QPointF(area.center().x(), 150), 90, 90);
-        painter.setBrush(QColor(228, 56, 125));
-        painter.drawEllipse(QPointF(area.center().x(), 150), 56, 56);
+        // The page's theme drawn large, then its line; eight dots at the foot tell the page.
+        const QString themeName = QStringLiteral("bootTheme") + QString::number(page + 1);
+        const QPixmap theme = Bundle::imageNamed(themeName);
         QFont font(QStringLiteral("WenQuanYi Micro Hei"));
-        font.setPixelSize(44);
         font.setBold(true);
-        painter.setFont(font);
-        painter.setPen(Qt::white);
-        painter.drawText(QRectF(area.center().x() - 56, 94, 112, 112), Qt::AlignCenter,
-                         QString::number(page + 1));
+        if (!theme.isNull()) {
+            painter.drawPixmap(QRectF(area.center().x() - 90, 60, 180, 180), theme, QRectF(theme.rect()));
+        } else {
+            painter.setBrush(QColor(228, 56, 125));
+            painter.drawEllipse(QPointF(area.center().x(), 150), 80, 80);
+        }
+        for (int dot = 0; dot < 8; ++dot) {
+            painter.setBrush(dot == page ? QColor(228, 56, 125) : QColor(228, 56, 125, 60));
+            painter.drawEllipse(QPointF(area.center().x() + (dot - 3.5) * 14, 404), 3.5, 3.5);
+        }
         font.setPixelSize(26);
         painter.setFont(font);
         painter.setPen(QColor(228, 56, 125));
@@ -74,11 +78,12 @@ QPixmap picture(const QString &name, const QString &type, const QSize &fallbackS
         const bool pressed = name.contains("hover") || name.contains("click") || name.endsWith("_2");
         painter.setBrush(pressed ? QColor(190, 30, 95) : QColor(228, 56, 125));
         painter.setPen(Qt::NoPen);
-        // The enter button's tap area is taller and reaches the card's edge: its key is drawn
-        // as high as the share key beside it, on the same line, as far from the edge as that one.
-        const QRectF key = name.startsWith(QLatin1String("bootpush"))
-                               ? QRectF(2, 25, area.width() - 6, 41)
-                               : area.adjusted(2, 2, -2, -2);
+        // The last page's two keys differ in tap area (the enter one is taller and reaches the
+        // card's edge): both are drawn 100 wide on one line, 12 in from the card's sides, so
+        // the pair sits evenly in the card.
+        const QRectF key = name.startsWith(QLatin1String("bootpush"))    ? QRectF(0, 25, 100, 41)
+                           : name.startsWith(QLatin1String("bootshare")) ? QRectF(10, 2, 100, 41)
+                                                                         : area.adjusted(2, 2, -2, -2);
         painter.drawRoundedRect(key, 8, 8);
         painter.setPen(Qt::white);
         QFont font(QStringLiteral("WenQuanYi Micro Hei"));

@@ -1,5 +1,7 @@
 #include "ui/TabBarController.h"
 
+#include "ui/ImageExtensions.h"
+
 #include <QPainter>
 #include <QAbstractButton>
 #include <cmath>
@@ -27,6 +29,18 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const QColor color = m_selected ? QColor(227, 16, 87) : QColor(106, 106, 106);
         const QRectF glyph(width() / 2.0 - 11, 5, 22, 22);
+        // The shop's own tab pictures when the bundle has them, so every tab bar shows one set.
+        static const char *const pictures[] = {"TabToday", "TabShop", "TabBrand", "TabCart", "TabUser"};
+        const QString picture = QString::fromLatin1(pictures[m_index % 5]) + (m_selected ? "Selected" : "");
+        if (const QPixmap icon = Bundle::imageNamed(picture); !icon.isNull()) {
+            const QSizeF size = icon.deviceIndependentSize();
+            p.drawPixmap(QRectF(width() / 2.0 - size.width() / 2, 2, size.width(), size.height()), icon,
+                         QRectF(icon.rect()));
+            p.setPen(color);
+            p.setFont(Fonts::boldSystem(10));
+            p.drawText(QRect(0, height() - 18, width(), 16), Qt::AlignCenter, text());
+            return;
+        }
         p.setPen(QPen(color, 2));
         p.setBrush(m_selected ? QColor(227, 16, 87, 40) : Qt::NoBrush);
         switch (m_index % 5) {

@@ -100,6 +100,28 @@ QPainterPath groupPath(const QRectF &r, TableViewCell::GroupPosition position) {
     path.closeSubpath();
     return path;
 }
+
+// The border a row strokes: its whole outline for the first row of a group; below it, the sides
+// and the bottom only, since the row above already drew the line between the two (two 1-point
+// lines side by side would read as one thick line).
+QPainterPath groupBorderPath(const QRectF &r, TableViewCell::GroupPosition position) {
+    if (position == TableViewCell::GroupPosition::Top || position == TableViewCell::GroupPosition::Single)
+        return groupPath(r, position);
+    const qreal radius = 8;
+    QPainterPath path;
+    path.moveTo(r.left(), r.top() - 0.5);
+    if (position == TableViewCell::GroupPosition::Bottom) {
+        path.lineTo(r.left(), r.bottom() - radius);
+        path.quadTo(r.bottomLeft(), QPointF(r.left() + radius, r.bottom()));
+        path.lineTo(r.right() - radius, r.bottom());
+        path.quadTo(r.bottomRight(), QPointF(r.right(), r.bottom() - radius));
+    } else {
+        path.lineTo(r.bottomLeft());
+        path.lineTo(r.bottomRight());
+    }
+    path.lineTo(r.right(), r.top() - 0.5);
+    return path;
+}
 }  // namespace
 
 TableViewCell::TableViewCell(Style style, const QString &reuseIdentifier, QWidget *parent)
@@ -464,7 +486,7 @@ void paintBorder(QPainter &painter, const TableViewCell *cell) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(separator.isValid() ? separator : kGroupBorder, 1));
-    painter.drawPath(of(cell));
+    painter.drawPath(groupBorderPath(QRectF(cell->rect()).adjusted(0.5, 0.5, -0.5, -0.5), positionOf(cell)));
     painter.restore();
 }
 }  // namespace GroupOutline

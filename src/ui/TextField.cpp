@@ -76,6 +76,24 @@ void TextField::setTextColor(const QColor &color) {
     setPalette(p);
 }
 
+void TextField::setElidesWhileIdle(bool on) {
+    m_elidesWhileIdle = on;
+    update();
+}
+
+QRect TextField::idleTextRect() const {
+    // Where a line edit without a frame puts its text: its contents, less the text margins and
+    // the two-pixel inner margin each side.
+    const QMargins margins = textMargins();
+    return contentsRect().adjusted(margins.left() + 2, margins.top(), -margins.right() - 2, -margins.bottom());
+}
+
+QString TextField::displayedText() const {
+    if (!m_elidesWhileIdle || m_editing || echoMode() != QLineEdit::Normal)
+        return text();
+    return fontMetrics().elidedText(text(), Qt::ElideRight, idleTextRect().width());
+}
+
 void TextField::setBackgroundImage(const QPixmap &image) {
     m_background = image;
     update();
@@ -241,5 +259,13 @@ void TextField::paintEvent(QPaintEvent *event) {
             p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
         }
     }
-    QLineEdit::paintEvent(event);
+    const QString shown = displayedText();
+    if (shown == text()) {
+        QLineEdit::paintEvent(event);
+        return;
+    }
+    QPainter p(this);
+    p.setFont(font());
+    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
+    p.drawText(idleTextRect(), int(Qt::AlignLeft | Qt::AlignVCenter) | Qt::TextSingleLine, shown);
 }

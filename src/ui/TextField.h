@@ -69,6 +69,12 @@ public:
     void setBorderStyle(TextBorderStyle style);
     void setTextColor(const QColor &color);
     void setBackgroundImage(const QPixmap &image);
+    // A field that is not being edited shows the start of a text too long for it, ending in
+    // "…" (a plain line edit scrolls to the text's end). text() stays whole.
+    void setElidesWhileIdle(bool on);
+    bool elidesWhileIdle() const { return m_elidesWhileIdle; }
+    // What the field shows when it is not being edited.
+    QString displayedText() const;
 
     bool becomeFirstResponder();
     Q_INVOKABLE bool resignFirstResponder();
@@ -97,6 +103,7 @@ protected:
 
 private:
     bool mayChange(int location, int length, const QString &replacement);
+    QRect idleTextRect() const;
     bool beginEditing();
     void endEditing();
 
@@ -107,4 +114,5 @@ private:
     QPixmap m_background;
     bool m_editing = false;
     bool m_resigning = false;
+    bool m_elidesWhileIdle = false;
 };

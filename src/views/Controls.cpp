@@ -310,11 +310,51 @@ void LQSwitchBottomView::setOnImage(const QPixmap &on, const QPixmap &off) {
     m_offImageView->setImage(off);
 }
 
+void LQSwitchBottomView::setTrackRect(const QRectF &track) {
+    m_trackRect = track;
+    updateTrackMask();
+    update();
+}
+
+QPainterPath LQSwitchBottomView::trackPath() const {
+    QPainterPath path;
+    if (m_trackRect.isEmpty()) {
+        path.addRect(rect());
+        return path;
+    }
+    const QRectF local = m_trackRect.translated(-View::frame(this).topLeft());
+    const qreal radius = local.height() / 2;
+    path.addRoundedRect(local, radius, radius);
+    return path;
+}
+
+// The mask keeps the two pictures inside the pill; it is one pixel wider than the pill so that
+// the painted edge keeps its smoothing.
+void LQSwitchBottomView::updateTrackMask() {
+    if (m_trackRect.isEmpty()) {
+        clearMask();
+        return;
+    }
+    const QRectF local = m_trackRect.translated(-View::frame(this).topLeft()).adjusted(-1, -1, 1, 1);
+    const qreal radius = local.height() / 2;
+    QPainterPath path;
+    path.addRoundedRect(local, radius, radius);
+    setMask(QRegion(path.toFillPolygon().toPolygon()));
+}
+
+void LQSwitchBottomView::moveEvent(QMoveEvent *) { updateTrackMask(); }
+void LQSwitchBottomView::resizeEvent(QResizeEvent *) { updateTrackMask(); }
+
 void LQSwitchBottomView::paintEvent(QPaintEvent *) {
     QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
     const qreal half = width() / 2.0;
-    painter.fillRect(QRectF(0, 0, half, height()), m_onTint);
-    painter.fillRect(QRectF(half, 0, half, height()), m_offTint);
+    const QPainterPath track = trackPath();
+    QPainterPath onHalf, offHalf;
+    onHalf.addRect(QRectF(0, 0, half, height()));
+    offHalf.addRect(QRectF(half, 0, half, height()));
+    painter.fillPath(track.intersected(onHalf), m_onTint);
+    painter.fillPath(track.intersected(offHalf), m_offTint);
 }
 
 // ---- LQCustomSwitch
@@ -329,6 +369,7 @@ LQCustomSwitch::LQCustomSwitch(const QRectF &frame, QWidget *parent) : Control(p
     m_switchBottomView->setPartWidth(w - knob.width() - 3);
     m_switchBottomView->setOnTintColor(Color::rgb(238, 11, 89), Color::rgb(191, 191, 191));
     m_switchBottomView->setKnobRadiusSize(knob);
+    m_switchBottomView->setTrackRect(trackRect());
     m_switchBottomView->setOnImage(Bundle::imageNamed(QStringLiteral("SwitchOn")),
                                    Bundle::imageNamed(QStringLiteral("SwitchOff")));
 
@@ -347,6 +388,15 @@ QSizeF LQCustomSwitch::knobSize() const { return pointSize(m_slectImage); }
 qreal LQCustomSwitch::stripWidth() const {
     const qreal kw = knobSize().width();
     return 2 * (width() - kw - 3) + kw;
+}
+
+QRectF LQCustomSwitch::trackRect() const {
+    // The strip covers x 4 to the right end in either state and y 4 to 4 + its height; the
+    // pill stays inside that, centred on the knob's middle line.
+    const qreal top = 4, bottom = 4 + m_switchSize.height();
+    const qreal middle = height() / 2.0;
+    const qreal radius = std::max<qreal>(0, std::min(middle - top, bottom - middle));
+    return QRectF(4, middle - radius, std::max<qreal>(0, width() - 8), 2 * radius);
 }
 
 qreal LQCustomSwitch::minX() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPainterPath>
 #include <QPixmap>
 #include <QPointer>
 #include <QStringList>
@@ -168,11 +169,21 @@ public:
     ImageView *offImageView() const { return m_offImageView; }
     qreal partWidth() const { return m_partWidth; }
     void setPartWidth(qreal width) { m_partWidth = width; }
+    // The pill the strip shows through, in the switch's coordinates: the tints and the two
+    // pictures stay inside it wherever the strip slides. Empty: the whole strip.
+    QRectF trackRect() const { return m_trackRect; }
+    void setTrackRect(const QRectF &track);
 
 protected:
     void paintEvent(QPaintEvent *) override;
+    void moveEvent(QMoveEvent *) override;
+    void resizeEvent(QResizeEvent *) override;
 
 private:
+    QPainterPath trackPath() const;
+    void updateTrackMask();
+
+    QRectF m_trackRect;
     QSizeF m_knobRadiusSize;
     QColor m_onTint, m_offTint;
     ImageView *m_onImageView;
@@ -204,6 +215,8 @@ public:
     // Geometry of the two states.
     qreal minX() const;
     qreal stripWidth() const;
+    // The rounded track inside the body: as tall as the strip allows around the knob's middle.
+    QRectF trackRect() const;
     QRectF stripFrame(bool on) const;
     QRectF knobFrame(bool on) const;
 

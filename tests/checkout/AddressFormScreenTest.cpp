@@ -1,6 +1,8 @@
 // The address forms against the sandbox, typed into and tapped through the window.
 #include "AddressTestSupport.h"
 
+#include <QPainter>
+
 #include "platform/DeviceInfo.h"
 #include "platform/NotificationCenter.h"
 #include "ui/Keyboard.h"
@@ -130,6 +132,50 @@ TEST_F(AddressFormTest, ThePhoneFieldTakesElevenCharacters) {
     type(form, 2, "张三");  // other fields take everything
     EXPECT_EQ(field(form, 2)->text(), "张三");
     EXPECT_EQ(form->addAddressData().mphone, "13800138000");  // stored when its editing ended
+}
+
+// A region too long for its row shows its first characters and ends in "…"; a plain line edit
+// scrolls to the text's end, hiding the start behind the row's left edge.
+TEST_F(AddressFormTest, ALongRegionShowsItsStartAndEndsInAnEllipsis) {
+    loginAs(ShopAddressBook::kEmptyAccount);
+    AddAddressViewController *form = openNewForm();
+    ASSERT_TRUE(form);
+    form->addAddressData().mprovince = QStringLiteral("新疆维吾尔自治区");
+    form->addAddressData().mcity = QStringLiteral("伊犁哈萨克自治州");
+    form->addAddressData().marea = QStringLiteral("霍城县清水河镇开发区");
+    form->addressTableView()->reloadData();
+    TestSupport::processEvents();
+    TextField *region = field(form, 0);
+    ASSERT_TRUE(region);
+    const QString whole = QStringLiteral("新疆维吾尔自治区伊犁哈萨克自治州霍城县清水河镇开发区");
+    EXPECT_EQ(region->text(), whole);  // what the form keeps stays whole
+    const QString shown = region->displayedText();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("新疆"))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_LE(region->fontMetrics().horizontalAdvance(shown), region->width());
+
+    // The first character is painted where the row's text starts, whole.
+    const QImage picture = region->grab().toImage();
+    QImage first(picture.size(), QImage::Format_ARGB32);
+    first.fill(Qt::transparent);
+    {
+        QPainter p(&first);
+        p.setFont(region->font());
+        p.setPen(Qt::black);
+        p.drawText(QRect(region->contentsRect()).adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                   whole.left(1));
+    }
+    const int glyphWidth = region->fontMetrics().horizontalAdvance(whole.left(1)) + 2;
+    int inked = 0, differing = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < glyphWidth; ++x) {
+            const bool expected = qAlpha(first.pixel(x, y)) > 128;
+            const bool painted = picture.pixelColor(x, y).lightness() < 128;
+            inked += expected;
+            differing += expected != painted;
+        }
+    EXPECT_GT(inked, 10);
+    EXPECT_LE(differing, inked / 10);
 }
 
 TEST_F(AddressFormTest, ANewAddressIsSentAndTheListHearsOfIt) {

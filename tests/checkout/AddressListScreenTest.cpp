@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/Analytics.h"
+#include "ui/Color.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 
@@ -252,4 +253,32 @@ TEST_F(AddressListTest, TheAddRowOpensTheNewAddressForm) {
     EXPECT_TRUE(Analytics::current().recorded().contains("event address_add"));
 }
 
+}  // namespace
+
+namespace {
+// In choose mode the grey check panel reaches past the card; the card's right edge and its
+// rounded corners must still be drawn over it, in the window as the shopper sees it.
+TEST_F(AddressListTest, ChoosePanelStaysInsideTheCardsRoundedOutline) {
+    loginAs(ShopAddressBook::kBookAccount);
+    DiliveryAddressViewController *screen = openList(1, "6202");
+    ASSERT_TRUE(screen);
+    const QColor panel = Color::rgb(252, 252, 252);
+    for (const QString &id : shownIds()) {
+        SCOPED_TRACE(id.toStdString());
+        LQAddressTableCell *cell = rowOf(id);
+        ASSERT_TRUE(cell);
+        const QImage shot = m_window->grab().toImage();
+        const QRect card(cell->mapTo(m_window.get(), QPoint(0, 0)), cell->size());
+        const int middle = card.center().y();
+        // The right edge is the card's border, not the panel running past it.
+        const QColor edge = shot.pixelColor(card.right(), middle);
+        EXPECT_NE(edge, panel);
+        EXPECT_LT(edge.lightness(), 240);
+        // Right of the card only the list's ground shows.
+        EXPECT_EQ(shot.pixelColor(card.right() + 2, middle), Color::whiteColor());
+        // The rounded corners stay round: their outer pixel is the ground, never the panel.
+        EXPECT_EQ(shot.pixelColor(card.right(), card.top()), Color::whiteColor());
+        EXPECT_EQ(shot.pixelColor(card.right(), card.bottom()), Color::whiteColor());
+    }
+}
 }  // namespace

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
 #include <cmath>
 
 #include "PayEndTestSupport.h"
 #include "checkout/LQPayStatusTableCell.h"
 #include "foundation/YKUserDataInfo.h"
 #include "platform/Analytics.h"
+#include "platform/DeviceInfo.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "shell/DuzIvUduvAdivizerev.h"
@@ -269,4 +271,44 @@ TEST_F(PayStatusTest, TheButtonsStayUnderTheTableAndThereIsNoBackButton) {
     EXPECT_EQ(screen->continueButton()->title(), "逛逛今日团购");
 }
 
+}  // namespace
+
+namespace {
+// On a 480-high screen three orders run past the table's end: a shade over the buttons says
+// so, and the shopper's drags reach the last order's last row, wholly above the buttons.
+TEST_F(PayStatusTest, EveryOrderOfThreeIsReachableByDraggingOnTheSmallScreen) {
+    DeviceInfo::current().screenSize = QSize(320, 480);
+    answerStatus(envelope(QJsonObject{
+        {"success_orders", QJsonArray{QJsonObject{{"order_id", "9100001"}, {"total_price", "88.00"},
+                                                  {"shipping_system_name", "蓝琪自营"}, {"reason", ""}}}},
+        {"failed_orders", QJsonArray{failedOrder("9100002", "库存不足，订单已取消"),
+                                     failedOrder("9100003", "支付超时，订单已关闭")}}}));
+    Screen *screen = openStatus("T3");
+    ASSERT_TRUE(screen);
+    TableView *table = screen->orderStatusTableView();
+    ASSERT_EQ(table->numberOfSections(), 3);
+    EXPECT_EQ(table->height(), 480 - 172);
+    EXPECT_TRUE(screen->moreBelowShade()->isVisible());
+
+    const IndexPath last{2, 1};
+    auto lastRowShown = [&] {
+        const QRectF row = table->rectForRowAtIndexPath(last).translated(0, -table->contentOffset().y());
+        return row.top() >= 0 && row.bottom() <= table->height();
+    };
+    EXPECT_FALSE(lastRowShown());
+    Finger finger(table);
+    for (int drag = 0; drag < 6 && !lastRowShown(); ++drag) {
+        const QPoint start(160, table->height() - 20);
+        finger.press(start);
+        for (int step = 1; step <= 10; ++step) finger.move(start - QPoint(0, step * 15));
+        finger.release(start - QPoint(0, 150));
+        ASSERT_TRUE(TestSupport::waitUntil([table] { return !table->isDecelerating() && !table->isDragging(); }));
+    }
+    EXPECT_TRUE(lastRowShown());
+    LQPayStatusTableCell *reason = qobject_cast<LQPayStatusTableCell *>(table->cellForRowAtIndexPath(last));
+    ASSERT_TRUE(reason);
+    EXPECT_EQ(reason->subTitleLabel()->text(), "支付超时，订单已关闭");
+    EXPECT_TRUE(reason->isVisible());
+    EXPECT_FALSE(screen->moreBelowShade()->isVisible());  // nothing more below
+}
 }  // namespace

@@ -267,6 +267,32 @@ TEST(TableViewLayout, SectionsHeadersAndTheGroupedInset) {
     TestSupport::saveScreenshot(&window, "b_table_grouped");
 }
 
+// Rows of a group share the line between them: one line, never the upper row's bottom edge and
+// the lower row's top edge side by side; the sides run on without a gap.
+TEST(TableViewLayout, StackedGroupRowsDrawOneLineBetweenThem) {
+    Grouped source;
+    QWidget window;
+    window.resize(320, 480);
+    View::setBackgroundColor(&window, QColor(255, 255, 255));
+    TableView table(TableView::Style::Grouped, &window);
+    table.setGeometry(0, 0, 320, 480);
+    table.setDataSource(&source);
+    table.setDelegate(&source);
+    window.show();
+    table.reloadData();
+    const QImage picture = window.grab().toImage();
+    auto inked = [&](int x, int y) { return picture.pixelColor(x, y).lightness() < 245; };
+    const QRectF lower = table.rectForRowAtIndexPath({2, 1});
+    const QRectF upper = table.rectForRowAtIndexPath({2, 0});
+    ASSERT_EQ(upper.bottom(), lower.top());
+    const int join = int(lower.top());
+    int lineRows = 0;
+    for (int y = join - 3; y <= join + 3; ++y) lineRows += inked(150, y);
+    EXPECT_EQ(lineRows, 1);
+    // The left side is drawn all along the join.
+    for (int y = join - 3; y <= join + 3; ++y) EXPECT_TRUE(inked(int(lower.left()), y)) << y;
+}
+
 TEST(TableViewLayout, PlainHeadersStayOnTopWhileTheirSectionPasses) {
     struct Titled : Rows {
         QString titleForHeaderInSection(TableView *, int s) override {

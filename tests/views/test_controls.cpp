@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <QPainterPath>
 
 #include "ViewsTestSupport.h"
 #include "support/TestSupport.h"
@@ -280,6 +281,41 @@ TEST(CustomSwitchGeometry, TravelLimitsFollowTheKnobSize) {
     EXPECT_EQ(control.stripFrame(true), QRectF(4, 4, 2 * (60 - kw - 3) + kw, 24));
     if (kw == 24) {
         EXPECT_DOUBLE_EQ(control.minX(), -88.0 / 3);
+    }
+}
+
+// The strip slides under a clear body: nothing of it may show outside the rounded track, in
+// either state, whatever the ground colour (square corners and tint slivers beside the knob).
+TEST(SwitchLooks, PaintsNothingOutsideItsPillAndKnob) {
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "on" : "off");
+        TestWindow window;
+        auto *ground = new QWidget(window.host());
+        View::setFrame(ground, QRectF(0, 0, 100, 60));
+        const QColor groundColour(20, 40, 200);
+        ground->setStyleSheet(QStringLiteral("background: rgb(20, 40, 200);"));
+        ground->setAttribute(Qt::WA_StyledBackground);
+        auto *control = new LQCustomSwitch(QRectF(20, 10, 60, 35), ground);
+        control->setOn(on);
+        ground->show();
+        const QImage picture = ground->grab().toImage();
+        const QRectF track = control->trackRect().translated(20, 10);
+        const QRectF knob = View::frame(control->selectionImageView()).translated(20, 10);
+        QPainterPath allowed;
+        allowed.setFillRule(Qt::WindingFill);
+        allowed.addRoundedRect(track.adjusted(-1, -1, 1, 1), track.height() / 2 + 1, track.height() / 2 + 1);
+        allowed.addEllipse(knob.adjusted(-1, -1, 1, 1));
+        int stray = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (!allowed.contains(QPointF(x + 0.5, y + 0.5)) && picture.pixelColor(x, y) != groundColour)
+                    ++stray;
+        EXPECT_EQ(stray, 0);
+        // Inside the track, away from the knob, the state's tint shows.
+        const QPointF far = on ? QPointF(track.left() + 3, track.center().y())
+                               : QPointF(track.right() - 3, track.center().y());
+        EXPECT_EQ(picture.pixelColor(far.toPoint()),
+                  on ? control->switchBottomView()->onTintColor() : control->switchBottomView()->offTintColor());
     }
 }
 
