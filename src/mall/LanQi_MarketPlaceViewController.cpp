@@ -89,7 +89,7 @@ void LanQi_MarketPlaceViewController::viewDidLoad() {
     m_marketTopBarView->show();
 
     const qreal height = VedUrEroVuzoziva::screenHeight() - 154;
-    m_contentScrollView = new LQUIScrollView(QRectF(0, kStripHeight, root->width(), height), root);
+    m_contentScrollView = new LQUIScrollView(QRectF(0, kStripHeight, 320, height), root);
     m_contentScrollView->setObjectName(QStringLiteral("contentScrollView"));
     m_contentScrollView->setDelegate(this);
     m_contentScrollView->setDataSource(this);
