@@ -63,7 +63,7 @@ LANQI_GALLERY_ENTRY("home_deals_sorted_by_price", [](Window &window,
                                                      const GalleryContext &context) {
     LanQiLimitBuyViewController *home = loadedHome(window, context);
     if (!home) return;
-    home->filterItemBeSeleted(HomeSortItemSelectedView::items().at(1));  // 价格最低
+    home->filterItemBeSeleted(DealsSortItemSelectedView::sortItems(0).at(1));  // 价格最低
     if (home->groups().sale.isEmpty()) return;
     const QString cheapest = home->groups().sale.first().hash_id();
     const QList<LQ_HomeDealItemData> &deals = home->m_homeDealArray();

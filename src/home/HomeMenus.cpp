@@ -75,47 +75,6 @@ void MagicMenuItemSelectView::qrCodeTapped() {
     if (auto *d = delegate()) d->menuItemBeSelected(2);
 }
 
-// ---- HomeSortItemSelectedView
-
-QList<HomeSortItem> HomeSortItemSelectedView::items() {
-    return {{QStringLiteral("人气最高"), QStringLiteral("sort_popular_desc"), 2},
-            {QStringLiteral("价格最低"), QStringLiteral("sort_price_asc"), 5},
-            {QStringLiteral("价格最高"), QStringLiteral("sort_price_desc"), 6},
-            {QStringLiteral("销量最高"), QStringLiteral("sort_sale_count_desc"), 8},
-            {QStringLiteral("折扣最低"), QStringLiteral("sort_dIscount"), 3}};
-}
-
-HomeSortItemSelectedView::HomeSortItemSelectedView(const QRectF &frame, int currentSortType, QWidget *parent)
-    : LQPopoverContentView(frame, parent) {
-    const QList<HomeSortItem> all = items();
-    const qreal rowHeight = frame.height() / all.size();
-    // A row whose picture is missing keeps its title in line with the others.
-    qreal iconWidth = 0;
-    for (const HomeSortItem &item : all)
-        iconWidth = std::max(iconWidth, pointSize(Bundle::imageNamed(item.imgName)).width());
-    for (int i = 0; i < all.size(); ++i) {
-        auto *row = new Button(this);
-        View::setFrame(row, QRectF(0, i * rowHeight, frame.width(), rowHeight));
-        const QPixmap icon = Bundle::imageNamed(all[i].imgName);
-        if (!icon.isNull()) row->setImage(icon);
-        row->setTitle(QStringLiteral("  ") + all[i].displayName);
-        const bool current = all[i].sortType == currentSortType;
-        row->setTitleColor(current ? Color::shopPink() : Color::rgb(60, 60, 60));
-        row->titleLabel()->setFont(current ? Fonts::boldSystem(15) : Fonts::system(15));
-        row->setContentHorizontalAlignment(Button::HorizontalAlignment::Left);
-        row->setContentEdgeInsets(QMarginsF(icon.isNull() ? 12 + iconWidth : 12, 0, 0, 0));
-        row->setSelected(current);
-        row->addTarget(this, ControlEvent::TouchUpInside, [this, i](Control *, const TouchEvent &) { selectRow(i); });
-        m_rows.append(row);
-    }
-}
-
-void HomeSortItemSelectedView::selectRow(int row) {
-    const QList<HomeSortItem> all = items();
-    if (row < 0 || row >= all.size()) return;
-    if (auto *delegate = m_delegate.get()) delegate->filterItemBeSeleted(all.at(row));
-}
-
 // ---- LQAppEvaluateAlertView
 
 namespace {

@@ -141,35 +141,6 @@ private:
     QWidget *m_qrCodeView = nullptr;
 };
 
-// One row of the sort popover.
-struct HomeSortItem {
-    QString displayName;
-    QString imgName;
-    int sortType = 0;
-};
-
-class HomeSortItemSelectedViewDelegate {
-public:
-    virtual ~HomeSortItemSelectedViewDelegate() = default;
-    virtual void filterItemBeSeleted(const std::optional<HomeSortItem> &item) = 0;
-};
-
-// The sort popover's rows: 人气最高, 价格最低, 价格最高, 销量最高, 折扣最低; the current one marked.
-class HomeSortItemSelectedView : public LQPopoverContentView {
-    Q_OBJECT
-public:
-    HomeSortItemSelectedView(const QRectF &frame, int currentSortType, QWidget *parent = nullptr);
-    static QList<HomeSortItem> items();
-    void setDelegate(HomeSortItemSelectedViewDelegate *delegate) { m_delegate = delegate; }
-    // What a tap on row i does.
-    void selectRow(int row);
-    QList<Button *> rowButtons() const { return m_rows; }
-
-private:
-    QList<Button *> m_rows;
-    WeakDelegate<HomeSortItemSelectedViewDelegate> m_delegate;
-};
-
 // ---- The app-rating prompt
 
 // A picture with two picture buttons that drops in over the dimmed screen: the upper one opens

@@ -450,7 +450,7 @@ void LanQiLimitBuyViewController::sortDataSaleOut() {
     m_deals = HomeDealRules::displayOrder(m_groups, HomeDealRules::isFirstOpen());
 }
 
-void LanQiLimitBuyViewController::sortProductListWihtSortType(const HomeSortItem &item) {
+void LanQiLimitBuyViewController::sortProductListWihtSortType(const SortItemData &item) {
     if (m_isRequesting) return;
     m_lastSortItem = item;
     m_sortType = item.sortType;
@@ -483,15 +483,15 @@ void LanQiLimitBuyViewController::showDealsSortView() {
     if (m_isPopoverDisplay || m_isRequesting) return;
     m_isPopoverDisplay = true;
     Analytics::current().event(QStringLiteral("showDealsSortView_click"));
-    auto *content = new HomeSortItemSelectedView(QRectF(0, 0, 150, 200), m_sortType);
+    auto *content = new DealsSortItemSelectedView(QRectF(0, 0, 150, 200), m_sortType);
     content->setDelegate(this);
     m_dealSortView = LQPopoverView::showPopoverAtPoint(QPoint(259, -10), this, QString(), content, this);
 }
 
-void LanQiLimitBuyViewController::filterItemBeSeleted(const std::optional<HomeSortItem> &item) {
+void LanQiLimitBuyViewController::filterItemBeSeleted(const SortItemData &item) {
     m_isSelectedSortItem = true;
-    if (!item || item->sortType == m_sortType) return;
-    sortProductListWihtSortType(*item);
+    if (item.sortType == m_sortType) return;
+    sortProductListWihtSortType(item);
 }
 
 void LanQiLimitBuyViewController::popoverViewDidDismiss(Popover *) { m_isPopoverDisplay = false; }

@@ -21,6 +21,7 @@
 #include "ui/Popover.h"
 #include "ui/TableView.h"
 #include "views/Controls.h"
+#include "views/SortChoosers.h"
 
 class LQPopoverView;
 class Label;
@@ -47,7 +48,7 @@ class LanQiLimitBuyViewController : public BaseViewController,
                                     public LQFocusImageScrollViewDelegate,
                                     public LQMetroViewDelegate,
                                     public MenuItemSelectedViewDelegate,
-                                    public HomeSortItemSelectedViewDelegate,
+                                    public FilterItemSelectedViewDelegate,
                                     public LQCategoryViewDelegate,
                                     public LQ_UpdateDelegate,
                                     public AnimationDelegate {
@@ -103,8 +104,8 @@ public:
 
     // Ordering.
     void showDealsSortView();
-    void filterItemBeSeleted(const std::optional<HomeSortItem> &item) override;
-    void sortProductListWihtSortType(const HomeSortItem &item);
+    void filterItemBeSeleted(const SortItemData &item) override;
+    void sortProductListWihtSortType(const SortItemData &item);
     void sortDataSaleOut();
     void resetDataSource();
     void popoverViewDidDismiss(Popover *popover) override;
@@ -177,7 +178,7 @@ public:
     QList<LQ_HomeDealItemData> &m_homeDealArray() { return m_deals; }
     const HomeDealRules::Groups &groups() const { return m_groups; }
     int m_int_sorttype() const { return m_sortType; }
-    HomeSortItem lastSortItem() const { return m_lastSortItem; }
+    SortItemData lastSortItem() const { return m_lastSortItem; }
     bool isRequestingHome() const { return m_isRequesting; }
     bool isRequestSuccess() const { return m_isRequestSuccess; }
     bool is_showBox() const { return m_isShowBox; }
@@ -269,7 +270,7 @@ private:
     int m_barAds = 0, m_scrollAds = 0, m_bottomAds = 0;
     int m_currPage = 1, m_currPageSize = 10, m_lastPage = 0;
     int m_sortType = 2;
-    HomeSortItem m_lastSortItem{QStringLiteral("人气最高"), QStringLiteral("sort_popular_desc"), 2};
+    SortItemData m_lastSortItem{QStringLiteral("人气最高"), QStringLiteral("sort_popular_desc"), 2, false};
     bool m_isSelectedSortItem = false;
     bool m_isPopoverDisplay = false;
     bool m_isRequesting = false;

@@ -255,16 +255,18 @@ TEST_F(HomeScreenTest, SortPopoverReordersTheDealsOnSale) {
     home()->showDealsSortView();  // the sort button's action
     TestSupport::processEvents();
     ASSERT_TRUE(home()->dealSortView());
-    auto *content = qobject_cast<HomeSortItemSelectedView *>(home()->dealSortView()->contentView());
+    auto *content = qobject_cast<DealsSortItemSelectedView *>(home()->dealSortView()->contentView());
     ASSERT_TRUE(content);
-    EXPECT_EQ(content->rowButtons().size(), 5);
+    ASSERT_EQ(content->itemViews().size(), 5);
+    EXPECT_TRUE(content->itemViews().at(0)->isItemViewSelected());  // 人气最高 in force
     TestSupport::saveScreenshot(m_window.get(), "home_sort_popover");
 
     // The magic wand does nothing while the sort popover is open.
     home()->showMagicMenuView();
     EXPECT_FALSE(home()->magicMenuView());
 
-    content->selectRow(1);  // 价格最低
+    SortSelectItemView *cheapest = content->itemViews().at(1);  // 价格最低
+    Finger(cheapest).tap(cheapest->rect().center());
     EXPECT_EQ(home()->m_int_sorttype(), 5);
     QList<float> prices;
     for (const auto &deal : home()->groups().sale) prices << deal.discounted_price().toFloat();
@@ -572,7 +574,7 @@ TEST_F(HomeCategoryStripTest, AChoiceFiltersTheListAndMovesTheHighlight) {
 }
 
 TEST_F(HomeCategoryStripTest, AChoiceKeepsTheCurrentSort) {
-    home()->filterItemBeSeleted(HomeSortItemSelectedView::items().at(1));  // 价格最低
+    home()->filterItemBeSeleted(DealsSortItemSelectedView::sortItems(0).at(1));  // 价格最低
     tapEntry(2, 1);  // 补水保湿: hd1002 79.00, hd1010 59.00, hd1011 49.00 besides an app-first deal
     EXPECT_EQ(shownIds().mid(2), QStringList({"hd1011", "hd1010", "hd1002"}));
 }
