@@ -24,6 +24,12 @@
 #include "ui/NavigationController.h"
 #include "ui/TabBarController.h"
 
+// The title a screen shows in its navigation bar.
+inline QString shownTitle(ViewController *screen) {
+    auto *label = qobject_cast<Label *>(screen->navigationItem()->titleView());
+    return label ? label->text() : QString();
+}
+
 // A scripted answer in the shop's envelope.
 inline ScriptedReply mallReply(const QJsonValue &data, const QString &result = "1", const QString &message = {}) {
     QJsonObject envelope{{"result", result}, {"error", result == "1" ? "" : "4001"}, {"message", message}};
