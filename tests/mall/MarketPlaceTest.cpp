@@ -19,7 +19,7 @@ TEST_F(MallTest, FirstVisitLoadsTheMallHome) {
     ASSERT_TRUE(screen);
     EXPECT_EQ(homeRequests(), 1);
     EXPECT_EQ(stripTitles(screen->marketTopBarView()),
-              (QStringList{"推荐", "护肤", "彩妆", "香水", "身体护理", "男士", "母婴"}));
+              (QStringList{"推荐", "护肤", "彩妆", "香水", "护理", "男士", "母婴"}));
     EXPECT_EQ(screen->pageNumber(), 7);
     ASSERT_TRUE(screen->homeView());
     EXPECT_EQ(screen->homeView()->pageNumber(), 3);
