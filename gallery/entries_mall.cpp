@@ -1,13 +1,16 @@
 // Gallery entries of the mall tab: its home (top and scrolled to the brands), a category page,
 // the flagship-store list, the editor picks of categories with one, three and four picks and
-// of the last category, and both hot lists.
+// of the last category, both hot lists, the mall list (loaded, sorting, choosing a size, with
+// filter tags, empty) and a flagship store.
 #include <QPointer>
 
 #include "Gallery.h"
 #include "mall/LQHotGoodsListViewController.h"
+#include "mall/MallFilterResultListViewController.h"
 #include "mall/LanQi_MarketPlaceViewController.h"
 #include "mall/MallPickScreens.h"
 #include "shell/DuzIvUduvAdivizerev.h"
+#include "shell/ScreenRegistry.h"
 #include "shell/VedUrEroVuzoziva.h"
 #include "ui/NavigationController.h"
 
@@ -122,4 +125,66 @@ LANQI_GALLERY_ENTRY("mall_hot_list_category", [](Window &window, const GalleryCo
         list->goodListTableView()->setContentOffset(QPointF(0, 90 * 3));
         context.waitUntil([] { return false; }, 600);
     }
+});
+
+// ---- Mall lists
+
+namespace {
+
+MallFilterResultListViewController *mallList(Window &window, const GalleryContext &context, const QVariantMap &values,
+                                             const QString &className = QStringLiteral("MallFilterResultListViewController")) {
+    LanQi_MarketPlaceViewController *mall = mallTab(window, context);
+    if (!mall) return nullptr;
+    auto *list = dynamic_cast<MallFilterResultListViewController *>(ScreenRegistry::make(className, values));
+    if (!list) return nullptr;
+    mall->navigationController()->pushViewController(list, false);
+    context.waitUntil([list] { return !list->isGetListRequesting() && list->g_loadingViewRetainCount() == 0; });
+    context.waitUntil([] { return false; }, 900);
+    return list;
+}
+
+}  // namespace
+
+LANQI_GALLERY_ENTRY("mall_list", [](Window &window, const GalleryContext &context) {
+    mallList(window, context, {{"categoryID", "1"}, {"navTitle", "护肤"}});
+});
+
+LANQI_GALLERY_ENTRY("mall_list_sort_popover", [](Window &window, const GalleryContext &context) {
+    if (MallFilterResultListViewController *list = mallList(window, context, {{"categoryID", "1"}, {"navTitle", "护肤"}})) {
+        list->showSortPopover();
+        context.waitUntil([] { return false; }, 400);
+    }
+});
+
+LANQI_GALLERY_ENTRY("mall_list_size_picker", [](Window &window, const GalleryContext &context) {
+    if (MallFilterResultListViewController *list = mallList(window, context, {{"categoryID", "1"}, {"navTitle", "护肤"}})) {
+        list->productBtn_clicked(0);  // two sizes in stock
+        context.waitUntil([list] { return list->sizePicker() != nullptr; });
+        context.waitUntil([] { return false; }, 500);
+    }
+});
+
+LANQI_GALLERY_ENTRY("mall_list_tags", [](Window &window, const GalleryContext &context) {
+    if (MallFilterResultListViewController *list = mallList(window, context, {{"categoryID", "1"}, {"navTitle", "护肤"}})) {
+        FilterItemData brand;
+        brand.setFilterType(QStringLiteral("brands"));
+        brand.setItemID(QStringLiteral("102"));
+        brand.setName(QStringLiteral("花间集"));
+        FilterItemData price;
+        price.setFilterType(QStringLiteral("price"));
+        price.setItemID(QStringLiteral("2"));
+        price.setName(QStringLiteral("50-99"));
+        list->reloadMallListWithBrandItem(brand, list->selectedCategoryItem(), list->selectedFunctionItem(), price);
+        context.waitUntil([list] { return !list->isGetListRequesting() && list->g_loadingViewRetainCount() == 0; });
+        context.waitUntil([] { return false; }, 900);
+    }
+});
+
+LANQI_GALLERY_ENTRY("mall_list_empty", [](Window &window, const GalleryContext &context) {
+    mallList(window, context, {{"searchKey", "没有这样的商品"}, {"navTitle", "搜索结果"}});
+});
+
+LANQI_GALLERY_ENTRY("mall_store", [](Window &window, const GalleryContext &context) {
+    mallList(window, context, {{"parms", QVariantMap{{"label", "huajianji"}, {"brand_id", "102"}}}},
+             QStringLiteral("FlagshipStoreViewController"));
 });
