@@ -39,9 +39,12 @@ LQHotGoodsListViewController::~LQHotGoodsListViewController() {
 }
 
 qreal LQHotGoodsListViewController::rankFontSize(const QString &number) {
+    // Measured once per text: a list shows the same hundred numbers again and again.
+    static QHash<QString, qreal> sizes;
+    if (const auto it = sizes.constFind(number); it != sizes.cend()) return *it;
     const QFontMetricsF metrics(Fonts::system(18));
     const QRectF needed = metrics.boundingRect(QRectF(0, 0, 25, 10000), Qt::TextWrapAnywhere, number);
-    return needed.height() > 22 ? 14 : 18;
+    return sizes[number] = needed.height() > 22 ? 14 : 18;
 }
 
 void LQHotGoodsListViewController::viewDidLoad() {
@@ -203,10 +206,17 @@ TableViewCell *LQHotGoodsListViewController::cellForRowAtIndexPath(TableView *ta
     const QString identifier = QStringLiteral("hotGoodCellIdentifier");
     auto *cell = static_cast<LQHotGoodTableCell *>(tableView->dequeueReusableCell(identifier));
     if (!cell) cell = new LQHotGoodTableCell(TableViewCell::Style::Subtitle, identifier);
-    const int row = indexPath.row;
-    const LQ_MallProductItemData product = m_tableArray.value(row);
+    fillCell(cell, m_tableArray.value(indexPath.row), indexPath.row, this);
+    return cell;
+}
+
+void LQHotGoodsListViewController::fillCell(LQHotGoodTableCell *cell, const LQ_MallProductItemData &product, int row,
+                                            LQTouchImageViewDelegate *delegate) {
+    // The two badges are read from the bundle once.
+    static const QPixmap topBadge = Bundle::imageNamed(QStringLiteral("Rectangle"));
+    static const QPixmap laterBadge = Bundle::imageNamed(QStringLiteral("Rectangle_more"));
     const bool top = row < 3;
-    cell->numberImageView()->setImage(Bundle::imageNamed(top ? QStringLiteral("Rectangle") : QStringLiteral("Rectangle_more")));
+    cell->numberImageView()->setImage(top ? topBadge : laterBadge);
     cell->numberLabel()->setTextColor(top ? Color::whiteColor() : Color::rgb(234, 29, 93));
     const QString number = QString::number(row + 1);
     cell->numberLabel()->setFont(Fonts::system(rankFontSize(number)));
@@ -216,7 +226,7 @@ TableViewCell *LQHotGoodsListViewController::cellForRowAtIndexPath(TableView *ta
     cell->priceLabel()->setText(MallModuleViews::priceText(product.sale_price()));
     LQTouchImageView *image = cell->contentImageView();
     View::setTag(image, row);
-    image->setDelegate(this);
+    image->setDelegate(delegate);
     if (picturesAllowed()) {
         LQNetworking::setImageWithURLString(image, product.img(), LQImageAnimation::fade(0.6));
         image->setDifClickType(1);
@@ -224,7 +234,6 @@ TableViewCell *LQHotGoodsListViewController::cellForRowAtIndexPath(TableView *ta
         image->setDifClickType(LQNetworking::isCacheWithURLString(product.img()) ? 1 : 0);
         LQNetworking::setCacheImageWithURLString(image, product.img(), QImage());
     }
-    return cell;
 }
 
 void LQHotGoodsListViewController::didSelectRowAtIndexPath(TableView *, const IndexPath &indexPath) {

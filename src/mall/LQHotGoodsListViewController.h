@@ -55,6 +55,9 @@ public:
 
     // The rank number's font: 18 points, 14 when the number needs a second line 25 points wide.
     static qreal rankFontSize(const QString &number);
+    // A row filled for the product at that rank.
+    static void fillCell(LQHotGoodTableCell *cell, const LQ_MallProductItemData &product, int row,
+                         LQTouchImageViewDelegate *delegate);
 
 protected:
     void viewDidLoad() override;

@@ -8,6 +8,7 @@
 
 #include "models/LQ_MallNewData.h"
 #include "models/LQ_MallProductItemData.h"
+#include "ui/Button.h"
 #include "ui/TableViewCell.h"
 #include "views/SmallViews.h"
 
