@@ -1,5 +1,6 @@
 #include "mall/MallScreens.h"
 
+#include "mall/LQAllBrandsViewController.h"
 #include "mall/LanQi_MarketPlaceViewController.h"
 #include "mall/MallFilterResultListViewController.h"
 #include "shell/ScreenRegistry.h"
@@ -36,6 +37,16 @@ void registerScreens() {
     ScreenRegistry::registerScreen(QStringLiteral("FlagshipStoreViewController"), [](const QVariantMap &values) {
         auto *screen = new FlagshipStoreViewController(values.value(QStringLiteral("parms")).toMap());
         ScreenRegistry::setClassName(screen, QStringLiteral("FlagshipStoreViewController"));
+        return screen;
+    });
+    ScreenRegistry::registerScreen(QStringLiteral("LQAllBrandsViewController"), [](const QVariantMap &values) {
+        const QRect frame = values.value(QStringLiteral("frame"), QRect(0, 0, 320, 480)).toRect();
+        auto *screen = new LQAllBrandsViewController(frame);
+        ScreenRegistry::setClassName(screen, QStringLiteral("LQAllBrandsViewController"));
+        screen->setIsNoramlShow(values.value(QStringLiteral("isNoramlShow"), true).toBool());
+        screen->setBrandIDKey(values.value(QStringLiteral("brandIDKey")).toString());
+        screen->setBrandNameKey(values.value(QStringLiteral("brandNameKey")).toString());
+        screen->setTitle(values.value(QStringLiteral("title"), QStringLiteral("全部品牌")).toString());
         return screen;
     });
 }

@@ -1,6 +1,7 @@
 #include "MallTestSupport.h"
 
 #include "api/FilterDataManager.h"
+#include "mall/LQAllBrandsViewController.h"
 #include "mall/MallFilterResultListViewController.h"
 #include "ui/Popover.h"
 #include "ui/Toast.h"
@@ -53,6 +54,7 @@ protected:
         MallTest::TearDown();
         ScreenRegistry::unregisterScreen(QStringLiteral("MallFilterResultListViewController"));
         ScreenRegistry::unregisterScreen(QStringLiteral("FlagshipStoreViewController"));
+        ScreenRegistry::unregisterScreen(QStringLiteral("LQAllBrandsViewController"));
         FilterDataManager::sharedFilterDataManager().reset();
     }
     template <class Screen = MallFilterResultListViewController>
@@ -357,4 +359,61 @@ TEST_F(MallListTest, StoresWithAndWithoutBrand) {
     without->doRefresh();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !requestsTo("mall/filter.json").isEmpty(); }));
     EXPECT_EQ(requestsTo("mall/flagshipstore.json").size(), 1);
+}
+
+// All brands: from the store when it holds them, else from "mall/brands.json"; keys sorted;
+// a tap opens the brand's list.
+TEST_F(MallListTest, AllBrandsComeFromTheStoreOrTheServer) {
+    start();
+    tapTab(1);
+    ASSERT_TRUE(idle(mall()));
+    for (bool cached : {true, false}) {
+        SCOPED_TRACE(cached);
+        FilterDataManager::sharedFilterDataManager().reset();
+        if (cached)
+            FilterDataManager::sharedFilterDataManager().setAllBrands(
+                QJsonObject{{"X", QJsonArray{QJsonObject{{"brand_id", "103"}, {"brand_name", "雪肌坊"}}}},
+                            {"H", QJsonArray{QJsonObject{{"brand_id", "102"}, {"brand_name", "花间集"}}}}});
+        m_server.clearRequests();
+        NotificationCenter::defaultCenter().post("kAllFlagshipTouchNotitfication", 4);
+        TestSupport::processEvents();
+        auto *brands = dynamic_cast<LQAllBrandsViewController *>(tab(1)->topViewController());
+        ASSERT_TRUE(brands);
+        EXPECT_EQ(shownTitle(brands), "全部品牌");
+        if (cached) {
+            TestSupport::processEvents(50);
+            EXPECT_TRUE(requestsTo("mall/brands.json").isEmpty());
+            EXPECT_EQ(brands->allKeys(), (QStringList{"H", "X"}));
+        } else {
+            ASSERT_TRUE(TestSupport::waitUntil([brands] { return !brands->allKeys().isEmpty(); }));
+            EXPECT_EQ(requestsTo("mall/brands.json").size(), 1);
+            EXPECT_EQ(brands->allKeys(), (QStringList{"C", "H", "M", "Q", "R", "S", "X", "Y"}));
+            EXPECT_EQ(brands->tableView()->numberOfRowsInSection(3), 2);  // 青黛, 清研
+        }
+        // A tap on 花间集 (section "H") opens its list with only the brand set.
+        TableView *table = brands->tableView();
+        const int section = int(brands->allKeys().indexOf("H"));
+        table->scrollToRowAtIndexPath({section, 0}, TableView::ScrollPosition::Top, false);
+        TestSupport::processEvents();
+        auto *cell = dynamic_cast<BrandFilterItemCell *>(table->cellForRowAtIndexPath({section, 0}));
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->brandNameLabel()->text(), "花间集");
+        m_server.clearRequests();
+        // Below the section's floating header, which covers the row's top.
+        Finger(cell->bgImageBtn()).tap(QPoint(100, 38));
+        TestSupport::processEvents();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return tab(1)->topViewController() != brands; }));
+        auto *list = dynamic_cast<MallFilterResultListViewController *>(tab(1)->topViewController());
+        ASSERT_TRUE(list);
+        EXPECT_EQ(shownTitle(list), "花间集");
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return !requestsTo("mall/filter.json").isEmpty(); }));
+        EXPECT_EQ(lastFilterFields().value("brand_id"), "102");
+        EXPECT_FALSE(lastFilterFields().contains("category_id"));
+        ASSERT_TRUE(settled(list));
+        list->backsNextControllerEvent();
+        TestSupport::processEvents();
+        EXPECT_EQ(tab(1)->topViewController(), brands);
+        tab(1)->popToRootViewController(false);
+        TestSupport::processEvents();
+    }
 }

@@ -57,7 +57,9 @@ protected:
     }
     void TearDown() override {
         ShellTest::TearDown();
-        ScreenRegistry::unregisterScreen(QStringLiteral("LanQi_MarketPlaceViewController"));
+        for (const char *name : {"LanQi_MarketPlaceViewController", "MallFilterResultListViewController",
+                                 "FlagshipStoreViewController", "LQAllBrandsViewController"})
+            ScreenRegistry::unregisterScreen(QString::fromLatin1(name));
         for (const QString &name : m_recorded) ScreenRegistry::unregisterScreen(name);
     }
 
