@@ -1,7 +1,7 @@
 // Gallery entries of the mall tab: its home (top and scrolled to the brands), a category page,
 // the flagship-store list, the editor picks of categories with one, three and four picks and
 // of the last category, both hot lists, the mall list (loaded, sorting, choosing a size, with
-// filter tags, empty) and a flagship store.
+// filter tags, empty), a flagship store and all brands.
 #include <QPointer>
 
 #include "Gallery.h"
@@ -9,7 +9,9 @@
 #include "mall/MallFilterResultListViewController.h"
 #include "mall/LanQi_MarketPlaceViewController.h"
 #include "mall/MallPickScreens.h"
+#include "platform/NotificationCenter.h"
 #include "shell/DuzIvUduvAdivizerev.h"
+#include "shell/views/FilterPages.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/VedUrEroVuzoziva.h"
 #include "ui/NavigationController.h"
@@ -187,4 +189,15 @@ LANQI_GALLERY_ENTRY("mall_list_empty", [](Window &window, const GalleryContext &
 LANQI_GALLERY_ENTRY("mall_store", [](Window &window, const GalleryContext &context) {
     mallList(window, context, {{"parms", QVariantMap{{"label", "huajianji"}, {"brand_id", "102"}}}},
              QStringLiteral("FlagshipStoreViewController"));
+});
+
+LANQI_GALLERY_ENTRY("mall_all_brands", [](Window &window, const GalleryContext &context) {
+    LanQi_MarketPlaceViewController *mall = mallTab(window, context);
+    if (!mall) return;
+    NotificationCenter::defaultCenter().post(QStringLiteral("kAllFlagshipTouchNotitfication"), 4);
+    context.waitUntil([mall] {
+        auto *brands = dynamic_cast<DealsBrandFilterViewController *>(mall->navigationController()->topViewController());
+        return brands && !brands->allKeys().isEmpty();
+    });
+    context.waitUntil([] { return false; }, 300);
 });
