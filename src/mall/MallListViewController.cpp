@@ -124,10 +124,13 @@ void MallListViewController::viewDidUnload() {
 }
 
 void MallListViewController::didReceiveMemoryWarning() {
-    // The list forgets its selection; the chosen sort stays (a later load would else fall back).
-    const QString sort = m_currentMallSortType;
-    forgetSelection();
-    m_currentMallSortType = sort;
+    // The list keeps what the shopper chose (ids, search, prices, sort): a reload after the
+    // warning must show the same products. Only the requests go.
+    ScreenRequests::cancelRequest(m_mallProductListAction.data());
+    ScreenRequests::cancelRequest(m_mallDetailAction.data());
+    delete m_mallProductListAction.data();
+    delete m_mallDetailAction.data();
+    m_selectedMallItemData.reset();
     BaseProductsListController::didReceiveMemoryWarning();
     initMallListData();
 }
@@ -147,6 +150,7 @@ void MallListViewController::startRequestMallProductListWithSearchKey(int page, 
     if (action->isRequesting()) return;
     const QString sort = sortType.isEmpty() ? QStringLiteral("11") : sortType;
     setIsGetListRequesting(true);
+    m_requestedPage = page;
     if (rowsPerPage() == 0) setRowsPerPage(20);
     action->startMallProductListActionWithSearchKeyMinPrice(m_searchKey, sort, QString::number(page),
                                                             QString::number(rowsPerPage()), m_brandID, m_categoryID,
@@ -179,6 +183,9 @@ void MallListViewController::requestSeeMore() {
 
 void MallListViewController::onRequestError(const Error &error) {
     stopLoading();
+    // A further page that failed is asked again when the last row shows next time.
+    if (isGetListRequesting() && m_requestedPage > 1 && currentPage() == uint(m_requestedPage))
+        setCurrentPage(uint(m_requestedPage - 1));
     setIsGetListRequesting(false);
     performAfterDelay(0, this, [this] { doneLoadingTableViewData(); });
     ScreenRequests::showAlert(error.description);

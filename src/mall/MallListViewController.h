@@ -81,6 +81,7 @@ protected:
     QString m_currentMallSortType;
     int m_fromTabIndex = kNoTab;
     bool m_isNeedShowLoadingView = false;
+    int m_requestedPage = 1;
     QPointer<RizidUrivProductListAction> m_mallProductListAction;
     QPointer<RizidUrivProductDetailAction> m_mallDetailAction;
     std::optional<LQ_MallProductItemData> m_selectedMallItemData;

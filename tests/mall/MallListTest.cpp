@@ -34,6 +34,12 @@ QMap<QString, QString> fieldsOf(const SandboxRequest &request) {
     return map;
 }
 
+QStringList pagesAskedOf(const QList<SandboxRequest> &requests) {
+    QStringList pages;
+    for (const SandboxRequest &r : requests) pages << r.field("page");
+    return pages;
+}
+
 FilterItemData filterItem(const QString &type, const std::optional<QString> &id, const QString &name = {}) {
     FilterItemData item;
     item.setFilterType(type);
@@ -416,4 +422,33 @@ TEST_F(MallListTest, AllBrandsComeFromTheStoreOrTheServer) {
         tab(1)->popToRootViewController(false);
         TestSupport::processEvents();
     }
+}
+
+// A further page that failed is asked again; a memory warning keeps what the shopper chose.
+TEST_F(MallListTest, AFailedPageIsAskedAgainAndAWarningKeepsTheSelection) {
+    m_server.script("mall/filter.json", mallReply(page({product("3001"), product("3002"), product("3003")}, 1, 2)));
+    m_server.script("mall/filter.json", mallReply(QJsonValue::Null, "0", "稍后再试"));
+    MallFilterResultListViewController *list = openList({{"categoryID", "1"}});
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(TestSupport::waitUntil([] { return !AlertView::visibleAlerts().isEmpty(); }));
+    EXPECT_EQ(AlertView::visibleAlerts().last()->message(), "稍后再试");
+    AlertView::visibleAlerts().last()->dismissWithClickedButtonIndex(0, false);
+    ASSERT_TRUE(settled(list));
+    EXPECT_EQ(list->currentPage(), 1u);
+    m_server.script("mall/filter.json", mallReply(page({product("3004")}, 2, 2)));
+    list->requestSeeMore();
+    ASSERT_TRUE(settled(list));
+    EXPECT_EQ(pagesAskedOf(requestsTo("mall/filter.json")), (QStringList{"1", "2", "2"}));
+    EXPECT_EQ(list->products().size(), 4);
+
+    SortItemData lowest = MallListViewController::getSortItemDataByMallSortType("20");
+    list->sortProductListWihtSortType(lowest);
+    ASSERT_TRUE(settled(list));
+    static_cast<ViewController *>(list)->didReceiveMemoryWarning();
+    m_server.clearRequests();
+    list->doRefresh();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !requestsTo("mall/filter.json").isEmpty(); }));
+    EXPECT_EQ(lastFilterFields().value("category_id"), "1");
+    EXPECT_EQ(lastFilterFields().value("sort"), "20");
+    ASSERT_TRUE(settled(list));
 }
