@@ -155,4 +155,5 @@ void registerCatalogHandlers(SandboxServer &server, const std::shared_ptr<ShopSt
     server.handle("activity/mall.json", activityHandler(state, "activity/mall.json"));
     server.handle("deal/history.json",
                   [state](const SandboxRequest &request) { return historyPage(*state, request); });
+    registerMallHandlers(server, state);
 }

@@ -101,15 +101,15 @@ TEST(FixtureModels, Reports) {
 TEST(FixtureModels, MallHomeStoreAndProducts) {
     const LQ_MallHomeData home(dataOf("mall/home_v2.json"));
     const auto top = home.mall_top_category();
-    ASSERT_EQ(top.size(), 3);
+    ASSERT_EQ(top.size(), 6);
     EXPECT_EQ(top[0].name(), "护肤");
-    EXPECT_EQ(home.catagortyGuideRecommend(top[0].label()).size(), 2);
-    EXPECT_EQ(home.mall_brand_shop().size(), 2);
+    EXPECT_EQ(home.catagortyGuideRecommend(top[0].label()).size(), 5);
+    EXPECT_EQ(home.mall_brand_shop().size(), 4);
     EXPECT_EQ(home.mall_brand_shop()[0].type(), "store_domain_with_brand");
     EXPECT_EQ(home.mall_hot_products().size(), 4);
     EXPECT_EQ(home.mall_event_metro()[2].url(), "{{origin}}/m/poster.html");
     EXPECT_EQ(home.mall_part_sort().toArray().first().toString(), "mall_event_metro");
-    EXPECT_EQ(home.mall_brand_logo().size(), 6);
+    EXPECT_EQ(home.mall_brand_logo().size(), 12);
 
     const LQ_MallFlagshipstoreData store(dataOf("mall/flagshipstore.json"));
     EXPECT_EQ(store.flagshipStoreInfor().brandId(), "102");

@@ -1,0 +1,175 @@
+// A mall home answer (six top categories with their picks, 100 hot products) parsed and
+// modelled as the mall tab does beside a bare parse of the same bytes, and the 100-product hot
+// list scrolled top to bottom beside plain text rows of the same heights.
+#include "support/BenchApp.h"
+#include <benchmark/benchmark.h>
+
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "api/LQNetworkingImageView.h"
+#include "mall/LQHotGoodsListViewController.h"
+#include "mall/MallModuleViews.h"
+#include "models/LQ_MallHomeData.h"
+#include "platform/Fonts.h"
+#include "ui/ImageExtensions.h"
+#include "ui/Label.h"
+#include "ui/TableView.h"
+
+namespace {
+
+const char *const kLabels[] = {"skincare", "makeup", "perfume", "care", "men", "baby"};
+
+QJsonObject productJson(int i) {
+    return QJsonObject{{"buyer_number", QString::number(900 - i)}, {"status", "1"}, {"is_sellable", "1"},
+                       {"discount", "7.7"}, {"product_id", QString::number(3001 + i)},
+                       {"product_name", QStringLiteral("花间集玫瑰纯露 150ml 第%1款").arg(i)},
+                       {"img", QStringLiteral("http://127.0.0.1:1/img/mall_%1_300x300.png").arg(i % 4)},
+                       {"sale_price", "99.00"}, {"market_price", "129.00"}, {"rating", "4.7"}, {"tag", ""}};
+}
+
+QByteArray homeAnswer() {
+    QJsonObject data;
+    QJsonArray guide, hot;
+    for (int c = 0; c < 6; ++c) {
+        const QString label = QString::fromLatin1(kLabels[c]);
+        guide.append(QJsonObject{{"name", QStringLiteral("类%1").arg(c)}, {"label", label}, {"type", "category"},
+                                 {"category_id", QString::number(c + 1)}, {"sort", "11"}});
+        QJsonArray picks;
+        for (int p = 0; p < 1 + c % 5; ++p)
+            picks.append(QJsonObject{{"name", QStringLiteral("推荐%1").arg(p)}, {"type", "category"},
+                                     {"category_id", QString::number(100 + p)}, {"img", "http://127.0.0.1:1/img/r.png"}});
+        data.insert(label, picks);
+    }
+    for (int i = 0; i < 100; ++i) hot.append(productJson(i));
+    data.insert("mall_shopping_guide", guide);
+    data.insert("hot_products", hot);
+    data.insert("sort", QJsonArray{"mall_event_metro", "hot_products", "mall_brand", "mall_logo"});
+    return QJsonDocument(QJsonObject{{"result", "1"}, {"error", ""}, {"message", ""}, {"data", data}}).toJson();
+}
+
+const QByteArray &home() {
+    static const QByteArray bytes = homeAnswer();
+    return bytes;
+}
+
+void BM_BareParse(benchmark::State &state) {
+    for (auto _ : state) {
+        QJsonDocument document = QJsonDocument::fromJson(home());
+        benchmark::DoNotOptimize(document);
+    }
+}
+BENCHMARK(BM_BareParse);
+
+// Parse and model as the mall tab does: strip items, each category's picks, the hot products
+// and the module order (target: at most 1.3 times the bare parse).
+void BM_ParseAndModelHome(benchmark::State &state) {
+    for (auto _ : state) {
+        const LQ_MallHomeData data(QJsonDocument::fromJson(home()).object().value("data"));
+        QList<LQ_MallNewData> strip = data.mall_top_category();
+        LQ_MallNewData recommend;
+        recommend.setName(QStringLiteral("推荐"));
+        strip.prepend(recommend);
+        int picks = 0;
+        for (const LQ_MallNewData &item : strip) picks += int(data.catagortyGuideRecommend(item.label()).size());
+        const QList<LQ_MallProductItemData> hot = data.mall_hot_products();
+        QStringList sort;
+        for (const QJsonValue &name : data.mall_part_sort().toArray()) sort << name.toString();
+        benchmark::DoNotOptimize(picks);
+        benchmark::DoNotOptimize(hot.size());
+        benchmark::DoNotOptimize(sort.size());
+    }
+}
+BENCHMARK(BM_ParseAndModelHome);
+
+QList<LQ_MallProductItemData> hundredProducts() {
+    return LQ_MallHomeData(QJsonDocument::fromJson(home()).object().value("data")).mall_hot_products();
+}
+
+void scrollThrough(TableView *table, QImage *canvas) {
+    table->setContentOffset(QPointF(0, 0));
+    const qreal end = table->maximumContentOffset().y();
+    for (qreal y = 0; y <= end; y += 40) {
+        table->setContentOffset(QPointF(0, y));
+        if (canvas) table->render(canvas);
+    }
+}
+
+QImage screenCanvas() {
+    QImage canvas(320, 468, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::white);
+    return canvas;
+}
+
+// The hot list's rows, filled by the list's own step; pictures come from the memory cache.
+class HotRows : public TableViewDataSource, public TableViewDelegate {
+public:
+    explicit HotRows(const QList<LQ_MallProductItemData> &products) : m_products(products) {}
+    int numberOfRowsInSection(TableView *, int) override { return int(m_products.size()); }
+    qreal heightForRowAtIndexPath(TableView *, const IndexPath &) override { return 90; }
+    TableViewCell *cellForRowAtIndexPath(TableView *table, const IndexPath &path) override {
+        const QString identifier = QStringLiteral("hotGoodCellIdentifier");
+        auto *cell = static_cast<LQHotGoodTableCell *>(table->dequeueReusableCell(identifier));
+        if (!cell) cell = new LQHotGoodTableCell(TableViewCell::Style::Subtitle, identifier);
+        LQHotGoodsListViewController::fillCell(cell, m_products.at(path.row), path.row, nullptr);
+        return cell;
+    }
+
+private:
+    QList<LQ_MallProductItemData> m_products;
+};
+
+class PlainRows : public TableViewDataSource, public TableViewDelegate {
+public:
+    int numberOfRowsInSection(TableView *, int) override { return 100; }
+    qreal heightForRowAtIndexPath(TableView *, const IndexPath &) override { return 90; }
+    TableViewCell *cellForRowAtIndexPath(TableView *table, const IndexPath &path) override {
+        TableViewCell *cell = table->dequeueReusableCell(QStringLiteral("plain"));
+        if (!cell) cell = new TableViewCell(TableViewCell::Style::Default, QStringLiteral("plain"));
+        cell->textLabel()->setText(QStringLiteral("热销 %1").arg(path.row + 1));
+        return cell;
+    }
+};
+
+void scroll(benchmark::State &state, TableViewDataSource *source, TableViewDelegate *delegate, bool painted) {
+    QImage picture(120, 120, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::white);
+    for (int k = 0; k < 4; ++k)
+        LQNetworking::ImageMemoryCache::cacheImage(
+            picture, LQNetworking::imageRequest(QStringLiteral("http://127.0.0.1:1/img/mall_%1_300x300.png").arg(k)));
+    TableView table(TableView::Style::Plain);
+    View::setFrame(&table, QRectF(0, 0, 320, 468));
+    table.setDataSource(source);
+    table.setDelegate(delegate);
+    table.reloadData();
+    QImage canvas = screenCanvas();
+    for (auto _ : state) scrollThrough(&table, painted ? &canvas : nullptr);
+}
+
+void BM_ScrollHotList(benchmark::State &state) {
+    HotRows rows(hundredProducts());
+    scroll(state, &rows, &rows, false);
+}
+BENCHMARK(BM_ScrollHotList);
+void BM_ScrollHotListPainted(benchmark::State &state) {
+    HotRows rows(hundredProducts());
+    scroll(state, &rows, &rows, true);
+}
+BENCHMARK(BM_ScrollHotListPainted);
+// Plain rows of equal heights (target: the hot list at most twice this).
+void BM_ScrollPlainRows(benchmark::State &state) {
+    PlainRows rows;
+    scroll(state, &rows, &rows, false);
+}
+BENCHMARK(BM_ScrollPlainRows);
+void BM_ScrollPlainRowsPainted(benchmark::State &state) {
+    PlainRows rows;
+    scroll(state, &rows, &rows, true);
+}
+BENCHMARK(BM_ScrollPlainRowsPainted);
+
+}  // namespace
+
+int main(int argc, char **argv) { return runScreenBenchmarks(argc, argv); }

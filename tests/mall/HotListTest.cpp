@@ -1,0 +1,147 @@
+#include "MallTestSupport.h"
+
+#include "platform/TextNumbers.h"
+
+namespace {
+
+// A page of a category's hot list: 20 products (fewer on request) of a list of pageCount pages.
+QJsonObject hotPage(int page, int pageCount, int rows = 20) {
+    QJsonArray list;
+    for (int i = 0; i < rows; ++i)
+        list.append(QJsonObject{{"product_id", QString::number(3001 + (page - 1) * 20 + i)},
+                                {"product_name", QStringLiteral("热销%1").arg((page - 1) * 20 + i + 1)},
+                                {"sale_price", "99.00"},
+                                {"img", ""}});
+    return QJsonObject{{"rows", list},
+                       {"rowCount", QString::number(pageCount * 20)},
+                       {"pageNumber", QString::number(page)},
+                       {"pageCount", QString::number(pageCount)}};
+}
+
+}  // namespace
+
+class HotListTest : public MallTest {
+protected:
+    LQHotGoodsListViewController *openList(int kind) {
+        start();
+        auto *list = new LQHotGoodsListViewController;
+        list->setControllerType(kind);
+        list->setClassData(LQ_MallNewData(QJsonObject{{"name", "护肤"}, {"category_id", "1"}, {"sort", "11"}}));
+        tab(0)->pushViewController(list, false);
+        TestSupport::processEvents();
+        return list;
+    }
+    static void dragTo(LQHotGoodsListViewController *list, qreal y) {
+        TableView *table = list->goodListTableView();
+        table->beginDragging();
+        const qreal from = table->contentOffset().y();
+        for (int i = 1; i <= 10; ++i) table->dragToOffset(QPointF(0, from + (y - from) * i / 10));
+        table->endDragging();
+        TestSupport::processEvents();
+    }
+    QStringList pagesAsked(const QString &path) const {
+        QStringList pages;
+        for (const SandboxRequest &r : requestsTo(path)) pages << r.field("page");
+        return pages;
+    }
+    static bool answered(LQHotGoodsListViewController *list) {
+        return TestSupport::waitUntil([list] { return !list->requeseType(); });
+    }
+};
+
+TEST_F(HotListTest, TheOverallListEndsWithAFullFirstPage) {
+    LQHotGoodsListViewController *list = openList(1);
+    ASSERT_TRUE(answered(list));
+    EXPECT_EQ(shownTitle(list), "最近热销榜");
+    EXPECT_EQ(pagesAsked("mall/hotproducts.json"), QStringList{"1"});
+    EXPECT_EQ(requestsTo("mall/hotproducts.json").first().field("rows_per_page"), "100");
+    EXPECT_EQ(list->tableArray().size(), 100);
+    EXPECT_EQ(list->goodListTableView()->tableFooterView(), nullptr);
+    dragTo(list, 90 * 30);
+    dragTo(list, 90 * 60);
+    TestSupport::processEvents(50);
+    EXPECT_EQ(pagesAsked("mall/hotproducts.json"), QStringList{"1"});
+}
+
+TEST_F(HotListTest, ACategoryListReadsAheadAsTheShopperDrags) {
+    m_server.script("mall/filter.json", mallReply(hotPage(1, 3)));
+    m_server.script("mall/filter.json", mallReply(hotPage(2, 3)));
+    m_server.script("mall/filter.json", mallReply(hotPage(3, 3)));
+    LQHotGoodsListViewController *list = openList(0);
+    ASSERT_TRUE(answered(list));
+    EXPECT_EQ(shownTitle(list), "护肤热销榜");
+    const SandboxRequest first = requestsTo("mall/filter.json").first();
+    EXPECT_EQ(first.fields, (QList<QPair<QString, QString>>{
+                                {"sort", "11"}, {"page", "1"}, {"rows_per_page", "20"}, {"category_id", "1"}}));
+    ASSERT_TRUE(list->tableFootView());
+    EXPECT_EQ(list->goodListTableView()->tableFooterView(), list->tableFootView());
+
+    dragTo(list, 90 * 1);  // row 1 at the top: not yet
+    TestSupport::processEvents(30);
+    EXPECT_EQ(pagesAsked("mall/filter.json"), QStringList{"1"});
+    dragTo(list, 90 * 2);
+    ASSERT_TRUE(answered(list));
+    EXPECT_EQ(pagesAsked("mall/filter.json"), (QStringList{"1", "2"}));
+    EXPECT_EQ(list->tableArray().size(), 40);
+    dragTo(list, 90 * 22);
+    ASSERT_TRUE(answered(list));
+    EXPECT_EQ(pagesAsked("mall/filter.json"), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(list->goodListTableView()->tableFooterView(), nullptr);
+    // Back up and down again: nothing more.
+    dragTo(list, 0);
+    dragTo(list, 90 * 40);
+    TestSupport::processEvents(30);
+    EXPECT_EQ(pagesAsked("mall/filter.json").size(), 3);
+    EXPECT_EQ(list->goodListTableView()->numberOfRowsInSection(0), 60);
+}
+
+TEST_F(HotListTest, AFailedPageIsAskedAgain) {
+    m_server.script("mall/filter.json", mallReply(hotPage(1, 3)));
+    m_server.script("mall/filter.json", mallReply(QJsonValue::Null, "0", "稍后再试"));
+    m_server.script("mall/filter.json", mallReply(hotPage(2, 3)));
+    LQHotGoodsListViewController *list = openList(0);
+    ASSERT_TRUE(answered(list));
+    dragTo(list, 90 * 2);
+    ASSERT_TRUE(TestSupport::waitUntil([] { return !AlertView::visibleAlerts().isEmpty(); }));
+    EXPECT_EQ(AlertView::visibleAlerts().last()->message(), "稍后再试");
+    AlertView::visibleAlerts().last()->dismissWithClickedButtonIndex(0, false);
+    EXPECT_FALSE(list->requeseType());
+    EXPECT_EQ(list->currentPage(), 1);
+    dragTo(list, 90 * 3);
+    ASSERT_TRUE(answered(list));
+    EXPECT_EQ(pagesAsked("mall/filter.json"), (QStringList{"1", "2", "2"}));
+    EXPECT_EQ(list->tableArray().size(), 40);
+}
+
+TEST_F(HotListTest, AnEmptyListSaysSoAndRowsCarryTheirRank) {
+    m_server.script("mall/filter.json", mallReply(hotPage(1, 1, 0)));
+    LQHotGoodsListViewController *list = openList(0);
+    ASSERT_TRUE(answered(list));
+    QWidget *foot = list->goodListTableView()->tableFooterView();
+    ASSERT_TRUE(foot);
+    ASSERT_TRUE(foot->findChild<Label *>());
+    EXPECT_EQ(foot->findChild<Label *>()->text(), "没有最热的商品！");
+
+    EXPECT_EQ(LQHotGoodsListViewController::rankFontSize("1"), 18);
+    EXPECT_EQ(LQHotGoodsListViewController::rankFontSize("10"), 18);
+    EXPECT_EQ(LQHotGoodsListViewController::rankFontSize("100"), 14);
+}
+
+TEST_F(HotListTest, RowsShowTheirRankAndOpenTheProduct) {
+    LQHotGoodsListViewController *list = openList(1);
+    ASSERT_TRUE(answered(list));
+    TableView *table = list->goodListTableView();
+    auto *third = dynamic_cast<LQHotGoodTableCell *>(table->cellForRowAtIndexPath({0, 2}));
+    auto *fourth = dynamic_cast<LQHotGoodTableCell *>(table->cellForRowAtIndexPath({0, 3}));
+    ASSERT_TRUE(third && fourth);
+    EXPECT_EQ(third->numberLabel()->text(), "3");
+    EXPECT_EQ(third->numberLabel()->textColor(), QColor(255, 255, 255));
+    EXPECT_EQ(fourth->numberLabel()->textColor(), QColor(234, 29, 93));
+    EXPECT_EQ(fourth->priceLabel()->text(), list->tableArray().at(3).sale_price() + "元");
+    QStringList posted;
+    NotificationCenter::defaultCenter().addObserver(list, "kAllPushDetailNotitfication",
+                                                    [&posted](const Notification &n) { posted << n.object.toString(); });
+    table->tapRowAtIndexPath({0, 1});
+    TestSupport::processEvents();
+    EXPECT_EQ(posted, QStringList{list->tableArray().at(1).product_id()});
+}

@@ -1,0 +1,285 @@
+#include "MallTestSupport.h"
+
+namespace {
+
+QStringList stripTitles(LQMarketTopBarView *strip) {
+    QStringList titles;
+    for (const LQMarketTopBarItem &item : strip->dataArray())
+        titles << (std::holds_alternative<QString>(item) ? std::get<QString>(item) : std::get<LQ_MallNewData>(item).name());
+    return titles;
+}
+
+}  // namespace
+
+// The shopper's first visit of the tab loads the mall: the tab bar placed the screen unseen.
+TEST_F(MallTest, FirstVisitLoadsTheMallHome) {
+    start();
+    EXPECT_EQ(homeRequests(), 0);
+    LanQi_MarketPlaceViewController *screen = openMall();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(homeRequests(), 1);
+    EXPECT_EQ(stripTitles(screen->marketTopBarView()),
+              (QStringList{"推荐", "护肤", "彩妆", "香水", "护理", "男士", "母婴"}));
+    EXPECT_EQ(screen->pageNumber(), 7);
+    ASSERT_TRUE(screen->homeView());
+    EXPECT_EQ(screen->homeView()->pageNumber(), 3);
+    EXPECT_TRUE(screen->marketTopBarView()->tabButton(0)->isSelected());
+}
+
+// Appearances by the tab bar: away to tab 0 and back to the mall.
+class MallRefreshTest : public MallTest {
+protected:
+    // One more visit of the mall; answers whether it asked for the home.
+    bool appear() {
+        const int before = homeRequests();
+        tapTab(0);
+        tapTab(1);
+        EXPECT_TRUE(idle(mall()));
+        TestSupport::processEvents(20);
+        return homeRequests() > before;
+    }
+    static int stored() { return UserDefaults::standard().object("malldatafreshen").toInt(); }
+};
+
+TEST_F(MallRefreshTest, TheStoredValueDecidesEachAppearance) {
+    start();
+    // Placed unseen by the tab bar: set-up stored 0, the unseen appearance 1; the shell's
+    // "IgnoreViewAppearOnce" then set the counter back to 0.
+    EXPECT_EQ(stored(), 1);
+    EXPECT_EQ(LanQi_MarketPlaceViewController::appearanceCounter(), 0);
+    EXPECT_TRUE(appear());   // reads 1, stores 1
+    EXPECT_TRUE(appear());   // reads 1, stores 2
+    EXPECT_FALSE(appear());  // stores 3
+    EXPECT_FALSE(appear());
+
+    struct Case {
+        const char *writer;
+        std::function<void()> write;
+        QList<bool> next;
+    };
+    const QList<Case> cases = {
+        {"foreground", [] { NotificationCenter::defaultCenter().post("YK_ENTER_FOREGROUND"); UserDefaults::standard().setValue("malldatafreshen", 1); }, {true, false}},
+        {"city change", [] { UserDefaults::standard().setValue("malldatafreshen", 1); }, {true, false}},
+        {"login",
+         [] {
+             NotificationCenter::defaultCenter().post("IgnoreViewAppearOnce");
+             UserDefaults::standard().setValue("malldatafreshen", 0);
+         },
+         {false, true, false}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.writer);
+        c.write();
+        for (bool expected : c.next) EXPECT_EQ(appear(), expected);
+    }
+}
+
+TEST_F(MallRefreshTest, AFailedRequestLoadsAgainAtTheNextAppearance) {
+    start();
+    m_server.script("mall/home_v2.json", mallReply(QJsonValue::Null, "0", "服务器忙"));
+    EXPECT_TRUE(appear());
+    ASSERT_TRUE(TestSupport::waitUntil([] { return !AlertView::visibleAlerts().isEmpty(); }));
+    EXPECT_EQ(AlertView::visibleAlerts().last()->title(), "小琪提示");
+    EXPECT_EQ(AlertView::visibleAlerts().last()->message(), "服务器忙");
+    AlertView::visibleAlerts().last()->dismissWithClickedButtonIndex(0, false);
+    // The visit stored 1 and so did the failure; the strip stays empty.
+    EXPECT_EQ(stored(), 1);
+    EXPECT_EQ(mall()->pageNumber(), 0);
+    EXPECT_TRUE(appear());
+    EXPECT_EQ(mall()->pageNumber(), 7);
+    EXPECT_FALSE(appear());
+}
+
+TEST_F(MallTest, AHomeAnswerWithoutCategoriesKeepsStripAndPages) {
+    start();
+    LanQi_MarketPlaceViewController *screen = openMall();
+    ASSERT_TRUE(screen);
+    LQMarketHomeView *home = screen->homeView();
+    ASSERT_TRUE(home);
+    QJsonObject bare = m_shop->fixtureData("mall/home_v2.json");
+    bare.remove("mall_shopping_guide");
+    bare.insert("mall_logo", QJsonArray());
+    m_server.script("mall/home_v2.json", mallReply(bare));
+    screen->sendMailHomeAction();
+    ASSERT_TRUE(idle(screen));
+    EXPECT_EQ(screen->pageNumber(), 7);
+    EXPECT_EQ(screen->homeView(), home);
+    EXPECT_TRUE(screen->mallHomeDataObject().mall_brand_logo().isEmpty());
+}
+
+TEST_F(MallTest, StripTapsAskTheCategoryListWithItsFields) {
+    start();
+    LanQi_MarketPlaceViewController *screen = openMall();
+    ASSERT_TRUE(screen);
+    struct Case {
+        int tab;
+        QList<QPair<QString, QString>> fields;
+    };
+    const QList<Case> cases = {
+        {1, {{"sort", "11"}, {"page", "1"}, {"rows_per_page", "20"}, {"category_id", "1"}}},
+        {5, {{"search", "男士"}, {"sort", "11"}, {"page", "1"}, {"rows_per_page", "20"}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.tab);
+        m_server.clearRequests();
+        Button *button = screen->marketTopBarView()->tabButton(c.tab);
+        tap(button);
+        EXPECT_EQ(screen->currentPageIndex(), c.tab);
+        EXPECT_EQ(screen->contentScrollView()->contentOffset().x(), 320 * c.tab);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return !requestsTo("mall/filter.json").isEmpty(); }));
+        QList<QPair<QString, QString>> sent = requestsTo("mall/filter.json").first().fields;
+        EXPECT_EQ(sent, c.fields);
+    }
+    // The category page is filled from the answer and the home answer's picks.
+    LQMarkClassHomeView *page = screen->classView(5);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return page->hotDataArray().size() >= 3; }));
+    EXPECT_EQ(page->classRecommendView()->footView()->titleLabel()->text(), "男士热销榜");
+    EXPECT_EQ(page->marketClassTableView()->numberOfRowsInSection(0), 3);
+    // "推荐" only moves back.
+    m_server.clearRequests();
+    tap(screen->marketTopBarView()->tabButton(0));
+    TestSupport::processEvents(50);
+    EXPECT_EQ(screen->currentPageIndex(), 0);
+    EXPECT_TRUE(requestsTo("mall/filter.json").isEmpty());
+}
+
+TEST_F(MallTest, SwipesMoveTheStripAndLoadTheCategoryTheyEndOn) {
+    start();
+    LanQi_MarketPlaceViewController *screen = openMall();
+    ASSERT_TRUE(screen);
+    LQUIScrollView *pager = screen->contentScrollView();
+    const qsizetype before = Analytics::current().recorded().size();
+    pager->beginDragging();
+    for (qreal x = 40; x <= 320; x += 40) pager->dragToOffset(QPointF(x, 0));
+    pager->endDragging();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !requestsTo("mall/filter.json").isEmpty(); }));
+    EXPECT_EQ(screen->currentPageIndex(), 1);
+    EXPECT_EQ(screen->marketTopBarView()->selectIndex(), 2);
+    EXPECT_FALSE(analyticsSince(before).contains("pageEnd skincare_click"));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->classView(1) && screen->classView(1)->hotDataArray().size() >= 3; }));
+
+    // Back to the home: its content goes to the top, nothing is asked.
+    LQMarketHomeView *home = screen->homeView();
+    ASSERT_TRUE(home);
+    home->contentScrollView()->setContentOffset(QPointF(0, 200));
+    m_server.clearRequests();
+    pager->beginDragging();
+    for (qreal x = 280; x >= 0; x -= 40) pager->dragToOffset(QPointF(x, 0));
+    pager->endDragging();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->currentPageIndex() == 0; }));
+    TestSupport::processEvents(50);
+    EXPECT_EQ(home->contentScrollView()->contentOffset().y(), 0);
+    EXPECT_TRUE(requestsTo("mall/filter.json").isEmpty());
+    EXPECT_EQ(screen->marketTopBarView()->selectIndex(), 1);
+}
+
+TEST_F(MallTest, NoticesOpenTheirScreensWithTheirEvents) {
+    start();
+    LanQi_MarketPlaceViewController *screen = openMall();
+    ASSERT_TRUE(screen);
+    auto brands = recordScreen("LQAllBrandsViewController");
+    auto detail = recordScreen("LanQiProductDetailViewController");
+    NavigationController *nav = tab(1);
+    struct Case {
+        const char *notice;
+        QVariant object;
+        const char *event;
+        std::function<bool(ViewController *)> opened;
+    };
+    const QList<Case> cases = {
+        {"kAllFlagshipTouchNotitfication", 1, "end more_mall_flagshipStores_click",
+         [](ViewController *top) {
+             auto *list = dynamic_cast<LanQiBrandShopListViewController *>(top);
+             return list && list->dataArray().size() == 4;
+         }},
+        {"kAllFlagshipTouchNotitfication", 2, "end more_mall_hot100_click",
+         [](ViewController *top) {
+             auto *hot = dynamic_cast<LQHotGoodsListViewController *>(top);
+             return hot && hot->controllerType() == 1;
+         }},
+        {"kAllFlagshipTouchNotitfication", 4, "end more_mall_brand_click",
+         [brands](ViewController *) { return brands->size() == 1 && brands->first().value("title") == "全部品牌"; }},
+        {"kAllPushDetailNotitfication", QStringLiteral("3002"), "end hotgoods_mall_clickpush",
+         [detail](ViewController *) { return detail->size() == 1; }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.event);
+        const qsizetype before = Analytics::current().recorded().size();
+        NotificationCenter::defaultCenter().post(QString::fromLatin1(c.notice), c.object);
+        TestSupport::processEvents(20);
+        EXPECT_TRUE(analyticsSince(before).contains(QString::fromLatin1(c.event)));
+        EXPECT_TRUE(c.opened(nav->topViewController()));
+        nav->popToRootViewController(false);
+        TestSupport::processEvents();
+    }
+    // Types without a destination open nothing.
+    NotificationCenter::defaultCenter().post("kAllFlagshipTouchNotitfication", 3);
+    TestSupport::processEvents();
+    EXPECT_EQ(nav->viewControllers().size(), 1);
+}
+
+TEST_F(MallTest, CategoryNoticesUseTheCurrentPage) {
+    start();
+    LanQi_MarketPlaceViewController *screen = openMall();
+    ASSERT_TRUE(screen);
+    tap(screen->marketTopBarView()->tabButton(1));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->classView(1) && screen->classView(1)->hotDataArray().size() >= 3; }));
+    NavigationController *nav = tab(1);
+    const qsizetype before = Analytics::current().recorded().size();
+
+    tap(screen->classView(1)->classRecommendView()->headView()->leftClickButton());
+    auto *picks = dynamic_cast<LanQiRecommendDetailViewController *>(nav->topViewController());
+    ASSERT_TRUE(picks);
+    EXPECT_EQ(picks->pageIndex(), 1);
+    EXPECT_EQ(picks->recommendDetaArray().size(), 5);
+    nav->popToRootViewController(false);
+    // Back on the mall, whose second visit reloads the home and rebuilds its pages.
+    ASSERT_TRUE(idle(screen));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->classView(1) && screen->classView(1)->hotDataArray().size() >= 3; }));
+    screen->classView(1)->marketClassTableView()->setContentOffset(QPointF(0, 200));
+    TestSupport::processEvents();
+    tap(screen->classView(1)->classRecommendView()->footView()->leftClickButton());
+    auto *hot = dynamic_cast<LQHotGoodsListViewController *>(nav->topViewController());
+    ASSERT_TRUE(hot);
+    EXPECT_EQ(hot->controllerType(), 0);
+    EXPECT_EQ(hot->classData().category_id(), "1");
+    nav->popToRootViewController(false);
+    EXPECT_TRUE(analyticsSince(before).contains("event more_recommend_skincare_click"));
+    EXPECT_TRUE(analyticsSince(before).contains("event hotmore_recommend_skincare_click"));
+
+    // A pick beyond the category's five opens nothing; pick 0 ("精华", a category) its list.
+    auto lists = recordScreen("MallFilterResultListViewController");
+    NotificationCenter::defaultCenter().post("kAllEditRecommendNotitfication", 7);
+    TestSupport::processEvents();
+    EXPECT_TRUE(lists->isEmpty());
+    screen->classView(1)->marketClassTableView()->setContentOffset(QPointF(0, 0));
+    TestSupport::processEvents();
+    Finger(screen->classView(1)->classRecommendView()->recommendGoodsView(0)).tap(QPoint(20, 20));
+    TestSupport::processEvents();
+    ASSERT_EQ(lists->size(), 1);
+    EXPECT_EQ(lists->first().value("categoryID"), "14");
+    EXPECT_TRUE(analyticsSince(before).contains("event recommend_skincare_click"));
+}
+
+TEST_F(MallTest, HomeTapsGoToTheRouter) {
+    start();
+    LanQi_MarketPlaceViewController *screen = openMall();
+    ASSERT_TRUE(screen);
+    auto stores = recordScreen("FlagshipStoreViewController");
+    auto lists = recordScreen("MallFilterResultListViewController");
+    const qsizetype before = Analytics::current().recorded().size();
+    screen->pushMarkFlagshipStoresViewEvent(0);
+    screen->pushBrandsStoresViewEvent(1);
+    screen->pushMetroListViewEvent(1);
+    screen->pushMetroListViewEvent(9);  // beyond the tiles: nothing
+    TestSupport::processEvents();
+    ASSERT_EQ(stores->size(), 1);
+    EXPECT_EQ(stores->first().value("title"), "huajianji");
+    ASSERT_EQ(lists->size(), 2);
+    EXPECT_EQ(lists->at(0).value("brandID"), "102");
+    EXPECT_EQ(lists->at(1).value("categoryID"), "5");
+    const QStringList events = analyticsSince(before);
+    EXPECT_TRUE(events.contains("end flagshipStores_mall_clickpush"));
+    EXPECT_TRUE(events.contains("end brandlogo_mall_clickpush"));
+}
