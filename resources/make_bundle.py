@@ -85,7 +85,7 @@ ButtonRedMedium ButtonRedSmall BuyBar CartAnimationGoodsImage CheckBox CheckBoxC
 DisclosureIndicator DisclosureIndicatorOrange Filter FilterDelete FilterTag ForgetKey
 CellSpecial HuoDaoFuKuan Mydealcurve NavButton NavButtonBack NavButtonFavorite NavButtonFavoriteSelected
 NavButtonFilter NavButtonOrder NavButtonSearch QRCode Rectangle Rectangle_more SearchInput
-F0F0F0 hover_2 SectionBar SegmentNav1 SegmentNav2 SegmentNavDou SegmentNavMid SegmentSelected ShowMore ShowMoreButton
+F0F0F0 F7F7F7 hover_2 SectionBar SegmentNav1 SegmentNav2 SegmentNavDou SegmentNavMid SegmentSelected ShowMore ShowMoreButton
 SignUpQQ SignUpRenren SignUpWeibo SignUpZhifubao StarGrey SwitchBody SwitchKnob SwitchOff
 SwitchOn TabBarBgshadow TableCellBottom TableCellMedium TableCellTop Transport1 Transport2
 TransportNow avatar bg_luxurycell_1 bj bootTheme1 bootTheme2 bootTheme3 bootTheme4 bootTheme5
@@ -490,6 +490,8 @@ ICONS.update({
                                                  text(c, "精华", 19 * s, 8.5 * s, 8 * s, WHITE))),
     # The pressed look of the review block's button to every report: its own light grey.
     "F0F0F0": (10, 10, lambda c, s: c.rect(0, 0, 10 * s, 10 * s, (240, 240, 240))),
+    # The filter pages' pressed row: a lighter grey.
+    "F7F7F7": (10, 10, lambda c, s: c.rect(0, 0, 10 * s, 10 * s, (247, 247, 247))),
     # A pressed picture of the similar-products strip: a pink veil with a pink edge.
     "hover_2": (64, 64, lambda c, s: (c.rect(0, 0, 64 * s, 64 * s, PINK + (200,), 6 * s),
                                       c.rect(2 * s, 2 * s, 60 * s, 60 * s, PINK + (70,), 5 * s))),

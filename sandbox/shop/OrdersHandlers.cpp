@@ -123,7 +123,10 @@ void registerOrdersHandlers(SandboxServer &server, const std::shared_ptr<ShopSta
         const QJsonObject order = orderOf(*state, *account, id);
         if (order.isEmpty()) return ShopReply::refused(QStringLiteral("订单不存在"));
         const QString status = order.value("status").toString();
-        if (status != "0" && status != "1") return ShopReply::refused(QStringLiteral("该订单不能取消"));
+        // An order cancelled here reads "0" too, but cannot be cancelled twice.
+        const bool cancelledHere = account->orderStatus.value(id) == QLatin1String("0");
+        if ((status != "0" && status != "1") || cancelledHere)
+            return ShopReply::refused(QStringLiteral("该订单不能取消"));
         account->orderStatus.insert(id, QStringLiteral("0"));
         return ShopReply::ok(QJsonValue::Null, QStringLiteral("订单已取消"));
     });

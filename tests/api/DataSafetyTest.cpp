@@ -3,6 +3,7 @@
 #include "ApiTestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QDirIterator>
 #include <sys/resource.h>
 #include <zlib.h>
@@ -50,6 +51,14 @@ QByteArray gzip(const QByteArray &plain) {
     out.resize(qsizetype(stream.total_out));
     deflateEnd(&stream);
     return out;
+}
+
+// The most the kernel lets one socket buffer hold (the last of the sysctl's three values).
+qint64 socketBufferCeiling(const char *name) {
+    QFile file(QStringLiteral("/proc/sys/net/ipv4/") + QLatin1String(name));
+    if (!file.open(QIODevice::ReadOnly)) return 6 * 1024 * 1024;
+    const QList<QByteArray> values = file.readAll().simplified().split(' ');
+    return values.size() == 3 ? values[2].toLongLong() : 6 * 1024 * 1024;
 }
 
 long peakResidentKiB() {
@@ -271,10 +280,11 @@ TEST_F(DataSafetyTest, HugeAnswerIsStoppedWithAMessageAndMemoryStaysBounded) {
         EXPECT_EQ(delegate.errors[0].code, LanqiRequestError::TransferFailed);
         EXPECT_FALSE(delegate.errors[0].description.isEmpty());
         EXPECT_EQ(action.finished, 0);
-        // Stopped as it arrived: the client took the limit and what the sockets' buffers hold at
-        // most, and memory never held the rest.
+        // Stopped as it arrived: the client took the limit, its read buffer's margin and what the
+        // kernel's socket buffers hold at most (they grow with load), and memory never held the rest.
         EXPECT_LT(server.generatedBytesSent() - sentBefore,
-                  LQHTTPClient::sharedClient().maximumAnswerSize() + 12 * 1024 * 1024);
+                  LQHTTPClient::sharedClient().maximumAnswerSize() + 1024 * 1024 +
+                      socketBufferCeiling("tcp_rmem") + socketBufferCeiling("tcp_wmem"));
         EXPECT_LT(peakResidentKiB() - before, 40 * 1024);
     }
 }

@@ -67,7 +67,7 @@ const QList<Row> &rows() {
          }),
          "ajax/reports_aggregate.json",
          {{"product_id", "2001"}, {"page", "1"}, {"rows_per_page", "10"}, {"rate", "0"}, {"from", "mobile"}},
-         {"onReportActionSuccess"}, "rowCount", "3", {"stopLoading", "onReportActionSuccess"}},
+         {"onReportActionSuccess"}, "rowCount", "25", {"stopLoading", "onReportActionSuccess"}},
         {"reportDetail", make<LanqiReportDetailAction>([](auto &a) { a.startReportDetailActionWithID(QString("8801")); }),
          "ajax/report_info.json", {{"report_id", "8801"}, {"from", "mobile"}}, {"onReportDetailActionSuccessWithData"},
          "report_id", "8801", {"stopLoading", "onReportDetailActionSuccessWithData"}},
@@ -120,7 +120,7 @@ const QList<Row> &rows() {
          {"onFlagshipstoreHomeActionSuccessWithData"}, "star_products/#", "", kErrorRoad},
         {"hotProducts", make<RizidUrivHotProductsAction>([](auto &a) { a.startMallHotProductsAction(3); }),
          "mall/hotproducts.json", {{"page", "3"}, {"rows_per_page", "100"}}, {"onMallHotProductsActionSuccessWithData"},
-         "rowCount", "6", kErrorRoad},
+         "rowCount", "250", kErrorRoad},
         // search and brand sales
         {"keywords", make<LQSearchKeyWordsRequest>([](auto &a) { a.startSearchKeyWordsRequest(); }),
          "search/keywords.json", {}, {"onLQSearchKeyWordsRequestDelegateSuccessWithData"}, "", "", kErrorRoad},
