@@ -95,9 +95,13 @@ TEST_F(PayCenterFromCartTest, AfterAnOrderAFailedReloadBringsNoOldLinesBack) {
     EXPECT_EQ(badge(), 0);
     tap(done->continueButton());
     ASSERT_EQ(tab(3)->topViewController(), cart());
+    // The cart's own reload on coming back must be answered before the failure is scripted, or
+    // a late one would be taken for the next visit's.
+    TestSupport::processEvents();
+    ASSERT_TRUE(waitIdle());
 
     m_server.script("cart/show.json", ScriptedReply{500, "{}"});
-    openCart();
+    revisitCart();
     ASSERT_TRUE(TestSupport::waitUntil([] { return topAlert() != nullptr; }));
     answerAlert("确定");
     EXPECT_TRUE(cart()->cartProducts().isEmpty());
