@@ -75,16 +75,13 @@ LQPopDiscountViewController::~LQPopDiscountViewController() {
 void LQPopDiscountViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     setTitle(kPageName);
-    auto *background = new PatternView(this);
-    View::setFrame(background, QRectF(0, 0, 320, DeviceInfo::current().screenSize.height()));
-    background->lower();
-    background->show();
 
-    const qreal height = LanQiStatusUtility::getShowViewHeight();
+    const qreal height = DeviceInfo::current().screenSize.height() - 20 -
+                         LanQiStatusUtility::getNavigationBarHeight() - LanQiStatusUtility::getTabBarHeight();
     m_table = new TableView(TableView::Style::Plain, this);
     View::setFrame(m_table, QRectF(0, 0, 320, height));
     m_table->setSeparatorStyle(TableView::SeparatorStyle::None);
-    m_table->setBackgroundColor(Qt::transparent);
+    m_table->setBackgroundView(new PatternView);
     m_table->setDataSource(this);
     m_table->setDelegate(this);
     m_table->show();

@@ -175,7 +175,9 @@ TEST_F(BrandSaleTabTest, CardTapSendsTheEventAndOpensTheSalesProducts) {
     const qsizetype before = Analytics::current().recorded().size();
     LQPopDiscountCell *card = this->card(0);
     ASSERT_TRUE(card);
-    tap(card->nameLabel());
+    // On the card's white strip, below the picture (whose cover may wait for a tap of its own).
+    Finger(card).tap(QPoint(150, 186));
+    TestSupport::processEvents(50);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !made->isEmpty(); }));
     const LQPopDiscountItemData first = sales()->popDiscountListData().rows().first();
     EXPECT_EQ(made->first().value("partner_id").toString(), first.partner_id());
