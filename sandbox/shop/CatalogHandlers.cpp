@@ -1,6 +1,8 @@
 // Catalogue items picked by id from the "<path>.<id>.json" fixtures (sale events by label,
 // past deals by page), and the products the cart can take.
+#include <QDateTime>
 #include <QDir>
+#include <QJsonArray>
 #include <QRegularExpression>
 
 #include "sandbox/SandboxServer.h"
@@ -23,6 +25,27 @@ SandboxServer::Handler itemHandler(const std::shared_ptr<ShopState> &state, cons
         base.chop(5);  // ".json"
         const QJsonValue data = state->fixtureValue(base + '.' + id + ".json");
         if (data.isUndefined()) return ShopReply::refused(missing);
+        return ShopReply::ok(data);
+    };
+}
+
+// The running brand sales, of one type when "type_id" names one. An end time written "+N"
+// ends N seconds after the answer, so the countdowns stay alive whatever the day.
+SandboxServer::Handler brandSalesHandler(const std::shared_ptr<ShopState> &state) {
+    return [state](const SandboxRequest &request) {
+        QJsonObject data = state->fixtureValue("pop/home.json").toObject();
+        const QString type = request.field("type_id").trimmed();
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        QJsonArray rows;
+        for (const QJsonValue &value : data.value("rows").toArray()) {
+            QJsonObject sale = value.toObject();
+            if (!type.isEmpty() && sale.value("type_id").toString() != type) continue;
+            const QString end = sale.value("end_time").toString();
+            if (end.startsWith('+')) sale.insert("end_time", QString::number(now + end.mid(1).toLongLong()));
+            rows.append(sale);
+        }
+        data.insert("rows", rows);
+        data.insert("rowCount", QString::number(rows.size()));
         return ShopReply::ok(data);
     };
 }
@@ -150,6 +173,7 @@ void registerCatalogHandlers(SandboxServer &server, const std::shared_ptr<ShopSt
     server.handle("deal/detail.json", itemHandler(state, "deal/detail.json", "hash_id", QStringLiteral("商品不存在")));
     server.handle("pop/detail.json", itemHandler(state, "pop/detail.json", "hash_id", QStringLiteral("商品不存在")));
     server.handle("mall/detail.json", itemHandler(state, "mall/detail.json", "product_id", QStringLiteral("商品不存在")));
+    server.handle("pop/home.json", brandSalesHandler(state));
     server.handle("pop/list.json", itemHandler(state, "pop/list.json", "partner_id", QStringLiteral("品牌特卖不存在")));
     server.handle("activity/deal.json", activityHandler(state, "activity/deal.json"));
     server.handle("activity/mall.json", activityHandler(state, "activity/mall.json"));

@@ -46,11 +46,12 @@ LQPopDiscountCell::LQPopDiscountCell(Style style, const QString &reuseIdentifier
     m_big->setClipsToBounds(true);
 
     m_ribbon = new ImageView(Extend::noCacheImageNamed(QStringLiteral("BrandDiscount.png")), content);
+    m_ribbon->setContentMode(ContentMode::ScaleAspectFit);
     m_discount = new Label(content);
     m_discount->setFont(Fonts::boldSystem(12));
     m_discount->setTextColor(Color::whiteColor());
     m_discount->setTextAlignment(TextAlignment::Center);
-    m_discount->setBackgroundColor(Qt::transparent);
+    m_discount->setBackgroundColor(Color::rgb(228, 56, 125, 0.85));
 
     m_clock = new ImageView(Extend::noCacheImageNamed(QStringLiteral("BrandAlarm.png")), content);
     m_clock->setContentMode(ContentMode::ScaleAspectFit);
@@ -76,8 +77,8 @@ void LQPopDiscountCell::layoutSubviews() {
     View::setFrame(m_card, QRectF(10, 10, 300, 180));
     View::setFrame(m_big, QRectF(10, 10, 300, 120));
     View::setFrame(m_downpic, QRectF(10, 10, 300, 120));
-    View::setFrame(m_ribbon, QRectF(10, 96, 96, 24));
-    View::setFrame(m_discount, QRectF(10, 96, 90, 24));
+    View::setFrame(m_ribbon, QRectF(14, 100, 24, 24));
+    View::setFrame(m_discount, QRectF(40, 102, 84, 20));
     View::setFrame(m_tag, QRectF(265, 10, 45, 35));
     View::setFrame(m_name, QRectF(20, 136, 196, 22));
     View::setFrame(m_clock, QRectF(20, 164, 16, 16));
