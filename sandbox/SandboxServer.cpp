@@ -483,7 +483,9 @@ std::optional<QString> SandboxServer::fixtureKey(const QString &urlPath) {
 
 namespace {
 // Remembers, for every picture address in a fixture, the title the same object gives it.
-void collectCaptions(const QJsonValue &value, QHash<QString, QString> &out) {
+// An object without a title of its own (a sale's "image" pair) takes its owner's.
+void collectCaptions(const QJsonValue &value, QHash<QString, QString> &out,
+                     const QString &inherited = QString()) {
     if (value.isArray()) {
         for (const QJsonValue &item : value.toArray()) collectCaptions(item, out);
         return;
@@ -495,13 +497,14 @@ void collectCaptions(const QJsonValue &value, QHash<QString, QString> &out) {
         caption = object.value(QLatin1String(key)).toString().trimmed();
         if (!caption.isEmpty()) break;
     }
+    if (caption.isEmpty()) caption = inherited;
     for (auto it = object.begin(); it != object.end(); ++it) {
         const QString text = it.value().toString();
         if (!caption.isEmpty() && text.contains(QLatin1String("/img/"))) {
             const QString file = text.section('/', -1);
             if (!out.contains(file)) out.insert(file, caption);
         }
-        collectCaptions(it.value(), out);
+        collectCaptions(it.value(), out, it.value().isObject() ? caption : QString());
     }
 }
 }  // namespace

@@ -1,6 +1,10 @@
 // Catalogue items picked by id from the "<path>.<id>.json" fixtures (sale events by label,
 // past deals by page), and the products the cart can take.
+#include <algorithm>
+
+#include <QDateTime>
 #include <QDir>
+#include <QJsonArray>
 #include <QRegularExpression>
 
 #include "sandbox/SandboxServer.h"
@@ -23,6 +27,60 @@ SandboxServer::Handler itemHandler(const std::shared_ptr<ShopState> &state, cons
         base.chop(5);  // ".json"
         const QJsonValue data = state->fixtureValue(base + '.' + id + ".json");
         if (data.isUndefined()) return ShopReply::refused(missing);
+        return ShopReply::ok(data);
+    };
+}
+
+// The running brand sales, of one type when "type_id" names one. An end time written "+N"
+// ends N seconds after the answer, so the countdowns stay alive whatever the day.
+SandboxServer::Handler brandSalesHandler(const std::shared_ptr<ShopState> &state) {
+    return [state](const SandboxRequest &request) {
+        QJsonObject data = state->fixtureValue("pop/home.json").toObject();
+        const QString type = request.field("type_id").trimmed();
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        QJsonArray rows;
+        for (const QJsonValue &value : data.value("rows").toArray()) {
+            QJsonObject sale = value.toObject();
+            if (!type.isEmpty() && sale.value("type_id").toString() != type) continue;
+            const QString end = sale.value("end_time").toString();
+            if (end.startsWith('+')) sale.insert("end_time", QString::number(now + end.mid(1).toLongLong()));
+            rows.append(sale);
+        }
+        data.insert("rows", rows);
+        data.insert("rowCount", QString::number(rows.size()));
+        return ShopReply::ok(data);
+    };
+}
+
+// One sale's products, a page of "rows_per_page" (20 when absent) in the order "sort" names;
+// "rowCount" counts them all.
+SandboxServer::Handler saleProductsHandler(const std::shared_ptr<ShopState> &state) {
+    return [state](const SandboxRequest &request) {
+        const QString id = request.field("partner_id");
+        if (!ShopCatalog::isPlainID(id)) return ShopReply::refused(QStringLiteral("品牌特卖不存在"));
+        const QJsonValue fixture = state->fixtureValue("pop/list." + id + ".json");
+        if (!fixture.isObject()) return ShopReply::refused(QStringLiteral("品牌特卖不存在"));
+        QJsonObject data = fixture.toObject();
+        QList<QJsonObject> rows;
+        for (const QJsonValue &value : data.value("rows").toArray()) rows << value.toObject();
+        QString sort = request.field("sort");
+        const bool descending = sort.endsWith(QLatin1String("_desc"));
+        if (descending) sort.chop(5);
+        const QString key = sort == QLatin1String("price") ? QStringLiteral("discounted_price") : sort;
+        if (!key.isEmpty())
+            std::stable_sort(rows.begin(), rows.end(), [&](const QJsonObject &a, const QJsonObject &b) {
+                const double x = a.value(key).toString().toDouble(), y = b.value(key).toString().toDouble();
+                return descending ? x > y : x < y;
+            });
+        const int size = std::clamp(request.field("rows_per_page").toInt() > 0 ? request.field("rows_per_page").toInt() : 20, 1, 100);
+        const int page = std::max(1, request.field("page").toInt());
+        QJsonArray out;
+        for (qsizetype i = qsizetype(page - 1) * size; i < rows.size() && i < qsizetype(page) * size; ++i) out.append(rows.at(i));
+        data.insert("rows", out);
+        data.insert("rowCount", QString::number(rows.size()));
+        data.insert("rowsPerPage", QString::number(size));
+        data.insert("pageIndex", QString::number(page));
+        data.insert("pageCount", QString::number((rows.size() + size - 1) / size));
         return ShopReply::ok(data);
     };
 }
@@ -150,7 +208,8 @@ void registerCatalogHandlers(SandboxServer &server, const std::shared_ptr<ShopSt
     server.handle("deal/detail.json", itemHandler(state, "deal/detail.json", "hash_id", QStringLiteral("商品不存在")));
     server.handle("pop/detail.json", itemHandler(state, "pop/detail.json", "hash_id", QStringLiteral("商品不存在")));
     server.handle("mall/detail.json", itemHandler(state, "mall/detail.json", "product_id", QStringLiteral("商品不存在")));
-    server.handle("pop/list.json", itemHandler(state, "pop/list.json", "partner_id", QStringLiteral("品牌特卖不存在")));
+    server.handle("pop/home.json", brandSalesHandler(state));
+    server.handle("pop/list.json", saleProductsHandler(state));
     server.handle("activity/deal.json", activityHandler(state, "activity/deal.json"));
     server.handle("activity/mall.json", activityHandler(state, "activity/mall.json"));
     server.handle("deal/history.json",

@@ -176,9 +176,9 @@ TEST(FixtureModels, SearchAndHotKeys) {
 
 TEST(FixtureModels, BrandSales) {
     const LQPopDiscountList sales(dataOf("pop/home.json"));
-    ASSERT_EQ(sales.rows().size(), 2);
+    ASSERT_EQ(sales.rows().size(), 8);
     EXPECT_EQ(sales.rows()[0].name(), "雪肌坊品牌特卖");
-    EXPECT_EQ(sales.rows()[0].brand_image(), QString("{{origin}}/img/pop_brand_501_300x300.png"));
+    EXPECT_EQ(sales.rows()[0].brand_image(), QString("{{origin}}/img/pop_brand_501_80x40.png"));
     EXPECT_EQ(sales.rows()[1].is_end(), "1");
     EXPECT_EQ(sales.types()[1].typeName(), "彩妆");
     EXPECT_EQ(sales.rows()[1].typeID(), sales.types()[1].typeID());

@@ -142,7 +142,7 @@ const QList<Row> &rows() {
         {"hotKeys", make<LQHotKeysListRequest>([](auto &a) { a.startHotKeysListRequest(); }), "config/list.json", {},
          {"onLQHotKeysListRequestDelegateSuccessWithData"}, "hot_brand/#", "", {"stopLoading"}},
         {"brandSales", make<LQPopDiscountRequest>([](auto &a) { a.startPopDiscountRequestWithTypeID(QJsonValue(" \t")); }),
-         "pop/home.json", {}, {"requestPopDiscountSuccess"}, "rowCount", "2", kErrorRoad},
+         "pop/home.json", {}, {"requestPopDiscountSuccess"}, "rowCount", "8", kErrorRoad},
         {"brandSaleProducts",
          make<LQPopDiscountDetailRequest>([](auto &a) {
              a.startPopDiscountDetailRequestWithId(QString("501"), QString(""), QString("1"), QString("20"));

@@ -1,0 +1,98 @@
+// Gallery entries of the brand-sale tab: the sales loaded, loading and failed, the side panel
+// open and the pictures waiting for a tap.
+#include <QHostAddress>
+#include <QTcpServer>
+
+#include "Gallery.h"
+#include "brandsales/BrandSaleScreens.h"
+#include "brandsales/LQPopDiscountViewController.h"
+#include "home/LanQiLimitBuyViewController.h"
+#include "platform/UserDefaults.h"
+#include "foundation/ShellHooks.h"
+#include "shell/DuzIvUduvAdivizerev.h"
+#include "shell/VedUrEroVuzoziva.h"
+#include "ui/AlertView.h"
+#include "ui/NavigationController.h"
+#include "ui/SidePanelController.h"
+
+namespace {
+
+LQPopDiscountViewController *salesScreen(VedUrEroVuzoziva *app) {
+    DuzIvUduvAdivizerev *tabs = app ? app->mviewController() : nullptr;
+    NavigationController *nav = tabs ? tabs->navigationControllerAt(2) : nullptr;
+    return nav ? dynamic_cast<LQPopDiscountViewController *>(nav->viewControllers().value(0)) : nullptr;
+}
+
+// The shop started against the server, tab 2 chosen.
+VedUrEroVuzoziva *openSalesTab(Window &window, const GalleryContext &context, const QString &apiBase,
+                               bool pictures = true) {
+    VedUrEroVuzoziva *app = Gallery::launchShop(window, apiBase);
+    context.waitUntil([app] { return Gallery::homeScreen(app) && Gallery::homeScreen(app)->g_loadingViewRetainCount() == 0; });
+    if (!pictures) {
+        UserDefaults::standard().setValue("picopen", QStringLiteral("0"));
+        NetworkStatus::setCurrentNetworkStatus(NetworkStatus::ReachableViaWWAN);
+    }
+    if (DuzIvUduvAdivizerev *tabs = app ? app->mviewController() : nullptr) tabs->setSelectedIndex(2);
+    return app;
+}
+
+LQPopDiscountViewController *loadedSales(Window &window, const GalleryContext &context) {
+    VedUrEroVuzoziva *app = openSalesTab(window, context, context.apiBase.toString());
+    context.waitUntil([app] {
+        LQPopDiscountViewController *sales = salesScreen(app);
+        return sales && sales->g_loadingViewRetainCount() == 0 && !sales->popDiscountListData().rows().isEmpty();
+    });
+    context.waitUntil([] { return false; }, 900);
+    return salesScreen(app);
+}
+
+}  // namespace
+
+LANQI_GALLERY_ENTRY("brand_sales", [](Window &window, const GalleryContext &context) {
+    loadedSales(window, context);
+});
+
+LANQI_GALLERY_ENTRY("brand_sales_scrolled", [](Window &window, const GalleryContext &context) {
+    if (LQPopDiscountViewController *sales = loadedSales(window, context)) {
+        const int rows = sales->tableView()->numberOfRowsInSection(0);
+        if (rows > 0)
+            sales->tableView()->scrollToRowAtIndexPath(IndexPath{0, rows - 1}, TableView::ScrollPosition::Bottom, false);
+        context.waitUntil([] { return false; }, 900);
+    }
+});
+
+// The first request still under way: a server that takes the connection and never answers.
+LANQI_GALLERY_ENTRY("brand_sales_loading", [](Window &window, const GalleryContext &context) {
+    auto *silent = new QTcpServer(&window);
+    silent->listen(QHostAddress::LocalHost);
+    const QString base = QStringLiteral("http://127.0.0.1:%1/msapi/").arg(silent->serverPort());
+    VedUrEroVuzoziva *app = Gallery::launchShop(window, base);
+    if (DuzIvUduvAdivizerev *tabs = app ? app->mviewController() : nullptr) tabs->setSelectedIndex(2);
+    context.waitUntil([] { return false; }, 300);
+});
+
+// Every request fails and no earlier answer is stored.
+LANQI_GALLERY_ENTRY("brand_sales_failed", [](Window &window, const GalleryContext &context) {
+    const QString broken = context.apiBase.isEmpty() ? QString() : context.apiBase.toString() + "missing/";
+    VedUrEroVuzoziva *app = Gallery::launchShop(window, broken);
+    for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
+    if (DuzIvUduvAdivizerev *tabs = app ? app->mviewController() : nullptr) tabs->setSelectedIndex(2);
+    context.waitUntil([] { return !AlertView::visibleAlerts().isEmpty(); });
+});
+
+LANQI_GALLERY_ENTRY("brand_sales_panel_open", [](Window &window, const GalleryContext &context) {
+    if (!loadedSales(window, context)) return;
+    if (VedUrEroVuzoziva *app = VedUrEroVuzoziva::shared(); app && app->deckController())
+        app->deckController()->openRight(false);
+    context.waitUntil([] { return false; }, 600);
+});
+
+// Pictures only on Wi-Fi and none stored: the big pictures wait for a tap.
+LANQI_GALLERY_ENTRY("brand_sales_pictures_on_touch", [](Window &window, const GalleryContext &context) {
+    VedUrEroVuzoziva *app = openSalesTab(window, context, context.apiBase.toString(), false);
+    context.waitUntil([app] {
+        LQPopDiscountViewController *sales = salesScreen(app);
+        return sales && !sales->popDiscountListData().rows().isEmpty();
+    });
+    context.waitUntil([] { return false; }, 900);
+});

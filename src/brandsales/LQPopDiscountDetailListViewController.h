@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QRecursiveMutex>
+
+#include "api/requests/search/SearchRequests.h"
+#include "brandsales/LQPopDiscountView.h"
+#include "shell/BaseViewController.h"
+#include "ui/Button.h"
+#include "ui/Popover.h"
+#include "views/EGORefreshTableHeaderView.h"
+#include "views/SortChoosers.h"
+
+class Button;
+class LQPopoverView;
+
+// The sort chooser of a sale's products: the deals' chooser as it is.
+class PopdiscountSortView : public DealsSortItemSelectedView {
+    Q_OBJECT
+public:
+    using DealsSortItemSelectedView::DealsSortItemSelectedView;
+};
+
+// The products of one brand sale, twenty a page, two a row, in one of five server orders.
+class LQPopDiscountDetailListViewController : public BaseViewController,
+                                              public LQPopDiscountViewDelegate,
+                                              public LQPopDiscountDetailRequestDelegate,
+                                              public EGORefreshTableHeaderDelegate,
+                                              public EGORefreshTableHeaderLastUpdated,
+                                              public FilterItemSelectedViewDelegate,
+                                              public PopoverDelegate {
+    Q_OBJECT
+public:
+    LQPopDiscountDetailListViewController(const QString &partnerId, const QString &name, QWidget *parent = nullptr);
+    ~LQPopDiscountDetailListViewController() override;
+
+    // The title: whole below 11 UTF-16 units, else the first 8 and "...".
+    static QString InciseProductListTitle(const QString &name);
+    // The sort value sent for a popover code; empty for codes outside the table.
+    static QString sortValueOf(int code);
+    static QString sortEventOf(int code);
+
+    void startRequestMallProductListWithSearchKey(int page, const QString &sortKey, int tag = 0);
+    void requestPopDiscountDetailSuccess(const LQPopDiscountDetailList &data) override;
+    void onRequestError(const Error &error) override;
+    void requestMoreData() override;
+    void gotoDetailView(int index) override;
+    void onScrollViewDidScroll(ScrollView *scrollView) override;
+    void onScrollViewDidEndDragging(ScrollView *scrollView) override;
+    void egoRefreshTableHeaderDidTriggerRefresh(EGORefreshTableHeaderView *) override;
+    bool egoRefreshTableHeaderDataSourceIsLoading(EGORefreshTableHeaderView *) override { return m_reloading; }
+    QDateTime egoRefreshTableHeaderDataSourceLastUpdated(EGORefreshTableHeaderView *) override;
+    void reloadTableViewDataSource();
+    void doRefreshLuxury();
+    void doneLoadingTableViewData();
+    void showSortPopover();
+    void filterItemBeSeleted(const SortItemData &item) override;
+    void sortProductListWihtSortType(const SortItemData &item);
+    void buttonRequestSortTypeAction(const QString &sortKey);
+    void updateSortImageInNavigationBarRightWihtImageName(const QString &name);
+
+    QString partner_id() const { return m_partnerId; }
+    QString pop_name() const { return m_popName; }
+    QString m_str_sortType() const { return m_sortKey; }
+    int m_int_sorttype() const { return m_sortCode; }
+    int m_int_currpage() const { return m_page; }
+    int m_totalRow() const { return m_pages; }
+    bool isRequesting() const { return m_isRequesting; }
+    const QList<LQPopDiscountDetailItemData> &products() const { return m_products; }
+    LQPopDiscountView *m_customview() const { return m_grid; }
+    LQPopoverView *sortPopoverView() const { return m_sortPopover; }
+    Button *sortButton() const { return m_sortButton; }
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+private:
+    void dismissSortPopoverLater();
+
+    QString m_partnerId, m_popName;
+    QString m_sortKey = QStringLiteral("popular_desc");
+    int m_sortCode = 2;
+    int m_page = 1, m_pageSize = 20;
+    int m_rowNum = 0, m_pages = 0;
+    bool m_isRequesting = false, m_reloading = false;
+    QList<LQPopDiscountDetailItemData> m_products;
+    QPointer<LQPopDiscountDetailRequest> m_request;
+    LQPopDiscountView *m_grid = nullptr;
+    QPointer<EGORefreshTableHeaderView> m_refreshHeaderView;
+    QPointer<LQPopoverView> m_sortPopover;
+    QPointer<Button> m_sortButton;
+    QRecursiveMutex m_lock;
+};

@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <memory>
+
+#include "brandsales/BrandSaleScreens.h"
+#include "brandsales/LQPopDiscountCell.h"
+#include "brandsales/LQPopDiscountViewController.h"
+#include "foundation/LanQiStatusUtility.h"
+#include "platform/Analytics.h"
+#include "platform/Clock.h"
+#include "sandbox/shop/ShopHandlers.h"
+#include "sandbox/shop/ShopState.h"
+#include "shell/KestrelTabBarController.h"
+#include "shell/PlaceholderScreens.h"
+#include "shell/ScreenRegistry.h"
+#include "shell/ShellTestSupport.h"
+#include "ui/Label.h"
+#include "ui/TableView.h"
+
+namespace {
+
+// The shop launched against the sandbox with the brand-sale screens registered; tab 2 is
+// opened with a finger on its tab button.
+class BrandSaleTabTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        BrandSaleScreens::registerScreens();
+        m_shop = std::make_shared<ShopState>(m_server);
+        registerShopHandlers(m_server, m_shop);
+        m_server.handle("account/check_for_update.json", [](const SandboxRequest &) {
+            return SandboxReply::envelope(QJsonObject{{"has_update", "0"}});
+        });
+        useSandbox();
+        launchShown();
+        for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
+        m_server.clearRequests();
+    }
+    void TearDown() override {
+        ShellTest::TearDown();
+        ScreenRegistry::unregisterScreen("LQPopDiscountViewController");
+        ScreenRegistry::unregisterScreen("LQPopDiscountDetailListViewController");
+    }
+    LQPopDiscountViewController *sales() const {
+        return dynamic_cast<LQPopDiscountViewController *>(tab(2)->viewControllers().value(0));
+    }
+    int requestsTo(const QString &path) const {
+        int count = 0;
+        for (const SandboxRequest &r : m_server.requests()) count += r.path == path;
+        return count;
+    }
+    void tap(QWidget *widget) {
+        ASSERT_TRUE(widget);
+        ASSERT_TRUE(widget->isVisible());
+        Finger(widget).tap(widget->rect().center());
+        TestSupport::processEvents(50);
+    }
+    void tapTab(int index) { tap(tabs()->tabBar()->buttons().at(index)); }
+    // Brings the card into view.
+    LQPopDiscountCell *card(int row) const {
+        sales()->tableView()->scrollToRowAtIndexPath(IndexPath{0, row}, TableView::ScrollPosition::Middle, false);
+        TestSupport::processEvents();
+        return sales()->cellAt(row);
+    }
+    // Opens tab 2 and waits until its list answered.
+    void openSales() {
+        tapTab(2);
+        ASSERT_TRUE(sales());
+        ASSERT_TRUE(TestSupport::waitUntil([this] { return sales()->g_loadingViewRetainCount() == 0; }, 15000));
+        TestSupport::processEvents(50);
+    }
+
+    std::shared_ptr<ShopState> m_shop;
+};
+
+LQPopDiscountItemData sale(const QJsonObject &fields) { return LQPopDiscountItemData(fields); }
+
+}  // namespace
+
+TEST(PopDiscountCardTest, DiscountTextFollowsItsFourCases) {
+    struct Case {
+        const char *min, *max, *text;
+    } cases[] = {{"3.5", "", "3.5折"}, {"", "8", "8折"}, {"3", "8", "3-8折"}, {"5", "5", "5-5折"}, {"", "", "暂无折扣信息"}};
+    for (const Case &c : cases)
+        EXPECT_EQ(LQPopDiscountCell::discountText(QString::fromUtf8(c.min), QString::fromUtf8(c.max)),
+                  QString::fromUtf8(c.text))
+            << c.min << "/" << c.max;
+}
+
+TEST(PopDiscountCardTest, BadgeNewTodayWinsOverEndingSoon) {
+    LQPopDiscountCell cell;
+    cell.setCellData(sale({{"is_new", "1"}, {"is_end", "1"}}));
+    EXPECT_EQ(cell.badgeName(), "jinrishangxian");
+    EXPECT_FALSE(cell.tagImageView()->isHidden());
+    cell.setCellData(sale({{"is_new", "0"}, {"is_end", "1"}}));
+    EXPECT_EQ(cell.badgeName(), "jijiangxiaxian");
+    cell.setCellData(sale({{"is_new", "0"}, {"is_end", "0"}}));
+    EXPECT_TRUE(cell.tagImageView()->isHidden());
+}
+
+TEST(PopDiscountCardTest, TimeLeftAtTheBoundariesWithTheServerOffset) {
+    VirtualClock &clock = TestSupport::useVirtualClock(1.7e9);
+    // The server runs 100 s ahead of the device.
+    LanQiStatusUtility::setServerTimeStamp(QJsonValue(clock.now() + 100));
+    const double now = LanQiStatusUtility::getNowTime();
+    struct Case {
+        double left;
+        const char *text;
+    } cases[] = {{59, "还剩小于一分钟"},          {-3600, "还剩小于一分钟"},
+                 {60, "还剩00小时01分"},          {3599, "还剩00小时59分"},
+                 {3600, "还剩00天01小时00分"},    {86400, "还剩01天00小时00分"},
+                 {2 * 86400 + 3 * 3600 + 4 * 60, "还剩02天03小时04分"},
+                 {12 * 86400 + 5 * 60, "还剩12天00小时05分"}};
+    LQPopDiscountCell cell;
+    for (const Case &c : cases) {
+        cell.setCellData(sale({{"end_time", QString::number(qint64(now + c.left))}}));
+        EXPECT_EQ(cell.timeLabel()->text(), QString::fromUtf8(c.text)) << c.left;
+    }
+    LanQiStatusUtility::setServerTimeStamp(QJsonValue(clock.now()));
+}
+
+TEST(PopDiscountCardTest, FilterKeepsSalesOfTheType) {
+    const QList<LQPopDiscountItemData> all{sale({{"title", "a"}, {"type_id", "1"}}), sale({{"title", "b"}}),
+                                           sale({{"title", "c"}, {"type_id", "2"}}),
+                                           sale({{"title", "d"}, {"type_id", QJsonValue::Null}})};
+    EXPECT_EQ(LQPopDiscountViewController::filterPopBrandsInArray(all, " ").size(), 4);
+    const auto ones = LQPopDiscountViewController::filterPopBrandsInArray(all, "1");
+    ASSERT_EQ(ones.size(), 1);
+    EXPECT_EQ(ones.first().name(), "a");
+    EXPECT_TRUE(LQPopDiscountViewController::filterPopBrandsInArray({}, "1").isEmpty());
+}
+
+TEST_F(BrandSaleTabTest, TabLoadsTheSalesOnceAndRowsEndTaller) {
+    openSales();
+    LQPopDiscountViewController *screen = sales();
+    EXPECT_EQ(requestsTo("pop/home.json"), 1);
+    const int rows = screen->tableView()->numberOfRowsInSection(0);
+    ASSERT_GE(rows, 2);
+    EXPECT_EQ(screen->heightForRowAtIndexPath(screen->tableView(), {0, 0}), 190);
+    EXPECT_EQ(screen->heightForRowAtIndexPath(screen->tableView(), {0, rows - 1}), 220);
+    EXPECT_TRUE(screen->tableView()->isVisible());
+    LQPopDiscountCell *card = this->card(0);
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->nameLabel()->text(), screen->popDiscountListData().rows().first().name());
+
+    // Back to tab 0 and again to tab 2: a list that holds sales is not loaded again.
+    tapTab(0);
+    tapTab(2);
+    EXPECT_EQ(requestsTo("pop/home.json"), 1);
+}
+
+TEST_F(BrandSaleTabTest, FailedFirstLoadAlertsAndTheNextAppearanceAsksAgain) {
+    m_server.handle("pop/home.json", [](const SandboxRequest &) {
+        return SandboxReply::envelope(QJsonObject{}, "0", QStringLiteral("特卖暂不可用"));
+    });
+    tapTab(2);
+    ASSERT_TRUE(TestSupport::waitUntil([] { return !AlertView::visibleAlerts().isEmpty(); }, 15000));
+    EXPECT_EQ(AlertView::visibleAlerts().last()->title(), "小琪提示");
+    EXPECT_TRUE(sales()->popDiscountListData().rows().isEmpty());
+    EXPECT_TRUE(sales()->tableView()->isVisible());
+    for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
+    tapTab(0);
+    tapTab(2);
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return requestsTo("pop/home.json") >= 2; }, 15000));
+}
+
+TEST_F(BrandSaleTabTest, CardTapSendsTheEventAndOpensTheSalesProducts) {
+    auto made = std::make_shared<QList<QVariantMap>>();
+    ScreenRegistry::registerScreen("LQPopDiscountDetailListViewController", [made](const QVariantMap &values) {
+        *made << values;
+        return PlaceholderScreens::make("LQPopDiscountDetailListViewController", values);
+    });
+    openSales();
+    const qsizetype before = Analytics::current().recorded().size();
+    LQPopDiscountCell *card = this->card(0);
+    ASSERT_TRUE(card);
+    // On the card's white strip, below the picture (whose cover may wait for a tap of its own).
+    Finger(card).tap(QPoint(150, 186));
+    TestSupport::processEvents(50);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !made->isEmpty(); }));
+    const LQPopDiscountItemData first = sales()->popDiscountListData().rows().first();
+    EXPECT_EQ(made->first().value("partner_id").toString(), first.partner_id());
+    EXPECT_EQ(made->first().value("name").toString(), first.name());
+    EXPECT_TRUE(Analytics::current().recorded().mid(before).contains("event pop_number"));
+}
+
+TEST_F(BrandSaleTabTest, SearchButtonTogglesTheSidePanel) {
+    openSales();
+    auto *button = sales()->navigationItem()->rightBarView();
+    ASSERT_TRUE(button);
+    SidePanelController *deck = m_app->deckController();
+    ASSERT_TRUE(deck);
+    tap(button);
+    EXPECT_TRUE(TestSupport::waitUntil([deck] { return deck->isRightOpen(); }));
+}

@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <memory>
+
+#include "brandsales/BrandSaleScreens.h"
+#include "brandsales/LQPopDiscountDetailListViewController.h"
+#include "brandsales/LQPopDiscountView.h"
+#include "platform/Analytics.h"
+#include "sandbox/shop/ShopHandlers.h"
+#include "sandbox/shop/ShopState.h"
+#include "shell/KestrelTabBarController.h"
+#include "shell/PlaceholderScreens.h"
+#include "shell/ScreenRegistry.h"
+#include "shell/ShellTestSupport.h"
+#include "ui/NavigationController.h"
+
+namespace {
+
+QList<LQPopDiscountDetailItemData> productsOf(int count) {
+    QList<LQPopDiscountDetailItemData> out;
+    for (int i = 0; i < count; ++i) out << LQPopDiscountDetailItemData(QJsonObject{{"name", QString::number(i)}});
+    return out;
+}
+
+// A sale's products opened on tab 2 against the shop sandbox, driven with a finger.
+class SaleProductsTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        BrandSaleScreens::registerScreens();
+        m_shop = std::make_shared<ShopState>(m_server);
+        registerShopHandlers(m_server, m_shop);
+        m_server.handle("account/check_for_update.json", [](const SandboxRequest &) {
+            return SandboxReply::envelope(QJsonObject{{"has_update", "0"}});
+        });
+        useSandbox();
+        launchShown();
+        for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
+        Finger(tabs()->tabBar()->buttons().at(2)).tap(tabs()->tabBar()->buttons().at(2)->rect().center());
+        TestSupport::processEvents(50);
+        m_server.clearRequests();
+    }
+    void TearDown() override {
+        ShellTest::TearDown();
+        ScreenRegistry::unregisterScreen("LQPopDiscountViewController");
+        ScreenRegistry::unregisterScreen("LQPopDiscountDetailListViewController");
+    }
+    QList<SandboxRequest> listRequests() const {
+        QList<SandboxRequest> out;
+        for (const SandboxRequest &r : m_server.requests())
+            if (r.path == "pop/list.json") out << r;
+        return out;
+    }
+    // Pushes the sale's list onto tab 2 as a card tap does and waits for its first page.
+    LQPopDiscountDetailListViewController *open(const QString &partner, const QString &name = QStringLiteral("花语香氛节")) {
+        auto *screen = dynamic_cast<LQPopDiscountDetailListViewController *>(ScreenRegistry::make(
+            "LQPopDiscountDetailListViewController", {{"partner_id", partner}, {"name", name}}));
+        tab(2)->pushViewController(screen, false);
+        TestSupport::processEvents();
+        waitIdle(screen);
+        return screen;
+    }
+    static void waitIdle(LQPopDiscountDetailListViewController *screen) {
+        ASSERT_TRUE(TestSupport::waitUntil([screen] { return !screen->isRequesting(); }, 15000));
+        TestSupport::processEvents(20);
+    }
+    static void showRow(LQPopDiscountDetailListViewController *screen, int row) {
+        screen->m_customview()->m_tableview()->scrollToRowAtIndexPath(IndexPath{0, row},
+                                                                      TableView::ScrollPosition::Bottom, false);
+        TestSupport::processEvents();
+    }
+    static int rows(LQPopDiscountDetailListViewController *screen) {
+        return screen->m_customview()->m_tableview()->numberOfRowsInSection(0);
+    }
+
+    std::shared_ptr<ShopState> m_shop;
+};
+
+}  // namespace
+
+TEST(SaleProductsTitleTest, LongNamesAreCutInUtf16Units) {
+    EXPECT_EQ(LQPopDiscountDetailListViewController::InciseProductListTitle("一二三四五六七八九十"), "一二三四五六七八九十");
+    EXPECT_EQ(LQPopDiscountDetailListViewController::InciseProductListTitle("一二三四五六七八九十一"), "一二三四五六七八...");
+}
+
+TEST(SaleProductsGridTest, RowsFollowThePagesLoaded) {
+    struct Case {
+        int products, page, pages, rows;
+        bool asksAtLastRow;
+    } cases[] = {{7, 1, 1, 4, false}, {20, 1, 3, 10, true}, {40, 2, 2, 20, false}, {35, 2, 3, 18, true}, {0, 1, 0, 0, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.products);
+        LQPopDiscountView grid(QRectF(0, 0, 320, 400));
+        QList<LQPopDiscountDetailItemData> products = productsOf(c.products);
+        struct Owner : LQPopDiscountViewDelegate {
+            int asked = 0;
+            void onScrollViewDidScroll(ScrollView *) override {}
+            void onScrollViewDidEndDragging(ScrollView *) override {}
+            void gotoDetailView(int) override {}
+            void requestMoreData() override { ++asked; }
+        } owner;
+        grid.setDelegate(&owner);
+        grid.setDataarray(&products);
+        grid.setM_curRow(c.page);
+        grid.setM_totalRow(c.pages);
+        EXPECT_EQ(grid.numberOfRowsInSection(grid.m_tableview(), 0), c.rows);
+        if (c.rows == 0) continue;
+        TableViewCell cell;
+        grid.willDisplayCell(grid.m_tableview(), &cell, IndexPath{0, c.rows - 1});
+        EXPECT_EQ(owner.asked, c.asksAtLastRow ? 1 : 0);
+        EXPECT_EQ(grid.footerView() != nullptr && grid.m_tableview()->tableFooterView() == grid.footerView(), c.asksAtLastRow);
+        grid.willDisplayCell(grid.m_tableview(), &cell, IndexPath{0, c.rows - 1});
+        EXPECT_EQ(owner.asked, c.asksAtLastRow ? 2 : 0);  // each time the row shows
+        grid.setDelegate(nullptr);
+    }
+}
+
+TEST_F(SaleProductsTest, FirstPageThenMorePagesToTheEnd) {
+    LQPopDiscountDetailListViewController *screen = open("503");
+    ASSERT_EQ(listRequests().size(), 1);
+    const SandboxRequest first = listRequests().first();
+    EXPECT_EQ(first.field("partner_id"), "503");
+    EXPECT_EQ(first.field("sort"), "popular_desc");
+    EXPECT_EQ(first.field("page"), "1");
+    EXPECT_EQ(first.field("rows_per_page"), "20");
+    EXPECT_EQ(screen->products().size(), 20);
+    EXPECT_EQ(screen->m_totalRow(), 3);
+    EXPECT_EQ(rows(screen), 10);
+
+    showRow(screen, 9);
+    waitIdle(screen);
+    ASSERT_EQ(listRequests().size(), 2);
+    EXPECT_EQ(listRequests().last().field("page"), "2");
+    EXPECT_EQ(screen->products().size(), 40);
+    EXPECT_EQ(rows(screen), 20);
+
+    showRow(screen, 19);
+    waitIdle(screen);
+    EXPECT_EQ(listRequests().last().field("page"), "3");
+    EXPECT_EQ(screen->products().size(), 45);
+    EXPECT_EQ(rows(screen), 23);
+    showRow(screen, 22);
+    TestSupport::processEvents(50);
+    EXPECT_EQ(listRequests().size(), 3);  // the end asks for nothing
+}
+
+TEST_F(SaleProductsTest, OneLoadMoreInFlightAndAFailedOneRestoresThePage) {
+    LQPopDiscountDetailListViewController *screen = open("503");
+    m_server.handle("pop/list.json", [](const SandboxRequest &) {
+        return SandboxReply::envelope(QJsonObject{}, "0", QStringLiteral("网络繁忙"));
+    });
+    screen->requestMoreData();
+    screen->requestMoreData();
+    EXPECT_EQ(screen->m_int_currpage(), 2);
+    ASSERT_TRUE(TestSupport::waitUntil([] { return !AlertView::visibleAlerts().isEmpty(); }, 15000));
+    waitIdle(screen);
+    EXPECT_EQ(listRequests().size(), 2);
+    EXPECT_EQ(screen->m_int_currpage(), 1);
+    EXPECT_EQ(screen->products().size(), 20);  // what was shown stays
+}
+
+TEST_F(SaleProductsTest, SortChoicesCurrentNewAndOnAnEmptyList) {
+    LQPopDiscountDetailListViewController *screen = open("503");
+    const qsizetype before = Analytics::current().recorded().size();
+    Finger(screen->sortButton()).tap(screen->sortButton()->rect().center());
+    TestSupport::processEvents(20);
+    ASSERT_TRUE(screen->sortPopoverView());
+    const QList<SortItemData> items = DealsSortItemSelectedView::sortItems(2);
+    screen->filterItemBeSeleted(items.at(0));  // the current one
+    TestSupport::processEvents(20);
+    EXPECT_EQ(listRequests().size(), 1);
+    screen->filterItemBeSeleted(items.at(1));  // 价格最低
+    waitIdle(screen);
+    ASSERT_EQ(listRequests().size(), 2);
+    EXPECT_EQ(listRequests().last().field("sort"), "price");
+    EXPECT_EQ(listRequests().last().field("page"), "1");
+    EXPECT_EQ(screen->products().size(), 20);
+    EXPECT_TRUE(screen->m_customview()->isVisible());
+    const QStringList events = Analytics::current().recorded().mid(before);
+    EXPECT_TRUE(events.contains("event pop_sort_click"));
+    EXPECT_TRUE(events.contains("event pop_price"));
+}
+
+TEST_F(SaleProductsTest, EmptySaleShowsTheNoteAndASortOnlyKeepsTheKey) {
+    m_server.handle("pop/list.json", [](const SandboxRequest &) {
+        return SandboxReply::envelope(QJsonObject{{"rows", QJsonArray{}}, {"rowCount", "0"}});
+    });
+    LQPopDiscountDetailListViewController *screen = open("509");
+    EXPECT_EQ(rows(screen), 0);
+    screen->filterItemBeSeleted(DealsSortItemSelectedView::sortItems(2).at(2));  // 价格最高
+    TestSupport::processEvents(20);
+    EXPECT_EQ(listRequests().size(), 1);
+    EXPECT_EQ(screen->m_str_sortType(), "price_desc");
+    screen->reloadTableViewDataSource();
+    waitIdle(screen);
+    EXPECT_EQ(listRequests().last().field("sort"), "price_desc");
+}
+
+TEST_F(SaleProductsTest, TappingATileOpensTheProductAsMedia) {
+    auto made = std::make_shared<QList<QVariantMap>>();
+    ScreenRegistry::registerScreen("LanQiProductDetailViewController", [made](const QVariantMap &values) {
+        *made << values;
+        return PlaceholderScreens::make("LanQiProductDetailViewController", values);
+    });
+    LQPopDiscountDetailListViewController *screen = open("503");
+    showRow(screen, 0);
+    auto *cell = qobject_cast<LQPopDiscountViewCell *>(screen->m_customview()->m_tableview()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(cell);
+    // The strip under the picture belongs to the tile's button whatever the picture waits for.
+    Finger(cell->m_btnright()).tap(QPoint(70, 220));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !made->isEmpty(); }));
+    EXPECT_EQ(made->first().value("hashId").toString(), screen->products().at(1).hash_id());
+    EXPECT_EQ(made->first().value("pageSource").toString(), "media");
+    ScreenRegistry::unregisterScreen("LanQiProductDetailViewController");
+}
