@@ -85,7 +85,7 @@ ButtonRedMedium ButtonRedSmall BuyBar CartAnimationGoodsImage CheckBox CheckBoxC
 DisclosureIndicator DisclosureIndicatorOrange Filter FilterDelete FilterTag ForgetKey
 CellSpecial HuoDaoFuKuan Mydealcurve NavButton NavButtonBack NavButtonFavorite NavButtonFavoriteSelected
 NavButtonFilter NavButtonOrder NavButtonSearch QRCode Rectangle Rectangle_more SearchInput
-F0F0F0 F7F7F7 hover_2 SectionBar SegmentNav1 SegmentNav2 SegmentNavDou SegmentNavMid SegmentSelected ShowMore ShowMoreButton
+BFBFBF F0F0F0 F7F7F7 hover_2 SectionBar SegmentNav1 SegmentNav2 SegmentNavDou SegmentNavMid SegmentSelected ShowMore ShowMoreButton
 SignUpQQ SignUpRenren SignUpWeibo SignUpZhifubao StarGrey SwitchBody SwitchKnob SwitchOff
 SwitchOn TabBarBgshadow TableCellBottom TableCellMedium TableCellTop Transport1 Transport2
 TransportNow avatar bg_luxurycell_1 bj bootTheme1 bootTheme2 bootTheme3 bootTheme4 bootTheme5
@@ -490,6 +490,8 @@ ICONS.update({
                                                  text(c, "精华", 19 * s, 8.5 * s, 8 * s, WHITE))),
     # The pressed look of the review block's button to every report: its own light grey.
     "F0F0F0": (10, 10, lambda c, s: c.rect(0, 0, 10 * s, 10 * s, (240, 240, 240))),
+    # A pressed or chosen button's mid grey.
+    "BFBFBF": (10, 10, lambda c, s: c.rect(0, 0, 10 * s, 10 * s, (191, 191, 191))),
     # The filter pages' pressed row: a lighter grey.
     "F7F7F7": (10, 10, lambda c, s: c.rect(0, 0, 10 * s, 10 * s, (247, 247, 247))),
     # A pressed picture of the similar-products strip: a pink veil with a pink edge.
