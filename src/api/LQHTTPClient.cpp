@@ -254,7 +254,9 @@ void LQHTTPRequestOperation::start() {
     // call (which then does nothing): it is started here first. The margin lets the buffer go
     // past the limit whatever the size of Qt's pieces, so the check below always fires.
     if (const qint64 limit = m_client->maximumAnswerSize(); limit > 0) {
-        if (reply->metaObject()->indexOfMethod("_q_startOperation()") >= 0)
+        // Only the HTTP reply starts later; the others already have (and warn when started twice).
+        if (qstrcmp(reply->metaObject()->className(), "QNetworkReplyHttpImpl") == 0 &&
+            reply->metaObject()->indexOfMethod("_q_startOperation()") >= 0)
             QMetaObject::invokeMethod(reply, "_q_startOperation", Qt::DirectConnection);
         reply->setReadBufferSize(limit + 1024 * 1024);
     }

@@ -398,8 +398,9 @@ TEST_F(DetailScreenTest, GuaranteeBadgesByPolicyOpenTheirHelpPage) {
         EXPECT_EQ(requestsTo("help_center/get_page.json").first().field("label"), c.label);
         // The page's text is shown with no file base: its links and pictures cannot reach the disk.
         ASSERT_TRUE(about->webView());
+        // The engine reports the page's address once it has taken the text in.
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return about->webView()->url() == QUrl("about:blank"); }));
         EXPECT_FALSE(about->webView()->url().isLocalFile());
-        EXPECT_EQ(about->webView()->url(), QUrl("about:blank"));
         auto *title = qobject_cast<Label *>(about->navigationItem()->titleView());
         ASSERT_TRUE(title);
         EXPECT_EQ(title->text(), c.title);
