@@ -249,15 +249,9 @@ void LQHTTPRequestOperation::start() {
         reply = manager->sendCustomRequest(request, m_request.method, m_request.body);
     m_reply = reply;
     // Qt's network thread stops reading a little past the limit, so a huge answer without a
-    // length is never taken in whole before an arrival is seen. The thread only learns the
-    // bound from a started operation, and Qt starts an upload's operation later, by a queued
-    // call (which then does nothing): it is started here first. The margin lets the buffer go
+    // length is not taken in whole before an arrival is seen. The margin lets the buffer go
     // past the limit whatever the size of Qt's pieces, so the check below always fires.
     if (const qint64 limit = m_client->maximumAnswerSize(); limit > 0) {
-        // Only the HTTP reply starts later; the others already have (and warn when started twice).
-        if (qstrcmp(reply->metaObject()->className(), "QNetworkReplyHttpImpl") == 0 &&
-            reply->metaObject()->indexOfMethod("_q_startOperation()") >= 0)
-            QMetaObject::invokeMethod(reply, "_q_startOperation", Qt::DirectConnection);
         reply->setReadBufferSize(limit + 1024 * 1024);
     }
     // TLS errors are never ignored: the reply fails with them.
