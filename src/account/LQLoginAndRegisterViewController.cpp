@@ -234,7 +234,7 @@ void LQLoginAndRegisterViewController::showWebPanel(const QString &siteName) {
     panel->show(true);
 }
 
-void LQLoginAndRegisterViewController::sinaWeiboDidLogIn(SinaWeiboClient *client) {
+void LQLoginAndRegisterViewController::sinaWeiboDidLogIn(SinaWeiboSsoClient *client) {
     const qint64 now = qint64(Clock::current().now());
     const qint64 left =
         client->expirationDate().isValid() ? qMax<qint64>(0, client->expirationDate().toSecsSinceEpoch() - now) : 0;
@@ -243,9 +243,9 @@ void LQLoginAndRegisterViewController::sinaWeiboDidLogIn(SinaWeiboClient *client
     pushLogiWebView(QStringLiteral("sina_weibo"));
 }
 
-void LQLoginAndRegisterViewController::sinaWeiboLogInDidFail(SinaWeiboClient *) { usessoLoginFaileshare(); }
+void LQLoginAndRegisterViewController::sinaWeiboLogInDidFail(SinaWeiboSsoClient *) { usessoLoginFaileshare(); }
 
-void LQLoginAndRegisterViewController::sinaWeiboDidLogOut(SinaWeiboClient *) { removeRequestAccessToken(); }
+void LQLoginAndRegisterViewController::sinaWeiboDidLogOut(SinaWeiboSsoClient *) { removeRequestAccessToken(); }
 
 void LQLoginAndRegisterViewController::onSinaBindActionSuccessWithData(const LQ_SinaBindData &data) {
     m_loginViewController->stopLoading();

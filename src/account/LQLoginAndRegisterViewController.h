@@ -63,9 +63,9 @@ public:
     void stopLoading() override;
     void onRequestError(const Error &error) override;
     void reLogInWithError(const Error &error) override;
-    void sinaWeiboDidLogIn(SinaWeiboClient *client) override;
-    void sinaWeiboLogInDidFail(SinaWeiboClient *client) override;
-    void sinaWeiboDidLogOut(SinaWeiboClient *client) override;
+    void sinaWeiboDidLogIn(SinaWeiboSsoClient *client) override;
+    void sinaWeiboLogInDidFail(SinaWeiboSsoClient *client) override;
+    void sinaWeiboDidLogOut(SinaWeiboSsoClient *client) override;
 
     // The Sina login text kept in the owner-only keychain file.
     static QString requestAccessToken();

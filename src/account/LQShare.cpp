@@ -20,9 +20,9 @@ LQShare &LQShare::Share() {
     return *share;
 }
 
-SinaWeiboClient *LQShare::sinaWeiBo() {
+SinaWeiboSsoClient *LQShare::sinaWeiBo() {
     if (!m_sinaWeiBo)
-        m_sinaWeiBo = new SinaWeiboClient(PartnerKeys::sinaAppKey(), PartnerKeys::sinaAppSecret(),
+        m_sinaWeiBo = new SinaWeiboSsoClient(PartnerKeys::sinaAppKey(), PartnerKeys::sinaAppSecret(),
                                           PartnerKeys::sinaRedirectUri(), this, this);
     return m_sinaWeiBo;
 }
@@ -36,18 +36,18 @@ LQShareSinaBindingReceiver *LQShare::receiver() const {
     return m_isBinding ? dynamic_cast<LQShareSinaBindingReceiver *>(m_parentVc.data()) : nullptr;
 }
 
-void LQShare::didLogIn(SinaWeiboClient *client) {
+void LQShare::didLogIn(SinaWeiboSsoClient *client) {
     if (auto *parent = receiver()) parent->sinaWeiboDidLogIn(client);
 }
 
-void LQShare::didLogOut(SinaWeiboClient *client) {
+void LQShare::didLogOut(SinaWeiboSsoClient *client) {
     if (auto *parent = receiver()) parent->sinaWeiboDidLogOut(client);
 }
 
-void LQShare::logInDidFail(SinaWeiboClient *client, const Error &) {
+void LQShare::logInDidFail(SinaWeiboSsoClient *client, const Error &) {
     if (auto *parent = receiver()) parent->sinaWeiboLogInDidFail(client);
 }
 
-void LQShare::ssoCannotStart(SinaWeiboClient *) {
+void LQShare::ssoCannotStart(SinaWeiboSsoClient *) {
     if (m_target && m_action) m_action();
 }

@@ -10,9 +10,9 @@
 class LQShareSinaBindingReceiver {
 public:
     virtual ~LQShareSinaBindingReceiver() = default;
-    virtual void sinaWeiboDidLogIn(SinaWeiboClient *client) = 0;
-    virtual void sinaWeiboLogInDidFail(SinaWeiboClient *client) = 0;
-    virtual void sinaWeiboDidLogOut(SinaWeiboClient *client) = 0;
+    virtual void sinaWeiboDidLogIn(SinaWeiboSsoClient *client) = 0;
+    virtual void sinaWeiboLogInDidFail(SinaWeiboSsoClient *client) = 0;
+    virtual void sinaWeiboDidLogOut(SinaWeiboSsoClient *client) = 0;
 };
 
 // The share facade as far as the partner login needs it: its Sina Weibo single-sign-on client,
@@ -22,7 +22,7 @@ class LQShare : public QObject, public SinaWeiboDelegate {
 public:
     static LQShare &Share();
 
-    SinaWeiboClient *sinaWeiBo();
+    SinaWeiboSsoClient *sinaWeiBo();
     void setIsBinding(bool binding) { m_isBinding = binding; }
     bool isBinding() const { return m_isBinding; }
     void setParentVc(QObject *screen) { m_parentVc = screen; }
@@ -30,16 +30,16 @@ public:
     void setTarget(QObject *target, std::function<void()> action);
 
     // SinaWeiboDelegate
-    void didLogIn(SinaWeiboClient *client) override;
-    void didLogOut(SinaWeiboClient *client) override;
-    void logInDidFail(SinaWeiboClient *client, const Error &error) override;
-    void ssoCannotStart(SinaWeiboClient *client) override;
+    void didLogIn(SinaWeiboSsoClient *client) override;
+    void didLogOut(SinaWeiboSsoClient *client) override;
+    void logInDidFail(SinaWeiboSsoClient *client, const Error &error) override;
+    void ssoCannotStart(SinaWeiboSsoClient *client) override;
 
 private:
     LQShare();
     LQShareSinaBindingReceiver *receiver() const;
 
-    QPointer<SinaWeiboClient> m_sinaWeiBo;
+    QPointer<SinaWeiboSsoClient> m_sinaWeiBo;
     QPointer<QObject> m_parentVc;
     QPointer<QObject> m_target;
     std::function<void()> m_action;

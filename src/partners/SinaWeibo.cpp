@@ -133,13 +133,13 @@ void SinaWeiboRequest::start(const QString &accessToken,
 
 // ---------------------------------------------------------------------------- SSO client
 
-SinaWeiboClient::SinaWeiboClient(const QString &appKey, const QString &, const QString &redirectURI,
+SinaWeiboSsoClient::SinaWeiboSsoClient(const QString &appKey, const QString &, const QString &redirectURI,
                                  SinaWeiboDelegate *delegate, QObject *parent)
     : QObject(parent), m_appKey(appKey), m_redirectURI(redirectURI), m_delegate(delegate) {}
 
-QString SinaWeiboClient::callbackScheme() const { return "sinaweibosso." + m_appKey.toLower(); }
+QString SinaWeiboSsoClient::callbackScheme() const { return "sinaweibosso." + m_appKey.toLower(); }
 
-QUrl SinaWeiboClient::ssoUrl() const {
+QUrl SinaWeiboSsoClient::ssoUrl() const {
     const QString scheme =
         Settings::current().value(PartnerKeys::SinaClientScheme, QStringLiteral("sinaweibo"));
     QUrl url(scheme + "://login");
@@ -151,7 +151,7 @@ QUrl SinaWeiboClient::ssoUrl() const {
     return url;
 }
 
-void SinaWeiboClient::logIn() {
+void SinaWeiboSsoClient::logIn() {
     if (isAuthValid()) {
         if (auto *delegate = m_delegate.get()) delegate->didLogIn(this);
         return;
@@ -161,26 +161,26 @@ void SinaWeiboClient::logIn() {
     }
 }
 
-void SinaWeiboClient::forget() {
+void SinaWeiboSsoClient::forget() {
     m_accessToken.clear();
     m_userID.clear();
     m_expirationDate = {};
 }
 
-void SinaWeiboClient::logOut() {
+void SinaWeiboSsoClient::logOut() {
     forget();
     if (auto *delegate = m_delegate.get()) delegate->didLogOut(this);
 }
 
-bool SinaWeiboClient::isLoggedIn() const { return !m_accessToken.isEmpty() && !m_userID.isEmpty(); }
+bool SinaWeiboSsoClient::isLoggedIn() const { return !m_accessToken.isEmpty() && !m_userID.isEmpty(); }
 
-bool SinaWeiboClient::isAuthorizeExpired() const {
+bool SinaWeiboSsoClient::isAuthorizeExpired() const {
     return !m_expirationDate.isValid() || now() >= m_expirationDate;
 }
 
-bool SinaWeiboClient::isAuthValid() const { return isLoggedIn() && !isAuthorizeExpired(); }
+bool SinaWeiboSsoClient::isAuthValid() const { return isLoggedIn() && !isAuthorizeExpired(); }
 
-bool SinaWeiboClient::handleOpenURL(const QUrl &url) {
+bool SinaWeiboSsoClient::handleOpenURL(const QUrl &url) {
     if (!url.isValid() || url.scheme().toLower() != callbackScheme()) return false;
     const QUrlQuery query(url.hasQuery() ? url.query() : url.fragment());
     if (const auto login = loginFrom(query)) {
@@ -196,9 +196,9 @@ bool SinaWeiboClient::handleOpenURL(const QUrl &url) {
     return true;
 }
 
-void SinaWeiboClient::applicationDidBecomeActive() { forget(); }
+void SinaWeiboSsoClient::applicationDidBecomeActive() { forget(); }
 
-SinaWeiboRequest *SinaWeiboClient::request(const QString &path, const QVariantMap &params,
+SinaWeiboRequest *SinaWeiboSsoClient::request(const QString &path, const QVariantMap &params,
                                            const QByteArray &httpMethod,
                                            SinaWeiboRequestDelegate *delegate) {
     if (!isAuthValid()) return nullptr;

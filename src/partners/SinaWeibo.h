@@ -54,7 +54,7 @@ public:
     void cancel();
 
 private:
-    friend class SinaWeiboClient;
+    friend class SinaWeiboSsoClient;
     friend class SinaWeiboEngine;
     SinaWeiboRequest(QObject *parent, const QString &path, const QByteArray &method,
                      const QVariantMap &params);
@@ -68,27 +68,27 @@ private:
     bool m_cancelled = false;
 };
 
-class SinaWeiboClient;
+class SinaWeiboSsoClient;
 
 class SinaWeiboDelegate {
 public:
     virtual ~SinaWeiboDelegate() = default;
-    virtual void didLogIn(SinaWeiboClient *) {}
-    virtual void didLogOut(SinaWeiboClient *) {}
-    virtual void logInDidCancel(SinaWeiboClient *) {}
-    virtual void logInDidFail(SinaWeiboClient *, const Error &) {}
+    virtual void didLogIn(SinaWeiboSsoClient *) {}
+    virtual void didLogOut(SinaWeiboSsoClient *) {}
+    virtual void logInDidCancel(SinaWeiboSsoClient *) {}
+    virtual void logInDidFail(SinaWeiboSsoClient *, const Error &) {}
     // No hand-over to the Sina Weibo app could be started.
-    virtual void ssoCannotStart(SinaWeiboClient *) {}
+    virtual void ssoCannotStart(SinaWeiboSsoClient *) {}
 };
 
 // The single-sign-on client. Its login lives in memory only: the application forgets it
 // whenever it becomes active again.
-class SinaWeiboClient : public QObject {
+class SinaWeiboSsoClient : public QObject {
     Q_OBJECT
 public:
     // The secret is not needed here (tokens come from the Sina Weibo app); it is taken so
     // that callers read as the library is used, and is not kept.
-    SinaWeiboClient(const QString &appKey, const QString &appSecret, const QString &redirectURI,
+    SinaWeiboSsoClient(const QString &appKey, const QString &appSecret, const QString &redirectURI,
                     SinaWeiboDelegate *delegate, QObject *parent = nullptr);
 
     QString appKey() const { return m_appKey; }

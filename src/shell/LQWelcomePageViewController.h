@@ -99,14 +99,14 @@ public:
     void sendWeiboShare();
     bool isRequestingSinaUserName() const { return m_requestingSinaUserName; }
     SinaWeiboEngine *sinaEngine() const { return m_sinaEngine; }
-    SinaWeiboClient *sinassoEngine() const { return m_sinassoEngine; }
+    SinaWeiboSsoClient *sinassoEngine() const { return m_sinassoEngine; }
 
     void actionSheetClickedButtonAtIndex(ActionSheet *sheet, int buttonIndex) override;
     void alertViewDidDismissWithButtonIndex(AlertView *alert, int buttonIndex) override;
     // The single-sign-on client.
-    void didLogIn(SinaWeiboClient *) override;
-    void logInDidFail(SinaWeiboClient *, const Error &) override;
-    void ssoCannotStart(SinaWeiboClient *) override;
+    void didLogIn(SinaWeiboSsoClient *) override;
+    void logInDidFail(SinaWeiboSsoClient *, const Error &) override;
+    void ssoCannotStart(SinaWeiboSsoClient *) override;
     void requestDidFinishLoadingWithResult(SinaWeiboRequest *request, const QJsonValue &) override;
     void requestDidFailWithError(SinaWeiboRequest *, const Error &) override;
     // The web-authorisation engine.
@@ -132,6 +132,6 @@ private:
     bool m_ended = false;
     std::function<void()> m_pushLimitBuy;
     QPointer<SinaWeiboEngine> m_sinaEngine;
-    QPointer<SinaWeiboClient> m_sinassoEngine;
+    QPointer<SinaWeiboSsoClient> m_sinassoEngine;
     bool m_requestingSinaUserName = false;
 };

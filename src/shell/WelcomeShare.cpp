@@ -38,7 +38,7 @@ void LQWelcomePageViewController::createSinaClients() {
     m_sinaEngine->setDelegate(this);
     m_sinaEngine->setRedirectURI(PartnerKeys::sinaRedirectUri());
     m_sinaEngine->setIsUserExclusive(false);
-    m_sinassoEngine = new SinaWeiboClient(PartnerKeys::sinaAppKey(), PartnerKeys::sinaAppSecret(),
+    m_sinassoEngine = new SinaWeiboSsoClient(PartnerKeys::sinaAppKey(), PartnerKeys::sinaAppSecret(),
                                           PartnerKeys::sinaRedirectUri(), this, this);
     m_requestingSinaUserName = false;
 }
@@ -120,11 +120,11 @@ void LQWelcomePageViewController::requestDidFailWithError(SinaWeiboRequest *, co
     LQHelper::alertWithTitle(kTitle, QStringLiteral("分享失败"));
 }
 
-void LQWelcomePageViewController::didLogIn(SinaWeiboClient *) { sendWeiboShare(); }
+void LQWelcomePageViewController::didLogIn(SinaWeiboSsoClient *) { sendWeiboShare(); }
 
-void LQWelcomePageViewController::logInDidFail(SinaWeiboClient *, const Error &) { ssoFailed(); }
+void LQWelcomePageViewController::logInDidFail(SinaWeiboSsoClient *, const Error &) { ssoFailed(); }
 
-void LQWelcomePageViewController::ssoCannotStart(SinaWeiboClient *) { ssoFailed(); }
+void LQWelcomePageViewController::ssoCannotStart(SinaWeiboSsoClient *) { ssoFailed(); }
 
 void LQWelcomePageViewController::ssoFailed() {
     if (!m_sinaEngine) return;

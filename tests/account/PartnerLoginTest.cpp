@@ -24,7 +24,7 @@ protected:
         AccountTest::SetUp();
         if (HasFatalFailure()) return;
         m_partners = std::make_unique<FakePartners>();
-        SinaWeiboClient *sina = LQShare::Share().sinaWeiBo();
+        SinaWeiboSsoClient *sina = LQShare::Share().sinaWeiBo();
         sina->setAccessToken({});
         sina->setUserID({});
         sina->setExpirationDate({});
@@ -64,7 +64,7 @@ protected:
         return TestSupport::waitUntil([this] { return bindScreen() != nullptr; });
     }
     void validSinaLogin(const QString &token, const QString &uid) {
-        SinaWeiboClient *sina = LQShare::Share().sinaWeiBo();
+        SinaWeiboSsoClient *sina = LQShare::Share().sinaWeiBo();
         sina->setAccessToken(token);
         sina->setUserID(uid);
         sina->setExpirationDate(QDateTime::fromSecsSinceEpoch(qint64(Clock::current().now()) + 3600));

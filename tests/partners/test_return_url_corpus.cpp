@@ -41,7 +41,7 @@ TEST(ReturnUrlCorpusTest, DamagedReturnsNeverCrashOrPay) {
     signer.installPublicKey();
     AlipayClient::shared().reset();
     ASSERT_TRUE(WeChatApi::registerApp("wx5b2e0c61d9a4f873"));
-    SinaWeiboClient client("482015736", "s", "http://", nullptr);
+    SinaWeiboSsoClient client("482015736", "s", "http://", nullptr);
     SinaWeiboEngine engine("482015736", "s", "setting");
     engine.setRedirectURI("https://lanqi.example/cb");
     WeChatDelegate weChatDelegate;

@@ -20,13 +20,13 @@ const QString Key = "482015736";
 const QString Scheme = "sinaweibosso.482015736";
 
 struct ClientDelegate : SinaWeiboDelegate, SinaWeiboRequestDelegate {
-    void didLogIn(SinaWeiboClient *) override { events << "didLogIn"; }
-    void didLogOut(SinaWeiboClient *) override { events << "didLogOut"; }
-    void logInDidCancel(SinaWeiboClient *) override { events << "cancel"; }
-    void logInDidFail(SinaWeiboClient *, const Error &e) override {
+    void didLogIn(SinaWeiboSsoClient *) override { events << "didLogIn"; }
+    void didLogOut(SinaWeiboSsoClient *) override { events << "didLogOut"; }
+    void logInDidCancel(SinaWeiboSsoClient *) override { events << "cancel"; }
+    void logInDidFail(SinaWeiboSsoClient *, const Error &e) override {
         events << "fail:" + QString::number(e.code);
     }
-    void ssoCannotStart(SinaWeiboClient *) override { events << "ssoCannotStart"; }
+    void ssoCannotStart(SinaWeiboSsoClient *) override { events << "ssoCannotStart"; }
     void requestDidFinishLoadingWithResult(SinaWeiboRequest *request,
                                            const QJsonValue &result) override {
         events << "finished:" + request->url().toString();
@@ -42,7 +42,7 @@ struct ClientDelegate : SinaWeiboDelegate, SinaWeiboRequestDelegate {
 class SinaTest : public testing::Test {
 protected:
     void SetUp() override { clock = &TestSupport::useVirtualClock(1.7e9); }
-    SinaWeiboClient *loggedInClient() {
+    SinaWeiboSsoClient *loggedInClient() {
         client.handleOpenURL(
             QUrl(Scheme + "://?access_token=2.00tok&expires_in=86400&uid=1650000001"));
         delegate.events.clear();
@@ -52,7 +52,7 @@ protected:
     VirtualClock *clock = nullptr;
     FakePartners partners;
     ClientDelegate delegate;
-    SinaWeiboClient client{Key, "secret", "http://", &delegate};
+    SinaWeiboSsoClient client{Key, "secret", "http://", &delegate};
 };
 
 TEST_F(SinaTest, LogInHandsOverToTheSinaApp) {
