@@ -1,7 +1,7 @@
 // Gallery entries of the lottery: the magic box idle, shaking and with each outcome (the three
 // cards, the bubble, the notes), the code scanner scanning, with a note and with a card, the prize
-// list, the claim with and without an address and its success panel, the help pages and the
-// lottery join form.
+// list, the claim with and without an address and its success panels, the special-price purchase,
+// the help pages and the lottery join form.
 #include <QJsonObject>
 
 #include "Gallery.h"
@@ -12,6 +12,7 @@
 #include "lottery/prizes/LanQiMagicAboutViewController.h"
 #include "lottery/prizes/LanQiMyPrizeListViewController.h"
 #include "lottery/prizes/LanQiPrizeDetailViewController.h"
+#include "lottery/purchase/LQSpecialDealBuyViewController.h"
 #include "lottery/purchase/LanQiLotteryPayCenterViewController.h"
 #include "lottery/scanner/LQZxingViewController.h"
 #include "ui/AlertView.h"
@@ -175,6 +176,45 @@ LANQI_GALLERY_ENTRY("lottery_claim_success", [](Window &window, const GalleryCon
                                                            {{QStringLiteral("moment"), QStringLiteral("night")},
                                                             {QStringLiteral("prizename"), QStringLiteral("水漾玻尿酸补水面膜 单片")}}))
         claim->showSuccessView(QStringLiteral("9000123"));
+});
+
+LANQI_GALLERY_ENTRY("lottery_claim_cash_success", [](Window &window, const GalleryContext &context) {
+    if (auto *claim = push<LanQiPrizeDetailViewController>(window, context, QStringLiteral("LanQiPrizeDetailViewController"),
+                                                           {{QStringLiteral("moment"), QStringLiteral("normal")},
+                                                            {QStringLiteral("prizename"), QStringLiteral("满100减20元现金券")},
+                                                            {QStringLiteral("expire_time"), QStringLiteral("1797235200")}}))
+        claim->showCashSuccess(QStringLiteral("满100减20元现金券，全场通用"));
+});
+
+namespace {
+
+void purchase(Window &window, const GalleryContext &context, bool withAddress, const QString &firstAlipay) {
+    UserDefaults &defaults = UserDefaults::standard();
+    for (const char *key : {"dilivery_address_address_id", "dilivery_address_receiver_name", "dilivery_address_address",
+                            "dilivery_address_mobile", "delivery_time"})
+        defaults.remove(QString::fromLatin1(key));
+    if (withAddress) {
+        defaults.setValue(QStringLiteral("dilivery_address_address_id"), QStringLiteral("6001"));
+        defaults.setValue(QStringLiteral("dilivery_address_receiver_name"), QStringLiteral("王小琪"));
+        defaults.setValue(QStringLiteral("dilivery_address_address"), QStringLiteral("上海-上海市-浦东新区 世纪大道100号8楼"));
+        defaults.setValue(QStringLiteral("dilivery_address_mobile"), QStringLiteral("13800138000"));
+    }
+    defaults.setValue(QStringLiteral("firstAlipay"), firstAlipay);
+    push<LQSpecialDealBuyViewController>(window, context, QStringLiteral("LQSpecialDealBuyViewController"),
+                                         {{QStringLiteral("fromeList"), false},
+                                          {QStringLiteral("balance"), 52.5},
+                                          {QStringLiteral("m_getLottryData"),
+                                           prize(context, "success", "discount_product").m_Dictionary().toVariantMap()}});
+}
+
+}  // namespace
+
+LANQI_GALLERY_ENTRY("lottery_purchase", [](Window &window, const GalleryContext &context) {
+    purchase(window, context, true, QStringLiteral("AlipayMobileApp"));
+});
+
+LANQI_GALLERY_ENTRY("lottery_purchase_no_address_web_first", [](Window &window, const GalleryContext &context) {
+    purchase(window, context, false, QStringLiteral("AlipayMobileWap"));
 });
 
 LANQI_GALLERY_ENTRY("lottery_help", [](Window &window, const GalleryContext &context) {

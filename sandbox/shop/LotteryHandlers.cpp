@@ -187,7 +187,40 @@ void registerLotteryHandlers(SandboxServer &server, const std::shared_ptr<ShopSt
         if (request.field("use_balance") == "1" && !state->session(request).mobileVerified)
             return ShopReply::refused(QStringLiteral("请先验证手机"), QStringLiteral("verify_mobile"));
         (*prize)["status"] = QStringLiteral("received");
-        return ShopReply::ok(state->nextOrderID(), QStringLiteral("领取成功"));
+        const QString orderID = state->nextOrderID();
+        if (prize->value("type").toString() != QLatin1String("discount_product"))
+            return ShopReply::ok(orderID, QStringLiteral("领取成功"));
+        // A special-price product is an unpaid trade under the order id, paid by magic_box/pay.json.
+        ShopOrder order;
+        order.tradeID = orderID;
+        order.gateway = request.field("gateway");
+        order.totalCents = ShopMoney::cents(prize->value("surpries_price"));
+        for (const QJsonObject &address : account->addresses)
+            if (address.value("address_id").toString() == request.field("address_id")) order.address = address;
+        order.orders.append(QJsonObject{{"order_id", orderID},
+                                        {"total_price", ShopMoney::text(order.totalCents)},
+                                        {"payment_method", QStringLiteral("支付宝")}});
+        state->session(request).orders.insert(orderID, order);
+        return ShopReply::ok(orderID);
+    });
+
+    // The payment of a received special-price product: by Alipay, so never from the balance.
+    server.handle("magic_box/pay.json", [state](const SandboxRequest &request) {
+        std::lock_guard lock(state->mutex());
+        if (!accountFor(*state, request)) return sessionExpired();
+        ShopSession &session = state->session(request);
+        auto found = session.orders.find(request.field("order_id"));
+        if (found == session.orders.end()) return ShopReply::refused(QStringLiteral("订单不存在"));
+        if (found->paid) return ShopReply::refused(QStringLiteral("订单已支付"));
+        if (request.field("gateway") != QLatin1String("AlipayMobile"))
+            return ShopReply::refused(QStringLiteral("请选择支付方式"));
+        found->gateway = request.field("gateway");
+        return ShopReply::ok(QJsonObject{{"order_id", found->tradeID},
+                                         {"is_balance_payment", "0"},
+                                         {"balance", "0.00"},
+                                         {"total_price", ShopMoney::text(found->totalCents)},
+                                         {"orders", found->orders},
+                                         {"address", found->address}});
     });
 
     // ---- likes ----

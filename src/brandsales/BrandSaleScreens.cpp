@@ -2,6 +2,7 @@
 
 #include "brandsales/LQPopDiscountDetailListViewController.h"
 #include "brandsales/LQPopDiscountViewController.h"
+#include "brandsales/PopBrandsListViewController.h"
 #include "shell/ScreenRegistry.h"
 
 namespace BrandSaleScreens {
@@ -15,6 +16,11 @@ void registerScreens() {
                                            values.value(QStringLiteral("partner_id")).toString(),
                                            values.value(QStringLiteral("name")).toString());
                                    });
+    // The side panel opens it with the chosen type's id and name.
+    ScreenRegistry::registerScreen(QStringLiteral("PopBrandsListViewController"), [](const QVariantMap &values) {
+        return new PopBrandsListViewController(values.value(QStringLiteral("typeID")).toString(),
+                                               values.value(QStringLiteral("navTitle")).toString());
+    });
 }
 
 }  // namespace BrandSaleScreens

@@ -1,5 +1,7 @@
 #include "brandsales/LQPopDiscountDetailListViewController.h"
 
+#include <QtMath>
+
 #include "foundation/LanQiStatusUtility.h"
 #include "platform/Analytics.h"
 #include "platform/Clock.h"
@@ -10,6 +12,7 @@
 #include "shell/VedUrEroVuzoziva.h"
 #include "ui/Button.h"
 #include "ui/ImageExtensions.h"
+#include "ui/ViewAnimation.h"
 #include "ui/ViewExtensions.h"
 #include "views/ScreenRequests.h"
 #include "views/SmallViews.h"
@@ -266,4 +269,83 @@ void LQPopDiscountDetailListViewController::buttonRequestSortTypeAction(const QS
 
 void LQPopDiscountDetailListViewController::updateSortImageInNavigationBarRightWihtImageName(const QString &name) {
     if (m_sortButton) m_sortButton->setImage(Bundle::imageNamed(name));
+}
+
+// ---- Sort tabs
+
+namespace {
+struct SortTab {
+    const char *ascending, *descending, *event;
+    bool turnedWhenAscending;  // the arrows point the other way for this direction
+};
+const SortTab kSortTabs[] = {{"popular", "popular_desc", "pop_popular", true},
+                             {"price", "price_desc", "pop_price", false},
+                             {"buyer_number", "buyer_number_desc", "pop_buyer_number", true},
+                             {"discount", "discount_desc", "pop_discount", false}};
+}  // namespace
+
+// The tabs and arrows are the screen's own subviews; deeper views (the grid's tiles) carry tags
+// of their own in the same range.
+QWidget *LQPopDiscountDetailListViewController::sortTabView(int tag) const {
+    for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (View::tag(child) == tag) return child;
+    return nullptr;
+}
+
+QString LQPopDiscountDetailListViewController::sortTabValue(int tab, bool ascending) {
+    if (tab < 1 || tab > 4) return {};
+    const SortTab &t = kSortTabs[tab - 1];
+    return QString::fromLatin1(ascending ? t.ascending : t.descending);
+}
+
+void LQPopDiscountDetailListViewController::startViewAnimation(QWidget *view, int degrees) {
+    if (!view) return;
+    QTransform turn;
+    turn.rotateRadians(qDegreesToRadians(qreal(degrees)));
+    ViewAnimation::animate(0.2, [&](ViewAnimation::Changes &c) { c.setTransform(view, turn); });
+}
+
+void LQPopDiscountDetailListViewController::ResetLastSortTypeButtonStatus(int tab) {
+    const auto show = [this](int tag, bool shown) {
+        if (QWidget *arrow = sortTabView(tag)) arrow->setVisible(shown);
+    };
+    if (tab >= 1 && tab <= 4) {
+        show(tab + 200, false);
+        show(tab + 300, true);
+    }
+    if (m_lastSortBtn >= 1 && m_lastSortBtn <= 4) {
+        show(m_lastSortBtn + 200, true);
+        show(m_lastSortBtn + 300, false);
+    }
+}
+
+void LQPopDiscountDetailListViewController::onActionSortTypeButtonPressed(Button *button) {
+    if (m_isRequesting || !button) return;
+    {
+        std::lock_guard lock(m_lock);
+        const int tab = View::tag(button) - 100;
+        const bool isTab = tab >= 1 && tab <= 4;
+        if (tab == m_lastSortBtn && isTab) {
+            m_tabUp[tab] = !m_tabUp[tab];
+            const SortTab &t = kSortTabs[tab - 1];
+            Analytics::current().event(QString::fromLatin1(t.event));
+            m_sortKey = sortTabValue(tab, m_tabUp[tab]);
+            const int degrees = m_tabUp[tab] == t.turnedWhenAscending ? 180 : 0;
+            startViewAnimation(sortTabView(tab + 200), degrees);
+            startViewAnimation(sortTabView(tab + 300), degrees);
+        } else {
+            for (int tag = 101; tag <= 104; ++tag)
+                if (auto *other = qobject_cast<Button *>(sortTabView(tag))) other->setSelected(false);
+            if (auto *chosen = qobject_cast<Button *>(sortTabView(tab + 100))) chosen->setSelected(true);
+            ResetLastSortTypeButtonStatus(tab);
+            m_lastSortBtn = tab;
+            m_lastSortType = m_sortCode;
+            m_sortCode = tab;
+            if (isTab) {
+                Analytics::current().event(QString::fromLatin1(kSortTabs[tab - 1].event));
+                m_sortKey = sortTabValue(tab, m_tabUp[tab]);
+            }
+        }
+    }
+    buttonRequestSortTypeAction(m_sortKey);
 }

@@ -60,6 +60,18 @@ public:
     void buttonRequestSortTypeAction(const QString &sortKey);
     void updateSortImageInNavigationBarRightWihtImageName(const QString &name);
 
+    // Sort tabs (buttons tagged 101-104 with arrows tagged 201-204 and 301-304 in the screen's
+    // view). The screen builds no tab row; whoever adds one hands its presses here.
+    void onActionSortTypeButtonPressed(Button *button);
+    void ResetLastSortTypeButtonStatus(int tab);
+    // Turns the view to the given angle in a 0.2 s animation.
+    static void startViewAnimation(QWidget *view, int degrees);
+    // The tab's "sort" value for a direction; empty outside tabs 1 to 4.
+    static QString sortTabValue(int tab, bool ascending);
+    bool sortTabAscending(int tab) const { return tab >= 1 && tab <= 4 && m_tabUp[tab]; }
+    int m_int_lastSortBtn() const { return m_lastSortBtn; }
+    int m_int_lastSortType() const { return m_lastSortType; }
+
     QString partner_id() const { return m_partnerId; }
     QString pop_name() const { return m_popName; }
     QString m_str_sortType() const { return m_sortKey; }
@@ -79,10 +91,15 @@ protected:
 
 private:
     void dismissSortPopoverLater();
+    QWidget *sortTabView(int tag) const;
 
     QString m_partnerId, m_popName;
     QString m_sortKey = QStringLiteral("popular_desc");
     int m_sortCode = 2;
+    int m_lastSortBtn = 1;
+    int m_lastSortType = 0;
+    // Ascending flags of tabs 1 to 4 (popularity, price, sales, discount); index 0 unused.
+    bool m_tabUp[5] = {false, false, true, false, true};
     int m_page = 1, m_pageSize = 20;
     int m_rowNum = 0, m_pages = 0;
     bool m_isRequesting = false, m_reloading = false;

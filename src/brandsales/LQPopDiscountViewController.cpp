@@ -142,7 +142,8 @@ void LQPopDiscountViewController::startPopDiscountRequest(const QString &typeID)
     }
     m_request->setActionDelegate(this);
     m_request->setBaseActionDelegate(this);
-    m_request->startPopDiscountRequestWithTypeID(typeID.isEmpty() ? QJsonValue() : QJsonValue(typeID));
+    // A pull-to-refresh asks the network; other loads take the stored answer first.
+    m_request->startPopDiscountRequestWithTypeID(typeID.isEmpty() ? QJsonValue() : QJsonValue(typeID), m_reloading);
 }
 
 void LQPopDiscountViewController::requestPopDiscountSuccess(const LQPopDiscountList &data) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
+#include <QtMath>
+#include <cmath>
 #include <memory>
 
 #include "brandsales/BrandSaleScreens.h"
@@ -213,4 +215,83 @@ TEST_F(SaleProductsTest, TappingATileOpensTheProductAsMedia) {
     EXPECT_EQ(made->first().value("hashId").toString(), screen->products().at(1).hash_id());
     EXPECT_EQ(made->first().value("pageSource").toString(), "media");
     ScreenRegistry::unregisterScreen("LanQiProductDetailViewController");
+}
+
+// No layout builds a tab row: the test makes tagged tab buttons and arrows as one would.
+TEST_F(SaleProductsTest, SortTabsSelectFlipAndTurnTheirArrows) {
+    LQPopDiscountDetailListViewController *screen = open("503");
+    ASSERT_TRUE(screen);
+    QList<Button *> buttons;
+    for (int tab = 1; tab <= 4; ++tab) {
+        auto *button = new Button(screen);
+        View::setTag(button, 100 + tab);
+        View::setFrame(button, QRectF(80 * (tab - 1), 0, 80, 30));
+        button->addTarget(screen, ControlEvent::TouchUpInside,
+                          [screen](Control *control, const TouchEvent &) { screen->onActionSortTypeButtonPressed(qobject_cast<Button *>(control)); });
+        button->show();
+        button->raise();
+        buttons << button;
+        for (int tag : {200 + tab, 300 + tab}) {
+            auto *arrow = new QWidget(screen);
+            View::setTag(arrow, tag);
+            View::setFrame(arrow, QRectF(80 * tab - 14, 10, 8, 8));
+            arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
+            // As the view loads with tab 1 chosen: its selected arrow and the others' normal ones.
+            arrow->setVisible(tab == 1 ? tag == 301 : tag < 300);
+        }
+    }
+    const auto press = [&](int tab) {
+        Finger(buttons.at(tab - 1)).tap(buttons.at(tab - 1)->rect().center());
+        TestSupport::processEvents(300);  // the 0.2 s turn
+        waitIdle(screen);
+    };
+    const auto arrow = [screen](int tag) {
+        for (QWidget *child : screen->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (View::tag(child) == tag) return child;
+        return static_cast<QWidget *>(nullptr);
+    };
+    const auto angle = [&arrow](int tag) {
+        const QTransform t = View::transform(arrow(tag));
+        return qRound(qRadiansToDegrees(std::atan2(t.m12(), t.m11())));
+    };
+    struct Case {
+        int tab;
+        QString key;
+        int selectedTab;
+        int arrowAngle;  // of the pressed tab's arrows; -1: not turned
+        const char *event;
+    };
+    const Case cases[] = {
+        {2, "price", 2, -1, "event pop_price"},                    // a new tab: its current direction
+        {2, "price_desc", 2, 180, "event pop_price"},              // again: flipped, arrows turned
+        {2, "price", 2, 0, "event pop_price"},                     // and back
+        {1, "popular_desc", 1, -1, "event pop_popular"},           // another tab keeps its own flag
+        {1, "popular", 1, 180, "event pop_popular"},
+        {3, "buyer_number_desc", 3, -1, "event pop_buyer_number"},
+        {4, "discount", 4, -1, "event pop_discount"},
+        {4, "discount_desc", 4, 180, "event pop_discount"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.key.toStdString());
+        const int before = int(listRequests().size());
+        const qsizetype events = Analytics::current().recorded().count(QString::fromLatin1(c.event));
+        press(c.tab);
+        EXPECT_EQ(screen->m_str_sortType(), c.key);
+        EXPECT_EQ(screen->m_int_lastSortBtn(), c.selectedTab);
+        EXPECT_EQ(Analytics::current().recorded().count(QString::fromLatin1(c.event)), events + 1);
+        for (int tab = 1; tab <= 4; ++tab) {
+            EXPECT_EQ(buttons.at(tab - 1)->isSelected(), tab == c.selectedTab);
+            EXPECT_EQ(arrow(200 + tab)->isVisible(), tab != c.selectedTab);
+            EXPECT_EQ(arrow(300 + tab)->isVisible(), tab == c.selectedTab);
+        }
+        if (c.arrowAngle >= 0) {
+            EXPECT_EQ(qAbs(angle(200 + c.tab)), c.arrowAngle);
+            EXPECT_EQ(qAbs(angle(300 + c.tab)), c.arrowAngle);
+        }
+        ASSERT_EQ(int(listRequests().size()), before + 1);
+        EXPECT_EQ(listRequests().last().field("sort"), c.key);
+        EXPECT_EQ(listRequests().last().field("page"), "1");
+    }
+    EXPECT_EQ(screen->m_int_sorttype(), 4);
+    EXPECT_EQ(screen->m_int_lastSortType(), 3);
 }

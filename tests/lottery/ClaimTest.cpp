@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+
 #include "LotteryTestSupport.h"
 #include "lottery/magicbox/LanQiMagicBoxViewController.h"
 #include "lottery/prizes/LanQiPrizeDetailViewController.h"
@@ -119,4 +121,28 @@ TEST_F(ClaimTest, TheAnswerShowsTheOrderOrItsRefusal) {
         tab(0)->popToRootViewController(false);
         TestSupport::processEvents();
     }
+}
+
+TEST_F(ClaimTest, TheCashCouponPanelNamesTheCouponAndItsLastDay) {
+    LanQiPrizeDetailViewController *claim = open();
+    ASSERT_TRUE(claim);
+    claim->setExpire_time("1797062400");
+    claim->showCashSuccess(QStringLiteral("满100减20元现金券"));
+    TestSupport::processEvents();
+    EXPECT_TRUE(claim->isSuccessShown());
+    EXPECT_FALSE(claim->getprize_btn()->isVisible());
+    EXPECT_TRUE(shownLabel(claim, QStringLiteral("恭喜，领取成功！")));
+    EXPECT_TRUE(shownLabel(claim, QStringLiteral("满100减20元现金券")));
+    EXPECT_TRUE(shownLabel(claim, QStringLiteral("已成功领取")));
+    const QString day = QDateTime::fromSecsSinceEpoch(1797062400).toString("M.dd");
+    EXPECT_TRUE(shownLabel(claim, QStringLiteral("有效期截止至%1日,请及时使用").arg(day)));
+    QWidget *box = View::viewWithTag(claim, 152);
+    ASSERT_TRUE(box);
+    Button *cash = nullptr;
+    for (Button *button : claim->findChildren<Button *>())
+        if (button->isVisible() && button->title() == QStringLiteral("查看现金券")) cash = button;
+    ASSERT_TRUE(cash);
+    EXPECT_DOUBLE_EQ(View::frame(cash).y(), LSAdditional::bottom(box) + 15);
+    tap(cash);
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return topClass() == "LanQiMyPrizeListViewController"; }));
 }

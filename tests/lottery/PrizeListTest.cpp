@@ -4,6 +4,7 @@
 
 #include "LotteryTestSupport.h"
 #include "lottery/prizes/LanQiMagicAboutViewController.h"
+#include "lottery/purchase/LQSpecialDealBuyViewController.h"
 #include "lottery/prizes/LanQiMyPrizeListViewController.h"
 #include "lottery/prizes/LanQiPrizeDetailViewController.h"
 #include "ui/WebView.h"
@@ -115,9 +116,10 @@ TEST_F(PrizeListTest, TheButtonsLeadToTheClaimTheCouponsProductsAndThePurchase) 
 
     tap(cellAt(list, 3)->m_down_btn());
     ASSERT_TRUE(TestSupport::waitUntil([this] { return topClass() == "LQSpecialDealBuyViewController"; }));
-    auto *buy = dynamic_cast<PlaceholderViewController *>(top());
-    EXPECT_EQ(buy->values().value("fromeList").toBool(), true);
-    EXPECT_FLOAT_EQ(buy->values().value("balance").toFloat(), 52.5f);
+    auto *buy = dynamic_cast<LQSpecialDealBuyViewController *>(top());
+    ASSERT_TRUE(buy);
+    EXPECT_TRUE(buy->fromeList());
+    EXPECT_FLOAT_EQ(buy->userBalance(), 52.5f);
     EXPECT_EQ(list->g_loadingViewRetainCount(), 0);
     tab(0)->popViewController(false);
     ASSERT_TRUE(TestSupport::waitUntil([list] { return list->m_tableview()->isVisible(); }));
@@ -170,4 +172,20 @@ TEST_F(PrizeListTest, TheHelpTabsAskOnlyForTheChosenPage) {
     ASSERT_TRUE(TestSupport::waitUntil([help] { return help->g_loadingViewRetainCount() == 0; }));
     EXPECT_EQ(labels().last(), "iphone_mohehelp");
     EXPECT_EQ(recordedCount(QStringLiteral("event magic_prizeList_about")), 1);
+
+    // The image segment control is shown nowhere; a touch of it asks as the tabs do and re-skins it.
+    LSSegmentController *segments = help->segmentedControl();
+    ASSERT_TRUE(segments);
+    EXPECT_FALSE(segments->isVisible());
+    const qsizetype asked = labels().size();
+    segments->setSelectedindex(1);
+    ASSERT_TRUE(TestSupport::waitUntil([help] { return help->g_loadingViewRetainCount() == 0; }));
+    EXPECT_EQ(labels().size(), asked + 1);
+    EXPECT_EQ(labels().last(), "iphone_saomahelp");
+    EXPECT_EQ(help->selectedindex(), 1);
+    EXPECT_EQ(segments->segments().at(1)->backgroundImage().image.toImage(),
+              Bundle::imageNamed(QStringLiteral("magicAbout_selected_r")).toImage());
+    segments->setSelectedindex(1);  // the same segment: nothing asked
+    TestSupport::processEvents(30);
+    EXPECT_EQ(labels().size(), asked + 1);
 }

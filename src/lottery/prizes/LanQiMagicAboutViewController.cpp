@@ -31,6 +31,12 @@ void LanQiMagicAboutViewController::viewDidLoad() {
     createSegmentTitleView();
     m_web = new WebView(this);
     View::setFrame(m_web, QRectF(0, 0, 320, DeviceInfo::current().screenSize.height() - 20 - 44));
+    m_segmentedControl = new LSSegmentController(
+        QRectF(0, 0, 156, 29),
+        {Bundle::imageNamed(QStringLiteral("magicAbout_selected_l")), Bundle::imageNamed(QStringLiteral("magicAbout_normal_r"))},
+        0, this);
+    m_segmentedControl->setDelegate(this);
+    m_segmentedControl->hide();
 }
 
 void LanQiMagicAboutViewController::createSegmentTitleView() {
@@ -76,9 +82,29 @@ void LanQiMagicAboutViewController::selectTab(int index) {
     if (chosen && !chosen->isSelected()) {
         chosen->setSelected(true);
         if (other) other->setSelected(false);
-        Analytics::current().event(QString::fromLatin1(kTabs[index].event));
-        startLoading();
-        ScreenRequests::requestFor(m_gethelp_action, this)->startGetHelper(QString::fromLatin1(kTabs[index].label));
+        askForTab(index);
+    }
+    m_selectedIndex = index;
+}
+
+void LanQiMagicAboutViewController::askForTab(int index) {
+    Analytics::current().event(QString::fromLatin1(kTabs[index].event));
+    startLoading();
+    ScreenRequests::requestFor(m_gethelp_action, this)->startGetHelper(QString::fromLatin1(kTabs[index].label));
+}
+
+void LanQiMagicAboutViewController::LSSegmentControlleClicked(LSSegmentController *control, int index) {
+    if (index < 0 || index > 1) return;
+    if (index != m_selectedIndex) askForTab(index);
+    if (control) {
+        const auto image = [](const char *name) { return Bundle::imageNamed(QString::fromLatin1(name)); };
+        if (index == 1) {
+            control->setImage(image("magicAbout_normal_l"), false, 0);
+            control->setImage(image("magicAbout_selected_r"), false, 1);
+        } else {
+            control->setImage(image("magicAbout_normal_r"), false, 1);
+            control->setImage(image("magicAbout_selected_l"), false, 0);
+        }
     }
     m_selectedIndex = index;
 }

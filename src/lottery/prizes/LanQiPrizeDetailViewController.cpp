@@ -1,5 +1,7 @@
 #include "lottery/prizes/LanQiPrizeDetailViewController.h"
 
+#include <QDateTime>
+
 #include "lottery/LotteryShare.h"
 #include "lottery/magicbox/LanQiMagicBoxViewController.h"
 #include "lottery/scanner/LQZxingViewController.h"
@@ -309,6 +311,43 @@ void LanQiPrizeDetailViewController::showSuccessView(const QString &orderNumber)
                            Fonts::boldSystem(14), Color::lightGray());
     note->setNumberOfLines(2);
     m_successView->show();
+}
+
+void LanQiPrizeDetailViewController::showCashSuccess(const QString &couponLine) {
+    // The form gives way to the panel, as with a claimed product.
+    m_showSuccessView = true;
+    m_top->hide();
+    m_bottom->hide();
+    m_claimButton->hide();
+    const qreal H = contentHeight();
+    Label *title = addLabel(this, QRectF(65, H / 2 - 125, 195, 28), QStringLiteral("恭喜，领取成功！"), Fonts::boldSystem(24),
+                            NSObjectExtend::colorWithHexString(QStringLiteral("#bb013f")));
+    View::setTag(title, 151);
+    const int c = qMin(50, NSObjectExtend::labelHeightWithNSString(Fonts::boldSystem(14), couponLine, 165));
+    auto *box = new QWidget(this);
+    View::setFrame(box, QRectF(65, H / 2 - 85, 195, c + 50));
+    View::setBackgroundColor(box, Color::whiteColor());
+    View::setTag(box, 152);
+    Label *line = addLabel(box, QRectF(10, 5, 175, c), couponLine, Fonts::boldSystem(14));
+    line->setNumberOfLines(0);
+    line->setLineBreakMode(LineBreakMode::CharacterWrap);
+    addLabel(box, QRectF(10, c + 7, 165, 21), QStringLiteral("已成功领取"), Fonts::boldSystem(16));
+    const QString day = QDateTime::fromSecsSinceEpoch(m_expireTime.toLongLong()).toString(QStringLiteral("M.dd"));
+    addLabel(box, QRectF(10, c + 28, 177, 21), QStringLiteral("有效期截止至%1日,请及时使用").arg(day), Fonts::boldSystem(11),
+             Color::lightGray());
+    box->show();
+    const qreal buttonsY = LSAdditional::bottom(box) + 15;
+    Button *cash = bigButton(this, QRectF(65, buttonsY, 110, 35), QStringLiteral("查看现金券"),
+                             QStringLiteral("btn_big_normal.png"), QStringLiteral("btn_big_selected.png"), 15);
+    cash->addTarget(this, ControlEvent::TouchUpInside, [this](Control *, const TouchEvent &) { GotoCashView(); });
+    Button *share = bigButton(this, QRectF(185, buttonsY, 76, 35), QStringLiteral("分享"),
+                              QStringLiteral("img_sharesuccess.png"), QStringLiteral("img_sharesuccess_select.png"), 15);
+    share->addTarget(this, ControlEvent::TouchUpInside, [this](Control *, const TouchEvent &) { GotoShare(); });
+}
+
+void LanQiPrizeDetailViewController::GotoCashView() {
+    if (NavigationController *nav = navigationController())
+        nav->pushViewController(ScreenRegistry::make(QStringLiteral("LanQiMyPrizeListViewController")), true);
 }
 
 void LanQiPrizeDetailViewController::GotoOrderView() {

@@ -37,6 +37,9 @@ public:
     void setM_fromSource(int source) { m_fromSource = source; }
     void setPrizename(const QString &name) { m_prizename = name; }
     void setHashlink(const QString &hash) { m_hashlink = hash; }
+    // A cash coupon's expiry, seconds since 1970 as text (the cash-coupon panel only).
+    void setExpire_time(const QString &seconds) { m_expireTime = seconds; }
+    QString expire_time() const { return m_expireTime; }
     // The opener told of a successful claim (its "isGetPrize" becomes 1): the magic box for
     // source 1, the scanner for source 2.
     void setUpviewcontroller(QObject *screen) { m_upviewcontroller = screen; }
@@ -60,6 +63,9 @@ public:
     void showPickerView();
     void GotoGetPrizeNow();
     void showSuccessView(const QString &orderNumber);
+    // The cash-coupon variant of the success panel; the coupon line names the coupon.
+    void showCashSuccess(const QString &couponLine);
+    void GotoCashView();
     void GotoOrderView();
     void GotoMyPrizeListView();
     void GotoShare();
@@ -94,6 +100,7 @@ private:
     QPointer<QObject> m_upviewcontroller1;
     QString m_prizename;
     QString m_hashlink;
+    QString m_expireTime;
     QString m_addressId;
     bool m_showSuccessView = false;
 

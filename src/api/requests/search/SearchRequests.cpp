@@ -149,10 +149,10 @@ LQPopDiscountRequest::LQPopDiscountRequest(QObject *delegate) : LanqiBaseAction(
 
 LQPopDiscountRequest::~LQPopDiscountRequest() { m_actionDelegate = nullptr; }
 
-void LQPopDiscountRequest::startPopDiscountRequestWithTypeID(const QJsonValue &typeID) {
+void LQPopDiscountRequest::startPopDiscountRequestWithTypeID(const QJsonValue &typeID, bool fromNetwork) {
     LQFormFields fields;
     if (!YK_NSStringAdditions::isNilOrNSNullOrEmptyOrWhitespace(typeID)) fields.set("type_id", typeID.toString());
-    setRequestID(startLoadUseSDCache(urlWithPath("pop/home.json"), fields, 1, 1, 0, 1, 86400));
+    setRequestID(startLoadUseSDCache(urlWithPath("pop/home.json"), fields, 1, 1, fromNetwork ? 1 : 0, fromNetwork ? 0 : 1, 86400));
 }
 
 void LQPopDiscountRequest::onRequestFinish(const QString &responseText) {

@@ -138,7 +138,9 @@ public:
     QObject *actionDelegate() const { return m_actionDelegate.object(); }
     void setActionDelegate(QObject *delegate) { m_actionDelegate = delegate; }
 
-    void startPopDiscountRequestWithTypeID(const QJsonValue &typeID);
+    // Cache first; fromNetwork (a pull-to-refresh) skips the stored answer, which still
+    // stands in after a failed transfer.
+    void startPopDiscountRequestWithTypeID(const QJsonValue &typeID, bool fromNetwork = false);
 
 protected:
     void onRequestFinish(const QString &responseText) override;
