@@ -1,11 +1,14 @@
 // Gallery entries of the brand-sale tab: the sales loaded, loading and failed, the side panel
-// open and the pictures waiting for a tap.
+// open, the pictures waiting for a tap, the sale types and the sales of one type.
 #include <QHostAddress>
 #include <QTcpServer>
 
 #include "Gallery.h"
 #include "brandsales/BrandSaleScreens.h"
 #include "brandsales/LQPopDiscountViewController.h"
+#include "brandsales/PopBrandsListViewController.h"
+#include "brandsales/PopDiscountTypesController.h"
+#include "shell/ScreenRegistry.h"
 #include "home/LanQiLimitBuyViewController.h"
 #include "platform/UserDefaults.h"
 #include "foundation/ShellHooks.h"
@@ -94,5 +97,29 @@ LANQI_GALLERY_ENTRY("brand_sales_pictures_on_touch", [](Window &window, const Ga
         LQPopDiscountViewController *sales = salesScreen(app);
         return sales && !sales->popDiscountListData().rows().isEmpty();
     });
+    context.waitUntil([] { return false; }, 900);
+});
+
+// The type list as the side panel holds it, shown on its own over the tab.
+LANQI_GALLERY_ENTRY("brand_sales_types", [](Window &window, const GalleryContext &context) {
+    LQPopDiscountViewController *sales = loadedSales(window, context);
+    NavigationController *nav = sales ? sales->navigationController() : nullptr;
+    if (!nav) return;
+    auto *types = new PopDiscountTypesController;
+    types->setPopTypes(PopDiscountTypesController::typesOf(sales->popDiscountListData()));
+    nav->pushViewController(types, false);
+    context.waitUntil([] { return false; }, 300);
+});
+
+LANQI_GALLERY_ENTRY("brand_sales_of_a_type", [](Window &window, const GalleryContext &context) {
+    LQPopDiscountViewController *sales = loadedSales(window, context);
+    NavigationController *nav = sales ? sales->navigationController() : nullptr;
+    if (!nav) return;
+    auto *list = dynamic_cast<PopBrandsListViewController *>(ScreenRegistry::make(
+        QStringLiteral("PopBrandsListViewController"), {{QStringLiteral("typeID"), QStringLiteral("2")},
+                                                        {QStringLiteral("navTitle"), QStringLiteral("彩妆")}}));
+    if (!list) return;
+    nav->pushViewController(list, false);
+    context.waitUntil([list] { return list->g_loadingViewRetainCount() == 0 && !list->popBrands().isEmpty(); });
     context.waitUntil([] { return false; }, 900);
 });
