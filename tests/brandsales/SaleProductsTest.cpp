@@ -295,3 +295,19 @@ TEST_F(SaleProductsTest, SortTabsSelectFlipAndTurnTheirArrows) {
     EXPECT_EQ(screen->m_int_sorttype(), 4);
     EXPECT_EQ(screen->m_int_lastSortType(), 3);
 }
+
+// Every product of the 45-product sale has its detail answer, so each tile opens.
+TEST_F(SaleProductsTest, EveryProductOfTheLongSaleHasItsDetail) {
+    const QJsonArray rows = m_shop->fixtureData("pop/list.503.json").value("rows").toArray();
+    ASSERT_EQ(rows.size(), 45);
+    for (const QJsonValue &value : rows) {
+        const QJsonObject row = value.toObject();
+        SCOPED_TRACE(row.value("hash_id").toString().toStdString());
+        const QJsonObject detail = m_shop->fixtureData("pop/detail." + row.value("hash_id").toString() + ".json");
+        ASSERT_FALSE(detail.isEmpty());
+        EXPECT_EQ(detail.value("hash_id"), row.value("hash_id"));
+        EXPECT_EQ(detail.value("product_name"), row.value("name"));
+        EXPECT_EQ(detail.value("discounted_price"), row.value("discounted_price"));
+        EXPECT_EQ(detail.value("category").toString(), "media");
+    }
+}
