@@ -2,6 +2,7 @@
 
 #include "brandsales/LQPopDiscountDetailListViewController.h"
 #include "brandsales/LQPopDiscountViewController.h"
+#include "brandsales/LanQiLuxuryViewController.h"
 #include "brandsales/PopBrandsListViewController.h"
 #include "shell/ScreenRegistry.h"
 
@@ -16,6 +17,9 @@ void registerScreens() {
                                            values.value(QStringLiteral("partner_id")).toString(),
                                            values.value(QStringLiteral("name")).toString());
                                    });
+    // Nothing in the program opens it.
+    ScreenRegistry::registerScreen(QStringLiteral("LanQiLuxuryViewController"),
+                                   [](const QVariantMap &) { return new LanQiLuxuryViewController; });
     // The side panel opens it with the chosen type's id and name.
     ScreenRegistry::registerScreen(QStringLiteral("PopBrandsListViewController"), [](const QVariantMap &values) {
         return new PopBrandsListViewController(values.value(QStringLiteral("typeID")).toString(),

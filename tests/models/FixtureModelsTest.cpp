@@ -79,7 +79,7 @@ TEST(FixtureModels, DealLists) {
     EXPECT_EQ(mall.deals()[2].product_name(), "花间集玫瑰睡眠面膜 80g");
 
     const LQ_LuxuryPageData luxury(dataOf("deal/luxury.json"));
-    ASSERT_EQ(luxury.rows().size(), 3);
+    ASSERT_EQ(luxury.rows().size(), 25);
     EXPECT_EQ(luxury.rows()[0].discounted_price(), "1180.00");
 }
 

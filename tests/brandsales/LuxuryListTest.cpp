@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QtMath>
+#include <cmath>
+#include <memory>
+
+#include "brandsales/BrandSaleScreens.h"
+#include "brandsales/CustomLuxuryView.h"
+#include "brandsales/LanQiLuxuryViewController.h"
+#include "platform/Analytics.h"
+#include "sandbox/shop/ShopHandlers.h"
+#include "sandbox/shop/ShopState.h"
+#include "shell/ScreenRegistry.h"
+#include "shell/ShellTestSupport.h"
+#include "ui/Label.h"
+
+namespace {
+
+// The luxury list pushed onto tab 2 against the shop sandbox (25 deals, three sold out).
+class LuxuryListTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        BrandSaleScreens::registerScreens();
+        m_shop = std::make_shared<ShopState>(m_server);
+        registerShopHandlers(m_server, m_shop);
+        m_server.handle("account/check_for_update.json", [](const SandboxRequest &) {
+            return SandboxReply::envelope(QJsonObject{{"has_update", "0"}});
+        });
+        useSandbox();
+        launchShown();
+        for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
+        m_server.clearRequests();
+    }
+    void TearDown() override {
+        for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
+        ShellTest::TearDown();
+        for (const char *name : {"LQPopDiscountViewController", "LQPopDiscountDetailListViewController",
+                                 "PopBrandsListViewController", "LanQiLuxuryViewController"})
+            ScreenRegistry::unregisterScreen(QString::fromLatin1(name));
+    }
+    LanQiLuxuryViewController *open() {
+        tab(0)->pushViewController(ScreenRegistry::make("LanQiLuxuryViewController"), false);
+        TestSupport::processEvents();
+        auto *screen = dynamic_cast<LanQiLuxuryViewController *>(tab(0)->topViewController());
+        if (screen) TestSupport::waitUntil([screen] { return !screen->m_adList_array().isEmpty(); }, 15000);
+        TestSupport::processEvents(50);
+        return screen;
+    }
+    int requests() const {
+        int count = 0;
+        for (const SandboxRequest &r : m_server.requests()) count += r.path == "deal/luxury.json";
+        return count;
+    }
+    static void press(LanQiLuxuryViewController *screen, int tab) {
+        QWidget *button = screen->sortBarView(tab);
+        ASSERT_TRUE(button && button->isVisible());
+        Finger(button).tap(button->rect().center());
+        TestSupport::processEvents(300);  // the arrows' 0.2 s turn
+    }
+    static int angle(QWidget *view) {
+        const QTransform t = View::transform(view);
+        return qAbs(qRound(qRadiansToDegrees(std::atan2(t.m12(), t.m11()))));
+    }
+    static QStringList statuses(const QList<LQ_LuxuryData> &deals) {
+        QStringList out;
+        for (const LQ_LuxuryData &d : deals) out << d.status();
+        return out;
+    }
+    static int rows(LanQiLuxuryViewController *screen) {
+        return screen->m_customview()->m_tableview()->numberOfRowsInSection(0);
+    }
+
+    std::shared_ptr<ShopState> m_shop;
+};
+
+}  // namespace
+
+TEST_F(LuxuryListTest, TheAnswerIsSplitTitledAndSortedByPopularityWithSoldOutDealsLast) {
+    LanQiLuxuryViewController *screen = open();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(requests(), 1);
+    const QList<LQ_LuxuryData> shown = screen->m_adList_array();
+    ASSERT_EQ(shown.size(), 25);
+    EXPECT_EQ(qobject_cast<Label *>(screen->navigationItem()->titleView())->text(), QStringLiteral("奢侈品[25]"));
+    EXPECT_EQ(statuses(shown).mid(22), (QStringList{"2", "2", "2"}));
+    EXPECT_FALSE(statuses(shown).mid(0, 22).contains("2"));
+    for (int i = 1; i < 22; ++i) EXPECT_GE(shown.at(i - 1).popular().toInt(), shown.at(i).popular().toInt());
+    EXPECT_EQ(screen->m_totalRow(), 3);
+    EXPECT_TRUE(qobject_cast<Button *>(screen->sortBarView(101))->isSelected());
+    EXPECT_GE(Analytics::current().recorded().count("event luxury_popular"), 1);
+    // Back from a deal, nothing is asked again.
+    tab(0)->pushViewController(ScreenRegistry::make("LQPopDiscountDetailListViewController"), false);
+    TestSupport::processEvents(50);
+    tab(0)->popViewController(false);
+    TestSupport::processEvents(50);
+    EXPECT_EQ(requests(), 1);
+}
+
+TEST_F(LuxuryListTest, TabsKeepTheirDirectionsAndTurnTheirArrows) {
+    LanQiLuxuryViewController *screen = open();
+    ASSERT_TRUE(screen);
+    struct Case {
+        int tab;
+        bool ascending;
+        int arrowAngle;  // of the pressed tab's arrows
+    };
+    const Case cases[] = {
+        {2, true, 0},     // price: a new tab keeps its starting direction, arrows unturned
+        {2, false, 180},  // again: descending, turned
+        {1, false, 0},    // popularity as it started
+        {1, true, 180},
+        {2, false, 180},  // price kept what it had when left
+        {4, true, 0},
+        {3, false, 0},
+        {3, true, 180},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.tab * 10 + c.ascending);
+        press(screen, c.tab);
+        EXPECT_EQ(screen->m_int_lastSortBtn(), c.tab);
+        EXPECT_EQ(screen->isAscending(c.tab), c.ascending);
+        EXPECT_EQ(angle(screen->sortBarView(200 + c.tab)), c.arrowAngle);
+        EXPECT_EQ(angle(screen->sortBarView(300 + c.tab)), c.arrowAngle);
+        for (int tab = 1; tab <= 4; ++tab) {
+            EXPECT_EQ(qobject_cast<Button *>(screen->sortBarView(100 + tab))->isSelected(), tab == c.tab);
+            EXPECT_EQ(screen->sortBarView(300 + tab)->isVisible(), tab == c.tab);
+            EXPECT_EQ(screen->sortBarView(200 + tab)->isVisible(), tab != c.tab);
+        }
+        const QList<LQ_LuxuryData> shown = screen->m_adList_array();
+        const auto key = [&c](const LQ_LuxuryData &d) {
+            switch (c.tab) {
+            case 1: return double(d.popular().toLongLong());
+            case 2: return d.discounted_price().toDouble();
+            case 3: return double(d.buyer_number().toLongLong());
+            default: return d.discount().toDouble();
+            }
+        };
+        for (int i = 1; i < 22; ++i) {
+            if (c.ascending)
+                EXPECT_LE(key(shown.at(i - 1)), key(shown.at(i)));
+            else
+                EXPECT_GE(key(shown.at(i - 1)), key(shown.at(i)));
+        }
+        EXPECT_EQ(statuses(shown).mid(22), (QStringList{"2", "2", "2"}));
+    }
+    EXPECT_EQ(requests(), 1);
+}
+
+TEST_F(LuxuryListTest, RowsAreUncoveredFiveAStepAndAReorderingKeepsThem) {
+    LanQiLuxuryViewController *screen = open();
+    ASSERT_TRUE(screen);
+    TableView *table = screen->m_customview()->m_tableview();
+    EXPECT_EQ(rows(screen), 5);
+    const auto showLast = [&] {
+        table->scrollToRowAtIndexPath(IndexPath{0, rows(screen) - 1}, TableView::ScrollPosition::Bottom, false);
+        TestSupport::processEvents(50);
+    };
+    showLast();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return rows(screen) == 10; }));
+    press(screen, 2);  // a re-ordering keeps what is uncovered
+    EXPECT_EQ(rows(screen), 10);
+    showLast();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return rows(screen) == 13; }));
+    showLast();
+    EXPECT_EQ(rows(screen), 13);
+    EXPECT_FALSE(table->tableFooterView());
+}
+
+TEST_F(LuxuryListTest, SoldOutDealsShowTheirBadgeAndATileOpensTheDeal) {
+    LanQiLuxuryViewController *screen = open();
+    ASSERT_TRUE(screen);
+    TableView *table = screen->m_customview()->m_tableview();
+    table->scrollToRowAtIndexPath(IndexPath{0, 4}, TableView::ScrollPosition::Bottom, false);
+    TestSupport::processEvents(50);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return rows(screen) >= 10; }));
+    // Deals 22-24 are sold out: row 11 holds 22 and 23.
+    table->scrollToRowAtIndexPath(IndexPath{0, 9}, TableView::ScrollPosition::Bottom, false);
+    TestSupport::processEvents(50);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return rows(screen) == 13; }));
+    table->scrollToRowAtIndexPath(IndexPath{0, 11}, TableView::ScrollPosition::Bottom, false);
+    TestSupport::processEvents(50);
+    auto *cell = qobject_cast<CustomLuxuryCell *>(table->cellForRowAtIndexPath({0, 11}));
+    ASSERT_TRUE(cell);
+    EXPECT_TRUE(TestSupport::waitUntil([cell] { return !cell->imageviewtag1()->image().isNull(); }));
+    auto *onSale = qobject_cast<CustomLuxuryCell *>(table->cellForRowAtIndexPath({0, 10}));
+    ASSERT_TRUE(onSale);
+    EXPECT_TRUE(onSale->imageviewtag1()->image().isNull());
+    EXPECT_EQ(onSale->discoundpriceLabel1()->text(), QStringLiteral("¥%1").arg(screen->m_adList_array().at(20).discounted_price()));
+    EXPECT_EQ(onSale->discoundLabel1()->text(), QStringLiteral("%1折").arg(screen->m_adList_array().at(20).discount()));
+
+    // A tap on the right tile of row 10 opens deal 21 as a deal.
+    Finger(onSale->m_btnright()).tap(onSale->m_btnright()->rect().center());
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return ScreenRegistry::classNameOf(tab(0)->topViewController()) != "LanQiLuxuryViewController"; }));
+}
