@@ -1,11 +1,13 @@
 // Gallery entries of the brand-sale tab: the sales loaded, loading and failed, the side panel
-// open, the pictures waiting for a tap, the sale types and the sales of one type.
+// open, the pictures waiting for a tap, the sale types, the sales of one type and the luxury list
+// under each sort tab.
 #include <QHostAddress>
 #include <QTcpServer>
 
 #include "Gallery.h"
 #include "brandsales/BrandSaleScreens.h"
 #include "brandsales/LQPopDiscountViewController.h"
+#include "brandsales/LanQiLuxuryViewController.h"
 #include "brandsales/PopBrandsListViewController.h"
 #include "brandsales/PopDiscountTypesController.h"
 #include "shell/ScreenRegistry.h"
@@ -123,3 +125,29 @@ LANQI_GALLERY_ENTRY("brand_sales_of_a_type", [](Window &window, const GalleryCon
     context.waitUntil([list] { return list->g_loadingViewRetainCount() == 0 && !list->popBrands().isEmpty(); });
     context.waitUntil([] { return false; }, 900);
 });
+
+namespace {
+
+void luxury(Window &window, const GalleryContext &context, int tab, bool flipped) {
+    LQPopDiscountViewController *sales = loadedSales(window, context);
+    NavigationController *nav = sales ? sales->navigationController() : nullptr;
+    if (!nav) return;
+    auto *list = dynamic_cast<LanQiLuxuryViewController *>(ScreenRegistry::make(QStringLiteral("LanQiLuxuryViewController")));
+    if (!list) return;
+    nav->pushViewController(list, false);
+    context.waitUntil([list] { return !list->m_adList_array().isEmpty(); });
+    const auto press = [list](int t) {
+        if (auto *button = qobject_cast<Button *>(list->sortBarView(t))) button->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    };
+    if (tab != 1) press(tab);
+    if (flipped) press(tab);
+    context.waitUntil([] { return false; }, 900);
+}
+
+}  // namespace
+
+LANQI_GALLERY_ENTRY("brand_sales_luxury_popular", [](Window &window, const GalleryContext &context) { luxury(window, context, 1, false); });
+LANQI_GALLERY_ENTRY("brand_sales_luxury_price", [](Window &window, const GalleryContext &context) { luxury(window, context, 2, false); });
+LANQI_GALLERY_ENTRY("brand_sales_luxury_price_desc", [](Window &window, const GalleryContext &context) { luxury(window, context, 2, true); });
+LANQI_GALLERY_ENTRY("brand_sales_luxury_sales", [](Window &window, const GalleryContext &context) { luxury(window, context, 3, false); });
+LANQI_GALLERY_ENTRY("brand_sales_luxury_discount", [](Window &window, const GalleryContext &context) { luxury(window, context, 4, false); });

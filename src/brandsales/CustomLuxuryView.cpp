@@ -1,5 +1,6 @@
 #include "brandsales/CustomLuxuryView.h"
 
+#include <QFontMetricsF>
 #include <QTimer>
 
 #include "api/LQNetworkingImageView.h"
@@ -192,19 +193,30 @@ void CustomLuxuryCell::buildTile(const LQ_LuxuryData &deal, bool left) {
     name->setLineBreakMode(LineBreakMode::CharacterWrap);
     name->setText(deal.product_name());
 
-    Label *price = tileLabel(content, QRectF(x + 4, 153, 58, 21), Fonts::boldSystem(15), kGold);
-    price->setText(QStringLiteral("¥%1").arg(deal.discounted_price()));
-    auto *original = new YKCustomMiddleLineLable(QRectF(x + 62, 154, 45, 20), content);
+    // Price at the left and discount at the right at their own widths; the struck original
+    // price takes what is left between them.
+    const QString priceText = QStringLiteral("¥%1").arg(deal.discounted_price());
+    const QString discountText = QStringLiteral("%1折").arg(deal.discount());
+    const qreal priceWidth = QFontMetricsF(Fonts::boldSystem(15)).horizontalAdvance(priceText) + 1;
+    const qreal discountWidth = QFontMetricsF(Fonts::boldSystem(15)).horizontalAdvance(discountText) + 1;
+    Label *price = tileLabel(content, QRectF(x + 4, 153, priceWidth, 21), Fonts::boldSystem(15), kGold);
+    price->setText(priceText);
+    const QFont originalFont = Fonts::named(QStringLiteral("Helvetica"), 13);
+    const QString originalText = QStringLiteral("¥%1").arg(deal.original_price());
+    const qreal room = 145 - 8 - priceWidth - discountWidth - 6;
+    auto *original = new YKCustomMiddleLineLable(
+        QRectF(x + 4 + priceWidth + 3, 154, qMin(room, QFontMetricsF(originalFont).horizontalAdvance(originalText) + 1), 20),
+        content);
     original->setEnabled_middleLine(true);
-    original->setFont(Fonts::named(QStringLiteral("Helvetica"), 13));
+    original->setFont(originalFont);
     original->setTextColor(NSObjectExtend::colorWithHexString(QStringLiteral("#959595")));
     original->setBackgroundColor(Qt::transparent);
-    original->setText(QStringLiteral("¥%1").arg(deal.original_price()));
+    original->setText(originalText);
     original->setAttribute(Qt::WA_TransparentForMouseEvents);
-    original->show();
-    Label *discount = tileLabel(content, QRectF(x + 105, 153, 37, 21), Fonts::boldSystem(15), kGold);
+    original->setVisible(room >= 24);
+    Label *discount = tileLabel(content, QRectF(x + 145 - 4 - discountWidth, 153, discountWidth, 21), Fonts::boldSystem(15), kGold);
     if (!left) discount->setTextAlignment(TextAlignment::Right);
-    discount->setText(QStringLiteral("%1折").arg(deal.discount()));
+    discount->setText(discountText);
 
     auto *button = new Button(Button::Type::Custom, content);
     View::setFrame(button, QRectF(x, 10, 145, 145));

@@ -79,7 +79,6 @@ void LanQiLuxuryViewController::buildSortBar() {
         look->setTitleColor(Color::rgb(112, 112, 112));
         look->setTitleColor(Color::rgb(237, 20, 91), ControlState::Selected);
         look->titleLabel()->setFont(Fonts::boldSystem(14));
-        look->setBackgroundImage(Bundle::imageNamed(QStringLiteral("SegmentSelected")), ControlState::Selected);
         look->setAttribute(Qt::WA_TransparentForMouseEvents);
         for (const int tag : {200 + tab, 300 + tab}) {
             auto *arrow = new ImageView(Bundle::imageNamed(tag > 300 ? QStringLiteral("Arrow2") : QStringLiteral("Arrow")), m_sortBar);
