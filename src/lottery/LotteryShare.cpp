@@ -65,10 +65,18 @@ void showSheet(ActionSheetDelegate *delegate, QWidget *fallbackHost) {
     sheet->showInView(tabs ? static_cast<QWidget *>(tabs) : fallbackHost);
 }
 
+Texts prizeTexts(Origin origin, int card, const QString &prizeName) {
+    return {weChatText(origin, card, prizeName), weiboText(origin, card, prizeName), messageText(origin, card, prizeName)};
+}
+
 void perform(ViewController *screen, AlertViewDelegate *alerts, int index, Origin origin, int card,
              const QString &prizeName) {
-    const QString text = weChatText(origin, card, prizeName);
-    const QString composed = messageText(origin, card, prizeName);
+    perform(screen, alerts, index, prizeTexts(origin, card, prizeName));
+}
+
+void perform(ViewController *screen, AlertViewDelegate *alerts, int index, const Texts &texts) {
+    const QString &text = texts.weChat;
+    const QString &composed = texts.message;
     switch (index) {
     case 0: {
         if (!WeChatApi::isWXAppInstalled()) {
@@ -84,8 +92,8 @@ void perform(ViewController *screen, AlertViewDelegate *alerts, int index, Origi
         }
         return;
     }
-    case 1: pushCompose(screen, QStringLiteral("SinaShareViewController"), weiboText(origin, card, prizeName)); return;
-    case 2: pushCompose(screen, QStringLiteral("TencentShareViewController"), weiboText(origin, card, prizeName)); return;
+    case 1: pushCompose(screen, QStringLiteral("SinaShareViewController"), texts.weibo); return;
+    case 2: pushCompose(screen, QStringLiteral("TencentShareViewController"), texts.weibo); return;
     case 3:
         // The desktop's messaging program stands in for the compose sheet.
         if (ShareComposer::send(QStringLiteral("sms"), {{QStringLiteral("body"), composed}}))

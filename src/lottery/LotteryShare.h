@@ -27,8 +27,18 @@ QString weiboText(Origin origin, int card, const QString &prizeName);
 // "微信", "新浪微博", "腾讯微博", "短信", "邮件" and "取消", in the tab bar's view.
 void showSheet(ActionSheetDelegate *delegate, QWidget *fallbackHost);
 
+// What each service of the sheet sends.
+struct Texts {
+    QString weChat;
+    QString weibo;    // Sina and Tencent
+    QString message;  // SMS and mail
+};
+// The texts of a drawn or scanned prize.
+Texts prizeTexts(Origin origin, int card, const QString &prizeName);
+
 // Button index of the sheet: 0 WeChat, 1 Sina, 2 Tencent, 3 SMS, 4 mail; the screen pushes the
 // compose screens and shows alerts (WeChat missing: tag 101, delegate alerts).
+void perform(ViewController *screen, AlertViewDelegate *alerts, int index, const Texts &texts);
 void perform(ViewController *screen, AlertViewDelegate *alerts, int index, Origin origin, int card,
              const QString &prizeName);
 // Alert 101 answered with "确定": the WeChat client's store page.

@@ -3,7 +3,10 @@
 #include <QDateTime>
 
 #include "LotteryTestSupport.h"
+#include "lottery/LotteryShare.h"
 #include "lottery/magicbox/LanQiMagicBoxViewController.h"
+#include "partners/PartnerFakes.h"
+#include "ui/ActionSheet.h"
 #include "lottery/prizes/LanQiPrizeDetailViewController.h"
 #include "ui/PickerView.h"
 #include "views/Controls.h"
@@ -145,4 +148,36 @@ TEST_F(ClaimTest, TheCashCouponPanelNamesTheCouponAndItsLastDay) {
     EXPECT_DOUBLE_EQ(View::frame(cash).y(), LSAdditional::bottom(box) + 15);
     tap(cash);
     ASSERT_TRUE(TestSupport::waitUntil([this] { return topClass() == "LanQiMyPrizeListViewController"; }));
+}
+
+// The success panel's share sends the claim's own text through the lottery's one share helper.
+TEST_F(ClaimTest, TheSuccessPanelSharesTheClaimsText) {
+    FakePartners partners;
+    LanQiPrizeDetailViewController *claim = open();
+    ASSERT_TRUE(claim);
+    claim->showSuccessView(QStringLiteral("9000123"));
+    const QString text = QStringLiteral("我刚通过蓝琪魔盒摇到一个水漾玻尿酸补水面膜 单片，太爽了！还有很多其它奖品，你也赶快下载个蓝琪优选客户端试试吧,地址：") +
+                         LotteryShare::downloadAddress();
+    QVariantMap made;
+    ScreenRegistry::registerScreen("SinaShareViewController", [&made](const QVariantMap &values) {
+        made = values;
+        return ScreenRegistry::make(QStringLiteral("LanQiMyPrizeListViewController"));
+    });
+    claim->GotoShare();
+    ASSERT_TRUE(ActionSheet::topSheet());
+    ActionSheet::topSheet()->pressButton(1);
+    TestSupport::processEvents();
+    ScreenRegistry::unregisterScreen("SinaShareViewController");
+    EXPECT_EQ(made.value("mdes").toString(), QStringLiteral("#蓝琪魔盒# ") + text);
+    EXPECT_EQ(made.value("m_pageSource").toString(), "magic");
+    tab(0)->popViewController(false);
+    TestSupport::processEvents();
+
+    claim->GotoShare();
+    ActionSheet::topSheet()->pressButton(3);
+    TestSupport::processEvents();
+    ASSERT_FALSE(partners.opener->opened.isEmpty());
+    EXPECT_EQ(partners.opener->opened.last().scheme(), "sms");
+    EXPECT_EQ(partners.opener->opened.last().query(QUrl::FullyEncoded),
+              "body=" + QString::fromLatin1(QUrl::toPercentEncoding(text)));
 }

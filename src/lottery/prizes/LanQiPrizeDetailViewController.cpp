@@ -5,7 +5,6 @@
 #include "lottery/LotteryShare.h"
 #include "lottery/magicbox/LanQiMagicBoxViewController.h"
 #include "lottery/scanner/LQZxingViewController.h"
-#include "partners/WeChat.h"
 #include "platform/Analytics.h"
 #include "platform/DeviceInfo.h"
 #include "platform/Fonts.h"
@@ -14,7 +13,6 @@
 #include "shell/DuzIvUduvAdivizerev.h"
 #include "shell/Go2PageUtility.h"
 #include "shell/ScreenRegistry.h"
-#include "shell/VedUrEroVuzoziva.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
 #include "ui/ImageExtensions.h"
@@ -23,7 +21,6 @@
 #include "ui/NavigationController.h"
 #include "ui/Transition.h"
 #include "views/ScreenRequests.h"
-#include "views/share/ShareComposer.h"
 
 namespace {
 
@@ -384,39 +381,7 @@ void LanQiPrizeDetailViewController::GotoShare() { LotteryShare::showSheet(this,
 
 void LanQiPrizeDetailViewController::actionSheetClickedButtonAtIndex(ActionSheet *, int buttonIndex) {
     const QString text = shareText();
-    const auto compose = [this](const QString &className, const QString &body) {
-        if (NavigationController *nav = navigationController())
-            nav->pushViewController(ScreenRegistry::make(className, {{QStringLiteral("mdes"), body},
-                                                                     {QStringLiteral("m_pageSource"), QStringLiteral("magic")}}),
-                                    true);
-        if (DuzIvUduvAdivizerev *tabs = CartBadge::mainTabBar()) tabs->hidesTabBar(true, true);
-    };
-    switch (buttonIndex) {
-    case 0:
-        if (!WeChatApi::isWXAppInstalled()) {
-            auto *alert = new AlertView(QStringLiteral("小琪提示"), QStringLiteral("您尚未安装微信客户端， 现在去安装吗？"), this,
-                                        QStringLiteral("取消"), {QStringLiteral("确定")});
-            alert->setTag(LotteryShare::kWeChatMissingTag);
-            alert->show();
-        } else if (VedUrEroVuzoziva *app = VedUrEroVuzoziva::shared()) {
-            app->setM_hadurl(2);
-            app->sendAppContent(text, QImage());
-        }
-        return;
-    case 1: compose(QStringLiteral("SinaShareViewController"), QStringLiteral("#蓝琪魔盒# ") + text); return;
-    case 2: compose(QStringLiteral("TencentShareViewController"), QStringLiteral("#蓝琪魔盒# ") + text); return;
-    case 3:
-        if (ShareComposer::send(QStringLiteral("sms"), {{QStringLiteral("body"), text}})) {
-            if (DuzIvUduvAdivizerev *tabs = CartBadge::mainTabBar()) tabs->hidesTabBar(true, true);
-        } else {
-            ScreenRequests::showAlert(QStringLiteral("此设备不支持发送短信!"));
-        }
-        return;
-    case 4:
-        ShareComposer::send(QStringLiteral("mailto"), {{QStringLiteral("subject"), QStringLiteral("蓝琪分享")}, {QStringLiteral("body"), text}});
-        return;
-    default: return;
-    }
+    LotteryShare::perform(this, this, buttonIndex, {text, QStringLiteral("#蓝琪魔盒# ") + text, text});
 }
 
 void LanQiPrizeDetailViewController::alertViewDidDismissWithButtonIndex(AlertView *alert, int buttonIndex) {
