@@ -210,7 +210,8 @@ void registerLotteryHandlers(SandboxServer &server, const std::shared_ptr<ShopSt
         if (!accountFor(*state, request)) return sessionExpired();
         ShopSession &session = state->session(request);
         auto found = session.orders.find(request.field("order_id"));
-        if (found == session.orders.end()) return ShopReply::refused(QStringLiteral("订单不存在"));
+        // Any other order gets the demonstration answer, as before special-price trades were kept.
+        if (found == session.orders.end()) return ShopReply::ok(state->fixtureData("magic_box/pay.json"));
         if (found->paid) return ShopReply::refused(QStringLiteral("订单已支付"));
         if (request.field("gateway") != QLatin1String("AlipayMobile"))
             return ShopReply::refused(QStringLiteral("请选择支付方式"));

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <memory>
 
+#include "api/LQNetworkingImageView.h"
+#include "api/LQURLCache.h"
 #include "brandsales/BrandSaleScreens.h"
 #include "brandsales/CustomLuxuryView.h"
 #include "brandsales/LanQiLuxuryViewController.h"
@@ -13,6 +15,10 @@
 #include "sandbox/shop/ShopState.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/ShellTestSupport.h"
+#include "foundation/LanQiStatusUtility.h"
+#include "foundation/ShellHooks.h"
+#include "platform/UserDefaults.h"
+#include "ui/ImageExtensions.h"
 #include "ui/Label.h"
 
 namespace {
@@ -193,4 +199,30 @@ TEST_F(LuxuryListTest, SoldOutDealsShowTheirBadgeAndATileOpensTheDeal) {
     // A tap on the right tile of row 10 opens deal 21 as a deal.
     Finger(onSale->m_btnright()).tap(onSale->m_btnright()->rect().center());
     ASSERT_TRUE(TestSupport::waitUntil([this] { return ScreenRegistry::classNameOf(tab(0)->topViewController()) != "LanQiLuxuryViewController"; }));
+}
+
+// Pictures off on a cellular network: an uncached right picture waits for its download button,
+// then the tile opens the deal.
+TEST_F(LuxuryListTest, APictureWaitsForATouchAndThenTheTileOpensTheDeal) {
+    LQNetworking::ImageMemoryCache::clear();
+    LQURLCache::sharedURLCache()->removeAllCachedResponses();
+    UserDefaults::standard().setValue("picopen", "0");
+    NetworkStatus::setCurrentNetworkStatus(NetworkStatus::ReachableViaWWAN);
+    struct WiFiAgain {
+        ~WiFiAgain() { NetworkStatus::setCurrentNetworkStatus(NetworkStatus::ReachableViaWiFi); }
+    } wifiAgain;
+    LanQiLuxuryViewController *screen = open();
+    ASSERT_TRUE(screen);
+    auto *cell = qobject_cast<CustomLuxuryCell *>(screen->m_customview()->m_tableview()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(cell);
+    ImageView *picture = cell->imageview2();
+    EXPECT_EQ(picture->image().toImage(), Extend::noCacheImageNamed("detailapp100x100.png").toImage());
+    QWidget *download = View::viewWithTag(cell->contentView(), CustomLuxuryView::kRightDownloadTag);
+    ASSERT_TRUE(download && download->isVisible());
+    Finger(download).tap(download->rect().center());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return download->isHidden(); }));
+    EXPECT_EQ(picture->image().size(), QSize(300, 300));
+    Finger(cell->m_btnright()).tap(cell->m_btnright()->rect().center());
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [this] { return ScreenRegistry::classNameOf(tab(0)->topViewController()) != "LanQiLuxuryViewController"; }));
 }

@@ -80,7 +80,7 @@ const QList<Row> &rows() {
          "activity/mall.json", {{"label", "rose_season"}}, {"onMallPromotionDetailActionSuccessWithData"}, "label",
          "rose_season", kErrorRoad},
         {"luxury", make<LanqiLuxuryAction>([](auto &a) { a.startLuxury(); }), "deal/luxury.json", {},
-         {"onStartLuxurActionSuccessWithData"}, "rowCount", "3", kErrorRoad},
+         {"onStartLuxurActionSuccessWithData"}, "rowCount", "25", kErrorRoad},
         // mall
         {"mallHome", make<RizidUrivHomeAction>([](auto &a) { a.startMallHomeAction(); }), "mall/home_v2.json", {},
          {"onMallHomeActionSuccessWithData"}, "mall_brand/#", "", kErrorRoad},
