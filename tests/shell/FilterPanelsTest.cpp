@@ -194,8 +194,9 @@ TEST_F(FilterPanelsTest, BrandsAreGroupedByIndexInCodeUnitOrderWithHotBrandsFirs
     EXPECT_EQ(page->allKeys(), (QStringList{"3", "A", "B", "_", "a"}));
     EXPECT_EQ(page->tableView()->numberOfSections(), 5);
     EXPECT_EQ(page->sectionIndexTitlesForTableView(page->tableView()), (QStringList{"3", "A", "B", "_", "a"}));
-    // The table sits under the strip.
+    // The table sits right under the strip.
     EXPECT_EQ(View::frame(page->tableView()).y(), 40);
+    EXPECT_EQ(page->tableView()->mapTo(tabs, QPoint(0, 0)), QPoint(0, 40));
 
     page->setHotSuggestionItemsAndFilterData(QJsonArray{record({{"id", "9"}, {"name", "热卖"}})}, brands);
     EXPECT_EQ(page->sectionIndexTitlesForTableView(page->tableView()).first(), "热门");
@@ -243,6 +244,33 @@ TEST_F(FilterPanelsTest, ABrandRowWithoutIndexPathReportsNothingAndAReusedRowFor
     auto *cell = qobject_cast<BrandFilterItemCell *>(page->cellForRowAtIndexPath(page->tableView(), {5, 0}));
     ASSERT_TRUE(cell);
     EXPECT_TRUE(cell->brandNameLabel()->text().isEmpty());
+}
+
+class PathRecorder : public QObject, public BrandFilterItemCellDelegate {
+public:
+    void selectedBrandItemWithIndexPath(const IndexPath &path) override { paths << path; }
+    QList<IndexPath> paths;
+};
+
+TEST_F(FilterPanelsTest, AProvinceRowIsAFullWidthBrandRowWithItsCheckHidden) {
+    PathRecorder recorder;
+    auto *row = new LQPositionTableCell("Cell");
+    row->setParent(m_root->view());
+    row->setBrandFilterItemCellDelegate(&recorder);
+    row->setIndexPath({2, 3});
+    row->setBrandName("浙江");
+    View::setFrame(row, QRectF(0, 100, 320, 44));
+    row->show();
+    TestSupport::processEvents();
+    EXPECT_TRUE(row->isNormalShow());
+    EXPECT_EQ(View::frame(row->bgImageBtn()).width(), 282);
+    EXPECT_EQ(View::frame(row->selectedImageView()), QRectF(221, 16, 12, 9));
+    EXPECT_FALSE(row->selectedImageView()->isVisible());
+    Finger(row->button()).tap(QPoint(100, 20));
+    EXPECT_TRUE(recorder.paths.isEmpty());  // told on the next turn
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !recorder.paths.isEmpty(); }));
+    EXPECT_EQ(recorder.paths.first().section, 2);
+    EXPECT_EQ(recorder.paths.first().row, 3);
 }
 
 // ---- function page

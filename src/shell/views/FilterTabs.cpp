@@ -269,14 +269,30 @@ void BaseFilterTabController::initTabItemEntities() {
 
 void BaseFilterTabController::changeSeletedTabBarFrom(int from, int to) {
     setSelectedIndex(to);
+    layoutSelectedPage();
     if (!m_filterTabBar) return;
     const QList<FilterTabImageAndTitleView *> &tabs = m_filterTabBar->itemViews();
     if (from >= 0 && from < tabs.size()) tabs.at(from)->setTabSeleted(false);
     if (to >= 0 && to < tabs.size()) tabs.at(to)->setTabSeleted(true);
 }
 
+void BaseFilterTabController::showEvent(QShowEvent *event) {
+    CustomTabBarController::showEvent(event);
+    layoutSelectedPage();
+}
+
+void BaseFilterTabController::layoutSelectedPage() {
+    if (ViewController *page = selectedViewController()) {
+        page->view();
+        page->setGeometry(transitionView()->rect());
+    }
+    if (m_filterTitleView) m_filterTitleView->raise();
+    if (m_filterTabBar) m_filterTabBar->raise();
+}
+
 void BaseFilterTabController::resizeEvent(QResizeEvent *event) {
     CustomTabBarController::resizeEvent(event);
+    layoutSelectedPage();
     // The strip stays over the pages, whose tables start below it.
     if (m_filterTitleView) m_filterTitleView->raise();
     if (m_filterTabBar) m_filterTabBar->raise();

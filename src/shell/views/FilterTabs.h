@@ -172,6 +172,9 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    // The shown page fills the controller, whatever frame it gave itself when it loaded.
+    void layoutSelectedPage();
 
 private:
     QJsonObject m_filterData;
