@@ -21,6 +21,10 @@ QJsonObject record(std::initializer_list<QPair<QString, QJsonValue>> fields) {
     return out;
 }
 
+QJsonObject named(const char *id, const char *name) {
+    return QJsonObject{{"id", id}, {"name", QString::fromUtf8(name)}};
+}
+
 class ChoiceRecorder : public QObject, public DealsFilterTabBarControllerDelegate {
 public:
     void selectFilterItem(const FilterItemData &item) override { singles << item; }
@@ -271,6 +275,49 @@ TEST_F(FilterPanelsTest, AProvinceRowIsAFullWidthBrandRowWithItsCheckHidden) {
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !recorder.paths.isEmpty(); }));
     EXPECT_EQ(recorder.paths.first().section, 2);
     EXPECT_EQ(recorder.paths.first().row, 3);
+
+    // A chosen row shows the check; an unchosen one only while pressed.
+    row->setCellBeSelected(true);
+    EXPECT_FALSE(row->selectedImageView()->image().isNull());
+    EXPECT_TRUE(row->selectedImageView()->highlightedImage().isNull());
+    row->setCellBeSelected(false);
+    EXPECT_TRUE(row->selectedImageView()->image().isNull());
+    EXPECT_FALSE(row->selectedImageView()->highlightedImage().isNull());
+    EXPECT_FALSE(row->selectedImageView()->isVisible());  // the check view's visibility is the page's
+}
+
+// A panel built on the base only: the tabs follow the non-empty lists; requests show the loader.
+class PlainFilterTabs : public BaseFilterTabController {
+public:
+    PlainFilterTabs(const QJsonObject &data, QWidget *parent) : BaseFilterTabController(QRectF(0, 0, 280, 400), parent) {
+        setUpWithFilterData(data, "7", "8", "9", "3", false);
+    }
+};
+
+TEST_F(FilterPanelsTest, TabItemsFollowTheListsAndTheLoaderCoversThePanel) {
+    const QJsonObject data{{"brands", QJsonArray{named("7", "花间集")}},
+                           {"categories", QJsonArray{}},
+                           {"functions", QJsonArray{named("9", "补水")}}};
+    PlainFilterTabs tabs(data, m_root->view());
+    tabs.show();
+    TestSupport::processEvents();
+    EXPECT_TRUE(tabs.isTabBarHidden());
+    EXPECT_EQ(tabs.priceID(), "3");
+    EXPECT_EQ(tabs.brands().size(), 1);
+    EXPECT_EQ(View::frame(tabs.filterTitleView()), QRectF(0, 0, 280, 40));
+    EXPECT_TRUE(tabs.tabItems().isEmpty());
+    tabs.initTabItemEntities();
+    ASSERT_EQ(tabs.tabItems().size(), 2);
+    EXPECT_EQ(tabs.tabItems().at(0)->displayName, "品牌");
+    EXPECT_EQ(tabs.tabItems().at(0)->selectedID, "7");
+    EXPECT_EQ(tabs.tabItems().at(1)->itemValue, "functions");
+    EXPECT_EQ(tabs.tabItems().at(1)->selectedID, "9");
+
+    tabs.startLoading();
+    tabs.startLoading();
+    EXPECT_FALSE(YKProgressHUD::HUDsForView(&tabs).isEmpty());
+    tabs.stopLoading();
+    EXPECT_TRUE(YKProgressHUD::HUDsForView(&tabs).isEmpty());
 }
 
 // ---- function page
