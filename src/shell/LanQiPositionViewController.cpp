@@ -14,6 +14,7 @@
 #include "shell/views/ShellArt.h"
 #include "ui/ImageExtensions.h"
 #include "ui/ImageView.h"
+#include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 
@@ -41,20 +42,9 @@ QWidget *infoBand(QWidget *parent, int y) {
 }  // namespace
 
 LQPositionTableCell::LQPositionTableCell(const QString &reuseIdentifier)
-    : TableViewCell(Style::Default, reuseIdentifier) {
-    m_button = new QPushButton(this);
-    m_button->setFlat(true);
-    m_button->setStyleSheet("QPushButton { background: transparent; border: none; }");
-    QObject::connect(m_button, &QPushButton::clicked, this, [this] {
-        if (m_choose)
-            m_choose(m_indexPath);
-    });
-}
-
-void LQPositionTableCell::resizeEvent(QResizeEvent *event) {
-    TableViewCell::resizeEvent(event);
-    m_button->setGeometry(rect());
-    m_button->raise();
+    : BrandFilterItemCell(Style::Default, reuseIdentifier, true) {
+    View::setFrame(selectedImageView(), QRectF(221, 16, 12, 9));
+    selectedImageView()->setVisible(false);
 }
 
 LanQiPositionViewController::LanQiPositionViewController(bool fromSetting, QWidget *parent)
@@ -185,16 +175,16 @@ TableViewCell *LanQiPositionViewController::cellForRowAtIndexPath(TableView *tab
     auto *cell = qobject_cast<LQPositionTableCell *>(table->dequeueReusableCell("Cell"));
     if (!cell) {
         cell = new LQPositionTableCell("Cell");
-        cell->setOnChoose([this](const IndexPath &chosen) { selectedBrandItemWithIndexPath(chosen); });
+        cell->setBrandFilterItemCellDelegate(this);
     }
     cell->setIndexPath(path);
     if (path.section == 0) {
         const QString text = positionRowText();
-        cell->textLabel()->setText(text);
+        cell->setBrandName(text);
         cell->button()->setEnabled(text != QString::fromUtf8(Failed) &&
                                    text != QString::fromUtf8(Waiting));
     } else {
-        cell->textLabel()->setText(m_sections.cityArray[path.section][path.row].m_cityname);
+        cell->setBrandName(m_sections.cityArray[path.section][path.row].m_cityname);
         cell->button()->setEnabled(true);
     }
     return cell;

@@ -7,28 +7,17 @@
 #include "shell/BaseViewController.h"
 #include "shell/Positioning.h"
 #include "shell/RegionDatabase.h"
+#include "shell/views/FilterPages.h"
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
 
-class QPushButton;
-
-// A province row: the name and a button over the whole row that makes the choice.
-class LQPositionTableCell : public TableViewCell {
+// A province row: the full-width brand row, its check mark hidden; the row-wide button chooses.
+class LQPositionTableCell : public BrandFilterItemCell {
     Q_OBJECT
 public:
     explicit LQPositionTableCell(const QString &reuseIdentifier);
-    void setIndexPath(const IndexPath &path) { m_indexPath = path; }
-    IndexPath indexPath() const { return m_indexPath; }
-    QPushButton *button() const { return m_button; }
-    void setOnChoose(std::function<void(const IndexPath &)> choose) { m_choose = std::move(choose); }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
-private:
-    QPushButton *m_button = nullptr;
-    IndexPath m_indexPath;
-    std::function<void(const IndexPath &)> m_choose;
+    void setIndexPath(const IndexPath &path) { setCellIndexPath(path); }
+    Button *button() const { return bgImageBtn(); }
 };
 
 // The province choice: the current-position row, the hot regions and every province under its
@@ -37,7 +26,8 @@ private:
 class LanQiPositionViewController : public BaseViewController,
                                     public TableViewDataSource,
                                     public TableViewDelegate,
-                                    public getCurPosition {
+                                    public getCurPosition,
+                                    public BrandFilterItemCellDelegate {
     Q_OBJECT
 public:
     explicit LanQiPositionViewController(bool isFromSetting, QWidget *parent = nullptr);
@@ -57,7 +47,7 @@ public:
     void startedReverseGeoderWithCoordinate(const PositioningManager::Coordinate &coordinate);
     // The screen's position fix, made with the screen; tests may give it a source before loading.
     FastPositioning *fastposi() const { return m_fastposi.get(); }
-    void selectedBrandItemWithIndexPath(const IndexPath &path);
+    void selectedBrandItemWithIndexPath(const IndexPath &path) override;
     void gomainback();
 
     static constexpr const char *Waiting = "正在定位，请稍侯...";

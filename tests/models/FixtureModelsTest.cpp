@@ -139,7 +139,7 @@ TEST(FixtureModels, MallHomeStoreAndProducts) {
 TEST(FixtureModels, MallVocabularies) {
     const LQ_MallCategoryListData categories(envelope("mall/allcategories.json"));
     const auto first = categories.categoryList();
-    ASSERT_EQ(first.size(), 5);  // the empty gift-box category is dropped
+    ASSERT_EQ(first.size(), 6);  // the empty gift-box category is dropped; the function-only one stays
     EXPECT_EQ(first[0].category_name(), "面部护理");
     EXPECT_EQ(first[0].sub_categories()[4].category_name(), "面膜");
     for (const auto &category : first)

@@ -5,6 +5,7 @@
 #include "ui/Color.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "views/SearchSortChoosers.h"
 #include "views/SortChoosers.h"
 
 namespace {
@@ -143,6 +144,55 @@ TEST(SortChooser, AGoneOwnerIsNotCalled) {
     delete owner;
     chooser.tapRow(2);
     EXPECT_EQ(chooser.marked(), QList<int>({2}));
+}
+
+TEST(SortChooser, SearchAndMallChoosersShareTheSearchRows) {
+    const QStringList names{"销量最高", "价格最低", "价格最高", "人气最高", "最新上架"};
+    const QList<int> types{8, 5, 6, 2, 10};
+    const QStringList icons{"sort_sale_count_desc", "sort_price_asc", "sort_price_desc", "sort_popular_desc",
+                            "sort_sale_start_desc"};
+    struct Case {
+        int type;
+        int marked;  // -1: none
+    };
+    for (const Case &c : {Case{8, 0}, Case{10, 4}, Case{7, -1}}) {
+        SCOPED_TRACE(c.type);
+        TestWindow window;
+        SearchSortItemSelectedView search(QRectF(0, 0, 150, 200), c.type, window.host());
+        MallSortItemSelectView mall(QRectF(0, 0, 150, 200), c.type, window.host());
+        for (FilterItemSelectedView *chooser : {static_cast<FilterItemSelectedView *>(&search),
+                                                static_cast<FilterItemSelectedView *>(&mall)}) {
+            ASSERT_EQ(chooser->itemViews().size(), 5);
+            for (int i = 0; i < 5; ++i) {
+                SortSelectItemView *row = chooser->itemViews().at(i);
+                EXPECT_EQ(row->nameLabel()->text(), names[i]);
+                EXPECT_EQ(row->itemData().sortType, types[i]);
+                EXPECT_EQ(row->itemData().imgName, icons[i]);
+                EXPECT_FALSE(row->iconImageView()->image().isNull());
+                EXPECT_EQ(row->isItemViewSelected(), i == c.marked);
+            }
+        }
+    }
+}
+
+TEST(SortChooser, AMallPickMarksItsRowAndKeepsTheBuiltFlag) {
+    TestWindow window;
+    PickRecorder recorder;
+    auto *mall = new MallSortItemSelectView(QRectF(0, 0, 150, 200), 8, window.host());
+    View::setFrame(mall, QRectF(80, 60, 150, 200));
+    mall->setDelegate(&recorder);
+    mall->show();
+    QCoreApplication::processEvents();
+    SortSelectItemView *row = mall->itemViews().at(4);
+    Finger(window.host()).tap(row->mapTo(window.host(), row->rect().center()));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(recorder.picks.size(), 1);
+    EXPECT_EQ(recorder.picks.first().sortType, 10);
+    EXPECT_EQ(recorder.picks.first().imgName, "sort_sale_start_desc");
+    EXPECT_FALSE(recorder.picks.first().beSelected);
+    EXPECT_FALSE(mall->itemViews().at(0)->isItemViewSelected());
+    EXPECT_TRUE(mall->itemViews().at(0)->itemData().beSelected);
+    EXPECT_TRUE(row->isItemViewSelected());
 }
 
 }  // namespace

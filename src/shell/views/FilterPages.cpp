@@ -10,6 +10,7 @@
 #include "ui/ImageExtensions.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "views/ScreenRequests.h"
 
 namespace {
 
@@ -108,6 +109,18 @@ void BrandFilterItemCell::paintEvent(QPaintEvent *event) {
 BaseFilterContentController::BaseFilterContentController(const QRectF &frame, QWidget *parent)
     : BaseViewController(parent), m_frame(frame) {}
 
+BaseFilterContentController::BaseFilterContentController(const QRectF &frame, const QString &selectedID,
+                                                         QWidget *parent)
+    : BaseViewController(parent), m_frame(frame), m_selectedID(selectedID) {}
+
+BaseFilterContentController::BaseFilterContentController(const QRectF &frame, const QJsonArray &hotSuggestions,
+                                                         const QJsonArray &filterData, QWidget *parent)
+    : BaseViewController(parent), m_frame(frame) {
+    // Virtual calls from a constructor reach only this class: subclasses regroup on their own setters.
+    setHotSuggestionItems(hotSuggestions);
+    setFilterDataArray(filterData);
+}
+
 void BaseFilterContentController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     View::setFrame(view(), m_frame);
@@ -136,6 +149,22 @@ void BaseFilterContentController::selectedFilterItemData(const FilterItemData &i
     if (auto *delegate = m_delegate.get()) delegate->selectFilterItem(item);
 }
 
+void BaseFilterContentController::selectFilterItems(const QList<FilterItemData> &items) {
+    if (auto *delegate = m_delegate.get()) delegate->selectFilterItems(items);
+}
+
+void BaseFilterContentController::startRequestMallProductListWithSearchKey(
+    const std::optional<QString> &searchKey, const std::optional<QString> &sortType, int page, int rowPerPage,
+    const std::optional<QString> &brandID, const std::optional<QString> &categoryID,
+    const std::optional<QString> &functionID, const std::optional<QString> &price) {
+    if (m_mallProductListAction && m_mallProductListAction->isRequesting()) return;
+    RizidUrivProductListAction *action = ScreenRequests::requestFor(m_mallProductListAction, this);
+    const QString sort = sortType && !sortType->trimmed().isEmpty() ? *sortType : QStringLiteral("11");
+    action->startMallProductListActionWithSearchKeyPrice(searchKey, sort, QString::number(page),
+                                                         QString::number(rowPerPage), brandID, categoryID, functionID,
+                                                         price);
+}
+
 // ---- DealsBrandFilterViewController
 
 QString DealsBrandFilterViewController::brandNameKey() const {
@@ -147,6 +176,8 @@ QString DealsBrandFilterViewController::brandIDKey() const {
 }
 
 void DealsBrandFilterViewController::viewDidLoad() {
+    // Data handed to the constructor met only the base setter; group it before the table asks.
+    if (m_allKeys.isEmpty() && !filterDataArray().isEmpty()) regroupBrandsAndKeys();
     BaseFilterContentController::viewDidLoad();
     m_mobClickKey = QStringLiteral("deal_filter_brand_click");
 }
@@ -236,8 +267,9 @@ TableViewCell *DealsBrandFilterViewController::cellForRowAtIndexPath(TableView *
     }
     cell->setCellIndexPath(indexPath);
     bool hot = false;
-    if (const auto record = recordAt(indexPath, &hot))
-        cell->setBrandName(filterFieldText(*record, hot ? QStringLiteral("name") : brandNameKey()));
+    // A reused row never shows the brand it held before.
+    const auto record = recordAt(indexPath, &hot);
+    cell->setBrandName(record ? filterFieldText(*record, hot ? QStringLiteral("name") : brandNameKey()) : QString());
     return cell;
 }
 

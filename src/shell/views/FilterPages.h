@@ -7,7 +7,9 @@
 #include <optional>
 
 #include "api/FilterDataManager.h"
+#include "api/requests/mall/MallRequests.h"
 #include "shell/BaseViewController.h"
+#include "shell/views/FilterTabs.h"
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
 
@@ -70,13 +72,21 @@ class BaseFilterContentControllerDelegate {
 public:
     virtual ~BaseFilterContentControllerDelegate() = default;
     virtual void selectFilterItem(const FilterItemData &item) = 0;
+    // A parent category first, then its sub-categories. Optional.
+    virtual void selectFilterItems(const QList<FilterItemData> &items) { Q_UNUSED(items); }
 };
 
 // A filter page: one table of choices, the id chosen on it and the report of a choice.
-class BaseFilterContentController : public BaseViewController, public TableViewDataSource, public TableViewDelegate {
+class BaseFilterContentController : public BaseViewController,
+                                    public TableViewDataSource,
+                                    public TableViewDelegate,
+                                    public RizidUrivProductListActionDelegate {
     Q_OBJECT
 public:
     explicit BaseFilterContentController(const QRectF &frame, QWidget *parent = nullptr);
+    BaseFilterContentController(const QRectF &frame, const QString &selectedID, QWidget *parent = nullptr);
+    BaseFilterContentController(const QRectF &frame, const QJsonArray &hotSuggestions, const QJsonArray &filterData,
+                                QWidget *parent = nullptr);
 
     // The page's table; subclasses replace it. Called once the view loads, with the frame.
     virtual void createTableViewWithFrame(const QRectF &frame);
@@ -85,6 +95,25 @@ public:
     void setHotSuggestionItemsAndFilterData(const QJsonArray &hot, const QJsonArray &items);
     // Hands a choice to the delegate; pages call it for every single choice.
     virtual void selectedFilterItemData(const FilterItemData &item);
+    void selectFilterItems(const QList<FilterItemData> &items);
+
+    // Asks "mall/filter.json" for the facets of a selection; dropped while one is running.
+    void startRequestMallProductListWithSearchKey(const std::optional<QString> &searchKey,
+                                                  const std::optional<QString> &sortType, int page, int rowPerPage,
+                                                  const std::optional<QString> &brandID,
+                                                  const std::optional<QString> &categoryID,
+                                                  const std::optional<QString> &functionID,
+                                                  const std::optional<QString> &price);
+    void onMallProductListActionSuccessWithData(const QJsonValue &data) override { Q_UNUSED(data); }
+    RizidUrivProductListAction *mallProductListAction() const { return m_mallProductListAction; }
+    // A page shows no loader of its own.
+    void startLoading() override {}
+    void stopLoading() override {}
+
+    TabItemEntity *tabItem() const { return m_tabItem; }
+    void setTabItem(TabItemEntity *item) { m_tabItem = item; }
+    bool tableviewEnable() const { return m_tableviewEnable; }
+    void setTableviewEnable(bool on) { m_tableviewEnable = on; }
 
     const QJsonArray &filterDataArray() const { return m_filterDataArray; }
     const QJsonArray &hotSuggestionItems() const { return m_hotSuggestionItems; }
@@ -93,6 +122,7 @@ public:
     QString selectedID() const { return m_selectedID; }
     void setSelectedID(const QString &id) { m_selectedID = id; }
     void setDelegate(BaseFilterContentControllerDelegate *delegate) { m_delegate = delegate; }
+    BaseFilterContentControllerDelegate *delegate() const { return m_delegate.get(); }
     QRectF pageFrame() const { return m_frame; }
 
 protected:
@@ -100,6 +130,9 @@ protected:
 
 private:
     QRectF m_frame;
+    QPointer<TabItemEntity> m_tabItem;
+    bool m_tableviewEnable = false;
+    QPointer<RizidUrivProductListAction> m_mallProductListAction;
     QJsonArray m_hotSuggestionItems;
     QJsonArray m_filterDataArray;
     QPointer<TableView> m_tableView;

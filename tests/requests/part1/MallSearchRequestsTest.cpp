@@ -63,7 +63,7 @@ TEST_F(MallSearchRequestsTest, VocabulariesFillTheFilterStoreOnlyOnSuccess) {
     ASSERT_TRUE(run(categories, [](auto &a) { a.startMallCategoryListAction(); }));
     ASSERT_TRUE(run(brands, [](auto &a) { a.startMallBrandListAction(); }));
     ASSERT_TRUE(run(functions, [](auto &a) { a.startMallFunctionListAction(); }));
-    EXPECT_EQ(store().allMallCategories().toArray().size(), 6);
+    EXPECT_EQ(store().allMallCategories().toArray().size(), 7);
     EXPECT_TRUE(store().allBrands().toObject().contains("H"));
     EXPECT_EQ(store().allMallFunctions().toArray().size(), 6);
 
