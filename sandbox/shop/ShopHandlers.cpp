@@ -10,6 +10,7 @@ void registerShopHandlers(SandboxServer &server) { registerShopHandlers(server, 
 
 void registerShopHandlers(SandboxServer &server, const std::shared_ptr<ShopState> &state) {
     registerCatalogHandlers(server, state);
+    registerSearchHandlers(server, state);
     registerCartHandlers(server, state);
     registerCheckoutHandlers(server, state);
     registerAccountHandlers(server, state);

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+
+#include "models/LQSearchItemData.h"
+#include "ui/TableView.h"
+#include "ui/TableViewCell.h"
+
+class Button;
+class ImageView;
+class Label;
+class YKCustomMiddleLineLable;
+
+class CustomSearchViewDelegate {
+public:
+    virtual ~CustomSearchViewDelegate() = default;
+    virtual void requestMoreData() {}
+    virtual void gotoDetailView(int index) = 0;
+};
+
+class tapbtnProduct {
+public:
+    virtual ~tapbtnProduct() = default;
+    virtual void tapproduct(int index) = 0;
+};
+
+// One row of the search results: a left and a right product card, rebuilt on every display.
+class CustomSearchCell : public TableViewCell {
+    Q_OBJECT
+public:
+    explicit CustomSearchCell(Style style, const QString &reuseIdentifier, QWidget *parent = nullptr);
+
+    void removeallSubviews();
+    void BuildCell(const LQSearchItemData &product);
+    void BuildSecondCell(const LQSearchItemData &product);
+    void tapButtonLeft();
+    void tapButtonRight();
+    void prepareForReuse() override;
+
+    int m_curentFirst = 0;
+    tapbtnProduct *delegate = nullptr;
+
+    Button *m_btnleft() const { return m_btn[0]; }
+    Button *m_btnright() const { return m_btn[1]; }
+    ImageView *imageview1() const { return m_picture[0]; }
+    ImageView *imageview2() const { return m_picture[1]; }
+    ImageView *imageviewBack1() const { return m_back[0]; }
+    ImageView *imageviewBack2() const { return m_back[1]; }
+    Label *productname1() const { return m_name[0]; }
+    Label *productname2() const { return m_name[1]; }
+    Label *discoundpriceLabel1() const { return m_price[0]; }
+    Label *discoundpriceLabel2() const { return m_price[1]; }
+    YKCustomMiddleLineLable *origipriceLabel1() const { return m_original[0]; }
+    YKCustomMiddleLineLable *origipriceLabel2() const { return m_original[1]; }
+    Label *discoundLabel1() const { return m_discount[0]; }
+    Label *discoundLabel2() const { return m_discount[1]; }
+    // The deal mark of a card (none when its product is not a deal).
+    ImageView *dealMark(bool left) const { return m_mark[left ? 0 : 1]; }
+
+private:
+    void buildCard(const LQSearchItemData &product, int side);
+
+    QPointer<Button> m_btn[2];
+    QPointer<ImageView> m_back[2], m_picture[2], m_mark[2];
+    QPointer<Label> m_name[2], m_price[2], m_discount[2];
+    QPointer<YKCustomMiddleLineLable> m_original[2];
+};
+
+// The result table: rows of two cards, 205 points high, ten rows a page, with a load-more
+// footer and a request for the next page when the last loaded row shows.
+class CustomSearchView : public QWidget, public TableViewDataSource, public TableViewDelegate, public tapbtnProduct {
+    Q_OBJECT
+public:
+    static constexpr qreal kRowHeight = 205;
+    static inline const QString kCellIdentifier = QStringLiteral("LanQiLuxuryTableCellIdentifier");
+    static constexpr int kLeftPictureButtonTag = 101;
+    static constexpr int kRightPictureButtonTag = 102;
+
+    CustomSearchView(const QRectF &frame, int tag, QWidget *parent = nullptr);
+
+    TableView *m_tableview() const { return m_table; }
+    void setDelegate(CustomSearchViewDelegate *delegate) { m_delegate = delegate; }
+    CustomSearchViewDelegate *delegate() const { return m_delegate; }
+    void setDataarray(const QList<LQSearchItemData> *products) { m_products = products; }
+    void setM_curRow(int page) { m_curRow = page; }
+    int m_curRowValue() const { return m_curRow; }
+    void setM_totalRow(int pages) { m_totalRow = pages; }
+    int m_totalRowValue() const { return m_totalRow; }
+    QWidget *m_footerview() const { return m_footer; }
+    int m_isleft() const { return m_left; }
+
+    void setupFootSpinnerView();
+    void tapproduct(int index) override;
+    // A tap on a card's waiting picture: loads that product's picture alone.
+    void downleftPic(CustomSearchCell *cell, int buttonTag);
+
+    int numberOfRowsInSection(TableView *, int section) override;
+    qreal heightForRowAtIndexPath(TableView *, const IndexPath &) override { return kRowHeight; }
+    TableViewCell *cellForRowAtIndexPath(TableView *table, const IndexPath &indexPath) override;
+    void willDisplayCell(TableView *, TableViewCell *, const IndexPath &indexPath) override;
+
+private:
+    int productCount() const { return m_products ? int(m_products->size()) : 0; }
+    void showPicture(CustomSearchCell *cell, int index, bool left);
+
+    TableView *m_table = nullptr;
+    CustomSearchViewDelegate *m_delegate = nullptr;
+    const QList<LQSearchItemData> *m_products = nullptr;
+    int m_curRow = 1, m_totalRow = 0, m_left = 1;
+    QPointer<QWidget> m_footer;
+};
