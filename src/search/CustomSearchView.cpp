@@ -5,7 +5,6 @@
 #include "api/LQNetworkingImageView.h"
 #include "foundation/YKStringHelper.h"
 #include "platform/Fonts.h"
-#include "ui/ActivityIndicatorView.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
 #include "ui/ImageExtensions.h"
@@ -41,7 +40,15 @@ CustomSearchCell::CustomSearchCell(Style style, const QString &reuseIdentifier, 
 void CustomSearchCell::removeallSubviews() {
     for (QWidget *child : contentView()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         child->hide();
+        child->setParent(nullptr);
         child->deleteLater();
+    }
+    // A reused row keeps nothing of the products it showed before.
+    for (int side = 0; side < 2; ++side) {
+        m_btn[side] = nullptr;
+        m_back[side] = m_picture[side] = m_mark[side] = nullptr;
+        m_name[side] = m_price[side] = m_discount[side] = nullptr;
+        m_original[side] = nullptr;
     }
 }
 

@@ -4,13 +4,12 @@
 #include <QPointer>
 
 #include "models/LQSearchItemData.h"
+#include "ui/Button.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
-
-class Button;
-class ImageView;
-class Label;
-class YKCustomMiddleLineLable;
+#include "views/Labels.h"
 
 class CustomSearchViewDelegate {
 public:

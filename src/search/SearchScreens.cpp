@@ -1,6 +1,7 @@
 #include "search/SearchScreens.h"
 
 #include "search/LQSearchListViewController.h"
+#include "search/LQSearchViewController.h"
 #include "shell/ScreenRegistry.h"
 
 namespace SearchScreens {
@@ -11,6 +12,8 @@ void registerScreens() {
         return new LQSearchListViewController(values.value(QStringLiteral("keyWords")).toString(),
                                               tag.isValid() ? tag.toInt() : 1);
     });
+    ScreenRegistry::registerScreen(QStringLiteral("LQSearchViewController"),
+                                   [](const QVariantMap &) { return new LQSearchViewController; });
 }
 
 }  // namespace SearchScreens

@@ -16,8 +16,12 @@ namespace {
 class SearchListTest : public SearchTest {
 protected:
     // Pushes the list on tab 0 as the router does and waits for its first page.
-    LQSearchListViewController *open(const QString &keyWords, int tag = 1) {
+    LQSearchListViewController *open(const QString &keyWords, int tag = 1, bool picturesOff = false) {
         start();
+        if (picturesOff) {
+            UserDefaults::standard().setValue("picopen", "0");
+            LQGlobal::sharedGlobal().setCurrentNetworkStatus(1);
+        }
         auto *screen = dynamic_cast<LQSearchListViewController *>(
             ScreenRegistry::make("LQSearchListViewController", {{"keyWords", keyWords}, {"tag", tag}}));
         tab(0)->pushViewController(screen, false);
@@ -246,6 +250,7 @@ TEST_F(SearchListTest, CardsOpenTheDetailByHashOrProductIdWithTheSourceTag) {
     ASSERT_GE(product, 0);
     for (int index : {deal, product}) {
         SCOPED_TRACE(index);
+        showRow(screen, index / 2);
         CustomSearchCell *cell = cellAt(screen, index / 2);
         ASSERT_TRUE(cell);
         tap(index % 2 ? cell->m_btnright() : cell->m_btnleft());
@@ -261,6 +266,7 @@ TEST_F(SearchListTest, CardsOpenTheDetailByHashOrProductIdWithTheSourceTag) {
         TestSupport::processEvents();
     }
     // The third product in sales order.
+    showRow(screen, 1);
     CustomSearchCell *second = cellAt(screen, 1);
     ASSERT_TRUE(second);
     tap(second->m_btnleft());
@@ -269,9 +275,7 @@ TEST_F(SearchListTest, CardsOpenTheDetailByHashOrProductIdWithTheSourceTag) {
 }
 
 TEST_F(SearchListTest, PicturesOffShowThePlaceholderAndATapLoadsThatPictureAlone) {
-    UserDefaults::standard().setValue("picopen", "0");
-    LQGlobal::sharedGlobal().setCurrentNetworkStatus(1);
-    LQSearchListViewController *screen = open(QStringLiteral("15"), 2);
+    LQSearchListViewController *screen = open(QStringLiteral("15"), 2, true);
     ASSERT_TRUE(screen);
     CustomSearchCell *cell = cellAt(screen, 0);
     ASSERT_TRUE(cell);
