@@ -312,6 +312,17 @@ ICONS = {
     "search_line": plain("search", 20, 20, GREY, 18),
     "search": (320, 45, lambda c, s: (c.rect(0, 0, 320 * s, 45 * s, GREY_LIGHT),
                                       c.rect(0, 44 * s, 320 * s, 1 * s, (210, 210, 210)))),
+    # The keyword screen's tabs and its history footer's clear button.
+    "search_on": (106, 45, lambda c, s: (c.rect(0, 0, 106 * s, 45 * s, WHITE),
+                                         c.rect(0, 42 * s, 106 * s, 3 * s, PINK))),
+    "search_off": (106, 45, lambda c, s: (c.rect(0, 0, 106 * s, 45 * s, (246, 246, 246)),
+                                          c.rect(0, 44 * s, 106 * s, 1 * s, (220, 220, 220)))),
+    "searchHistory_on": (302, 37, lambda c, s: (c.rect(0, 0, 302 * s, 37 * s, (210, 210, 210), 5 * s),
+                                                c.rect(1 * s, 1 * s, 300 * s, 35 * s, (248, 248, 248), 4 * s),
+                                                text(c, "清空搜索记录", 151 * s, 18.5 * s, 14 * s, (138, 138, 138)))),
+    "searchHistory_off": (302, 37, lambda c, s: (c.rect(0, 0, 302 * s, 37 * s, (200, 200, 200), 5 * s),
+                                                 c.rect(1 * s, 1 * s, 300 * s, 35 * s, (226, 226, 226), 4 * s),
+                                                 text(c, "清空搜索记录", 151 * s, 18.5 * s, 14 * s, (110, 110, 110)))),
     # A deal's mark in the corner of a search card.
     "deal_Tag": (100, 100, lambda c, s: (c.rect(0, 0, 34 * s, 18 * s, PINK, 3 * s),
                                          text(c, "团购", 17 * s, 9 * s, 11 * s, WHITE))),

@@ -317,6 +317,8 @@ void LQSearchViewController::searchBarTextDidBeginEditing(SearchBar *bar) {
     cancel->setTitle(QStringLiteral("取 消"));
     cancel->setTitleColor(hex("707070"));
     cancel->setTitleShadowColor(Color::clear());
+    // A grey key under the grey title, as on the bar's clear tint.
+    cancel->setBackgroundImage(stretchableImage(Bundle::imageNamed(QStringLiteral("ButtonGreyMedium")), 17, 0));
 }
 
 void LQSearchViewController::searchDisplayControllerDidBeginSearch(SearchDisplayController *) {
