@@ -28,7 +28,24 @@ Label *cardLabel(QWidget *parent, const QRectF &frame, const QFont &font, const 
     return label;
 }
 
-qreal textWidth(const QString &text) { return std::ceil(QFontMetricsF(nobel()).horizontalAdvance(text)); }
+qreal textWidth(const QString &text) {
+    static const QFontMetricsF metrics(nobel());
+    return std::ceil(metrics.horizontalAdvance(text));
+}
+
+// The bundle's pictures every card shows, read once.
+const QPixmap &loadingPicture() {
+    static const QPixmap picture = Bundle::imageNamed(QStringLiteral("com_load_100x100"));
+    return picture;
+}
+const QImage &loadingImage() {
+    static const QImage image = loadingPicture().toImage();
+    return image;
+}
+const QPixmap &waitingPicture() {
+    static const QPixmap picture = Bundle::imageNamed(QStringLiteral("detailapp100x100"));
+    return picture;
+}
 
 }  // namespace
 
@@ -38,94 +55,100 @@ CustomSearchCell::CustomSearchCell(Style style, const QString &reuseIdentifier, 
     : TableViewCell(style, reuseIdentifier, parent) {}
 
 void CustomSearchCell::removeallSubviews() {
-    for (QWidget *child : contentView()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        child->hide();
-        child->setParent(nullptr);
-        child->deleteLater();
-    }
-    // A reused row keeps nothing of the products it showed before.
-    for (int side = 0; side < 2; ++side) {
-        m_btn[side] = nullptr;
-        m_back[side] = m_picture[side] = m_mark[side] = nullptr;
-        m_name[side] = m_price[side] = m_discount[side] = nullptr;
-        m_original[side] = nullptr;
-    }
+    for (QWidget *child : contentView()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) child->hide();
+    for (Card &card : m_cards) card.built = false;
 }
 
 void CustomSearchCell::BuildCell(const LQSearchItemData &product) { buildCard(product, 0); }
 
 void CustomSearchCell::BuildSecondCell(const LQSearchItemData &product) { buildCard(product, 1); }
 
-void CustomSearchCell::buildCard(const LQSearchItemData &product, int side) {
+void CustomSearchCell::makeCard(int side) {
+    Card &card = m_cards[side];
+    if (card.back) return;
     QWidget *content = contentView();
-    const qreal x = side == 0 ? 10 : 165;
+    card.back = new ImageView(content);
+    View::setBackgroundColor(card.back, Color::whiteColor());
+    card.back->setAutoFillBackground(true);
+    card.picture = new ImageView(card.back);
+    card.picture->setContentMode(ContentMode::ScaleAspectFit);
+    card.mark = new ImageView(Bundle::imageNamed(QStringLiteral("deal_Tag")), card.back);
+    card.name = cardLabel(card.back, {}, Fonts::system(14), Color::black());
+    card.name->setNumberOfLines(2);
+    card.price = cardLabel(card.back, {}, nobel(), Color::rgb(237, 20, 91));
+    card.price->setTextAlignment(TextAlignment::Left);
+    card.original = new YKCustomMiddleLineLable(QRectF(), card.back);
+    card.original->setEnabled_middleLine(true);
+    card.original->setFont(nobel());
+    card.original->setTextColor(Color::rgb(177, 177, 177));
+    card.original->setBackgroundColor(Qt::transparent);
+    card.discount = cardLabel(card.back, {}, nobel(), Color::rgb(177, 177, 177));
 
-    auto *card = new ImageView(content);
-    View::setFrame(card, QRectF(x, 10, 145, 195));
-    View::setBackgroundColor(card, Color::whiteColor());
-    card->setAutoFillBackground(true);
-    card->show();
-
-    auto *picture = new ImageView(Bundle::imageNamed(QStringLiteral("com_load_100x100")), card);
-    View::setFrame(picture, QRectF(10, 0, 125, 125));
-    picture->setContentMode(ContentMode::ScaleAspectFit);
-    picture->show();
-
-    ImageView *mark = nullptr;
-    if (product.category() == QLatin1String("deal")) {
-        mark = new ImageView(Bundle::imageNamed(QStringLiteral("deal_Tag")), card);
-        View::setFrame(mark, QRectF(0, 0, 100, 100));
-        mark->show();
-    }
-
-    Label *name = cardLabel(card, QRectF(10, 135, 125, 35), Fonts::system(14), Color::black());
-    name->setNumberOfLines(2);
-    name->setText(product.product_name());
-
-    const QString priceText = Additions::toDisplayMoneyYuan(product.discounted_price());
-    const qreal priceWidth = textWidth(priceText);
-    Label *price = cardLabel(card, QRectF(10, 170, priceWidth, 20), nobel(), Color::rgb(237, 20, 91));
-    price->setTextAlignment(TextAlignment::Left);
-    price->setText(priceText);
-
-    const QString originalText = Additions::toDisplayMoneyYuan(product.original_price());
-    auto *original = new YKCustomMiddleLineLable(QRectF(10 + priceWidth + 3, 170, textWidth(originalText), 20), card);
-    original->setEnabled_middleLine(true);
-    original->setFont(nobel());
-    original->setTextColor(Color::rgb(177, 177, 177));
-    original->setBackgroundColor(Qt::transparent);
-    original->setText(originalText);
-    original->show();
-
-    const QString discountText = QStringLiteral("%1折").arg(product.discount());
-    const qreal discountWidth = textWidth(discountText);
-    Label *discount = cardLabel(card, QRectF(135 - discountWidth, 170, discountWidth, 20), nobel(), Color::rgb(177, 177, 177));
-    discount->setText(discountText);
-
-    auto *button = new Button(Button::Type::Custom, content);
-    View::setFrame(button, QRectF(x, 10, 145, 195));
-    View::setAlpha(button, 0.5);
-    button->setBackgroundImage(Bundle::imageNamed(QStringLiteral("BFBFBF")), ControlState::Highlighted);
-    button->setBackgroundImage(Bundle::imageNamed(QStringLiteral("BFBFBF")), ControlState::Selected);
+    card.button = new Button(Button::Type::Custom, content);
+    View::setAlpha(card.button, 0.5);
+    card.button->setBackgroundImage(Bundle::imageNamed(QStringLiteral("BFBFBF")), ControlState::Highlighted);
+    card.button->setBackgroundImage(Bundle::imageNamed(QStringLiteral("BFBFBF")), ControlState::Selected);
     QPointer<CustomSearchCell> self(this);
-    button->addTarget(this, ControlEvent::TouchUpInside, [self, side](Control *, const TouchEvent &) {
+    card.button->addTarget(this, ControlEvent::TouchUpInside, [self, side](Control *, const TouchEvent &) {
         if (!self) return;
         if (side == 0)
             self->tapButtonLeft();
         else
             self->tapButtonRight();
     });
-    button->show();
-    button->raise();
+}
 
-    m_back[side] = card;
-    m_picture[side] = picture;
-    m_mark[side] = mark;
-    m_name[side] = name;
-    m_price[side] = price;
-    m_original[side] = original;
-    m_discount[side] = discount;
-    m_btn[side] = button;
+void CustomSearchCell::buildCard(const LQSearchItemData &product, int side) {
+    makeCard(side);
+    Card &card = m_cards[side];
+    const qreal x = side == 0 ? 10 : 165;
+    View::setFrame(card.back, QRectF(x, 10, 145, 195));
+    View::setFrame(card.picture, QRectF(10, 0, 125, 125));
+    LQNetworking::cancelImageRequest(card.picture);
+    card.picture->setImage(loadingPicture());
+    card.picture->show();
+    View::setFrame(card.mark, QRectF(0, 0, 100, 100));
+    card.mark->setVisible(product.category() == QLatin1String("deal"));
+
+    View::setFrame(card.name, QRectF(10, 135, 125, 35));
+    card.name->setText(product.product_name());
+    card.name->show();
+
+    const QString priceText = Additions::toDisplayMoneyYuan(product.discounted_price());
+    const qreal priceWidth = textWidth(priceText);
+    View::setFrame(card.price, QRectF(10, 170, priceWidth, 20));
+    card.price->setText(priceText);
+    card.price->show();
+
+    const QString originalText = Additions::toDisplayMoneyYuan(product.original_price());
+    View::setFrame(card.original, QRectF(10 + priceWidth + 3, 170, textWidth(originalText), 20));
+    card.original->setText(originalText);
+    card.original->show();
+
+    const QString discountText = QStringLiteral("%1折").arg(product.discount());
+    const qreal discountWidth = textWidth(discountText);
+    View::setFrame(card.discount, QRectF(135 - discountWidth, 170, discountWidth, 20));
+    card.discount->setText(discountText);
+    card.discount->show();
+
+    card.back->show();
+    View::setFrame(card.button, QRectF(x, 10, 145, 195));
+    if (card.button->isHighlighted()) card.button->setHighlighted(false);
+    if (card.button->isSelected()) card.button->setSelected(false);
+    card.button->show();  // made after its card: it lies over it
+    card.built = true;
+}
+
+Button *CustomSearchCell::showPictureButton(int side, int tag) {
+    Card &card = m_cards[side];
+    if (!card.pictureButton) {
+        card.pictureButton = new Button(Button::Type::Custom, contentView());
+        View::setTag(card.pictureButton, tag);
+    }
+    View::setFrame(card.pictureButton, QRectF(side == 0 ? 20 : 175, 20, 125, 125));
+    card.pictureButton->show();
+    card.pictureButton->raise();  // over the card's own button
+    return card.pictureButton;
 }
 
 void CustomSearchCell::tapButtonLeft() {
@@ -139,10 +162,10 @@ void CustomSearchCell::tapButtonRight() {
 void CustomSearchCell::prepareForReuse() {
     TableViewCell::prepareForReuse();
     // A late picture must not land in a card that now shows another product.
-    for (ImageView *picture : {m_picture[0].data(), m_picture[1].data()}) {
-        if (!picture) continue;
-        LQNetworking::cancelImageRequest(picture);
-        picture->setImage(QPixmap());
+    for (Card &card : m_cards) {
+        if (!card.picture) continue;
+        LQNetworking::cancelImageRequest(card.picture);
+        card.picture->setImage(QPixmap());
     }
 }
 
@@ -223,22 +246,20 @@ void CustomSearchView::showPicture(CustomSearchCell *cell, int index, bool left)
     ImageView *picture = left ? cell->imageview1() : cell->imageview2();
     const QString url = m_products->at(index).image();
     if (ProductListCells::mayLoadPicture(url)) {
-        LQNetworking::setImageWithURLString(picture, url, Bundle::imageNamed(QStringLiteral("com_load_100x100")).toImage(),
-                                            LQImageAnimation::fade(0.6));
+        LQNetworking::setImageWithURLString(picture, url, loadingImage(), LQImageAnimation::fade(0.6));
         return;
     }
-    picture->setImage(Bundle::imageNamed(QStringLiteral("detailapp100x100")));
+    picture->setImage(waitingPicture());
     // A clear button over the picture waits for the shopper's tap.
-    auto *button = new Button(Button::Type::Custom, cell->contentView());
-    View::setFrame(button, QRectF(left ? 20 : 175, 20, 125, 125));
     const int tag = left ? kLeftPictureButtonTag : kRightPictureButtonTag;
-    View::setTag(button, tag);
-    QPointer<CustomSearchCell> row(cell);
-    button->addTarget(this, ControlEvent::TouchUpInside, [this, row, tag](Control *, const TouchEvent &) {
-        if (row) downleftPic(row, tag);
-    });
-    button->show();
-    button->raise();
+    Button *button = cell->showPictureButton(left ? 0 : 1, tag);
+    if (!button->property("lanqi_wired").toBool()) {
+        button->setProperty("lanqi_wired", true);
+        QPointer<CustomSearchCell> row(cell);
+        button->addTarget(this, ControlEvent::TouchUpInside, [this, row, tag](Control *, const TouchEvent &) {
+            if (row) downleftPic(row, tag);
+        });
+    }
 }
 
 void CustomSearchView::downleftPic(CustomSearchCell *cell, int buttonTag) {

@@ -24,7 +24,9 @@ public:
     virtual void tapproduct(int index) = 0;
 };
 
-// One row of the search results: a left and a right product card, rebuilt on every display.
+// One row of the search results: a left and a right product card. Every display empties the
+// row and builds its cards again with every field set; the card views themselves are kept per
+// side and taken out again, since making them anew for each row costs a scroll dearly.
 class CustomSearchCell : public TableViewCell {
     Q_OBJECT
 public:
@@ -36,34 +38,49 @@ public:
     void tapButtonLeft();
     void tapButtonRight();
     void prepareForReuse() override;
+    // The clear button over a card's waiting picture (tag 101 left, 102 right), put on the row.
+    Button *showPictureButton(int side, int tag);
 
     int m_curentFirst = 0;
     tapbtnProduct *delegate = nullptr;
 
-    Button *m_btnleft() const { return m_btn[0]; }
-    Button *m_btnright() const { return m_btn[1]; }
-    ImageView *imageview1() const { return m_picture[0]; }
-    ImageView *imageview2() const { return m_picture[1]; }
-    ImageView *imageviewBack1() const { return m_back[0]; }
-    ImageView *imageviewBack2() const { return m_back[1]; }
-    Label *productname1() const { return m_name[0]; }
-    Label *productname2() const { return m_name[1]; }
-    Label *discoundpriceLabel1() const { return m_price[0]; }
-    Label *discoundpriceLabel2() const { return m_price[1]; }
-    YKCustomMiddleLineLable *origipriceLabel1() const { return m_original[0]; }
-    YKCustomMiddleLineLable *origipriceLabel2() const { return m_original[1]; }
-    Label *discoundLabel1() const { return m_discount[0]; }
-    Label *discoundLabel2() const { return m_discount[1]; }
+    // Each answers none while its card is not built.
+    Button *m_btnleft() const { return part(0, &Card::button); }
+    Button *m_btnright() const { return part(1, &Card::button); }
+    ImageView *imageview1() const { return part(0, &Card::picture); }
+    ImageView *imageview2() const { return part(1, &Card::picture); }
+    ImageView *imageviewBack1() const { return part(0, &Card::back); }
+    ImageView *imageviewBack2() const { return part(1, &Card::back); }
+    Label *productname1() const { return part(0, &Card::name); }
+    Label *productname2() const { return part(1, &Card::name); }
+    Label *discoundpriceLabel1() const { return part(0, &Card::price); }
+    Label *discoundpriceLabel2() const { return part(1, &Card::price); }
+    YKCustomMiddleLineLable *origipriceLabel1() const { return part(0, &Card::original); }
+    YKCustomMiddleLineLable *origipriceLabel2() const { return part(1, &Card::original); }
+    Label *discoundLabel1() const { return part(0, &Card::discount); }
+    Label *discoundLabel2() const { return part(1, &Card::discount); }
     // The deal mark of a card (none when its product is not a deal).
-    ImageView *dealMark(bool left) const { return m_mark[left ? 0 : 1]; }
+    ImageView *dealMark(bool left) const {
+        const Card &card = m_cards[left ? 0 : 1];
+        return card.built && card.mark && card.mark->isVisibleTo(card.back) ? card.mark.data() : nullptr;
+    }
 
 private:
+    struct Card {
+        bool built = false;
+        QPointer<ImageView> back, picture, mark;
+        QPointer<Label> name, price, discount;
+        QPointer<YKCustomMiddleLineLable> original;
+        QPointer<Button> button, pictureButton;
+    };
+    template <class T>
+    T *part(int side, QPointer<T> Card::*member) const {
+        return m_cards[side].built ? (m_cards[side].*member).data() : nullptr;
+    }
+    void makeCard(int side);
     void buildCard(const LQSearchItemData &product, int side);
 
-    QPointer<Button> m_btn[2];
-    QPointer<ImageView> m_back[2], m_picture[2], m_mark[2];
-    QPointer<Label> m_name[2], m_price[2], m_discount[2];
-    QPointer<YKCustomMiddleLineLable> m_original[2];
+    Card m_cards[2];
 };
 
 // The result table: rows of two cards, 205 points high, ten rows a page, with a load-more

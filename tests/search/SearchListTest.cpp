@@ -198,7 +198,7 @@ TEST_F(SearchListTest, WhileAPageIsOnItsWayTheSortButtonDoesNothing) {
     LQSearchListViewController *screen = open(QStringLiteral("面膜"));
     ASSERT_TRUE(screen);
     ScriptedReply slow;
-    slow.delayMs = 400;
+    slow.delayMs = 60000;  // still on its way when the test ends (stop() cuts it short)
     slow.body = m_server.fixture("search/data.json").value_or(QByteArray());
     m_server.script("search/data.json", slow);
     showRow(screen, 9);
@@ -206,8 +206,10 @@ TEST_F(SearchListTest, WhileAPageIsOnItsWayTheSortButtonDoesNothing) {
     tap(screen->sortButton());
     EXPECT_FALSE(screen->sortPopoverView());
     screen->requestMoreData();  // load-more is refused as well
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return pagesAsked().size() >= 2; }));
+    TestSupport::processEvents(30);
     EXPECT_EQ(pagesAsked(), (QStringList{"1", "2"}));
-    ASSERT_TRUE(settle(screen));
+    EXPECT_TRUE(screen->isSearchRequesting());
 }
 
 TEST_F(SearchListTest, AFailedPageIsAskedAgainWhenTheLastRowShowsAgain) {
