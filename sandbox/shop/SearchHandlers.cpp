@@ -5,7 +5,7 @@
 #include <QJsonArray>
 
 #include "sandbox/SandboxServer.h"
-#include "sandbox/shop/ShopHandlers.h"
+#include "sandbox/shop/SearchHandlers.h"
 #include "sandbox/shop/ShopState.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include "sandbox/SandboxServer.h"
 #include "sandbox/shop/AddressBook.h"
 #include "sandbox/shop/LoginHandlers.h"
+#include "sandbox/shop/SearchHandlers.h"
 #include "sandbox/shop/ShopState.h"
 #include "sandbox/shop/UserCentreHandlers.h"
 

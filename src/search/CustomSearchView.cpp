@@ -109,6 +109,7 @@ void CustomSearchCell::buildCard(const LQSearchItemData &product, int side) {
     card.picture->show();
     View::setFrame(card.mark, QRectF(0, 0, 100, 100));
     card.mark->setVisible(product.category() == QLatin1String("deal"));
+    card.mark->raise();  // over the picture, whatever the picture's loading did to the order
 
     View::setFrame(card.name, QRectF(10, 135, 125, 35));
     card.name->setText(product.product_name());

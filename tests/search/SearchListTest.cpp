@@ -284,6 +284,11 @@ TEST_F(SearchListTest, PicturesOffShowThePlaceholderAndATapLoadsThatPictureAlone
     const QImage waiting = Bundle::imageNamed(QStringLiteral("detailapp100x100")).toImage();
     EXPECT_EQ(cell->imageview1()->image().toImage(), waiting);
     EXPECT_EQ(cell->imageview2()->image().toImage(), waiting);
+    // The first coupon product is a deal: its mark lies over the waiting picture.
+    ASSERT_TRUE(cell->dealMark(true));
+    EXPECT_TRUE(cell->dealMark(true)->isVisible());
+    const QObjectList stack = cell->imageviewBack1()->children();  // bottom to top
+    EXPECT_GT(stack.indexOf(cell->dealMark(true)), stack.indexOf(cell->imageview1()));
     QWidget *left = View::viewWithTag(cell->contentView(), CustomSearchView::kLeftPictureButtonTag);
     QWidget *right = View::viewWithTag(cell->contentView(), CustomSearchView::kRightPictureButtonTag);
     ASSERT_TRUE(left);
