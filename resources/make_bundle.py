@@ -25,7 +25,7 @@ GLYPHS = {
     "qr_code": 0xEF6B, "qr_code_scanner": 0xF206, "auto_fix_high": 0xE663, "star": 0xE838,
     "star_border": 0xE83A, "shopping_cart": 0xE8CC, "check_box": 0xE834,
     "check_box_outline_blank": 0xE835, "radio_checked": 0xE837, "radio_unchecked": 0xE836,
-    "chevron_right": 0xE5CC, "verified_user": 0xE8E8, "autorenew": 0xE863, "chevron_left": 0xE5CB, "search": 0xE8B6, "share": 0xE80D,
+    "chevron_right": 0xE5CC, "verified_user": 0xE8E8, "autorenew": 0xE863, "chevron_left": 0xE5CB, "search": 0xE8B6, "share": 0xE80D, "schedule": 0xE8B5,
     "filter_list": 0xE152, "check": 0xE5CA, "storefront": 0xEA12, "person": 0xE7FD, "refresh": 0xE5D5,
 }
 OUT = os.path.join(HERE, "bundle")
@@ -99,7 +99,7 @@ luxury_icon_down magicAbout_normal_l magicAbout_normal_r magicAbout_selected_l m
 magic_get_successed magic_imageBJ magic_tag magic_tittle1 magic_zxing mall_load_3 myLike_sale
 nav_backimg public_nav_liftBtn_highlight public_nav_liftBtn_normal
 public_nav_liftBtn_smallNormal public_nav_liftBtn_smallSelected public_nav_rightBtn_bigNormal2
-screening_done_normal screening_done_red_normal screening_done_select search_clock search_line
+screening_done_normal screening_done_red_normal screening_done_select search search_clock search_line deal_Tag
 search_off search_on segmentController_normal segmentController_normal_1
 segmentController_select segmentController_select_1 shopCar_mall_detail shopCar_pop_detail
 sort_popular_desc sort_price_asc sort_price_desc sort_sale_count_desc special_barcode_icon
@@ -307,6 +307,25 @@ ICONS = {
     "NavButtonOrder": plain("sort", 30, 30, WHITE, 26),
     "NavButtonMagicWand": plain("auto_fix_high", 30, 30, WHITE, 26),
     "NavButtonSearch": plain("search", 30, 30, WHITE, 27),
+    # The search lists' rows: a history entry and a suggestion; the keyword screen's bar.
+    "search_clock": plain("schedule", 20, 20, GREY, 18),
+    "search_line": plain("search", 20, 20, GREY, 18),
+    "search": (320, 45, lambda c, s: (c.rect(0, 0, 320 * s, 45 * s, GREY_LIGHT),
+                                      c.rect(0, 44 * s, 320 * s, 1 * s, (210, 210, 210)))),
+    # The keyword screen's tabs and its history footer's clear button.
+    "search_on": (106, 45, lambda c, s: (c.rect(0, 0, 106 * s, 45 * s, WHITE),
+                                         c.rect(0, 42 * s, 106 * s, 3 * s, PINK))),
+    "search_off": (106, 45, lambda c, s: (c.rect(0, 0, 106 * s, 45 * s, (246, 246, 246)),
+                                          c.rect(0, 44 * s, 106 * s, 1 * s, (220, 220, 220)))),
+    "searchHistory_on": (302, 37, lambda c, s: (c.rect(0, 0, 302 * s, 37 * s, (210, 210, 210), 5 * s),
+                                                c.rect(1 * s, 1 * s, 300 * s, 35 * s, (248, 248, 248), 4 * s),
+                                                text(c, "清空搜索记录", 151 * s, 18.5 * s, 14 * s, (138, 138, 138)))),
+    "searchHistory_off": (302, 37, lambda c, s: (c.rect(0, 0, 302 * s, 37 * s, (200, 200, 200), 5 * s),
+                                                 c.rect(1 * s, 1 * s, 300 * s, 35 * s, (226, 226, 226), 4 * s),
+                                                 text(c, "清空搜索记录", 151 * s, 18.5 * s, 14 * s, (110, 110, 110)))),
+    # A deal's mark in the corner of a search card.
+    "deal_Tag": (100, 100, lambda c, s: (c.rect(0, 0, 34 * s, 18 * s, PINK, 3 * s),
+                                         text(c, "团购", 17 * s, 9 * s, 11 * s, WHITE))),
     "NavButtonShare": plain("share", 30, 30, WHITE, 24),
     "NavButtonFilter": plain("filter_list", 30, 30, WHITE, 26),
     "NavButtonFavorite": plain("star_border", 30, 30, WHITE, 26),

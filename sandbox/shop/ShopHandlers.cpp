@@ -3,6 +3,7 @@
 #include "sandbox/SandboxServer.h"
 #include "sandbox/shop/AddressBook.h"
 #include "sandbox/shop/LoginHandlers.h"
+#include "sandbox/shop/SearchHandlers.h"
 #include "sandbox/shop/ShopState.h"
 #include "sandbox/shop/UserCentreHandlers.h"
 
@@ -10,6 +11,7 @@ void registerShopHandlers(SandboxServer &server) { registerShopHandlers(server, 
 
 void registerShopHandlers(SandboxServer &server, const std::shared_ptr<ShopState> &state) {
     registerCatalogHandlers(server, state);
+    registerSearchHandlers(server, state);
     registerCartHandlers(server, state);
     registerCheckoutHandlers(server, state);
     registerAccountHandlers(server, state);

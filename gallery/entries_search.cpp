@@ -1,0 +1,172 @@
+// Gallery entries of the search: result lists (loaded, further pages, empty, sorting, pictures
+// off), a side panel while the shopper types, and the keyword screen's tabs and suggestions.
+#include "Gallery.h"
+#include "api/LQNetworkingImageView.h"
+#include "foundation/ShellHooks.h"
+#include "home/LanQiLimitBuyViewController.h"
+#include "platform/UserDefaults.h"
+#include "search/LQSearchListViewController.h"
+#include "search/LQSearchViewController.h"
+#include "shell/DuzIvUduvAdivizerev.h"
+#include "shell/Go2PageUtility.h"
+#include "shell/ScreenRegistry.h"
+#include "shell/VedUrEroVuzoziva.h"
+#include "shell/views/BaseSearchViewController.h"
+#include "ui/AlertView.h"
+#include "ui/Button.h"
+#include "ui/NavigationController.h"
+#include "ui/SearchBar.h"
+#include "ui/SidePanelController.h"
+#include "ui/TextField.h"
+
+namespace {
+
+void pause(const GalleryContext &context, int ms) { context.waitUntil([] { return false; }, ms); }
+
+// The shop started, the home loaded; tab 0's navigation.
+NavigationController *homeTab(Window &window, const GalleryContext &context, VedUrEroVuzoziva **appOut = nullptr) {
+    VedUrEroVuzoziva *app = Gallery::launchShop(window, context.apiBase.toString());
+    context.waitUntil([app] { return Gallery::homeScreen(app) && Gallery::homeScreen(app)->g_loadingViewRetainCount() == 0; });
+    for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
+    if (appOut) *appOut = app;
+    DuzIvUduvAdivizerev *tabs = app ? app->mviewController() : nullptr;
+    return tabs ? tabs->navigationControllerAt(0) : nullptr;
+}
+
+LQSearchListViewController *results(Window &window, const GalleryContext &context, const QString &word, int tag = 1,
+                                    bool pictures = true) {
+    NavigationController *nav = homeTab(window, context);
+    if (!nav) return nullptr;
+    if (!pictures) {
+        LQNetworking::ImageMemoryCache::clear();  // what the home showed is not cached
+        UserDefaults::standard().setValue("picopen", QStringLiteral("0"));
+        NetworkStatus::setCurrentNetworkStatus(NetworkStatus::ReachableViaWWAN);
+    }
+    auto *list = dynamic_cast<LQSearchListViewController *>(
+        ScreenRegistry::make(QStringLiteral("LQSearchListViewController"), {{"keyWords", word}, {"tag", tag}}));
+    if (!list) return nullptr;
+    nav->pushViewController(list, false);
+    context.waitUntil([list] { return !list->isSearchRequesting() && list->g_loadingViewRetainCount() == 0; });
+    pause(context, 900);
+    return list;
+}
+
+// The base panel over tab 0, opened, the history given, the bar being edited.
+BaseSearchViewController *editingPanel(Window &window, const GalleryContext &context, const QString &history) {
+    VedUrEroVuzoziva *app = nullptr;
+    NavigationController *nav = homeTab(window, context, &app);
+    SidePanelController *deck = app ? app->deckController() : nullptr;
+    if (!nav || !deck) return nullptr;
+    UserDefaults::standard().setValue(QStringLiteral("searchHistory"), history);
+    auto *panel = new BaseSearchViewController;
+    panel->setParentController(nav->viewControllers().value(0));
+    deck->setRightController(panel);
+    deck->setRightLedge(40);
+    deck->setEnabled(true);
+    deck->openRight(false);
+    pause(context, 300);
+    panel->searchBar()->becomeFirstResponder();
+    pause(context, 300);
+    return panel;
+}
+
+LQSearchViewController *keywordScreen(Window &window, const GalleryContext &context) {
+    NavigationController *nav = homeTab(window, context);
+    if (!nav) return nullptr;
+    UserDefaults::standard().setValue(QStringLiteral("searchHistory"), QStringLiteral("补水面膜,口红,防晒霜"));
+    Go2PageUtility::go2SearchViewController(nav->viewControllers().value(0));
+    pause(context, 100);
+    auto *screen = dynamic_cast<LQSearchViewController *>(nav->topViewController());
+    if (screen) context.waitUntil([screen] { return !screen->categories().isEmpty() && !screen->brands().isEmpty(); });
+    pause(context, 600);
+    return screen;
+}
+
+}  // namespace
+
+LANQI_GALLERY_ENTRY("search_results", [](Window &window, const GalleryContext &context) {
+    results(window, context, QStringLiteral("面膜"));
+});
+
+LANQI_GALLERY_ENTRY("search_results_paged", [](Window &window, const GalleryContext &context) {
+    LQSearchListViewController *list = results(window, context, QStringLiteral("面膜"));
+    if (!list) return;
+    TableView *table = list->m_customview()->m_tableview();
+    table->scrollToRowAtIndexPath(IndexPath{0, 9}, TableView::ScrollPosition::Bottom, false);
+    context.waitUntil([list] { return list->m_int_currpage() == 2 && !list->isSearchRequesting(); });
+    table->scrollToRowAtIndexPath(IndexPath{0, 11}, TableView::ScrollPosition::Bottom, false);
+    pause(context, 900);
+});
+
+LANQI_GALLERY_ENTRY("search_results_empty", [](Window &window, const GalleryContext &context) {
+    results(window, context, QStringLiteral("香水"));
+});
+
+LANQI_GALLERY_ENTRY("search_results_coupon", [](Window &window, const GalleryContext &context) {
+    results(window, context, QStringLiteral("15"), 2);
+});
+
+LANQI_GALLERY_ENTRY("search_results_sorting", [](Window &window, const GalleryContext &context) {
+    if (LQSearchListViewController *list = results(window, context, QStringLiteral("面膜"))) {
+        list->showSortPopover();
+        pause(context, 600);
+    }
+});
+
+LANQI_GALLERY_ENTRY("search_results_pictures_off", [](Window &window, const GalleryContext &context) {
+    results(window, context, QStringLiteral("精华"), 1, false);
+});
+
+LANQI_GALLERY_ENTRY("search_panel_history", [](Window &window, const GalleryContext &context) {
+    editingPanel(window, context, QStringLiteral("补水面膜,口红,防晒霜,面霜,眼霜,卸妆油"));
+});
+
+LANQI_GALLERY_ENTRY("search_panel_suggestions", [](Window &window, const GalleryContext &context) {
+    BaseSearchViewController *panel = editingPanel(window, context, QStringLiteral("补水面膜,口红"));
+    if (!panel) return;
+    panel->searchBar()->typeText(QStringLiteral("面"));
+    context.waitUntil([panel] { return !panel->searchSuggestionArray().isEmpty(); });
+    pause(context, 600);
+});
+
+LANQI_GALLERY_ENTRY("search_panel_blank", [](Window &window, const GalleryContext &context) {
+    BaseSearchViewController *panel = editingPanel(window, context, QStringLiteral("补水面膜,口红"));
+    if (!panel) return;
+    panel->searchBar()->pressSearch();
+    pause(context, 500);
+});
+
+LANQI_GALLERY_ENTRY("search_screen_categories", [](Window &window, const GalleryContext &context) {
+    keywordScreen(window, context);
+});
+
+LANQI_GALLERY_ENTRY("search_screen_brands", [](Window &window, const GalleryContext &context) {
+    if (LQSearchViewController *screen = keywordScreen(window, context)) {
+        screen->tabchange(screen->hotSearchButton(2));
+        pause(context, 300);
+    }
+});
+
+LANQI_GALLERY_ENTRY("search_screen_functions", [](Window &window, const GalleryContext &context) {
+    if (LQSearchViewController *screen = keywordScreen(window, context)) {
+        screen->tabchange(screen->hotSearchButton(3));
+        pause(context, 300);
+    }
+});
+
+LANQI_GALLERY_ENTRY("search_screen_history", [](Window &window, const GalleryContext &context) {
+    if (LQSearchViewController *screen = keywordScreen(window, context)) {
+        screen->searchBar()->becomeFirstResponder();
+        pause(context, 600);
+    }
+});
+
+LANQI_GALLERY_ENTRY("search_screen_typing", [](Window &window, const GalleryContext &context) {
+    if (LQSearchViewController *screen = keywordScreen(window, context)) {
+        screen->searchBar()->becomeFirstResponder();
+        pause(context, 300);
+        screen->searchBar()->typeText(QStringLiteral("面"));
+        context.waitUntil([screen] { return screen->showSearchSuggestionArray(); });
+        pause(context, 600);
+    }
+});

@@ -1,0 +1,287 @@
+#include "search/CustomSearchView.h"
+
+#include <QFontMetricsF>
+
+#include "api/LQNetworkingImageView.h"
+#include "foundation/YKStringHelper.h"
+#include "platform/Fonts.h"
+#include "ui/Button.h"
+#include "ui/Color.h"
+#include "ui/ImageExtensions.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/ViewExtensions.h"
+#include "views/Labels.h"
+#include "views/ProductListCells.h"
+
+namespace {
+
+QFont nobel() { return Fonts::named(QStringLiteral("Nobel"), 12); }
+
+Label *cardLabel(QWidget *parent, const QRectF &frame, const QFont &font, const QColor &color) {
+    auto *label = new Label(parent);
+    View::setFrame(label, frame);
+    label->setFont(font);
+    label->setTextColor(color);
+    label->setBackgroundColor(Qt::transparent);
+    label->show();
+    return label;
+}
+
+qreal textWidth(const QString &text) {
+    static const QFontMetricsF metrics(nobel());
+    return std::ceil(metrics.horizontalAdvance(text));
+}
+
+// The bundle's pictures every card shows, read once.
+const QPixmap &loadingPicture() {
+    static const QPixmap picture = Bundle::imageNamed(QStringLiteral("com_load_100x100"));
+    return picture;
+}
+const QImage &loadingImage() {
+    static const QImage image = loadingPicture().toImage();
+    return image;
+}
+const QPixmap &waitingPicture() {
+    static const QPixmap picture = Bundle::imageNamed(QStringLiteral("detailapp100x100"));
+    return picture;
+}
+
+}  // namespace
+
+// ---- CustomSearchCell
+
+CustomSearchCell::CustomSearchCell(Style style, const QString &reuseIdentifier, QWidget *parent)
+    : TableViewCell(style, reuseIdentifier, parent) {}
+
+void CustomSearchCell::removeallSubviews() {
+    for (QWidget *child : contentView()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) child->hide();
+    for (Card &card : m_cards) card.built = false;
+}
+
+void CustomSearchCell::BuildCell(const LQSearchItemData &product) { buildCard(product, 0); }
+
+void CustomSearchCell::BuildSecondCell(const LQSearchItemData &product) { buildCard(product, 1); }
+
+void CustomSearchCell::makeCard(int side) {
+    Card &card = m_cards[side];
+    if (card.back) return;
+    QWidget *content = contentView();
+    card.back = new ImageView(content);
+    View::setBackgroundColor(card.back, Color::whiteColor());
+    card.back->setAutoFillBackground(true);
+    card.picture = new ImageView(card.back);
+    card.picture->setContentMode(ContentMode::ScaleAspectFit);
+    card.mark = new ImageView(Bundle::imageNamed(QStringLiteral("deal_Tag")), card.back);
+    card.name = cardLabel(card.back, {}, Fonts::system(14), Color::black());
+    card.name->setNumberOfLines(2);
+    card.price = cardLabel(card.back, {}, nobel(), Color::rgb(237, 20, 91));
+    card.price->setTextAlignment(TextAlignment::Left);
+    card.original = new YKCustomMiddleLineLable(QRectF(), card.back);
+    card.original->setEnabled_middleLine(true);
+    card.original->setFont(nobel());
+    card.original->setTextColor(Color::rgb(177, 177, 177));
+    card.original->setBackgroundColor(Qt::transparent);
+    card.discount = cardLabel(card.back, {}, nobel(), Color::rgb(177, 177, 177));
+
+    card.button = new Button(Button::Type::Custom, content);
+    View::setAlpha(card.button, 0.5);
+    card.button->setBackgroundImage(Bundle::imageNamed(QStringLiteral("BFBFBF")), ControlState::Highlighted);
+    card.button->setBackgroundImage(Bundle::imageNamed(QStringLiteral("BFBFBF")), ControlState::Selected);
+    QPointer<CustomSearchCell> self(this);
+    card.button->addTarget(this, ControlEvent::TouchUpInside, [self, side](Control *, const TouchEvent &) {
+        if (!self) return;
+        if (side == 0)
+            self->tapButtonLeft();
+        else
+            self->tapButtonRight();
+    });
+}
+
+void CustomSearchCell::buildCard(const LQSearchItemData &product, int side) {
+    makeCard(side);
+    Card &card = m_cards[side];
+    const qreal x = side == 0 ? 10 : 165;
+    View::setFrame(card.back, QRectF(x, 10, 145, 195));
+    View::setFrame(card.picture, QRectF(10, 0, 125, 125));
+    LQNetworking::cancelImageRequest(card.picture);
+    card.picture->setImage(loadingPicture());
+    card.picture->show();
+    View::setFrame(card.mark, QRectF(0, 0, 100, 100));
+    card.mark->setVisible(product.category() == QLatin1String("deal"));
+    card.mark->raise();  // over the picture, whatever the picture's loading did to the order
+
+    View::setFrame(card.name, QRectF(10, 135, 125, 35));
+    card.name->setText(product.product_name());
+    card.name->show();
+
+    const QString priceText = Additions::toDisplayMoneyYuan(product.discounted_price());
+    const qreal priceWidth = textWidth(priceText);
+    View::setFrame(card.price, QRectF(10, 170, priceWidth, 20));
+    card.price->setText(priceText);
+    card.price->show();
+
+    const QString originalText = Additions::toDisplayMoneyYuan(product.original_price());
+    View::setFrame(card.original, QRectF(10 + priceWidth + 3, 170, textWidth(originalText), 20));
+    card.original->setText(originalText);
+    card.original->show();
+
+    const QString discountText = QStringLiteral("%1折").arg(product.discount());
+    const qreal discountWidth = textWidth(discountText);
+    View::setFrame(card.discount, QRectF(135 - discountWidth, 170, discountWidth, 20));
+    card.discount->setText(discountText);
+    card.discount->show();
+
+    card.back->show();
+    View::setFrame(card.button, QRectF(x, 10, 145, 195));
+    if (card.button->isHighlighted()) card.button->setHighlighted(false);
+    if (card.button->isSelected()) card.button->setSelected(false);
+    card.button->show();  // made after its card: it lies over it
+    card.built = true;
+}
+
+Button *CustomSearchCell::showPictureButton(int side, int tag) {
+    Card &card = m_cards[side];
+    if (!card.pictureButton) {
+        card.pictureButton = new Button(Button::Type::Custom, contentView());
+        View::setTag(card.pictureButton, tag);
+    }
+    View::setFrame(card.pictureButton, QRectF(side == 0 ? 20 : 175, 20, 125, 125));
+    card.pictureButton->show();
+    card.pictureButton->raise();  // over the card's own button
+    return card.pictureButton;
+}
+
+void CustomSearchCell::tapButtonLeft() {
+    if (delegate) delegate->tapproduct(m_curentFirst);
+}
+
+void CustomSearchCell::tapButtonRight() {
+    if (delegate) delegate->tapproduct(m_curentFirst + 1);
+}
+
+void CustomSearchCell::prepareForReuse() {
+    TableViewCell::prepareForReuse();
+    // A late picture must not land in a card that now shows another product.
+    for (Card &card : m_cards) {
+        if (!card.picture) continue;
+        LQNetworking::cancelImageRequest(card.picture);
+        card.picture->setImage(QPixmap());
+    }
+}
+
+// ---- CustomSearchView
+
+CustomSearchView::CustomSearchView(const QRectF &frame, int tag, QWidget *parent) : QWidget(parent) {
+    View::setFrame(this, frame);
+    View::setTag(this, tag);
+    m_table = new TableView(TableView::Style::Plain, this);
+    View::setFrame(m_table, QRectF(0, 0, frame.width(), frame.height()));
+    m_table->setSeparatorStyle(TableView::SeparatorStyle::None);
+    // The "BrandBg" tile shows through the clear table.
+    QPalette palette = this->palette();
+    palette.setBrush(QPalette::Window, Color::pattern(Bundle::imageNamed(QStringLiteral("BrandBg"))));
+    setPalette(palette);
+    setAutoFillBackground(true);
+    m_table->setBackgroundColor(Color::clear());
+    m_table->setDataSource(this);
+    m_table->setDelegate(this);
+    m_table->show();
+}
+
+int CustomSearchView::numberOfRowsInSection(TableView *, int) {
+    const int n = productCount();
+    const int half = (n + 1) / 2;
+    // Never more rows than the products held fill: a short page makes no blank rows.
+    if (n > 20 && m_curRow != m_totalRow) return std::min(m_curRow * 10, half);
+    return half;
+}
+
+void CustomSearchView::willDisplayCell(TableView *, TableViewCell *, const IndexPath &indexPath) {
+    const int half = (productCount() + 1) / 2;
+    const int expected = m_curRow == m_totalRow ? half : std::min(m_curRow * 10, half);
+    if (indexPath.row == expected - 1 && m_curRow < m_totalRow) {
+        // Set once per page: replacing the footer lays the rows out again.
+        if (!m_footer || m_table->tableFooterView() != m_footer) {
+            setupFootSpinnerView();
+            m_table->setTableFooterView(m_footer);
+        }
+        if (m_delegate) m_delegate->requestMoreData();
+    } else if (m_curRow >= m_totalRow && m_table->tableFooterView()) {
+        m_table->setTableFooterView(nullptr);
+    }
+}
+
+void CustomSearchView::setupFootSpinnerView() {
+    auto *footer = new QWidget;
+    View::setFrame(footer, QRectF(0, 0, 320, 56));
+    auto *spinner = new ActivityIndicatorView(2, footer);
+    View::setFrame(spinner, QRectF(15, 15, 20, 20));
+    spinner->startAnimating();
+    spinner->show();
+    Label *label = cardLabel(footer, QRectF(120, 15, 100, 20), Fonts::system(14), Color::black());
+    label->setText(QStringLiteral("正在加载..."));
+    m_footer = footer;
+}
+
+TableViewCell *CustomSearchView::cellForRowAtIndexPath(TableView *table, const IndexPath &indexPath) {
+    auto *cell = qobject_cast<CustomSearchCell *>(table->dequeueReusableCell(kCellIdentifier));
+    if (!cell) cell = new CustomSearchCell(TableViewCell::Style::Default, kCellIdentifier);
+    cell->removeallSubviews();
+    const int r = indexPath.row, n = productCount();
+    cell->m_curentFirst = 2 * r;
+    if (2 * r < n) {
+        cell->BuildCell(m_products->at(2 * r));
+        showPicture(cell, 2 * r, true);
+    }
+    if (2 * r + 1 < n) {
+        cell->BuildSecondCell(m_products->at(2 * r + 1));
+        showPicture(cell, 2 * r + 1, false);
+    }
+    cell->delegate = this;
+    cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
+    return cell;
+}
+
+void CustomSearchView::showPicture(CustomSearchCell *cell, int index, bool left) {
+    ImageView *picture = left ? cell->imageview1() : cell->imageview2();
+    const QString url = m_products->at(index).image();
+    if (ProductListCells::mayLoadPicture(url)) {
+        LQNetworking::setImageWithURLString(picture, url, loadingImage(), LQImageAnimation::fade(0.6));
+        return;
+    }
+    picture->setImage(waitingPicture());
+    // A clear button over the picture waits for the shopper's tap.
+    const int tag = left ? kLeftPictureButtonTag : kRightPictureButtonTag;
+    Button *button = cell->showPictureButton(left ? 0 : 1, tag);
+    if (!button->property("lanqi_wired").toBool()) {
+        button->setProperty("lanqi_wired", true);
+        QPointer<CustomSearchCell> row(cell);
+        button->addTarget(this, ControlEvent::TouchUpInside, [this, row, tag](Control *, const TouchEvent &) {
+            if (row) downleftPic(row, tag);
+        });
+    }
+}
+
+void CustomSearchView::downleftPic(CustomSearchCell *cell, int buttonTag) {
+    const std::optional<IndexPath> path = m_table->indexPathForCell(cell);
+    if (!path || !m_products) return;
+    const bool left = buttonTag == kLeftPictureButtonTag;
+    const int index = path->row * 2 + (left ? 0 : 1);
+    if (index >= m_products->size()) return;
+    m_left = left ? 1 : 0;
+    ImageView *picture = left ? cell->imageview1() : cell->imageview2();
+    QPointer<QWidget> button;
+    for (QWidget *child : cell->contentView()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (View::tag(child) == buttonTag && child->isVisible()) button = child;
+    LQNetworking::setImageWithURLString(picture, m_products->at(index).image(), picture->image().toImage(),
+                                        LQImageAnimation::fade(0.6),
+                                        [button](const auto &, const auto &, const QImage &) {
+                                            if (button) button->hide();
+                                        },
+                                        {});
+}
+
+void CustomSearchView::tapproduct(int index) {
+    if (m_delegate) m_delegate->gotoDetailView(index);
+}

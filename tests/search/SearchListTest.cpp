@@ -1,0 +1,327 @@
+#include "SearchTestSupport.h"
+
+#include "api/LQNetworkingImageView.h"
+#include "shell/LQGlobal.h"
+#include "search/LQSearchListViewController.h"
+#include "ui/Button.h"
+#include "ui/ImageExtensions.h"
+#include "ui/ImageView.h"
+#include "ui/Popover.h"
+#include "ui/ViewExtensions.h"
+#include "views/SearchSortChoosers.h"
+#include "views/SortChoosers.h"
+
+namespace {
+
+class SearchListTest : public SearchTest {
+protected:
+    // Pushes the list on tab 0 as the router does and waits for its first page.
+    LQSearchListViewController *open(const QString &keyWords, int tag = 1, bool picturesOff = false) {
+        start();
+        if (picturesOff) {
+            UserDefaults::standard().setValue("picopen", "0");
+            LQGlobal::sharedGlobal().setCurrentNetworkStatus(1);
+        }
+        auto *screen = dynamic_cast<LQSearchListViewController *>(
+            ScreenRegistry::make("LQSearchListViewController", {{"keyWords", keyWords}, {"tag", tag}}));
+        tab(0)->pushViewController(screen, false);
+        TestSupport::processEvents();
+        EXPECT_TRUE(settle(screen));
+        return screen;
+    }
+    static bool settle(LQSearchListViewController *screen) {
+        const bool done = TestSupport::waitUntil(
+            [screen] { return !screen->isSearchRequesting() && screen->g_loadingViewRetainCount() == 0; }, 15000);
+        TestSupport::processEvents(20);
+        return done;
+    }
+    static TableView *table(LQSearchListViewController *screen) { return screen->m_customview()->m_tableview(); }
+    static int rows(LQSearchListViewController *screen) { return table(screen)->numberOfRowsInSection(0); }
+    static void showRow(LQSearchListViewController *screen, int row) {
+        table(screen)->scrollToRowAtIndexPath(IndexPath{0, row}, TableView::ScrollPosition::Bottom, false);
+        TestSupport::processEvents();
+    }
+    static CustomSearchCell *cellAt(LQSearchListViewController *screen, int row) {
+        return qobject_cast<CustomSearchCell *>(table(screen)->cellForRowAtIndexPath(IndexPath{0, row}));
+    }
+    QStringList pagesAsked() const {
+        QStringList pages;
+        for (const SandboxRequest &r : requestsTo("search/data.json")) pages << r.field("page");
+        return pages;
+    }
+    // Opens the chooser with the navigation bar's sort button.
+    FilterItemSelectedView *openChooser(LQSearchListViewController *screen) {
+        tap(screen->sortButton());
+        auto *popover = screen->sortPopoverView();
+        if (!popover) return nullptr;
+        TestSupport::waitUntil([popover] { return popover->isVisible(); });
+        return popover->findChild<FilterItemSelectedView *>();
+    }
+    static SortSelectItemView *rowNamed(FilterItemSelectedView *chooser, const QString &name) {
+        for (SortSelectItemView *row : chooser->itemViews())
+            if (row->itemData().displayName == name) return row;
+        return nullptr;
+    }
+};
+
+}  // namespace
+
+TEST_F(SearchListTest, FortyFiveMatchesArriveInThreePagesAsTheRowsShow) {
+    LQSearchListViewController *screen = open(QStringLiteral("面膜"));
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(topClass(), "LQSearchListViewController");
+    EXPECT_EQ(shownTitle(screen), "搜索结果[45]");
+    const auto first = requestsTo("search/data.json");
+    ASSERT_EQ(first.size(), 1);
+    EXPECT_EQ(first.first().fields, (QList<QPair<QString, QString>>{
+                                        {"search", "面膜"}, {"sort", "11"}, {"page", "1"}, {"rows_per_page", "20"}}));
+    EXPECT_EQ(rows(screen), 10);
+    EXPECT_EQ(screen->m_totalRow(), 3);
+    EXPECT_EQ(table(screen)->tableFooterView(), nullptr);
+
+    showRow(screen, 9);
+    ASSERT_TRUE(screen->m_customview()->m_footerview());
+    EXPECT_EQ(table(screen)->tableFooterView(), screen->m_customview()->m_footerview());
+    auto *footerText = screen->m_customview()->m_footerview()->findChild<Label *>();
+    ASSERT_TRUE(footerText);
+    EXPECT_EQ(footerText->text(), "正在加载...");
+    ASSERT_TRUE(settle(screen));
+    EXPECT_EQ(pagesAsked(), (QStringList{"1", "2"}));
+    EXPECT_EQ(rows(screen), 20);
+
+    showRow(screen, 19);
+    ASSERT_TRUE(settle(screen));
+    EXPECT_EQ(pagesAsked(), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(screen->m_adList_array().size(), 45);
+    EXPECT_EQ(rows(screen), 23);
+    showRow(screen, 22);
+    TestSupport::processEvents(30);
+    EXPECT_EQ(pagesAsked().size(), 3);  // the last page asks nothing more
+    EXPECT_EQ(table(screen)->tableFooterView(), nullptr);
+    CustomSearchCell *last = cellAt(screen, 22);
+    ASSERT_TRUE(last);
+    EXPECT_TRUE(last->m_btnleft());
+    EXPECT_FALSE(last->m_btnright());
+    TestSupport::saveScreenshot(m_window.get(), "search_list_last_page");
+}
+
+TEST_F(SearchListTest, OneExactPageNeverShowsTheFooter) {
+    LQSearchListViewController *screen = open(QStringLiteral("精华"));
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(shownTitle(screen), "搜索结果[20]");
+    EXPECT_EQ(rows(screen), 10);
+    showRow(screen, 9);
+    TestSupport::processEvents(30);
+    EXPECT_EQ(pagesAsked(), QStringList{"1"});
+    EXPECT_EQ(table(screen)->tableFooterView(), nullptr);
+}
+
+TEST_F(SearchListTest, EmptyAnswersShowTheNoContentTextWithTheKeywordOrScope) {
+    struct Case {
+        QString keyWords;
+        int tag;
+        const char *path;
+        const char *title;
+    } cases[] = {{QStringLiteral("无此商品"), 1, "search/data.json", "搜索结果[0]"},
+                 {QStringLiteral("99"), 2, "promo_cards/allow_product_list.json", "商品列表[0]"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path);
+        LQSearchListViewController *screen = open(c.keyWords, c.tag);
+        ASSERT_TRUE(screen);
+        EXPECT_EQ(shownTitle(screen), QString::fromUtf8(c.title));
+        ASSERT_TRUE(screen->m_label_Nocontent());
+        EXPECT_TRUE(screen->m_label_Nocontent()->isVisible());
+        EXPECT_EQ(screen->m_label_Nocontent()->text(),
+                  QStringLiteral("抱歉，没有找到和\"%1\"相关的产品，您可以换个词再试试").arg(c.keyWords));
+        EXPECT_FALSE(screen->m_customview()->isVisible());
+        EXPECT_EQ(requestsTo(QString::fromLatin1(c.path)).size(), 1);
+        // With nothing held a sort choice is stored and asks nothing.
+        FilterItemSelectedView *chooser = openChooser(screen);
+        ASSERT_TRUE(chooser);
+        tap(rowNamed(chooser, QStringLiteral("价格最高")));
+        TestSupport::processEvents(30);
+        EXPECT_EQ(screen->m_str_sortType(), "21");
+        EXPECT_EQ(requestsTo(QString::fromLatin1(c.path)).size(), 1);
+        ASSERT_TRUE(TestSupport::waitUntil([screen] { return !screen->sortPopoverView(); }));
+        m_server.stop();
+    }
+}
+
+TEST_F(SearchListTest, ACouponsListSendsItsScopeAndIsTitledAsAProductList) {
+    LQSearchListViewController *screen = open(QStringLiteral("15"), 2);
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(requestsTo("search/data.json").isEmpty());
+    const auto asked = requestsTo("promo_cards/allow_product_list.json");
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.first().fields, (QList<QPair<QString, QString>>{
+                                        {"scope_id", "15"}, {"sort", "11"}, {"page", "1"}, {"rows_per_page", "20"}}));
+    EXPECT_EQ(shownTitle(screen), "商品列表[5]");
+    EXPECT_EQ(rows(screen), 3);
+}
+
+TEST_F(SearchListTest, TheChooserSortsFromPageOneAndTheMarkedRowOnlyCloses) {
+    LQSearchListViewController *screen = open(QStringLiteral("面膜"));
+    ASSERT_TRUE(screen);
+    showRow(screen, 9);
+    ASSERT_TRUE(settle(screen));
+    m_server.clearRequests();
+
+    FilterItemSelectedView *chooser = openChooser(screen);
+    ASSERT_TRUE(chooser);
+    EXPECT_TRUE(rowNamed(chooser, QStringLiteral("销量最高"))->isItemViewSelected());
+    tap(rowNamed(chooser, QStringLiteral("价格最高")));
+    ASSERT_TRUE(settle(screen));
+    const auto asked = requestsTo("search/data.json");
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.first().field("sort"), "21");
+    EXPECT_EQ(asked.first().field("page"), "1");
+    EXPECT_EQ(screen->m_int_sorttype(), 6);
+    EXPECT_EQ(screen->m_adList_array().size(), 20);
+    EXPECT_EQ(table(screen)->contentOffset().y(), 0);
+    const auto &products = screen->m_adList_array();
+    for (int i = 1; i < products.size(); ++i)
+        EXPECT_GE(products.at(i - 1).discounted_price().toDouble(), products.at(i).discounted_price().toDouble());
+    EXPECT_EQ(screen->sortButton()->image().toImage(),
+              Bundle::imageNamed(QStringLiteral("sort_price_desc")).toImage());
+    ASSERT_TRUE(TestSupport::waitUntil([screen] { return !screen->sortPopoverView(); }));
+
+    // The marked row again: the chooser closes, nothing is asked.
+    chooser = openChooser(screen);
+    ASSERT_TRUE(chooser);
+    EXPECT_TRUE(rowNamed(chooser, QStringLiteral("价格最高"))->isItemViewSelected());
+    tap(rowNamed(chooser, QStringLiteral("价格最高")));
+    ASSERT_TRUE(TestSupport::waitUntil([screen] { return !screen->sortPopoverView(); }));
+    EXPECT_EQ(requestsTo("search/data.json").size(), 1);
+}
+
+TEST_F(SearchListTest, WhileAPageIsOnItsWayTheSortButtonDoesNothing) {
+    LQSearchListViewController *screen = open(QStringLiteral("面膜"));
+    ASSERT_TRUE(screen);
+    ScriptedReply slow;
+    slow.delayMs = 60000;  // still on its way when the test ends (stop() cuts it short)
+    slow.body = m_server.fixture("search/data.json").value_or(QByteArray());
+    m_server.script("search/data.json", slow);
+    showRow(screen, 9);
+    ASSERT_TRUE(screen->isSearchRequesting());
+    tap(screen->sortButton());
+    EXPECT_FALSE(screen->sortPopoverView());
+    screen->requestMoreData();  // load-more is refused as well
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return pagesAsked().size() >= 2; }));
+    TestSupport::processEvents(30);
+    EXPECT_EQ(pagesAsked(), (QStringList{"1", "2"}));
+    EXPECT_TRUE(screen->isSearchRequesting());
+}
+
+TEST_F(SearchListTest, AFailedPageIsAskedAgainWhenTheLastRowShowsAgain) {
+    LQSearchListViewController *screen = open(QStringLiteral("面膜"));
+    ASSERT_TRUE(screen);
+    ScriptedReply failure;
+    failure.status = 500;
+    failure.body = "oops";
+    m_server.script("search/data.json", failure);
+    showRow(screen, 9);
+    ASSERT_TRUE(TestSupport::waitUntil([] { return !AlertView::visibleAlerts().isEmpty(); }));
+    AlertView *alert = AlertView::visibleAlerts().first();
+    EXPECT_EQ(alert->title(), "小琪提示");
+    EXPECT_EQ(alert->buttonTitleAtIndex(0), "确定");
+    alert->dismissWithClickedButtonIndex(0, false);
+    EXPECT_FALSE(screen->isSearchRequesting());
+    EXPECT_EQ(screen->m_int_currpage(), 1);
+    EXPECT_EQ(screen->m_adList_array().size(), 20);
+
+    showRow(screen, 0);
+    showRow(screen, 9);
+    ASSERT_TRUE(settle(screen));
+    EXPECT_EQ(pagesAsked(), (QStringList{"1", "2", "2"}));
+    EXPECT_EQ(screen->m_adList_array().size(), 40);
+    EXPECT_EQ(screen->m_int_currpage(), 2);
+}
+
+TEST_F(SearchListTest, CardsOpenTheDetailByHashOrProductIdWithTheSourceTag) {
+    auto details = recordScreen("LanQiProductDetailViewController");
+    LQSearchListViewController *screen = open(QStringLiteral("面膜"));
+    ASSERT_TRUE(screen);
+    const auto &products = screen->m_adList_array();
+    // The sandbox sorts by sales: find a deal and a mall product among the first rows.
+    int deal = -1, product = -1;
+    for (int i = 0; i < 6 && i < products.size(); ++i) {
+        if (products.at(i).category() == "deal" && deal < 0) deal = i;
+        if (products.at(i).category() == "product" && product < 0) product = i;
+    }
+    ASSERT_GE(deal, 0);
+    ASSERT_GE(product, 0);
+    for (int index : {deal, product}) {
+        SCOPED_TRACE(index);
+        showRow(screen, index / 2);
+        CustomSearchCell *cell = cellAt(screen, index / 2);
+        ASSERT_TRUE(cell);
+        tap(index % 2 ? cell->m_btnright() : cell->m_btnleft());
+        ASSERT_TRUE(TestSupport::waitUntil([this] { return topClass() == "LanQiProductDetailViewController"; }));
+        const QVariantMap values = details->last();
+        const LQSearchItemData &item = products.at(index);
+        EXPECT_EQ(values.value("hashId").toString(), item.category() == "deal" ? item.hash_id() : item.product_id());
+        EXPECT_EQ(values.value("pageSource").toString(), item.category());
+        EXPECT_EQ(values.value("categoryType").toString(), item.category());
+        EXPECT_FALSE(values.value("fromeDetail").toBool());
+        EXPECT_EQ(values.value("frome").toString(), QStringLiteral("app_search_list_buynumber_desc_%1").arg(index));
+        tab(0)->popViewController(false);
+        TestSupport::processEvents();
+    }
+    // The third product in sales order.
+    showRow(screen, 1);
+    CustomSearchCell *second = cellAt(screen, 1);
+    ASSERT_TRUE(second);
+    tap(second->m_btnleft());
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return topClass() == "LanQiProductDetailViewController"; }));
+    EXPECT_EQ(details->last().value("frome").toString(), "app_search_list_buynumber_desc_2");
+}
+
+TEST_F(SearchListTest, PicturesOffShowThePlaceholderAndATapLoadsThatPictureAlone) {
+    LQSearchListViewController *screen = open(QStringLiteral("15"), 2, true);
+    ASSERT_TRUE(screen);
+    CustomSearchCell *cell = cellAt(screen, 0);
+    ASSERT_TRUE(cell);
+    const QImage waiting = Bundle::imageNamed(QStringLiteral("detailapp100x100")).toImage();
+    EXPECT_EQ(cell->imageview1()->image().toImage(), waiting);
+    EXPECT_EQ(cell->imageview2()->image().toImage(), waiting);
+    // The first coupon product is a deal: its mark lies over the waiting picture.
+    ASSERT_TRUE(cell->dealMark(true));
+    EXPECT_TRUE(cell->dealMark(true)->isVisible());
+    const QObjectList stack = cell->imageviewBack1()->children();  // bottom to top
+    EXPECT_GT(stack.indexOf(cell->dealMark(true)), stack.indexOf(cell->imageview1()));
+    QWidget *left = View::viewWithTag(cell->contentView(), CustomSearchView::kLeftPictureButtonTag);
+    QWidget *right = View::viewWithTag(cell->contentView(), CustomSearchView::kRightPictureButtonTag);
+    ASSERT_TRUE(left);
+    ASSERT_TRUE(right);
+    EXPECT_EQ(View::frame(left), QRectF(20, 20, 125, 125));
+    EXPECT_EQ(View::frame(right), QRectF(175, 20, 125, 125));
+    int pictures = 0;
+    for (const SandboxRequest &r : m_server.requests()) pictures += r.path.startsWith("img/") ? 1 : 0;
+    EXPECT_EQ(pictures, 0);
+
+    const QString url = screen->m_adList_array().at(1).image();
+    tap(right);
+    ASSERT_TRUE(TestSupport::waitUntil([right] { return !right->isVisible(); }));
+    EXPECT_TRUE(left->isVisible());
+    QStringList asked;
+    for (const SandboxRequest &r : m_server.requests())
+        if (r.path.startsWith("img/")) asked << r.path;
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_TRUE(url.endsWith(asked.value(0)));
+    EXPECT_EQ(screen->m_customview()->m_isleft(), 0);
+    EXPECT_NE(cell->imageview2()->image().toImage(), waiting);
+    EXPECT_EQ(topClass(), "LQSearchListViewController");  // the picture's tap opens nothing
+}
+
+TEST_F(SearchListTest, TheSearchDeepLinkOpensTheListForItsWord) {
+    start();
+    m_app->handleOpenURL(QStringLiteral("riziduriv://page/search?platform=iphone&search=%E9%9D%A2%E8%86%9C"),
+                         QStringLiteral("lanqi"));
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return topClass() == "LQSearchListViewController"; }));
+    auto *screen = dynamic_cast<LQSearchListViewController *>(tab(0)->topViewController());
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->keyWords(), "面膜");
+    EXPECT_EQ(screen->tag(), 1);
+    ASSERT_TRUE(settle(screen));
+    EXPECT_EQ(shownTitle(screen), "搜索结果[45]");
+}

@@ -1,0 +1,183 @@
+#include "SearchTestSupport.h"
+
+#include "platform/Clock.h"
+#include "platform/NetworkActivity.h"
+#include "search/LQSearchListViewController.h"
+#include "search/LQSearchViewController.h"
+#include "shell/Go2PageUtility.h"
+#include "ui/Button.h"
+#include "ui/SearchBar.h"
+#include "ui/TableViewCell.h"
+#include "ui/TextField.h"
+#include "ui/ViewExtensions.h"
+#include "views/SearchHistory.h"
+
+namespace {
+
+class SearchScreenTest : public SearchTest {
+protected:
+    // Stores the three lists (empty texts leave a list empty) and the date of the last answer.
+    static void storeKeyWords(const QString &categories, const QString &brands, const QString &functions,
+                              std::optional<double> age) {
+        UserDefaults &defaults = UserDefaults::standard();
+        defaults.setValue("kLQSearchKeyWords_categories", categories);
+        defaults.setValue("kLQSearchKeyWords_brands", brands);
+        defaults.setValue("kLQSearchKeyWords_functions", functions);
+        if (age)
+            defaults.setValue("kLQSearchKeyWordsDate", QString::asprintf("%f", Clock::current().now() - *age));
+        else
+            defaults.remove("kLQSearchKeyWordsDate");
+    }
+    LQSearchViewController *openScreen() {
+        Go2PageUtility::go2SearchViewController(tab(0)->viewControllers().first());
+        TestSupport::processEvents();
+        auto *screen = dynamic_cast<LQSearchViewController *>(tab(0)->topViewController());
+        if (screen) TestSupport::waitUntil([screen] { return screen->g_loadingViewRetainCount() == 0; });
+        TestSupport::processEvents(20);
+        return screen;
+    }
+    static QStringList mainRows(LQSearchViewController *screen) {
+        QStringList rows;
+        for (int i = 0; i < screen->tableView()->numberOfRowsInSection(0); ++i)
+            if (TableViewCell *cell = screen->tableView()->cellForRowAtIndexPath(IndexPath{0, i}))
+                rows << cell->textLabel()->text();
+        return rows;
+    }
+    static void beginSearch(LQSearchViewController *screen) {
+        TextField *field = screen->searchBar()->textField();
+        Finger(field).tap(field->rect().center());
+        TestSupport::processEvents();
+    }
+};
+
+}  // namespace
+
+TEST_F(SearchScreenTest, KeywordsAreAskedWhenAListIsEmptyTheDateMissingOrADayOld) {
+    struct Case {
+        const char *name;
+        const char *brands;
+        std::optional<double> age;
+        bool asks;
+    } cases[] = {
+        {"fresh", "水漾,花间集", 100, false},
+        {"a day and a second", "水漾,花间集", 86401, true},
+        {"no date", "水漾,花间集", std::nullopt, true},
+        {"brands empty", "", 100, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        start();
+        storeKeyWords("面膜,精华", QString::fromUtf8(c.brands), "补水保湿", c.age);
+        LQSearchViewController *screen = openScreen();
+        ASSERT_TRUE(screen);
+        EXPECT_EQ(ScreenRegistry::classNameOf(screen), "LQSearchViewController");
+        EXPECT_EQ(shownTitle(screen), "搜索");
+        TestSupport::processEvents(50);
+        EXPECT_EQ(requestsTo("search/keywords.json").size(), c.asks ? 1 : 0);
+        if (c.asks) {
+            // The answer's lists replace the stored ones; the indicator stops.
+            ASSERT_TRUE(TestSupport::waitUntil([screen] { return screen->categories().size() == 3; }));
+            EXPECT_EQ(mainRows(screen), (QStringList{"面膜", "精华", "口红"}));
+            ASSERT_TRUE(TestSupport::waitUntil([] { return !NetworkActivity::shared().isBusy(); }));
+        } else {
+            EXPECT_EQ(mainRows(screen), (QStringList{"面膜", "精华"}));
+        }
+        m_server.stop();
+    }
+}
+
+TEST_F(SearchScreenTest, TabsShowTheirListsAndATapOnTheCurrentTabDoesNothing) {
+    start();
+    storeKeyWords("面膜,精华", "水漾,花间集,雪肌坊", "补水保湿", 10);
+    LQSearchViewController *screen = openScreen();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->hotSearchButton(1)->title(), "热搜分类");
+    EXPECT_EQ(screen->hotSearchButton(1)->titleColor(), NSObjectExtend::colorWithHexString("9c1a42"));
+    const qsizetype before = Analytics::current().recorded().size();
+    tap(screen->hotSearchButton(2));
+    EXPECT_EQ(screen->buttonTag(), 2);
+    EXPECT_EQ(mainRows(screen), (QStringList{"水漾", "花间集", "雪肌坊"}));
+    EXPECT_EQ(screen->hotSearchButton(2)->titleColor(), NSObjectExtend::colorWithHexString("9c1a42"));
+    EXPECT_EQ(screen->hotSearchButton(1)->titleColor(), NSObjectExtend::colorWithHexString("707070"));
+    tap(screen->hotSearchButton(2));
+    tap(screen->hotSearchButton(3));
+    EXPECT_EQ(mainRows(screen), QStringList{"补水保湿"});
+    const QString events = Analytics::current().recorded().mid(before).join('\n');
+    EXPECT_EQ(events.count("deal_search_brand"), 1);
+    EXPECT_EQ(events.count("deal_search_function"), 1);
+    TestSupport::saveScreenshot(m_window.get(), "search_screen_functions");
+
+    // A keyword opens its result list and goes into the history.
+    TableViewCell *row = screen->tableView()->cellForRowAtIndexPath(IndexPath{0, 0});
+    ASSERT_TRUE(row);
+    tap(row);
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return topClass() == "LQSearchListViewController"; }));
+    EXPECT_EQ(dynamic_cast<LQSearchListViewController *>(tab(0)->topViewController())->keyWords(), "补水保湿");
+    EXPECT_EQ(SearchHistory::read(), QStringList{"补水保湿"});
+}
+
+TEST_F(SearchScreenTest, OneTypedCharacterAsksForItselfAndDeletingItShowsTheHistory) {
+    start();
+    storeKeyWords("面膜", "水漾", "补水保湿", 10);
+    UserDefaults::standard().setValue(SearchHistory::kKey, "口红,眼霜");
+    LQSearchViewController *screen = openScreen();
+    ASSERT_TRUE(screen);
+    beginSearch(screen);
+    EXPECT_EQ(screen->searchBar()->text(), " ");
+    EXPECT_EQ(screen->searchBar()->cancelButton()->title(), "取 消");
+    EXPECT_FALSE(screen->showSearchSuggestionArray());
+    EXPECT_TRUE(screen->cleanButton()->isVisible());
+    TableView *results = screen->searchDisplayController()->searchResultsTableView();
+    EXPECT_EQ(results->numberOfRowsInSection(0), 2);
+
+    screen->searchBar()->typeText(QStringLiteral("面"));
+    ASSERT_TRUE(TestSupport::waitUntil([screen] { return screen->showSearchSuggestionArray(); }));
+    const auto asked = requestsTo("search/suggestion.json");
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.first().field("keyword"), "面");
+    EXPECT_EQ(results->tableFooterView(), nullptr);
+    EXPECT_TRUE(screen->searchSuggestionArray().contains("面膜"));
+    TestSupport::saveScreenshot(m_window.get(), "search_screen_suggestions");
+
+    screen->searchBar()->textField()->deleteBackward();
+    TestSupport::processEvents();
+    EXPECT_FALSE(screen->showSearchSuggestionArray());
+    EXPECT_EQ(results->numberOfRowsInSection(0), 2);
+    EXPECT_EQ(requestsTo("search/suggestion.json").size(), 1);
+}
+
+TEST_F(SearchScreenTest, ASearchStoresTheTrimmedWordFirstAndOpensItsList) {
+    start();
+    storeKeyWords("面膜", "水漾", "补水保湿", 10);
+    UserDefaults::standard().setValue(SearchHistory::kKey, "口红,面膜");
+    LQSearchViewController *screen = openScreen();
+    ASSERT_TRUE(screen);
+    beginSearch(screen);
+    screen->searchBar()->typeText(QStringLiteral(" 面膜 "));
+    screen->searchBar()->pressSearch();
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return topClass() == "LQSearchListViewController"; }));
+    auto *list = dynamic_cast<LQSearchListViewController *>(tab(0)->topViewController());
+    EXPECT_EQ(list->keyWords(), "面膜");
+    EXPECT_EQ(list->tag(), 1);
+    EXPECT_EQ(SearchHistory::read(), (QStringList{"面膜", "口红"}));
+}
+
+TEST_F(SearchScreenTest, AnEmptySearchAlertsAndGivesTheKeyboardBackOnItsButton) {
+    start();
+    storeKeyWords("面膜", "水漾", "补水保湿", 10);
+    LQSearchViewController *screen = openScreen();
+    ASSERT_TRUE(screen);
+    beginSearch(screen);
+    screen->searchBar()->pressSearch();
+    ASSERT_TRUE(TestSupport::waitUntil([] { return !AlertView::visibleAlerts().isEmpty(); }));
+    AlertView *alert = AlertView::visibleAlerts().first();
+    EXPECT_TRUE(alert->title().isEmpty());
+    EXPECT_EQ(alert->message(), "搜索内容不能为空");
+    EXPECT_EQ(alert->buttonTitleAtIndex(0), "确定");
+    screen->searchBar()->resignFirstResponder();
+    alert->dismissWithClickedButtonIndex(0, false);
+    TestSupport::processEvents();
+    EXPECT_TRUE(screen->searchBar()->isFirstResponder());
+    EXPECT_FALSE(UserDefaults::standard().contains(SearchHistory::kKey));
+    EXPECT_EQ(topClass(), "LQSearchViewController");
+}
