@@ -1,9 +1,12 @@
 #include "search/SearchScreens.h"
 
+#include "search/MallFilterScreens.h"
 #include "shell/ScreenRegistry.h"
 
 namespace SearchScreens {
 
-void registerScreens() {}
+void registerScreens() {
+    MallFilterScreens::registerScreens();
+}
 
 }  // namespace SearchScreens
