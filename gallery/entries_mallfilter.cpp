@@ -3,7 +3,13 @@
 #include <QJsonObject>
 
 #include "Gallery.h"
+#include "search/LanQi_ClassifyBrowseViewController.h"
+#include "shell/DuzIvUduvAdivizerev.h"
+#include "shell/Go2PageUtility.h"
+#include "shell/VedUrEroVuzoziva.h"
 #include "shell/views/MallListFilterPages.h"
+#include "ui/Button.h"
+#include "ui/NavigationController.h"
 #include "ui/Color.h"
 #include "ui/ViewController.h"
 
@@ -23,7 +29,44 @@ void place(Window &window, BaseFilterContentController *page) {
     page->view()->show();
 }
 
+// The chooser pushed over the mall tab, as a list's title opens it, with the segment chosen.
+LanQi_ClassifyBrowseViewController *classifyBrowse(Window &window, const GalleryContext &context, int segment) {
+    VedUrEroVuzoziva *app = Gallery::launchShop(window, context.apiBase.toString());
+    context.waitUntil([app] { return Gallery::homeScreen(app) != nullptr; });
+    DuzIvUduvAdivizerev *tabs = app->mviewController();
+    if (!tabs) return nullptr;
+    tabs->setSelectedIndex(1);
+    NavigationController *nav = tabs->navigationControllerAt(1);
+    if (!nav) return nullptr;
+    Go2PageUtility::go2ClassifyBrowseViewController(nav->topViewController(), 1, true);
+    auto *chooser = dynamic_cast<LanQi_ClassifyBrowseViewController *>(nav->topViewController());
+    if (!chooser) return nullptr;
+    context.waitUntil([chooser] { return chooser->categoryTable()->isVisible(); });
+    if (segment > 0) {
+        chooser->LSSegmentControlleClicked(chooser->segmentedControl(), segment);
+        TableView *table = segment == 1 ? chooser->brandTable() : chooser->functionTable();
+        context.waitUntil([table] { return table->isVisible(); });
+    }
+    context.waitUntil([] { return false; }, 400);
+    return chooser;
+}
+
 }  // namespace
+
+LANQI_GALLERY_ENTRY("mallfilter_classify_categories", [](Window &window, const GalleryContext &context) {
+    if (LanQi_ClassifyBrowseViewController *chooser = classifyBrowse(window, context, 0)) {
+        chooser->didTap(0);
+        context.waitUntil([] { return false; }, 300);
+    }
+});
+
+LANQI_GALLERY_ENTRY("mallfilter_classify_brands", [](Window &window, const GalleryContext &context) {
+    classifyBrowse(window, context, 1);
+});
+
+LANQI_GALLERY_ENTRY("mallfilter_classify_functions", [](Window &window, const GalleryContext &context) {
+    classifyBrowse(window, context, 2);
+});
 
 LANQI_GALLERY_ENTRY("mallfilter_price_page", [](Window &window, const GalleryContext &context) {
     auto *page = new LQMallListPriceFilterController(

@@ -109,8 +109,12 @@ void LanQi_ClassifyBrowseViewController::viewWillDisappear(bool animated) {
 }
 
 void LanQi_ClassifyBrowseViewController::LSSegmentControlleClicked(LSSegmentController *control, int index) {
-    control->setSelectedImage(Bundle::imageNamed(QStringLiteral("segmentController_select_1")),
-                              Bundle::imageNamed(QStringLiteral("segmentController_normal_1")), index, 2);
+    const QPixmap selected = Bundle::imageNamed(QStringLiteral("segmentController_select_1"));
+    const QPixmap normal = Bundle::imageNamed(QStringLiteral("segmentController_normal_1"));
+    control->setSelectedImage(selected, normal, index, 2);
+    // The re-skin whitens every title, which the light segment art would hide: the chosen one
+    // in the shop's pink, the others dark, as the bar first showed them.
+    for (int i = 0; i < control->segments().size(); ++i) control->setImage(i == index ? selected : normal, i == index, unsigned(i));
     if (m_int_lastTag == index + 1) return;
     m_int_lastTag = index + 1;
     buttonRequestClassifyorBrand(index + 1);
