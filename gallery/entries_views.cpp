@@ -17,6 +17,7 @@
 #include "views/EGORefreshTableHeaderView.h"
 #include "views/FormCells.h"
 #include "views/LQLableAndTextFieldCell.h"
+#include "views/LQMallFilterItemsTopBar.h"
 #include "views/Labels.h"
 #include "views/ProductListCells.h"
 #include "views/SmallViews.h"
@@ -282,4 +283,30 @@ LANQI_GALLERY_ENTRY("views_form_states", [](Window &window, const GalleryContext
     auto *off = new LQLargeButtonCell("L", "", "去结算", IndexPath{0, 0});
     off->cellButton()->setEnabled(false);
     stack.add(off, 0, 64);
+});
+
+// The strip over a filtered mall list: one tag, and four that run past the edge.
+LANQI_GALLERY_ENTRY("views_mall_filter_tag_bars", [](Window &window, const GalleryContext &) {
+    Stack stack(window);
+    auto item = [](const char *type, const char *id, const char *name) {
+        FilterItemData data;
+        data.setFilterType(QString::fromLatin1(type));
+        data.setItemID(QString::fromLatin1(id));
+        data.setName(QString::fromUtf8(name));
+        return data;
+    };
+    auto *one = new LQMallFilterItemsTopBar(QRectF(0, 0, 320, 44), {item("brands", "102", "花间集")});
+    one->setProductCountLabelText("5件");
+    stack.add(one, 0, 44);
+    auto *four = new LQMallFilterItemsTopBar(
+        QRectF(0, 0, 320, 44), {item("brands", "102", "花间集"), item("categories", "13", "面霜"),
+                                item("functions", "1", "补水保湿"), item("price", "3", "100-199")});
+    four->setProductCountLabelText("2件");
+    stack.add(four, 0, 44);
+    auto *scrolled = new LQMallFilterItemsTopBar(
+        QRectF(0, 0, 320, 44), {item("brands", "102", "花间集"), item("categories", "13", "面霜"),
+                                item("functions", "1", "补水保湿"), item("price", "3", "100-199")});
+    scrolled->setProductCountLabelText("2件");
+    stack.add(scrolled, 0, 44);
+    scrolled->setContentOffset(QPointF(scrolled->contentSize().width() - 320, 0));
 });

@@ -37,4 +37,5 @@ SandboxReply hotProductsPage(const ShopState &state, const SandboxRequest &reque
 void registerMallHandlers(SandboxServer &server, const std::shared_ptr<ShopState> &state) {
     server.handle("mall/hotproducts.json",
                   [state](const SandboxRequest &request) { return hotProductsPage(*state, request); });
+    registerMallFilterHandlers(server, state);
 }

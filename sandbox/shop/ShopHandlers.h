@@ -14,6 +14,8 @@ void registerShopHandlers(SandboxServer &server, const std::shared_ptr<ShopState
 // The groups of handlers, one file each.
 void registerCatalogHandlers(SandboxServer &server, const std::shared_ptr<ShopState> &state);
 void registerMallHandlers(SandboxServer &server, const std::shared_ptr<ShopState> &state);
+// The filtered mall catalogue and its facets ("mall/filter.json").
+void registerMallFilterHandlers(SandboxServer &server, const std::shared_ptr<ShopState> &state);
 void registerCartHandlers(SandboxServer &server, const std::shared_ptr<ShopState> &state);
 void registerCheckoutHandlers(SandboxServer &server, const std::shared_ptr<ShopState> &state);
 // Unpaid orders to pay again and the date-dependent cart coupons (after the checkout's own).

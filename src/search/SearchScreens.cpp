@@ -2,6 +2,7 @@
 
 #include "search/LQSearchListViewController.h"
 #include "search/LQSearchViewController.h"
+#include "search/MallFilterScreens.h"
 #include "shell/ScreenRegistry.h"
 
 namespace SearchScreens {
@@ -14,6 +15,7 @@ void registerScreens() {
     });
     ScreenRegistry::registerScreen(QStringLiteral("LQSearchViewController"),
                                    [](const QVariantMap &) { return new LQSearchViewController; });
+    MallFilterScreens::registerScreens();
 }
 
 }  // namespace SearchScreens

@@ -61,8 +61,9 @@ void LQMallFilterItemsTopBar::createFilterItemBtnsWithItems(const QList<FilterIt
         addSubview(button, QRectF(x, 10, w + 20, 25));
         button->show();
         m_filterItemBtns << button;
-        x += w + 20 + 10;
-        m_btnsTotalWidth = x - 10;
+        // From the frame as placed (whole points), so the count never overlaps the last tag.
+        m_btnsTotalWidth = View::frame(button).right();
+        x = m_btnsTotalWidth + 10;
     }
 }
 

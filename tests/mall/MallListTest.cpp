@@ -107,8 +107,9 @@ TEST_F(MallListTest, TheFirstRequestSendsOnlyWhatIsSet) {
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(requests.first().fields,
               (QList<QPair<QString, QString>>{{"sort", "11"}, {"page", "1"}, {"rows_per_page", "20"}}));
-    EXPECT_EQ(list->products().size(), 8);
-    EXPECT_EQ(list->footerLabel()->text(), "没有更多了");
+    // The first of three pages of the catalogue.
+    EXPECT_EQ(list->products().size(), 20);
+    EXPECT_EQ(list->footerLabel()->text(), "正在加载...");
     ASSERT_TRUE(list->sortAndFilterButtons());
     EXPECT_TRUE(View::viewWithTag(list->sortAndFilterButtons(), 10071));
     EXPECT_TRUE(View::viewWithTag(list->sortAndFilterButtons(), 10072));
@@ -253,37 +254,43 @@ TEST_F(MallListTest, FiltersShowTagsAndGoBackToTheOrigin) {
         std::function<void()> act;
         QMap<QString, QString> sent;  // fields beyond sort, page and rows
         QStringList tags;
+        QString count;  // what the catalogue holds for the form
     };
     const QList<Step> steps = {
         {"brand",
          [list] { list->reloadMallListWithBrandItem(filterItem("brands", QString("103"), "雪肌坊"), {}, {}, {}); },
          {{"brand_id", "103"}, {"category_id", "1"}},
-         {"雪肌坊   "}},
+         {"雪肌坊   "},
+         "5件"},
         {"price 8",
          [list] {
              list->reloadMallListWithBrandItem(list->selectedBrandItem(), list->selectedCategoryItem(),
                                                list->selectedFunctionItem(), filterItem("price", QString("8"), "800以上"));
          },
          {{"brand_id", "103"}, {"category_id", "1"}, {"min_price", "800"}},
-         {"雪肌坊   ", "800以上   "}},
+         {"雪肌坊   ", "800以上   "},
+         "0件"},
         {"price 1",
          [list] {
              list->reloadMallListWithBrandItem(list->selectedBrandItem(), list->selectedCategoryItem(),
                                                list->selectedFunctionItem(), filterItem("price", QString("1"), "1-49"));
          },
          {{"brand_id", "103"}, {"category_id", "1"}, {"min_price", "1"}, {"max_price", "49.99"}},
-         {"雪肌坊   ", "1-49   "}},
+         {"雪肌坊   ", "1-49   "},
+         "0件"},
         {"all categories",
          [list] {
              list->reloadMallListWithBrandItem(list->selectedBrandItem(), filterItem("categories", QString()),
                                                list->selectedFunctionItem(), list->selectedPriceItem());
          },
          {{"brand_id", "103"}, {"category_id", "1"}, {"min_price", "1"}, {"max_price", "49.99"}},
-         {"雪肌坊   ", "1-49   "}},
+         {"雪肌坊   ", "1-49   "},
+         "0件"},
         {"remove the brand tag",
          [list] { list->deleteFilterItem(list->filterItemsTopBar()->filterItems().first()); },
          {{"category_id", "1"}, {"min_price", "1"}, {"max_price", "49.99"}},
-         {"1-49   "}},
+         {"1-49   "},
+         "1件"},
     };
     for (const Step &s : steps) {
         SCOPED_TRACE(s.name);
@@ -301,7 +308,7 @@ TEST_F(MallListTest, FiltersShowTagsAndGoBackToTheOrigin) {
         QStringList tags;
         for (Button *button : bar->filterItemBtns()) tags << button->title();
         EXPECT_EQ(tags, s.tags);
-        EXPECT_EQ(bar->productCountLabel()->text(), "8件");
+        EXPECT_EQ(bar->productCountLabel()->text(), s.count);
     }
     // Clear all: the origin again, the note, no bar.
     m_server.clearRequests();

@@ -299,5 +299,23 @@ TableViewCell *LQMallListFilterBrandsController::cellForRowAtIndexPath(TableView
     const bool chosen = record && !selectedID().isEmpty() &&
                         filterFieldText(*record, hot ? QStringLiteral("id") : brandIDKey()) == selectedID();
     cell->setCellBeSelected(chosen);
+    if (chosen) {
+        // The preselected brand announces itself each time it is drawn.
+        FilterItemData item;
+        item.setName(filterFieldText(*record, hot ? QStringLiteral("name") : brandNameKey()));
+        item.setItemID(selectedID());
+        item.setFilterType(QStringLiteral("brands"));
+        QString id = selectedID();
+        BaseFilterContentController::selectedFilterItemData(m_choice.preselect(item, id));
+        setSelectedID(id);
+    }
     return cell;
+}
+
+void LQMallListFilterBrandsController::selectedFilterItemData(const FilterItemData &item) {
+    QString id = selectedID();
+    const FilterItemData handed = m_choice.choose(item, id);
+    setSelectedID(id);
+    if (tableView()) tableView()->reloadData();
+    BaseFilterContentController::selectedFilterItemData(handed);
 }

@@ -10,6 +10,7 @@
 #include "api/requests/mall/MallRequests.h"
 #include "shell/BaseViewController.h"
 #include "shell/views/FilterTabs.h"
+#include "shell/views/MallListFilterChoice.h"
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
 
@@ -194,9 +195,15 @@ class LQMallListFilterBrandsController : public DealsBrandFilterViewController {
 public:
     using DealsBrandFilterViewController::DealsBrandFilterViewController;
     TableViewCell *cellForRowAtIndexPath(TableView *table, const IndexPath &indexPath) override;
+    // A second tap on the chosen brand withdraws it (handed on without id).
+    void selectedFilterItemData(const FilterItemData &item) override;
+    const std::optional<FilterItemData> &selectedItemData() const { return m_choice.selectedItemData(); }
 
 protected:
     void viewDidLoad() override;
+
+private:
+    MallListFilterChoice m_choice;
 };
 
 // A record's field as text ("%@"): numbers as decimals, a missing value as "(null)".

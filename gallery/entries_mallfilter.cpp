@@ -1,0 +1,92 @@
+// Gallery entries of the mall list filter: its pages in their states.
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include "Gallery.h"
+#include "search/LanQi_ClassifyBrowseViewController.h"
+#include "shell/DuzIvUduvAdivizerev.h"
+#include "shell/Go2PageUtility.h"
+#include "shell/VedUrEroVuzoziva.h"
+#include "shell/views/MallListFilterPages.h"
+#include "ui/Button.h"
+#include "ui/NavigationController.h"
+#include "ui/Color.h"
+#include "ui/ViewController.h"
+
+namespace {
+
+class NoChoice : public QObject, public BaseFilterContentControllerDelegate {
+public:
+    void selectFilterItem(const FilterItemData &) override {}
+};
+
+void place(Window &window, BaseFilterContentController *page) {
+    static NoChoice ignore;
+    page->setDelegate(&ignore);
+    QWidget *host = window.contentView() ? window.contentView() : &window;
+    View::setBackgroundColor(host, Color::rgb(245, 245, 245));
+    page->view()->setParent(host);
+    page->view()->show();
+}
+
+// The chooser pushed over the mall tab, as a list's title opens it, with the segment chosen.
+LanQi_ClassifyBrowseViewController *classifyBrowse(Window &window, const GalleryContext &context, int segment) {
+    VedUrEroVuzoziva *app = Gallery::launchShop(window, context.apiBase.toString());
+    context.waitUntil([app] { return Gallery::homeScreen(app) != nullptr; });
+    DuzIvUduvAdivizerev *tabs = app->mviewController();
+    if (!tabs) return nullptr;
+    tabs->setSelectedIndex(1);
+    NavigationController *nav = tabs->navigationControllerAt(1);
+    if (!nav) return nullptr;
+    Go2PageUtility::go2ClassifyBrowseViewController(nav->topViewController(), 1, true);
+    auto *chooser = dynamic_cast<LanQi_ClassifyBrowseViewController *>(nav->topViewController());
+    if (!chooser) return nullptr;
+    context.waitUntil([chooser] { return chooser->categoryTable()->isVisible(); });
+    if (segment > 0) {
+        chooser->LSSegmentControlleClicked(chooser->segmentedControl(), segment);
+        TableView *table = segment == 1 ? chooser->brandTable() : chooser->functionTable();
+        context.waitUntil([table] { return table->isVisible(); });
+    }
+    context.waitUntil([] { return false; }, 400);
+    return chooser;
+}
+
+}  // namespace
+
+LANQI_GALLERY_ENTRY("mallfilter_classify_categories", [](Window &window, const GalleryContext &context) {
+    if (LanQi_ClassifyBrowseViewController *chooser = classifyBrowse(window, context, 0)) {
+        chooser->didTap(0);
+        context.waitUntil([] { return false; }, 300);
+    }
+});
+
+LANQI_GALLERY_ENTRY("mallfilter_classify_brands", [](Window &window, const GalleryContext &context) {
+    classifyBrowse(window, context, 1);
+});
+
+LANQI_GALLERY_ENTRY("mallfilter_classify_functions", [](Window &window, const GalleryContext &context) {
+    classifyBrowse(window, context, 2);
+});
+
+LANQI_GALLERY_ENTRY("mallfilter_price_page", [](Window &window, const GalleryContext &context) {
+    auto *page = new LQMallListPriceFilterController(
+        QRectF(0, -40, 320, context.screenSize.height() - 20 + 50 - 134 + 40));
+    page->setPriceArray(LQMallListPriceFilterController::priceBands());
+    page->setSelectedID("3");
+    place(window, page);
+});
+
+LANQI_GALLERY_ENTRY("mallfilter_brand_page", [](Window &window, const GalleryContext &context) {
+    auto *page = new LQMallListFilterBrandsController(
+        QRectF(0, -40, 320, context.screenSize.height() - 20 + 50 - 134 + 40));
+    page->setIsNoramlShow(true);
+    page->setSelectedID("103");
+    place(window, page);
+    QJsonArray brands;
+    const char *const rows[][3] = {{"101", "水漾", "S"}, {"102", "花间集", "H"}, {"103", "雪肌坊", "X"},
+                                   {"104", "青黛", "Q"}, {"105", "玉容堂", "Y"}, {"106", "清研", "Q"},
+                                   {"107", "木兰", "M"}, {"108", "晨露", "C"}};
+    for (const auto &row : rows)
+        brands.append(QJsonObject{{"id", row[0]}, {"name", QString::fromUtf8(row[1])}, {"index", row[2]}});
+    page->setHotSuggestionItemsAndFilterData({}, brands);
+});
