@@ -3,7 +3,12 @@
 
 set(LANQI_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
+# Batched builds read the headers once a batch already; a precompiled header per target would
+# cost more than it saves there.
 function(lanqi_pch target)
+  if(CMAKE_UNITY_BUILD)
+    return()
+  endif()
   target_precompile_headers(${target} PRIVATE
     <QtCore/QObject> <QtCore/QString> <QtCore/QList> <QtCore/QHash> <QtCore/QMap>
     <QtCore/QVariant> <QtCore/QJsonObject> <QtCore/QJsonArray> <QtCore/QJsonValue>

@@ -40,5 +40,5 @@ QList<GalleryEntry> entries();
 #define LANQI_GALLERY_CONCAT(a, b) LANQI_GALLERY_CONCAT2(a, b)
 // LANQI_GALLERY_ENTRY("name", [](Window &window, const GalleryContext &context) { ... });
 #define LANQI_GALLERY_ENTRY(name, ...)                                                   \
-    static const bool LANQI_GALLERY_CONCAT(galleryEntry_, __LINE__) [[maybe_unused]] = \
+    static const bool LANQI_GALLERY_CONCAT(galleryEntry_, __COUNTER__) [[maybe_unused]] = \
         Gallery::add(GalleryEntry{name, __VA_ARGS__})

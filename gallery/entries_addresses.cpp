@@ -23,7 +23,7 @@ public:
 };
 
 // The shop started and logged in to a sandbox account; answers the home tab's stack.
-NavigationController *loggedIn(Window &window, const GalleryContext &context, const char *account) {
+NavigationController *loggedInAddresses(Window &window, const GalleryContext &context, const char *account) {
     VedUrEroVuzoziva *app = Gallery::launchShop(window, context.apiBase.toString());
     context.waitUntil([app] { return Gallery::homeScreen(app) != nullptr && Lanqi_userAddressData::shared(); });
     LoginWaiter waiter;
@@ -42,7 +42,7 @@ Screen *topOf(NavigationController *nav) {
 
 DiliveryAddressViewController *openList(Window &window, const GalleryContext &context, const char *account,
                                         int source, const QString &selectedId = {}) {
-    NavigationController *nav = loggedIn(window, context, account);
+    NavigationController *nav = loggedInAddresses(window, context, account);
     if (!nav) return nullptr;
     Go2PageUtility::pushAddressManagementController(nav->topViewController(), [](const QVariant &) {}, source,
                                                     selectedId);
@@ -54,7 +54,7 @@ DiliveryAddressViewController *openList(Window &window, const GalleryContext &co
 
 template <class Form>
 Form *openForm(Window &window, const GalleryContext &context, const char *account, const QString &addressId = {}) {
-    NavigationController *nav = loggedIn(window, context, account);
+    NavigationController *nav = loggedInAddresses(window, context, account);
     if (!nav) return nullptr;
     if (addressId.isEmpty())
         Go2PageUtility::go2AddNewAddressViewController(nav->topViewController(), false);

@@ -44,7 +44,7 @@ ViewController *pushOnHome(VedUrEroVuzoziva *app, const QString &className,
     return screen;
 }
 
-QString origin(const GalleryContext &context) {
+QString originCheckoutrows(const GalleryContext &context) {
     const QUrl base = context.apiBase;
     return base.isEmpty()
                ? QString()
@@ -64,7 +64,7 @@ QJsonObject payShow(const QString &balance) {
 }
 
 QVariantList giftGroups(const GalleryContext &context) {
-    const QString o = origin(context);
+    const QString o = originCheckoutrows(context);
     auto offer = [&o](const char *id, const QString &name, const char *price,
                       const char *original) {
         return QJsonObject{{"short_name", name},

@@ -74,7 +74,7 @@ LanQiForeActivityViewController *pastSales(Window &window, const GalleryContext 
     return screen;
 }
 
-QString origin(const GalleryContext &context) {
+QString originHomeLists(const GalleryContext &context) {
     QUrl url = context.apiBase;
     url.setPath(QString());
     return url.toString();
@@ -146,7 +146,7 @@ LANQI_GALLERY_ENTRY("home_activity_description", [](Window &window, const Galler
                        "<ul><li>活动时间：12月10日 0点至12月17日 "
                        "24点</li><li>秒杀商品每天10点开抢，数量有限</li>"
                        "<li>每人每款限购5件，售完即止</li></ul>"),
-        origin(context) + QStringLiteral("/img/activity_mask_week_640x268.png"), false);
+        originHomeLists(context) + QStringLiteral("/img/activity_mask_week_640x268.png"), false);
     onTop<LanQiActivityDetialViewController>(home, context);
     waitForPictures(context);
 });
@@ -167,7 +167,7 @@ LANQI_GALLERY_ENTRY("home_ad_web_page", [](Window &window, const GalleryContext 
     LanQiLimitBuyViewController *home = launchHome(window, context);
     if (!home) return;
     Go2PageUtility::showAdTypeImgUrlViewController(
-        origin(context) + QStringLiteral("/m/poster.html"), home);
+        originHomeLists(context) + QStringLiteral("/m/poster.html"), home);
     auto *screen = onTop<LQAdTypeImgUrlViewController>(home, context);
     if (screen)
         context.waitUntil(
@@ -179,7 +179,7 @@ LANQI_GALLERY_ENTRY("home_ad_picture_page", [](Window &window, const GalleryCont
     LanQiLimitBuyViewController *home = launchHome(window, context);
     if (!home) return;
     Go2PageUtility::showAdTypeImgViewController(
-        origin(context) + QStringLiteral("/img/ad_winter_care_640x900.png"), home);
+        originHomeLists(context) + QStringLiteral("/img/ad_winter_care_640x900.png"), home);
     auto *screen = onTop<LQAdImageViewController>(home, context);
     if (screen)
         context.waitUntil(

@@ -29,7 +29,7 @@ const QStringList kWinners{QStringLiteral("138****8000 抽中了 水漾补水面
                            QStringLiteral("136****3333 抽中了 9.9元特价口红")};
 
 template <class Screen>
-Screen *push(Window &window, const GalleryContext &context, const QString &className, const QVariantMap &values) {
+Screen *pushLottery(Window &window, const GalleryContext &context, const QString &className, const QVariantMap &values) {
     VedUrEroVuzoziva *app = Gallery::launchShop(window, context.apiBase.toString());
     context.waitUntil([app] { return Gallery::homeScreen(app) != nullptr; });
     NavigationController *nav = app->mviewController()->navigationControllerAt(0);
@@ -42,7 +42,7 @@ Screen *push(Window &window, const GalleryContext &context, const QString &class
 }
 
 LanQiMagicBoxViewController *magicBox(Window &window, const GalleryContext &context, const QString &moment = "normal") {
-    return push<LanQiMagicBoxViewController>(window, context, QStringLiteral("LanQiMagicBoxViewController"),
+    return pushLottery<LanQiMagicBoxViewController>(window, context, QStringLiteral("LanQiMagicBoxViewController"),
                                              {{QStringLiteral("moment"), moment}, {QStringLiteral("bottomArray"), kWinners}});
 }
 
@@ -83,7 +83,7 @@ void outcome(Window &window, const GalleryContext &context, const LQ_GetLottryDa
 }
 
 LQZxingViewController *scanner(Window &window, const GalleryContext &context) {
-    return push<LQZxingViewController>(window, context, QStringLiteral("LQZxingViewController"), {});
+    return pushLottery<LQZxingViewController>(window, context, QStringLiteral("LQZxingViewController"), {});
 }
 
 }  // namespace
@@ -148,7 +148,7 @@ LANQI_GALLERY_ENTRY("lottery_scanner_card", [](Window &window, const GalleryCont
 // ---- Prizes, claim and help
 
 LANQI_GALLERY_ENTRY("lottery_prize_list", [](Window &window, const GalleryContext &context) {
-    auto *list = push<LanQiMyPrizeListViewController>(window, context, QStringLiteral("LanQiMyPrizeListViewController"), {});
+    auto *list = pushLottery<LanQiMyPrizeListViewController>(window, context, QStringLiteral("LanQiMyPrizeListViewController"), {});
     if (list) context.waitUntil([list] { return list->m_tableview()->isVisible() || list->emptyLabel(); });
 });
 
@@ -158,21 +158,21 @@ LANQI_GALLERY_ENTRY("lottery_claim", [](Window &window, const GalleryContext &co
     defaults.setValue(QStringLiteral("dilivery_address_receiver_name"), QStringLiteral("王小琪"));
     defaults.setValue(QStringLiteral("dilivery_address_address"), QStringLiteral("上海-上海市-浦东新区 世纪大道100号8楼"));
     defaults.setValue(QStringLiteral("dilivery_address_mobile"), QStringLiteral("13800138000"));
-    push<LanQiPrizeDetailViewController>(window, context, QStringLiteral("LanQiPrizeDetailViewController"),
+    pushLottery<LanQiPrizeDetailViewController>(window, context, QStringLiteral("LanQiPrizeDetailViewController"),
                                          {{QStringLiteral("moment"), QStringLiteral("normal")},
                                           {QStringLiteral("prizename"), QStringLiteral("水漾玻尿酸补水面膜 单片")},
                                           {QStringLiteral("hashlink"), QStringLiteral("mx000001")}});
 });
 
 LANQI_GALLERY_ENTRY("lottery_claim_no_address", [](Window &window, const GalleryContext &context) {
-    push<LanQiPrizeDetailViewController>(window, context, QStringLiteral("LanQiPrizeDetailViewController"),
+    pushLottery<LanQiPrizeDetailViewController>(window, context, QStringLiteral("LanQiPrizeDetailViewController"),
                                          {{QStringLiteral("moment"), QStringLiteral("QRCode")},
                                           {QStringLiteral("fromeMyPrizeListView"), true},
                                           {QStringLiteral("prizename"), QStringLiteral("木兰丝绒哑光口红 #02 正红色")}});
 });
 
 LANQI_GALLERY_ENTRY("lottery_claim_success", [](Window &window, const GalleryContext &context) {
-    if (auto *claim = push<LanQiPrizeDetailViewController>(window, context, QStringLiteral("LanQiPrizeDetailViewController"),
+    if (auto *claim = pushLottery<LanQiPrizeDetailViewController>(window, context, QStringLiteral("LanQiPrizeDetailViewController"),
                                                            {{QStringLiteral("moment"), QStringLiteral("night")},
                                                             {QStringLiteral("prizename"), QStringLiteral("水漾玻尿酸补水面膜 单片")}}))
         claim->showSuccessView(QStringLiteral("9000123"));
@@ -218,7 +218,7 @@ LANQI_GALLERY_ENTRY("lottery_purchase_no_address_web_first", [](Window &window, 
 });
 
 LANQI_GALLERY_ENTRY("lottery_help", [](Window &window, const GalleryContext &context) {
-    auto *help = push<LanQiMagicAboutViewController>(window, context, QStringLiteral("LanQiMagicAboutViewController"), {});
+    auto *help = pushLottery<LanQiMagicAboutViewController>(window, context, QStringLiteral("LanQiMagicAboutViewController"), {});
     if (help) context.waitUntil([help] { return help->g_loadingViewRetainCount() == 0; });
     context.waitUntil([] { return false; }, 1500);  // the page renders
 });

@@ -42,7 +42,7 @@ NavigationController *loggedIn(Window &window, const GalleryContext &context) {
     return app->mviewController()->navigationControllerAt(0);
 }
 
-void settle(const GalleryContext &context, BaseViewController *screen) {
+void settleOrders(const GalleryContext &context, BaseViewController *screen) {
     QPointer<BaseViewController> guard(screen);
     context.waitUntil([guard] { return !guard || guard->g_loadingViewRetainCount() == 0; });
     context.waitUntil([] { return false; }, 800);  // pictures fade in
@@ -55,7 +55,7 @@ Screen *push(Window &window, const GalleryContext &context, const QString &class
     ViewController *screen = ScreenRegistry::make(className, values);
     nav->pushViewController(screen, false);
     auto *typed = dynamic_cast<Screen *>(screen);
-    if (typed) settle(context, typed);
+    if (typed) settleOrders(context, typed);
     return typed;
 }
 
@@ -103,7 +103,7 @@ void openTab(Window &window, const GalleryContext &context, int tab) {
     LanQi_MyOrdersViewController *screen = myOrders(window, context);
     if (!screen) return;
     screen->marketTopBarView()->tabButton(tab)->sendActionsForControlEvents(ControlEvent::TouchUpInside);
-    settle(context, screen);
+    settleOrders(context, screen);
 }
 }  // namespace
 
@@ -178,7 +178,7 @@ LANQI_GALLERY_ENTRY("orders_confirm_receipt", [](Window &window, const GalleryCo
                                             {"deal_short_name", "晨露清透防晒乳"}})};
     screen->setDataList(products);
     nav->pushViewController(screen, false);
-    settle(context, screen);
+    settleOrders(context, screen);
     TableView *table = screen->commentTableView();
     table->scrollToRowAtIndexPath(IndexPath{1, 0}, TableView::ScrollPosition::Bottom, false);
     context.waitUntil([] { return false; }, 200);

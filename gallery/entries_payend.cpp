@@ -37,7 +37,7 @@ NavigationController *openShop(Window &window, const GalleryContext &context) {
     return nav;
 }
 
-void settle(const GalleryContext &context, ViewController *screen) {
+void settlePayend(const GalleryContext &context, ViewController *screen) {
     auto *base = dynamic_cast<BaseViewController *>(screen);
     if (base) context.waitUntil([base] { return base->g_loadingViewRetainCount() == 0; });
     context.waitUntil([] { return false; }, 400);
@@ -48,7 +48,7 @@ void status(Window &window, const GalleryContext &context, const QString &trade)
     NavigationController *nav = openShop(window, context);
     if (!nav) return;
     Go2PageUtility::go2PayStatusViewController(nav->topViewController(), trade);
-    settle(context, nav->topViewController());
+    settlePayend(context, nav->topViewController());
 }
 
 // A loader that never answers: the page stays loading.
@@ -114,7 +114,7 @@ void phone(Window &window, const GalleryContext &context, const std::function<vo
     open(nav->topViewController());
     auto *screen = dynamic_cast<LQPhoneCheckViewController *>(nav->topViewController());
     if (!screen) return;
-    settle(context, screen);
+    settlePayend(context, screen);
     context.waitUntil([screen] { return !screen->imageView() || !screen->imageView()->image().isNull(); }, 3000);
     if (auto *field = screen->findChild<TextField *>()) {
         if (!typedNumber.isEmpty() && View::tag(field) != 3) field->insertText(typedNumber);

@@ -1,4 +1,4 @@
-// Gallery entries of the search: result lists (loaded, further pages, empty, sorting, pictures
+// Gallery entries of the search: result lists (loaded, further pages, empty, sorting, picturesSearch
 // off), a side panel while the shopper types, and the keyword screen's tabs and suggestions.
 #include "Gallery.h"
 #include "api/LQNetworkingImageView.h"
@@ -21,7 +21,7 @@
 
 namespace {
 
-void pause(const GalleryContext &context, int ms) { context.waitUntil([] { return false; }, ms); }
+void pauseSearch(const GalleryContext &context, int ms) { context.waitUntil([] { return false; }, ms); }
 
 // The shop started, the home loaded; tab 0's navigation.
 NavigationController *homeTab(Window &window, const GalleryContext &context, VedUrEroVuzoziva **appOut = nullptr) {
@@ -34,10 +34,10 @@ NavigationController *homeTab(Window &window, const GalleryContext &context, Ved
 }
 
 LQSearchListViewController *results(Window &window, const GalleryContext &context, const QString &word, int tag = 1,
-                                    bool pictures = true) {
+                                    bool picturesSearch = true) {
     NavigationController *nav = homeTab(window, context);
     if (!nav) return nullptr;
-    if (!pictures) {
+    if (!picturesSearch) {
         LQNetworking::ImageMemoryCache::clear();  // what the home showed is not cached
         UserDefaults::standard().setValue("picopen", QStringLiteral("0"));
         NetworkStatus::setCurrentNetworkStatus(NetworkStatus::ReachableViaWWAN);
@@ -47,7 +47,7 @@ LQSearchListViewController *results(Window &window, const GalleryContext &contex
     if (!list) return nullptr;
     nav->pushViewController(list, false);
     context.waitUntil([list] { return !list->isSearchRequesting() && list->g_loadingViewRetainCount() == 0; });
-    pause(context, 900);
+    pauseSearch(context, 900);
     return list;
 }
 
@@ -64,9 +64,9 @@ BaseSearchViewController *editingPanel(Window &window, const GalleryContext &con
     deck->setRightLedge(40);
     deck->setEnabled(true);
     deck->openRight(false);
-    pause(context, 300);
+    pauseSearch(context, 300);
     panel->searchBar()->becomeFirstResponder();
-    pause(context, 300);
+    pauseSearch(context, 300);
     return panel;
 }
 
@@ -75,10 +75,10 @@ LQSearchViewController *keywordScreen(Window &window, const GalleryContext &cont
     if (!nav) return nullptr;
     UserDefaults::standard().setValue(QStringLiteral("searchHistory"), QStringLiteral("补水面膜,口红,防晒霜"));
     Go2PageUtility::go2SearchViewController(nav->viewControllers().value(0));
-    pause(context, 100);
+    pauseSearch(context, 100);
     auto *screen = dynamic_cast<LQSearchViewController *>(nav->topViewController());
     if (screen) context.waitUntil([screen] { return !screen->categories().isEmpty() && !screen->brands().isEmpty(); });
-    pause(context, 600);
+    pauseSearch(context, 600);
     return screen;
 }
 
@@ -95,7 +95,7 @@ LANQI_GALLERY_ENTRY("search_results_paged", [](Window &window, const GalleryCont
     table->scrollToRowAtIndexPath(IndexPath{0, 9}, TableView::ScrollPosition::Bottom, false);
     context.waitUntil([list] { return list->m_int_currpage() == 2 && !list->isSearchRequesting(); });
     table->scrollToRowAtIndexPath(IndexPath{0, 11}, TableView::ScrollPosition::Bottom, false);
-    pause(context, 900);
+    pauseSearch(context, 900);
 });
 
 LANQI_GALLERY_ENTRY("search_results_empty", [](Window &window, const GalleryContext &context) {
@@ -109,7 +109,7 @@ LANQI_GALLERY_ENTRY("search_results_coupon", [](Window &window, const GalleryCon
 LANQI_GALLERY_ENTRY("search_results_sorting", [](Window &window, const GalleryContext &context) {
     if (LQSearchListViewController *list = results(window, context, QStringLiteral("面膜"))) {
         list->showSortPopover();
-        pause(context, 600);
+        pauseSearch(context, 600);
     }
 });
 
@@ -126,14 +126,14 @@ LANQI_GALLERY_ENTRY("search_panel_suggestions", [](Window &window, const Gallery
     if (!panel) return;
     panel->searchBar()->typeText(QStringLiteral("面"));
     context.waitUntil([panel] { return !panel->searchSuggestionArray().isEmpty(); });
-    pause(context, 600);
+    pauseSearch(context, 600);
 });
 
 LANQI_GALLERY_ENTRY("search_panel_blank", [](Window &window, const GalleryContext &context) {
     BaseSearchViewController *panel = editingPanel(window, context, QStringLiteral("补水面膜,口红"));
     if (!panel) return;
     panel->searchBar()->pressSearch();
-    pause(context, 500);
+    pauseSearch(context, 500);
 });
 
 LANQI_GALLERY_ENTRY("search_screen_categories", [](Window &window, const GalleryContext &context) {
@@ -143,30 +143,30 @@ LANQI_GALLERY_ENTRY("search_screen_categories", [](Window &window, const Gallery
 LANQI_GALLERY_ENTRY("search_screen_brands", [](Window &window, const GalleryContext &context) {
     if (LQSearchViewController *screen = keywordScreen(window, context)) {
         screen->tabchange(screen->hotSearchButton(2));
-        pause(context, 300);
+        pauseSearch(context, 300);
     }
 });
 
 LANQI_GALLERY_ENTRY("search_screen_functions", [](Window &window, const GalleryContext &context) {
     if (LQSearchViewController *screen = keywordScreen(window, context)) {
         screen->tabchange(screen->hotSearchButton(3));
-        pause(context, 300);
+        pauseSearch(context, 300);
     }
 });
 
 LANQI_GALLERY_ENTRY("search_screen_history", [](Window &window, const GalleryContext &context) {
     if (LQSearchViewController *screen = keywordScreen(window, context)) {
         screen->searchBar()->becomeFirstResponder();
-        pause(context, 600);
+        pauseSearch(context, 600);
     }
 });
 
 LANQI_GALLERY_ENTRY("search_screen_typing", [](Window &window, const GalleryContext &context) {
     if (LQSearchViewController *screen = keywordScreen(window, context)) {
         screen->searchBar()->becomeFirstResponder();
-        pause(context, 300);
+        pauseSearch(context, 300);
         screen->searchBar()->typeText(QStringLiteral("面"));
         context.waitUntil([screen] { return screen->showSearchSuggestionArray(); });
-        pause(context, 600);
+        pauseSearch(context, 600);
     }
 });

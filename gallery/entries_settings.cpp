@@ -16,7 +16,7 @@
 
 namespace {
 
-void pause(const GalleryContext &context, int ms) { context.waitUntil([] { return false; }, ms); }
+void pauseSettings(const GalleryContext &context, int ms) { context.waitUntil([] { return false; }, ms); }
 
 QString origin(const GalleryContext &context) {
     QUrl base = context.apiBase;
@@ -29,16 +29,16 @@ ViewController *pushOnUserTab(Window &window, const GalleryContext &context, con
                               const QVariantMap &values = {}) {
     VedUrEroVuzoziva *app = Gallery::launchShop(window, context.apiBase.toString());
     context.waitUntil([app] { return Gallery::homeScreen(app) != nullptr; });
-    pause(context, 300);
+    pauseSettings(context, 300);
     for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
     Go2PageUtility::go2ViewControllerByIndex(4);
-    pause(context, 300);
+    pauseSettings(context, 300);
     NavigationController *nav = app->mviewController()->navigationControllerAt(4);
     ViewController *screen = ScreenRegistry::make(className, values);
     nav->pushViewController(screen, false);
     auto *base = qobject_cast<BaseViewController *>(screen);
     if (base) context.waitUntil([base] { return base->g_loadingViewRetainCount() == 0; });
-    pause(context, 1500);
+    pauseSettings(context, 1500);
     return screen;
 }
 

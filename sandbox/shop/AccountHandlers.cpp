@@ -84,7 +84,7 @@ SandboxReply loggedIn(ShopState &state, const SandboxRequest &request, const Sho
     return reply;
 }
 
-QJsonObject resultData(const QString &result, const QString &message) {
+QJsonObject resultDataAccountHandlers(const QString &result, const QString &message) {
     return QJsonObject{{"result", result}, {"message", message}};
 }
 
@@ -251,10 +251,10 @@ void registerAccountHandlers(SandboxServer &server, const std::shared_ptr<ShopSt
             return ShopReply::refused(QStringLiteral("绑定失败"));
         const QString other = accounts.partnerLogins.value(site + '/' + code);
         if (!other.isEmpty() && other != found->account)
-            return ShopReply::ok(resultData("binded_other_user", QStringLiteral("该账号已绑定其他用户")));
+            return ShopReply::ok(resultDataAccountHandlers("binded_other_user", QStringLiteral("该账号已绑定其他用户")));
         found->partners.insert(site, code);
         accounts.partnerLogins.insert(site + '/' + code, found->account);
-        return ShopReply::ok(resultData("success", QStringLiteral("绑定成功")), QStringLiteral("绑定成功"));
+        return ShopReply::ok(resultDataAccountHandlers("success", QStringLiteral("绑定成功")), QStringLiteral("绑定成功"));
     });
 
     server.handle("account/ext_connect_unbind.json", [state](const SandboxRequest &request) {
@@ -264,7 +264,7 @@ void registerAccountHandlers(SandboxServer &server, const std::shared_ptr<ShopSt
         const QString site = request.field("site_name");
         if (!account->partners.contains(site)) return ShopReply::refused(QStringLiteral("尚未绑定该账号"));
         state->accounts.partnerLogins.remove(site + '/' + account->partners.take(site));
-        return ShopReply::ok(resultData("success", QStringLiteral("解除绑定成功")), QStringLiteral("解除绑定成功"));
+        return ShopReply::ok(resultDataAccountHandlers("success", QStringLiteral("解除绑定成功")), QStringLiteral("解除绑定成功"));
     });
 
     for (const char *path : {"account/account_info.json", "account/account_level.json"}) {
@@ -297,9 +297,9 @@ void registerAccountHandlers(SandboxServer &server, const std::shared_ptr<ShopSt
         ShopAccount *account = accountFor(*state, request);
         if (!account) return sessionExpired();
         const QString mobile = request.field("mobile");
-        if (!isMobile(mobile)) return ShopReply::ok(resultData("none", QStringLiteral("请输入正确的手机号码")));
+        if (!isMobile(mobile)) return ShopReply::ok(resultDataAccountHandlers("none", QStringLiteral("请输入正确的手机号码")));
         sendCode(state->accounts, *account, mobile);
-        return ShopReply::ok(resultData("success", QStringLiteral("验证码已发送，请注意查收短信")));
+        return ShopReply::ok(resultDataAccountHandlers("success", QStringLiteral("验证码已发送，请注意查收短信")));
     });
 
     for (const bool force : {false, true}) {
@@ -310,19 +310,19 @@ void registerAccountHandlers(SandboxServer &server, const std::shared_ptr<ShopSt
             if (!account) return sessionExpired();
             const QString hour = request.field("send_hour");
             if (account->pendingCode.isEmpty() || request.field("confirm_code") != account->pendingCode)
-                return ShopReply::ok(resultData("error", QStringLiteral("验证码错误")));
-            if (hour != "9" && hour != "0") return ShopReply::ok(resultData("error", QStringLiteral("提醒时间不正确")));
+                return ShopReply::ok(resultDataAccountHandlers("error", QStringLiteral("验证码错误")));
+            if (hour != "9" && hour != "0") return ShopReply::ok(resultDataAccountHandlers("error", QStringLiteral("提醒时间不正确")));
             ShopAccount *holder = nullptr;
             for (ShopAccount &other : state->accounts.byName)
                 if (&other != account && other.phone == account->pendingPhone) holder = &other;
             if (holder && !force)
-                return ShopReply::ok(resultData("exist", QStringLiteral("该手机号已绑定其他账号，是否继续绑定？")));
+                return ShopReply::ok(resultDataAccountHandlers("exist", QStringLiteral("该手机号已绑定其他账号，是否继续绑定？")));
             if (holder) holder->phone.clear();
             account->phone = account->pendingPhone;
             account->bindTime = QStringLiteral("1797062400");
             account->sendHour = hour;
             account->pendingCode.clear();
-            return ShopReply::ok(resultData("success", QStringLiteral("手机绑定成功")));
+            return ShopReply::ok(resultDataAccountHandlers("success", QStringLiteral("手机绑定成功")));
         });
     }
 
@@ -344,13 +344,13 @@ void registerAccountHandlers(SandboxServer &server, const std::shared_ptr<ShopSt
         if (!ShopCatalog::isPlainID(product) || product.isEmpty())
             return ShopReply::refused(QStringLiteral("商品不存在"));
         if (account->phone.isEmpty())
-            return ShopReply::ok(resultData("need_mobile", QStringLiteral("请先绑定接收提醒的手机")));
+            return ShopReply::ok(resultDataAccountHandlers("need_mobile", QStringLiteral("请先绑定接收提醒的手机")));
         if (!account->subscriptions.contains(product)) {
             if (account->subscriptions.size() >= kSubscriptionLimit)
-                return ShopReply::ok(resultData("reach_limit", QStringLiteral("订阅数量已达上限")));
+                return ShopReply::ok(resultDataAccountHandlers("reach_limit", QStringLiteral("订阅数量已达上限")));
             account->subscriptions << product;
         }
-        return ShopReply::ok(resultData("success", QStringLiteral("订阅成功，开售前我们会短信提醒您")));
+        return ShopReply::ok(resultDataAccountHandlers("success", QStringLiteral("订阅成功，开售前我们会短信提醒您")));
     });
 
     server.handle("subscription/list.json", [state](const SandboxRequest &request) {

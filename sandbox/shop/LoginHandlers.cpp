@@ -17,7 +17,7 @@
 
 namespace {
 
-QString randomHex(int bytes) {
+QString randomHexLoginHandlers(int bytes) {
     QByteArray raw(bytes, '\0');
     for (char &c : raw) c = char(QRandomGenerator::system()->bounded(256));
     return QString::fromLatin1(raw.toHex());
@@ -84,7 +84,7 @@ void registerLoginHandlers(SandboxServer &server, const std::shared_ptr<ShopStat
         demo.nickname = QStringLiteral("蓝琪小美");
         demo.email = QStringLiteral("demo@lanqi.example");
         demo.uid = QString::number(accounts.nextUid++);
-        demo.passwordSalt = randomHex(8).toLatin1();
+        demo.passwordSalt = randomHexLoginHandlers(8).toLatin1();
         demo.passwordHash = QCryptographicHash::hash(
             demo.passwordSalt + QByteArray(ShopLoginRoad::kDemoPassword), QCryptographicHash::Sha256);
         // The fixtures' shopper's addresses: one in each delivery region for the pay centre.
@@ -168,14 +168,14 @@ void registerLoginHandlers(SandboxServer &server, const std::shared_ptr<ShopStat
             query.addQueryItem(QStringLiteral("status"), QStringLiteral("fail"));
         } else if (who == QLatin1String("bound")) {
             const QString holder = accounts.partnerLogins.value(site + QStringLiteral("/%1-bound").arg(site));
-            const QString token = randomHex(16);
+            const QString token = randomHexLoginHandlers(16);
             accounts.tokens.insert(token, holder);
             query.addQueryItem(QStringLiteral("status"), QStringLiteral("success"));
             query.addQueryItem(QStringLiteral("account"), QString::fromLatin1(QUrl::toPercentEncoding(holder)));
             query.addQueryItem(QStringLiteral("tk"), token);
         } else if (who == QLatin1String("new")) {
             query.addQueryItem(QStringLiteral("status"), QStringLiteral("need_bind"));
-            query.addQueryItem(QStringLiteral("code"), QStringLiteral("%1-%2").arg(site, randomHex(6)));
+            query.addQueryItem(QStringLiteral("code"), QStringLiteral("%1-%2").arg(site, randomHexLoginHandlers(6)));
         } else if (who == QLatin1String("other")) {
             query.addQueryItem(QStringLiteral("status"), QStringLiteral("binded_other_user"));
         } else {

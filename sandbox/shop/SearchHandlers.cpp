@@ -11,7 +11,7 @@
 namespace {
 
 // Words whose results are stretched to a fixed count with variants of the matching products
-// (same ids, so each opens its product), so that paging has something to page through.
+// (same ids, so each opens its product), so that paging has something to pageSearchHandlers through.
 struct Stretch {
     const char *word;
     int count;
@@ -50,7 +50,7 @@ QList<QJsonObject> catalogue(const ShopState &state) {
     return rows;
 }
 
-QList<QJsonObject> matches(const ShopState &state, const QString &word) {
+QList<QJsonObject> matchesSearchHandlers(const ShopState &state, const QString &word) {
     QList<QJsonObject> found;
     if (word.trimmed().isEmpty()) return found;
     for (const QJsonObject &row : catalogue(state))
@@ -92,7 +92,7 @@ void sortRows(QList<QJsonObject> &rows, const QString &code) {
     });
 }
 
-SandboxReply page(QList<QJsonObject> rows, const SandboxRequest &request) {
+SandboxReply pageSearchHandlers(QList<QJsonObject> rows, const SandboxRequest &request) {
     sortRows(rows, request.field("sort"));
     const int perPage = std::clamp(request.hasField("rows_per_page") ? request.field("rows_per_page").toInt() : 20, 1, 100);
     const int pageCount = int((rows.size() + perPage - 1) / perPage);
@@ -113,7 +113,7 @@ SandboxReply page(QList<QJsonObject> rows, const SandboxRequest &request) {
 
 void registerSearchHandlers(SandboxServer &server, const std::shared_ptr<ShopState> &state) {
     server.handle("search/data.json", [state](const SandboxRequest &request) {
-        return page(matches(*state, request.field("search")), request);
+        return pageSearchHandlers(matchesSearchHandlers(*state, request.field("search")), request);
     });
     // Coupon "15" may buy the fixture's products; any other scope none.
     server.handle("promo_cards/allow_product_list.json", [state](const SandboxRequest &request) {
@@ -121,7 +121,7 @@ void registerSearchHandlers(SandboxServer &server, const std::shared_ptr<ShopSta
         if (request.field("scope_id") == QLatin1String("15"))
             for (const QJsonValue &value : state->fixtureData("promo_cards/allow_product_list.json").value("rows").toArray())
                 rows << value.toObject();
-        return page(rows, request);
+        return pageSearchHandlers(rows, request);
     });
     server.handle("search/suggestion.json", [state](const SandboxRequest &request) {
         const QString word = request.field("keyword").trimmed();

@@ -26,7 +26,7 @@
 
 namespace {
 
-const QString kCellIdentifier = QStringLiteral("likeTableViewCellIdentifier");
+const QString kMyLikeListCellIdentifier = QStringLiteral("likeTableViewCellIdentifier");
 // Every like arrives as one page.
 constexpr int kRowsPerPage = 1000000;
 constexpr qreal kRowPitch = 121;  // rows are 120 high; paging counts with 121
@@ -199,9 +199,9 @@ void LQMyLikeListViewController::scrollViewDidScroll(ScrollView *scrollView) {
 }
 
 TableViewCell *LQMyLikeListViewController::cellForRowAtIndexPath(TableView *table, const IndexPath &indexPath) {
-    auto *cell = qobject_cast<LQMyLikeListViewCell *>(table->dequeueReusableCell(kCellIdentifier));
+    auto *cell = qobject_cast<LQMyLikeListViewCell *>(table->dequeueReusableCell(kMyLikeListCellIdentifier));
     if (!cell) {
-        cell = new LQMyLikeListViewCell(kCellIdentifier);
+        cell = new LQMyLikeListViewCell(kMyLikeListCellIdentifier);
         cell->setBackgroundColor(Color::whiteColor());
         cell->subscribeButton()->setBackgroundImage(
             stretchableImage(Bundle::imageNamed(QStringLiteral("ButtonGreySmall")), 16, 0));

@@ -20,14 +20,13 @@
 #include "views/Buttons.h"
 #include "views/LanQiPayCenterGlobal.h"
 #include "views/ScreenRequests.h"
+#include "shell/VedUrEroVuzoziva.h"
 
 namespace {
 
 const QColor kFieldTitleGrey = Color::white(135 / 255.0);
 const QColor kHintGrey = Color::white(177 / 255.0);
 const QString kTip = QStringLiteral("小琪提示");
-
-int screenHeight() { return DeviceInfo::current().screenSize.height(); }
 
 }  // namespace
 
@@ -330,7 +329,7 @@ void LQPhoneCheckViewController::keyboardWillShow(const QRect &keyboardEndFrame)
     if (keyboardGap() < 0 || !m_verificationCodeField) return;
     if (!m_shifted) m_restingPosition = pos();
     const qreal k = keyboardEndFrame.height();
-    const qreal v = screenHeight() - 20 - 44;
+    const qreal v = VedUrEroVuzoziva::screenHeight() - 20 - 44;
     const qreal b = View::frame(m_verificationCodeField).bottom() + keyboardGap();
     if (k + b <= v) return;
     m_shifted = true;

@@ -19,9 +19,9 @@ const QString LanQi_CashCouponCell::kUseNotification = QStringLiteral("kAllCashC
 
 namespace {
 
-const QString kCellIdentifier = QStringLiteral("LanQi_CashCouponCell");
+const QString kCashCouponCellIdentifier = QStringLiteral("LanQi_CashCouponCell");
 
-Label *makeLabel(QWidget *parent, const QRectF &frame, const QFont &font, const QColor &color) {
+Label *makeLabelCashCoupon(QWidget *parent, const QRectF &frame, const QFont &font, const QColor &color) {
     auto *label = new Label(parent);
     View::setFrame(label, frame);
     label->setFont(font);
@@ -55,10 +55,10 @@ QString dateOf(const LQ_CouponItemData &coupon, int status) {
 LanQi_CashCouponCell::LanQi_CashCouponCell(const QString &reuseIdentifier, QWidget *parent)
     : TableViewCell(Style::Default, reuseIdentifier, parent) {
     QWidget *content = contentView();
-    m_couponTitleLabel = makeLabel(content, QRectF(12, 10, 210, 20), Fonts::boldSystem(15), Color::black());
-    m_couponCodeLabel = makeLabel(content, QRectF(12, 33, 210, 16), Fonts::system(12), Color::rgb(110, 110, 110));
-    m_couponStatusLabel = makeLabel(content, QRectF(12, 51, 150, 16), Fonts::system(12), Color::rgb(110, 110, 110));
-    m_couponExpiredTimeLabel = makeLabel(content, QRectF(12, 68, 200, 16), Fonts::system(12), Color::rgb(191, 191, 191));
+    m_couponTitleLabel = makeLabelCashCoupon(content, QRectF(12, 10, 210, 20), Fonts::boldSystem(15), Color::black());
+    m_couponCodeLabel = makeLabelCashCoupon(content, QRectF(12, 33, 210, 16), Fonts::system(12), Color::rgb(110, 110, 110));
+    m_couponStatusLabel = makeLabelCashCoupon(content, QRectF(12, 51, 150, 16), Fonts::system(12), Color::rgb(110, 110, 110));
+    m_couponExpiredTimeLabel = makeLabelCashCoupon(content, QRectF(12, 68, 200, 16), Fonts::system(12), Color::rgb(191, 191, 191));
     m_expiredImageView = new ImageView(Bundle::imageNamed(QStringLiteral("cashcoupon_expiring")), content);
     m_expiredImageView->setObjectName(QStringLiteral("expiredImageView"));
     View::setFrame(m_expiredImageView, QRectF(250, 10, 36, 16));
@@ -94,9 +94,9 @@ LQCashCouponView::LQCashCouponView(const QRectF &frame, QWidget *parent) : QWidg
 QWidget *LQCashCouponView::tableFootView() { return ListPaging::loadingFooter(m_tableFootView); }
 
 TableViewCell *LQCashCouponView::cellForRowAtIndexPath(TableView *table, const IndexPath &indexPath) {
-    auto *cell = qobject_cast<LanQi_CashCouponCell *>(table->dequeueReusableCell(kCellIdentifier));
+    auto *cell = qobject_cast<LanQi_CashCouponCell *>(table->dequeueReusableCell(kCashCouponCellIdentifier));
     if (!cell) {
-        cell = new LanQi_CashCouponCell(kCellIdentifier);
+        cell = new LanQi_CashCouponCell(kCashCouponCellIdentifier);
         cell->setBackgroundColor(Color::whiteColor());
         cell->couponUseButton()->setBackgroundImage(
             stretchableImage(Bundle::imageNamed(QStringLiteral("ButtonGreySmall")), 16, 0));

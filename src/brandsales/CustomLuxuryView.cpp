@@ -15,7 +15,7 @@
 
 namespace {
 
-Label *tileLabel(QWidget *parent, const QRectF &frame, const QFont &font, const QColor &color) {
+Label *tileLabelCustomLuxuryView(QWidget *parent, const QRectF &frame, const QFont &font, const QColor &color) {
     auto *label = new Label(parent);
     View::setFrame(label, frame);
     label->setFont(font);
@@ -70,7 +70,7 @@ void CustomLuxuryView::willDisplayCell(TableView *, TableViewCell *, const Index
 void CustomLuxuryView::setupFootSpinnerView() {
     auto *footer = new QWidget;
     View::setFrame(footer, QRectF(0, 0, 320, 56));
-    Label *label = tileLabel(footer, QRectF(120, 15, 100, 20), Fonts::system(15), Color::rgb(120, 120, 120));
+    Label *label = tileLabelCustomLuxuryView(footer, QRectF(120, 15, 100, 20), Fonts::system(15), Color::rgb(120, 120, 120));
     label->setText(QStringLiteral("正在加载..."));
     m_footer = footer;
 }
@@ -187,7 +187,7 @@ void CustomLuxuryCell::buildTile(const LQ_LuxuryData &deal, bool left) {
     View::setFrame(band, QRectF(x, 152, 145, 23));
     band->show();
 
-    Label *name = tileLabel(content, QRectF(x + 5, 116, 135, 34), Fonts::named(QStringLiteral("Helvetica"), 12),
+    Label *name = tileLabelCustomLuxuryView(content, QRectF(x + 5, 116, 135, 34), Fonts::named(QStringLiteral("Helvetica"), 12),
                             Color::rgb(51, 51, 51));
     name->setNumberOfLines(2);
     name->setLineBreakMode(LineBreakMode::CharacterWrap);
@@ -199,7 +199,7 @@ void CustomLuxuryCell::buildTile(const LQ_LuxuryData &deal, bool left) {
     const QString discountText = QStringLiteral("%1折").arg(deal.discount());
     const qreal priceWidth = QFontMetricsF(Fonts::boldSystem(15)).horizontalAdvance(priceText) + 1;
     const qreal discountWidth = QFontMetricsF(Fonts::boldSystem(15)).horizontalAdvance(discountText) + 1;
-    Label *price = tileLabel(content, QRectF(x + 4, 153, priceWidth, 21), Fonts::boldSystem(15), kGold);
+    Label *price = tileLabelCustomLuxuryView(content, QRectF(x + 4, 153, priceWidth, 21), Fonts::boldSystem(15), kGold);
     price->setText(priceText);
     const QFont originalFont = Fonts::named(QStringLiteral("Helvetica"), 13);
     const QString originalText = QStringLiteral("¥%1").arg(deal.original_price());
@@ -214,7 +214,7 @@ void CustomLuxuryCell::buildTile(const LQ_LuxuryData &deal, bool left) {
     original->setText(originalText);
     original->setAttribute(Qt::WA_TransparentForMouseEvents);
     original->setVisible(room >= 24);
-    Label *discount = tileLabel(content, QRectF(x + 145 - 4 - discountWidth, 153, discountWidth, 21), Fonts::boldSystem(15), kGold);
+    Label *discount = tileLabelCustomLuxuryView(content, QRectF(x + 145 - 4 - discountWidth, 153, discountWidth, 21), Fonts::boldSystem(15), kGold);
     if (!left) discount->setTextAlignment(TextAlignment::Right);
     discount->setText(discountText);
 

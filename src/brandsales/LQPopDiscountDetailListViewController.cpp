@@ -18,7 +18,7 @@
 #include "views/SmallViews.h"
 
 namespace {
-const QString kPageName = QStringLiteral("名品特卖单个专场列表");
+const QString kPopDiscountDetailListPageName = QStringLiteral("名品特卖单个专场列表");
 }  // namespace
 
 LQPopDiscountDetailListViewController::LQPopDiscountDetailListViewController(const QString &partnerId,
@@ -110,14 +110,14 @@ void LQPopDiscountDetailListViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
     if (VedUrEroVuzoziva *app = VedUrEroVuzoziva::shared(); app && app->mviewController())
         app->mviewController()->hidesTabBar(false, false);
-    Analytics::current().beginPage(kPageName);
+    Analytics::current().beginPage(kPopDiscountDetailListPageName);
     std::lock_guard lock(m_lock);
     if (ignoreNextAppear()) setIgnoreNextAppear(false);
 }
 
 void LQPopDiscountDetailListViewController::viewWillDisappear(bool) {
     // The base screen's steps are not run here.
-    Analytics::current().endPage(kPageName);
+    Analytics::current().endPage(kPopDiscountDetailListPageName);
 }
 
 // ---- Loading

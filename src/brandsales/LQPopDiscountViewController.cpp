@@ -23,7 +23,7 @@
 #include "views/ScreenRequests.h"
 
 namespace {
-const QString kPageName = QStringLiteral("名品特卖");
+const QString kPopDiscountPageName = QStringLiteral("名品特卖");
 
 QImage bundleFile(const QString &name) { return Extend::noCacheImageNamed(name).toImage(); }
 
@@ -74,7 +74,7 @@ LQPopDiscountViewController::~LQPopDiscountViewController() {
 
 void LQPopDiscountViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
-    setTitle(kPageName);
+    setTitle(kPopDiscountPageName);
 
     const qreal height = DeviceInfo::current().screenSize.height() - 20 -
                          LanQiStatusUtility::getNavigationBarHeight() - LanQiStatusUtility::getTabBarHeight();
@@ -109,7 +109,7 @@ void LQPopDiscountViewController::createSearchBtn() {
 
 void LQPopDiscountViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
-    Analytics::current().beginPage(kPageName);
+    Analytics::current().beginPage(kPopDiscountPageName);
     if (SidePanelController *container = deck()) {
         container->setEnabled(true);
         container->setPanningMode(SidePanelController::FullViewPanning);
@@ -121,7 +121,7 @@ void LQPopDiscountViewController::viewWillAppear(bool animated) {
 
 void LQPopDiscountViewController::viewWillDisappear(bool animated) {
     BaseViewController::viewWillDisappear(animated);
-    Analytics::current().endPage(kPageName);
+    Analytics::current().endPage(kPopDiscountPageName);
 }
 
 // ---- Loading

@@ -19,14 +19,13 @@
 #include "views/LQHelper.h"
 #include "views/LQLableAndTextFieldCell.h"
 #include "views/ScreenRequests.h"
+#include "shell/VedUrEroVuzoziva.h"
 
 namespace {
 
 const QString kNewAddressNotice = QStringLiteral("YK_NEWADDRESS_SUCCESS");
 const QString kAlertTitle = QStringLiteral("小琪提示");
 constexpr int kPickerHeight = 216;
-
-int screenHeight() { return DeviceInfo::current().screenSize.height(); }
 
 QString strOrEmpty(const QString &text) { return YKStringHelper::strOrEmpty(QJsonValue(text)); }
 
@@ -50,7 +49,7 @@ AddressViewController::~AddressViewController() {
 
 Button *AddressViewController::rightButton() const { return m_rightButton.data(); }
 
-qreal AddressViewController::normalTableHeight() const { return screenHeight() - 20 - 44 - 48; }
+qreal AddressViewController::normalTableHeight() const { return VedUrEroVuzoziva::screenHeight() - 20 - 44 - 48; }
 
 void AddressViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
@@ -71,7 +70,7 @@ void AddressViewController::viewDidLoad() {
 
     // Above everything of the screen: in the window, below its bottom edge until shown.
     QWidget *host = Window::overlayHost();
-    m_picker = new YKCityPickerView(QRect(0, screenHeight(), 320, kPickerHeight), host ? host : this);
+    m_picker = new YKCityPickerView(QRect(0, VedUrEroVuzoziva::screenHeight(), 320, kPickerHeight), host ? host : this);
     m_picker->hide();
     m_picker->setDelegate(this);
     m_picker->setDataSource(this);
@@ -183,7 +182,7 @@ void AddressViewController::pickerviewShow() {
     m_picker->show();
     m_picker->raise();
     ViewAnimation::animate(0.3, [this](ViewAnimation::Changes &c) {
-        c.setFrame(m_picker, QRectF(0, screenHeight() - kPickerHeight, 320, kPickerHeight));
+        c.setFrame(m_picker, QRectF(0, VedUrEroVuzoziva::screenHeight() - kPickerHeight, 320, kPickerHeight));
     });
 }
 
@@ -191,7 +190,7 @@ void AddressViewController::pickerViewHiden() {
     if (!m_picker)
         return;
     ViewAnimation::animate(0.3, [this](ViewAnimation::Changes &c) {
-        c.setFrame(m_picker, QRectF(0, screenHeight(), 320, kPickerHeight));
+        c.setFrame(m_picker, QRectF(0, VedUrEroVuzoziva::screenHeight(), 320, kPickerHeight));
     });
     m_picker->hide();
 }
@@ -262,7 +261,7 @@ bool AddressViewController::textFieldShouldChangeCharactersInRange(TextField *fi
 
 void AddressViewController::keyboardWillShow(const Notification &notification) {
     const QRect frame = notification.userInfo.value(Keyboard::FrameEndUserInfoKey).toRect();
-    const qreal height = screenHeight() - 20 - 44 - frame.height();
+    const qreal height = VedUrEroVuzoziva::screenHeight() - 20 - 44 - frame.height();
     ViewAnimation::animate(0.4, [this, height](ViewAnimation::Changes &c) {
         c.setFrame(m_table, QRectF(m_table->x(), m_table->y(), m_table->width(), height));
     });

@@ -21,16 +21,15 @@
 #include "views/FormCells.h"
 #include "views/LQHelper.h"
 #include "views/ScreenRequests.h"
+#include "shell/VedUrEroVuzoziva.h"
 
 namespace {
 
-const QString kNewAddressNotice = QStringLiteral("YK_NEWADDRESS_SUCCESS");
+const QString kDiliveryAddressNewAddressNotice = QStringLiteral("YK_NEWADDRESS_SUCCESS");
 const QColor kSeparator = Color::rgb(238, 238, 238);
 const QColor kPanel = Color::rgb(252, 252, 252);
 
-int screenHeight() { return DeviceInfo::current().screenSize.height(); }
-
-QString strOrEmpty(const QString &text) {
+QString strOrEmptyDiliveryAddress(const QString &text) {
     return YKStringHelper::strOrEmpty(QJsonValue(text));
 }
 
@@ -143,7 +142,7 @@ void DiliveryAddressViewController::viewDidLoad() {
     m_editType = 1;
 
     m_table = new TableView(TableView::Style::Grouped, this);
-    View::setFrame(m_table, QRectF(0, 0, DeviceInfo::current().screenSize.width(), screenHeight() - 112));
+    View::setFrame(m_table, QRectF(0, 0, DeviceInfo::current().screenSize.width(), VedUrEroVuzoziva::screenHeight() - 112));
     m_table->setSeparatorStyle(TableView::SeparatorStyle::SingleLine);
     m_table->setSeparatorColor(kSeparator);
     m_table->setBackgroundView(nullptr);
@@ -162,7 +161,7 @@ void DiliveryAddressViewController::viewDidLoad() {
     m_deliveryArray.clear();
     requestList();
     NotificationCenter::defaultCenter().addObserver(
-        this, kNewAddressNotice, [this](const Notification &) { addNewAddressSuccess(); });
+        this, kDiliveryAddressNewAddressNotice, [this](const Notification &) { addNewAddressSuccess(); });
 }
 
 void DiliveryAddressViewController::viewWillAppear(bool animated) {
@@ -283,7 +282,7 @@ TableViewCell *DiliveryAddressViewController::cellForRowAtIndexPath(TableView *t
     View::setFrame(cell->userDetailAddressLabel(), QRectF(15, 30, 230, h + 5));
     View::setFrame(cell->userNamePhoneLabel(), QRectF(15, h + 35, 230, 21));
     cell->userNamePhoneLabel()->setText(QStringLiteral("%1    %2").arg(
-        strOrEmpty(address.receiver_name()), strOrEmpty(address.mobile())));
+        strOrEmptyDiliveryAddress(address.receiver_name()), strOrEmptyDiliveryAddress(address.mobile())));
     cell->refreshCurrentViewIfDeleteType();
     return cell;
 }
@@ -379,8 +378,8 @@ void DiliveryAddressViewController::onDeleteAddressActionSuccess() {
     }
     if (auto *store = Lanqi_userAddressData::shared())
         store->forgetDeletedAddress(deleted);
-    else if (strOrEmpty(deleted) ==
-             strOrEmpty(UserDefaults::standard().string("dilivery_address_address_id")))
+    else if (strOrEmptyDiliveryAddress(deleted) ==
+             strOrEmptyDiliveryAddress(UserDefaults::standard().string("dilivery_address_address_id")))
         Lanqi_userAddressData::removeChosenAddressKeys();
     m_table->reloadData();
 }

@@ -30,10 +30,10 @@
 
 namespace {
 
-const QString kCOD = QStringLiteral("COD");
-const QString kWap = QStringLiteral("AlipayMobileWap");
-const QString kApp = QStringLiteral("AlipayMobileApp");
-const QColor kShopRed = Color::rgb(237, 20, 91);
+const QString kPayCenterCOD = QStringLiteral("COD");
+const QString kPayCenterWap = QStringLiteral("AlipayMobileWap");
+const QString kPayCenterApp = QStringLiteral("AlipayMobileApp");
+const QColor kPayCenterShopRed = Color::rgb(237, 20, 91);
 
 using ScreenRequests::cancelRequest;
 using ScreenRequests::requestFor;
@@ -52,9 +52,7 @@ private:
     std::function<void()> m_ended;
 };
 
-UserDefaults &defaults() { return UserDefaults::standard(); }
-
-int screenHeight() { return DeviceInfo::current().screenSize.height(); }
+UserDefaults &defaultsPayCenter() { return UserDefaults::standard(); }
 
 QPixmap bundleImage(const QString &name) { return Bundle::imageNamed(name); }
 
@@ -66,7 +64,7 @@ LanQiPayCenterViewController::LanQiPayCenterViewController(QWidget *parent) : Ba
     m_deliveryTimes = {QStringLiteral("工作日、双休日与假日均可送货"), QStringLiteral("只有工作日送货(双休日假日不送)"),
                        QStringLiteral("只有双休日、假日送货(工作日不送)")};
     m_deliveryMethod = m_deliveryMethods.first();
-    const QString stored = defaults().string(QStringLiteral("delivery_time"));
+    const QString stored = defaultsPayCenter().string(QStringLiteral("delivery_time"));
     m_deliveryTime = stored.isEmpty() ? m_deliveryTimes.first() : stored;
     m_pickerSource = &m_deliveryTimes;
     m_pickerSourceDict.insert(&m_deliveryTimes, m_deliveryTime);
@@ -100,7 +98,7 @@ void LanQiPayCenterViewController::viewDidLoad() {
     m_totalLabel = new Label(m_payNoticeBar);
     View::setFrame(m_totalLabel, QRectF(88, 0, 60, 41));
     m_totalLabel->setFont(Fonts::named(QStringLiteral("Nobel"), 14));
-    m_totalLabel->setTextColor(kShopRed);
+    m_totalLabel->setTextColor(kPayCenterShopRed);
     m_paymentTypeLabel = new Label(m_payNoticeBar);
     View::setFrame(m_paymentTypeLabel, QRectF(200, 0, 105, 41));
     m_paymentTypeLabel->setFont(Fonts::system(13));
@@ -117,7 +115,7 @@ void LanQiPayCenterViewController::viewDidLoad() {
     line->setAutoFillBackground(true);
 
     m_table = new TableView(TableView::Style::Grouped, this);
-    View::setFrame(m_table, QRectF(0, 41, 320, screenHeight() - 150));
+    View::setFrame(m_table, QRectF(0, 41, 320, VedUrEroVuzoziva::screenHeight() - 150));
     // The rows draw their own cards 10 points in from the screen's edges.
     m_table->setGroupedRowsInset(false);
     m_table->setDataSource(this);
@@ -171,7 +169,7 @@ void LanQiPayCenterViewController::viewWillAppear(bool animated) {
     loadLocalAddress();
     {
         QMutexLocker locker(&m_lock);
-        const QVariant stored = defaults().object(QStringLiteral("codcities"));
+        const QVariant stored = defaultsPayCenter().object(QStringLiteral("codcities"));
         m_hasCODCities = stored.isValid();
         // A stored value that is not a list makes every cash-on-delivery test answer no.
         m_supportCODCities = stored.typeId() == QMetaType::QVariantList ? stored.toList() : QVariantList();
@@ -254,8 +252,8 @@ void LanQiPayCenterViewController::onStartCodCityActionSuccessWithData(const QJs
         QMutexLocker locker(&m_lock);
         m_supportCODCities = cities.toVariantList();
         m_hasCODCities = true;
-        defaults().setValue(QStringLiteral("codcities"), m_supportCODCities);
-        defaults().synchronize();
+        defaultsPayCenter().setValue(QStringLiteral("codcities"), m_supportCODCities);
+        defaultsPayCenter().synchronize();
     }
     if (m_cartConfirmData) updatePaycenterByCartConfirmData(*m_cartConfirmData);
 }
@@ -347,13 +345,13 @@ QString LanQiPayCenterViewController::gatewayName(const QString &id) const {
 }
 
 QString LanQiPayCenterViewController::gatewayIdOfStyle(int style) const {
-    return style == PayCOD ? kCOD : style == PayAlipayWap ? kWap : kApp;
+    return style == PayCOD ? kPayCenterCOD : style == PayAlipayWap ? kPayCenterWap : kPayCenterApp;
 }
 
 int LanQiPayCenterViewController::getDefaultAliPayStyle() const {
     const QList<LQ_PaymentGatewayData> list =
         m_cartConfirmData ? m_cartConfirmData->payment_gateway_list() : QList<LQ_PaymentGatewayData>();
-    return list.size() > 1 && list.at(1).paymentGatewayID() == kApp ? PayAlipayApp : PayAlipayWap;
+    return list.size() > 1 && list.at(1).paymentGatewayID() == kPayCenterApp ? PayAlipayApp : PayAlipayWap;
 }
 
 int LanQiPayCenterViewController::isFindEMSinData(const QString &address) const {
@@ -440,12 +438,12 @@ void LanQiPayCenterViewController::updatePaycenterByCartConfirmData(const LQ_Car
 
     // Gateway names and descriptions for the screens that repay an order.
     const QList<LQ_PaymentGatewayData> gateways = data.payment_gateway_list();
-    defaults().setValue(QStringLiteral("firstAlipay"),
-                        gateways.size() > 1 && gateways.at(1).paymentGatewayID() == kWap ? kWap : kApp);
-    defaults().setValue(QStringLiteral("alipayWapName"), data.getLQ_PaymentGatewayNameWithID(kWap));
-    defaults().setValue(QStringLiteral("alipayWapDesc"), data.getLQ_PaymentGatewayDescriptionWithID(kWap));
-    defaults().setValue(QStringLiteral("alipayAppName"), data.getLQ_PaymentGatewayNameWithID(kApp));
-    defaults().setValue(QStringLiteral("alipayAppDesc"), data.getLQ_PaymentGatewayDescriptionWithID(kApp));
+    defaultsPayCenter().setValue(QStringLiteral("firstAlipay"),
+                        gateways.size() > 1 && gateways.at(1).paymentGatewayID() == kPayCenterWap ? kPayCenterWap : kPayCenterApp);
+    defaultsPayCenter().setValue(QStringLiteral("alipayWapName"), data.getLQ_PaymentGatewayNameWithID(kPayCenterWap));
+    defaultsPayCenter().setValue(QStringLiteral("alipayWapDesc"), data.getLQ_PaymentGatewayDescriptionWithID(kPayCenterWap));
+    defaultsPayCenter().setValue(QStringLiteral("alipayAppName"), data.getLQ_PaymentGatewayNameWithID(kPayCenterApp));
+    defaultsPayCenter().setValue(QStringLiteral("alipayAppDesc"), data.getLQ_PaymentGatewayDescriptionWithID(kPayCenterApp));
 
     const QList<LQ_CartDetailData> &orders = m_carts;
     m_numberOrders = unsigned(orders.size());
@@ -458,7 +456,7 @@ void LanQiPayCenterViewController::updatePaycenterByCartConfirmData(const LQ_Car
         if (!m_selectedAddress || m_selectedAddress->address_id().isEmpty()) {
             m_selectedAddress = answered;
             Lanqi_userAddressData::writeChosenAddressKeys(answered);
-            defaults().synchronize();
+            defaultsPayCenter().synchronize();
             addressSelectDelegate(answered);
         }
     }
@@ -484,7 +482,7 @@ void LanQiPayCenterViewController::updatePaycenterByCartConfirmData(const LQ_Car
     m_deliveryFeeReduce = PayCenterRules::wholeYuan(totals.m_Dictionary().value(QStringLiteral("delivery_fee_reduction")));
     m_deliveryFee = PayCenterRules::wholeYuan(totals.m_Dictionary().value(QStringLiteral("total_delivery_fee")));
     m_totalPlusfee = 0;
-    m_lastaddressID = defaults().string(QStringLiteral("m_lastaddressID"));
+    m_lastaddressID = defaultsPayCenter().string(QStringLiteral("m_lastaddressID"));
 
     // The address changed while the shopper was away: the EMS radio starts over, unless the
     // shopper went to the coupon or phone screens with EMS chosen in a two-way region.
@@ -611,8 +609,8 @@ void LanQiPayCenterViewController::selectEmsPostTypeCellClicked(const LQ_CartDet
 void LanQiPayCenterViewController::selectCouponCellClicked(const LQ_CartDetailData &order) {
     Analytics::current().event(QStringLiteral("use_coupon_click"));
     if (order.promo_card_effect_params().toInt() != 0) return;
-    defaults().setValue(QStringLiteral("m_lastaddressID"), m_couponAddress);
-    defaults().synchronize();
+    defaultsPayCenter().setValue(QStringLiteral("m_lastaddressID"), m_couponAddress);
+    defaultsPayCenter().synchronize();
     m_isChooseCoupon = true;
     Go2PageUtility::go2UseCouponViewController(this, order.cart_key());
 }
@@ -650,7 +648,7 @@ void LanQiPayCenterViewController::showAlertMessage() {
 LanqiCommonPickerView *LanQiPayCenterViewController::openPicker(int wheelTag, int viewTag) {
     if (m_picker) m_picker->doPickCancle();
     QWidget *host = window();
-    auto *picker = new LanqiCommonPickerView(LanqiCommonPickerView::standardPanelFrame(screenHeight()), host);
+    auto *picker = new LanqiCommonPickerView(LanqiCommonPickerView::standardPanelFrame(VedUrEroVuzoziva::screenHeight()), host);
     picker->setM_delegate(this);
     if (viewTag) View::setTag(picker, viewTag);
     if (PickerView *wheel = picker->m_pickerView()) {
@@ -724,8 +722,8 @@ void LanQiPayCenterViewController::lanqiCommonPickerView(LanqiCommonPickerView *
     if (row < 0 || row >= m_deliveryTimes.size()) return;
     m_deliveryTime = m_deliveryTimes.at(row);
     m_pickerSourceDict.insert(&m_deliveryTimes, m_deliveryTime);
-    defaults().setValue(QStringLiteral("delivery_time"), m_deliveryTime);
-    defaults().synchronize();
+    defaultsPayCenter().setValue(QStringLiteral("delivery_time"), m_deliveryTime);
+    defaultsPayCenter().synchronize();
     if (m_table) m_table->reloadData();
 }
 
@@ -741,7 +739,7 @@ void LanQiPayCenterViewController::initPayNoticeBar() {
     m_payNoticeBarButton->addTarget(this, ControlEvent::TouchUpInside,
                                     [this](Control *, const TouchEvent &) { payNoticeBarButtonClicked(); });
     m_totalLabel->setFont(Fonts::named(QStringLiteral("Nobel"), 14));
-    m_totalLabel->setTextColor(kShopRed);
+    m_totalLabel->setTextColor(kPayCenterShopRed);
 }
 
 void LanQiPayCenterViewController::payNoticeBarButtonClicked() {
@@ -763,7 +761,7 @@ void LanQiPayCenterViewController::setPaymentTypeLabelText(const QString &text) 
     if (!m_paymentTypeLabel) return;
     m_paymentTypeLabel->show();
     m_paymentTypeLabel->setText(text);
-    m_paymentTypeImage->setVisible(!text.isEmpty() && text == gatewayName(kCOD));
+    m_paymentTypeImage->setVisible(!text.isEmpty() && text == gatewayName(kPayCenterCOD));
     const qreal width = std::ceil(QFontMetricsF(m_paymentTypeLabel->font()).horizontalAdvance(text));
     const QRectF frame = View::frame(m_paymentTypeLabel);
     View::setFrame(m_paymentTypeLabel, QRectF(305 - width, frame.y(), width, frame.height()));

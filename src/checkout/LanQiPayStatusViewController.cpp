@@ -27,8 +27,6 @@ namespace {
 const QColor kTitleGrey = Color::rgb(138, 138, 138);
 const QColor kAmountGreen = Color::rgb(93, 163, 59);
 
-int screenHeight() { return DeviceInfo::current().screenSize.height(); }
-
 void hideTabBar() {
     VedUrEroVuzoziva *app = VedUrEroVuzoziva::shared();
     if (DuzIvUduvAdivizerev *tabs = app ? app->mviewController() : nullptr) tabs->hidesTabBar(true, true);
@@ -68,7 +66,7 @@ void LanQiPayStatusViewController::viewDidLoad() {
     showTitle(kTitle);
     m_isHaveFailedOrder = false;
 
-    const int h = screenHeight();
+    const int h = VedUrEroVuzoziva::screenHeight();
     m_table = new TableView(TableView::Style::Grouped, this);
     View::setFrame(m_table, QRectF(0, 0, 320, h - 172));
     m_table->setBackgroundView(nullptr);

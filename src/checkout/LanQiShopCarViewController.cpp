@@ -64,8 +64,6 @@ void track(const char *name) { Analytics::current().event(QString::fromUtf8(name
 
 QFont nobel(qreal points) { return Fonts::named(QStringLiteral("Nobel"), points); }
 
-qreal screenHeight() { return DeviceInfo::current().screenSize.height(); }
-
 Label *makeLabel(QWidget *parent, const QRectF &frame, const QFont &font, const QColor &color,
                  TextAlignment alignment = TextAlignment::Left) {
     auto *label = new Label(parent);
@@ -149,7 +147,7 @@ void LanQiShopCarViewController::viewDidLoad() {
 
     // What the layout resource holds: the strip, the table and the empty view.
     buildTitleView();
-    const qreal tableHeight = screenHeight() - 20 - 41 - LanQiStatusUtility::getNavigationBarHeight() -
+    const qreal tableHeight = qreal(VedUrEroVuzoziva::screenHeight()) - 20 - 41 - LanQiStatusUtility::getNavigationBarHeight() -
                               LanQiStatusUtility::getTabBarHeight();
     m_table = new TableView(TableView::Style::Plain, this);
     View::setFrame(m_table, QRectF(0, 41, 320, tableHeight));
@@ -201,7 +199,7 @@ void LanQiShopCarViewController::buildTitleView() {
 }
 
 void LanQiShopCarViewController::buildEmptyView() {
-    const qreal height = screenHeight() - 20 - LanQiStatusUtility::getNavigationBarHeight() -
+    const qreal height = qreal(VedUrEroVuzoziva::screenHeight()) - 20 - LanQiStatusUtility::getNavigationBarHeight() -
                          LanQiStatusUtility::getTabBarHeight();
     m_emptyView = new QWidget(this);
     View::setFrame(m_emptyView, QRectF(0, 0, 320, height));
@@ -244,7 +242,7 @@ void LanQiShopCarViewController::addShopCartNotiView() {
 }
 
 void LanQiShopCarViewController::addGotoDealBtn() {
-    const qreal y = screenHeight() - 20 > 480 ? 330 : 315;
+    const qreal y = qreal(VedUrEroVuzoziva::screenHeight()) - 20 > 480 ? 330 : 315;
     m_gotoDeal = new Button(Button::Type::Custom, m_emptyView);
     View::setFrame(m_gotoDeal, QRectF(98, y, 124, 34));
     m_gotoDeal->setTitle(QStringLiteral("逛逛今日团购"));
@@ -801,8 +799,8 @@ void LanQiShopCarViewController::textFieldDidBeginEditing(TextField *field) {
 }
 
 LanqiCommonPickerView *LanQiShopCarViewController::makePicker(int tag, int wheelTag) {
-    auto *picker = new LanqiCommonPickerView(LanqiCommonPickerView::standardPanelFrame(screenHeight()), window());
-    View::setFrame(picker->m_showView(), LanqiCommonPickerView::standardPanelFrame(screenHeight()));
+    auto *picker = new LanqiCommonPickerView(LanqiCommonPickerView::standardPanelFrame(qreal(VedUrEroVuzoziva::screenHeight())), window());
+    View::setFrame(picker->m_showView(), LanqiCommonPickerView::standardPanelFrame(qreal(VedUrEroVuzoziva::screenHeight())));
     picker->setM_delegate(this);
     if (PickerView *wheel = picker->m_pickerView()) {
         wheel->setTag(wheelTag);

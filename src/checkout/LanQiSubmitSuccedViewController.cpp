@@ -26,13 +26,11 @@
 
 namespace {
 
-const QColor kTitleGrey = Color::rgb(138, 138, 138);
-const QColor kAmountGreen = Color::rgb(93, 163, 59);
+const QColor kSubmitSuccedTitleGrey = Color::rgb(138, 138, 138);
+const QColor kSubmitSuccedAmountGreen = Color::rgb(93, 163, 59);
 const QColor kNoteGrey = Color::rgb(177, 177, 177);
 
-int screenHeight() { return DeviceInfo::current().screenSize.height(); }
-
-void hideTabBar() {
+void hideTabBarSubmitSucced() {
     VedUrEroVuzoziva *app = VedUrEroVuzoziva::shared();
     if (DuzIvUduvAdivizerev *tabs = app ? app->mviewController() : nullptr) tabs->hidesTabBar(true, true);
 }
@@ -68,12 +66,12 @@ void LanQiSubmitSuccedViewController_2::viewDidLoad() {
 
 void LanQiSubmitSuccedViewController_2::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
-    hideTabBar();
+    hideTabBarSubmitSucced();
 }
 
 void LanQiSubmitSuccedViewController_2::createTableView() {
     m_tableView = new TableView(TableView::Style::Grouped, this);
-    View::setFrame(m_tableView, QRectF(0, 0, 320, screenHeight() - 64));
+    View::setFrame(m_tableView, QRectF(0, 0, 320, VedUrEroVuzoziva::screenHeight() - 64));
     m_tableView->setBackgroundView(nullptr);
     m_tableView->setBackgroundColor(Color::whiteColor());
     m_tableView->setDataSource(this);
@@ -126,7 +124,7 @@ TableViewCell *LanQiSubmitSuccedViewController_2::cellForRowAtIndexPath(TableVie
     cell->setBackgroundFrame(QRectF(45, 0, 230, 44));
     Label *title = cell->titleLabel();
     Label *value = cell->subTitleLabel();
-    title->setTextColor(kTitleGrey);
+    title->setTextColor(kSubmitSuccedTitleGrey);
     value->setTextColor(Color::black());
     cell->setStatusIcon({});
 
@@ -145,7 +143,7 @@ TableViewCell *LanQiSubmitSuccedViewController_2::cellForRowAtIndexPath(TableVie
     } else if (row == n) {
         title->setText(QStringLiteral("应付款"));
         value->setText(Additions::toDisplayMoneyYuan(QJsonValue(m_paymentData ? m_paymentData->total_price() : QString("0"))));
-        value->setTextColor(kAmountGreen);
+        value->setTextColor(kSubmitSuccedAmountGreen);
         cell->setBackgroundPicture(QStringLiteral("TableCellMedium"), 50, 4);
     } else {
         title->setText(QStringLiteral("支付方式"));
@@ -200,7 +198,7 @@ void LanQiSubmitSuccedViewController::viewDidLoad() {
     navigationItem()->setRightBarView(nullptr);
     navigationItem()->setHidesBackButton(true);
     m_table = new TableView(TableView::Style::Plain, this);
-    View::setFrame(m_table, QRectF(0, 0, 320, screenHeight() - 64));
+    View::setFrame(m_table, QRectF(0, 0, 320, VedUrEroVuzoziva::screenHeight() - 64));
     m_table->setSeparatorColor(Color::rgb(0xCC, 0xCC, 0xCC));
     m_table->setDataSource(this);
     m_table->setDelegate(this);
@@ -269,7 +267,7 @@ TableViewCell *LanQiSubmitSuccedViewController::makeCell(RowKind kind) {
                                 QStringLiteral("预计发货：")};
         const QList<int> tags{62050, 62151, 62252, 62454};
         for (int i = 0; i < (alipay ? 3 : 4); ++i) {
-            label(0, QRectF(20, 9 + i * 18, 80, 18), 13, kTitleGrey)->setText(names.at(i));
+            label(0, QRectF(20, 9 + i * 18, 80, 18), 13, kSubmitSuccedTitleGrey)->setText(names.at(i));
             label(tags.at(i), QRectF(100, 9 + i * 18, 200, 18), 13);
         }
         break;

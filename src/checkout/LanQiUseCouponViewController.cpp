@@ -24,7 +24,7 @@ using ScreenRequests::requestFor;
 const QString kInputCellIdentifier = QStringLiteral("CouponInputCellIdentifier");
 const QString kListCellIdentifier = QStringLiteral("CouponListCellIdentifier");
 const QString kPageName = QStringLiteral("使用现金券");
-const QColor kGreyText = Color::rgb(177, 177, 177);
+const QColor kUseCouponGreyText = Color::rgb(177, 177, 177);
 
 qreal textWidth(const QString &text, const QFont &font) {
     return QFontMetricsF(font).horizontalAdvance(text);
@@ -44,7 +44,7 @@ Button *greySmallButton(QWidget *parent, const QRectF &frame, const QString &tit
     button->setBackgroundImage(
         stretchableImage(Bundle::imageNamed(QStringLiteral("ButtonGreySmall")), 14, 0));
     button->setTitle(title);
-    button->setTitleColor(kGreyText);
+    button->setTitleColor(kUseCouponGreyText);
     button->titleLabel()->setFont(Fonts::boldSystem(12));
     return button;
 }
@@ -74,13 +74,13 @@ LanQiCouponListCell::LanQiCouponListCell(const QString &reuseIdentifier, QWidget
 void LanQiCouponListCell::setDefaultUI() {
     m_cardName->setNumberOfLines(2);
     for (Label *label : {m_cardNO, m_expire}) {
-        label->setTextColor(kGreyText);
+        label->setTextColor(kUseCouponGreyText);
         label->setFont(Fonts::system(10));
     }
     m_useButton->setBackgroundImage(
         stretchableImage(Bundle::imageNamed(QStringLiteral("ButtonGreySmall")), 14, 0));
     m_useButton->titleLabel()->setFont(Fonts::boldSystem(12));
-    m_useButton->setTitleColor(kGreyText);
+    m_useButton->setTitleColor(kUseCouponGreyText);
     m_useButton->addTarget(this, ControlEvent::TouchUpInside,
                            [this](Control *, const TouchEvent &) { useCouponBtnTapped(); });
     createOutOfDateAlertLabel();
@@ -148,7 +148,7 @@ void LanQiUseCouponViewController::viewDidLoad() {
     View::setFrame(note, QRectF(20, 40, 280, 25));
     note->setText(QStringLiteral(
         "温馨提示：当您使用现金券购买的商品发生退货时，现金券所抵扣的费用将不会退还"));
-    note->setTextColor(kGreyText);
+    note->setTextColor(kUseCouponGreyText);
     note->setFont(Fonts::named(QStringLiteral("Helvetica"), 10));
     note->setNumberOfLines(2);
     note->setTextAlignment(TextAlignment::Center);
@@ -355,7 +355,7 @@ TableViewCell *LanQiUseCouponViewController::makeEntryCell() {
     field->setKeyboardType(KeyboardType::Default);
     field->setClearButtonMode(TextFieldViewMode::WhileEditing);
     field->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    field->setTextColor(kGreyText);
+    field->setTextColor(kUseCouponGreyText);
     field->setFont(Fonts::system(14));
     field->setDelegate(this);
     m_inputCardTF = field;

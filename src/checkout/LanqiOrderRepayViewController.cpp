@@ -36,8 +36,8 @@ namespace {
 using ScreenRequests::cancelRequest;
 using ScreenRequests::requestFor;
 
-const QString kPageName = QStringLiteral("立即支付");
-const QString kPaidNotice = QStringLiteral("paydone");
+const QString kOrderRepayPageName = QStringLiteral("立即支付");
+const QString kOrderRepayPaidNotice = QStringLiteral("paydone");
 const QString kOrderStateNotice = QStringLiteral("YK_ORDERSTATE_CHANGE");
 const QString kWapGateway = QStringLiteral("AlipayMobileWap");
 constexpr int kOrdersTab = 4;
@@ -99,7 +99,7 @@ bool LanqiOrderRepayViewController::hasBalance() const {
 
 void LanqiOrderRepayViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
-    setTitle(kPageName);
+    setTitle(kOrderRepayPageName);
     View::setBackgroundColor(this, Color::whiteColor());
     navigationItem()->setHidesBackButton(true);
     setRightButton(QStringLiteral("提交"), [this] { submitOrder(); });
@@ -117,7 +117,7 @@ void LanqiOrderRepayViewController::viewDidLoad() {
     m_table->setDelegate(this);
 
     NotificationCenter::defaultCenter().addObserver(
-        this, kPaidNotice, [this](const Notification &) { showPaymentDoneAlert(); });
+        this, kOrderRepayPaidNotice, [this](const Notification &) { showPaymentDoneAlert(); });
 
     // The bar sits right under the table, above the bottom of the screen's own area.
     auto *bar = new QWidget(this);
@@ -138,7 +138,7 @@ void LanqiOrderRepayViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
     if (VedUrEroVuzoziva *app = VedUrEroVuzoziva::shared())
         if (DuzIvUduvAdivizerev *tabs = app->mviewController()) tabs->hidesTabBar(true, false);
-    Analytics::current().beginPage(kPageName);
+    Analytics::current().beginPage(kOrderRepayPageName);
     // Back from a phone check the payment asked for: the payment goes again.
     if (LanQiPayCenterGlobal::GetInstance()->isVerifyMobileSucc() == 1) {
         LanQiPayCenterGlobal::GetInstance()->setIsVerifyMobileSucc(0);
@@ -155,12 +155,12 @@ void LanqiOrderRepayViewController::viewDidAppear(bool animated) {
 
 void LanqiOrderRepayViewController::viewWillDisappear(bool animated) {
     BaseViewController::viewWillDisappear(animated);
-    Analytics::current().endPage(kPageName);
+    Analytics::current().endPage(kOrderRepayPageName);
 }
 
 void LanqiOrderRepayViewController::viewDidUnload() {
     BaseViewController::viewDidUnload();
-    NotificationCenter::defaultCenter().removeObserver(this, kPaidNotice);
+    NotificationCenter::defaultCenter().removeObserver(this, kOrderRepayPaidNotice);
 }
 
 // ---- Table

@@ -19,17 +19,17 @@
 
 namespace {
 
-const QColor kOrange = Color::rgb(252, 159, 47);
+const QColor kShopCarCellsOrange = Color::rgb(252, 159, 47);
 const QColor kPriceRed = Color::rgb(237, 20, 91);
 const QColor kGreyText = Color::rgb(135, 135, 135);
 
 Label *label(QWidget *parent, const QRectF &frame, const QFont &font, const QColor &color,
-             TextAlignment alignment = TextAlignment::Left) {
+             TextAlignment alignmentShopCarCells = TextAlignment::Left) {
     auto *l = new Label(parent);
     View::setFrame(l, frame);
     l->setFont(font);
     l->setTextColor(color);
-    l->setTextAlignment(alignment);
+    l->setTextAlignment(alignmentShopCarCells);
     l->show();
     return l;
 }
@@ -93,7 +93,7 @@ void LanQiCartProductCell::createSubviews() {
     m_category->setLineBreakMode(LineBreakMode::TailTruncation);
     m_total = label(content, QRectF(240, 45, 72, 21), Fonts::named(QStringLiteral("Nobel"), 14),
                     Color::rgb(51, 51, 51), TextAlignment::Right);
-    m_mark = label(content, QRectF(68, 70, 100, 14), Fonts::named(QStringLiteral("Helvetica"), 10), kOrange);
+    m_mark = label(content, QRectF(68, 70, 100, 14), Fonts::named(QStringLiteral("Helvetica"), 10), kShopCarCellsOrange);
     m_mark->hide();
     m_count = label(content, QRectF(214, 52, 37, 21), Fonts::system(13), kGreyText);
     m_count->hide();
@@ -161,7 +161,7 @@ void LanQiCartProductCell::paintEvent(QPaintEvent *event) {
 void LanQiCartProductCell::createOrangeCornerRadiusLabel() {
     if (m_orange) return;
     m_orange = new LQCornerRadiusLabel(QPointF(LSAdditional::right(m_image) + 10, 10), QStringLiteral("换购"),
-                                       Fonts::named(QStringLiteral("Helvetica"), 10), kOrange, contentView());
+                                       Fonts::named(QStringLiteral("Helvetica"), 10), kShopCarCellsOrange, contentView());
     m_orange->hide();
 }
 
@@ -266,11 +266,11 @@ void OrangeSpecialCell::createCellUI() {
     View::setFrame(m_bgImage, QRectF((320 - size.width()) / 2, (64 - size.height()) / 2, size.width(), size.height()));
     m_bgImage->show();
     createSelectedBgView();
-    m_title = label(m_bgImage, QRectF(10, 0, size.width() / 2, size.height()), Fonts::system(14), kOrange);
+    m_title = label(m_bgImage, QRectF(10, 0, size.width() / 2, size.height()), Fonts::system(14), kShopCarCellsOrange);
     const qreal titleRight = 10 + size.width() / 2;
     m_subTitle = label(m_bgImage,
                        QRectF(titleRight + 10, 0, size.width() - 10 - size.width() / 2 - 10 - 10 - 6 - 10, size.height()),
-                       Fonts::system(14), kOrange, TextAlignment::Right);
+                       Fonts::system(14), kShopCarCellsOrange, TextAlignment::Right);
     m_indicator = new ImageView(Bundle::imageNamed(QStringLiteral("DisclosureIndicatorOrange")), m_bgImage);
     View::setFrame(m_indicator, QRectF(size.width() - 16, (size.height() - 10) / 2, 6, 10));
     m_indicator->show();

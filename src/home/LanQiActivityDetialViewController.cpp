@@ -11,7 +11,7 @@
 #include "ui/WebView.h"
 
 namespace {
-const QString kTitle = QStringLiteral("活动说明");
+const QString kActivityDetialTitle = QStringLiteral("活动说明");
 constexpr qreal kWebHeightBelowPicture = 284;
 }  // namespace
 
@@ -28,7 +28,7 @@ LanQiActivityDetialViewController::LanQiActivityDetialViewController(const QStri
 
 void LanQiActivityDetialViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
-    setTitle(kTitle);
+    setTitle(kActivityDetialTitle);
     setBackText(QStringLiteral("返回"));
     m_image = new ImageView(this);
     View::setFrame(m_image, QRectF(0, 0, 320, 134));
@@ -40,7 +40,7 @@ void LanQiActivityDetialViewController::viewDidLoad() {
 
 void LanQiActivityDetialViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
-    Analytics::current().beginPage(kTitle);
+    Analytics::current().beginPage(kActivityDetialTitle);
     const qreal page = DeviceInfo::current().screenSize.height() - 20 -
                        LanQiStatusUtility::getNavigationBarHeight() -
                        LanQiStatusUtility::getTabBarHeight();
@@ -62,5 +62,5 @@ void LanQiActivityDetialViewController::viewWillAppear(bool animated) {
 
 void LanQiActivityDetialViewController::viewWillDisappear(bool animated) {
     BaseViewController::viewWillDisappear(animated);
-    Analytics::current().endPage(kTitle);
+    Analytics::current().endPage(kActivityDetialTitle);
 }

@@ -24,7 +24,7 @@
 using namespace HomeListSupport;
 
 namespace {
-const QString kPageName = QStringLiteral("活动页");
+const QString kPeriodSalePageName = QStringLiteral("活动页");
 const QString kDescriptionTitle = QStringLiteral("活动说明");
 
 QImage bundlePicture(const QString &name) { return Bundle::imageNamed(name).toImage(); }
@@ -81,7 +81,7 @@ void LanQiPeriodSaleViewController::viewDidLoad() {
 void LanQiPeriodSaleViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
     if (DuzIvUduvAdivizerev *tabs = mainTabBar()) tabs->hidesTabBar(false, false);
-    Analytics::current().beginPage(kPageName);
+    Analytics::current().beginPage(kPeriodSalePageName);
     if (rowCount() > 0) {
         m_table->reloadData();
     } else {
@@ -93,7 +93,7 @@ void LanQiPeriodSaleViewController::viewWillAppear(bool animated) {
 void LanQiPeriodSaleViewController::viewWillDisappear(bool animated) {
     BaseViewController::viewWillDisappear(animated);
     cancelAllRequest();
-    Analytics::current().endPage(kPageName);
+    Analytics::current().endPage(kPeriodSalePageName);
 }
 
 // ---- Loading

@@ -20,7 +20,7 @@
 
 namespace {
 
-const QString kPageName = QStringLiteral("蓝琪商城列表");
+const QString kMallListPageName = QStringLiteral("蓝琪商城列表");
 constexpr int kButtonTagBase = 1000;
 
 struct SortCode {
@@ -35,7 +35,7 @@ const SortCode kSortCodes[] = {{"11", "销量最高", 8, "sort_sale_count_desc"}
                                {"01", "人气最高", 2, "sort_popular_desc"},
                                {"31", "最新上架", 10, "sort_sale_start_desc"}};
 
-bool blank(const std::optional<QString> &text) {
+bool blankMallList(const std::optional<QString> &text) {
     return !text || YK_NSStringAdditions::isNilOrNSNullOrEmptyOrWhitespace(QJsonValue(*text));
 }
 
@@ -43,7 +43,7 @@ bool blank(const std::optional<QString> &text) {
 
 MallListViewController::MallListViewController(const Text &brandID, const Text &categoryID, const Text &functionID,
                                                const Text &searchKey, const Text &navTitle, QWidget *parent)
-    : BaseProductsListController({}, blank(navTitle) ? QString() : *navTitle, parent),
+    : BaseProductsListController({}, blankMallList(navTitle) ? QString() : *navTitle, parent),
       m_brandID(brandID),
       m_categoryID(categoryID),
       m_funcationID(functionID),
@@ -95,12 +95,12 @@ void MallListViewController::viewDidLoad() {
 
 void MallListViewController::viewWillAppear(bool animated) {
     BaseProductsListController::viewWillAppear(animated);
-    Analytics::current().beginPage(kPageName);
+    Analytics::current().beginPage(kMallListPageName);
 }
 
 void MallListViewController::viewWillDisappear(bool animated) {
     BaseProductsListController::viewWillDisappear(animated);
-    Analytics::current().endPage(kPageName);
+    Analytics::current().endPage(kMallListPageName);
 }
 
 void MallListViewController::forgetSelection() {

@@ -18,7 +18,7 @@ namespace {
 const QString kPushDetail = QStringLiteral("kAllPushDetailNotitfication");
 const QString kEditRecommend = QStringLiteral("kAllEditRecommendNotitfication");
 
-bool picturesAllowed() {
+bool picturesAllowedMallModuleViews() {
     auto utility = YKUserInfoUtility::shareData();
     YKUserDataInfo *record = utility ? utility->m_userDataInfo() : nullptr;
     return !record || record->isOpenPic();
@@ -125,7 +125,7 @@ void LQHotGoodsCellView::setGoodCellData(const LQ_MallProductItemData &item) {
     m_productId = item.product_id();
     m_imageFileUrl = item.img();
     m_contentImageView->setDelegate(this);
-    if (picturesAllowed()) {
+    if (picturesAllowedMallModuleViews()) {
         LQNetworking::setImageWithURLString(m_contentImageView, m_imageFileUrl, LQImageAnimation::fade(0.6));
         m_contentImageView->setDifClickType(1);
     } else {

@@ -22,13 +22,12 @@
 #include "views/SmallViews.h"
 
 namespace {
-const QString kPageName = QStringLiteral("确认收货");
+const QString kConfirmReiceptPageName = QStringLiteral("确认收货");
 const QString kRatingIdentifier = QStringLiteral("LableAndRateing");
 const QString kCommentIdentifier = QStringLiteral("commentCellIdentifier");
 const QStringList kRowTitles = {QStringLiteral("总体评价"), QStringLiteral("商品"), QStringLiteral("物流服务"),
                                 QStringLiteral("客服/售后")};
 constexpr int kThanksAlertTag = 1;
-qreal screenHeight() { return VedUrEroVuzoziva::screenHeight(); }
 }  // namespace
 
 // ---- Product head
@@ -73,7 +72,7 @@ QString LanQi_ConfirmReiceptViewController::sentHashId(const QString &hashId) {
 
 void LanQi_ConfirmReiceptViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
-    setTitle(kPageName);
+    setTitle(kConfirmReiceptPageName);
     m_requestCount = 0;
     m_arrayCount = m_dataList ? int(m_dataList->size()) : 0;
     m_commentObjectArray.clear();
@@ -86,7 +85,7 @@ void LanQi_ConfirmReiceptViewController::viewDidLoad() {
             comment->productShortName = line.deal_short_name();
             m_commentObjectArray << comment;
         }
-    const qreal h = screenHeight();
+    const qreal h = qreal(VedUrEroVuzoziva::screenHeight());
     m_commentTableView = new TableView(TableView::Style::Grouped, view());
     m_commentTableView->setObjectName(QStringLiteral("commentTableView"));
     View::setFrame(m_commentTableView, QRectF(0, 0, 320, h - 112));
@@ -124,13 +123,13 @@ void LanQi_ConfirmReiceptViewController::viewDidLoad() {
 
 void LanQi_ConfirmReiceptViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
-    Analytics::current().beginPage(kPageName);
+    Analytics::current().beginPage(kConfirmReiceptPageName);
     if (DuzIvUduvAdivizerev *tabs = CartBadge::mainTabBar()) tabs->hidesTabBar(true, false);
 }
 
 void LanQi_ConfirmReiceptViewController::viewWillDisappear(bool animated) {
     BaseViewController::viewWillDisappear(animated);
-    Analytics::current().endPage(kPageName);
+    Analytics::current().endPage(kConfirmReiceptPageName);
 }
 
 // ---- Table
@@ -242,7 +241,7 @@ void LanQi_ConfirmReiceptViewController::tapGestureEvent() {
 void LanQi_ConfirmReiceptViewController::keyboardWasShown(const QVariantMap &info) {
     const int keyboard = info.value(Keyboard::BoundsUserInfoKey).toRect().height();
     const int product = m_selectTextView ? View::tag(m_selectTextView) : 0;
-    const qreal tableHeight = screenHeight() - 64 - keyboard;
+    const qreal tableHeight = qreal(VedUrEroVuzoziva::screenHeight()) - 64 - keyboard;
     TableView *table = m_commentTableView;
     ViewAnimation::animate(0.3, [table, tableHeight](ViewAnimation::Changes &c) {
         c.setFrame(table, QRectF(0, 0, 320, tableHeight));
@@ -252,7 +251,7 @@ void LanQi_ConfirmReiceptViewController::keyboardWasShown(const QVariantMap &inf
 
 void LanQi_ConfirmReiceptViewController::keyboardWasHidden() {
     TableView *table = m_commentTableView;
-    const qreal height = screenHeight() - 112;
+    const qreal height = qreal(VedUrEroVuzoziva::screenHeight()) - 112;
     ViewAnimation::animate(0.3, [table, height](ViewAnimation::Changes &c) {
         c.setFrame(table, QRectF(0, 0, 320, height));
     });

@@ -18,8 +18,8 @@
 #include "views/TabPager.h"
 
 namespace {
-const QString kPageName = QStringLiteral("我的订单");
-const QString kStateChange = QStringLiteral("YK_ORDERSTATE_CHANGE");
+const QString kMyOrdersPageName = QStringLiteral("我的订单");
+const QString kMyOrdersStateChange = QStringLiteral("YK_ORDERSTATE_CHANGE");
 const QString kLogisticsNotice = QStringLiteral("kAllOrderPushLogisticsNotitfication");
 const QString kPayNotice = QStringLiteral("kAllOrderPushPayNotitfication");
 const QString kConfirmNotice = QStringLiteral("kAllOrderPushComfireNotitfication");
@@ -43,7 +43,7 @@ int LanQi_MyOrdersViewController::statusOfTab(int tab) {
 
 void LanQi_MyOrdersViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
-    setTitle(kPageName);
+    setTitle(kMyOrdersPageName);
     QWidget *root = view();
     QPalette palette = root->palette();
     palette.setBrush(QPalette::Window, QBrush(Bundle::imageNamed(QStringLiteral("BrandBg"))));
@@ -87,7 +87,7 @@ void LanQi_MyOrdersViewController::viewDidLoad() {
     sendOrderListAction();
 
     NotificationCenter &center = NotificationCenter::defaultCenter();
-    center.addObserver(this, kStateChange, [this](const Notification &) { refreshOrderListEvent(); });
+    center.addObserver(this, kMyOrdersStateChange, [this](const Notification &) { refreshOrderListEvent(); });
     center.addObserver(this, kLogisticsNotice, [this](const Notification &n) { pushOrderLogisticsView(n); });
     center.addObserver(this, kPayNotice, [this](const Notification &n) { pushOrderPayView(n); });
     center.addObserver(this, kConfirmNotice, [this](const Notification &n) { pushOrderComfireView(n); });
@@ -95,14 +95,14 @@ void LanQi_MyOrdersViewController::viewDidLoad() {
 
 void LanQi_MyOrdersViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
-    Analytics::current().beginPage(kPageName);
+    Analytics::current().beginPage(kMyOrdersPageName);
     if (DuzIvUduvAdivizerev *tabs = CartBadge::mainTabBar(); tabs && tabs->isTabBarHidden())
         tabs->hidesTabBar(false, true);
 }
 
 void LanQi_MyOrdersViewController::viewWillDisappear(bool animated) {
     BaseViewController::viewWillDisappear(animated);
-    Analytics::current().endPage(kPageName);
+    Analytics::current().endPage(kMyOrdersPageName);
 }
 
 LQUserOderView *LanQi_MyOrdersViewController::listView(int tab) const {

@@ -23,15 +23,13 @@
 #include "views/ScreenRequests.h"
 
 namespace {
-const QString kPageName = QStringLiteral("订单详情");
+const QString kOrderDetailPageName = QStringLiteral("订单详情");
 const QString kStateChange = QStringLiteral("YK_ORDERSTATE_CHANGE");
 const QString kTextIdentifier = QStringLiteral("CellIdentifier");
 const QString kGoodIdentifier = QStringLiteral("goodCellIdentifier");
 const QString kShowIdentifier = QStringLiteral("OrderDetailShowTableCell");
 constexpr qreal kButtonWidth = 130;
 constexpr qreal kButtonHeight = 35;
-
-qreal screenHeight() { return VedUrEroVuzoziva::screenHeight(); }
 
 qint64 cents(const QString &amount) { return qRound64(TextNumbers::doubleValue(amount) * 100.0); }
 
@@ -69,9 +67,9 @@ qint64 LanQi_OrderDetailViewController::actualPaidCents(const LQ_OrderDetailData
 
 void LanQi_OrderDetailViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
-    setTitle(kPageName);
+    setTitle(kOrderDetailPageName);
     View::setBackgroundColor(view(), Color::whiteColor());
-    const qreal h = screenHeight();
+    const qreal h = qreal(VedUrEroVuzoziva::screenHeight());
 
     m_orderDetailTableView = new TableView(TableView::Style::Grouped, view());
     m_orderDetailTableView->setObjectName(QStringLiteral("orderDetailTableView"));
@@ -112,7 +110,7 @@ void LanQi_OrderDetailViewController::viewDidLoad() {
 
 void LanQi_OrderDetailViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
-    Analytics::current().beginPage(kPageName);
+    Analytics::current().beginPage(kOrderDetailPageName);
     if (DuzIvUduvAdivizerev *tabs = CartBadge::mainTabBar()) tabs->hidesTabBar(true, false);
     if (m_staleAfterChange) {
         m_staleAfterChange = false;
@@ -122,7 +120,7 @@ void LanQi_OrderDetailViewController::viewWillAppear(bool animated) {
 
 void LanQi_OrderDetailViewController::viewWillDisappear(bool animated) {
     BaseViewController::viewWillDisappear(animated);
-    Analytics::current().endPage(kPageName);
+    Analytics::current().endPage(kOrderDetailPageName);
     dropRequests();
 }
 
@@ -201,7 +199,7 @@ void LanQi_OrderDetailViewController::onRequestError(const Error &error) {
 // ---- Status
 
 void LanQi_OrderDetailViewController::placeAlone(Button *button) {
-    View::setFrame(button, QRectF(95, screenHeight() - 102, kButtonWidth, kButtonHeight));
+    View::setFrame(button, QRectF(95, qreal(VedUrEroVuzoziva::screenHeight()) - 102, kButtonWidth, kButtonHeight));
 }
 
 bool LanQi_OrderDetailViewController::judgeOrderEvaluate() const {
@@ -213,7 +211,7 @@ void LanQi_OrderDetailViewController::setConfirmGoodsButton() {
     if (m_logisticsButton->isHidden()) {
         placeAlone(m_payAndComfireButton);
     } else {
-        const qreal y = screenHeight() - 102;
+        const qreal y = qreal(VedUrEroVuzoziva::screenHeight()) - 102;
         View::setFrame(m_logisticsButton, QRectF(22, y, kButtonWidth, kButtonHeight));
         View::setFrame(m_payAndComfireButton, QRectF(165, y, kButtonWidth, kButtonHeight));
     }
@@ -258,7 +256,7 @@ void LanQi_OrderDetailViewController::judgeOrderTypeStatus() {
     if (look.known) m_orderStatus = status;
 
     const QRectF table = View::frame(m_orderDetailTableView);
-    const qreal height = screenHeight() - (m_bottomBarImageView->isHidden() ? 72 : 112);
+    const qreal height = qreal(VedUrEroVuzoziva::screenHeight()) - (m_bottomBarImageView->isHidden() ? 72 : 112);
     View::setFrame(m_orderDetailTableView, QRectF(table.x(), table.y(), table.width(), height));
 }
 

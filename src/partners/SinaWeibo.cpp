@@ -1,6 +1,7 @@
 #include "partners/SinaWeibo.h"
 
 #include <QBuffer>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimeZone>
@@ -13,7 +14,7 @@
 
 namespace {
 
-const QString Domain = QStringLiteral("SinaWeibo");
+const QString SinaDomain = QStringLiteral("SinaWeibo");
 constexpr int UserCancelledCode = 21330;
 
 QDateTime now() {
@@ -60,7 +61,7 @@ bool interpret(const PartnerHttpReply &reply, QJsonValue *result, Error *error) 
         const int code =
             object.contains("error_code") ? object.value("error_code").toInt() : reply.status;
         const QString text = object.value("error").toString();
-        *error = Error{Domain, code, text.isEmpty() ? QString("HTTP %1").arg(reply.status) : text};
+        *error = Error{SinaDomain, code, text.isEmpty() ? QString("HTTP %1").arg(reply.status) : text};
         return false;
     }
     *result = document.isArray() ? QJsonValue(document.array()) : QJsonValue(object);
@@ -90,7 +91,7 @@ Error errorFrom(const QUrlQuery &query) {
     bool ok = false;
     const int code = query.queryItemValue("error_code").toInt(&ok);
     const QString text = query.queryItemValue("error", QUrl::FullyDecoded);
-    return Error{Domain, ok ? code : -1, text.isEmpty() ? QStringLiteral("login failed") : text};
+    return Error{SinaDomain, ok ? code : -1, text.isEmpty() ? QStringLiteral("login failed") : text};
 }
 
 bool isCancel(const QUrlQuery &query) {
@@ -258,7 +259,7 @@ void SinaWeiboEngine::logIn() {
         if (auto *delegate = m_delegate.get())
             delegate->engineDidFailToLogIn(
                 this,
-                Error{Domain, -1, QStringLiteral("the authorisation page could not be opened")});
+                Error{SinaDomain, -1, QStringLiteral("the authorisation page could not be opened")});
     }
 }
 
@@ -301,7 +302,7 @@ void SinaWeiboEngine::loadRequest(const QString &methodName, const QByteArray &h
     if (!isLoggedIn() || isAuthorizeExpired()) {
         if (auto *delegate = m_delegate.get())
             delegate->requestDidFailWithError(this,
-                                              Error{Domain, -2, QStringLiteral("not logged in")});
+                                              Error{SinaDomain, -2, QStringLiteral("not logged in")});
         return;
     }
     auto *request = new SinaWeiboRequest(this, methodName, httpMethod, params);

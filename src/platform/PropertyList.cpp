@@ -13,7 +13,7 @@ namespace PropertyList {
 namespace {
 
 // Deeper documents are refused instead of recursing until the stack runs out.
-constexpr int MaxDepth = 256;
+constexpr int PropertyListMaxDepth = 256;
 
 bool isWritableDate(const QVariant &v) {
     return v.typeId() != QMetaType::QDateTime || v.toDateTime().isValid();
@@ -95,7 +95,7 @@ void writeValue(QXmlStreamWriter &w, const QVariant &v) {
 }
 
 std::optional<QVariant> readValue(QXmlStreamReader &r, int depth) {
-    if (depth > MaxDepth) return std::nullopt;
+    if (depth > PropertyListMaxDepth) return std::nullopt;
     const QString tag = r.name().toString();
     if (tag == "true" || tag == "false") {
         r.skipCurrentElement();

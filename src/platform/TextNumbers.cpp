@@ -1,5 +1,7 @@
 #include "platform/TextNumbers.h"
 
+#include <QLocale>
+
 #include <charconv>
 #include <cmath>
 #include <limits>

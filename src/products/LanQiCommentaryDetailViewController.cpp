@@ -16,11 +16,10 @@
 #include "ui/ViewAnimation.h"
 #include "ui/ViewExtensions.h"
 #include "views/ScreenRequests.h"
+#include "shell/VedUrEroVuzoziva.h"
 
 namespace {
-const QString kPageName = QStringLiteral("口碑详情");
-
-qreal screenHeight() { return DeviceInfo::current().screenSize.height(); }
+const QString kCommentaryDetailPageName = QStringLiteral("口碑详情");
 
 Label *headerLabel(const QString &text, QWidget *parent, const QRectF &frame) {
     auto *label = new Label(text, parent);
@@ -72,12 +71,12 @@ LanQiCommentaryDetailViewController::~LanQiCommentaryDetailViewController() {
 
 void LanQiCommentaryDetailViewController::viewDidLoad() {
     CommentaryBuyScreen::viewDidLoad();
-    setTitle(kPageName);
+    setTitle(kCommentaryDetailPageName);
     m_web = new WebView(this);
     View::setBackgroundColor(m_web, Color::whiteColor());
     m_web->setDelegate(this);
     View::setFrame(m_web, QRectF(5, 60, 310,
-                                 screenHeight() - 16 - LanQiStatusUtility::getNavigationBarHeight() -
+                                 qreal(VedUrEroVuzoziva::screenHeight()) - 16 - LanQiStatusUtility::getNavigationBarHeight() -
                                      10 - 50 - 60));
     m_web->show();
     // The outlet of the cart button whose picture flies; this screen does not show it.
@@ -92,7 +91,7 @@ void LanQiCommentaryDetailViewController::viewDidLoad() {
 
 void LanQiCommentaryDetailViewController::viewWillAppear(bool animated) {
     CommentaryBuyScreen::viewWillAppear(animated);
-    Analytics::current().beginPage(kPageName);
+    Analytics::current().beginPage(kCommentaryDetailPageName);
     if (DuzIvUduvAdivizerev *tabs = CartBadge::mainTabBar()) tabs->hidesTabBar(true, false);
     if (!m_report) {
         startLoading();
@@ -106,7 +105,7 @@ void LanQiCommentaryDetailViewController::viewWillDisappear(bool animated) {
     CommentaryBuyScreen::viewWillDisappear(animated);
     stopLoading();
     ScreenRequests::cancelRequest(m_reportAction.data());
-    Analytics::current().endPage(kPageName);
+    Analytics::current().endPage(kCommentaryDetailPageName);
 }
 
 void LanQiCommentaryDetailViewController::onReportDetailActionSuccessWithData(
@@ -171,7 +170,7 @@ void LanQiCommentaryDetailViewController::startAddToCartAnimation() {
     flight->show();
     flight->raise();
     m_flight = flight;
-    const QRectF target(290, screenHeight() > 500 ? 420 : 360, 0, 0);
+    const QRectF target(290, qreal(VedUrEroVuzoziva::screenHeight()) > 500 ? 420 : 360, 0, 0);
     QPointer<LanQiCommentaryDetailViewController> self(this);
     ViewAnimation::animate(
         0.75, [&](ViewAnimation::Changes &changes) { changes.setFrame(flight, target); },

@@ -21,13 +21,12 @@
 #include "ui/ViewController.h"
 #include "ui/ViewExtensions.h"
 #include "views/ScreenRequests.h"
+#include "shell/VedUrEroVuzoziva.h"
 
 namespace {
-const QString kPageName = QStringLiteral("口碑列表");
+const QString kCommentaryListPageName = QStringLiteral("口碑列表");
 const QString kToastKey = QStringLiteral("show_detail_toast");
 const QColor kTitlePink = QColor(0xED, 0x14, 0x5B);
-
-qreal screenHeight() { return DeviceInfo::current().screenSize.height(); }
 
 Label *rowLabel(QWidget *parent, const QRectF &frame) {
     auto *label = new Label(QString(), parent);
@@ -93,7 +92,7 @@ void LanQiCommentaryListViewController::viewDidLoad() {
 
     m_table = new TableView(TableView::Style::Plain, this);
     // The rows end where the borrowed bar begins, so the last one is never under it.
-    View::setFrame(m_table, QRectF(0, 0, 320, screenHeight() - 60 - 60));
+    View::setFrame(m_table, QRectF(0, 0, 320, qreal(VedUrEroVuzoziva::screenHeight()) - 60 - 60));
     m_table->setDataSource(this);
     m_table->setDelegate(this);
     m_table->setSeparatorColor(QColor(0xCC, 0xCC, 0xCC));
@@ -124,7 +123,7 @@ void LanQiCommentaryListViewController::viewDidLoad() {
 
 void LanQiCommentaryListViewController::viewWillAppear(bool animated) {
     CommentaryBuyScreen::viewWillAppear(animated);
-    Analytics::current().beginPage(kPageName);
+    Analytics::current().beginPage(kCommentaryListPageName);
     if (m_tag == 2 && m_reports.isEmpty()) {
         m_table->hide();
         starRequestReportListAction(m_currPage);
@@ -140,7 +139,7 @@ void LanQiCommentaryListViewController::viewWillDisappear(bool animated) {
     ScreenRequests::cancelRequest(m_reportAction.data());
     m_requesting = false;
     setFooterLoading(false);
-    Analytics::current().endPage(kPageName);
+    Analytics::current().endPage(kCommentaryListPageName);
 }
 
 // ---- The switch
@@ -228,7 +227,7 @@ void LanQiCommentaryListViewController::go2Detail() {
     setFooterLoading(false);
     hideNotecontent();
     m_table->hide();
-    const QRectF frame(0, 0, 320, screenHeight() - 60 - 20 - 39);
+    const QRectF frame(0, 0, 320, qreal(VedUrEroVuzoziva::screenHeight()) - 60 - 20 - 39);
     View::setFrame(m_table, frame);
     if (!m_webView) {
         m_webView = new WebView(this);

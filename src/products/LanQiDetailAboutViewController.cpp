@@ -7,7 +7,7 @@
 #include "views/ScreenRequests.h"
 
 namespace {
-const QString kPageName = QStringLiteral("魔盒说明");
+const QString kDetailAboutPageName = QStringLiteral("魔盒说明");
 
 QString textOf(const QJsonValue &value) {
     if (value.isString()) return value.toString();
@@ -45,12 +45,12 @@ void LanQiDetailAboutViewController::viewDidLoad() {
 
 void LanQiDetailAboutViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
-    Analytics::current().beginPage(kPageName);
+    Analytics::current().beginPage(kDetailAboutPageName);
 }
 
 void LanQiDetailAboutViewController::viewWillDisappear(bool animated) {
     BaseViewController::viewWillDisappear(animated);
-    Analytics::current().endPage(kPageName);
+    Analytics::current().endPage(kDetailAboutPageName);
 }
 
 void LanQiDetailAboutViewController::onGetHelpActionSuccessWithData(const LQ_GetHelpData &data) {

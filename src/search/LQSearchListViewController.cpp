@@ -19,7 +19,7 @@
 #include "views/SmallViews.h"
 
 namespace {
-const QString kPageName = QStringLiteral("搜索结果列表");
+const QString kSearchListPageName = QStringLiteral("搜索结果列表");
 }  // namespace
 
 LQSearchListViewController::LQSearchListViewController(const QString &keyWords, int tag, QWidget *parent)
@@ -92,13 +92,13 @@ void LQSearchListViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
     if (VedUrEroVuzoziva *app = VedUrEroVuzoziva::shared(); app && app->mviewController())
         app->mviewController()->hidesTabBar(false, false);
-    Analytics::current().beginPage(kPageName);
+    Analytics::current().beginPage(kSearchListPageName);
     Analytics::current().event(QStringLiteral("show_search_list"));
 }
 
 void LQSearchListViewController::viewWillDisappear(bool animated) {
     BaseViewController::viewWillDisappear(animated);
-    Analytics::current().endPage(kPageName);
+    Analytics::current().endPage(kSearchListPageName);
 }
 
 void LQSearchListViewController::viewDidUnload() {

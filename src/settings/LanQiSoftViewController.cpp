@@ -17,7 +17,7 @@
 #include "views/ScreenRequests.h"
 
 namespace {
-const QString kPageName = QStringLiteral("精品软件");
+const QString kSoftPageName = QStringLiteral("精品软件");
 const QString kCellIdentifier = QStringLiteral("moreSotfIdentifier");
 constexpr qreal kTextWidth = 160;
 }  // namespace
@@ -62,7 +62,7 @@ LanQiSoftViewController::~LanQiSoftViewController() { ScreenRequests::cancelRequ
 
 void LanQiSoftViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
-    setTitle(kPageName);
+    setTitle(kSoftPageName);
     navigationItem()->setHidesBackButton(true);
     navigationItem()->setLeftBarView(UIBarButtonItem_Additionals::backbarButtonItemWithTarget(
         this, [this] { backsNextControllerEvent(); }));
@@ -82,12 +82,12 @@ void LanQiSoftViewController::viewDidLoad() {
 
 void LanQiSoftViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
-    Analytics::current().beginPage(kPageName);
+    Analytics::current().beginPage(kSoftPageName);
 }
 
 void LanQiSoftViewController::viewWillDisappear(bool animated) {
     BaseViewController::viewWillDisappear(animated);
-    Analytics::current().endPage(kPageName);
+    Analytics::current().endPage(kSoftPageName);
 }
 
 void LanQiSoftViewController::sendMoreSoftAction() {

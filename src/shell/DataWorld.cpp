@@ -11,7 +11,7 @@ QMutex &holderLock() {
     static QMutex lock;
     return lock;
 }
-std::unique_ptr<DataWorld> &holder() {
+std::unique_ptr<DataWorld> &holderDataWorld() {
     static std::unique_ptr<DataWorld> instance;
     return instance;
 }
@@ -20,14 +20,14 @@ const QString kStartTimes = QStringLiteral("SelfAppStartTimes");
 
 DataWorld &DataWorld::shareData() {
     QMutexLocker locker(&holderLock());
-    if (!holder())
-        holder().reset(new DataWorld);
-    return *holder();
+    if (!holderDataWorld())
+        holderDataWorld().reset(new DataWorld);
+    return *holderDataWorld();
 }
 
 void DataWorld::reset() {
     QMutexLocker locker(&holderLock());
-    holder().reset();
+    holderDataWorld().reset();
 }
 
 DataWorld::DataWorld() {

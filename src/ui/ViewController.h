@@ -228,5 +228,5 @@ QWidget *loadObject(const QString &name, int index, QObject *owner = nullptr);
 #define LANQI_LAYOUT_CONCAT2(a, b) a##b
 #define LANQI_LAYOUT_CONCAT(a, b) LANQI_LAYOUT_CONCAT2(a, b)
 #define LANQI_LAYOUT_RESOURCE(name, ...)                                                  \
-    static const bool LANQI_LAYOUT_CONCAT(layoutResource_, __LINE__) [[maybe_unused]] = \
+    static const bool LANQI_LAYOUT_CONCAT(layoutResource_, __COUNTER__) [[maybe_unused]] = \
         LayoutResource::registerLayout(name, __VA_ARGS__)

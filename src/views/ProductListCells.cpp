@@ -14,7 +14,7 @@
 
 namespace {
 
-QFont nobel(qreal points) { return Fonts::named(QStringLiteral("Nobel"), points); }
+QFont nobelProductListCells(qreal points) { return Fonts::named(QStringLiteral("Nobel"), points); }
 QColor priceRed() { return Color::rgb(237, 20, 91); }
 QColor mutedGrey() { return Color::rgb(177, 177, 177); }
 
@@ -93,14 +93,14 @@ LanQi_ProductListTabelCell::LanQi_ProductListTabelCell(Style style, const QStrin
     m_content->setNumberOfLines(2);
     m_content->setLineBreakMode(LineBreakMode::WordWrap);
 
-    m_sellPrice = makeLabel(this, QRectF(117, 58, 70, 23), nobel(22), priceRed());
-    m_sellPriceYuan = makeLabel(this, QRectF(187, 65, 14, 15), nobel(14), priceRed());
+    m_sellPrice = makeLabel(this, QRectF(117, 58, 70, 23), nobelProductListCells(22), priceRed());
+    m_sellPriceYuan = makeLabel(this, QRectF(187, 65, 14, 15), nobelProductListCells(14), priceRed());
     m_sellPriceYuan->setText(QStringLiteral("元"));
     m_marketPrice = new YKCustomMiddleLineLable(QRectF(206, 65, 50, 15), this);
     m_marketPrice->show();
-    m_discountTxt = makeLabel(this, QRectF(261, 65, 40, 15), nobel(14), mutedGrey());
-    m_buyCount = makeLabel(this, QRectF(117, 90, 140, 18), nobel(14), mutedGrey());
-    m_buyCountTxt = makeLabel(this, QRectF(117, 90, 140, 18), nobel(14), mutedGrey());
+    m_discountTxt = makeLabel(this, QRectF(261, 65, 40, 15), nobelProductListCells(14), mutedGrey());
+    m_buyCount = makeLabel(this, QRectF(117, 90, 140, 18), nobelProductListCells(14), mutedGrey());
+    m_buyCountTxt = makeLabel(this, QRectF(117, 90, 140, 18), nobelProductListCells(14), mutedGrey());
     m_buyCountTxt->hide();
 
     m_rightArrow =
@@ -129,24 +129,24 @@ void LanQi_ProductListTabelCell::setCellDefaultUI() {
 
     m_remind->show();
 
-    m_sellPrice->setFont(nobel(22));
+    m_sellPrice->setFont(nobelProductListCells(22));
     m_sellPrice->setTextColor(priceRed());
     m_sellPriceYuan->setTextColor(priceRed());
     m_sellPriceYuan->setText(QStringLiteral("元"));
-    m_sellPriceYuan->setFont(nobel(14));
+    m_sellPriceYuan->setFont(nobelProductListCells(14));
 
     m_marketPrice->setEnabled_middleLine(true);
-    m_marketPrice->setFont(nobel(14));
+    m_marketPrice->setFont(nobelProductListCells(14));
     m_marketPrice->setTextColor(mutedGrey(), 4);
 
     m_buyCount->show();
     m_buyCount->setTextAlignment(TextAlignment::Left);
-    m_buyCount->setFont(nobel(14));
+    m_buyCount->setFont(nobelProductListCells(14));
     m_buyCount->setTextColor(mutedGrey());
     const QRectF buyers = View::frame(m_buyCount);
     View::setFrame(m_buyCount, QRectF(117, buyers.y(), 140, buyers.height()));
 
-    m_discountTxt->setFont(nobel(14));
+    m_discountTxt->setFont(nobelProductListCells(14));
     m_discountTxt->setTextColor(mutedGrey());
 
     m_downPic->hide();
@@ -156,13 +156,13 @@ void LanQi_ProductListTabelCell::setCellDefaultUI() {
 void LanQi_ProductListTabelCell::setSellPriceLabelText(const QString &price) {
     const QString text = Additions::toDisplayMoney(money(price));
     m_sellPrice->setText(text);
-    const qreal width = TextMeasure::sizeWithFont(text, nobel(22)).width();
+    const qreal width = TextMeasure::sizeWithFont(text, nobelProductListCells(22)).width();
     setSellPriceLabelFrame(QRectF(117, 58, width, 23));
 }
 
 void LanQi_ProductListTabelCell::setSellPriceLabelFrame(const QRectF &frame) {
     View::setFrame(m_sellPrice, frame);
-    const QSizeF yuan = TextMeasure::sizeWithFont(QStringLiteral("元"), nobel(14));
+    const QSizeF yuan = TextMeasure::sizeWithFont(QStringLiteral("元"), nobelProductListCells(14));
     View::setFrame(m_sellPriceYuan,
                    QRectF(frame.x() + frame.width(), frame.y() + frame.height() - yuan.height() - 1,
                           yuan.width(), yuan.height()));
@@ -172,7 +172,7 @@ void LanQi_ProductListTabelCell::setMarketPriceLabelText(const QString &price) {
     const QString text = Additions::toDisplayMoneyYuan(money(price));
     m_marketPrice->setText(text);
     const QRectF yuan = View::frame(m_sellPriceYuan);
-    const qreal width = TextMeasure::sizeWithFont(text, nobel(14)).width();
+    const qreal width = TextMeasure::sizeWithFont(text, nobelProductListCells(14)).width();
     View::setFrame(m_marketPrice,
                    QRectF(yuan.x() + yuan.width() + 5, yuan.y(), width, yuan.height()));
 }
@@ -182,7 +182,7 @@ void LanQi_ProductListTabelCell::setDiscountLabelText(const QString &discount) {
     m_discountTxt->setText(text);
     const QRectF market = View::frame(m_marketPrice);
     const QRectF yuan = View::frame(m_sellPriceYuan);
-    const qreal width = TextMeasure::sizeWithFont(text, nobel(14)).width();
+    const qreal width = TextMeasure::sizeWithFont(text, nobelProductListCells(14)).width();
     View::setFrame(m_discountTxt,
                    QRectF(market.x() + market.width() + 5, yuan.y(), width, yuan.height()));
 }
@@ -289,7 +289,7 @@ void LanQi_SearchNoResultTabelCell::buildHalf(qreal x, ImageView *&image, Label 
     image->setContentMode(ContentMode::ScaleAspectFit);
     View::setBorder(image, 1, Color::rgb(236, 236, 236));
     image->show();
-    price = makeLabel(this, QRectF(x + 22, 132, 116, 22), nobel(18), priceRed());
+    price = makeLabel(this, QRectF(x + 22, 132, 116, 22), nobelProductListCells(18), priceRed());
     price->setTextAlignment(TextAlignment::Center);
     button = new Button(Button::Type::Custom, this);
     View::setFrame(button, QRectF(x + 12, 5, 136, 155));

@@ -13,7 +13,7 @@
 
 namespace {
 
-QByteArray envelope(const QJsonValue &data, const QString &result = "1", const QString &message = {}) {
+QByteArray envelopePartnerLogin(const QJsonValue &data, const QString &result = "1", const QString &message = {}) {
     return QJsonDocument(QJsonObject{{"result", result}, {"error", ""}, {"message", message}, {"data", data}})
         .toJson(QJsonDocument::Compact);
 }
@@ -160,7 +160,7 @@ TEST_F(PartnerLoginTest, SingleSignOnStatusesCountOnlyWhenExact) {
         SCOPED_TRACE(c.status);
         validSinaLogin("T3", "U3");
         m_server.script("account/ext_connect_v2.json",
-                        ScriptedReply{200, envelope(QJsonObject{{"status", QLatin1String(c.status)}})});
+                        ScriptedReply{200, envelopePartnerLogin(QJsonObject{{"status", QLatin1String(c.status)}})});
         tapPartner(0);
         ASSERT_TRUE(waitForAlert());
         EXPECT_EQ(alertTitle(), "小琪提示");
@@ -390,7 +390,7 @@ TEST_F(BindTest, AnEmptyCodeSendsNoBindingAndEndsQuietly) {
 
 TEST_F(BindTest, ARefusedBindingShowsTheMessageAndLeavesNoLogin) {
     openBindScreen();
-    m_server.script("account/ext_connect_bind.json", ScriptedReply{200, envelope(QJsonValue::Null, "0", "绑定失败")});
+    m_server.script("account/ext_connect_bind.json", ScriptedReply{200, envelopePartnerLogin(QJsonValue::Null, "0", "绑定失败")});
     LoginDriver::tap(m_bind->lanqiAccountButton());
     fill({QLatin1String(ShopLoginRoad::kDemoAccount), QLatin1String(ShopLoginRoad::kDemoPassword)});
     submit();

@@ -17,7 +17,7 @@ namespace {
 
 const QString kBound = QStringLiteral("13800138000");  // the sandbox shopper's bound number
 
-QByteArray envelope(const QJsonValue &data, const QString &result = "1", const QString &message = {}) {
+QByteArray envelopePhoneCheck(const QJsonValue &data, const QString &result = "1", const QString &message = {}) {
     return QJsonDocument(QJsonObject{{"result", result}, {"error", ""}, {"message", message}, {"data", data}})
         .toJson(QJsonDocument::Compact);
 }
@@ -189,7 +189,7 @@ TEST_F(PhoneCheckTest, SendCodeRefusalsAndWrongNumbers) {
     auto *screen = shown<LQMoneyVerificationViewController>();
     ASSERT_TRUE(screen);
     const qsizetype captchas = requestsTo("cart/get_verify_code.json").size();
-    sendCode(screen, envelope(QJsonValue::Null, "0", "发送太频繁"));
+    sendCode(screen, envelopePhoneCheck(QJsonValue::Null, "0", "发送太频繁"));
     EXPECT_EQ(alerts(), (QStringList{"小琪提示|发送太频繁", "小琪提示|发送太频繁"}));
     EXPECT_TRUE(TestSupport::waitUntil([&] { return requestsTo("cart/get_verify_code.json").size() == captchas + 1; }));
     EXPECT_TRUE(screen->getCheckCodeButton()->isEnabled());
@@ -236,7 +236,7 @@ TEST_F(PhoneCheckTest, VerificationChecksItsFieldsThenConfirmsOrRefuses) {
 }
 
 TEST_F(PhoneCheckTest, TheCaptchaAreaTurnsGreyWithoutAPictureAndATouchOnItAsksAgain) {
-    script("cart/get_verify_code.json", envelope(QJsonValue::Null));
+    script("cart/get_verify_code.json", envelopePhoneCheck(QJsonValue::Null));
     Go2PageUtility::go2MoneyVerificationViewController(m_paying, kBound);
     auto *screen = shown<LQMoneyVerificationViewController>();
     ASSERT_TRUE(screen);
@@ -289,7 +289,7 @@ TEST_F(PhoneCheckTest, TheFirstBindingTakesATypedNumber) {
     EXPECT_EQ(screen->phoneField()->text(), "13900000001");
 
     // The send answer without data: only "获取验证码失败", the button stays.
-    sendCode(screen, envelope(QJsonValue::Null, "1", "已发送"));
+    sendCode(screen, envelopePhoneCheck(QJsonValue::Null, "1", "已发送"));
     EXPECT_EQ(alerts(), QStringList{"小琪提示|获取验证码失败"});
     EXPECT_TRUE(screen->getCheckCodeButton()->isEnabled());
     dismissAlerts();
@@ -325,7 +325,7 @@ TEST_F(PhoneCheckTest, AChangeOfNumberGoesThroughBothStepsBackToThePayingScreen)
     // The old number proved with data null: step 2, the flag untouched.
     type(step1->checkCodeField(), "111111");
     type(step1->verificationCodeField(), "4729");
-    script("cart/verify.json", envelope(QJsonValue::Null, "1", "验证成功"));
+    script("cart/verify.json", envelopePhoneCheck(QJsonValue::Null, "1", "验证成功"));
     confirm(step1);
     ASSERT_TRUE(TestSupport::waitUntil([this] { return topScreen<LQBingNewPhoneViewController>() != nullptr; }));
     auto *step2 = shown<LQBingNewPhoneViewController>();
@@ -407,7 +407,7 @@ TEST_F(PhoneCheckTest, StepOneSetsTheFlagOnlyForAStatusSuccessStepTwosBackButton
         type(step1->checkCodeField(), "111111");
         type(step1->verificationCodeField(), "4729");
         script("cart/verify.json",
-               envelope(success ? QJsonValue(QJsonObject{{"status", "success"}}) : QJsonValue(QJsonValue::Null)));
+               envelopePhoneCheck(success ? QJsonValue(QJsonObject{{"status", "success"}}) : QJsonValue(QJsonValue::Null)));
         confirm(step1);
         ASSERT_TRUE(TestSupport::waitUntil([this] { return topScreen<LQBingNewPhoneViewController>() != nullptr; }));
         EXPECT_EQ(flag(), success ? 1 : 0);

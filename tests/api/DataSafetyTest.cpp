@@ -2,6 +2,7 @@
 // answers, odd cookies, other hosts. The shopper's login and stored answers must survive.
 #include "ApiTestSupport.h"
 
+#include <QJsonArray>
 #include <QDir>
 #include <QFile>
 #include <QDirIterator>

@@ -13,7 +13,7 @@
 
 namespace {
 
-QProcessEnvironment offscreen() {
+QProcessEnvironment offscreenContainerAndCommandLine() {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     return env;
@@ -29,7 +29,7 @@ struct Outcome {
 
 Outcome runToEnd(const QStringList &arguments) {
     QProcess program;
-    program.setProcessEnvironment(offscreen());
+    program.setProcessEnvironment(offscreenContainerAndCommandLine());
     program.start(LANQI_APP_PATH, arguments);
     if (!program.waitForFinished(15000)) {
         program.kill();
@@ -64,7 +64,7 @@ TEST(Program, RefusedSettingsStopItWithAMessageAndTouchNothing) {
 class RunningClient : public ::testing::Test {
 protected:
     void start(const QString &home) {
-        client.setProcessEnvironment(offscreen());
+        client.setProcessEnvironment(offscreenContainerAndCommandLine());
         // A closed loopback port as the API: nothing leaves the machine.
         client.start(LANQI_APP_PATH, {"--home", home, "--api-base", "http://127.0.0.1:1/msapi/"});
         ASSERT_TRUE(client.waitForStarted());

@@ -19,20 +19,20 @@ namespace {
 
 using CheckoutRowsFixtures::envelope;
 using CheckoutRowsFixtures::reply;
-using Screen = LanqiOrderRepayViewController;
+using CheckoutRowsRepayScreen = LanqiOrderRepayViewController;
 
 const QString kPay = QStringLiteral("cart/pay.json");
 const QString kShortAddress = QStringLiteral("北京-北京市-朝阳区 建国路888号");  // 18 characters
 
 QJsonObject payShow(const QString &balance, const QString &total,
-                    const QString &address = kShortAddress) {
+                    const QString &addressCheckoutRowsRepay = kShortAddress) {
     return QJsonObject{{"is_balance_payment", "0"},
                        {"order_id", "T202612110007"},
                        {"balance", balance},
                        {"total_price", total},
                        {"address", QJsonObject{{"address_id", "6002"},
                                                {"receiver_name", QStringLiteral("李明")},
-                                               {"address", address},
+                                               {"address", addressCheckoutRowsRepay},
                                                {"mobile", "13911112222"}}}};
 }
 
@@ -40,7 +40,7 @@ QJsonObject payAnswer(const QString &isBalance) {
     return QJsonObject{{"is_balance_payment", isBalance}, {"order_id", "T202612110007"}};
 }
 
-bool toastShows(const QString &text) {
+bool toastShowsCheckoutRowsRepay(const QString &text) {
     for (QWidget *widget : QApplication::allWidgets())
         if (auto *label = qobject_cast<Label *>(widget))
             if (label->isVisible() && label->text() == text) return true;
@@ -58,15 +58,15 @@ protected:
         CheckoutRowsTest::TearDown();
     }
     // Opened as the order list opens it: the pay_show answer handed over by class name.
-    Screen *open(const QJsonObject &data) {
-        Screen *screen = push<Screen>("LanqiOrderRepayViewController", {{"paymentData", data}});
+    CheckoutRowsRepayScreen *open(const QJsonObject &data) {
+        CheckoutRowsRepayScreen *screen = push<CheckoutRowsRepayScreen>("LanqiOrderRepayViewController", {{"paymentData", data}});
         TestSupport::processEvents();
         return screen;
     }
     bool waitPays(int count) {
         return TestSupport::waitUntil([&] { return int(requestsTo(kPay).size()) == count; });
     }
-    void tapSubmit(Screen *screen) { tap(screen->submitButton()); }
+    void tapSubmit(CheckoutRowsRepayScreen *screen) { tap(screen->submitButton()); }
 };
 
 // Balance, amount due and the switch decide the sections, the rows and what the pay sends.
@@ -88,7 +88,7 @@ TEST_F(RepayTest, GatewayAndUseBalanceFollowBalanceAndSwitch) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         m_server.script(kPay, reply(envelope(QJsonValue::Null, "0", QString()), 1));
-        Screen *screen = open(payShow(c.balance, c.total));
+        CheckoutRowsRepayScreen *screen = open(payShow(c.balance, c.total));
         ASSERT_TRUE(screen);
         dismissAlert();
         TableView *table = screen->m_tableView();
@@ -114,7 +114,7 @@ TEST_F(RepayTest, GatewayAndUseBalanceFollowBalanceAndSwitch) {
 }
 
 TEST_F(RepayTest, TheBalanceRowNamesWhatTheBalancePays) {
-    Screen *screen = open(payShow("52.50", "128.00"));
+    CheckoutRowsRepayScreen *screen = open(payShow("52.50", "128.00"));
     ASSERT_TRUE(screen);
     auto *row = qobject_cast<LQUseLanqiBalanceCell *>(cellAt(screen->m_tableView(), {1, 0}));
     ASSERT_TRUE(row);
@@ -138,11 +138,11 @@ TEST_F(RepayTest, TheStoredFirstGatewayComesFirstAndIsPreselected) {
         QString firstTitle;
         int road;
     } cases[] = {
-        {"web first", QStringLiteral("AlipayMobileWap"), QStringLiteral("网页付"), Screen::RoadWeb},
+        {"web first", QStringLiteral("AlipayMobileWap"), QStringLiteral("网页付"), CheckoutRowsRepayScreen::RoadWeb},
         {"client first", QStringLiteral("AlipayMobileApp"), QStringLiteral("客户端付"),
-         Screen::RoadClient},
-        {"missing", QVariant(), QStringLiteral("客户端付"), Screen::RoadClient},
-        {"not a text", QVariant(7), QStringLiteral("客户端付"), Screen::RoadClient},
+         CheckoutRowsRepayScreen::RoadClient},
+        {"missing", QVariant(), QStringLiteral("客户端付"), CheckoutRowsRepayScreen::RoadClient},
+        {"not a text", QVariant(7), QStringLiteral("客户端付"), CheckoutRowsRepayScreen::RoadClient},
     };
     UserDefaults &defaults = UserDefaults::standard();
     defaults.setValue("alipayWapName", QStringLiteral("网页付"));
@@ -154,7 +154,7 @@ TEST_F(RepayTest, TheStoredFirstGatewayComesFirstAndIsPreselected) {
             defaults.setValue("firstAlipay", c.stored);
         else
             defaults.remove("firstAlipay");
-        Screen *screen = open(payShow("0", "128.00"));
+        CheckoutRowsRepayScreen *screen = open(payShow("0", "128.00"));
         ASSERT_TRUE(screen);
         EXPECT_EQ(screen->nChoosePayWay(), c.road);
         EXPECT_EQ(screen->aliWapDesc(), QStringLiteral("可银行卡支付"));
@@ -167,7 +167,7 @@ TEST_F(RepayTest, TheStoredFirstGatewayComesFirstAndIsPreselected) {
         // Tapping the other row chooses its road.
         tapRow(screen->m_tableView(), {1, 1});
         EXPECT_EQ(screen->nChoosePayWay(),
-                  c.road == Screen::RoadWeb ? Screen::RoadClient : Screen::RoadWeb);
+                  c.road == CheckoutRowsRepayScreen::RoadWeb ? CheckoutRowsRepayScreen::RoadClient : CheckoutRowsRepayScreen::RoadWeb);
         dismissAlert();
         tab(0)->popViewController(false);
         TestSupport::processEvents();
@@ -176,12 +176,12 @@ TEST_F(RepayTest, TheStoredFirstGatewayComesFirstAndIsPreselected) {
 
 TEST_F(RepayTest, AShortAddressBreaksBeforeNameAndMobile) {
     ASSERT_EQ(kShortAddress.size(), 18);
-    EXPECT_EQ(Screen::addressTitle(kShortAddress, "A", "1"), kShortAddress + "\nA 1");
+    EXPECT_EQ(CheckoutRowsRepayScreen::addressTitle(kShortAddress, "A", "1"), kShortAddress + "\nA 1");
     const QString nineteen = kShortAddress + QStringLiteral("号");
-    EXPECT_EQ(Screen::addressTitle(nineteen, "A", "1"), nineteen + " A 1");
-    EXPECT_EQ(Screen::addressTitle(" ", "A", "1"), QStringLiteral("收货地址为空\nA 1"));
+    EXPECT_EQ(CheckoutRowsRepayScreen::addressTitle(nineteen, "A", "1"), nineteen + " A 1");
+    EXPECT_EQ(CheckoutRowsRepayScreen::addressTitle(" ", "A", "1"), QStringLiteral("收货地址为空\nA 1"));
 
-    Screen *screen = open(payShow("0", "128.00"));
+    CheckoutRowsRepayScreen *screen = open(payShow("0", "128.00"));
     ASSERT_TRUE(screen);
     auto *row = qobject_cast<LQDoubleTextTableViewCell *>(cellAt(screen->m_tableView(), {0, 1}));
     ASSERT_TRUE(row);
@@ -190,7 +190,7 @@ TEST_F(RepayTest, AShortAddressBreaksBeforeNameAndMobile) {
 }
 
 TEST_F(RepayTest, AnEmptyAddressIsReportedOnAppearing) {
-    Screen *screen = open(payShow("0", "128.00", QString()));
+    CheckoutRowsRepayScreen *screen = open(payShow("0", "128.00", QString()));
     ASSERT_TRUE(screen);
     ASSERT_TRUE(waitAlert());
     EXPECT_EQ(alert()->message(), QStringLiteral("收货地址为空！"));
@@ -199,7 +199,7 @@ TEST_F(RepayTest, AnEmptyAddressIsReportedOnAppearing) {
 // Whatever road was chosen, an answer paid by the balance opens the payment status.
 TEST_F(RepayTest, ABalancePaymentAnswerOpensThePaymentStatus) {
     m_server.script(kPay, reply(envelope(payAnswer("1")), 1));
-    Screen *screen = open(payShow("52.50", "128.00"));
+    CheckoutRowsRepayScreen *screen = open(payShow("52.50", "128.00"));
     ASSERT_TRUE(screen);
     tapSubmit(screen);
     ASSERT_TRUE(
@@ -220,7 +220,7 @@ TEST_F(RepayTest, TheClientRoadSignsAndHandsTheOrderToAlipay) {
                                                {"notify_url", "http://n"},
                                                {"sign", "SIG"}}),
                           1));
-    Screen *screen = open(payShow("52.50", "128.00"));
+    CheckoutRowsRepayScreen *screen = open(payShow("52.50", "128.00"));
     ASSERT_TRUE(screen);
     VedUrEroVuzoziva::shared()->setM_hadurl(0);
     tapSubmit(screen);
@@ -241,7 +241,7 @@ TEST_F(RepayTest, TheClientRoadSignsAndHandsTheOrderToAlipay) {
     m_server.script("cart/alipay_ms_sign.json", reply(envelope(QJsonObject{{"sign", "SIG"}}), 1));
     tapSubmit(screen);
     ASSERT_TRUE(waitAlert());
-    EXPECT_EQ(alert()->tag(), Screen::kNoAlipayClientAlertTag);
+    EXPECT_EQ(alert()->tag(), CheckoutRowsRepayScreen::kNoAlipayClientAlertTag);
     partners.opener->accepts = true;
     dismissAlert();
     EXPECT_TRUE(
@@ -256,22 +256,22 @@ TEST_F(RepayTest, WithoutAnAlipayClientTheWebRoadIsChosenAndTheScreenStays) {
     partners.opener->refusedSchemes = {QStringLiteral("alipay")};
     partners.opener->accepts = false;
     UserDefaults::standard().setValue("firstAlipay", QStringLiteral("AlipayMobileApp"));
-    Screen *screen = open(payShow("0", "128.00"));
+    CheckoutRowsRepayScreen *screen = open(payShow("0", "128.00"));
     ASSERT_TRUE(screen);
-    EXPECT_EQ(screen->nChoosePayWay(), Screen::RoadWeb);
+    EXPECT_EQ(screen->nChoosePayWay(), CheckoutRowsRepayScreen::RoadWeb);
 
     // The shopper picks the client anyway.
     tapRow(screen->m_tableView(), {1, 0});
-    ASSERT_EQ(screen->nChoosePayWay(), Screen::RoadClient);
+    ASSERT_EQ(screen->nChoosePayWay(), CheckoutRowsRepayScreen::RoadClient);
     m_server.script(kPay, reply(envelope(payAnswer("0")), 1));
     m_server.script("cart/alipay_ms_sign.json", reply(envelope(QJsonObject{{"sign", "SIG"}}), 1));
     tapSubmit(screen);
     ASSERT_TRUE(waitAlert());
-    EXPECT_EQ(alert()->tag(), Screen::kNoAlipayClientAlertTag);
+    EXPECT_EQ(alert()->tag(), CheckoutRowsRepayScreen::kNoAlipayClientAlertTag);
     dismissAlert();
     TestSupport::processEvents();
     EXPECT_EQ(tab(0)->topViewController(), screen);
-    EXPECT_EQ(screen->nChoosePayWay(), Screen::RoadWeb);
+    EXPECT_EQ(screen->nChoosePayWay(), CheckoutRowsRepayScreen::RoadWeb);
 
     // Submitting again takes the web road.
     m_server.script(kPay, reply(envelope(payAnswer("0")), 1));
@@ -287,7 +287,7 @@ TEST_F(RepayTest, TheWebRoadOpensThePaymentPageForTheOrder) {
     m_server.script(kPay, reply(envelope(payAnswer("0")), 1));
     m_server.script("cart/wap_pay.json",
                     reply(envelope(QJsonObject{{"url", "http://127.0.0.1/alipay/wap.html"}}), 1));
-    Screen *screen = open(payShow("0", "128.00"));
+    CheckoutRowsRepayScreen *screen = open(payShow("0", "128.00"));
     ASSERT_TRUE(screen);
     tapSubmit(screen);
     ASSERT_TRUE(
@@ -300,7 +300,7 @@ TEST_F(RepayTest, ASecondSubmitWhileTheFirstRunsIsIgnored) {
         kPay,
         ScriptedReply{
             200, envelope(QJsonValue::Null, "0", QStringLiteral("稍后再试")), 300, {}, false, 1});
-    Screen *screen = open(payShow("0", "128.00"));
+    CheckoutRowsRepayScreen *screen = open(payShow("0", "128.00"));
     ASSERT_TRUE(screen);
     tapSubmit(screen);
     tapSubmit(screen);
@@ -309,7 +309,7 @@ TEST_F(RepayTest, ASecondSubmitWhileTheFirstRunsIsIgnored) {
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !screen->isRequesting(); }));
     EXPECT_EQ(requestsTo(kPay).size(), 1);
     // The refusal is a toast; the screen stays.
-    EXPECT_TRUE(TestSupport::waitUntil([] { return toastShows(QStringLiteral("稍后再试")); }));
+    EXPECT_TRUE(TestSupport::waitUntil([] { return toastShowsCheckoutRowsRepay(QStringLiteral("稍后再试")); }));
     EXPECT_EQ(topClassName(), "LanqiOrderRepayViewController");
     EXPECT_FALSE(AlertView::topAlert());
 }
@@ -333,7 +333,7 @@ TEST_F(RepayTest, APhoneCheckLeadsToThePhoneScreenAndOneRepay) {
             kPay,
             reply(envelope(QJsonValue("verify_mobile"), "0", QStringLiteral("请先验证手机")), 1));
         m_server.script("subscription/bind_info.json", reply(envelope(c.bind), 1));
-        Screen *screen = open(payShow("300", "128.00"));
+        CheckoutRowsRepayScreen *screen = open(payShow("300", "128.00"));
         ASSERT_TRUE(screen);
         LanQiPayCenterGlobal::GetInstance()->setIsVerifyMobileSucc(
             1);  // a stale flag is cleared first
@@ -366,7 +366,7 @@ TEST_F(RepayTest, APhoneCheckLeadsToThePhoneScreenAndOneRepay) {
 }
 
 TEST_F(RepayTest, PaidByTheAlipayClientTheOrderListOpensOnTheUserTab) {
-    Screen *screen = open(payShow("0", "128.00"));
+    CheckoutRowsRepayScreen *screen = open(payShow("0", "128.00"));
     ASSERT_TRUE(screen);
     int changes = 0;
     QObject observer;

@@ -19,9 +19,9 @@
 // all failed; its two ways on; asking again on every appearance.
 namespace {
 
-using Screen = LanQiPayStatusViewController;
+using PayEndStatusScreen = LanQiPayStatusViewController;
 
-QByteArray envelope(const QJsonValue &data, const QString &result = "1", const QString &message = {}) {
+QByteArray statusEnvelope(const QJsonValue &data, const QString &result = "1", const QString &message = {}) {
     return QJsonDocument(QJsonObject{{"result", result}, {"error", ""}, {"message", message}, {"data", data}})
         .toJson(QJsonDocument::Compact);
 }
@@ -32,14 +32,14 @@ QJsonObject failedOrder(const QString &id, const QString &reason) {
 
 class PayStatusTest : public PayEndTest {
 protected:
-    LQPayStatusTableCell *cell(Screen *screen, const IndexPath &path) {
+    LQPayStatusTableCell *cell(PayEndStatusScreen *screen, const IndexPath &path) {
         TableView *table = screen->orderStatusTableView();
         table->scrollToRowAtIndexPath(path, TableView::ScrollPosition::Middle, false);
         TestSupport::processEvents();
         return qobject_cast<LQPayStatusTableCell *>(table->cellForRowAtIndexPath(path));
     }
     // A view's x in the table: where the shopper sees it.
-    static int xInTable(Screen *screen, QWidget *view) {
+    static int xInTable(PayEndStatusScreen *screen, QWidget *view) {
         return view->mapTo(screen->orderStatusTableView(), QPoint(0, 0)).x();
     }
     int countOf(const QString &entry) const { return int(Analytics::current().recorded().count(entry)); }
@@ -66,7 +66,7 @@ TEST_F(PayStatusTest, EachKindOfResultHasItsTitleHeaderRowsAndLayout) {
         TestSupport::processEvents();
         answerStatus(fixture(c.fixture));
         const int eventsBefore = countOf("event paystatus_success");
-        Screen *screen = openStatus("T1");
+        PayEndStatusScreen *screen = openStatus("T1");
         ASSERT_TRUE(screen);
         EXPECT_EQ(screen->shownTitle(), c.title);
         EXPECT_EQ(screen->headerPicture(), c.header);
@@ -92,7 +92,7 @@ TEST_F(PayStatusTest, EachKindOfResultHasItsTitleHeaderRowsAndLayout) {
 
 TEST_F(PayStatusTest, PaidRowsShowAmountInGreenAndTheShipperFailedRowsTheReason) {
     answerStatus(fixture("cart/payment_status.json"));
-    Screen *screen = openStatus("T1");
+    PayEndStatusScreen *screen = openStatus("T1");
     ASSERT_TRUE(screen);
     LQPayStatusTableCell *amount = cell(screen, {0, 1});
     ASSERT_TRUE(amount);
@@ -119,26 +119,26 @@ TEST_F(PayStatusTest, AReasonRowGrowsWithItsTextAndJustAbove24ItsPictureIsLowerT
     // A long reason: several lines, the row H + 16 high.
     const QString longReason = QString::fromUtf8(
         "支付宝返回交易关闭：买家在规定时间内未完成付款，订单已自动取消，请重新下单");
-    const qreal longH = Screen::reasonHeight(longReason);
+    const qreal longH = PayEndStatusScreen::reasonHeight(longReason);
     ASSERT_GT(longH + 20, 44);
     // A reason whose height lies just above 24: the row stays 44, its picture is H + 16.
     QString edge;
     for (int chinese = 0; chinese < 12 && edge.isEmpty(); ++chinese)
         for (int digits = 0; digits < 12; ++digits) {
             const QString text = QString(chinese, QChar(0x8BA2)) + QString(digits, u'1');
-            const qreal h = Screen::reasonHeight(text);
+            const qreal h = PayEndStatusScreen::reasonHeight(text);
             if (h > 24 && h < 25) {
                 edge = text;
                 break;
             }
         }
     ASSERT_FALSE(edge.isEmpty());
-    const qreal edgeH = Screen::reasonHeight(edge);
+    const qreal edgeH = PayEndStatusScreen::reasonHeight(edge);
 
-    answerStatus(envelope(QJsonObject{
+    answerStatus(statusEnvelope(QJsonObject{
         {"success_orders", QJsonArray()},
         {"failed_orders", QJsonArray{failedOrder("1", "超时"), failedOrder("2", longReason), failedOrder("3", edge)}}}));
-    Screen *screen = openStatus("T1");
+    PayEndStatusScreen *screen = openStatus("T1");
     ASSERT_TRUE(screen);
     TableView *table = screen->orderStatusTableView();
     EXPECT_EQ(table->rectForRowAtIndexPath({0, 1}).height(), 44);
@@ -161,7 +161,7 @@ TEST_F(PayStatusTest, EveryAppearanceAsksAgainAndTellsTheOrderListLoggedOutNothi
     QObject observer;
     NotificationCenter::defaultCenter().addObserver(&observer, "YK_ORDERSTATE_CHANGE",
                                                     [&](const Notification &) { ++changes; });
-    Screen *screen = openStatus("T202612129001");
+    PayEndStatusScreen *screen = openStatus("T202612129001");
     ASSERT_TRUE(screen);
     ASSERT_EQ(requestsTo("cart/payment_status.json").size(), 1);
     EXPECT_EQ(requestsTo("cart/payment_status.json").first().field("order_id"), "T202612129001");
@@ -180,7 +180,7 @@ TEST_F(PayStatusTest, EveryAppearanceAsksAgainAndTellsTheOrderListLoggedOutNothi
     tab(0)->popToRootViewController(false);
     TestSupport::processEvents();
     m_server.clearRequests();
-    Screen *guest = openStatus("T2", false);
+    PayEndStatusScreen *guest = openStatus("T2", false);
     ASSERT_TRUE(guest);
     TestSupport::processEvents(50);
     EXPECT_TRUE(requestsTo("cart/payment_status.json").isEmpty());
@@ -193,7 +193,7 @@ TEST_F(PayStatusTest, SeeOrderLeavesTheStackAtItsRootAndShowsTheOrderListOnTab4O
     answerStatus(fixture("cart/payment_status.TPAID.json"));
     UserDefaults::standard().remove("searchOrder");
     tab(0)->pushViewController(ScreenRegistry::make("LanQiPayCenterViewController"), false);
-    Screen *screen = openStatus("T1");
+    PayEndStatusScreen *screen = openStatus("T1");
     ASSERT_TRUE(screen);
     tap(screen->seeOrderButton());
     // The tab switch is done at once; the order list comes a pass of the event loop later.
@@ -212,7 +212,7 @@ TEST_F(PayStatusTest, ContinueShoppingGoesToTodaysDealsWithTheStackAtItsRoot) {
     TestSupport::processEvents();
     Go2PageUtility::go2PayStatusViewController(top(3), "T1");
     TestSupport::processEvents();
-    auto *screen = dynamic_cast<Screen *>(top(3));
+    auto *screen = dynamic_cast<PayEndStatusScreen *>(top(3));
     ASSERT_TRUE(screen);
     ASSERT_TRUE(TestSupport::waitUntil([screen] { return screen->g_loadingViewRetainCount() == 0; }));
     tap(screen->continueButton());
@@ -223,15 +223,15 @@ TEST_F(PayStatusTest, ContinueShoppingGoesToTodaysDealsWithTheStackAtItsRoot) {
 
 TEST_F(PayStatusTest, AFailedRequestShowsItsMessageAndKeepsWhatWasShown) {
     answerStatus(fixture("cart/payment_status.TPAID.json"));
-    Screen *screen = openStatus("T1");
+    PayEndStatusScreen *screen = openStatus("T1");
     ASSERT_TRUE(screen);
-    answerStatus(envelope(QJsonValue::Null, "0", "订单不存在"));
+    answerStatus(statusEnvelope(QJsonValue::Null, "0", "订单不存在"));
     tab(0)->pushViewController(new ViewController, false);
     TestSupport::processEvents();
     tab(0)->popViewController(false);
     ASSERT_TRUE(TestSupport::waitUntil([] { return AlertView::topAlert() != nullptr; }));
     AlertView *alert = AlertView::topAlert();
-    EXPECT_EQ(alert->tag(), Screen::kErrorAlertTag);
+    EXPECT_EQ(alert->tag(), PayEndStatusScreen::kErrorAlertTag);
     EXPECT_EQ(alert->title(), "小琪提示");
     EXPECT_EQ(alert->message(), "订单不存在");
     EXPECT_EQ(screen->shownTitle(), "支付成功");
@@ -240,8 +240,8 @@ TEST_F(PayStatusTest, AFailedRequestShowsItsMessageAndKeepsWhatWasShown) {
 }
 
 TEST_F(PayStatusTest, AnswerWithoutOrdersAndAnEmptyTradeId) {
-    answerStatus(envelope(QJsonObject{{"status", "failed"}}));
-    Screen *screen = openStatus("T1");
+    answerStatus(statusEnvelope(QJsonObject{{"status", "failed"}}));
+    PayEndStatusScreen *screen = openStatus("T1");
     ASSERT_TRUE(screen);
     EXPECT_EQ(screen->shownTitle(), "支付失败");
     EXPECT_EQ(screen->headerPicture(), "BillFailed");
@@ -250,7 +250,7 @@ TEST_F(PayStatusTest, AnswerWithoutOrdersAndAnEmptyTradeId) {
     tab(0)->popToRootViewController(false);
     TestSupport::processEvents();
     m_server.clearRequests();
-    Screen *empty = openStatus("");
+    PayEndStatusScreen *empty = openStatus("");
     ASSERT_TRUE(empty);
     EXPECT_TRUE(requestsTo("cart/payment_status.json").isEmpty());
     EXPECT_EQ(empty->shownTitle(), "订单状态");
@@ -259,7 +259,7 @@ TEST_F(PayStatusTest, AnswerWithoutOrdersAndAnEmptyTradeId) {
 
 TEST_F(PayStatusTest, TheButtonsStayUnderTheTableAndThereIsNoBackButton) {
     answerStatus(fixture("cart/payment_status.TPAID.json"));
-    Screen *screen = openStatus("T1");
+    PayEndStatusScreen *screen = openStatus("T1");
     ASSERT_TRUE(screen);
     EXPECT_EQ(screen->navigationItem()->leftBarView(), nullptr);
     EXPECT_TRUE(screen->navigationItem()->hidesBackButton());
@@ -278,12 +278,12 @@ namespace {
 // so, and the shopper's drags reach the last order's last row, wholly above the buttons.
 TEST_F(PayStatusTest, EveryOrderOfThreeIsReachableByDraggingOnTheSmallScreen) {
     DeviceInfo::current().screenSize = QSize(320, 480);
-    answerStatus(envelope(QJsonObject{
+    answerStatus(statusEnvelope(QJsonObject{
         {"success_orders", QJsonArray{QJsonObject{{"order_id", "9100001"}, {"total_price", "88.00"},
                                                   {"shipping_system_name", "蓝琪自营"}, {"reason", ""}}}},
         {"failed_orders", QJsonArray{failedOrder("9100002", "库存不足，订单已取消"),
                                      failedOrder("9100003", "支付超时，订单已关闭")}}}));
-    Screen *screen = openStatus("T3");
+    PayEndStatusScreen *screen = openStatus("T3");
     ASSERT_TRUE(screen);
     TableView *table = screen->orderStatusTableView();
     ASSERT_EQ(table->numberOfSections(), 3);

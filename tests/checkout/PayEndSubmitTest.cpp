@@ -13,19 +13,19 @@
 // answer as the pay centre hands it over.
 namespace {
 
-using Screen = LanQiSubmitSuccedViewController_2;
+using PayEndSubmitScreen = LanQiSubmitSuccedViewController_2;
 
 class SubmitSuccedTest : public PayEndTest {
 protected:
     QJsonObject codAnswer() const {
         return QJsonDocument::fromJson(fixture("cart/pay.cod.json")).object().value("data").toObject();
     }
-    Screen *open(const QJsonObject &data) {
+    PayEndSubmitScreen *open(const QJsonObject &data) {
         Go2PageUtility::go2SubmitSuccedViewController(top(0), data.toVariantMap());
         TestSupport::processEvents();
-        return dynamic_cast<Screen *>(top(0));
+        return dynamic_cast<PayEndSubmitScreen *>(top(0));
     }
-    LQPayStatusTableCell *cell(Screen *screen, int row) {
+    LQPayStatusTableCell *cell(PayEndSubmitScreen *screen, int row) {
         screen->tableView()->scrollToRowAtIndexPath({0, row}, TableView::ScrollPosition::Middle, false);
         TestSupport::processEvents();
         return qobject_cast<LQPayStatusTableCell *>(screen->tableView()->cellForRowAtIndexPath({0, row}));
@@ -34,7 +34,7 @@ protected:
 
 TEST_F(SubmitSuccedTest, TwoOrdersGiveTheirRowsThenTheAmountAndTheMethod) {
     const int events = int(Analytics::current().recorded().count("event paystatus_success"));
-    Screen *screen = open(codAnswer());
+    PayEndSubmitScreen *screen = open(codAnswer());
     ASSERT_TRUE(screen);
     EXPECT_EQ(shownTitle(screen), "订单已提交");
     EXPECT_EQ(screen->navigationItem()->leftBarView(), nullptr);
@@ -70,26 +70,26 @@ TEST_F(SubmitSuccedTest, TwoOrdersGiveTheirRowsThenTheAmountAndTheMethod) {
 TEST_F(SubmitSuccedTest, NoOrdersShowOnlyTheHeaderAndTheFooterAMissingTotalReadsZero) {
     QJsonObject none = codAnswer();
     none.remove("orders");
-    Screen *screen = open(none);
+    PayEndSubmitScreen *screen = open(none);
     ASSERT_TRUE(screen);
     EXPECT_EQ(screen->tableView()->numberOfSections(), 1);
     EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 0);
     EXPECT_TRUE(screen->seeOrderButton()->isVisible());
     EXPECT_TRUE(screen->continueButton()->isVisible());
-    EXPECT_EQ(screen->noteLabel()->text(), Screen::kNote);
+    EXPECT_EQ(screen->noteLabel()->text(), PayEndSubmitScreen::kNote);
 
     tab(0)->popToRootViewController(false);
     TestSupport::processEvents();
     QJsonObject noTotal = codAnswer();
     noTotal.remove("total_price");
-    Screen *second = open(noTotal);
+    PayEndSubmitScreen *second = open(noTotal);
     ASSERT_TRUE(second);
     EXPECT_EQ(cell(second, 2)->subTitleLabel()->text(), "0元");
 }
 
 TEST_F(SubmitSuccedTest, SeeOrderLeavesTheStackAloneContinueEmptiesIt) {
     UserDefaults::standard().remove("searchOrder");
-    Screen *screen = open(codAnswer());
+    PayEndSubmitScreen *screen = open(codAnswer());
     ASSERT_TRUE(screen);
     tap(screen->seeOrderButton());
     EXPECT_EQ(tabs()->selectedIndex(), 4);

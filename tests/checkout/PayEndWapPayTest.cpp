@@ -13,12 +13,12 @@
 // the page's loading and history, "完成支付" opens the status, the back road by opener.
 namespace {
 
-using Screen = LanQiWapPayViewController;
+using PayEndWapPayScreen = LanQiWapPayViewController;
 
-const QUrl kPay("https://pay.example.com/wap.htm?out_trade_no=T9");
+const QUrl kPayEndWapPayPay("https://pay.example.com/wap.htm?out_trade_no=T9");
 const QUrl kDone("https://pay.example.com/done.htm");
 
-bool toastShows(const QString &text) {
+bool toastShowsPayEndWapPay(const QString &text) {
     for (QWidget *widget : QApplication::allWidgets())
         if (auto *label = qobject_cast<Label *>(widget))
             if (label->isVisible() && label->text() == text) return true;
@@ -30,22 +30,22 @@ protected:
     void SetUp() override {
         m_previousLoader = WebView::defaultLoader();
         WebView::setDefaultLoader(m_pages);
-        m_pages->addPage(kPay, "<html><body><p>应付金额 386.00</p><a href=\"done.htm\">确认付款</a></body></html>");
+        m_pages->addPage(kPayEndWapPayPay, "<html><body><p>应付金额 386.00</p><a href=\"done.htm\">确认付款</a></body></html>");
         m_pages->addPage(kDone, "<html><body><p>付款完成</p></body></html>");
         PayEndTest::SetUp();
-        Screen::setreturnstate(0);
+        PayEndWapPayScreen::setreturnstate(0);
     }
     void TearDown() override {
         PayEndTest::TearDown();
         WebView::setDefaultLoader(m_previousLoader);
     }
 
-    Screen *open(ViewController *from, const QString &url = kPay.toString()) {
+    PayEndWapPayScreen *open(ViewController *from, const QString &url = kPayEndWapPayPay.toString()) {
         Go2PageUtility::go2WapPayViewController(from, url, "T9");
         TestSupport::processEvents();
-        return dynamic_cast<Screen *>(from->navigationController()->topViewController());
+        return dynamic_cast<PayEndWapPayScreen *>(from->navigationController()->topViewController());
     }
-    static bool settled(Screen *screen) {
+    static bool settled(PayEndWapPayScreen *screen) {
         return TestSupport::waitUntil([screen] { return !screen->webView()->isLoading(); }, 30000);
     }
     int loadsOf(const QUrl &url) const {
@@ -59,24 +59,24 @@ protected:
 };
 
 TEST_F(WapPayTest, TheToolbarFollowsLoadingAndHistory) {
-    Screen *screen = open(top(0));
+    PayEndWapPayScreen *screen = open(top(0));
     ASSERT_TRUE(screen);
     EXPECT_EQ(shownTitle(screen), "支付宝网页支付");
-    EXPECT_TRUE(toastShows("加载时间较长，请耐心等候..."));
+    EXPECT_TRUE(toastShowsPayEndWapPay("加载时间较长，请耐心等候..."));
     EXPECT_TRUE(screen->webView()->isLoading());
     EXPECT_EQ(screen->shownReloadItem(), screen->stopBarButtonItem());
     ASSERT_TRUE(settled(screen));
     EXPECT_EQ(screen->shownReloadItem(), screen->refreshBarButtonItem());
     EXPECT_FALSE(screen->backBarButtonItem()->isEnabled());
     EXPECT_FALSE(screen->forwardBarButtonItem()->isEnabled());
-    EXPECT_EQ(loadsOf(kPay), 1);
+    EXPECT_EQ(loadsOf(kPayEndWapPayPay), 1);
 
     screen->webView()->clickLink(QUrl("done.htm"));
     ASSERT_TRUE(settled(screen));
     EXPECT_TRUE(screen->backBarButtonItem()->isEnabled());
     tap(screen->backBarButtonItem());
     ASSERT_TRUE(settled(screen));
-    EXPECT_EQ(screen->webView()->url(), kPay);
+    EXPECT_EQ(screen->webView()->url(), kPayEndWapPayPay);
     EXPECT_FALSE(screen->backBarButtonItem()->isEnabled());
     EXPECT_TRUE(screen->forwardBarButtonItem()->isEnabled());
     tap(screen->forwardBarButtonItem());
@@ -92,7 +92,7 @@ TEST_F(WapPayTest, TheToolbarFollowsLoadingAndHistory) {
 }
 
 TEST_F(WapPayTest, PayFinishedOpensTheStatusAndComingBackLoadsThePaymentAgain) {
-    Screen *screen = open(top(0));
+    PayEndWapPayScreen *screen = open(top(0));
     ASSERT_TRUE(screen);
     ASSERT_TRUE(settled(screen));
     auto *finish = qobject_cast<Button *>(screen->navigationItem()->rightBarView());
@@ -107,7 +107,7 @@ TEST_F(WapPayTest, PayFinishedOpensTheStatusAndComingBackLoadsThePaymentAgain) {
     tab(0)->popViewController(false);
     TestSupport::processEvents();
     ASSERT_TRUE(settled(screen));
-    EXPECT_EQ(loadsOf(kPay), 2);
+    EXPECT_EQ(loadsOf(kPayEndWapPayPay), 2);
 }
 
 TEST_F(WapPayTest, TheBackRoadDependsOnTheOpener) {
@@ -115,7 +115,7 @@ TEST_F(WapPayTest, TheBackRoadDependsOnTheOpener) {
     ViewController *payCenter = ScreenRegistry::make("LanQiPayCenterViewController");
     tab(0)->pushViewController(payCenter, false);
     TestSupport::processEvents();
-    Screen *screen = open(payCenter);
+    PayEndWapPayScreen *screen = open(payCenter);
     ASSERT_TRUE(screen);
     EXPECT_TRUE(screen->isFromPayCenter());
     tap(screen->navigationItem()->leftBarView());
@@ -130,7 +130,7 @@ TEST_F(WapPayTest, TheBackRoadDependsOnTheOpener) {
     ViewController *repay = ScreenRegistry::make("LanqiOrderRepayViewController");
     tab(0)->pushViewController(repay, false);
     TestSupport::processEvents();
-    Screen *other = open(repay);
+    PayEndWapPayScreen *other = open(repay);
     ASSERT_TRUE(other);
     EXPECT_FALSE(other->isFromPayCenter());
     tap(other->navigationItem()->leftBarView());
@@ -161,9 +161,9 @@ TEST_F(WapPayTest, HandleNavBackActsOnTheLatestOpenersReturnState) {
         ViewController *opener = ScreenRegistry::make("LQSpecialDealBuyViewController");
         tab(0)->pushViewController(opener, false);
         TestSupport::processEvents();
-        Screen *screen = open(opener);
+        PayEndWapPayScreen *screen = open(opener);
         ASSERT_TRUE(screen);
-        Screen::setreturnstate(c.state);
+        PayEndWapPayScreen::setreturnstate(c.state);
         screen->handleNavBack();
         TestSupport::processEvents();
         EXPECT_EQ(tabs()->selectedIndex(), c.selectedTab);
@@ -176,15 +176,15 @@ TEST_F(WapPayTest, HandleNavBackActsOnTheLatestOpenersReturnState) {
 }
 
 TEST_F(WapPayTest, OnlySafePaymentAddressesAreLoaded) {
-    EXPECT_EQ(Screen::safePaymentURL("https://pay.example.com/x?a=1"), QUrl("https://pay.example.com/x?a=1"));
-    EXPECT_EQ(Screen::safePaymentURL("http://127.0.0.1:8080/alipay/wap.html"), QUrl("http://127.0.0.1:8080/alipay/wap.html"));
-    EXPECT_TRUE(Screen::safePaymentURL("http://pay.example.com/x").isEmpty());
-    EXPECT_TRUE(Screen::safePaymentURL("javascript:alert(1)").isEmpty());
-    EXPECT_TRUE(Screen::safePaymentURL("';alert(1);'").isEmpty());
-    EXPECT_TRUE(Screen::safePaymentURL("").isEmpty());
+    EXPECT_EQ(PayEndWapPayScreen::safePaymentURL("https://pay.example.com/x?a=1"), QUrl("https://pay.example.com/x?a=1"));
+    EXPECT_EQ(PayEndWapPayScreen::safePaymentURL("http://127.0.0.1:8080/alipay/wap.html"), QUrl("http://127.0.0.1:8080/alipay/wap.html"));
+    EXPECT_TRUE(PayEndWapPayScreen::safePaymentURL("http://pay.example.com/x").isEmpty());
+    EXPECT_TRUE(PayEndWapPayScreen::safePaymentURL("javascript:alert(1)").isEmpty());
+    EXPECT_TRUE(PayEndWapPayScreen::safePaymentURL("';alert(1);'").isEmpty());
+    EXPECT_TRUE(PayEndWapPayScreen::safePaymentURL("").isEmpty());
 
     // A refused address leaves the page blank; the buttons still work.
-    Screen *screen = open(top(0), "http://pay.example.com/x");
+    PayEndWapPayScreen *screen = open(top(0), "http://pay.example.com/x");
     ASSERT_TRUE(screen);
     TestSupport::processEvents(50);
     EXPECT_TRUE(m_pages->requests().isEmpty());

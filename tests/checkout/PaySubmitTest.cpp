@@ -15,15 +15,15 @@ namespace {
 
 using PayCenterFixtures::Confirmation;
 using PayCenterFixtures::Order;
-using Screen = LanQiPayCenterViewController;
+using PaySubmitScreen = LanQiPayCenterViewController;
 
-QByteArray payAnswer(const QString &result, const QJsonValue &data, const QString &message = {}) {
+QByteArray payAnswerPaySubmit(const QString &result, const QJsonValue &data, const QString &message = {}) {
     return QJsonDocument(QJsonObject{{"result", result}, {"error", ""}, {"message", message}, {"data", data}})
         .toJson(QJsonDocument::Compact);
 }
 
 // A visible toast's text, if one shows it.
-bool toastShows(const QString &text) {
+bool toastShowsPaySubmit(const QString &text) {
     for (QWidget *widget : QApplication::allWidgets())
         if (auto *label = qobject_cast<Label *>(widget))
             if (label->isVisible() && label->text() == text) return true;
@@ -51,7 +51,7 @@ protected:
         m_server.script("cart/pay.json", ScriptedReply{status, body, delayMs, {}, false, 1});
     }
     // A refusal with nothing to show, so that a test sees only the form.
-    void scriptQuietRefusal() { scriptPay(payAnswer("0", QJsonValue::Null)); }
+    void scriptQuietRefusal() { scriptPay(payAnswerPaySubmit("0", QJsonValue::Null)); }
     bool waitPays(int count) {
         return TestSupport::waitUntil([&] { return int(requestsTo("cart/pay.json").size()) == count; });
     }
@@ -78,7 +78,7 @@ TEST_P(PaySubmitFieldTest, GatewayBalanceAndDay) {
     Confirmation confirmation;
     confirmation.balance = c.balance;
     confirmation.total = c.total;
-    Screen *screen = open(confirmation);
+    PaySubmitScreen *screen = open(confirmation);
     ASSERT_TRUE(screen);
     if (c.dayRows > 0) {
         tapRow({0, 1});
@@ -93,7 +93,7 @@ TEST_P(PaySubmitFieldTest, GatewayBalanceAndDay) {
     }
     if (c.styleRow > 0) tapRow({2, c.styleRow});
     // The balance hides the cash-on-delivery row; a road chosen before stays as the screen keeps it.
-    if (c.styleRow < 0) screen->payStyleChoosed(Screen::PayCOD);
+    if (c.styleRow < 0) screen->payStyleChoosed(PaySubmitScreen::PayCOD);
     scriptQuietRefusal();
     tapSubmit();
     ASSERT_TRUE(waitPays(1));
@@ -141,7 +141,7 @@ TEST_F(PaySubmitTest, ExpressPairsNameEachProductCartInOrder) {
         }
         m_server.clearRequests();
         m_server.clearScripts();
-        Screen *screen = open(confirmation);
+        PaySubmitScreen *screen = open(confirmation);
         ASSERT_TRUE(screen);
         if (c.emsOnLast) {
             tapRow({int(c.groups.size()), 1});
@@ -166,10 +166,10 @@ TEST_F(PaySubmitTest, ExpressPairsNameEachProductCartInOrder) {
 // ---- The controls and the checks
 
 TEST_F(PaySubmitTest, TwoQuickTapsSendOnePayRequestAndPlayTheSound) {
-    Screen *screen = open(Confirmation{});
+    PaySubmitScreen *screen = open(Confirmation{});
     ASSERT_TRUE(screen);
     const int played = LQAudioManagement::sharedManager().playCount("orderPay");
-    scriptPay(payAnswer("0", QJsonValue::Null), 300);
+    scriptPay(payAnswerPaySubmit("0", QJsonValue::Null), 300);
     // The second tap lands on the loading indicator or, through the bar button, on the
     // running submission: either way nothing more is sent.
     tapSubmit();
@@ -191,9 +191,9 @@ TEST_F(PaySubmitTest, TwoQuickTapsSendOnePayRequestAndPlayTheSound) {
 TEST_F(PaySubmitTest, WithoutAPaymentStyleItsAlertComesBeforeTheAddressOne) {
     Confirmation c;
     c.address.reset();
-    Screen *screen = open(c);
+    PaySubmitScreen *screen = open(c);
     ASSERT_TRUE(screen);
-    screen->payStyleChoosed(Screen::PayNone);
+    screen->payStyleChoosed(PaySubmitScreen::PayNone);
     tapSubmit();
     ASSERT_TRUE(topAlert());
     EXPECT_EQ(topAlert()->message(), QStringLiteral("请选择支付方式!"));
@@ -202,7 +202,7 @@ TEST_F(PaySubmitTest, WithoutAPaymentStyleItsAlertComesBeforeTheAddressOne) {
     topAlert()->pressButton(0);
     TestSupport::processEvents();
 
-    screen->payStyleChoosed(Screen::PayCOD);
+    screen->payStyleChoosed(PaySubmitScreen::PayCOD);
     tapSubmit();
     ASSERT_TRUE(topAlert());
     EXPECT_EQ(topAlert()->message(), QStringLiteral("请先填写收货人信息!"));
@@ -213,9 +213,9 @@ TEST_F(PaySubmitTest, WithoutAPaymentStyleItsAlertComesBeforeTheAddressOne) {
 }
 
 TEST_F(PaySubmitTest, EverySubmissionClearsAPendingPhoneCheck) {
-    Screen *screen = open(Confirmation{});
+    PaySubmitScreen *screen = open(Confirmation{});
     ASSERT_TRUE(screen);
-    screen->payStyleChoosed(Screen::PayNone);
+    screen->payStyleChoosed(PaySubmitScreen::PayNone);
     LanQiPayCenterGlobal::GetInstance()->setIsVerifyMobileSucc(1);
     tapSubmit();
     EXPECT_EQ(LanQiPayCenterGlobal::GetInstance()->isVerifyMobileSucc(), 0);
@@ -224,10 +224,10 @@ TEST_F(PaySubmitTest, EverySubmissionClearsAPendingPhoneCheck) {
 // ---- Failure answers
 
 TEST_F(PaySubmitTest, AnEmptyFailureMessageShowsNoToastButAsksForTheConfirmationAgain) {
-    Screen *screen = open(Confirmation{});
+    PaySubmitScreen *screen = open(Confirmation{});
     ASSERT_TRUE(screen);
     const int confirmations = int(requestsTo("cart/confirmation.json").size());
-    scriptPay(payAnswer("0", QJsonValue::Null, QString()));
+    scriptPay(payAnswerPaySubmit("0", QJsonValue::Null, QString()));
     tapSubmit();
     ASSERT_TRUE(TestSupport::waitUntil(
         [&] { return int(requestsTo("cart/confirmation.json").size()) == confirmations + 1; }));
@@ -236,7 +236,7 @@ TEST_F(PaySubmitTest, AnEmptyFailureMessageShowsNoToastButAsksForTheConfirmation
 }
 
 TEST_F(PaySubmitTest, ANetworkFailureAlertsItsDescriptionAndSendsNothingMore) {
-    Screen *screen = open(Confirmation{});
+    PaySubmitScreen *screen = open(Confirmation{});
     ASSERT_TRUE(screen);
     const int confirmations = int(requestsTo("cart/confirmation.json").size());
     scriptPay("oops", 0, 500);
@@ -267,11 +267,11 @@ TEST_F(PaySubmitTest, VerifyMobileInAnyCaseAsksWhichPhoneIsBound) {
         {"Verify_Mobile", QJsonObject{{"uid", ""}, {"phone_number", "13800138000"}}, "LQBindPhoneViewController", ""}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.answer);
-        Screen *screen = open(Confirmation{});
+        PaySubmitScreen *screen = open(Confirmation{});
         ASSERT_TRUE(screen);
         LanQiPayCenterGlobal::GetInstance()->setIsVerifyMobileSucc(1);
         UserDefaults::standard().remove("m_lastaddressID");
-        scriptPay(payAnswer("0", QString::fromLatin1(c.answer), QStringLiteral("请先验证手机")));
+        scriptPay(payAnswerPaySubmit("0", QString::fromLatin1(c.answer), QStringLiteral("请先验证手机")));
         m_server.script("subscription/bind_info.json",
                         ScriptedReply{200, PayCenterFixtures::envelope(c.bindInfo), 0, {}, false, 1});
         tapSubmit();
@@ -281,7 +281,7 @@ TEST_F(PaySubmitTest, VerifyMobileInAnyCaseAsksWhichPhoneIsBound) {
         auto *placeholder = dynamic_cast<PlaceholderViewController *>(tab(0)->topViewController());
         ASSERT_TRUE(placeholder);
         EXPECT_EQ(placeholder->values().value("phone").toString(), c.phone);
-        EXPECT_FALSE(toastShows(QStringLiteral("请先验证手机")));
+        EXPECT_FALSE(toastShowsPaySubmit(QStringLiteral("请先验证手机")));
         EXPECT_EQ(screen->g_loadingViewRetainCount(), 0);
         tab(0)->popToRootViewController(false);
         TestSupport::processEvents();

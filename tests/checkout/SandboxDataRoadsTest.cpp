@@ -272,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- The pay centre from the cart
 
-struct RegionCase {
+struct SandboxDataRoadsRegionCase {
     const char *name;
     const char *addressID;
     int region;
@@ -281,7 +281,7 @@ struct RegionCase {
     int plusfee;  // EMS-only surcharges
 };
 
-class SandboxDataRegionTest : public SandboxDataRoadsTest, public testing::WithParamInterface<RegionCase> {};
+class SandboxDataRegionTest : public SandboxDataRoadsTest, public testing::WithParamInterface<SandboxDataRoadsRegionCase> {};
 
 TEST_P(SandboxDataRegionTest, TheChosenAddressDecidesRegionCashOnDeliveryAndStyle) {
     logInAsFixtureShopper();
@@ -307,10 +307,10 @@ TEST_P(SandboxDataRegionTest, TheChosenAddressDecidesRegionCashOnDeliveryAndStyl
 
 INSTANTIATE_TEST_SUITE_P(
     Sandbox, SandboxDataRegionTest,
-    testing::Values(RegionCase{"Shanghai", "6001", 3, true, LanQiPayCenterViewController::PayCOD, 0},
-                    RegionCase{"Beijing", "6002", 1, true, LanQiPayCenterViewController::PayCOD, 0},
-                    RegionCase{"Baotou", "6004", 1, false, LanQiPayCenterViewController::PayAlipayApp, 0},
-                    RegionCase{"Xinjiang", "6005", 2, false, LanQiPayCenterViewController::PayAlipayApp, 20}),
+    testing::Values(SandboxDataRoadsRegionCase{"Shanghai", "6001", 3, true, LanQiPayCenterViewController::PayCOD, 0},
+                    SandboxDataRoadsRegionCase{"Beijing", "6002", 1, true, LanQiPayCenterViewController::PayCOD, 0},
+                    SandboxDataRoadsRegionCase{"Baotou", "6004", 1, false, LanQiPayCenterViewController::PayAlipayApp, 0},
+                    SandboxDataRoadsRegionCase{"Xinjiang", "6005", 2, false, LanQiPayCenterViewController::PayAlipayApp, 20}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(SandboxDataRoadsTest, TheCartsComeInTheirThreeGroups) {

@@ -1,14 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "JsonCases.h"
+
 #include "foundation/LanQiDateUtility.h"
 #include "foundation/YKStringHelper.h"
 #include "platform/Clock.h"
 #include "support/TestSupport.h"
-
-namespace {
-QJsonValue none() { return QJsonValue(QJsonValue::Undefined); }
-QJsonValue jsonNull() { return QJsonValue(QJsonValue::Null); }
-}  // namespace
 
 TEST(Money, ToDisplayMoney) {
     const struct {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "JsonCases.h"
+
 #include <QFont>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -12,9 +14,6 @@
 using namespace YK_NSStringAdditions;
 
 namespace {
-
-QJsonValue none() { return QJsonValue(QJsonValue::Undefined); }
-QJsonValue jsonNull() { return QJsonValue(QJsonValue::Null); }
 
 // A value as a decoded answer holds it.
 QJsonValue decoded(const char *json) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QFile>
+#include <QMap>
 #include <QSaveFile>
 
 #include "platform/AppPaths.h"

@@ -15,7 +15,7 @@
 
 namespace {
 
-QString defaultsPath() { return AppPaths::preferences() + "/bad-input.plist"; }
+QString badInputPath() { return AppPaths::preferences() + "/bad-input.plist"; }
 
 const QChar Replacement(QChar::ReplacementCharacter);
 
@@ -23,7 +23,7 @@ QString withLoneSurrogate() { return QStringLiteral("限时") + QChar(0xD800) + 
 
 TEST(UserDefaults, LoneSurrogateInAStoredTextKeepsEverySettingAcrossARestart) {
     {
-        UserDefaults defaults(defaultsPath());
+        UserDefaults defaults(badInputPath());
         defaults.setValue("FirstLaunch", true);
         defaults.setValue("startcityid", "310000");
         // A push label and an answer's city list as they arrive from outside.
@@ -31,7 +31,7 @@ TEST(UserDefaults, LoneSurrogateInAStoredTextKeepsEverySettingAcrossARestart) {
         defaults.setValue("codcities", QVariantList{QString(QChar(0xDC01)), "上海"});
         ASSERT_TRUE(defaults.synchronize());
     }
-    UserDefaults reread(defaultsPath());
+    UserDefaults reread(badInputPath());
     EXPECT_TRUE(reread.boolean("FirstLaunch"));
     EXPECT_EQ(reread.string("startcityid"), "310000");
     EXPECT_EQ(reread.string("pushMassage"), QStringLiteral("限时") + Replacement + QStringLiteral("抢购"));
@@ -102,12 +102,12 @@ TEST(PropertyList, DeeplyNestedDocumentIsRefusedWithoutOverflowingTheStack) {
 TEST(UserDefaults, UnreadableFileIsKeptAsideBeforeAFreshOneIsWritten) {
     const QByteArray damaged = "<?xml version=\"1.0\"?><plist><dict><key>startcityid</key><string>31";
     {
-        QFile file(defaultsPath());
+        QFile file(badInputPath());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(damaged);
     }
     {
-        UserDefaults defaults(defaultsPath());
+        UserDefaults defaults(badInputPath());
         EXPECT_TRUE(defaults.keys().isEmpty());
         defaults.setValue("k", "v");
         ASSERT_TRUE(defaults.synchronize());
@@ -118,7 +118,7 @@ TEST(UserDefaults, UnreadableFileIsKeptAsideBeforeAFreshOneIsWritten) {
     QFile kept(aside.first().filePath());
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), damaged);
-    EXPECT_EQ(UserDefaults(defaultsPath()).string("k"), "v");
+    EXPECT_EQ(UserDefaults(badInputPath()).string("k"), "v");
 }
 
 TEST(Settings, UnreadableFileIsKeptAsideBeforeAStore) {
@@ -138,7 +138,7 @@ TEST(Settings, UnreadableFileIsKeptAsideBeforeAStore) {
 }
 
 TEST(UserDefaults, IntegerOfARealOutsideTheRangeIsHeldAtItsEnds) {
-    UserDefaults defaults(defaultsPath());
+    UserDefaults defaults(badInputPath());
     const struct {
         double stored;
         qint64 integer;

@@ -11,7 +11,7 @@
 
 namespace {
 
-QJsonObject deal(const QString &id, const QJsonObject &fields = {}) {
+QJsonObject dealDealLists(const QString &id, const QJsonObject &fields = {}) {
     QJsonObject object{{"hash_id", id},
                        {"name", QStringLiteral("团购 %1").arg(id)},
                        {"platform", ""},
@@ -116,12 +116,12 @@ protected:
 TEST_F(DealListsTest, FourGroupsWithTheEndOfTheDayAtTheBoundary) {
     const qint64 now = qint64(kServerTime);
     auto *list = showDeals(answerWith({
-        deal("a1", {{"platform", "app_first"}, {"popular", "10"}}),
-        deal("n1", {{"end_time", QString::number(now)}, {"popular", "30"}}),  // ends this very second: on sale
-        deal("o1", {{"end_time", QString::number(now - 1)}, {"popular", "90"}}),  // a second ago: ended
-        deal("a2", {{"platform", "app_first"}, {"status", "2"}, {"popular", "99"}}),
-        deal("n2", {{"popular", "50"}}),
-        deal("o2", {{"status", "2"}, {"popular", "20"}}),
+        dealDealLists("a1", {{"platform", "app_first"}, {"popular", "10"}}),
+        dealDealLists("n1", {{"end_time", QString::number(now)}, {"popular", "30"}}),  // ends this very second: on sale
+        dealDealLists("o1", {{"end_time", QString::number(now - 1)}, {"popular", "90"}}),  // a second ago: ended
+        dealDealLists("a2", {{"platform", "app_first"}, {"status", "2"}, {"popular", "99"}}),
+        dealDealLists("n2", {{"popular", "50"}}),
+        dealDealLists("o2", {{"status", "2"}, {"popular", "20"}}),
     }));
     EXPECT_EQ(ids(list->deals()), QStringList({"a1", "n2", "n1", "a2", "o1", "o2"}));
     EXPECT_EQ(list->numberOfRowsInSection(list->listTableView(), 0), 6);
@@ -140,11 +140,11 @@ TEST_F(DealListsTest, FourGroupsWithTheEndOfTheDayAtTheBoundary) {
 TEST_F(DealListsTest, EachSortChoiceReordersEveryGroupAndShowsItsPicture) {
     m_clock = &TestSupport::useVirtualClock(kServerTime);
     auto *list = showDeals(answerWith({
-        deal("x", {{"popular", "5"}, {"discounted_price", "30.00"}, {"discount", "3.5"}, {"buyer_number", "7"}}),
-        deal("y", {{"popular", "9"}, {"discounted_price", "9.90"}, {"discount", "8.0"}, {"buyer_number", "100"}}),
-        deal("z", {{"popular", "7"}, {"discounted_price", "120.00"}, {"discount", "1.2"}, {"buyer_number", "3"}}),
-        deal("s", {{"status", "2"}, {"popular", "1"}, {"discounted_price", "1.00"}, {"discount", "9.9"}}),
-        deal("t", {{"status", "2"}, {"popular", "3"}, {"discounted_price", "2.00"}, {"discount", "0.5"}}),
+        dealDealLists("x", {{"popular", "5"}, {"discounted_price", "30.00"}, {"discount", "3.5"}, {"buyer_number", "7"}}),
+        dealDealLists("y", {{"popular", "9"}, {"discounted_price", "9.90"}, {"discount", "8.0"}, {"buyer_number", "100"}}),
+        dealDealLists("z", {{"popular", "7"}, {"discounted_price", "120.00"}, {"discount", "1.2"}, {"buyer_number", "3"}}),
+        dealDealLists("s", {{"status", "2"}, {"popular", "1"}, {"discounted_price", "1.00"}, {"discount", "9.9"}}),
+        dealDealLists("t", {{"status", "2"}, {"popular", "3"}, {"discounted_price", "2.00"}, {"discount", "0.5"}}),
     }));
     EXPECT_EQ(ids(list->deals()), QStringList({"y", "z", "x", "t", "s"}));
     struct Case {
@@ -199,14 +199,14 @@ TEST_F(DealListsTest, APullAsksForOnePageOfAThousandAndTheAnswersServerTimeDecid
 TEST_F(DealListsTest, TheButtonRoadOfEachKindOfDeal) {
     const qint64 now = qint64(kServerTime);
     auto *list = showDeals(answerWith({
-        deal("hd1001", {{"popular", "90"}}),                                      // one size in stock
-        deal("hd1007", {{"popular", "80"}}),                                      // two of three in stock
-        deal("hd1906", {{"popular", "70"}, {"category", "lottery_custom"}}),      // lottery
-        deal("hd1902", {{"popular", "60"}, {"category", "second_kill"}}),         // starts later
-        deal("hd1903", {{"popular", "50"}, {"category", "second_kill"}}),         // over
-        deal("hd1908", {{"popular", "40"}, {"category", "second_kill"}}),         // selling now
-        deal("hd1904", {{"popular", "30"}}),                                      // no size in stock
-        deal("hd1009", {{"status", "2"}, {"end_time", QString::number(now + 9)}}),  // sold out
+        dealDealLists("hd1001", {{"popular", "90"}}),                                      // one size in stock
+        dealDealLists("hd1007", {{"popular", "80"}}),                                      // two of three in stock
+        dealDealLists("hd1906", {{"popular", "70"}, {"category", "lottery_custom"}}),      // lottery
+        dealDealLists("hd1902", {{"popular", "60"}, {"category", "second_kill"}}),         // starts later
+        dealDealLists("hd1903", {{"popular", "50"}, {"category", "second_kill"}}),         // over
+        dealDealLists("hd1908", {{"popular", "40"}, {"category", "second_kill"}}),         // selling now
+        dealDealLists("hd1904", {{"popular", "30"}}),                                      // no size in stock
+        dealDealLists("hd1009", {{"status", "2"}, {"end_time", QString::number(now + 9)}}),  // sold out
     }));
     struct Case {
         QString id;
@@ -239,11 +239,11 @@ TEST_F(DealListsTest, TheButtonRoadOfEachKindOfDeal) {
             ASSERT_TRUE(TestSupport::waitUntil([&] { return cartItemsSent() == c.cart && !list->isRequesting(); }));
         }
         EXPECT_EQ(cartItemsSent(), c.cart);
-        // The sold-out row asks nothing at all; the others ask for the deal's detail.
+        // The sold-out row asks nothing at all; the others ask for the dealDealLists's detail.
         EXPECT_EQ(requestsTo("deal/detail.json").size(), c.id == "hd1009" ? 0 : 1);
     }
 
-    // The lottery deal goes to its join screen (for a logged-in shopper), without a detail request.
+    // The lottery dealDealLists goes to its join screen (for a logged-in shopper), without a detail request.
     logIn();
     m_server.clearRequests();
     tapButtonOf(list, rowOf(list, "hd1906"));
@@ -254,7 +254,7 @@ TEST_F(DealListsTest, TheButtonRoadOfEachKindOfDeal) {
 
 TEST_F(DealListsTest, SeveralSizesOpenThePickerAndTheFlightFollowsAQuarterSecondLater) {
     Animations::setEnabled(true);
-    auto *list = showDeals(answerWith({deal("hd1007")}));
+    auto *list = showDeals(answerWith({dealDealLists("hd1007")}));
     tapButtonOf(list, 0);
     ASSERT_TRUE(TestSupport::waitUntil([list] { return list->sizePicker() != nullptr; }));
     LanqiCommonPickerView *picker = list->sizePicker();

@@ -18,8 +18,8 @@ std::vector<double> litStars(const LQCommentStarView &view) {
     return lit;
 }
 
-// A page of n reports with the given sub-ratings.
-LQ_ReportData page(int rows, const QJsonArray &splitrating, const QString &rateHigh = "0.956") {
+// A pageReviewBlock of n reports with the given sub-ratings.
+LQ_ReportData pageReviewBlock(int rows, const QJsonArray &splitrating, const QString &rateHigh = "0.956") {
     QJsonArray list;
     for (int i = 0; i < rows; ++i)
         list.append(QJsonObject{{"report_id", QString::number(9000 + i)},
@@ -99,7 +99,7 @@ TEST(ReviewBlockTest, LoadedStateLaysOutSummaryGridCardsAndTheFullListButton) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         LQCommentaryView block(QRectF(10, 140, 300, 30));
-        block.chooseLoadingSuccessedView(page(c.rows, c.splitrating));
+        block.chooseLoadingSuccessedView(pageReviewBlock(c.rows, c.splitrating));
         const int cards = std::min(c.rows, 3);
         const qreal cardsTop = 50 + c.gridHeight;
         EXPECT_EQ(View::frame(&block).height(), cardsTop + 110 * cards + (c.fullList ? 38 : 0));
@@ -127,7 +127,7 @@ TEST(ReviewBlockTest, LoadedStateLaysOutSummaryGridCardsAndTheFullListButton) {
 
 TEST(ReviewBlockTest, SummaryAndSubRatingTexts) {
     LQCommentaryView block(QRectF(10, 140, 300, 30));
-    block.chooseLoadingSuccessedView(page(
+    block.chooseLoadingSuccessedView(pageReviewBlock(
         2, QJsonArray{split("吸收速度", "0.1"), split("温和度", "0.5"), split("保湿度", "5")}));
     EXPECT_EQ(named<Label>(&block, "summaryRating")->text(), "4.6");
     EXPECT_EQ(named<Label>(&block, "summaryGoodRate")->text(), "好评率 95.6%");
@@ -149,7 +149,7 @@ TEST(ReviewBlockTest, SummaryAndSubRatingTexts) {
 
 TEST(ReviewBlockTest, APageWithoutReportsSaysSo) {
     LQCommentaryView block(QRectF(10, 140, 300, 30));
-    block.chooseLoadingSuccessedView(page(0, QJsonArray{split("保湿度", "4")}));
+    block.chooseLoadingSuccessedView(pageReviewBlock(0, QJsonArray{split("保湿度", "4")}));
     EXPECT_EQ(View::frame(&block).height(), 30);
     const auto buttons = block.findChildren<Button *>();
     ASSERT_EQ(buttons.size(), 1);
@@ -161,7 +161,7 @@ namespace {
 class DetailReviewBlockTest : public DetailTest {};
 }  // namespace
 
-// The deal's own report page from the review host: its summary, then the finger on the button
+// The deal's own report pageReviewBlock from the review host: its summary, then the finger on the button
 // to every report opens the list on its report tab.
 TEST_F(DetailReviewBlockTest, TheSummaryComesFromTheReviewHostAndLeadsToEveryReport) {
     LanQiProductDetailViewController *screen = open("hd1901", "deal");

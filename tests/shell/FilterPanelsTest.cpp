@@ -25,7 +25,7 @@ QJsonObject named(const char *id, const char *name) {
     return QJsonObject{{"id", id}, {"name", QString::fromUtf8(name)}};
 }
 
-class ChoiceRecorder : public QObject, public DealsFilterTabBarControllerDelegate {
+class FilterPanelsChoiceRecorder : public QObject, public DealsFilterTabBarControllerDelegate {
 public:
     void selectFilterItem(const FilterItemData &item) override { singles << item; }
     void selectFilterItems(const QList<FilterItemData> &items) override { groups << items; }
@@ -86,7 +86,7 @@ protected:
     }
 
     BaseViewController *m_root = nullptr;
-    ChoiceRecorder m_choices;
+    FilterPanelsChoiceRecorder m_choices;
 };
 
 // ---- strip

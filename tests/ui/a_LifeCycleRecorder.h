@@ -61,7 +61,7 @@ struct NavFixture : testing::Test {
 
 // Touches on a shown widget, sent through its window so that Qt picks the widget under the
 // point, as a finger would.
-namespace Touch {
+namespace Fingertip {
 inline void send(QWidget *on, QEvent::Type type, const QPoint &at, Qt::MouseButton button,
                  Qt::MouseButtons buttons) {
     QWidget *window = on->window();
@@ -86,4 +86,4 @@ inline void drag(QWidget *on, const QPoint &from, const QPoint &to) {
     send(on, QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
     release(on, to);
 }
-}  // namespace Touch
+}  // namespace Fingertip

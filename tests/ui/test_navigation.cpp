@@ -73,7 +73,7 @@ TEST_F(NavFixture, BarShowsTitleBackButtonAndItemViews) {
     b->navigationItem()->setHidesBackButton(true);
     EXPECT_FALSE(bar->backButton()->isVisible());
     b->navigationItem()->setHidesBackButton(false);
-    Touch::tap(bar->backButton());
+    Fingertip::tap(bar->backButton());
     EXPECT_EQ(nav->topViewController(), a);
     EXPECT_EQ(right->parentWidget(), b);  // back with its screen
 }
@@ -141,7 +141,7 @@ TEST_F(NavFixture, SwipeBackNeedsMoreThan160PointsToTheRight) {
         auto *content = new QLabel("content", b);
         content->setGeometry(0, 0, 320, 300);
         content->show();
-        Touch::drag(content, QPoint(100, 100), QPoint(100 + c.distance, 120));
+        Fingertip::drag(content, QPoint(100, 100), QPoint(100 + c.distance, 120));
         EXPECT_EQ(nav->topViewController() == a, c.popped) << c.distance;
         nav->popToRootViewController(false);
     }
@@ -204,7 +204,7 @@ TEST_F(NavFixture, TabSelectionMovesAppearanceAndTheBarHides) {
     // A finger on the kit's bar selects too.
     auto *bar = qobject_cast<TabBar *>(tabs->tabBar());
     ASSERT_NE(bar, nullptr);
-    Touch::tap(bar->buttons().at(0));
+    Fingertip::tap(bar->buttons().at(0));
     EXPECT_EQ(tabs->selectedIndex(), 0);
 }
 
@@ -236,13 +236,13 @@ TEST_F(NavFixture, SidePanelOpensByToggleAndPanAndPushesOverTheCentre) {
 
     // Panning over the whole centre: a drag left of more than 80 points opens it.
     side->setPanningMode(SidePanelController::FullViewPanning);
-    Touch::drag(centreNav->topViewController(), QPoint(250, 200), QPoint(100, 200));
+    Fingertip::drag(centreNav->topViewController(), QPoint(250, 200), QPoint(100, 200));
     EXPECT_TRUE(side->isRightOpen());
 
     // Disabled or panning off: nothing opens.
     side->closeRight(false);
     side->setPanningMode(SidePanelController::NoPanning);
-    Touch::drag(centreNav->topViewController(), QPoint(250, 200), QPoint(100, 200));
+    Fingertip::drag(centreNav->topViewController(), QPoint(250, 200), QPoint(100, 200));
     EXPECT_FALSE(side->isRightOpen());
     side->setEnabled(false);
     side->toggleRight(false);
@@ -271,11 +271,11 @@ TEST_F(NavFixture, SidePanelForgetsAPressWhenSwitchedOff) {
     side->setPanningMode(SidePanelController::FullViewPanning);
     TestSupport::processEvents();
 
-    Touch::press(centreNav->topViewController(), QPoint(250, 200));
+    Fingertip::press(centreNav->topViewController(), QPoint(250, 200));
     side->setEnabled(false);
-    Touch::release(centreNav->topViewController(), QPoint(250, 200));
+    Fingertip::release(centreNav->topViewController(), QPoint(250, 200));
     side->setEnabled(true);
-    Touch::tap(centreNav->topViewController(), QPoint(20, 200));
+    Fingertip::tap(centreNav->topViewController(), QPoint(20, 200));
     EXPECT_FALSE(side->isRightOpen());
 }
 

@@ -53,7 +53,7 @@ TEST_F(Shown, AlertIsAnsweredByIndexWithoutBlocking) {
         EXPECT_EQ(alert->cancelButtonIndex(), c.cancel.isEmpty() ? -1 : 0);
         EXPECT_EQ(alert->buttonTitleAtIndex(c.press), c.pressedTitle);
         // A finger on the button.
-        Touch::tap(alert->buttonAtIndex(c.press));
+        Fingertip::tap(alert->buttonAtIndex(c.press));
         EXPECT_EQ(delegate.calls, QStringList({QString("clicked %1 tag 506").arg(c.press),
                                                QString("will %1").arg(c.press), QString("did %1").arg(c.press)}));
         EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
@@ -87,12 +87,12 @@ TEST_F(Shown, AlertsShownTogetherComeOneAfterTheOtherUnderOneDimLayer) {
     EXPECT_EQ(AlertView::waitingAlerts(), QList<AlertView *>({second, third}));
     EXPECT_FALSE(second->isVisible() || third->isVisible());
 
-    Touch::tap(first->buttonAtIndex(0));
+    Fingertip::tap(first->buttonAtIndex(0));
     EXPECT_EQ(AlertView::visibleAlerts(), QList<AlertView *>({second}));
     EXPECT_TRUE(second->isVisible());
     // One given up while it waits never comes.
     third->dismissWithClickedButtonIndex(0, false);
-    Touch::tap(second->buttonAtIndex(0));
+    Fingertip::tap(second->buttonAtIndex(0));
     EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
     EXPECT_TRUE(AlertView::waitingAlerts().isEmpty());
     TestSupport::processEvents();
@@ -133,7 +133,7 @@ TEST_F(Shown, ActionSheetPutsCancelLast) {
     ASSERT_EQ(ActionSheet::topSheet(), sheet);
     EXPECT_EQ(sheet->cancelButtonIndex(), 5);
     EXPECT_EQ(sheet->buttonTitleAtIndex(0), "微信");
-    Touch::tap(sheet->buttonAtIndex(3));
+    Fingertip::tap(sheet->buttonAtIndex(3));
     EXPECT_EQ(delegate.clicked, QList<int>({3}));
     EXPECT_TRUE(ActionSheet::visibleSheets().isEmpty());
 }
@@ -175,10 +175,10 @@ TEST_F(Shown, PickerTurnsByFingerAndKeepsItsRowAcrossReloads) {
     EXPECT_TRUE(sizes.chosen.isEmpty());
     // A tap one row below the band turns column 0 to the next row.
     const QRect column = picker->componentRect(0);
-    Touch::tap(picker, QPoint(column.center().x(), 108 + 44));
+    Fingertip::tap(picker, QPoint(column.center().x(), 108 + 44));
     EXPECT_EQ(picker->selectedRowInComponent(0), 3);
     // A drag of two rows downwards turns it back two rows.
-    Touch::drag(picker, QPoint(column.center().x(), 60), QPoint(column.center().x(), 60 + 88));
+    Fingertip::drag(picker, QPoint(column.center().x(), 60), QPoint(column.center().x(), 60 + 88));
     EXPECT_EQ(picker->selectedRowInComponent(0), 1);
     EXPECT_EQ(sizes.chosen, (QList<QPair<int, int>>{{3, 0}, {1, 0}}));
 
@@ -203,7 +203,7 @@ TEST_F(Shown, CountedHudBlocksTouchesUntilTheLastStop) {
     EXPECT_EQ(ProgressHUD::startLoading(screen, "加载中..."), 2);
     ASSERT_EQ(ProgressHUD::allHUDsForView(screen).size(), 1);
     EXPECT_EQ(ProgressHUD::HUDForView(screen)->labelText(), "加载中...");
-    Touch::tap(button);
+    Fingertip::tap(button);
     EXPECT_EQ(taps, 0);
 
     EXPECT_EQ(ProgressHUD::stopLoading(screen), 1);
@@ -211,7 +211,7 @@ TEST_F(Shown, CountedHudBlocksTouchesUntilTheLastStop) {
     EXPECT_EQ(ProgressHUD::stopLoading(screen), 0);
     EXPECT_EQ(ProgressHUD::stopLoading(screen), 0);  // extra stops are harmless
     EXPECT_EQ(ProgressHUD::HUDForView(screen), nullptr);
-    Touch::tap(button);
+    Fingertip::tap(button);
     EXPECT_EQ(taps, 1);
 }
 
@@ -265,9 +265,9 @@ TEST_F(Shown, PopoverPointsAtItsPointAndATapOutsideDismissesIt) {
     const QPoint tip = screen->mapTo(&window, QPoint(260, 10));
     EXPECT_GT(popover->bubbleRect().top(), tip.y());
     EXPECT_LE(popover->bubbleRect().right(), window.width());
-    Touch::tap(content);  // inside: stays
+    Fingertip::tap(content);  // inside: stays
     EXPECT_EQ(delegate.dismissed, 0);
-    Touch::tap(&window, QPoint(20, 500));
+    Fingertip::tap(&window, QPoint(20, 500));
     EXPECT_EQ(delegate.dismissed, 1);
     EXPECT_TRUE(Popover::visiblePopovers().isEmpty());
 }

@@ -116,9 +116,9 @@ TEST(SelectionCell, TitleOnlyTypeCentresANinetyPercentTitle) {
     EXPECT_TRUE(cell.m_imageView_icon()->isHidden());
 }
 
-class Page : public QWidget, public YKReleasable {
+class BaseScreensPage : public QWidget, public YKReleasable {
 public:
-    explicit Page(int *count, QWidget *parent) : QWidget(parent), m_count(count) {}
+    explicit BaseScreensPage(int *count, QWidget *parent) : QWidget(parent), m_count(count) {}
     void releaseAllRetain() override { ++*m_count; }
     int *m_count;
 };
@@ -126,8 +126,8 @@ public:
 TEST(PageContainer, TeardownAsksPagesToLetGo) {
     int released = 0;
     auto *container = new YK_PAGECONTAINERVIEW;
-    new Page(&released, container);
-    new Page(&released, container);
+    new BaseScreensPage(&released, container);
+    new BaseScreensPage(&released, container);
     new QWidget(container);
     delete container;
     EXPECT_EQ(released, 2);

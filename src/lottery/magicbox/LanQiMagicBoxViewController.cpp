@@ -27,7 +27,7 @@ void writeFlag(bool value) {
     defaults.synchronize();
 }
 
-void hideTabBar() {
+void hideTabBarMagicBox() {
     if (DuzIvUduvAdivizerev *tabs = CartBadge::mainTabBar()) tabs->hidesTabBar(true, true);
 }
 
@@ -91,7 +91,7 @@ void LanQiMagicBoxViewController::viewWillAppear(bool animated) {
     if (m_ticker && m_box && m_box->baseView() && m_box->baseView()->isVisible()) m_ticker->show();
     if (m_isGetPrize == 1 && m_box) m_box->setDefaultBg();
     Analytics::current().beginPage(kPageName);
-    hideTabBar();
+    hideTabBarMagicBox();
 }
 
 void LanQiMagicBoxViewController::viewDidAppear(bool animated) {

@@ -29,7 +29,7 @@ QString formatSeconds(const QString &seconds, const QString &pattern) {
     return QDateTime::fromSecsSinceEpoch(qint64(seconds.toDouble())).toString(pattern);
 }
 
-ImageView *addPicture(QWidget *parent, const QRectF &frame, const QPixmap &picture) {
+ImageView *addPictureMyPrizeList(QWidget *parent, const QRectF &frame, const QPixmap &picture) {
     auto *view = new ImageView(picture, parent);
     View::setFrame(view, frame);
     view->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -102,7 +102,7 @@ void MyPrizeListCell::buildCell(const LQ_MagicMyPrizeItemData &entry) {
     const QString type = entry.type();
     const QString status = entry.status();
     const bool scanned = entry.category() == QLatin1String("scan");
-    addPicture(contentView(), QRectF(290, 0, 30, 30),
+    addPictureMyPrizeList(contentView(), QRectF(290, 0, 30, 30),
                Bundle::imageNamed(scanned ? QStringLiteral("magic_zxing") : QStringLiteral("magic_tag")));
     m_name = addLabel(QRectF(40, 10, 260, h), entry.prize_name(), Fonts::boldSystem(16));
     m_name->setTextColor(Color::black());
@@ -115,7 +115,7 @@ void MyPrizeListCell::buildCell(const LQ_MagicMyPrizeItemData &entry) {
 
     if (type == QLatin1String("product")) {
         View::setFrame(m_time, QRectF(40, h + 43, 280, 25));
-        addPicture(contentView(), QRectF(15, (h + 68) / 2 - 17, 17, 24), Extend::noCacheImageNamed(QStringLiteral("magic_good_icon.png")));
+        addPictureMyPrizeList(contentView(), QRectF(15, (h + 68) / 2 - 17, 17, 24), Extend::noCacheImageNamed(QStringLiteral("magic_good_icon.png")));
         addLabel(QRectF(40, h + 18, 180, 21),
                  entry.expire_time().isEmpty() ? QString() : QStringLiteral("过期时间:%1").arg(expiryText(entry.expire_time())),
                  Fonts::system(12));
@@ -124,11 +124,11 @@ void MyPrizeListCell::buildCell(const LQ_MagicMyPrizeItemData &entry) {
                              fresh ? QStringLiteral("领取") : expired ? QStringLiteral("已过期") : QStringLiteral("已领取"), fresh);
         m_button->addTarget(this, ControlEvent::TouchUpInside, forward);
         if (!fresh && !expired)
-            addPicture(contentView(), QRectF(300, (h + 68) / 2 - 7, 8, 14), Extend::noCacheImageNamed(QStringLiteral("com_garyArrowhead.png")));
+            addPictureMyPrizeList(contentView(), QRectF(300, (h + 68) / 2 - 7, 8, 14), Extend::noCacheImageNamed(QStringLiteral("com_garyArrowhead.png")));
         if (status == QLatin1String("used")) setSelectionStyle(SelectionStyle::Gray);
     } else if (type == QLatin1String("promo_card")) {
         View::setFrame(m_time, QRectF(40, h + 50, 280, 25));
-        addPicture(contentView(), QRectF(10, (h + 75) / 2 - 8, 26, 16), Extend::noCacheImageNamed(QStringLiteral("magic_ticket_icon.png")));
+        addPictureMyPrizeList(contentView(), QRectF(10, (h + 75) / 2 - 8, 26, 16), Extend::noCacheImageNamed(QStringLiteral("magic_ticket_icon.png")));
         addLabel(QRectF(40, h + 15, 180, 21), QStringLiteral("号码:%1").arg(entry.card_no()), Fonts::system(12));
         addLabel(QRectF(40, h + 36, 180, 21),
                  entry.expire_time().isEmpty() ? QString() : QStringLiteral("过期时间:%1").arg(expiryText(entry.expire_time())),
@@ -138,7 +138,7 @@ void MyPrizeListCell::buildCell(const LQ_MagicMyPrizeItemData &entry) {
         if (!expired) m_button->addTarget(this, ControlEvent::TouchUpInside, forward);
     } else if (type == QLatin1String("discount_product")) {
         View::setFrame(m_time, QRectF(40, h + 50, 280, 25));
-        addPicture(contentView(), QRectF(15, (h + 75) / 2 - 8, 18, 18), Extend::noCacheImageNamed(QStringLiteral("magic_special_icon.png")));
+        addPictureMyPrizeList(contentView(), QRectF(15, (h + 75) / 2 - 8, 18, 18), Extend::noCacheImageNamed(QStringLiteral("magic_special_icon.png")));
         addLabel(QRectF(40, h + 20, 70, 16), scanned ? QStringLiteral("专柜价:") : QStringLiteral("蓝琪价:"), Fonts::boldSystem(12));
         auto *first = new YKCustomMiddleLineLable(QRectF(85, h + 20, 100, 16), contentView());
         first->setText(YKStringHelper::customWithFormatPricePrimal(QJsonValue(entry.mall_price())));

@@ -28,7 +28,7 @@ constexpr int kPlaceholderTag = 111;
 
 qreal contentHeight() { return DeviceInfo::current().screenSize.height() - 20 - 44; }
 
-Label *addLabel(QWidget *parent, const QRectF &frame, const QString &text, const QFont &font,
+Label *addLabelPrizeDetail(QWidget *parent, const QRectF &frame, const QString &text, const QFont &font,
                 const QColor &color = Color::black()) {
     auto *label = new Label(text, parent);
     View::setFrame(label, frame);
@@ -94,17 +94,17 @@ void LanQiPrizeDetailViewController::viewDidLoad() {
     m_top = new QWidget(this);
     View::setFrame(m_top, QRectF(23, 60, 274, p + 40));
     View::setBackgroundColor(m_top, Color::whiteColor());
-    addLabel(m_top, QRectF(12, 5, 40, 20), QStringLiteral("商品"), Fonts::boldSystem(15));
-    Label *name = addLabel(m_top, QRectF(12, 28, 200, p), m_prizename, Fonts::boldSystem(15));
+    addLabelPrizeDetail(m_top, QRectF(12, 5, 40, 20), QStringLiteral("商品"), Fonts::boldSystem(15));
+    Label *name = addLabelPrizeDetail(m_top, QRectF(12, 28, 200, p), m_prizename, Fonts::boldSystem(15));
     name->setNumberOfLines(0);
     name->setLineBreakMode(LineBreakMode::CharacterWrap);
-    addLabel(m_top, QRectF(230, 28, 30, 20), QStringLiteral("0元"), Fonts::boldSystem(15));
+    addLabelPrizeDetail(m_top, QRectF(230, 28, 30, 20), QStringLiteral("0元"), Fonts::boldSystem(15));
 
     const qreal offheight = LSAdditional::bottom(m_top) + 18;
     m_bottom = new QWidget(this);
     View::setFrame(m_bottom, QRectF(23, offheight, 272, 97));
     View::setBackgroundColor(m_bottom, Color::whiteColor());
-    addLabel(m_bottom, QRectF(12, 5, 100, 20), QStringLiteral("收货人信息"), Fonts::boldSystem(15));
+    addLabelPrizeDetail(m_bottom, QRectF(12, 5, 100, 20), QStringLiteral("收货人信息"), Fonts::boldSystem(15));
     const StretchableImage pressed = stretchableImage(Extend::noCacheImageNamed(QStringLiteral("img_home_small_selected.png")), 0, 0);
     m_addressButton = new Button(m_bottom);
     View::setFrame(m_addressButton, QRectF(0, 28, 272, 36));
@@ -114,19 +114,19 @@ void LanQiPrizeDetailViewController::viewDidLoad() {
                               QStringLiteral("btn_big_normal.png"), QStringLiteral("btn_big_selected.png"), 10);
     m_claimButton->addTarget(this, ControlEvent::TouchUpInside, [this](Control *, const TouchEvent &) { GotoGetPrizeNow(); });
 
-    m_placeholder = addLabel(m_addressButton, QRectF(12, 0, 200, 35), kNoAddressText, Fonts::system(14), Color::gray());
+    m_placeholder = addLabelPrizeDetail(m_addressButton, QRectF(12, 0, 200, 35), kNoAddressText, Fonts::system(14), Color::gray());
     View::setTag(m_placeholder, kPlaceholderTag);
     m_addressArrow = arrow(m_bottom);
     View::setFrame(m_addressArrow, QRectF(252, 38, 8, 14));
     m_lineLabel = new QWidget(m_bottom);
     View::setFrame(m_lineLabel, QRectF(0, 64, 272, 1));
     View::setBackgroundColor(m_lineLabel, Color::lightGray());
-    m_sendTimeTitle = addLabel(m_bottom, QRectF(12, 67, 66, 27), QStringLiteral("收货时间:"), Fonts::boldSystem(15));
+    m_sendTimeTitle = addLabelPrizeDetail(m_bottom, QRectF(12, 67, 66, 27), QStringLiteral("收货时间:"), Fonts::boldSystem(15));
     m_sendTimeButton = new Button(m_bottom);
     View::setFrame(m_sendTimeButton, QRectF(0, 65, 272, 32));
     m_sendTimeButton->setBackgroundImage(pressed, ControlState::Highlighted);
     m_sendTimeButton->addTarget(this, ControlEvent::TouchUpInside, [this](Control *, const TouchEvent &) { showPickerView(); });
-    m_sendTimeLabel = addLabel(m_sendTimeButton, QRectF(79, 0, 178, 30), kPickerSource.first(), Fonts::system(12), Color::lightGray());
+    m_sendTimeLabel = addLabelPrizeDetail(m_sendTimeButton, QRectF(79, 0, 178, 30), kPickerSource.first(), Fonts::system(12), Color::lightGray());
     m_sendTimeArrow = arrow(m_bottom);
     View::setFrame(m_sendTimeArrow, QRectF(252, 70, 8, 14));
 
@@ -164,13 +164,13 @@ void LanQiPrizeDetailViewController::setLabelWithName(const QString &name, const
     m_placeholder = nullptr;
     const int n = textHeight(name, 250), a = textHeight(address, 250), m = textHeight(phone, 250);
     const int u = n + a + m;
-    Label *nameLabel = addLabel(m_addressButton, QRectF(12, 0, 250, n), name, Fonts::system(14));
+    Label *nameLabel = addLabelPrizeDetail(m_addressButton, QRectF(12, 0, 250, n), name, Fonts::system(14));
     nameLabel->setNumberOfLines(2);
     nameLabel->setLineBreakMode(LineBreakMode::CharacterWrap);
-    Label *addressLabel = addLabel(m_addressButton, QRectF(12, n, 250, a), address, Fonts::system(14));
+    Label *addressLabel = addLabelPrizeDetail(m_addressButton, QRectF(12, n, 250, a), address, Fonts::system(14));
     addressLabel->setNumberOfLines(5);
     addressLabel->setLineBreakMode(LineBreakMode::CharacterWrap);
-    addLabel(m_addressButton, QRectF(12, n + a, 250, m), phone, Fonts::system(14));
+    addLabelPrizeDetail(m_addressButton, QRectF(12, n + a, 250, m), phone, Fonts::system(14));
     View::setFrame(m_addressButton, QRectF(0, 28, 272, u + 4));
     View::setFrame(m_addressArrow, QRectF(252, LSAdditional::centerY(m_addressButton) - 5, 8, 14));
     View::setFrame(m_lineLabel, QRectF(0, u + 32, 272, 1));
@@ -289,22 +289,22 @@ void LanQiPrizeDetailViewController::showSuccessView(const QString &orderNumber)
     auto *ground = new ImageView(m_successView);
     View::setFrame(ground, QRectF(0, 0, 260, 277));
     ground->setImage(stretchableImage(Extend::noCacheImageNamed(QStringLiteral("magic_get_successed.png")), 0, 20));
-    Label *title = addLabel(m_successView, QRectF(0, 40, 260, 28), QStringLiteral("恭喜，领取成功！"), Fonts::boldSystem(24),
+    Label *title = addLabelPrizeDetail(m_successView, QRectF(0, 40, 260, 28), QStringLiteral("恭喜，领取成功！"), Fonts::boldSystem(24),
                             NSObjectExtend::colorWithHexString(QStringLiteral("#bb013f")));
     title->setTextAlignment(TextAlignment::Center);
     View::setTag(title, 151);
     auto *info = new QWidget(m_successView);
     View::setFrame(info, QRectF(20, 90, 195, 50));
     View::setTag(info, 152);
-    addLabel(info, QRectF(15, 5, 165, 21), QStringLiteral("订单号: %1").arg(orderNumber), Fonts::boldSystem(16));
-    addLabel(info, QRectF(15, 26, 165, 21), QStringLiteral("我们会尽快为您配送"), Fonts::boldSystem(16));
+    addLabelPrizeDetail(info, QRectF(15, 5, 165, 21), QStringLiteral("订单号: %1").arg(orderNumber), Fonts::boldSystem(16));
+    addLabelPrizeDetail(info, QRectF(15, 26, 165, 21), QStringLiteral("我们会尽快为您配送"), Fonts::boldSystem(16));
     Button *orders = bigButton(m_successView, QRectF(33, 160, 110, 35), QStringLiteral("查看订单"),
                                QStringLiteral("btn_big_normal.png"), QStringLiteral("btn_big_selected.png"), 15);
     orders->addTarget(this, ControlEvent::TouchUpInside, [this](Control *, const TouchEvent &) { GotoOrderView(); });
     Button *share = bigButton(m_successView, QRectF(150, 160, 76, 35), QStringLiteral("分享"),
                               QStringLiteral("img_sharesuccess.png"), QStringLiteral("img_sharesuccess_select.png"), 15);
     share->addTarget(this, ControlEvent::TouchUpInside, [this](Control *, const TouchEvent &) { GotoShare(); });
-    Label *note = addLabel(m_successView, QRectF(35, 190, 194, 63), QStringLiteral("把中奖信息发到微博,让朋友们也来分享你的喜悦吧"),
+    Label *note = addLabelPrizeDetail(m_successView, QRectF(35, 190, 194, 63), QStringLiteral("把中奖信息发到微博,让朋友们也来分享你的喜悦吧"),
                            Fonts::boldSystem(14), Color::lightGray());
     note->setNumberOfLines(2);
     m_successView->show();
@@ -317,7 +317,7 @@ void LanQiPrizeDetailViewController::showCashSuccess(const QString &couponLine) 
     m_bottom->hide();
     m_claimButton->hide();
     const qreal H = contentHeight();
-    Label *title = addLabel(this, QRectF(65, H / 2 - 125, 195, 28), QStringLiteral("恭喜，领取成功！"), Fonts::boldSystem(24),
+    Label *title = addLabelPrizeDetail(this, QRectF(65, H / 2 - 125, 195, 28), QStringLiteral("恭喜，领取成功！"), Fonts::boldSystem(24),
                             NSObjectExtend::colorWithHexString(QStringLiteral("#bb013f")));
     View::setTag(title, 151);
     const int c = qMin(50, NSObjectExtend::labelHeightWithNSString(Fonts::boldSystem(14), couponLine, 165));
@@ -325,12 +325,12 @@ void LanQiPrizeDetailViewController::showCashSuccess(const QString &couponLine) 
     View::setFrame(box, QRectF(65, H / 2 - 85, 195, c + 50));
     View::setBackgroundColor(box, Color::whiteColor());
     View::setTag(box, 152);
-    Label *line = addLabel(box, QRectF(10, 5, 175, c), couponLine, Fonts::boldSystem(14));
+    Label *line = addLabelPrizeDetail(box, QRectF(10, 5, 175, c), couponLine, Fonts::boldSystem(14));
     line->setNumberOfLines(0);
     line->setLineBreakMode(LineBreakMode::CharacterWrap);
-    addLabel(box, QRectF(10, c + 7, 165, 21), QStringLiteral("已成功领取"), Fonts::boldSystem(16));
+    addLabelPrizeDetail(box, QRectF(10, c + 7, 165, 21), QStringLiteral("已成功领取"), Fonts::boldSystem(16));
     const QString day = QDateTime::fromSecsSinceEpoch(m_expireTime.toLongLong()).toString(QStringLiteral("M.dd"));
-    addLabel(box, QRectF(10, c + 28, 177, 21), QStringLiteral("有效期截止至%1日,请及时使用").arg(day), Fonts::boldSystem(11),
+    addLabelPrizeDetail(box, QRectF(10, c + 28, 177, 21), QStringLiteral("有效期截止至%1日,请及时使用").arg(day), Fonts::boldSystem(11),
              Color::lightGray());
     box->show();
     const qreal buttonsY = LSAdditional::bottom(box) + 15;

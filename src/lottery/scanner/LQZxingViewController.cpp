@@ -26,6 +26,7 @@
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "views/ScreenRequests.h"
+#include "shell/VedUrEroVuzoziva.h"
 
 namespace {
 
@@ -33,9 +34,7 @@ const QString kLineKey = QStringLiteral("scanLine");
 // What a blank message of an unusable answer shows.
 const QString kNetworkMessage = QStringLiteral("当前网络异常，请稍后刷新!");
 
-qreal screenHeight() { return DeviceInfo::current().screenSize.height(); }
-
-ImageView *addPicture(QWidget *parent, const QRectF &frame, const QString &file) {
+ImageView *addPictureZxing(QWidget *parent, const QRectF &frame, const QString &file) {
     auto *view = new ImageView(Extend::noCacheImageNamed(file), parent);
     View::setFrame(view, frame);
     return view;
@@ -63,9 +62,9 @@ LQZxingViewController::~LQZxingViewController() {
 void LQZxingViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     setTitle(kTitle);
-    const qreal H = screenHeight();
+    const qreal H = qreal(VedUrEroVuzoziva::screenHeight());
     const qreal C = H - 20 - 44;
-    m_background = addPicture(this, QRectF(0, 0, 320, C), H > 500 ? QStringLiteral("QRCode_5.png") : QStringLiteral("QRCode.png"));
+    m_background = addPictureZxing(this, QRectF(0, 0, 320, C), H > 500 ? QStringLiteral("QRCode_5.png") : QStringLiteral("QRCode.png"));
     View::setTag(m_background, 12);
     m_background->setContentMode(ContentMode::ScaleAspectFill);
     // Behind the overlay: the camera's picture, or the opened image.
@@ -75,13 +74,13 @@ void LQZxingViewController::viewDidLoad() {
     m_readView->setClipsToBounds(true);
     m_blackView = new QWidget(this);
     View::setFrame(m_blackView, QRectF(0, 0, 320, H - 55));
-    auto *frame = addPicture(m_blackView, QRectF(0, 0, 320, H - 55), QStringLiteral("start_qrcode.png"));
+    auto *frame = addPictureZxing(m_blackView, QRectF(0, 0, 320, H - 55), QStringLiteral("start_qrcode.png"));
     frame->setContentMode(ContentMode::ScaleToFill);
-    m_lineView = addPicture(m_blackView, QRectF(60, 90, 205, 13), QStringLiteral("line_qrcode.png"));
+    m_lineView = addPictureZxing(m_blackView, QRectF(60, 90, 205, 13), QStringLiteral("line_qrcode.png"));
 
     m_noteView = new QWidget(this);
     View::setFrame(m_noteView, QRectF(0, 0, 320, 200));
-    addPicture(m_noteView, QRectF(10, 60, 300, 90), QStringLiteral("ima_topnote_qrcode.png"));
+    addPictureZxing(m_noteView, QRectF(10, 60, 300, 90), QStringLiteral("ima_topnote_qrcode.png"));
     m_noteLabel = new Label(m_noteView);
     View::setFrame(m_noteLabel, QRectF(10, 60, 300, 64));
     m_noteLabel->setFont(Fonts::boldSystem(14));
@@ -89,7 +88,7 @@ void LQZxingViewController::viewDidLoad() {
     m_noteLabel->setTextAlignment(TextAlignment::Center);
     m_noteLabel->setNumberOfLines(0);
     m_noteView->setHidden(true);
-    m_failureImage = addPicture(this, QRectF(80, 160, 152, 147), QStringLiteral("qrcode_jiong.png"));
+    m_failureImage = addPictureZxing(this, QRectF(80, 160, 152, 147), QStringLiteral("qrcode_jiong.png"));
     m_failureImage->setHidden(true);
     m_closeNoteButton = new Button(this);
     View::setFrame(m_closeNoteButton, QRectF(0, 0, 320, 500));
@@ -190,7 +189,7 @@ void LQZxingViewController::stopScanning() {
 }
 
 void LQZxingViewController::startDownLineAnimated() {
-    const bool tall = screenHeight() > 500;
+    const bool tall = qreal(VedUrEroVuzoziva::screenHeight()) > 500;
     const qreal top = tall ? 120 : 99, bottom = tall ? 347 : 285;
     KeyframeAnimation::removeAnimationForKey(m_lineView, kLineKey);
     View::setFrame(m_lineView, QRectF(53, top, 215, 13));
@@ -302,7 +301,7 @@ void LQZxingViewController::requestZxingSuccess(const LQ_GetLottryData &data) {
             m_cardView->hide();
             m_cardView->deleteLater();
         }
-        m_cardView = new LanQiMagicBoxBasicView(QRectF(0, 0, 320, screenHeight() - 20 - 44 - 40), this);
+        m_cardView = new LanQiMagicBoxBasicView(QRectF(0, 0, 320, qreal(VedUrEroVuzoziva::screenHeight()) - 20 - 44 - 40), this);
         m_cardView->buildViewToMagicBox(false);
         m_cardView->setDelegate(this);
         m_cardView->show();

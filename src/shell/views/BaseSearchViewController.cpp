@@ -18,7 +18,7 @@
 
 namespace {
 
-const QString kPageName = QStringLiteral("搜索");
+const QString kBaseSearchPageName = QStringLiteral("搜索");
 const QString kCellIdentifier = QStringLiteral("CellIdentifier1");
 
 SidePanelController *deck() {
@@ -110,13 +110,13 @@ void BaseSearchViewController::viewDidLoad() { BaseViewController::viewDidLoad()
 void BaseSearchViewController::viewWillAppear(bool animated) {
     // The base screen's appearance steps are left out on purpose: the panel has no bar.
     ViewController::viewWillAppear(animated);
-    Analytics::current().beginPage(kPageName);
+    Analytics::current().beginPage(kBaseSearchPageName);
     setSearchHistorysAndSugestionsArray();
 }
 
 void BaseSearchViewController::viewWillDisappear(bool animated) {
     ViewController::viewWillDisappear(animated);
-    Analytics::current().endPage(kPageName);
+    Analytics::current().endPage(kBaseSearchPageName);
     stopLoading();
 }
 

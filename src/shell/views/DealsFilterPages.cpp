@@ -11,7 +11,7 @@
 
 namespace {
 
-bool blankKey(const QString &key) { return key.trimmed().isEmpty(); }
+bool blankKeyDealsFilterPages(const QString &key) { return key.trimmed().isEmpty(); }
 
 bool noText(const QString &text) {
     return text.isEmpty() || text == QLatin1String("null") || text == QLatin1String("<null>");
@@ -44,11 +44,11 @@ void DealsFunctionFilterViewController::viewDidLoad() {
 }
 
 QString DealsFunctionFilterViewController::functionIDKey() const {
-    return blankKey(m_functionIDKey) ? QStringLiteral("id") : m_functionIDKey;
+    return blankKeyDealsFilterPages(m_functionIDKey) ? QStringLiteral("id") : m_functionIDKey;
 }
 
 QString DealsFunctionFilterViewController::functionNameKey() const {
-    return blankKey(m_functionNameKey) ? QStringLiteral("name") : m_functionNameKey;
+    return blankKeyDealsFilterPages(m_functionNameKey) ? QStringLiteral("name") : m_functionNameKey;
 }
 
 void DealsFunctionFilterViewController::setHotSuggestionItems(const QJsonArray &items) {

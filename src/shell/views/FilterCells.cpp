@@ -9,10 +9,10 @@
 
 namespace {
 
-const QColor kRowGrey = Color::rgb(236, 236, 236);
+const QColor kFilterCellsRowGrey = Color::rgb(236, 236, 236);
 const QColor kSelectedGrey = Color::rgb(217, 217, 217);
-const QColor kPageGrey = Color::rgb(245, 245, 245);
-const QColor kPink = Color::rgb(237, 20, 91);
+const QColor kFilterCellsPageGrey = Color::rgb(245, 245, 245);
+const QColor kFilterCellsPink = Color::rgb(237, 20, 91);
 constexpr int kFirstFunctionTag = 100;
 
 QWidget *plainView(QWidget *parent, const QRectF &frame, const QColor &color) {
@@ -35,8 +35,8 @@ QWidget *filledView(const QColor &color) {
 
 CategoryFilterItemCell::CategoryFilterItemCell(Style style, const QString &reuseIdentifier, QWidget *parent)
     : FilterItemCell(style, reuseIdentifier, parent) {
-    setBackgroundColor(kRowGrey);
-    setBackgroundView(filledView(kRowGrey));
+    setBackgroundColor(kFilterCellsRowGrey);
+    setBackgroundView(filledView(kFilterCellsRowGrey));
     setSelectedBackgroundView(filledView(kSelectedGrey));
     QWidget *content = contentView();
     m_categoryNameLabel = new Label(content);
@@ -87,7 +87,7 @@ void FunctionFilterItemCell::createFunctionItemBtnByCount(int count) {
                           [this, i](Control *, const TouchEvent &) { functionBtnClicked(i); });
         m_buttons << button;
         plainView(this, QRectF(i * w, 0, w - 1, 1), Color::whiteColor());
-        if (i + 1 < count) plainView(this, QRectF((i + 1) * w - 1, 0, 1, h), kRowGrey);
+        if (i + 1 < count) plainView(this, QRectF((i + 1) * w - 1, 0, 1, h), kFilterCellsRowGrey);
     }
 }
 
@@ -111,7 +111,7 @@ void FunctionFilterItemCell::setFunctionBtnsData(const QJsonArray &entries) {
             const QString nameKey = entry.contains(QStringLiteral("name")) ? QStringLiteral("name")
                                                                            : QStringLiteral("function_name");
             title = filterFieldText(entry, nameKey);
-            if (filterFieldText(entry, QStringLiteral("isHotKey")) == QLatin1String("1")) color = kPink;
+            if (filterFieldText(entry, QStringLiteral("isHotKey")) == QLatin1String("1")) color = kFilterCellsPink;
         } else {
             title = filterFieldText(entry, functionNameKey());
         }
@@ -136,7 +136,7 @@ void FunctionFilterItemCell::functionBtnClicked(int position) {
 CategorySectionHeaderView::CategorySectionHeaderView(const QRectF &frame, const QString &text, const QFont &textFont,
                                                      bool imgIsLeft, qreal separateWidth, QWidget *parent)
     : TextAndRotateArrowButton(frame, text, textFont, imgIsLeft, separateWidth, parent) {
-    setBackgroundColor(kPageGrey);
+    setBackgroundColor(kFilterCellsPageGrey);
     setBackgroundImage(Bundle::imageNamed(QStringLiteral("F7F7F7")), ControlState::Normal);
     setBackgroundImage(Bundle::imageNamed(QStringLiteral("F7F7F7")), ControlState::Highlighted);
     createCategoryNameBtn();

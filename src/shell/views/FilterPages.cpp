@@ -15,7 +15,7 @@
 namespace {
 
 const QColor kRowGrey = Color::rgb(236, 236, 236);
-const QColor kLineGrey = Color::rgb(214, 214, 214);
+const QColor kFilterPagesLineGrey = Color::rgb(214, 214, 214);
 const QColor kPageGrey = Color::rgb(245, 245, 245);
 
 QWidget *line(QWidget *parent, const QRectF &frame, const QColor &color) {
@@ -99,7 +99,7 @@ void BrandFilterItemCell::paintEvent(QPaintEvent *event) {
     const qreal x = m_isNormalShow ? 282.5 : 242.5;
     painter.fillRect(rect(), Qt::white);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(QPen(kLineGrey, 1));
+    painter.setPen(QPen(kFilterPagesLineGrey, 1));
     painter.drawLine(QPointF(0, h - 0.5), QPointF(x, h - 0.5));
     painter.drawLine(QPointF(x, h - 0.5), QPointF(x, 0));
 }
@@ -242,8 +242,8 @@ QWidget *DealsBrandFilterViewController::viewForHeaderInSection(TableView *, int
     label->setFont(Fonts::boldSystem(14));
     label->setTextColor(Color::rgb(177, 177, 177));
     label->setText(hotSection ? QStringLiteral("热门品牌") : m_allKeys.at(keyIndex));
-    line(header, QRectF(d, 0, 1, 25), kLineGrey);
-    line(header, QRectF(0, 24, d, 1), kLineGrey);
+    line(header, QRectF(d, 0, 1, 25), kFilterPagesLineGrey);
+    line(header, QRectF(0, 24, d, 1), kFilterPagesLineGrey);
     line(header, QRectF(0, 0, d, 1), Color::whiteColor());
     line(header, QRectF(e, 0, 37, 1), Color::whiteColor())->setVisible(section == 0);
     return header;

@@ -7,7 +7,7 @@
 
 namespace {
 
-const QColor kPink(227, 16, 87);
+const QColor kShellArtPink(227, 16, 87);
 const QColor kGrey(106, 106, 106);
 
 QPixmap canvas(int w, int h) {
@@ -22,7 +22,7 @@ QPixmap tabIcon(int tab, bool selected) {
     QPixmap pixmap = canvas(30, 30);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor colour = selected ? kPink : kGrey;
+    const QColor colour = selected ? kShellArtPink : kGrey;
     p.setPen(QPen(colour, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     QPainterPath path;
     switch (tab) {
@@ -84,7 +84,7 @@ QPixmap tabBarArrow() {
     // A pink strip under the selected tab, as wide as the tab plus the x offset.
     QPixmap pixmap = canvas(72, 3);
     QPainter p(&pixmap);
-    p.fillRect(QRectF(8, 0, 56, 3), kPink);
+    p.fillRect(QRectF(8, 0, 56, 3), kShellArtPink);
     return pixmap;
 }
 
@@ -103,7 +103,7 @@ QPixmap navBackground() {
     QPainter p(&pixmap);
     QLinearGradient g(0, 0, 0, 44);
     g.setColorAt(0, QColor(240, 52, 118));
-    g.setColorAt(1, kPink);
+    g.setColorAt(1, kShellArtPink);
     p.fillRect(QRectF(0, 0, 320, 44), g);
     return pixmap;
 }

@@ -8,7 +8,7 @@
 namespace ShopTest {
 namespace {
 
-const std::optional<QString> none = std::nullopt;
+const std::optional<QString> noneMallSearchRequests = std::nullopt;
 
 struct PriceCase {
     const char *name;
@@ -22,7 +22,7 @@ TEST_P(PriceLabelTest, SendsTheBoundsOfItsLabel) {
     Screen screen;
     RizidUrivProductListAction action(&screen);
     ASSERT_TRUE(run(action, [](auto &a) {
-        a.startMallProductListActionWithSearchKeyPrice(none, none, none, none, none, none, none, GetParam().label);
+        a.startMallProductListActionWithSearchKeyPrice(noneMallSearchRequests, noneMallSearchRequests, noneMallSearchRequests, noneMallSearchRequests, noneMallSearchRequests, noneMallSearchRequests, noneMallSearchRequests, GetParam().label);
     }));
     EXPECT_EQ(lastRequest().fields, GetParam().fields);
     EXPECT_EQ(screen.lastCall(), "onMallProductListActionSuccessWithData");

@@ -12,7 +12,7 @@
 namespace ShopTest {
 namespace {
 
-const std::optional<QString> none = std::nullopt;
+const std::optional<QString> noneSandboxDataRules = std::nullopt;
 
 QJsonObject line(const QString &key, const QString &category, const QString &price, int quantity = 1) {
     return QJsonObject{{"item_key", key},
@@ -44,7 +44,7 @@ protected:
     QJsonValue confirmation() {
         Screen screen;
         LanqiCartConfirmationAction action(&screen);
-        EXPECT_TRUE(run(action, [](auto &a) { a.startCartConfirmationActionWithOrderID(none); }));
+        EXPECT_TRUE(run(action, [](auto &a) { a.startCartConfirmationActionWithOrderID(noneSandboxDataRules); }));
         return screen.lastModel();
     }
     // Applies the card; the refusal's text, or empty when it was taken.

@@ -32,20 +32,20 @@ Start make(std::function<void(Request &)> start) {
     };
 }
 
-QString cipher(const QString &plain) { return LanqiCredentials::encipher(plain).value_or("<failed>"); }
+QString cipherMemberRequestTable(const QString &plain) { return LanqiCredentials::encipher(plain).value_or("<failed>"); }
 
 std::vector<RequestCase> cases() {
     return {
         // Account
         {"register",
          make<LanqiUserRegisterAction>([](auto &r) {
-             r.startRegisterActionWithEmail(cipher("qi@example.com"), cipher("xiaoqi"), cipher("秘密pass"));
+             r.startRegisterActionWithEmail(cipherMemberRequestTable("qi@example.com"), cipherMemberRequestTable("xiaoqi"), cipherMemberRequestTable("秘密pass"));
          }),
          "account/register.json",
          {{"username", "xiaoqi"}, {"password", "秘密pass"}, {"email", "qi@example.com"}},
          {"username", "password", "email"}, "registerSuccessWithUserInfo", "注册成功", false, true},
         {"login",
-         make<LanqiUserLoginAction>([](auto &r) { r.startLoginActionWithname(cipher("xiaoqi"), cipher("pw1234")); }),
+         make<LanqiUserLoginAction>([](auto &r) { r.startLoginActionWithname(cipherMemberRequestTable("xiaoqi"), cipherMemberRequestTable("pw1234")); }),
          "account/login.json", {{"username", "xiaoqi"}, {"password", "pw1234"}}, {"username", "password"},
          "loginSuccessWithUserInfo", "1", false, true},
         {"accountInfo", make<LanqiUserInfoAction>([](auto &r) { r.startUserInfoAction(); }),
@@ -56,14 +56,14 @@ std::vector<RequestCase> cases() {
          make<LanqiSinaAction>([](auto &r) {
              LQFormFields fields;
              fields.set("site_name", "sina_weibo");
-             fields.set("access_token", cipher("token-42"));
+             fields.set("access_token", cipherMemberRequestTable("token-42"));
              r.startSinaBindActinWithOrderID(fields);
          }),
          "account/ext_connect_v2.json", {{"site_name", "sina_weibo"}, {"access_token", "token-42"}},
          {"access_token"}, "onSinaBindActionSuccessWithData", "success", false, true},
         {"partnerBind",
          make<LanqiLoginBindSinaAction>([](auto &r) {
-             r.startBindLQUserActinWithCode(QString("qq"), QString("c0de"), cipher("xiaoqi"), cipher("pw"));
+             r.startBindLQUserActinWithCode(QString("qq"), QString("c0de"), cipherMemberRequestTable("xiaoqi"), cipherMemberRequestTable("pw"));
          }),
          "account/ext_connect_bind.json",
          {{"site_name", "qq"}, {"code", "c0de"}, {"username", "xiaoqi"}, {"password", "pw"}},

@@ -9,14 +9,11 @@
 
 using LQRequestSupport::given;
 using LQRequestSupport::value;
+using LQRequestSupport::refuse;
+using LQRequestSupport::succeeded;
 
 namespace {
 
-bool succeeded(const LanqiBaseAction &action) { return action.retResult() == QLatin1String("1"); }
-
-void refuse(const LQWeakDelegate &delegate) {
-    if (auto *d = delegate.as<LanqiBaseActionDelegate>()) d->stopLoading();
-}
 
 // Login and registration move the login flag themselves: "1" logs in, "0" logs out, anything
 // else leaves it; the record is saved after every answer.

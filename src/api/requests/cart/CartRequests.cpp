@@ -7,10 +7,8 @@
 
 using LQRequestSupport::given;
 using LQRequestSupport::value;
+using LQRequestSupport::succeeded;
 
-namespace {
-bool succeeded(const LanqiBaseAction &action) { return action.retResult() == QLatin1String("1"); }
-}  // namespace
 
 // ---- LanqiCartAddAction ----------------------------------------------------------------
 

@@ -3,10 +3,8 @@
 #include "api/requests/LQRequestSupport.h"
 
 using LQRequestSupport::value;
+using LQRequestSupport::succeeded;
 
-namespace {
-bool succeeded(const LanqiBaseAction &action) { return action.retResult() == QLatin1String("1"); }
-}  // namespace
 
 // ---- LanqiCouponListAction -------------------------------------------------------------
 

@@ -5,10 +5,10 @@
 #include "api/requests/LQRequestSupport.h"
 
 using LQRequestSupport::value;
+using LQRequestSupport::envelopeCopy;
+using LQRequestSupport::succeeded;
 
 namespace {
-bool succeeded(const LanqiBaseAction &action) { return action.retResult() == QLatin1String("1"); }
-QJsonObject envelopeCopy(const LanqiBaseAction &action) { return action.responseData().toObject(); }
 QString textOrEmpty(const LQOptionalText &text) { return text.value_or(QString()); }
 }  // namespace
 

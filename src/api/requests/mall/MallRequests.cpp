@@ -6,10 +6,8 @@
 
 using LQRequestSupport::setWhenGiven;
 using LQRequestSupport::value;
+using LQRequestSupport::succeeded;
 
-namespace {
-bool succeeded(const LanqiBaseAction &action) { return action.retResult() == QLatin1String("1"); }
-}  // namespace
 
 // ---- RizidUrivHomeAction ---------------------------------------------------------------
 

@@ -4,9 +4,9 @@
 #include "ui/ViewExtensions.h"
 
 using LQRequestSupport::value;
+using LQRequestSupport::succeeded;
 
 namespace {
-bool succeeded(const LanqiBaseAction &action) { return action.retResult() == QLatin1String("1"); }
 
 // "Set on its own only when the id is not none; otherwise no fields."
 LQFormFields orderIDField(const LQOptionalText &orderID) {

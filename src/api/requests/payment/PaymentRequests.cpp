@@ -5,9 +5,9 @@
 using LQRequestSupport::given;
 using LQRequestSupport::setWhenGiven;
 using LQRequestSupport::value;
+using LQRequestSupport::succeeded;
 
 namespace {
-bool succeeded(const LanqiBaseAction &action) { return action.retResult() == QLatin1String("1"); }
 
 // The order-id starts that refuse an empty id: the screen's indicator stops, nothing is sent.
 bool refuseEmptyOrderID(const LanqiBaseAction &action, const std::optional<QString> &orderID) {

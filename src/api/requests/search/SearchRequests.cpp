@@ -12,10 +12,8 @@
 
 using LQRequestSupport::setWhenGiven;
 using LQRequestSupport::value;
+using LQRequestSupport::succeeded;
 
-namespace {
-bool succeeded(const LanqiBaseAction &action) { return action.retResult() == QLatin1String("1"); }
-}  // namespace
 
 // ---- LQSearchKeyWordsRequest -----------------------------------------------------------
 

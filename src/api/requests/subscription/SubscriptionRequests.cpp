@@ -3,12 +3,9 @@
 #include "api/requests/LQRequestSupport.h"
 
 using LQRequestSupport::value;
+using LQRequestSupport::envelopeCopy;
+using LQRequestSupport::succeeded;
 
-namespace {
-bool succeeded(const LanqiBaseAction &action) { return action.retResult() == QLatin1String("1"); }
-// The whole envelope of the last answer; an empty object when the base kept none.
-QJsonObject envelopeCopy(const LanqiBaseAction &action) { return action.responseData().toObject(); }
-}  // namespace
 
 // ---- LanqiBindInfoAction ---------------------------------------------------------------
 

@@ -12,14 +12,11 @@
 
 using LQRequestSupport::given;
 using LQRequestSupport::value;
+using LQRequestSupport::refuse;
+using LQRequestSupport::succeeded;
 
 namespace {
 
-bool succeeded(const LanqiBaseAction &action) { return action.retResult() == QLatin1String("1"); }
-
-void refuse(const LQWeakDelegate &delegate) {
-    if (auto *d = delegate.as<LanqiBaseActionDelegate>()) d->stopLoading();
-}
 
 // The first tab starts some requests from short-lived threads; the request object belongs to
 // the main thread, so the start is handed over there instead of touching it here.
