@@ -2,6 +2,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "SearchTestSupport.h"
 #include "platform/Analytics.h"
 #include "platform/NotificationCenter.h"
 #include "sandbox/SandboxServer.h"
@@ -17,12 +18,6 @@
 #include "ui/NavigationController.h"
 
 namespace {
-
-// The title a screen shows in its navigation bar.
-QString shownTitle(ViewController *screen) {
-    auto *label = qobject_cast<Label *>(screen->navigationItem()->titleView());
-    return label ? label->text() : QString();
-}
 
 ScriptedReply envelope(const QJsonValue &data) {
     QJsonObject body{{"result", "1"}, {"error", ""}, {"message", ""}};
