@@ -1,15 +1,11 @@
-#include "account/LQShare.h"
+#include "views/share/LQShare.h"
 
 #include <QCoreApplication>
 #include <QUrl>
 
 #include "partners/PartnerKeys.h"
-#include "shell/PartnerReturns.h"
 
-LQShare::LQShare() {
-    // Returns from the Sina Weibo app reach the client through the URL entry.
-    PartnerReturnRouter::sinaHandler() = [](const QUrl &url) { return Share().sinaWeiBo()->handleOpenURL(url); };
-}
+LQShare::LQShare() = default;
 
 LQShare &LQShare::Share() {
     static LQShare *share = [] {
