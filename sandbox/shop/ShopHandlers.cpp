@@ -5,6 +5,7 @@
 #include "sandbox/shop/LoginHandlers.h"
 #include "sandbox/shop/ShopState.h"
 #include "sandbox/shop/UserCentreHandlers.h"
+#include "sandbox/shop/WeiboShareHandlers.h"
 
 void registerShopHandlers(SandboxServer &server) { registerShopHandlers(server, std::make_shared<ShopState>(server)); }
 
@@ -20,5 +21,6 @@ void registerShopHandlers(SandboxServer &server, const std::shared_ptr<ShopState
     registerUserCentreHandlers(server, state);
     registerCheckoutRowsHandlers(server, state);
     registerReviewHandlers(server, state);
+    registerWeiboShareHandlers(server);
     ShopAddressBook::seedAccounts(state->accounts);
 }
