@@ -27,6 +27,7 @@ void pointPartnersAtSandbox(const GalleryContext &context) {
     settings.setOverride(PartnerKeys::SinaAuthorizeUrl, origin(context) + "/sina/oauth2/authorize");
     settings.setOverride(PartnerKeys::SinaRedirectUri, origin(context) + "/sina/callback");
     settings.setOverride(PartnerKeys::TencentApiBase, origin(context) + "/tencent");
+    settings.setOverride(PartnerKeys::TencentCallbackUrl, origin(context) + "/tencent/callback");
 }
 
 template <class Screen>

@@ -180,6 +180,15 @@ void registerWeiboShareHandlers(SandboxServer &server, const std::shared_ptr<Wei
         return json({{"ret", 0}, {"msg", "ok"}, {"data", QJsonObject{{"name", state->tencentName}, {"nick", "蓝琪粉丝"}}}});
     });
 
+    // The callback addresses the clients are pointed at here; the apps catch them before they
+    // load, so a page only shows after a refusal.
+    const auto callback = [](const SandboxRequest &) {
+        return html(QStringLiteral("<html><head><meta charset='utf-8'></head><body style='font-family:sans-serif;"
+                                   "padding:24px;color:#555'>未授权。请返回。</body></html>"));
+    };
+    server.handle("tencent/callback", callback);
+    server.handle("sina/callback", callback);
+
     // ---- Sina Weibo (OAuth 2 bearer tokens from the authorisation page)
     server.handle("sina/oauth2/authorize", [state](const SandboxRequest &request) {
         std::lock_guard lock(state->mutex);

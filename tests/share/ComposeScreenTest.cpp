@@ -60,7 +60,8 @@ TEST_F(ComposeScreenTest, ASelectionOfSeveralCharactersCanBeDeletedAtTheLimit) {
 }
 
 TEST_F(ComposeScreenTest, ThePreviewFollowsThePageSource) {
-    const QString picture = m_server.origin() + "/img/deal_hd1001_300x300.png";
+    // A picture of its own for each source: the image cache keeps what it loaded.
+    const auto picture = [this](const char *name) { return m_server.origin() + "/img/" + name; };
     struct Case {
         QString source;
         QString url;
@@ -69,9 +70,9 @@ TEST_F(ComposeScreenTest, ThePreviewFollowsThePageSource) {
         bool shows;
     };
     const QList<Case> cases{
-        {"magic", picture, {200, 125}, false, true},
-        {"mall", picture, {160, 160}, true, true},
-        {"deal", picture, {200, 125}, true, true},
+        {"magic", picture("deal_hd1001_300x300.png"), {200, 125}, false, true},
+        {"mall", picture("deal_hd1002_300x300.png"), {160, 160}, true, true},
+        {"deal", picture("deal_hd1003_300x300.png"), {200, 125}, true, true},
         {"media", QString(), {200, 125}, false, false},
     };
     for (const Case &c : cases) {
@@ -86,7 +87,9 @@ TEST_F(ComposeScreenTest, ThePreviewFollowsThePageSource) {
         }
         TestSupport::processEvents(100);
         EXPECT_EQ(!screen->previewImage().isNull(), c.shows);
-        EXPECT_EQ(!requestsTo("img/deal_hd1001_300x300.png").isEmpty(), c.loads);
+        bool loaded = false;
+        for (const SandboxRequest &r : m_server.requests()) loaded = loaded || r.path.startsWith("img/");
+        EXPECT_EQ(loaded, c.loads);
         tab(0)->popViewController(false);
         TestSupport::processEvents();
     }

@@ -40,6 +40,7 @@ protected:
         settings.setOverride(PartnerKeys::SinaAuthorizeUrl, m_server.origin() + "/sina/oauth2/authorize");
         settings.setOverride(PartnerKeys::SinaRedirectUri, m_server.origin() + "/sina/callback");
         settings.setOverride(PartnerKeys::TencentApiBase, m_server.origin() + "/tencent");
+        settings.setOverride(PartnerKeys::TencentCallbackUrl, m_server.origin() + "/tencent/callback");
         m_partners = std::make_unique<PartnerServicesScope>(
             PartnerServices{m_opener, std::make_shared<NetworkPartnerTransport>()});
         m_opener->refusedSchemes << "sinaweibo";

@@ -41,7 +41,7 @@ protected:
     static QUrl pageLink(WebView *page, const QString &id) {
         const QString html = page->html();
         const int at = html.indexOf("id='" + id + "' href='");
-        const int start = at + id.size() + 11;
+        const int start = at + int(id.size()) + 12;
         return QUrl(html.mid(start, html.indexOf('\'', start) - start).replace("&amp;", "&"));
     }
 };
@@ -133,7 +133,10 @@ TEST_F(TencentShareTest, AuthorizingStoresTheAccountAndTheNextPublishPosts) {
     QVerifyWebViewController *verify = verifyScreen();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return verify->webView()->html().contains("authorize"); }, 15000));
     EXPECT_EQ(requestsTo("tencent/cgi-bin/request_token").size(), 1);
-    verify->webView()->clickLink(pageLink(verify->webView(), "authorize"));
+    const QUrl authorize = pageLink(verify->webView(), "authorize");
+    verify->webView()->clickLink(authorize);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !requestsTo("tencent/cgi-bin/access_token").isEmpty(); }))
+        << authorize.toString().toStdString() << "\n" << verify->webView()->html().toStdString();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return verifyScreen() == nullptr; }));
     const UserDefaults &defaults = UserDefaults::standard();
     EXPECT_EQ(defaults.string("Tencent_name"), QStringLiteral("lanqi_fan"));
@@ -170,7 +173,7 @@ TEST_F(TencentShareTest, RefusingOnThePageAndCancellingRemoveTheKeys) {
     ASSERT_TRUE(TestSupport::waitUntil([&] { return verify->webView()->html().contains("refuse"); }, 15000));
     // The refuse link carries an empty verifier: an ordinary load.
     verify->webView()->clickLink(pageLink(verify->webView(), "refuse"));
-    TestSupport::processEvents(200);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return verify->webView()->html().contains(QStringLiteral("未授权")); }));
     EXPECT_EQ(verifyScreen(), verify);
     EXPECT_TRUE(requestsTo("tencent/cgi-bin/access_token").isEmpty());
     tap(verify->backButton());
@@ -182,7 +185,7 @@ TEST_F(TencentShareTest, RefusingOnThePageAndCancellingRemoveTheKeys) {
 TEST_F(TencentShareTest, AVerifierOffTheCallbackAddressIsNotTaken) {
     auto *verify = new QVerifyWebViewController;
     verify->setTokenKey("rt");
-    WebRequest elsewhere(QUrl("http://127.0.0.1:1/evil?oauth_token=rt&oauth_verifier=v1"));
+    WebRequest elsewhere(QUrl(m_server.origin() + "/tencent/evil?oauth_token=rt&oauth_verifier=v1"));
     EXPECT_TRUE(verify->webViewShouldStartLoadWithRequest(nullptr, elsewhere, 0));
     EXPECT_TRUE(requestsTo("tencent/cgi-bin/access_token").isEmpty());
     delete verify;

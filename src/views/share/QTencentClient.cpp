@@ -1,5 +1,7 @@
 #include "views/share/QTencentClient.h"
 
+#include <QTimer>
+
 #include "foundation/YKStringUtility.h"
 #include "partners/PartnerKeys.h"
 #include "platform/UserDefaults.h"
@@ -64,4 +66,7 @@ void QTencentClient::connectionDidFinishLoading(QWeiboConnection *) {
     end();
 }
 
-void QTencentClient::end() { deleteLater(); }
+void QTencentClient::end() {
+    // Gone on a later turn, whatever loop called us.
+    QTimer::singleShot(0, this, &QObject::deleteLater);
+}
