@@ -93,6 +93,12 @@ TEST_F(SinaShareTest, WithoutTheAppTheWebLoginLeadsToTheNameAndThePost) {
     EXPECT_EQ(posts().first().text, QStringLiteral("仅售99元，好物推荐"));
     EXPECT_EQ(SinaWeiboWebLogin::current(), nullptr);
     EXPECT_EQ(screen->g_loadingViewRetainCount(), 0);
+    // The login is kept in the keychain alone.
+    const auto saved = Keychain::item(SinaWeiboEngine::keychainService(PartnerKeys::sinaAppKey()), "setting");
+    ASSERT_TRUE(saved.has_value());
+    const QString token = saved->value("accessToken").toString();
+    EXPECT_FALSE(token.isEmpty());
+    EXPECT_EQ(filesHolding(token), QStringList());
 }
 
 TEST_F(SinaShareTest, AFailedEnginePostShowsFailureAndTheScreenStays) {
