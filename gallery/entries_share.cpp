@@ -40,6 +40,8 @@ Screen *push(Window &window, const GalleryContext &context, const QString &class
     app->mviewController()->hidesTabBar(true, false);
     ViewController *screen = ScreenRegistry::make(className, values);
     nav->pushViewController(screen, false);
+    // The callers hide the tab bar once the screen is pushed.
+    app->mviewController()->hidesTabBar(true, false);
     context.waitUntil([] { return false; }, 300);
     return dynamic_cast<Screen *>(screen);
 }

@@ -25,15 +25,13 @@ QUrl QVerifyWebViewController::authorizeUrl(const QString &tokenKey) {
 
 void QVerifyWebViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
-    const QRect bounds = view()->rect();
     auto *bar = new NavigationBar(view());
+    m_bar = bar;
     bar->setObjectName(QStringLiteral("verifyBar"));
-    bar->setGeometry(0, 0, bounds.width(), NavigationBar::Height);
     UINavigationBar_Additionals::setDefaultBackground(bar);
     auto *item = new NavigationItem(this);
     item->setTitleView(getNavigationTitleViewTitleText(QStringLiteral("用户授权")));
-    m_backButton = YKButtonUtility::initSimpleButton(QRectF(5, 7, 50, 30), QString(), QStringLiteral("NavButtonBack.png"),
-                                                     QStringLiteral("NavButtonBack.png"));
+    m_backButton = UIBarButtonItem_Additionals::backbarButtonItemWithTarget(this, {});
     m_backButton->setObjectName(QStringLiteral("verifyBack"));
     m_backButton->addTarget(this, ControlEvent::TouchUpInside, [this](Control *, const TouchEvent &) { cancel(); });
     item->setLeftBarView(m_backButton);
@@ -42,10 +40,17 @@ void QVerifyWebViewController::viewDidLoad() {
 
     m_webView = new WebView(view());
     m_webView->setObjectName(QStringLiteral("verifyWebView"));
-    m_webView->setGeometry(0, NavigationBar::Height, bounds.width(), bounds.height() - NavigationBar::Height);
     m_webView->setDelegate(this);
+    resizeEvent(nullptr);
     m_webView->show();
     m_webView->loadUrl(authorizeUrl(m_tokenKey));
+}
+
+void QVerifyWebViewController::resizeEvent(QResizeEvent *event) {
+    if (event) BaseViewController::resizeEvent(event);
+    // The bar and the page follow the screen's size.
+    if (m_bar) m_bar->setGeometry(0, 0, width(), NavigationBar::Height);
+    if (m_webView) m_webView->setGeometry(0, NavigationBar::Height, width(), height() - NavigationBar::Height);
 }
 
 QString QVerifyWebViewController::valueForKeyOfQuery(const QString &key, const QString &query) {

@@ -40,6 +40,7 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     bool isCallback(const QUrl &url) const;
@@ -49,4 +50,5 @@ private:
     WeakDelegate<QVerifyWebViewDelegate> m_delegate;
     QPointer<WebView> m_webView;
     QPointer<Button> m_backButton;
+    QPointer<QWidget> m_bar;
 };

@@ -59,12 +59,19 @@ void WeiboShareViewController::viewDidLoad() {
     m_label->setTextAlignment(TextAlignment::Right);
     m_label->show();
 
+    // The strip: a light band with the strip picture as its mark before the caption (the
+    // picture is a badge, not made to stretch).
+    auto *band = new QWidget(view());
+    View::setFrame(band, QRectF(0, 152, 320, 30));
+    View::setBackgroundColor(band, Color::rgb(234, 234, 236));
+    band->show();
     m_imageHead = new ImageView(view());
-    View::setFrame(m_imageHead, QRectF(0, 152, 320, 30));
+    View::setFrame(m_imageHead, QRectF(10, 157, 20, 20));
+    m_imageHead->setContentMode(ContentMode::ScaleAspectFit);
     m_imageHead->setImage(Extend::noCacheImageNamed(QStringLiteral("tab_title_big.png")));
     m_imageHead->show();
     m_imageTitle = new Label(view());
-    View::setFrame(m_imageTitle, QRectF(12, 152, 200, 30));
+    View::setFrame(m_imageTitle, QRectF(36, 152, 200, 30));
     m_imageTitle->setFont(systemFont(14));
     m_imageTitle->setTextColor(Color::darkGray());
     View::setBackgroundColor(m_imageTitle, Color::clear());

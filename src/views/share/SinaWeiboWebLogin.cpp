@@ -41,7 +41,9 @@ SinaWeiboWebLogin::SinaWeiboWebLogin(SinaWeiboEngine *engine, QWidget *over) : Q
     setObjectName(QStringLiteral("sinaWeiboWebLogin"));
     setAttribute(Qt::WA_StyledBackground);
     View::setBackgroundColor(this, Color::whiteColor());
-    setGeometry(over->rect());
+    // Below the window's status strip when the page covers a whole window.
+    const int top = over->isWindow() ? 20 : 0;
+    setGeometry(0, top, over->width(), over->height() - top);
 
     auto *bar = new ImageView(this);
     bar->setGeometry(0, 0, width(), 44);
