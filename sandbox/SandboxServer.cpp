@@ -227,6 +227,13 @@ void SandboxServer::Private::dispatch(const httplib::Request &req, httplib::Resp
             .startsWith("application/x-www-form-urlencoded")) {
         request.fields += SandboxServer::parseForm(request.body);
     }
+    for (const auto &[name, part] : req.files) {
+        if (part.filename.empty())
+            request.fields.append({QString::fromStdString(name), QString::fromStdString(part.content)});
+        else
+            request.uploads.append({QString::fromStdString(name), QString::fromStdString(part.filename),
+                                    QString::fromStdString(part.content_type), QByteArray::fromStdString(part.content)});
+    }
     for (const auto &field : std::as_const(request.fields))
         request.fieldMap.insert(field.first, field.second);
     QByteArrayList cookieHeaders;

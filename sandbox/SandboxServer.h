@@ -18,6 +18,13 @@
 // without the leading "/" for paths outside it), e.g. "deal/home_deals_v2.json" or
 // "ajax/report_info.json".
 struct SandboxRequest {
+    // A file part of a multipart form (its plain fields join `fields`).
+    struct Upload {
+        QString name;
+        QString fileName;
+        QString contentType;
+        QByteArray data;
+    };
     QString method;
     QString path;
     QList<QPair<QString, QString>> fields;   // query fields, then form fields, in arrival order
@@ -26,6 +33,7 @@ struct SandboxRequest {
     QList<QPair<QByteArray, QByteArray>> headers;  // every header as sent, names in lower case
     QList<QPair<QString, QString>> cookies;  // cookieHeader split into name and value
     QByteArray body;
+    QList<Upload> uploads;
 
     QString field(const QString &name) const { return fieldMap.value(name); }
     bool hasField(const QString &name) const { return fieldMap.contains(name); }

@@ -6,6 +6,7 @@
 #include "sandbox/shop/SearchHandlers.h"
 #include "sandbox/shop/ShopState.h"
 #include "sandbox/shop/UserCentreHandlers.h"
+#include "sandbox/shop/WeiboShareHandlers.h"
 
 void registerShopHandlers(SandboxServer &server) { registerShopHandlers(server, std::make_shared<ShopState>(server)); }
 
@@ -22,5 +23,6 @@ void registerShopHandlers(SandboxServer &server, const std::shared_ptr<ShopState
     registerUserCentreHandlers(server, state);
     registerCheckoutRowsHandlers(server, state);
     registerReviewHandlers(server, state);
+    registerWeiboShareHandlers(server);
     ShopAddressBook::seedAccounts(state->accounts);
 }

@@ -1,7 +1,7 @@
 #include "account/AccountScreens.h"
 
 #include "account/LQLoginAndRegisterViewController.h"
-#include "account/LQShare.h"
+#include "shell/ShareHooks.h"
 #include "account/PhoneCheckScreens.h"
 #include "account/UserCentreScreens.h"
 #include "shell/ScreenRegistry.h"
@@ -10,7 +10,7 @@ namespace AccountScreens {
 
 void registerScreens() {
     // The share facade takes the Sina Weibo returns from now on.
-    LQShare::Share();
+    ShareHooks::install();
     ScreenRegistry::registerScreen(QStringLiteral("LQLoginAndRegisterViewController"),
                                    [](const QVariantMap &) { return new LQLoginAndRegisterViewController; });
     PhoneCheckScreens::registerScreens();

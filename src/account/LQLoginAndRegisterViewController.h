@@ -4,7 +4,7 @@
 
 #include "account/LQAccountFormViews.h"
 #include "account/LQLoginWebViewController.h"
-#include "account/LQShare.h"
+#include "views/share/LQShare.h"
 #include "account/LanQiLoginViewController.h"
 #include "account/LanQiRegisterViewController.h"
 #include "account/LanqiNeedBindLoginViewController.h"

@@ -10,7 +10,6 @@
 #include "checkout/LanQiPayCenterViewController.h"
 #include "checkout/LanQiShopCarViewController.h"
 #include "checkout/LanQiWapPayViewController.h"
-#include "checkout/PayCenterShare.h"
 #include "foundation/YKUserDataInfo.h"
 #include "partners/Alipay.h"
 #include "partners/PartnerKeys.h"
@@ -28,6 +27,7 @@
 #include "ui/SoundEffects.h"
 #include "ui/ViewExtensions.h"
 #include "views/ScreenRequests.h"
+#include "views/share/QTencentClient.h"
 
 namespace {
 

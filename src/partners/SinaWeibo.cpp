@@ -157,7 +157,9 @@ void SinaWeiboSsoClient::logIn() {
         if (auto *delegate = m_delegate.get()) delegate->didLogIn(this);
         return;
     }
-    if (!PartnerServices::urlOpener()->open(ssoUrl())) {
+    // Only a program named for the Sina Weibo app's scheme can take the hand-over.
+    const std::shared_ptr<UrlOpener> opener = PartnerServices::urlOpener();
+    if (!opener->canOpen(ssoUrl().scheme()) || !opener->open(ssoUrl())) {
         if (auto *delegate = m_delegate.get()) delegate->ssoCannotStart(this);
     }
 }
@@ -255,12 +257,18 @@ void SinaWeiboEngine::logIn() {
         if (auto *delegate = m_delegate.get()) delegate->engineDidLogIn(this);
         return;
     }
+    if (pagePresenter() && pagePresenter()(this, authorizeUrl())) return;
     if (!PartnerServices::urlOpener()->open(authorizeUrl())) {
         if (auto *delegate = m_delegate.get())
             delegate->engineDidFailToLogIn(
                 this,
                 Error{SinaDomain, -1, QStringLiteral("the authorisation page could not be opened")});
     }
+}
+
+SinaWeiboEngine::PagePresenter &SinaWeiboEngine::pagePresenter() {
+    static PagePresenter presenter;
+    return presenter;
 }
 
 void SinaWeiboEngine::store() {

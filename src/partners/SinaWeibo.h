@@ -8,6 +8,7 @@
 #include <QString>
 #include <QUrl>
 #include <QVariantMap>
+#include <functional>
 
 #include "partners/PartnerServices.h"
 
@@ -171,8 +172,12 @@ public:
     QString accessToken() const { return m_accessToken; }
     QDateTime expireTime() const { return m_expireTime; }
 
-    // A valid login is reported at once; otherwise the authorisation page is opened.
+    // A valid login is reported at once; otherwise the authorisation page is opened: by the
+    // page presenter when one is installed (it hands the redirect to handleRedirectURL),
+    // else by the URL opener.
     void logIn();
+    using PagePresenter = std::function<bool(SinaWeiboEngine *engine, const QUrl &page)>;
+    static PagePresenter &pagePresenter();
     // Forgets the login, here and in the keychain, and reports.
     void logOut();
     // The authorisation page's redirect: only a URL on the redirect address counts.

@@ -122,7 +122,10 @@ QString Settings::checkArguments(const QStringList &arguments) {
         } else {
             continue;
         }
-        if (key == QLatin1String(ApiBase) || key == QLatin1String(ReviewHost)) {
+        // The partners' web APIs carry tokens: TLS, or this machine, as for the shop's own.
+        if (key == QLatin1String(ApiBase) || key == QLatin1String(ReviewHost) ||
+            key == QLatin1String("sinaWeiboApiBase") || key == QLatin1String("sinaWeiboAuthorizeUrl") ||
+            key == QLatin1String("tencentWeiboApiBase")) {
             const QString problem = checkServerUrl(key, value);
             if (!problem.isEmpty()) return problem;
         }

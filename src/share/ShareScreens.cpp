@@ -1,9 +1,12 @@
 #include "share/ShareScreens.h"
 
+#include "share/WeiboShareScreens.h"
 #include "shell/ScreenRegistry.h"
 
 namespace ShareScreens {
 
-void registerScreens() {}
+void registerScreens() {
+    WeiboShareScreens::registerScreens();
+}
 
 }  // namespace ShareScreens

@@ -5,7 +5,7 @@
 
 #include "AccountTestSupport.h"
 #include "account/LQLoginWebViewController.h"
-#include "account/LQShare.h"
+#include "views/share/LQShare.h"
 #include "account/LanqiNeedBindLoginViewController.h"
 #include "partners/PartnerFakes.h"
 #include "partners/PartnerKeys.h"

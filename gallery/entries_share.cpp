@@ -1,0 +1,105 @@
+// Gallery entries of sharing: the Sina compose screen for a deal and for the magic box, the
+// Tencent compose screen, the Tencent authorisation page, the Sina web log-in and a result alert.
+#include "Gallery.h"
+#include "partners/PartnerKeys.h"
+#include "platform/Settings.h"
+#include "share/QVerifyWebViewController.h"
+#include "share/SinaShareViewController.h"
+#include "share/TencentShareViewController.h"
+#include "shell/DuzIvUduvAdivizerev.h"
+#include "shell/ScreenRegistry.h"
+#include "shell/VedUrEroVuzoziva.h"
+#include "ui/NavigationController.h"
+#include "views/LQHelper.h"
+#include "views/share/QWeiboApi.h"
+#include "views/share/SinaWeiboWebLogin.h"
+
+namespace {
+
+QString origin(const GalleryContext &context) {
+    return context.apiBase.scheme() + QStringLiteral("://") + context.apiBase.authority();
+}
+
+// The partner settings on the sandbox, as `make run` sets them.
+void pointPartnersAtSandbox(const GalleryContext &context) {
+    Settings &settings = Settings::current();
+    settings.setOverride(PartnerKeys::SinaApiBase, origin(context) + "/sina/2/");
+    settings.setOverride(PartnerKeys::SinaAuthorizeUrl, origin(context) + "/sina/oauth2/authorize");
+    settings.setOverride(PartnerKeys::SinaRedirectUri, origin(context) + "/sina/callback");
+    settings.setOverride(PartnerKeys::TencentApiBase, origin(context) + "/tencent");
+    settings.setOverride(PartnerKeys::TencentCallbackUrl, origin(context) + "/tencent/callback");
+}
+
+template <class Screen>
+Screen *push(Window &window, const GalleryContext &context, const QString &className, const QVariantMap &values) {
+    pointPartnersAtSandbox(context);
+    VedUrEroVuzoziva *app = Gallery::launchShop(window, context.apiBase.toString());
+    context.waitUntil([app] { return Gallery::homeScreen(app) != nullptr; });
+    NavigationController *nav = app->mviewController()->navigationControllerAt(0);
+    if (!nav) return nullptr;
+    app->mviewController()->hidesTabBar(true, false);
+    ViewController *screen = ScreenRegistry::make(className, values);
+    nav->pushViewController(screen, false);
+    // The callers hide the tab bar once the screen is pushed.
+    app->mviewController()->hidesTabBar(true, false);
+    context.waitUntil([] { return false; }, 300);
+    return dynamic_cast<Screen *>(screen);
+}
+
+QVariantMap dealValues(const GalleryContext &context, const QString &source = QStringLiteral("deal")) {
+    const QString picture = origin(context) + "/img/deal_hd1001_300x300.png";
+    return {{"mdes", QStringLiteral("仅售99.00元，刚在@蓝琪优选 看到这款超值的化妆品:水漾玻尿酸补水面膜,推荐你也来看看:") +
+                         origin(context) + "/m/product/2001.html"},
+            {"m_pageSource", source},
+            {"shareImgUrl", picture},
+            {"jpegUrl", picture}};
+}
+
+const QVariantMap kMagicValues{{"mdes", QStringLiteral("#蓝琪魔盒# 我在蓝琪优选的魔盒里摇到了20元现金券，快来试试手气吧！")},
+                               {"m_pageSource", "magic"}};
+
+}  // namespace
+
+LANQI_GALLERY_ENTRY("share_sina_deal", [](Window &window, const GalleryContext &context) {
+    auto *screen = push<SinaShareViewController>(window, context, "SinaShareViewController", dealValues(context));
+    if (screen) context.waitUntil([screen] { return !screen->previewImage().isNull(); });
+});
+
+LANQI_GALLERY_ENTRY("share_sina_mall", [](Window &window, const GalleryContext &context) {
+    auto *screen = push<SinaShareViewController>(window, context, "SinaShareViewController", dealValues(context, "mall"));
+    if (screen) context.waitUntil([screen] { return !screen->previewImage().isNull(); });
+});
+
+LANQI_GALLERY_ENTRY("share_sina_magic", [](Window &window, const GalleryContext &context) {
+    push<SinaShareViewController>(window, context, "SinaShareViewController", kMagicValues);
+});
+
+LANQI_GALLERY_ENTRY("share_tencent_deal", [](Window &window, const GalleryContext &context) {
+    auto *screen = push<TencentShareViewController>(window, context, "TencentShareViewController", dealValues(context));
+    if (screen) context.waitUntil([screen] { return !screen->previewImage().isNull(); });
+});
+
+LANQI_GALLERY_ENTRY("share_tencent_magic", [](Window &window, const GalleryContext &context) {
+    push<TencentShareViewController>(window, context, "TencentShareViewController", kMagicValues);
+});
+
+LANQI_GALLERY_ENTRY("share_tencent_authorize", [](Window &window, const GalleryContext &context) {
+    auto *screen = push<TencentShareViewController>(window, context, "TencentShareViewController", kMagicValues);
+    if (!screen) return;
+    screen->verifySession();
+    context.waitUntil([] { return false; }, 1500);
+});
+
+LANQI_GALLERY_ENTRY("share_sina_web_login", [](Window &window, const GalleryContext &context) {
+    auto *screen = push<SinaShareViewController>(window, context, "SinaShareViewController", kMagicValues);
+    if (!screen) return;
+    screen->sinaweiboDidFailSsoLogIn();
+    context.waitUntil([] { return SinaWeiboWebLogin::current() != nullptr; });
+    context.waitUntil([] { return false; }, 1500);
+});
+
+LANQI_GALLERY_ENTRY("share_alert_success", [](Window &window, const GalleryContext &context) {
+    push<TencentShareViewController>(window, context, "TencentShareViewController", dealValues(context));
+    LQHelper::alertWithTitle(QStringLiteral("小琪提示"), QStringLiteral("已经成功分享到新浪微博"));
+    context.waitUntil([] { return false; }, 500);
+});

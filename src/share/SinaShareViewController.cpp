@@ -1,0 +1,140 @@
+#include "share/SinaShareViewController.h"
+
+#include <QJsonObject>
+
+#include "partners/PartnerKeys.h"
+#include "platform/Analytics.h"
+#include "platform/UserDefaults.h"
+#include "ui/NavigationController.h"
+#include "views/LQHelper.h"
+#include "views/share/LQShare.h"
+
+namespace {
+const QString kPageName = QStringLiteral("新浪微博分享");
+const QString kTitle = QStringLiteral("小琪提示");
+}  // namespace
+
+SinaShareViewController::SinaShareViewController(QWidget *parent) : WeiboShareViewController(parent) {}
+
+SinaShareViewController::~SinaShareViewController() = default;
+
+void SinaShareViewController::viewDidLoad() {
+    WeiboShareViewController::viewDidLoad();
+    setTitle(kPageName);
+    m_sinaEngine = new SinaWeiboEngine(PartnerKeys::sinaAppKey(), PartnerKeys::sinaAppSecret(),
+                                       QStringLiteral("setting"), this);
+    m_sinaEngine->setRootViewController(this);
+    m_sinaEngine->setDelegate(this);
+    m_sinaEngine->setRedirectURI(PartnerKeys::sinaRedirectUri());
+    m_sinaEngine->setIsUserExclusive(false);
+    m_sinaEngine->isAuthorizeExpired();
+    m_sinaEngine->setAppKey(PartnerKeys::sinaAppKey());
+    m_sinaEngine->setAppSecret(PartnerKeys::sinaAppSecret());
+    m_sinaEngineSso = new SinaWeiboSsoClient(PartnerKeys::sinaAppKey(), PartnerKeys::sinaAppSecret(),
+                                             PartnerKeys::sinaRedirectUri(), this, this);
+    putText(m_mdes);
+    m_isRequestingSinaUserName = false;
+}
+
+void SinaShareViewController::viewWillAppear(bool animated) {
+    WeiboShareViewController::viewWillAppear(animated);
+    Analytics::current().beginPage(kPageName);
+}
+
+void SinaShareViewController::viewWillDisappear(bool animated) {
+    WeiboShareViewController::viewWillDisappear(animated);
+    Analytics::current().endPage(kPageName);
+}
+
+void SinaShareViewController::share2Weibo() { shareToSina(); }
+
+void SinaShareViewController::shareToSina() {
+    LQShare &share = LQShare::Share();
+    share.setIsBinding(false);
+    const bool engineLoggedIn = m_sinaEngine && m_sinaEngine->isLoggedIn() && !m_sinaEngine->isAuthorizeExpired();
+    if (!engineLoggedIn && share.usessoForshare()) {
+        share.setParentVc(this);
+        share.setShareDetail(mTextView() ? mTextView()->text() : QString());
+        share.setIsBinding(false);
+        share.setShareImage(previewImage());
+        share.openSinaAuthAndShare(true);
+        if (m_sinaEngineSso->isAuthValid())
+            weiboSendShare();
+        else
+            m_sinaEngineSso->logIn();
+        return;
+    }
+    sinaweiboDidFailSsoLogIn();
+}
+
+void SinaShareViewController::sinaweiboDidFailSsoLogIn() {
+    WeiboShareViewController::share2Weibo();
+    // A post is in flight: a second press waits for it.
+    if (isRequesting()) return;
+    if (m_sinaEngine->isLoggedIn() && !m_sinaEngine->isAuthorizeExpired())
+        sinaPublicShareClick();
+    else
+        m_sinaEngine->logIn();
+}
+
+void SinaShareViewController::sinaPublicShareClick() {
+    startLoading();
+    m_sinaEngine->sendWeiBo(m_shareMsg, previewImage());
+}
+
+void SinaShareViewController::weiboSendShare() {
+    const QString text = mTextView() ? mTextView()->text() : QString();
+    const QImage picture = previewImage();
+    if (!picture.isNull())
+        m_sinaEngineSso->request(QStringLiteral("statuses/upload.json"),
+                                 {{QStringLiteral("status"), text}, {QStringLiteral("pic"), QVariant::fromValue(picture)}},
+                                 "POST", this);
+    else
+        m_sinaEngineSso->request(QStringLiteral("statuses/update.json"), {{QStringLiteral("status"), text}}, "POST",
+                                 this);
+}
+
+void SinaShareViewController::engineDidLogIn(SinaWeiboEngine *engine) {
+    m_isRequestingSinaUserName = true;
+    engine->loadRequest(QStringLiteral("users/show.json"), "GET", {{QStringLiteral("uid"), engine->userID()}});
+    startLoading();
+}
+
+void SinaShareViewController::engineDidLogOut(SinaWeiboEngine *) {}
+
+void SinaShareViewController::requestDidSucceedWithResult(SinaWeiboEngine *, const QJsonValue &result) {
+    if (m_isRequestingSinaUserName) {
+        m_isRequestingSinaUserName = false;
+        UserDefaults &defaults = UserDefaults::standard();
+        defaults.setValue(QStringLiteral("screen_name"), result.toObject().value(QStringLiteral("screen_name")).toString());
+        defaults.synchronize();
+        // The name query and the post share one loading count.
+        m_sinaEngine->sendWeiBo(m_shareMsg, previewImage());
+        return;
+    }
+    stopLoading();
+    LQHelper::alertWithTitle(kTitle, QStringLiteral("分享成功"));
+    if (NavigationController *nav = navigationController()) nav->popViewController(true);
+}
+
+void SinaShareViewController::requestDidFailWithError(SinaWeiboEngine *, const Error &) {
+    if (m_isRequestingSinaUserName) {
+        m_isRequestingSinaUserName = false;
+        m_sinaEngine->sendWeiBo(m_shareMsg, previewImage());
+        return;
+    }
+    stopLoading();
+    LQHelper::alertWithTitle(kTitle, QStringLiteral("分享失败"));
+}
+
+void SinaShareViewController::didLogIn(SinaWeiboSsoClient *) { weiboSendShare(); }
+
+void SinaShareViewController::ssoCannotStart(SinaWeiboSsoClient *) { sinaweiboDidFailSsoLogIn(); }
+
+void SinaShareViewController::requestDidFinishLoadingWithResult(SinaWeiboRequest *request, const QJsonValue &) {
+    if (request) LQShare::alertForFinishedRequest(request->url());
+}
+
+void SinaShareViewController::requestDidFailWithError(SinaWeiboRequest *, const Error &) {
+    LQHelper::alertWithTitle(kTitle, QStringLiteral("分享失败"));
+}

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include "ShareTestSupport.h"
+#include "share/SinaShareViewController.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+
+namespace {
+
+class ComposeScreenTest : public ShareTest {};
+
+TEST_F(ComposeScreenTest, TheEditorKeepsToOneHundredFortyUnitsAndNeverSplitsAnEmoji) {
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");  // two UTF-16 units
+    struct Case {
+        const char *name;
+        int startLength;   // plain characters already typed
+        QString inserted;  // what the shopper types or pastes
+        int backspaces;
+        int expectedLength;
+    };
+    const QList<Case> cases{
+        {"typing at the limit is refused", 140, QStringLiteral("a"), 0, 140},
+        {"a backspace at the limit goes through", 140, QString(), 1, 139},
+        {"a paste at 139 is cut to one unit", 139, QStringLiteral("abcdef"), 0, 140},
+        {"an emoji with one unit left is refused whole", 139, emoji, 0, 139},
+        {"an emoji with two units left fits", 138, emoji, 0, 140},
+        {"a paste ending in an emoji is cut before it", 137, QStringLiteral("ab") + emoji, 0, 139},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto *screen = pushCompose<SinaShareViewController>("SinaShareViewController",
+                                                            {{"mdes", QString(c.startLength, QLatin1Char('x'))},
+                                                             {"m_pageSource", "magic"}});
+        ASSERT_TRUE(screen);
+        TextView *editor = screen->mTextView();
+        tap(editor);
+        editor->moveCursor(QTextCursor::End);
+        if (!c.inserted.isEmpty()) editor->insertText(c.inserted);
+        for (int i = 0; i < c.backspaces; ++i) editor->deleteBackward();
+        EXPECT_EQ(editor->text().size(), c.expectedLength);
+        EXPECT_FALSE(editor->text().back().isHighSurrogate());
+        EXPECT_EQ(screen->textLeftLength(), 140 - c.expectedLength);
+        EXPECT_EQ(screen->mLabel()->text(), QStringLiteral("您还可以输入%1个字.").arg(140 - c.expectedLength));
+        tab(0)->popViewController(false);
+        TestSupport::processEvents();
+    }
+}
+
+TEST_F(ComposeScreenTest, ASelectionOfSeveralCharactersCanBeDeletedAtTheLimit) {
+    auto *screen = pushCompose<SinaShareViewController>("SinaShareViewController",
+                                                        {{"mdes", QString(140, QLatin1Char('x'))}, {"m_pageSource", "deal"}});
+    TextView *editor = screen->mTextView();
+    tap(editor);
+    QTextCursor cursor = editor->textCursor();
+    cursor.setPosition(10);
+    cursor.setPosition(20, QTextCursor::KeepAnchor);
+    editor->setTextCursor(cursor);
+    editor->deleteBackward();
+    EXPECT_EQ(editor->text().size(), 130);
+}
+
+TEST_F(ComposeScreenTest, ThePreviewFollowsThePageSource) {
+    // A picture of its own for each source: the image cache keeps what it loaded.
+    const auto picture = [this](const char *name) { return m_server.origin() + "/img/" + name; };
+    struct Case {
+        QString source;
+        QString url;
+        QSize box;
+        bool loads;
+        bool shows;
+    };
+    const QList<Case> cases{
+        {"magic", picture("deal_hd1001_300x300.png"), {200, 125}, false, true},
+        {"mall", picture("deal_hd1002_300x300.png"), {160, 160}, true, true},
+        {"deal", picture("deal_hd1003_300x300.png"), {200, 125}, true, true},
+        {"media", QString(), {200, 125}, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.source.toStdString());
+        m_server.clearRequests();
+        auto *screen = pushCompose<SinaShareViewController>(
+            "SinaShareViewController", {{"mdes", "text"}, {"m_pageSource", c.source}, {"shareImgUrl", c.url}});
+        ImageView *preview = screen->mImageInfo();
+        EXPECT_EQ(preview->size(), c.box);
+        if (c.shows) {
+            EXPECT_TRUE(TestSupport::waitUntil([&] { return !screen->previewImage().isNull(); }));
+        }
+        TestSupport::processEvents(100);
+        EXPECT_EQ(!screen->previewImage().isNull(), c.shows);
+        bool loaded = false;
+        for (const SandboxRequest &r : m_server.requests()) loaded = loaded || r.path.startsWith("img/");
+        EXPECT_EQ(loaded, c.loads);
+        tab(0)->popViewController(false);
+        TestSupport::processEvents();
+    }
+}
+
+TEST_F(ComposeScreenTest, PublishingDisablesTheButtonAndShowsTheIndicatorUntilReady) {
+    auto *screen = pushCompose<WeiboShareViewController>("SinaShareViewController", {{"mdes", "text"}});
+    screen->setShareButtonItemEnable(false);
+    EXPECT_FALSE(screen->publishButton()->isEnabled());
+    EXPECT_TRUE(screen->isRequesting());
+    screen->setShareButtonItemEnable(true);
+    EXPECT_TRUE(screen->publishButton()->isEnabled());
+    EXPECT_FALSE(screen->isRequesting());
+}
+
+}  // namespace
