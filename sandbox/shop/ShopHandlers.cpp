@@ -3,6 +3,7 @@
 #include "sandbox/SandboxServer.h"
 #include "sandbox/shop/AddressBook.h"
 #include "sandbox/shop/LoginHandlers.h"
+#include "sandbox/shop/PartnerOAuthHandlers.h"
 #include "sandbox/shop/ShopState.h"
 #include "sandbox/shop/UserCentreHandlers.h"
 
@@ -20,5 +21,6 @@ void registerShopHandlers(SandboxServer &server, const std::shared_ptr<ShopState
     registerUserCentreHandlers(server, state);
     registerCheckoutRowsHandlers(server, state);
     registerReviewHandlers(server, state);
+    registerPartnerOAuthHandlers(server);
     ShopAddressBook::seedAccounts(state->accounts);
 }
