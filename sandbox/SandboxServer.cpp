@@ -227,6 +227,10 @@ void SandboxServer::Private::dispatch(const httplib::Request &req, httplib::Resp
             .startsWith("application/x-www-form-urlencoded")) {
         request.fields += SandboxServer::parseForm(request.body);
     }
+    for (const auto &[name, part] : req.files)
+        request.parts.append({QString::fromStdString(part.name), QString::fromStdString(part.filename),
+                              QByteArray::fromStdString(part.content_type),
+                              QByteArray::fromStdString(part.content)});
     for (const auto &field : std::as_const(request.fields))
         request.fieldMap.insert(field.first, field.second);
     QByteArrayList cookieHeaders;

@@ -176,47 +176,6 @@ SandboxServer::Handler signedCall(const std::shared_ptr<OAuthState> &state,
     };
 }
 
-// The named parts of a multipart/form-data body: name, file name (empty for a field), bytes.
-struct FormPart {
-    QString name;
-    QString fileName;
-    QByteArray contentType;
-    QByteArray data;
-};
-QList<FormPart> multipartParts(const SandboxRequest &request) {
-    QList<FormPart> parts;
-    const QByteArray type = request.header("content-type");
-    const qsizetype at = type.indexOf("boundary=");
-    if (at < 0) return parts;
-    const QByteArray boundary = "--" + type.mid(at + 9).trimmed();
-    const QByteArray &body = request.body;
-    qsizetype pos = body.indexOf(boundary);
-    while (pos >= 0) {
-        pos += boundary.size();
-        if (body.mid(pos, 2) == "--") break;
-        pos += 2;  // CRLF
-        const qsizetype headerEnd = body.indexOf("\r\n\r\n", pos);
-        const qsizetype next = body.indexOf("\r\n" + boundary, pos);
-        if (headerEnd < 0 || next < 0) break;
-        FormPart part;
-        for (const QByteArray &line : body.mid(pos, headerEnd - pos).split('\n')) {
-            const QByteArray trimmed = line.trimmed();
-            if (trimmed.toLower().startsWith("content-type:")) part.contentType = trimmed.mid(13).trimmed();
-            for (const char *key : {"name=\"", "filename=\""}) {
-                const qsizetype k = trimmed.indexOf(key);
-                if (k < 0 || (QByteArray(key) == "name=\"" && k > 0 && trimmed[k - 1] == 'e')) continue;
-                const qsizetype start = k + qsizetype(strlen(key));
-                const QString value = QString::fromUtf8(trimmed.mid(start, trimmed.indexOf('"', start) - start));
-                if (QByteArray(key) == "name=\"") part.name = value; else part.fileName = value;
-            }
-        }
-        part.data = body.mid(headerEnd + 4, next - headerEnd - 4);
-        parts << part;
-        pos = next + 2;
-    }
-    return parts;
-}
-
 void registerKaixin(SandboxServer &server, const std::shared_ptr<OAuthState> &state) {
     server.handle("kaixin/users/me.json", signedCall(state, [](const SandboxRequest &) {
         return json(QJsonObject{{"uid", 88012345}, {"name", "蓝琪小美"}, {"gender", 1},
@@ -326,7 +285,7 @@ void registerSinaV1(SandboxServer &server, const std::shared_ptr<OAuthState> &st
     server.handle("sina1/statuses/upload.json", signedCall(state, [status](const SandboxRequest &request) {
         QString text;
         QByteArray picture;
-        for (const FormPart &part : multipartParts(request)) {
+        for (const SandboxRequest::Part &part : request.parts) {
             if (part.name == "status") text = QString::fromUtf8(part.data);
             if (part.name == "pic") picture = part.data;
         }

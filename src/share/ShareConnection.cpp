@@ -32,8 +32,22 @@ ShareConnection::~ShareConnection() {
 }
 
 QString ShareConnection::escapeAddress(const QString &address) {
-    // RFC 3986's reserved characters and "%" stand as they are.
-    return QString::fromLatin1(QUrl::toPercentEncoding(address, ":/?#[]@!$&'()*+,;=%"));
+    // RFC 3986's unreserved and reserved characters and "%" stand as they are.
+    static const QByteArray kept = "-._~:/?#[]@!$&'()*+,;=%";
+    static const char hex[] = "0123456789ABCDEF";
+    QString out;
+    for (const char c : address.toUtf8()) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+            (byte >= '0' && byte <= '9') || kept.contains(c)) {
+            out += QChar(byte);
+        } else {
+            out += QChar('%');
+            out += QChar(hex[byte >> 4]);
+            out += QChar(hex[byte & 0xF]);
+        }
+    }
+    return out;
 }
 
 void ShareConnection::begin(const QString &address) {
