@@ -294,6 +294,45 @@ void registerSinaV1(SandboxServer &server, const std::shared_ptr<OAuthState> &st
         answer.insert("original_pic", "http://127.0.0.1/sina1/pic/" + QString::number(picture.size()) + ".jpg");
         return json(answer);
     }));
+    // The other calls of the version 1 API the client makes, with answers of their shape.
+    const QJsonObject user{{"id", 1904178193}, {"screen_name", "lanqi_shopper"},
+                           {"name", "lanqi_shopper"}, {"followers_count", 128}, {"friends_count", 64}};
+    const auto list = [status](int n) {
+        QJsonArray items;
+        for (int i = 0; i < n; ++i) items.append(status(3560012345679000 + i, QStringLiteral("新品第%1条").arg(i + 1)));
+        return items;
+    };
+    const QList<QPair<QString, std::function<QJsonValue(const SandboxRequest &)>>> calls = {
+        {"statuses/mentions.json", [list](const SandboxRequest &) { return list(2); }},
+        {"favorites/create.json", [status](const SandboxRequest &r) { return status(r.field("id").toLongLong(), "收藏的微博"); }},
+        {"statuses/counts.json", [](const SandboxRequest &r) {
+             QJsonArray counts;
+             for (const QString &id : r.field("ids").split(',', Qt::SkipEmptyParts))
+                 counts.append(QJsonObject{{"id", id.toLongLong()}, {"comments", 3}, {"rt", 1}});
+             return QJsonValue(counts);
+         }},
+        {"statuses/comments.json", [](const SandboxRequest &) {
+             return QJsonValue(QJsonArray{QJsonObject{{"id", 77001}, {"text", "好用！"}}});
+         }},
+        {"statuses/friends.json", [user](const SandboxRequest &) { return QJsonObject{{"users", QJsonArray{user}}, {"next_cursor", 0}}; }},
+        {"statuses/followers.json", [user](const SandboxRequest &) { return QJsonObject{{"users", QJsonArray{user}}, {"next_cursor", 0}}; }},
+        {"users/show.json", [user](const SandboxRequest &) { return user; }},
+        {"friendships/show.json", [](const SandboxRequest &r) {
+             return QJsonObject{{"source", QJsonObject{{"id", 1904178193}, {"following", true}}},
+                                {"target", QJsonObject{{"id", r.field("target_id").toLongLong()}, {"following", false}}}};
+         }},
+        {"friendships/create.json", [user](const SandboxRequest &) { return user; }},
+        {"friendships/destroy.json", [user](const SandboxRequest &) { return user; }},
+        {"statuses/repost.json", [status](const SandboxRequest &r) { return status(3560012345679900, r.field("status")); }},
+        {"statuses/comment.json", [](const SandboxRequest &r) { return QJsonObject{{"id", 77002}, {"text", r.field("comment")}}; }},
+        {"direct_messages/new.json", [](const SandboxRequest &r) { return QJsonObject{{"id", 88001}, {"text", r.field("text")}}; }},
+    };
+    for (const auto &[path, answer] : calls)
+        server.handle("sina1/" + path, signedCall(state, [answer](const SandboxRequest &r) { return json(answer(r)); }));
+    server.handle("sina1/statuses/public_timeline.json", [list](const SandboxRequest &r) {
+        if (r.field("source").isEmpty()) return json(QJsonObject{{"error", "source paramter(appkey) is missing"}}, 400);
+        return json(list(3));
+    });
     server.handle("sina1/statuses/friends_timeline.json", signedCall(state, [status](const SandboxRequest &request) {
         const int count = qBound(1, request.hasField("count") ? request.field("count").toInt() : 20, 20);
         QJsonArray list;

@@ -119,8 +119,11 @@ void ShareConnection::finished() {
     if (!reply) return;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid() && reply->error() != QNetworkReply::NoError) {
-        const Error error{QStringLiteral("NSURLErrorDomain"), int(reply->error()),
-                          reply->errorString()};
+        // A refused authentication is the platform's "user cancelled authentication".
+        const int code = reply->error() == QNetworkReply::AuthenticationRequiredError
+                             ? -1012
+                             : int(reply->error());
+        const Error error{QStringLiteral("NSURLErrorDomain"), code, reply->errorString()};
         hideActivity();
         dropConnection();
         m_buf.clear();
