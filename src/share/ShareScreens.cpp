@@ -1,9 +1,10 @@
 #include "share/ShareScreens.h"
 
+#include "share/OAuthScreens.h"
 #include "shell/ScreenRegistry.h"
 
 namespace ShareScreens {
 
-void registerScreens() {}
+void registerScreens() { OAuthScreens::registerScreens(); }
 
 }  // namespace ShareScreens
