@@ -140,7 +140,13 @@ bool OAuthController::webViewShouldStartLoadWithRequest(WebView *, const WebRequ
     const QString address = request.url.toString(QUrl::FullyEncoded);
     if (address.startsWith(QLatin1String(CallbackPrefix))) {
         const QString pin = getStringFromUrl(address, QStringLiteral("oauth_verifier=")).value_or(QString());
-        if (!pin.isEmpty()) gotPin(pin);
+        // The exchange waits for its answer: not inside the engine's question.
+        if (!pin.isEmpty()) {
+            QPointer<OAuthController> self = this;
+            performOnMainThread(this, [self, pin] {
+                if (self) self->gotPin(pin);
+            });
+        }
         return false;
     }
     if (request.url.scheme() == QLatin1String(FormReportScheme)) {

@@ -51,14 +51,14 @@ protected:
         }, 30000);
     }
     QVariant query(const QString &script) {
-        QVariant answer;
-        bool done = false;
-        m_page->webView()->evaluateJavaScript(script, [&](const QVariant &v) {
-            answer = v;
-            done = true;
+        // A late answer lands in its own state, never on a finished caller's stack.
+        auto state = std::make_shared<std::pair<bool, QVariant>>(false, QVariant());
+        m_page->webView()->evaluateJavaScript(script, [state](const QVariant &v) {
+            state->second = v;
+            state->first = true;
         });
-        TestSupport::waitUntil([&] { return done; }, 10000);
-        return answer;
+        TestSupport::waitUntil([state] { return state->first; }, 10000);
+        return state->second;
     }
     // A tap on a page element through the window.
     void tapElement(const QString &id) {
