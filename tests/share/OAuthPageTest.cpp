@@ -98,30 +98,24 @@ TEST_F(OAuthPageTest, ConsentThroughTheFormRedirectsToTheCallbackAndAuthorises) 
     ASSERT_TRUE(TestSupport::waitUntil([this] { return m_page.isNull() || !m_page->isVisible(); }, 5000));
 }
 
-TEST_F(OAuthPageTest, ALinkToTheCallbackAuthorisesAndTheRefusalFails) {
+TEST_F(OAuthPageTest, ALinkToTheCallbackAuthorises) {
     ASSERT_TRUE(consentShown());
     tapElement("quick");
     ASSERT_TRUE(TestSupport::waitUntil([this] { return !m_recorder.calls.isEmpty(); }, 30000));
     EXPECT_EQ(m_recorder.calls, QStringList{"authenticated 88012345"});
-
-    // A second page, refused on the form.
-    PageRecorder second;
-    auto engine = std::make_shared<OAuthEngine>(nullptr, QString());
-    engine->setConsumerKey(PartnerKeys::kaixinConsumerKey());
-    engine->setConsumerSecret(PartnerKeys::kaixinConsumerSecret());
-    m_host = std::make_unique<BaseViewController>();
-    m_host->resize(320, 568);
-    m_host->show();
-    m_page = OAuthController::controllerToEnterCredentialsWithEngine(engine, &second);
-    m_host->presentModal(m_page, false);
-    ASSERT_TRUE(consentShown());
-    tapElement("deny");
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return !second.calls.isEmpty(); }, 30000));
-    EXPECT_EQ(second.calls, QStringList{"failed"});
-    EXPECT_FALSE(engine->isAuthorized());
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return m_page.isNull() || !m_page->isVisible(); }, 5000));
 }
 
-TEST_F(OAuthPageTest, TheBackButtonCancelsAndThePasteboardPinNeedsConfirming) {
+TEST_F(OAuthPageTest, TheFormsRefusalFails) {
+    ASSERT_TRUE(consentShown());
+    tapElement("deny");
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return !m_recorder.calls.isEmpty(); }, 30000));
+    EXPECT_EQ(m_recorder.calls, QStringList{"failed"});
+    EXPECT_FALSE(m_engine->isAuthorized());
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return m_page.isNull() || !m_page->isVisible(); }, 5000));
+}
+
+TEST_F(OAuthPageTest, APasteboardPinNeedsConfirming) {
     ASSERT_TRUE(consentShown());
     // Five digits, seven, or letters: nothing.
     for (const char *text : {"12345", "1234567", "12a456"}) {
@@ -143,21 +137,20 @@ TEST_F(OAuthPageTest, TheBackButtonCancelsAndThePasteboardPinNeedsConfirming) {
     AlertView::topAlert()->pressButton(1);
     EXPECT_EQ(m_recorder.calls, QStringList{"authenticated 88012345"});
 
-    // Another page left with its back button.
-    PageRecorder second;
-    auto engine = std::make_shared<OAuthEngine>(nullptr, QString());
-    m_host = std::make_unique<BaseViewController>();
-    m_host->resize(320, 568);
-    m_host->show();
-    m_page = OAuthController::controllerToEnterCredentialsWithEngine(engine, &second);
-    m_host->presentModal(m_page, false);
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return m_page.isNull() || !m_page->isVisible(); }, 5000));
+}
+
+TEST_F(OAuthPageTest, TheBackButtonCancelsOnTheNextTurn) {
+    ASSERT_TRUE(consentShown());
     auto *back = m_page->navigationBar()->findChild<QWidget *>("backButton");
     ASSERT_TRUE(back);
     Finger finger(back);
     finger.press(back->rect().center());
     finger.release(back->rect().center());
-    EXPECT_EQ(second.calls, QStringList{"canceled"});
+    EXPECT_EQ(m_recorder.calls, QStringList{"canceled"});
+    EXPECT_TRUE(m_page && m_page->isVisible());
     EXPECT_TRUE(TestSupport::waitUntil([&] { return m_page.isNull() || !m_page->isVisible(); }));
+    EXPECT_FALSE(m_engine->isAuthorized());
 }
 
 TEST(OAuthPageRules, VerifiersAreCutAndUnescaped) {
