@@ -64,10 +64,21 @@ OAuthController::~OAuthController() {
 void OAuthController::loadView() {
     BaseViewController::loadView();
     resize(320, 420);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
 
     m_navBar = new NavigationBar(this);
     m_navBar->setGeometry(0, 0, 320, NavigationBar::Height);
     m_navBar->setTintColor(QColor(225, 69, 122));
+
+    // What shows through while the web view is faded.
+    auto *backing = new QWidget(this);
+    backing->setObjectName(QStringLiteral("webBacking"));
+    backing->setAttribute(Qt::WA_StyledBackground, true);
+    backing->setStyleSheet(QStringLiteral("#webBacking { background: white; }"));
+    backing->setGeometry(0, NavigationBar::Height, 320, 376);
 
     m_webView = new WebView(this);
     m_webView->setGeometry(0, NavigationBar::Height, 320, 376);
@@ -92,7 +103,7 @@ void OAuthController::loadView() {
     bold.setPixelSize(15);
     label->setFont(bold);
     label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
-    auto *spinner = new ActivityIndicatorView(0, m_blockerView);
+    auto *spinner = new ActivityIndicatorView(1, m_blockerView);
     spinner->setColor(Qt::white);
     spinner->move(100 - spinner->width() / 2, 30 + 10 - spinner->height() / 2);
     spinner->startAnimating();
@@ -116,6 +127,8 @@ void OAuthController::resizeEvent(QResizeEvent *event) {
 
 void OAuthController::relayout() {
     if (m_webView) m_webView->setGeometry(0, NavigationBar::Height, 320, 376);
+    if (auto *backing = findChild<QWidget *>(QStringLiteral("webBacking"), Qt::FindDirectChildrenOnly))
+        backing->setGeometry(0, NavigationBar::Height, 320, 376);
     if (m_navBar) m_navBar->setGeometry(0, 0, width(), NavigationBar::Height);
     if (m_blockerView) {
         m_blockerView->move((width() - m_blockerView->width()) / 2, (height() - m_blockerView->height()) / 2);
