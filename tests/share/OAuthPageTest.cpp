@@ -153,6 +153,16 @@ TEST_F(OAuthPageTest, TheBackButtonCancelsOnTheNextTurn) {
     EXPECT_FALSE(m_engine->isAuthorized());
 }
 
+TEST_F(OAuthPageTest, AVerifierTheExchangeRefusesReportsAFailure) {
+    ASSERT_TRUE(consentShown());
+    QGuiApplication::clipboard()->setText("000000");
+    ASSERT_TRUE(TestSupport::waitUntil([] { return AlertView::topAlert() != nullptr; }));
+    AlertView::topAlert()->pressButton(1);
+    EXPECT_EQ(m_recorder.calls, QStringList{"failed"});
+    EXPECT_FALSE(m_engine->isAuthorized());
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return m_page.isNull() || !m_page->isVisible(); }, 5000));
+}
+
 TEST(OAuthPageRules, VerifiersAreCutAndUnescaped) {
     struct Case {
         QString url;
