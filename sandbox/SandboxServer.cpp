@@ -234,6 +234,10 @@ void SandboxServer::Private::dispatch(const httplib::Request &req, httplib::Resp
             request.uploads.append({QString::fromStdString(name), QString::fromStdString(part.filename),
                                     QString::fromStdString(part.content_type), QByteArray::fromStdString(part.content)});
     }
+    for (const auto &[name, part] : req.files)
+        request.parts.append({QString::fromStdString(part.name), QString::fromStdString(part.filename),
+                              QByteArray::fromStdString(part.content_type),
+                              QByteArray::fromStdString(part.content)});
     for (const auto &field : std::as_const(request.fields))
         request.fieldMap.insert(field.first, field.second);
     QByteArrayList cookieHeaders;

@@ -34,6 +34,14 @@ struct SandboxRequest {
     QList<QPair<QString, QString>> cookies;  // cookieHeader split into name and value
     QByteArray body;
     QList<Upload> uploads;
+    // A multipart/form-data body, parsed by name (its raw bytes do not reach `body`).
+    struct Part {
+        QString name;
+        QString fileName;
+        QByteArray contentType;
+        QByteArray data;
+    };
+    QList<Part> parts;
 
     QString field(const QString &name) const { return fieldMap.value(name); }
     bool hasField(const QString &name) const { return fieldMap.contains(name); }

@@ -4,6 +4,7 @@
 #include "sandbox/shop/AddressBook.h"
 #include "sandbox/shop/LoginHandlers.h"
 #include "sandbox/shop/SearchHandlers.h"
+#include "sandbox/shop/PartnerOAuthHandlers.h"
 #include "sandbox/shop/ShopState.h"
 #include "sandbox/shop/UserCentreHandlers.h"
 #include "sandbox/shop/WeiboShareHandlers.h"
@@ -24,5 +25,6 @@ void registerShopHandlers(SandboxServer &server, const std::shared_ptr<ShopState
     registerCheckoutRowsHandlers(server, state);
     registerReviewHandlers(server, state);
     registerWeiboShareHandlers(server);
+    registerPartnerOAuthHandlers(server);
     ShopAddressBook::seedAccounts(state->accounts);
 }

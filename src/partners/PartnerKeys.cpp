@@ -1,5 +1,8 @@
 #include "partners/PartnerKeys.h"
 
+#include <QHostAddress>
+#include <QUrl>
+
 #include "platform/Settings.h"
 
 namespace PartnerKeys {
@@ -35,5 +38,16 @@ QString weChatAppId() { return setting(WeChatAppId, "wx0123456789abcdef"); }
 QString alipayPublicKey() { return setting(AlipayPublicKey); }
 QString alipayReturnScheme() { return setting(AlipayReturnScheme, "LanQi"); }
 QString alipayClientStorePage() { return setting(AlipayClientStorePage, "https://mobile.alipay.com/index.htm"); }
+
+QString kaixinApiBase() { return secureAddress(setting(KaixinApiBase, "https://api.kaixin001.com/")); }
+QString sinaV1ApiBase() { return secureAddress(setting(SinaV1ApiBase, "https://api.t.sina.com.cn")); }
+
+QString secureAddress(const QString &address) {
+    QUrl url(address);
+    const bool local =
+        url.host() == QLatin1String("localhost") || QHostAddress(url.host()).isLoopback();
+    if (url.scheme() == QLatin1String("http") && !local) url.setScheme(QStringLiteral("https"));
+    return url.toString();
+}
 
 }  // namespace PartnerKeys

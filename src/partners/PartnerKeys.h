@@ -20,6 +20,8 @@ inline constexpr const char *TencentApiBase = "tencentWeiboApiBase";
 inline constexpr const char *TencentCallbackUrl = "tencentWeiboCallbackUrl";
 inline constexpr const char *KaixinConsumerKey = "kaixinConsumerKey";
 inline constexpr const char *KaixinConsumerSecret = "kaixinConsumerSecret";
+inline constexpr const char *KaixinApiBase = "kaixinApiBase";
+inline constexpr const char *SinaV1ApiBase = "sinaWeiboV1ApiBase";
 inline constexpr const char *WeChatAppId = "wechatAppId";
 inline constexpr const char *WeChatInstalled = "wechatInstalled";
 inline constexpr const char *WeChatClientScheme = "wechatClientScheme";
@@ -39,6 +41,12 @@ QString tencentApiBase();      // "https://open.t.qq.com"
 QString tencentCallbackUrl();  // "http://t.qq.com" (the site's home address)
 QString kaixinConsumerKey();
 QString kaixinConsumerSecret();
+// The Kaixin open API (ends in "/") and the Sina Weibo version 1 open API host. Plain http is
+// kept only for this machine (the sandbox); any other host is reached over https.
+QString kaixinApiBase();  // "https://api.kaixin001.com/"
+QString sinaV1ApiBase();  // "https://api.t.sina.com.cn"
+// The address over https unless its host is this machine.
+QString secureAddress(const QString &address);
 QString weChatAppId();
 // The Alipay public key (PEM, or the Base64 text of the X.509 key); no default.
 QString alipayPublicKey();

@@ -68,7 +68,8 @@ const QStringList &Settings::knownKeys() {
         "wechatStoreUrl", "appStoreHost", "appStoreID", "legacyAppStoreID", "sinaWeiboAppKey", "sinaWeiboAppSecret",
         "sinaWeiboRedirectUri", "sinaWeiboApiBase", "sinaWeiboAuthorizeUrl", "sinaWeiboClientScheme",
         "tencentWeiboConsumerKey", "tencentWeiboConsumerSecret", "tencentWeiboApiBase",
-        "tencentWeiboCallbackUrl", "kaixinConsumerKey", "kaixinConsumerSecret", "wechatAppId",
+        "tencentWeiboCallbackUrl", "kaixinConsumerKey", "kaixinConsumerSecret", "kaixinApiBase",
+        "sinaWeiboV1ApiBase", "wechatAppId",
         "wechatInstalled", "wechatClientScheme", "alipayPublicKey", "alipayClientScheme",
         "alipayReturnScheme", "alipayClientStorePage", "appDownloadUrl"};
     return keys;

@@ -582,6 +582,9 @@ void WebView::render(const QString &html, const QUrl &base, bool scripts) {
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     settings->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
     settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    // Every address of another scheme reaches engineNavigation (which asks the delegate and
+    // refuses it), scripted or not; nothing is handed to the desktop from a page.
+    settings->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowAllUnknownUrlSchemes);
     const QUrl pageBase = base.isLocalFile() || base.isEmpty() ? QUrl("about:blank") : base;
     m_renderPending = true;
     m_renderHtml = html;
@@ -704,8 +707,22 @@ bool WebView::engineNavigation(const QUrl &url, int engineType, bool mainFrame) 
     default:
         break;
     }
-    if (scheme != "http" && scheme != "https")
+    if (scheme != "http" && scheme != "https") {
+        // Never opened here, but a page's own link or a form's redirect to an application's
+        // address (an authorisation's callback) is still put to the delegate first.
+        if (mainFrame && m_delegate) {
+            QPointer<WebView> guard = this;
+            m_delegate->webViewShouldStartLoadWithRequest(this, WebRequest(url), type);
+            if (guard && m_engineDriven && m_loading) {
+                m_engineDriven = false;
+                QMetaObject::invokeMethod(this, [this] {
+                    m_loading = false;
+                    fail(Error{QStringLiteral("WebKitErrorDomain"), 102, QStringLiteral("Frame load interrupted")});
+                }, Qt::QueuedConnection);
+            }
+        }
         return false;
+    }
     // Frames inside the page and the redirects of a form the engine sends: asked, then
     // left to the engine.
     const bool redirect = QWebEnginePage::NavigationType(engineType) == QWebEnginePage::NavigationTypeRedirect;

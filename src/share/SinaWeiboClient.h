@@ -1,0 +1,113 @@
+#pragma once
+
+#include <QJsonValue>
+#include <QVariant>
+#include <functional>
+#include <optional>
+
+#include "share/SinaURLConnection.h"
+
+// The error fields and the one-call lifetime both Sina clients share.
+template <class Connection>
+class SinaClientFields : public Connection {
+public:
+    using Connection::Connection;
+    QVariant context() const { return m_context; }
+    void setContext(const QVariant &context) { m_context = context; }
+    bool hasError() const { return m_hasError; }
+    void setHasError(bool hasError) { m_hasError = hasError; }
+    QString errorMessage() const { return m_errorMessage; }
+    void setErrorMessage(const QString &message) { m_errorMessage = message; }
+    QString errorDetail() const { return m_errorDetail; }
+    void setErrorDetail(const QString &detail) { m_errorDetail = detail; }
+
+protected:
+    QVariant m_context;
+    bool m_hasError = false;
+    QString m_errorMessage;
+    QString m_errorDetail;
+};
+
+namespace SinaWeiboApi {
+using Parameters = QList<QPair<QString, QString>>;
+// "<API host>/<path>", then the parameters with "?" and "&".
+QString getURL(const QString &path, const Parameters &parameters = {});
+// The multipart field parts of the pairs, in order.
+QByteArray nameValString(const Parameters &parameters);
+// The whole picture-post body: the fields, then the JPEG part and the closing boundary.
+QByteArray uploadBody(const QByteArray &jpeg, const QString &status, const QString &source);
+}  // namespace SinaWeiboApi
+
+// One call of the Sina Weibo version 1 open API. The client owns itself once its call has
+// started: it reports once to its target through the action, then deletes itself.
+class SinaWeiboClient : public SinaClientFields<SinaURLConnection> {
+    Q_OBJECT
+public:
+    // The client and the answer (nothing on errors without a readable answer).
+    using Action = std::function<void(SinaWeiboClient *client, const std::optional<QJsonValue> &result)>;
+
+    SinaWeiboClient(QObject *target, std::shared_ptr<SinaOAuthEngine> engine, Action action);
+    static SinaWeiboClient *initWithTarget(QObject *target, std::shared_ptr<SinaOAuthEngine> engine,
+                                           Action action) {
+        return new SinaWeiboClient(target, std::move(engine), std::move(action));
+    }
+
+    void getPublicTimeline();
+    void getFollowedTimelineSinceIDWithMaximumIDStartingAtPageCount(qint64 sinceID, qint64 maxID,
+                                                                   int page, int count);
+    void getFollowedTimelineMaximumID(qint64 maxID, int page, int count);
+    void getFollowedTimelineSinceIDStartingAtPageCount(qint64 sinceID, int page, int count);
+    void getMentionsSinceIDWithMaximumIDStartingAtPageCount(qint64 sinceID, qint64 maxID, int page,
+                                                           int count);
+    void getMentionsMaximumID(qint64 maxID, int page, int count);
+    void getMentionsSinceIDStartingAtPageCount(qint64 sinceID, int page, int count);
+    void favorite(qint64 statusID);
+    void unfavorite(qint64 statusID);
+    void getCommentCounts(const QStringList &ids);
+    void getComments(qint64 statusID, int page, int count);
+    void getFriends(int userID, int cursor, int count);
+    void getFollowers(int userID, int cursor, int count);
+    void getUser(const QVariant &userID);
+    void getUserByScreenName(const QString &screenName);
+    void getFriendship(int targetID);
+    void follow(int userID);
+    void unfollow(int userID);
+    void post(const QString &status);
+    void upload(const QByteArray &jpeg, const QString &status);
+    void repost(qint64 statusID, const QString &tweet);
+    void comment(qint64 statusID, qint64 commentID, const QString &comment);
+    void sendDirectMessage(const QString &text, int userID);
+
+    void alert();
+    void authError();
+
+protected:
+    void URLConnectionDidFinishLoading(const std::optional<QString> &text) override;
+    void URLConnectionDidFailWithError(const Error &error) override;
+
+private:
+    void timeline(const QString &path, qint64 sinceID, qint64 maxID, int page, int count);
+    void getting(const QString &path, const SinaWeiboApi::Parameters &parameters, bool signedCall = true);
+    void formPost(const QString &path, const std::optional<QString> &body);
+    void report(const std::optional<QJsonValue> &result);
+    void release();
+
+    Action m_action;
+    bool m_released = false;
+};
+
+// The picture post alone, signed with the system's own Sina key; reports to nobody.
+class SinaWeiBoCustomClient : public SinaClientFields<SinaURLCustomConnection> {
+    Q_OBJECT
+public:
+    explicit SinaWeiBoCustomClient(QObject *target);
+    static SinaWeiBoCustomClient *initWithTarget(QObject *target) { return new SinaWeiBoCustomClient(target); }
+
+    void upload(const QByteArray &jpeg, const QString &status);
+    void alert();
+    void authError();
+
+protected:
+    void URLConnectionDidFinishLoading(const std::optional<QString> &text) override;
+    void URLConnectionDidFailWithError(const Error &error) override;
+};
