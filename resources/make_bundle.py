@@ -82,7 +82,7 @@ star_highlighted.png start_qrcode.png tab_title_big.png weibo_sharedefault.jpg w
 BASE_NAMES = """
 AliPayApp Alipay Arrow Arrow2 BillCancel BillFailed BillFailedSmall BillSuccessSmall BrandBg ButtonGreyMedium ButtonGreySmall ButtonRedLarge
 ButtonRedMedium ButtonRedSmall BuyBar CartAnimationGoodsImage CheckBox CheckBoxChecked
-DisclosureIndicator DisclosureIndicatorOrange Filter FilterDelete FilterTag ForgetKey
+DisclosureIndicator DisclosureIndicatorOrange Logout lanqilogo Filter FilterDelete FilterTag ForgetKey
 CellSpecial HuoDaoFuKuan Mydealcurve NavButton NavButtonBack NavButtonFavorite NavButtonFavoriteSelected
 NavButtonFilter NavButtonOrder NavButtonSearch QRCode Rectangle Rectangle_more SearchInput
 BFBFBF F0F0F0 F7F7F7 hover_2 SectionBar SegmentNav1 SegmentNav2 SegmentNavDou SegmentNavMid SegmentSelected ShowMore ShowMoreButton
@@ -339,6 +339,11 @@ ICONS = {
     "radio_button_on": plain("radio_checked", 22, 22, PINK, 24),
     "DisclosureIndicator": plain("chevron_right", 12, 16, GREY_DARK, 22),
     "DisclosureIndicatorOrange": plain("chevron_right", 12, 16, (230, 120, 40), 22),
+    "Logout": plain("exit_to_app", 20, 20, PINK, 20),
+    # The help screen's header: the shop's star and name on a rounded pink tile.
+    "lanqilogo": (96, 96, lambda c, s: (c.rect(0, 0, 96 * s, 96 * s, PINK, 22 * s),
+                                        c.polygon(star_points(48 * s, 38 * s, 24 * s, 10 * s), WHITE),
+                                        text(c, "蓝琪", 48 * s, 76 * s, 20 * s, WHITE))),
     "com_garyArrowhead": plain("chevron_right", 12, 16, GREY_DARK, 22),
     "com_garyArrowhead_select": plain("chevron_right", 12, 16, PINK, 22),
     "forward": plain("chevron_right", 12, 16, GREY_DARK, 22),

@@ -2,8 +2,10 @@
 
 #include <QJsonObject>
 
+#include "settings/LQHelpViewController.h"
 #include "settings/LQUserRulesViewController.h"
 #include "settings/LanQiSoftViewController.h"
+#include "settings/LanQi_setViewController.h"
 #include "settings/SupportPages.h"
 #include "shell/ScreenRegistry.h"
 
@@ -20,6 +22,10 @@ ViewController *makeHelpPage(const QVariantMap &values) {
 }  // namespace
 
 void registerScreens() {
+    ScreenRegistry::registerScreen(QStringLiteral("LQHelpViewController"),
+                                   [](const QVariantMap &) { return new LQHelpViewController; });
+    ScreenRegistry::registerScreen(QStringLiteral("LanQi_setViewController"),
+                                   [](const QVariantMap &) { return new LanQi_setViewController; });
     ScreenRegistry::registerScreen(QStringLiteral("LanQi_AboutViewController"),
                                    makeHelpPage<LanQi_AboutViewController>);
     ScreenRegistry::registerScreen(QStringLiteral("LanQi_ServeItemViewController"),
@@ -37,7 +43,7 @@ void registerScreens() {
 }
 
 void unregisterScreens() {
-    for (const char *name : {"LanQi_AboutViewController", "LanQi_ServeItemViewController",
+    for (const char *name : {"LQHelpViewController", "LanQi_setViewController", "LanQi_AboutViewController", "LanQi_ServeItemViewController",
                              "LanqiQuestionViewController", "LanQiSoftViewController", "LQUserRulesViewController"})
         ScreenRegistry::unregisterScreen(QString::fromLatin1(name));
 }
