@@ -121,6 +121,10 @@ LANQI_GALLERY_ENTRY("settings_help_forced_update", [](Window &window, const Gall
     helpWithUpdate(window, context, "1", "1");
 });
 
+LANQI_GALLERY_ENTRY("settings_feedback", [](Window &window, const GalleryContext &context) {
+    pushOnUserTab(window, context, QStringLiteral("LanQi_UserFeedbackViewController"));
+});
+
 LANQI_GALLERY_ENTRY("settings_about", [](Window &window, const GalleryContext &context) {
     pushOnUserTab(window, context, QStringLiteral("LanQi_AboutViewController"),
                   {{"m_title", QStringLiteral("关于蓝琪")},
