@@ -12,7 +12,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
-#include "BenchQuick.h"
+#include "support/BenchQuick.h"
 #include "platform/ScratchFolder.h"
 #include "views/LQHelper.h"
 
@@ -35,7 +35,9 @@ void fillFolder(const QString &root) {
 
 qint64 bareSize(const QString &root) {
     qint64 total = 0;
-    QDirIterator it(root, QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    // The same items the helper counts: the subfolders' own entries as well as the files.
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         it.next();
         total += it.fileInfo().size();
