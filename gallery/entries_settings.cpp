@@ -48,18 +48,21 @@ ViewController *pushOnUserTab(Window &window, const GalleryContext &context, con
     return screen;
 }
 
-// The settings screen on the user tab; logged in as a shopper whose record says so.
+// The settings screen on the user tab. Logged in: the record says so once the screen is up
+// (the settings screen asks the server nothing, so no request meets the made-up token).
 LanQi_setViewController *openSettings(Window &window, const GalleryContext &context, bool loggedIn) {
-    if (loggedIn) {
+    UserDefaults::standard().setValue(QStringLiteral("startcityname"), QStringLiteral("上海"));
+    auto *screen = qobject_cast<LanQi_setViewController *>(
+        pushOnUserTab(window, context, QStringLiteral("LanQi_setViewController")));
+    if (loggedIn && screen) {
         YKUserDataInfo *record = YKUserInfoUtility::shareData()->m_userDataInfo();
         record->setMaccount(QStringLiteral("13800000000"));
         record->setMtk(QStringLiteral("gallery"));
         record->setMuserstatus(true);
-        record->setMautoinceptmessage(true);
+        screen->settingTableView()->reloadData();
+        pause(context, 200);
     }
-    UserDefaults::standard().setValue(QStringLiteral("startcityname"), QStringLiteral("上海"));
-    return qobject_cast<LanQi_setViewController *>(
-        pushOnUserTab(window, context, QStringLiteral("LanQi_setViewController")));
+    return screen;
 }
 
 }  // namespace
