@@ -1,8 +1,14 @@
-// Gallery entries of settings and support: about and terms pages, the FAQ, the recommended
-// apps and the member rules.
+// Gallery entries of settings and support: the settings screen (logged out, logged in, the
+// cleared caches, the logout question), about and terms pages, the FAQ, the recommended apps
+// and the member rules.
 #include <QJsonObject>
 
 #include "Gallery.h"
+#include "foundation/YKUserDataInfo.h"
+#include "platform/UserDefaults.h"
+#include "models/LQ_UpdateData.h"
+#include "settings/LQHelpViewController.h"
+#include "settings/LanQi_setViewController.h"
 #include "settings/LQUserRulesViewController.h"
 #include "settings/LanQiSoftViewController.h"
 #include "settings/SupportPages.h"
@@ -42,7 +48,85 @@ ViewController *pushOnUserTab(Window &window, const GalleryContext &context, con
     return screen;
 }
 
+// The settings screen on the user tab. Logged in: the record says so once the screen is up
+// (the settings screen asks the server nothing, so no request meets the made-up token).
+LanQi_setViewController *openSettings(Window &window, const GalleryContext &context, bool loggedIn) {
+    UserDefaults::standard().setValue(QStringLiteral("startcityname"), QStringLiteral("上海"));
+    auto *screen = qobject_cast<LanQi_setViewController *>(
+        pushOnUserTab(window, context, QStringLiteral("LanQi_setViewController")));
+    if (loggedIn && screen) {
+        YKUserDataInfo *record = YKUserInfoUtility::shareData()->m_userDataInfo();
+        record->setMaccount(QStringLiteral("13800000000"));
+        record->setMtk(QStringLiteral("gallery"));
+        record->setMuserstatus(true);
+        screen->settingTableView()->reloadData();
+        pause(context, 200);
+    }
+    return screen;
+}
+
 }  // namespace
+
+LANQI_GALLERY_ENTRY("settings_logged_out", [](Window &window, const GalleryContext &context) {
+    openSettings(window, context, false);
+});
+
+LANQI_GALLERY_ENTRY("settings_logged_in", [](Window &window, const GalleryContext &context) {
+    LanQi_setViewController *screen = openSettings(window, context, true);
+    // The list scrolled to its end, where the logout row stands.
+    if (screen) screen->settingTableView()->scrollToRowAtIndexPath({4, 0}, TableView::ScrollPosition::Bottom, false);
+    pause(context, 300);
+});
+
+LANQI_GALLERY_ENTRY("settings_cache_cleared", [](Window &window, const GalleryContext &context) {
+    LanQi_setViewController *screen = openSettings(window, context, true);
+    if (screen) screen->clearImageMemry();
+    pause(context, 300);
+});
+
+LANQI_GALLERY_ENTRY("settings_logout_question", [](Window &window, const GalleryContext &context) {
+    LanQi_setViewController *screen = openSettings(window, context, true);
+    if (!screen) return;
+    TableView *table = screen->settingTableView();
+    table->scrollToRowAtIndexPath({4, 0}, TableView::ScrollPosition::Bottom, false);
+    pause(context, 200);
+    screen->didSelectRowAtIndexPath(table, {4, 0});
+    pause(context, 500);
+});
+
+LANQI_GALLERY_ENTRY("settings_help", [](Window &window, const GalleryContext &context) {
+    pushOnUserTab(window, context, QStringLiteral("LQHelpViewController"));
+});
+
+// The help screen with the answer of a version check: none, optional or forced.
+static void helpWithUpdate(Window &window, const GalleryContext &context, const QString &hasUpdate, const QString &force) {
+    auto *help = qobject_cast<LQHelpViewController *>(
+        pushOnUserTab(window, context, QStringLiteral("LQHelpViewController")));
+    if (!help) return;
+    const QJsonObject data{{"has_update", hasUpdate},
+                           {"force_update", force},
+                           {"url", "https://127.0.0.1/download/lanqi.html"},
+                           {"text", force == "1" ? "本次为重要更新，请升级后继续使用。"
+                                                 : "1. 新增魔盒扫码抽奖\n2. 购物车支持换购\n3. 修复已知问题"}};
+    help->CallbackUpdate(LQ_UpdateData(data), QStringLiteral("发现新版本"));
+    pause(context, 500);
+}
+
+LANQI_GALLERY_ENTRY("settings_help_up_to_date", [](Window &window, const GalleryContext &context) {
+    helpWithUpdate(window, context, "0", "0");
+});
+
+LANQI_GALLERY_ENTRY("settings_help_optional_update", [](Window &window, const GalleryContext &context) {
+    helpWithUpdate(window, context, "1", "0");
+});
+
+LANQI_GALLERY_ENTRY("settings_help_forced_update", [](Window &window, const GalleryContext &context) {
+    helpWithUpdate(window, context, "1", "1");
+});
+
+LANQI_GALLERY_ENTRY("settings_feedback", [](Window &window, const GalleryContext &context) {
+    pushOnUserTab(window, context, QStringLiteral("LanQi_UserFeedbackViewController"));
+});
 
 LANQI_GALLERY_ENTRY("settings_about", [](Window &window, const GalleryContext &context) {
     pushOnUserTab(window, context, QStringLiteral("LanQi_AboutViewController"),

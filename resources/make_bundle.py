@@ -82,7 +82,7 @@ star_highlighted.png start_qrcode.png tab_title_big.png weibo_sharedefault.jpg w
 BASE_NAMES = """
 AliPayApp Alipay Arrow Arrow2 BillCancel BillFailed BillFailedSmall BillSuccessSmall BrandBg ButtonGreyMedium ButtonGreySmall ButtonRedLarge
 ButtonRedMedium ButtonRedSmall BuyBar CartAnimationGoodsImage CheckBox CheckBoxChecked
-DisclosureIndicator DisclosureIndicatorOrange Filter FilterDelete FilterTag ForgetKey
+DisclosureIndicator DisclosureIndicatorOrange Logout lanqilogo Questions SuggestionSoftware SuggestionTransport SuggestionGoods SuggestionExchange SuggestionOther SuggestionSelected Filter FilterDelete FilterTag ForgetKey
 CellSpecial HuoDaoFuKuan Mydealcurve NavButton NavButtonBack NavButtonFavorite NavButtonFavoriteSelected
 NavButtonFilter NavButtonOrder NavButtonSearch QRCode Rectangle Rectangle_more SearchInput
 BFBFBF F0F0F0 F7F7F7 hover_2 SectionBar SegmentNav1 SegmentNav2 SegmentNavDou SegmentNavMid SegmentSelected ShowMore ShowMoreButton
@@ -358,6 +358,28 @@ ICONS = {
     "radio_button_on": plain("radio_checked", 22, 22, PINK, 24),
     "DisclosureIndicator": plain("chevron_right", 12, 16, GREY_DARK, 22),
     "DisclosureIndicatorOrange": plain("chevron_right", 12, 16, (230, 120, 40), 22),
+    "Logout": plain("exit_to_app", 20, 20, PINK, 20),
+    # The feedback types: a grey disc with the type's icon; the chosen one a pink disc and a tick.
+    "SuggestionSoftware": (30, 30, lambda c, s: (c.circle(15 * s, 15 * s, 14 * s, GREY_LIGHT),
+                                                 glyph(c, "phone_iphone", 15 * s, 15 * s, 18 * s, GREY_DARK))),
+    "SuggestionTransport": (30, 30, lambda c, s: (c.circle(15 * s, 15 * s, 14 * s, GREY_LIGHT),
+                                                  glyph(c, "local_shipping", 15 * s, 15 * s, 18 * s, GREY_DARK))),
+    "SuggestionGoods": (30, 30, lambda c, s: (c.circle(15 * s, 15 * s, 14 * s, GREY_LIGHT),
+                                              glyph(c, "shopping_bag", 15 * s, 15 * s, 18 * s, GREY_DARK))),
+    "SuggestionExchange": (30, 30, lambda c, s: (c.circle(15 * s, 15 * s, 14 * s, GREY_LIGHT),
+                                                 glyph(c, "autorenew", 15 * s, 15 * s, 18 * s, GREY_DARK))),
+    "SuggestionOther": (30, 30, lambda c, s: (c.circle(15 * s, 15 * s, 14 * s, GREY_LIGHT),
+                                              glyph(c, "more_horiz", 15 * s, 15 * s, 18 * s, GREY_DARK))),
+    "SuggestionSelected": (30, 30, lambda c, s: (c.circle(15 * s, 15 * s, 14 * s, PINK),
+                                                 glyph(c, "check", 15 * s, 15 * s, 20 * s, WHITE))),
+    # The feedback screen's way to the questions page.
+    "Questions": (60, 28, lambda c, s: (c.rect(0, 0, 60 * s, 28 * s, PINK_LIGHT, 14 * s),
+                                        glyph(c, "help", 13 * s, 14 * s, 16 * s, PINK),
+                                        text(c, "帮助", 38 * s, 14 * s, 13 * s, PINK))),
+    # The help screen's header: the shop's star and name on a rounded pink tile.
+    "lanqilogo": (96, 96, lambda c, s: (c.rect(0, 0, 96 * s, 96 * s, PINK, 22 * s),
+                                        c.polygon(star_points(48 * s, 38 * s, 24 * s, 10 * s), WHITE),
+                                        text(c, "蓝琪", 48 * s, 76 * s, 20 * s, WHITE))),
     "com_garyArrowhead": plain("chevron_right", 12, 16, GREY_DARK, 22),
     "com_garyArrowhead_select": plain("chevron_right", 12, 16, PINK, 22),
     "forward": plain("chevron_right", 12, 16, GREY_DARK, 22),

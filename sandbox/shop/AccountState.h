@@ -61,6 +61,8 @@ struct ShopAccounts {
     QList<QVariantMap> crashReports;  // "time", "client_v" and the size of "log"
     int launches = 0;
     QStringList deviceTokens;
+    // The version check's answer: "" none, "optional" or "forced" (a newer version exists).
+    QString updateAnswer;
 
     // The key credentials are deciphered with: the client's setting "desKey". None is built
     // in: the environment variable LANQI_DES_KEY hands it over (scripts/run and the test

@@ -13,6 +13,20 @@ void registerSupportHandlers(SandboxServer &server, const std::shared_ptr<ShopSt
         return ShopReply::ok(page);
     });
 
+    server.handle("account/check_for_update.json", [state](const SandboxRequest &) {
+        QString answer;
+        {
+            std::lock_guard lock(state->mutex());
+            answer = state->accounts.updateAnswer;
+        }
+        const QString name = answer == QLatin1String("optional") || answer == QLatin1String("forced")
+                                 ? QStringLiteral("account/check_for_update.%1.json").arg(answer)
+                                 : QStringLiteral("account/check_for_update.json");
+        const QJsonValue data = state->fixtureValue(name);
+        if (!data.isObject()) return ShopReply::refused(QStringLiteral("参数错误"));
+        return ShopReply::ok(data, name.endsWith(QLatin1String("update.json")) ? QString() : QStringLiteral("发现新版本"));
+    });
+
     server.handle("account/feedback.json", [](const SandboxRequest &request) {
         static const QStringList types{"app_soft", "app_logistics", "app_commodity", "app_returns", "app_other"};
         if (request.field("comments").trimmed().isEmpty()) return ShopReply::refused(QStringLiteral("请填写反馈内容"));

@@ -2,8 +2,11 @@
 
 #include <QJsonObject>
 
+#include "settings/LQHelpViewController.h"
 #include "settings/LQUserRulesViewController.h"
 #include "settings/LanQiSoftViewController.h"
+#include "settings/LanQi_UserFeedbackViewController.h"
+#include "settings/LanQi_setViewController.h"
 #include "settings/SupportPages.h"
 #include "shell/ScreenRegistry.h"
 
@@ -20,6 +23,12 @@ ViewController *makeHelpPage(const QVariantMap &values) {
 }  // namespace
 
 void registerScreens() {
+    ScreenRegistry::registerScreen(QStringLiteral("LQHelpViewController"),
+                                   [](const QVariantMap &) { return new LQHelpViewController; });
+    ScreenRegistry::registerScreen(QStringLiteral("LanQi_UserFeedbackViewController"),
+                                   [](const QVariantMap &) { return new LanQi_UserFeedbackViewController; });
+    ScreenRegistry::registerScreen(QStringLiteral("LanQi_setViewController"),
+                                   [](const QVariantMap &) { return new LanQi_setViewController; });
     ScreenRegistry::registerScreen(QStringLiteral("LanQi_AboutViewController"),
                                    makeHelpPage<LanQi_AboutViewController>);
     ScreenRegistry::registerScreen(QStringLiteral("LanQi_ServeItemViewController"),
@@ -37,7 +46,7 @@ void registerScreens() {
 }
 
 void unregisterScreens() {
-    for (const char *name : {"LanQi_AboutViewController", "LanQi_ServeItemViewController",
+    for (const char *name : {"LanQi_UserFeedbackViewController", "LQHelpViewController", "LanQi_setViewController", "LanQi_AboutViewController", "LanQi_ServeItemViewController",
                              "LanqiQuestionViewController", "LanQiSoftViewController", "LQUserRulesViewController"})
         ScreenRegistry::unregisterScreen(QString::fromLatin1(name));
 }

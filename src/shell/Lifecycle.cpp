@@ -154,8 +154,14 @@ void AppLifecycle::onRequestError(const Error &error) {
 }
 
 void AppLifecycle::onUpdateRequestError(const Error &error) {
-    if (error.code == 402)
+    if (error.code == 402) {
+        // Nothing to show, but a receiver waiting with its indicator up must not stay blocked.
+        if (auto *receiver = dynamic_cast<LQ_UpdateDelegate *>(m_updateDelegate.data())) {
+            m_updateDelegate = nullptr;
+            receiver->versionCheckEnded();
+        }
         return;
+    }
     if (auto *receiver = dynamic_cast<LQ_UpdateDelegate *>(m_updateDelegate.data())) {
         const bool handled = receiver->CallbackUpdateFailed(error);
         m_updateDelegate = nullptr;

@@ -19,6 +19,8 @@ public:
     // Answers false when the receiver leaves the answer to the delegate.
     virtual bool CallbackUpdate(const LQ_UpdateData &, const QString &) { return false; }
     virtual bool CallbackUpdateFailed(const Error &) { return false; }
+    // The check ended with no answer for the receiver (error 402): a waiting indicator can go.
+    virtual void versionCheckEnded() {}
 };
 
 // Foreground and background bookkeeping in the user defaults, the launch log and the version

@@ -444,6 +444,8 @@ void VedUrEroVuzoziva::registerPushNotification() {
     m_deviceToken = m_links->registerPushNotification();
 }
 
+void VedUrEroVuzoziva::unregisterPushNotification() { m_deviceToken.clear(); }
+
 void VedUrEroVuzoziva::handleOpenURL(const QString &url, const QString &sourceApplication) {
     m_handleOpenURL = url;
     m_handleSourceApplication = sourceApplication;

@@ -53,6 +53,9 @@ public:
     void removeWelcomePage();
     void forInitUserAddressData();
     void registerPushNotification();
+    // The wish for remote notifications withdrawn: no device token is held until the next
+    // registration.
+    void unregisterPushNotification();
 
     // Deep links and pushes: stored until the main screens exist, then replayed.
     void handleOpenURL(const QString &url, const QString &sourceApplication);
@@ -109,6 +112,7 @@ public:
     QStringList launchSteps() const { return m_steps; }
 
     // The bundle version compared with "kVersion" (the application's version by default).
+    QString bundleVersion() const { return m_bundleVersion; }
     void setBundleVersion(const QString &version) { m_bundleVersion = version; }
     // The API base URL written at every start: the setting when it is usable, else the default.
     static QString apiBaseURL();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QJsonDocument>
 #include <memory>
 
@@ -83,6 +84,16 @@ protected:
         return alerts.isEmpty() ? QString() : alerts.last()->message();
     }
     static void tap(QWidget *control) { Finger(control).tap(control->rect().center()); }
+    // Taps the button of the alert on top, as a shopper answers it, and waits until it went.
+    static void pressAlertButton(int index) {
+        ASSERT_TRUE(waitForAlert());
+        AlertView *alert = AlertView::visibleAlerts().last();
+        QAbstractButton *button = alert->buttonAtIndex(index);
+        ASSERT_TRUE(button);
+        tap(button);
+        TestSupport::processEvents();
+        ASSERT_TRUE(TestSupport::waitUntil([alert] { return !AlertView::visibleAlerts().contains(alert); }));
+    }
 
     std::shared_ptr<ShopState> m_shop;
     VirtualClock *m_clock = nullptr;

@@ -1,0 +1,461 @@
+#include "settings/LanQi_setViewController.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "api/LQNetworkingImageView.h"
+#include "api/LQURLCache.h"
+#include "api/YKHttpAPIHelper.h"
+#include "foundation/LanQiStatusUtility.h"
+#include "foundation/YKUserDataInfo.h"
+#include "platform/Analytics.h"
+#include "platform/AppPaths.h"
+#include "platform/Fonts.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+#include "shell/DuzIvUduvAdivizerev.h"
+#include "shell/Go2PageUtility.h"
+#include "shell/LanQiPositionViewController.h"
+#include "shell/VedUrEroVuzoziva.h"
+#include "shell/views/NavigationBarAdditionals.h"
+#include "ui/Color.h"
+#include "ui/ImageExtensions.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/NavigationController.h"
+#include "ui/ProgressHUD.h"
+#include "ui/TableViewCell.h"
+#include "ui/ViewExtensions.h"
+#include "views/Controls.h"
+#include "views/FormCells.h"
+#include "views/LQHelper.h"
+#include "views/ScreenRequests.h"
+
+namespace {
+const QString kPageName = QStringLiteral("设置");
+const QString kCellIdentifier = QStringLiteral("cellIdentifier");
+const QString kCacheCleared = QStringLiteral("0.00M");
+
+std::shared_ptr<LanQiSettingBindings> &installedBindings() {
+    static std::shared_ptr<LanQiSettingBindings> bindings;
+    return bindings;
+}
+
+YKUserDataInfo *record() { return YKUserInfoUtility::shareData()->m_userDataInfo(); }
+
+ImageView *accessoryImage(const QString &name) {
+    const QPixmap image = Bundle::imageNamed(name);
+    auto *view = new ImageView(image);
+    const QSizeF size = image.isNull() ? QSizeF(10, 10) : QSizeF(image.deviceIndependentSize());
+    View::setFrame(view, QRectF(QPointF(0, 0), size));
+    view->setContentMode(ContentMode::ScaleAspectFit);
+    return view;
+}
+
+QStringList rowTitles(int section) {
+    switch (section) {
+    case 0:
+        return {QStringLiteral("收货地址管理"), QStringLiteral("当前分站")};
+    case 1:
+        return {QStringLiteral("新浪微博"), QStringLiteral("腾讯微博"), QStringLiteral("下单后自动分享")};
+    case 2:
+        return {QStringLiteral("2G/3G网络显示图片"), QStringLiteral("接收通知")};
+    case 3:
+        return {QStringLiteral("清除缓存")};
+    case 4:
+        return {QStringLiteral("登出账号")};
+    default:
+        return {};
+    }
+}
+}  // namespace
+
+// ---- LanQiSettingBindings
+
+bool LanQiSettingBindings::isSinaBound() { return false; }
+
+bool LanQiSettingBindings::isTencentBound() { return LanQiStatusUtility::checkUserIsTieTencentWeibo(); }
+
+LanQiSettingBindings &LanQiSettingBindings::current() {
+    static LanQiSettingBindings fallback;
+    const auto &bindings = installedBindings();
+    return bindings ? *bindings : fallback;
+}
+
+void LanQiSettingBindings::setCurrent(std::shared_ptr<LanQiSettingBindings> bindings) {
+    installedBindings() = std::move(bindings);
+}
+
+// ---- LanQi_setViewController
+
+const QString LanQi_setViewController::kBundleIdentifier = QStringLiteral("com.lanqi.shop");
+
+LanQi_setViewController::LanQi_setViewController(QWidget *parent) : BaseViewController(parent) {}
+
+LanQi_setViewController::~LanQi_setViewController() {
+    ScreenRequests::cancelRequest(m_cartClearAction.data());
+    NotificationCenter::defaultCenter().removeObserver(this, QStringLiteral("sinaLogin"));
+}
+
+QString LanQi_setViewController::imageCacheFolder() {
+    return LQHelper::getPathWithinCacheDir(QStringLiteral("imgcache/ready")).value_or(QString());
+}
+
+QString LanQi_setViewController::bundleCacheFolder() {
+    return LQHelper::getPathWithinCacheDir(kBundleIdentifier).value_or(QString());
+}
+
+void LanQi_setViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    setTitle(kPageName);
+    navigationItem()->setHidesBackButton(true);
+    navigationItem()->setLeftBarView(UIBarButtonItem_Additionals::backbarButtonItemWithTarget(
+        this, [this] { backsNextControllerEvent(); }));
+
+    m_isAutoSharePay = record()->mautoshare();
+    m_isAutoInceptMessage = record()->mautoinceptmessage();
+
+    m_table = new TableView(TableView::Style::Grouped, this);
+    m_table->setObjectName(QStringLiteral("settingTableView"));
+    View::setFrame(m_table, QRectF(0, 0, 320, VedUrEroVuzoziva::screenHeight() - 112));
+    m_table->setSeparatorColor(Color::white(238.0 / 255));
+    m_table->setSeparatorStyle(TableView::SeparatorStyle::SingleLine);
+    m_table->setBackgroundView(nullptr);
+    m_table->setBackgroundColor(Color::whiteColor());
+    m_table->setDelegate(this);
+    m_table->setDataSource(this);
+
+    calculateCacheSize();
+    openSwipeRightRecognizer();
+    // The binding flow tells the list when a Sina log-in ended.
+    NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("sinaLogin"), [this](const Notification &) {
+        if (m_table) m_table->reloadSections({1});
+    });
+}
+
+void LanQi_setViewController::viewWillAppear(bool animated) {
+    BaseViewController::viewWillAppear(animated);
+    Analytics::current().beginPage(kPageName);
+    UserDefaults &defaults = UserDefaults::standard();
+    // The paying screens set it on their way to the order list: this appearance is a pass-through.
+    if (defaults.boolean(QStringLiteral("searchOrder"))) {
+        defaults.setValue(QStringLiteral("searchOrder"), false);
+        defaults.synchronize();
+        return;
+    }
+    if (m_table) m_table->reloadData();
+}
+
+void LanQi_setViewController::viewWillDisappear(bool animated) {
+    BaseViewController::viewWillDisappear(animated);
+    Analytics::current().endPage(kPageName);
+}
+
+void LanQi_setViewController::backsNextControllerEvent() {
+    if (NavigationController *nav = navigationController()) nav->popViewController(true);
+}
+
+QWidget *LanQi_setViewController::createTableViewTitle(const QString &text, bool type) {
+    auto *holder = new QWidget;
+    View::setFrame(holder, QRectF(0, 0, 320, 30));
+    auto *label = new Label(text, holder);
+    label->setObjectName(QStringLiteral("titleLabel"));
+    View::setFrame(label, QRectF(15, 0, 290, 30));
+    label->setNumberOfLines(0);
+    label->setBackgroundColor(Color::clear());
+    if (type) {
+        label->setFont(Fonts::system(14));
+        label->setTextAlignment(TextAlignment::Left);
+    } else {
+        label->setFont(Fonts::system(12));
+        label->setTextColor(Color::lightGray());
+        label->setTextAlignment(TextAlignment::Center);
+    }
+    return holder;
+}
+
+int LanQi_setViewController::numberOfSectionsInTableView(TableView *) {
+    return YKUserInfoUtility::isUserLogin() ? 5 : 4;
+}
+
+int LanQi_setViewController::numberOfRowsInSection(TableView *, int section) {
+    return int(rowTitles(section).size());
+}
+
+QWidget *LanQi_setViewController::viewForHeaderInSection(TableView *, int section) {
+    switch (section) {
+    case 0:
+        return createTableViewTitle(QStringLiteral("位置管理"), true);
+    case 1:
+        return createTableViewTitle(QStringLiteral("分享设置"), true);
+    case 2:
+        return createTableViewTitle(QStringLiteral("应用设置"), true);
+    default:
+        return nullptr;
+    }
+}
+
+qreal LanQi_setViewController::heightForHeaderInSection(TableView *, int section) { return section <= 2 ? 30 : 0; }
+
+QWidget *LanQi_setViewController::viewForFooterInSection(TableView *, int section) {
+    if (section == 0) return createTableViewTitle(QStringLiteral("选择您所在的地区，可以加快商品配送速度"), false);
+    if (section == 2) return createTableViewTitle(QStringLiteral("打开通知第一时间接受宝贝信息，不与它擦肩而过"), false);
+    return nullptr;
+}
+
+qreal LanQi_setViewController::heightForFooterInSection(TableView *, int section) {
+    return section == 0 || section == 2 ? 30 : 0;
+}
+
+LQCustomSwitch *LanQi_setViewController::switchAt(const IndexPath &indexPath) const {
+    TableViewCell *cell = m_table ? m_table->cellForRowAtIndexPath(indexPath) : nullptr;
+    return cell ? qobject_cast<LQCustomSwitch *>(cell->accessoryView()) : nullptr;
+}
+
+TableViewCell *LanQi_setViewController::cellForRowAtIndexPath(TableView *table, const IndexPath &indexPath) {
+    TableViewCell *cell = table->dequeueReusableCell(kCellIdentifier);
+    if (!cell) {
+        cell = new TableViewCell(TableViewCell::Style::Value1, kCellIdentifier);
+        cell->setBackgroundColor(Color::whiteColor());
+        Label *detail = cell->detailTextLabel();
+        detail->setFont(Fonts::system(14));
+        detail->setTextColor(Color::rgb(244, 10, 88));
+        detail->setHighlightedTextColor(Color::rgb(244, 10, 88));
+        cell->textLabel()->setFont(Fonts::boldSystem(14));
+        cell->textLabel()->setHighlightedTextColor(Color::black());
+    }
+    cell->textLabel()->setText(QString());
+    cell->detailTextLabel()->setText(QString());
+    cell->setAccessoryView(nullptr);
+    cell->setSelectionStyle(TableViewCell::SelectionStyle::Blue);
+    cell->setSelectedBackgroundView(nullptr);
+
+    const int section = indexPath.section;
+    const int row = indexPath.row;
+    cell->textLabel()->setText(rowTitles(section).value(row));
+
+    if (section == 0 || section == 3 || section == 4) {
+        if (section == 0) cell->setAccessoryView(accessoryImage(QStringLiteral("DisclosureIndicator")));
+        if (section == 4) cell->setAccessoryView(accessoryImage(QStringLiteral("Logout")));
+        if (section == 0 && row == 1) {
+            const QString city = UserDefaults::standard().string(QStringLiteral("startcityname"));
+            cell->detailTextLabel()->setText(city.isEmpty() ? QStringLiteral("北京") : city);
+        }
+        if (section == 3) cell->detailTextLabel()->setText(m_cacheSizeString);
+        auto *selected = new LQTableGroupedBackgroundView(QRectF(0, 0, 300, 42));
+        View::setBackgroundColor(selected, Color::white(245.0 / 255));
+        selected->setRadius(10);
+        if (section == 0)
+            selected->setCorners(row == 0 ? (1 | 2) : (4 | 8));
+        else
+            selected->setCorners(1 | 2 | 4 | 8);
+        cell->setSelectedBackgroundView(selected);
+        return cell;
+    }
+
+    // Sections 1 and 2: a switch per row, tagged 0-4 in list order.
+    cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
+    const int tag = section == 1 ? row : 3 + row;
+    auto *control = new LQCustomSwitch(QRectF(0, 0, 60, 35));
+    View::setTag(control, tag);
+    LanQiSettingBindings &bindings = LanQiSettingBindings::current();
+    switch (tag) {
+    case 0:
+        control->setOn(bindings.isSinaBound());
+        control->setClickChangeSelected(false);
+        break;
+    case 1:
+        control->setOn(bindings.isTencentBound());
+        control->setClickChangeSelected(false);
+        break;
+    case 2:
+        control->setOn(m_isAutoSharePay);
+        break;
+    case 3:
+        control->setOn(record()->isShowPicture2Gor3G());
+        break;
+    default:
+        control->setOn(m_isAutoInceptMessage);
+        break;
+    }
+    control->addTarget(this, ControlEvent::ValueChanged, [this, section](Control *sender, const TouchEvent &) {
+        auto *changed = qobject_cast<LQCustomSwitch *>(sender);
+        if (!changed) return;
+        if (section == 1)
+            shareSwitchIndexChanged(changed);
+        else
+            customSwitchIndexChanged(changed);
+    });
+    cell->setAccessoryView(control);
+    return cell;
+}
+
+void LanQi_setViewController::didSelectRowAtIndexPath(TableView *table, const IndexPath &indexPath) {
+    table->deselectRowAtIndexPath(indexPath, true);
+    switch (indexPath.section) {
+    case 4:
+        askLogout();
+        break;
+    case 3:
+        clearImageMemry();
+        break;
+    case 0:
+        if (indexPath.row == 0) {
+            Go2PageUtility::showloginViewController(
+                this, [this](const QVariant &) { pushDiliveryAddressView(); }, QVariant(), 0, this);
+        } else if (NavigationController *nav = navigationController()) {
+            nav->pushViewController(new LanQiPositionViewController(true), true);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void LanQi_setViewController::pushDiliveryAddressView() {
+    // Source 0: opened from settings, a tap on an address edits it.
+    Go2PageUtility::pushAddressManagementController(this, nullptr, 0, QString());
+}
+
+void LanQi_setViewController::shareSwitchIndexChanged(LQCustomSwitch *control) {
+    switch (View::tag(control)) {
+    case 0:
+        LanQiSettingBindings::current().sinaSwitchTapped(this);
+        break;
+    case 1:
+        LanQiSettingBindings::current().tencentSwitchTapped(this);
+        break;
+    case 2:
+        record()->setMautoshare(control->isOn());
+        record()->save();
+        m_isAutoSharePay = record()->mautoshare();
+        break;
+    default:
+        break;
+    }
+}
+
+void LanQi_setViewController::customSwitchIndexChanged(LQCustomSwitch *control) {
+    const int tag = View::tag(control);
+    if (tag == 3) {
+        record()->setOpenPic(control->isOn() ? 1 : 0);
+        return;
+    }
+    if (tag != 4) return;
+    Analytics::current().endEvent(QStringLiteral("autoMessage_click"));
+    if (m_isAutoInceptMessage) {
+        // Turned off: nothing is stored until the shopper confirms.
+        auto *alert = new AlertView(ScreenRequests::kAlertTitle, QStringLiteral("关闭之后可能错过最新宝贝信息，确认关闭吗？"),
+                                    this, QStringLiteral("取消"), {QStringLiteral("确定")});
+        alert->setTag(kNotificationAlertTag);
+        alert->show();
+        return;
+    }
+    record()->setMautoinceptmessage(control->isOn());
+    if (VedUrEroVuzoziva *app = VedUrEroVuzoziva::shared()) app->registerPushNotification();
+    record()->save();
+    m_isAutoInceptMessage = record()->mautoinceptmessage();
+}
+
+void LanQi_setViewController::alertViewDidDismissWithButtonIndex(AlertView *alert, int buttonIndex) {
+    switch (alert->tag()) {
+    case kNotificationAlertTag:
+        if (buttonIndex == 1) {
+            record()->setMautoinceptmessage(false);
+            if (VedUrEroVuzoziva *app = VedUrEroVuzoziva::shared()) app->unregisterPushNotification();
+            record()->save();
+            m_isAutoInceptMessage = record()->mautoinceptmessage();
+        } else if (LQCustomSwitch *control = switchAt(IndexPath{2, 1}); control && View::tag(control) == 4) {
+            control->setOn(true, true);
+        }
+        break;
+    case kLogoutAlertTag:
+        if (buttonIndex == 1) logout();
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- Caches
+
+void LanQi_setViewController::calculateCacheSize() {
+    quint32 total = quint32(LQHelper::sizeOfFolder(imageCacheFolder()));
+    total += quint32(LQHelper::sizeOfFolder(bundleCacheFolder()));
+    if (LQURLCache *cache = LQURLCache::sharedURLCache()) total += quint32(quint64(cache->currentDiskUsage()));
+    m_cacheSizeString = LQHelper::stringFromFileSize(qint32(total));
+}
+
+void LanQi_setViewController::clearImageMemry() {
+    Analytics::current().endEvent(QStringLiteral("clearimagememry_click"));
+    LQNetworking::ImageMemoryCache::clear();
+    const QString images = imageCacheFolder();
+    const QString bundle = bundleCacheFolder();
+    // A folder that is not there or cannot go is passed over.
+    if (!images.isEmpty()) QDir(images).removeRecursively();
+    if (!bundle.isEmpty()) QDir(bundle).removeRecursively();
+    if (LQURLCache *cache = LQURLCache::sharedURLCache()) cache->removeAllCachedResponses();
+
+    ProgressHUD *hud = ProgressHUD::showHUDAddedTo(view(), true);
+    if (hud) {
+        hud->setMode(ProgressHUD::Text);
+        hud->setLabelText(QStringLiteral("已清空缓存%1").arg(m_cacheSizeString));
+        hud->setYOffset(150);
+        hud->hide(true, 2);
+    }
+    if (!images.isEmpty() && !QDir(images).exists()) AppPaths::ensureDir(images);
+
+    m_cacheSizeString = kCacheCleared;
+    if (TableViewCell *cell = m_table ? m_table->cellForRowAtIndexPath(IndexPath{3, 0}) : nullptr)
+        cell->detailTextLabel()->setText(m_cacheSizeString);
+}
+
+// ---- Logout
+
+void LanQi_setViewController::askLogout() {
+    Analytics::current().event(QStringLiteral("logoutButton"));
+    auto *alert = new AlertView(ScreenRequests::kAlertTitle, QStringLiteral("确定要退出登录吗？"), this,
+                                QStringLiteral("取消"), {QStringLiteral("确定")});
+    alert->setTag(kLogoutAlertTag);
+    alert->show();
+}
+
+void LanQi_setViewController::logout() {
+    Analytics::current().event(QStringLiteral("moreView_logout"));
+    // Also drops mjhc, as the session-error clean-up does: no login cookie outlives the logout.
+    record()->clearForSessionError();
+
+    UserDefaults &defaults = UserDefaults::standard();
+    for (const char *key : {"dilivery_address_address", "dilivery_address_address_id", "dilivery_address_mobile",
+                            "dilivery_address_phone", "dilivery_address_receiver_name", "dilivery_address_uid"})
+        defaults.remove(QString::fromLatin1(key));
+    defaults.synchronize();
+
+    YKHttpAPIHelper::resetCookieInHead();
+    LanQiSettingBindings::current().logOutSinaLogin();
+
+    for (const char *key : {"SinaAuthData", "Sina_uid", "Sina_name"}) defaults.remove(QString::fromLatin1(key));
+    defaults.synchronize();
+
+    if (VedUrEroVuzoziva *app = VedUrEroVuzoziva::shared())
+        if (DuzIvUduvAdivizerev *tabs = app->mviewController()) tabs->setBadgeNumber(0);
+
+    defaults.setValue(QStringLiteral("kCancelCart"), true);
+    defaults.synchronize();
+    sendCartClearAction();
+
+    QFile::remove(AppPaths::documents() + QStringLiteral("/isFav.txt"));
+    if (m_table) m_table->reloadData();
+    NotificationCenter::defaultCenter().post(QStringLiteral("kFreshenLoginAndLogoutNotitfication"));
+}
+
+void LanQi_setViewController::sendCartClearAction() {
+    startLoading();
+    ScreenRequests::requestFor(m_cartClearAction, this)->startCartClearAction();
+}
+
+void LanQi_setViewController::onCartClearActionSuccess() {
+    UserDefaults &defaults = UserDefaults::standard();
+    defaults.setValue(QStringLiteral("kCancelCart"), false);
+    defaults.synchronize();
+}

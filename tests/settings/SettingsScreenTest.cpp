@@ -1,0 +1,382 @@
+// The settings screen driven by taps: its list by login state, the switches, the cache row and
+// the logout, against the shop sandbox.
+#include <QDir>
+#include <QFile>
+
+#include "SettingsTestSupport.h"
+#include "api/LQURLCache.h"
+#include "foundation/YKUserDataInfo.h"
+#include "platform/AppPaths.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+#include "settings/LanQi_setViewController.h"
+#include "shell/LanQiPositionViewController.h"
+#include "shell/PlaceholderScreens.h"
+#include "ui/ProgressHUD.h"
+#include "ui/TableViewCell.h"
+#include "ui/ViewExtensions.h"
+#include "views/Controls.h"
+
+namespace {
+
+// Counts the taps on the two Weibo switches and answers a fixed binding state.
+struct CountingBindings : LanQiSettingBindings {
+    bool sina = false;
+    bool tencent = false;
+    int sinaTaps = 0;
+    int tencentTaps = 0;
+    int sinaLogouts = 0;
+    bool isSinaBound() override { return sina; }
+    bool isTencentBound() override { return tencent; }
+    void sinaSwitchTapped(LanQi_setViewController *) override { ++sinaTaps; }
+    void tencentSwitchTapped(LanQi_setViewController *) override { ++tencentTaps; }
+    void logOutSinaLogin() override { ++sinaLogouts; }
+};
+
+void writeBytes(const QString &path, qint64 size) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(size, 'x'));
+}
+
+}  // namespace
+
+class SettingsScreenTest : public SettingsTest {
+protected:
+    void SetUp() override {
+        SettingsTest::SetUp();
+        m_bindings = std::make_shared<CountingBindings>();
+        LanQiSettingBindings::setCurrent(m_bindings);
+    }
+    void TearDown() override {
+        LanQiSettingBindings::setCurrent(nullptr);
+        SettingsTest::TearDown();
+    }
+
+    LanQi_setViewController *openSettings() {
+        auto *screen = qobject_cast<LanQi_setViewController *>(open(QStringLiteral("LanQi_setViewController")));
+        EXPECT_TRUE(screen);
+        return screen;
+    }
+    TableViewCell *cellAt(LanQi_setViewController *screen, const IndexPath &at) {
+        TableView *table = screen->settingTableView();
+        table->scrollToRowAtIndexPath(at, TableView::ScrollPosition::Middle, false);
+        TestSupport::processEvents();
+        return table->cellForRowAtIndexPath(at);
+    }
+    void tapRow(LanQi_setViewController *screen, const IndexPath &at) {
+        TableViewCell *cell = cellAt(screen, at);
+        ASSERT_TRUE(cell);
+        tap(cell);
+        TestSupport::processEvents();
+    }
+    // A tap on the half the knob should go to, as a shopper flips it.
+    LQCustomSwitch *flip(LanQi_setViewController *screen, const IndexPath &at) {
+        cellAt(screen, at);
+        LQCustomSwitch *control = screen->switchAt(at);
+        EXPECT_TRUE(control);
+        if (!control) return nullptr;
+        const int x = control->isOn() ? control->width() / 4 : control->width() * 3 / 4;
+        Finger(control).tap(QPoint(x, control->height() / 2));
+        TestSupport::processEvents();
+        return control;
+    }
+    static int alertTag() {
+        const auto alerts = AlertView::visibleAlerts();
+        return alerts.isEmpty() ? -1 : alerts.last()->tag();
+    }
+    static QStringList eventsSince(qsizetype before) {
+        QStringList names;
+        for (const QString &entry : Analytics::current().recorded().mid(before))
+            if (!entry.startsWith(QLatin1String("page"))) names << entry;
+        return names;
+    }
+    static QString classOf(ViewController *screen) {
+        if (auto *placeholder = qobject_cast<PlaceholderViewController *>(screen)) return placeholder->className();
+        return screen ? QString::fromLatin1(screen->metaObject()->className()) : QString();
+    }
+    static YKUserDataInfo *record() { return YKUserInfoUtility::shareData()->m_userDataInfo(); }
+    static QString headerText(QWidget *view) {
+        auto *label = view ? view->findChild<Label *>(QStringLiteral("titleLabel")) : nullptr;
+        return label ? label->text() : QString();
+    }
+    // Leaves the screen for the region chooser and comes back, as a shopper would.
+    void visitRegionChooser(LanQi_setViewController *screen) {
+        tapRow(screen, {0, 1});
+        settle();
+        ASSERT_TRUE(qobject_cast<LanQiPositionViewController *>(top()));
+        tab(0)->popViewController(false);
+        settle();
+        ASSERT_EQ(top(), screen);
+    }
+
+    std::shared_ptr<CountingBindings> m_bindings;
+};
+
+TEST_F(SettingsScreenTest, TheListHasFourSectionsLoggedOutAndFiveLoggedIn) {
+    struct Case {
+        bool loggedIn;
+        QString city;
+        int sections;
+        QString shownCity;
+    };
+    for (const Case &c : {Case{false, {}, 4, QStringLiteral("北京")}, Case{true, QStringLiteral("上海"), 5, QStringLiteral("上海")}}) {
+        if (c.loggedIn) logIn();
+        if (!c.city.isEmpty()) UserDefaults::standard().setValue("startcityname", c.city);
+        LanQi_setViewController *screen = openSettings();
+        ASSERT_TRUE(screen);
+        TableView *table = screen->settingTableView();
+        EXPECT_EQ(titleOf(screen), "设置");
+        EXPECT_EQ(screen->numberOfSectionsInTableView(table), c.sections);
+        EXPECT_EQ(cellAt(screen, {0, 0})->textLabel()->text(), "收货地址管理");
+        EXPECT_EQ(cellAt(screen, {0, 1})->detailTextLabel()->text(), c.shownCity);
+        EXPECT_EQ(headerText(screen->viewForHeaderInSection(table, 1)), "分享设置");
+        EXPECT_EQ(headerText(screen->viewForFooterInSection(table, 2)), "打开通知第一时间接受宝贝信息，不与它擦肩而过");
+        EXPECT_EQ(screen->viewForHeaderInSection(table, 3), nullptr);
+        EXPECT_EQ(screen->heightForFooterInSection(table, 1), 0);
+        // Switch tags 0-4 in list order.
+        const QList<IndexPath> switches{{1, 0}, {1, 1}, {1, 2}, {2, 0}, {2, 1}};
+        for (int tag = 0; tag < switches.size(); ++tag) {
+            cellAt(screen, switches[tag]);
+            ASSERT_TRUE(screen->switchAt(switches[tag]));
+            EXPECT_EQ(View::tag(screen->switchAt(switches[tag])), tag);
+        }
+        if (c.loggedIn) {
+            EXPECT_EQ(cellAt(screen, {4, 0})->textLabel()->text(), "登出账号");
+        }
+        tab(0)->popToRootViewController(false);
+        settle();
+    }
+}
+
+TEST_F(SettingsScreenTest, TheAddressRowOpensTheListForALoggedInShopperAndTheLoginOtherwise) {
+    logIn();
+    LanQi_setViewController *screen = openSettings();
+    tapRow(screen, {0, 0});
+    settle();
+    ASSERT_NE(top(), screen);
+    EXPECT_EQ(classOf(top()), "DiliveryAddressViewController");
+    if (auto *placeholder = qobject_cast<PlaceholderViewController *>(top())) {
+        EXPECT_EQ(placeholder->values().value("pageFromSource").toInt(), 0);
+    }
+
+    tab(0)->popViewController(false);
+    settle();
+    record()->setMtk(QString());
+    tapRow(screen, {0, 0});
+    settle();
+    // The login gate comes first: the address list is not pushed.
+    EXPECT_EQ(top(), screen);
+}
+
+TEST_F(SettingsScreenTest, AChangedRegionShowsWhenTheScreenAppearsAgainUnlessSearchOrderSkipsOnce) {
+    LanQi_setViewController *screen = openSettings();
+    EXPECT_EQ(cellAt(screen, {0, 1})->detailTextLabel()->text(), "北京");
+    UserDefaults::standard().setValue("startcityname", QStringLiteral("杭州"));
+    UserDefaults::standard().setValue("searchOrder", true);
+    visitRegionChooser(screen);
+    EXPECT_EQ(cellAt(screen, {0, 1})->detailTextLabel()->text(), "北京");
+    EXPECT_FALSE(UserDefaults::standard().boolean("searchOrder"));
+    visitRegionChooser(screen);
+    EXPECT_EQ(cellAt(screen, {0, 1})->detailTextLabel()->text(), "杭州");
+}
+
+TEST_F(SettingsScreenTest, AutoShareAndPictureSwitchesStoreTheirChoice) {
+    record()->setMautoshare(false);
+    LanQi_setViewController *screen = openSettings();
+    LQCustomSwitch *share = flip(screen, {1, 2});
+    ASSERT_TRUE(share);
+    EXPECT_TRUE(share->isOn());
+    EXPECT_TRUE(record()->mautoshare());
+    EXPECT_TRUE(screen->isAutoSharePay());
+    flip(screen, {1, 2});
+    EXPECT_FALSE(record()->mautoshare());
+
+    LQCustomSwitch *pictures = flip(screen, {2, 0});
+    ASSERT_TRUE(pictures);
+    EXPECT_FALSE(pictures->isOn());
+    EXPECT_EQ(UserDefaults::standard().string("picopen"), "0");
+    flip(screen, {2, 0});
+    EXPECT_EQ(UserDefaults::standard().string("picopen"), "1");
+}
+
+TEST_F(SettingsScreenTest, WeiboSwitchesOnlyReportTheirTapAndShowTheBinding) {
+    m_bindings->tencent = true;
+    LanQi_setViewController *screen = openSettings();
+    LQCustomSwitch *sina = flip(screen, {1, 0});
+    LQCustomSwitch *tencent = flip(screen, {1, 1});
+    ASSERT_TRUE(sina && tencent);
+    EXPECT_FALSE(sina->isOn());
+    EXPECT_TRUE(tencent->isOn());
+    EXPECT_EQ(m_bindings->sinaTaps, 1);
+    EXPECT_EQ(m_bindings->tencentTaps, 1);
+    // A binding result shows after the share section is reloaded.
+    m_bindings->sina = true;
+    NotificationCenter::defaultCenter().post("sinaLogin");
+    TestSupport::processEvents();
+    cellAt(screen, {1, 0});
+    EXPECT_TRUE(screen->switchAt({1, 0})->isOn());
+}
+
+TEST_F(SettingsScreenTest, TurningNotificationsOffAsksAndOnRegistersAtOnce) {
+    record()->setMautoinceptmessage(true);
+    LanQi_setViewController *screen = openSettings();
+    const qsizetype before = Analytics::current().recorded().size();
+
+    flip(screen, {2, 1});
+    ASSERT_TRUE(waitForAlert());
+    EXPECT_EQ(alertTag(), LanQi_setViewController::kNotificationAlertTag);
+    EXPECT_EQ(alertMessage(), "关闭之后可能错过最新宝贝信息，确认关闭吗？");
+    EXPECT_TRUE(record()->mautoinceptmessage());
+    pressAlertButton(0);  // "取消"
+    EXPECT_TRUE(screen->switchAt({2, 1})->isOn());
+    EXPECT_TRUE(record()->mautoinceptmessage());
+
+    VedUrEroVuzoziva::shared()->registerPushNotification();
+    flip(screen, {2, 1});
+    pressAlertButton(1);  // "确定"
+    EXPECT_FALSE(record()->mautoinceptmessage());
+    EXPECT_FALSE(screen->isAutoInceptMessage());
+    EXPECT_FALSE(VedUrEroVuzoziva::shared()->pushRegistrationRequested());
+
+    flip(screen, {2, 1});
+    TestSupport::processEvents();
+    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+    EXPECT_TRUE(record()->mautoinceptmessage());
+    EXPECT_TRUE(VedUrEroVuzoziva::shared()->pushRegistrationRequested());
+    EXPECT_EQ(eventsSince(before).count("end autoMessage_click"), 3);
+}
+
+TEST_F(SettingsScreenTest, CacheSizeTextsAtUnitBoundaries) {
+    struct Case {
+        qint64 images;
+        qint64 bundle;
+        QString text;
+    };
+    const QList<Case> cases{{0, 0, "0 bytes"},
+                            {1000, 22, "1022 bytes"},
+                            {1000, 23, "1.00 KB"},
+                            {1024 * 1024, 0, "1.00 MB"},
+                            {1023 * 1024 - 1, 0, "1023.00 KB"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        QDir(AppPaths::caches() + "/imgcache").removeRecursively();
+        QDir(LanQi_setViewController::bundleCacheFolder()).removeRecursively();
+        if (LQURLCache *cache = LQURLCache::sharedURLCache()) {
+            cache->waitForPendingWrites();
+            cache->removeAllCachedResponses();
+        }
+        // Files straight in the folders: a subfolder's own entry would count too.
+        if (c.images) writeBytes(LanQi_setViewController::imageCacheFolder() + "/b.png", c.images);
+        if (c.bundle) writeBytes(LanQi_setViewController::bundleCacheFolder() + "/c", c.bundle);
+        LanQi_setViewController *screen = openSettings();
+        EXPECT_EQ(cellAt(screen, {3, 0})->detailTextLabel()->text(), c.text);
+        tab(0)->popToRootViewController(false);
+        settle();
+    }
+}
+
+TEST_F(SettingsScreenTest, ClearingTwiceEmptiesTheFoldersAndShowsTheClearedText) {
+    if (LQURLCache *cache = LQURLCache::sharedURLCache()) {
+        cache->waitForPendingWrites();
+        cache->removeAllCachedResponses();
+    }
+    writeBytes(LanQi_setViewController::imageCacheFolder() + "/x.png", 1023);
+    writeBytes(LanQi_setViewController::bundleCacheFolder() + "/y", 1024);
+    LanQi_setViewController *screen = openSettings();
+    EXPECT_EQ(screen->cacheSizeString(), "2.00 KB");
+    const qsizetype before = Analytics::current().recorded().size();
+
+    for (const QString &shown : {QStringLiteral("2.00 KB"), QStringLiteral("0.00M")}) {
+        tapRow(screen, {3, 0});
+        ProgressHUD *hud = ProgressHUD::HUDForView(screen);
+        ASSERT_TRUE(hud);
+        EXPECT_EQ(hud->labelText(), "已清空缓存" + shown);
+        EXPECT_EQ(hud->yOffset(), 150);
+        EXPECT_EQ(cellAt(screen, {3, 0})->detailTextLabel()->text(), "0.00M");
+        m_clock->advance(2.5);
+        TestSupport::processEvents();
+        EXPECT_TRUE(TestSupport::waitUntil([screen] { return !ProgressHUD::HUDForView(screen); }));
+    }
+    EXPECT_TRUE(QDir(LanQi_setViewController::imageCacheFolder()).exists());
+    EXPECT_TRUE(QDir(LanQi_setViewController::imageCacheFolder()).isEmpty());
+    EXPECT_FALSE(QDir(LanQi_setViewController::bundleCacheFolder()).exists());
+    EXPECT_EQ(eventsSince(before).count("end clearimagememry_click"), 2);
+    screen->settingTableView()->reloadData();
+    EXPECT_EQ(cellAt(screen, {3, 0})->detailTextLabel()->text(), "0.00M");
+}
+
+TEST_F(SettingsScreenTest, LogoutAsksFirstAndCancelChangesNothing) {
+    logIn();
+    LanQi_setViewController *screen = openSettings();
+    const qsizetype before = Analytics::current().recorded().size();
+    tapRow(screen, {4, 0});
+    ASSERT_TRUE(waitForAlert());
+    EXPECT_EQ(alertTag(), LanQi_setViewController::kLogoutAlertTag);
+    EXPECT_EQ(alertMessage(), "确定要退出登录吗？");
+    pressAlertButton(0);
+    EXPECT_TRUE(YKUserInfoUtility::isUserLogin());
+    EXPECT_EQ(screen->numberOfSectionsInTableView(screen->settingTableView()), 5);
+    EXPECT_EQ(eventsSince(before), QStringList{"event logoutButton"});
+}
+
+TEST_F(SettingsScreenTest, LogoutClearsTheLoginWithTheCartClearSucceedingOrFailing) {
+    for (const bool cartFails : {false, true}) {
+        SCOPED_TRACE(cartFails ? "cart clear fails" : "cart clear succeeds");
+        logIn();
+        record()->setMnickname("琪琪");
+        record()->setMphpsessid("session");
+        record()->setMjhc("jhc");
+        record()->save();
+        UserDefaults &defaults = UserDefaults::standard();
+        for (const char *key : {"dilivery_address_address", "dilivery_address_uid", "SinaAuthData", "Sina_uid"})
+            defaults.setValue(key, "x");
+        defaults.setValue("startcityname", QStringLiteral("上海"));
+        writeBytes(AppPaths::documents() + "/isFav.txt", 3);
+        tabs()->setBadgeNumber(3);
+        if (cartFails) answerOnce("cart/clear.json", QJsonValue(), "0", QStringLiteral("购物车清空失败"));
+        int notices = 0;
+        QObject observer;
+        NotificationCenter::defaultCenter().addObserver(&observer, "kFreshenLoginAndLogoutNotitfication",
+                                                        [&notices](const Notification &) { ++notices; });
+
+        LanQi_setViewController *screen = openSettings();
+        const qsizetype before = Analytics::current().recorded().size();
+        const int sinaLogoutsBefore = m_bindings->sinaLogouts;
+        m_server.clearRequests();
+        tapRow(screen, {4, 0});
+        pressAlertButton(1);
+
+        EXPECT_FALSE(YKUserInfoUtility::isUserLogin());
+        EXPECT_EQ(record()->mnickname(), "");
+        EXPECT_EQ(record()->mjhc(), "");
+        EXPECT_EQ(record()->mphpsessid(), "session");
+        for (const char *key : {"dilivery_address_address", "dilivery_address_uid", "SinaAuthData", "Sina_uid"})
+            EXPECT_FALSE(defaults.contains(key)) << key;
+        EXPECT_EQ(defaults.string("startcityname"), "上海");
+        EXPECT_FALSE(QFile::exists(AppPaths::documents() + "/isFav.txt"));
+        EXPECT_EQ(VedUrEroVuzoziva::applicationIconBadgeNumber(), 0);
+        EXPECT_EQ(m_bindings->sinaLogouts, sinaLogoutsBefore + 1);
+        EXPECT_EQ(notices, 1);
+        EXPECT_EQ(screen->numberOfSectionsInTableView(screen->settingTableView()), 4);
+        EXPECT_EQ(eventsSince(before), QStringList({"event logoutButton", "event moreView_logout"}));
+
+        ASSERT_TRUE(waitIdle(screen));
+        const auto clears = requestsTo("cart/clear.json");
+        ASSERT_EQ(clears.size(), 1);
+        EXPECT_EQ(clears.first().cookie("tk"), "");
+        EXPECT_EQ(clears.first().cookie("account"), "");
+        EXPECT_EQ(clears.first().cookie("JHC"), "");
+        if (cartFails) {
+            ASSERT_TRUE(waitForAlert());
+            EXPECT_EQ(alertMessage(), "购物车清空失败");
+            EXPECT_TRUE(defaults.boolean("kCancelCart"));
+            pressAlertButton(0);
+        } else {
+            EXPECT_FALSE(defaults.boolean("kCancelCart"));
+        }
+        tab(0)->popToRootViewController(false);
+        settle();
+    }
+}
