@@ -45,6 +45,12 @@ std::optional<Money> Money::fromAnswer(const QJsonValue &value, Sign sign) {
     return std::nullopt;
 }
 
+std::optional<Money> Money::fromOptionalAnswer(const QJsonValue &value, Sign sign) {
+    if (value.isUndefined() || value.isNull()) return Money();
+    if (value.isString() && value.toString().trimmed().isEmpty()) return Money();
+    return fromAnswer(value, sign);
+}
+
 std::optional<Money> Money::fromCents(qint64 cents) {
     const Money money(cents);
     if (!money.isInRange()) return std::nullopt;

@@ -176,7 +176,7 @@ void LanQi_MyOrdersViewController::onOrderListActionSuccessWithData(const LQ_Ord
 
 void LanQi_MyOrdersViewController::onPayShowActionSuccessWithData(const LQ_PaymentData &data) {
     stopLoading();
-    OrderRoads::pushRepay(this, data);
+    if (!OrderRoads::pushRepay(this, data)) onRequestError(LanqiRequestError::unusableAnswer());
 }
 
 void LanQi_MyOrdersViewController::onRequestError(const Error &error) {
