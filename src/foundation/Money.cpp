@@ -67,6 +67,13 @@ QString Money::text() const {
         .arg(magnitude % 100, 2, 10, QLatin1Char('0'));
 }
 
+Money Money::times(qint64 count) const {
+    qint64 product = 0;
+    if (!__builtin_mul_overflow(m_cents, count, &product)) return Money(product);
+    return Money((m_cents < 0) != (count < 0) ? std::numeric_limits<qint64>::min()
+                                              : std::numeric_limits<qint64>::max());
+}
+
 qint64 Money::saturatedAdd(qint64 a, qint64 b) {
     qint64 sum = 0;
     if (!__builtin_add_overflow(a, b, &sum)) return sum;

@@ -38,6 +38,8 @@ public:
     // Saturating, so a sum can never wrap; a result outside the range fails isInRange().
     friend Money operator+(Money a, Money b) { return Money(saturatedAdd(a.m_cents, b.m_cents)); }
     friend Money operator-(Money a, Money b) { return Money(saturatedAdd(a.m_cents, -b.m_cents)); }
+    // A price times a quantity, saturating like the sums.
+    Money times(qint64 count) const;
     Money &operator+=(Money other) { return *this = *this + other; }
     Money &operator-=(Money other) { return *this = *this - other; }
     friend constexpr auto operator<=>(Money, Money) = default;
