@@ -128,3 +128,75 @@ TEST_F(OrdersTest, AnOrderWithReadableAmountsIsDrawn) {
 }
 
 }  // namespace
+
+namespace {
+
+// A list the order screen cannot show, or a pay-again answer whose amounts are not amounts:
+// the shared message, and nothing opened.
+TEST_F(OrdersTest, AnOrderListWithoutRowsOrWithABrokenTotalIsRefusedWithWords) {
+    QJsonObject brokenRow = orderWith(nullptr, {});
+    brokenRow.insert("total_price", "abc");
+    const struct {
+        const char *name;
+        QJsonValue data;
+    } cases[] = {
+        {"data null", QJsonValue(QJsonValue::Null)},
+        {"data empty", QJsonObject()},
+        {"data text", "orders"},
+        {"rows not a list", QJsonObject{{"rows", "none"}, {"pageCount", "1"}, {"pageNumber", "1"}}},
+        {"row total letters", QJsonObject{{"rows", QJsonArray{brokenRow}}, {"pageCount", "1"}, {"pageNumber", "1"}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_server.script("order/orders.json", orderReply(c.data));
+        auto *screen = open<LanQi_MyOrdersViewController>(QStringLiteral("LanQi_MyOrdersViewController"));
+        ASSERT_TRUE(screen);
+        ASSERT_TRUE(waitForAlert());
+        EXPECT_EQ(alertMessage(), LanqiRequestError::storedText(30001));
+        EXPECT_TRUE(screen->orderListArray().orders.isEmpty());
+        answerAlert();
+        nav()->popViewController(false);
+        TestSupport::processEvents();
+        m_server.clearScripts();
+    }
+}
+
+TEST_F(OrdersTest, APayAgainAnswerWithAmountsThatAreNotAmountsOpensNothing) {
+    auto repay = recordScreen(QStringLiteral("LanqiOrderRepayViewController"));
+    auto *screen = open<LanQi_OrderDetailViewController>(QStringLiteral("LanQi_OrderDetailViewController"),
+                                                         {{"orderId", "9000201"}});
+    ASSERT_TRUE(screen);
+    const QJsonObject payShow{{"order_id", "9000201"}, {"balance", "0"}, {"total_price", "128.00"}};
+    const auto with = [&](const char *key, const QJsonValue &value) {
+        QJsonObject data = payShow;
+        data.insert(QLatin1String(key), value);
+        return data;
+    };
+    const struct {
+        const char *name;
+        QJsonValue data;
+    } cases[] = {
+        {"data null", QJsonValue(QJsonValue::Null)},
+        {"data text", "pay"},
+        {"total letters", with("total_price", "abc")},
+        {"total negative", with("total_price", "-10")},
+        {"total huge", with("total_price", 1e17)},
+        {"balance beyond sixty-four bits", with("balance", "92233720368547758.07")},
+        {"balance nan", with("balance", "nan")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_server.script("cart/pay_show.json", orderReply(c.data));
+        tap(screen->payAndComfireButton());
+        ASSERT_TRUE(waitForAlert());
+        EXPECT_EQ(alertMessage(), LanqiRequestError::storedText(30001));
+        answerAlert();
+        EXPECT_TRUE(repay->isEmpty());
+        EXPECT_EQ(top(), screen);
+    }
+    m_server.script("cart/pay_show.json", orderReply(payShow));
+    tap(screen->payAndComfireButton());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !repay->isEmpty(); }));
+}
+
+}  // namespace
