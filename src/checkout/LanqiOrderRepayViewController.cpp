@@ -406,7 +406,8 @@ void LanqiOrderRepayViewController::onPayActionSuccessWithData(const LQ_PaymentD
 
 void LanqiOrderRepayViewController::onPayActionFailWithMassage(const QString &message) {
     stopLoading();
-    showToastByStyle(1, 4000, 1, message);
+    // A refusal without words gets the shared message.
+    showToastByStyle(1, 4000, 1, message.trimmed().isEmpty() ? LanqiRequestError::unusableAnswer().description : message);
 }
 
 void LanqiOrderRepayViewController::onPayActionFailWithNeedVerifyMobile(const QString &) {

@@ -438,4 +438,16 @@ TEST_F(RepayTest, AmountsAreShownExactlyOrTheDataRefused) {
     }
 }
 
+// A pay refused without words still tells the shopper something.
+TEST_F(RepayTest, APayRefusedWithoutWordsToastsTheSharedMessage) {
+    m_server.script(kPay, reply(envelope(QJsonValue::Null, "0", QString()), 1));
+    Screen *screen = open(payShow("0", "128.00"));
+    ASSERT_TRUE(screen);
+    dismissAlert();
+    tapSubmit(screen);
+    ASSERT_TRUE(waitPays(1));
+    EXPECT_TRUE(TestSupport::waitUntil([] { return toastShows(LanqiRequestError::storedText(30001)); }));
+    EXPECT_EQ(topClassName(), "LanqiOrderRepayViewController");
+}
+
 }  // namespace
