@@ -13,6 +13,8 @@
 #include <QLoggingCategory>
 #include <QMetaProperty>
 #include <QMutex>
+#include <QThread>
+#include <algorithm>
 #include <memory>
 
 #include "foundation/YK_BaseData.h"
@@ -272,7 +274,11 @@ RecordStore::OpenResult RecordStore::openAt(const QString &path) {
         qCWarning(lcRecords) << "cannot open the record database:" << sqlite3_errmsg(m_db);
         return outcome();
     }
-    sqlite3_busy_timeout(m_db, m_busyTimeoutMs);
+    // The window's thread never waits out another holder's lock while opening (a start would
+    // freeze behind it); it finds the store busy at once and tries again with a later operation.
+    const QCoreApplication *app = QCoreApplication::instance();
+    const bool windowThread = app && QThread::currentThread() == app->thread();
+    sqlite3_busy_timeout(m_db, windowThread ? std::min(m_busyTimeoutMs, kWindowOpenWaitMs) : m_busyTimeoutMs);
     AppPaths::restrictFile(path);
     if (!exec("PRAGMA encoding = \"UTF-8\"") || !exec("PRAGMA auto_vacuum = 1"))
         return outcome();
@@ -287,8 +293,9 @@ RecordStore::OpenResult RecordStore::openAt(const QString &path) {
     const int step = sqlite3_step(check.get());
     if (step != SQLITE_ROW)
         return outcome();
-    return check.column(0, RecordClassInfo::Text).toString() == QLatin1String("ok") ? OpenResult::Ok
-                                                                                      : OpenResult::Damaged;
+    if (check.column(0, RecordClassInfo::Text).toString() != QLatin1String("ok")) return OpenResult::Damaged;
+    sqlite3_busy_timeout(m_db, m_busyTimeoutMs);
+    return OpenResult::Ok;
 }
 
 void RecordStore::closeHandle() {
@@ -297,6 +304,20 @@ void RecordStore::closeHandle() {
         sqlite3_close_v2(m_db);
     }
     m_db = nullptr;
+}
+
+bool RecordStore::isFreeNow() {
+    // A connection of its own that waits for nothing: reading the schema needs a shared lock,
+    // which another holder's exclusive lock refuses at once.
+    sqlite3 *probe = nullptr;
+    const QString path = databasePath();
+    bool free = false;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &probe, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(probe, 0);
+        free = sqlite3_exec(probe, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    sqlite3_close_v2(probe);
+    return free;
 }
 
 bool RecordStore::ensureOpen() {

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QMutex>
+#include <QTimer>
 
 #include "foundation/RecordStore.h"
 #include "foundation/ShellHooks.h"
@@ -132,11 +133,51 @@ void YKUserDataInfo::clearForLogout() {
     save();
 }
 
+void YKUserDataInfo::takeValuesOf(const YKUserDataInfo &stored) { restore(stored.pk(), stored.snapshot()); }
+
 YKUserInfoUtility::YKUserInfoUtility() {
     // The first row in storage order is the record; further rows are ignored.
     const auto rows = YK_BaseData::allObjects<YKUserDataInfo>();
     m_record = rows.isEmpty() ? std::make_shared<YKUserDataInfo>() : rows.first();
+    m_waitsForStore = rows.isEmpty() && RecordStore::shared().lastOpenWasBusy();
+    m_stampAtLoad = m_record->changeStamp();
 }
+
+bool YKUserInfoUtility::takeStoredRecordIfOpen() {
+    if (!m_waitsForStore) return true;
+    if (!RecordStore::isFreeNow()) return false;
+    const auto rows = YK_BaseData::allObjects<YKUserDataInfo>();
+    // Locked again between the look and the read: later.
+    if (rows.isEmpty() && RecordStore::shared().lastOpenWasBusy()) return false;
+    m_waitsForStore = false;
+    if (rows.isEmpty() || m_record->changeStamp() != m_stampAtLoad) return true;
+    m_record->takeValuesOf(*rows.first());
+    NotifyLogin();
+    return true;
+}
+
+namespace {
+
+// Looks for the store again and again, on the main thread and without waiting on its lock,
+// until the record is read or the utility is gone.
+void watchForStore(const std::weak_ptr<YKUserInfoUtility> &watched) {
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app) return;
+    QMetaObject::invokeMethod(app, [app, watched] {
+        auto *timer = new QTimer(app);
+        timer->setInterval(250);
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, watched] {
+            const auto utility = watched.lock();
+            if (!utility || utility->takeStoredRecordIfOpen()) {
+                timer->stop();
+                timer->deleteLater();
+            }
+        });
+        timer->start();
+    }, Qt::QueuedConnection);
+}
+
+}  // namespace
 
 std::shared_ptr<YKUserInfoUtility> YKUserInfoUtility::shareData() {
     static QMutex mutex;
@@ -152,6 +193,7 @@ std::shared_ptr<YKUserInfoUtility> YKUserInfoUtility::shareData() {
         instance = std::make_shared<YKUserInfoUtility>();
         loadedRoot = root;
         loadedApp = app;
+        if (instance->waitsForStore()) watchForStore(instance);
     }
     return instance;
 }
