@@ -2,6 +2,7 @@
 
 #include "DetailTestSupport.h"
 #include "platform/Analytics.h"
+#include "platform/Animations.h"
 #include "platform/DeviceInfo.h"
 #include "ui/Color.h"
 #include "platform/UserDefaults.h"
@@ -528,6 +529,45 @@ TEST_F(ReviewScreensTest, AFailedReportSaysSoAndBuyingThereAddsAtOnce) {
     EXPECT_EQ(cartItemsSent(), QStringList{"SKU2001,hd1001,1"});
     EXPECT_GT(badge(), 0);
     EXPECT_FALSE(recorded("deal_detail_detail_buy_3"));
+}
+
+// The review detail's right button sits in the navigation bar and buys as the bar does; its
+// picture flies from the button to the cart's corner in 0.75 s and is gone after.
+TEST_F(ReviewScreensTest, TheReviewDetailsRightButtonBuysAndItsPictureFlies) {
+    LanQiCommentaryListViewController *list = openList("hd1001", "deal", 2);
+    ASSERT_TRUE(list);
+    tap(list->m_table_reportList()->cellForRowAtIndexPath(IndexPath{0, 0}));
+    auto *detail = waitFor<LanQiCommentaryDetailViewController>();
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return detail->m_data_reportDetail().has_value(); }));
+    Button *right = detail->m_button_right();
+    ASSERT_TRUE(right);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return right->isVisible(); }));
+    EXPECT_EQ(detail->navigationItem()->rightBarView(), right);
+    EXPECT_EQ(right->title(), "抢购");
+    EXPECT_EQ(right->size(), QSize(60, 30));
+
+    tap(right);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return toasts().contains("已加入购物车"); }));
+    EXPECT_EQ(cartItemsSent(), QStringList{"SKU2001,hd1001,1"});
+
+    Animations::setEnabled(true);
+    struct AnimationsOff {
+        ~AnimationsOff() { Animations::setEnabled(false); }
+    } animationsOff;
+    detail->startAddToCartAnimation();
+    QPointer<QWidget> flight = View::viewWithTag(detail, LanQiCommentaryDetailViewController::kFlightTag);
+    ASSERT_TRUE(flight);
+    EXPECT_EQ(flight->parentWidget(), detail);
+    EXPECT_EQ(View::frame(flight), View::frame(right));  // the button's frame values
+    const QRectF target(290, DeviceInfo::current().screenSize.height() > 500 ? 420 : 360, 0, 0);
+    m_clock->advance(0.74);
+    TestSupport::processEvents(20);
+    ASSERT_TRUE(flight);
+    EXPECT_LT(QLineF(View::frame(flight).topLeft(), target.topLeft()).length(),
+              QLineF(View::frame(right).topLeft(), target.topLeft()).length());
+    m_clock->advance(0.1);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !flight; }));
 }
 
 // ---- The product web page
