@@ -215,6 +215,7 @@ TEST_F(ReviewScreensTest, RowsShowBadgeStarsAndColoursAndOpenTheReport) {
     ASSERT_TRUE(list);
     const QJsonArray rows = fixtureData("ajax/reports_aggregate.2001.json").value("rows").toArray();
     TableView *table = list->m_table_reportList();
+    int longAbstracts = 0;
     for (int i : {0, 1, 2}) {
         SCOPED_TRACE(i);
         const QJsonObject report = rows.at(i).toObject();
@@ -225,6 +226,12 @@ TEST_F(ReviewScreensTest, RowsShowBadgeStarsAndColoursAndOpenTheReport) {
         EXPECT_EQ(cell->m_label_title()->textColor(), QColor("#ED145B"));
         EXPECT_EQ(cell->m_label_userName()->text(), report.value("nickname").toString());
         EXPECT_EQ(cell->m_label_data()->text(), report.value("content_abstract_300").toString());
+        // Three lines at most, the last ending in "…" when the abstract goes on.
+        EXPECT_EQ(cell->m_label_data()->numberOfLines(), 3);
+        EXPECT_EQ(cell->m_label_data()->lineBreakMode(), LineBreakMode::TailTruncation);
+        if (cell->m_label_data()->textRectForBounds(QRectF(0, 0, 300, 1e6), 0).height() >
+            cell->m_label_data()->textRectForBounds(QRectF(0, 0, 300, 1e6), 3).height())
+            ++longAbstracts;
         QWidget *badge = View::viewWithTag(cell->contentView(), 1122);
         ASSERT_TRUE(badge);
         EXPECT_EQ(badge->isVisible(), report.value("is_valuable").toString() == "1");
@@ -233,6 +240,7 @@ TEST_F(ReviewScreensTest, RowsShowBadgeStarsAndColoursAndOpenTheReport) {
         EXPECT_FLOAT_EQ(stars->score(), report.value("rating").toString().toFloat());
         EXPECT_EQ(View::frame(stars), QRectF(246, 30, 64, 12));
     }
+    EXPECT_GT(longAbstracts, 0);  // the shop's long abstracts are cut
     tap(table->cellForRowAtIndexPath(IndexPath{0, 1}));
     auto *detail = waitFor<LanQiCommentaryDetailViewController>();
     ASSERT_TRUE(detail);
