@@ -49,7 +49,8 @@ std::optional<Amounts> amountsOf(const LQ_OrderDetailData &order) {
     const auto coupon = rawAmount(order, "promo_card_discount_price", true);
     const auto balance = rawAmount(order, "balance_paid_amount", true);
     const auto actual = LanQi_OrderDetailViewController::actualPaidCents(order);
-    if (!delivery || !coupon || !balance || !actual) return std::nullopt;
+    // More paid from the balance than the order's total is no order to show.
+    if (!delivery || !coupon || !balance || !actual || *actual < 0) return std::nullopt;
     // The shop's own texts are shown as sent once they read as amounts.
     return Amounts{order.delivery_fee(), order.promo_card_discount_price(), order.balance_paid_amount(),
                    Money::fromCents(*actual)->text()};

@@ -95,6 +95,7 @@ const BadOrderCase kBadOrders[] = {
     {"FeeNotANumber", orderWith("delivery_fee", "nan")},
     {"BalanceNegative", orderWith("balance_paid_amount", "-12.35")},
     {"CouponLetters", orderWith("promo_card_discount_price", "abc")},
+    {"BalanceAboveTheTotal", orderWith("balance_paid_amount", "45.01")},
 };
 
 class OrderDetailBadDataTest : public OrdersTest, public testing::WithParamInterface<BadOrderCase> {};
