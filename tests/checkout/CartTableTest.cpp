@@ -45,7 +45,9 @@ TEST(CartTable, TotalsAddTheShownQuantitiesExactly) {
         const Totals totals = totalsOf(c.items);
         EXPECT_EQ(totals.count, c.count);
         ASSERT_EQ(totals.amount.has_value(), c.amount != nullptr);
-        if (c.amount) EXPECT_EQ(totals.amount->text(), QString::fromLatin1(c.amount));
+        if (c.amount) {
+            EXPECT_EQ(totals.amount->text(), QString::fromLatin1(c.amount));
+        }
     }
 }
 
