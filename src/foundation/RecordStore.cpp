@@ -25,6 +25,9 @@ Q_LOGGING_CATEGORY(lcRecords, "lanqi.records")
 
 namespace {
 
+// The longest an open on the window's thread waits for another holder's lock.
+constexpr int kWindowOpenWaitMs = 50;
+
 QString quoted(const QString &identifier) {
     return '"' + QString(identifier).replace('"', "\"\"") + '"';
 }
@@ -304,20 +307,6 @@ void RecordStore::closeHandle() {
         sqlite3_close_v2(m_db);
     }
     m_db = nullptr;
-}
-
-bool RecordStore::isFreeNow() {
-    // A connection of its own that waits for nothing: reading the schema needs a shared lock,
-    // which another holder's exclusive lock refuses at once.
-    sqlite3 *probe = nullptr;
-    const QString path = databasePath();
-    bool free = false;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &probe, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_busy_timeout(probe, 0);
-        free = sqlite3_exec(probe, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    sqlite3_close_v2(probe);
-    return free;
 }
 
 bool RecordStore::ensureOpen() {

@@ -68,11 +68,6 @@ public:
     void setBusyTimeout(int milliseconds) { m_busyTimeoutMs = milliseconds; }
     // The last open failed because another connection held the database: nothing was lost.
     bool lastOpenWasBusy() const { return m_lastOpenWasBusy; }
-    // The longest an open on the window's thread waits for another holder's lock.
-    static constexpr int kWindowOpenWaitMs = 50;
-    // True when no other holder locks the database at this moment; waits for nothing and
-    // takes no lock of the store's own.
-    static bool isFreeNow();
 
 private:
     RecordStore() = default;

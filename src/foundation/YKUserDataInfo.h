@@ -83,9 +83,6 @@ public:
     // before the fields.
     quint64 changeStamp() const { return m_stamp.load(std::memory_order_acquire); }
 
-    // Takes the stored fields (and row) of another record of this class.
-    void takeValuesOf(const YKUserDataInfo &stored);
-
 protected:
     QVariantMap snapshot() const override;
 
@@ -117,15 +114,6 @@ public:
 
     YKUserInfoUtility();
 
-    // The store was held locked by another holder when the record was to be read: the record
-    // is empty for now and is read as soon as the store opens.
-    bool waitsForStore() const { return m_waitsForStore.load(); }
-    // Reads the stored record if the store opens now (on the main thread); true once there is
-    // nothing more to wait for. A record changed meanwhile (a login) is kept as it is.
-    bool takeStoredRecordIfOpen();
-
 private:
     std::shared_ptr<YKUserDataInfo> m_record;
-    std::atomic<bool> m_waitsForStore{false};
-    quint64 m_stampAtLoad = 0;
 };

@@ -8,6 +8,7 @@
 #include <QFile>
 
 #include "foundation/RecordStore.h"
+#include "foundation/UserRecordWait.h"
 #include "foundation/YKUserDataInfo.h"
 #include "platform/NotificationCenter.h"
 #include "support/TestSupport.h"
@@ -58,15 +59,17 @@ TEST_F(StoreLockedAtStartTest, TheStartDoesNotWaitAndTheShopperIsLoggedInOnceThe
     // Not a measure of speed: a start that waited on the lock would take the whole time-out.
     EXPECT_LT(start.elapsed(), kBusyTimeoutMs / 2);
     EXPECT_TRUE(RecordStore::shared().lastOpenWasBusy());
-    EXPECT_TRUE(utility->waitsForStore());
+    EXPECT_TRUE(UserRecordWait::isWaiting());
     EXPECT_FALSE(YKUserInfoUtility::isUserLogin());
 
     release();
     ASSERT_TRUE(TestSupport::waitUntil([] { return YKUserInfoUtility::isUserLogin(); }));
     EXPECT_EQ(YKUserInfoUtility::shareData(), utility);
     EXPECT_EQ(utility->m_userDataInfo()->maccount(), "amy");
-    EXPECT_GT(utility->m_userDataInfo()->pk(), 0);  // the stored row: later saves update it
-    EXPECT_FALSE(utility->waitsForStore());
+    // One row, the record's own: later saves update it.
+    EXPECT_GT(utility->m_userDataInfo()->pk(), 0);
+    EXPECT_EQ(YK_BaseData::allObjects<YKUserDataInfo>().size(), 1);
+    EXPECT_FALSE(UserRecordWait::isWaiting());
     EXPECT_EQ(logins, 1);
     NotificationCenter::defaultCenter().removeObserver(&listener);
 }
@@ -75,12 +78,12 @@ TEST_F(StoreLockedAtStartTest, TheStartDoesNotWaitAndTheShopperIsLoggedInOnceThe
 // read later does not replace it.
 TEST_F(StoreLockedAtStartTest, ALoginMadeMeanwhileIsKept) {
     const auto utility = YKUserInfoUtility::shareData();
-    ASSERT_TRUE(utility->waitsForStore());
+    ASSERT_TRUE(UserRecordWait::isWaiting());
     utility->m_userDataInfo()->setMaccount("bob");
     utility->m_userDataInfo()->setMtk("new");
     utility->m_userDataInfo()->setMuserstatus(true);
     release();
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return !utility->waitsForStore(); }));
+    ASSERT_TRUE(TestSupport::waitUntil([] { return !UserRecordWait::isWaiting(); }));
     EXPECT_EQ(utility->m_userDataInfo()->maccount(), "bob");
     EXPECT_EQ(utility->m_userDataInfo()->mtk(), "new");
 }
