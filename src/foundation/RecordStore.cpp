@@ -13,8 +13,6 @@
 #include <QLoggingCategory>
 #include <QMetaProperty>
 #include <QMutex>
-#include <QThread>
-#include <algorithm>
 #include <memory>
 
 #include "foundation/YK_BaseData.h"
@@ -24,9 +22,6 @@
 Q_LOGGING_CATEGORY(lcRecords, "lanqi.records")
 
 namespace {
-
-// The longest an open on the window's thread waits for another holder's lock.
-constexpr int kWindowOpenWaitMs = 50;
 
 QString quoted(const QString &identifier) {
     return '"' + QString(identifier).replace('"', "\"\"") + '"';
@@ -277,11 +272,7 @@ RecordStore::OpenResult RecordStore::openAt(const QString &path) {
         qCWarning(lcRecords) << "cannot open the record database:" << sqlite3_errmsg(m_db);
         return outcome();
     }
-    // The window's thread never waits out another holder's lock while opening (a start would
-    // freeze behind it); it finds the store busy at once and tries again with a later operation.
-    const QCoreApplication *app = QCoreApplication::instance();
-    const bool windowThread = app && QThread::currentThread() == app->thread();
-    sqlite3_busy_timeout(m_db, windowThread ? std::min(m_busyTimeoutMs, kWindowOpenWaitMs) : m_busyTimeoutMs);
+    sqlite3_busy_timeout(m_db, m_busyTimeoutMs);
     AppPaths::restrictFile(path);
     if (!exec("PRAGMA encoding = \"UTF-8\"") || !exec("PRAGMA auto_vacuum = 1"))
         return outcome();
@@ -296,9 +287,8 @@ RecordStore::OpenResult RecordStore::openAt(const QString &path) {
     const int step = sqlite3_step(check.get());
     if (step != SQLITE_ROW)
         return outcome();
-    if (check.column(0, RecordClassInfo::Text).toString() != QLatin1String("ok")) return OpenResult::Damaged;
-    sqlite3_busy_timeout(m_db, m_busyTimeoutMs);
-    return OpenResult::Ok;
+    return check.column(0, RecordClassInfo::Text).toString() == QLatin1String("ok") ? OpenResult::Ok
+                                                                                      : OpenResult::Damaged;
 }
 
 void RecordStore::closeHandle() {

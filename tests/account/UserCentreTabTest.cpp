@@ -183,8 +183,11 @@ TEST_F(UserCentreTest, AFailedUserInfoAlertsAndIsAskedAgainAtTheNextAppearance) 
 // balance that is no amount is refused with the shared message and stores nothing.
 TEST_F(UserCentreTest, TheBalanceIsReadExactlyOrTheAnswerRefusedWithWords) {
     const auto infoWith = [](const QJsonValue &data) {
-        return ScriptedReply{200, QJsonDocument(QJsonObject{{"result", "1"}, {"error", ""}, {"message", ""}, {"data", data}})
-                                      .toJson(QJsonDocument::Compact)};
+        // Every account request of the login answers it.
+        return ScriptedReply{200,
+                             QJsonDocument(QJsonObject{{"result", "1"}, {"error", ""}, {"message", ""}, {"data", data}})
+                                 .toJson(QJsonDocument::Compact),
+                             0, {}, false, -1};
     };
     const QJsonObject account{{"uid", "10086"}, {"nickname", "蓝琪小美"}, {"privilege_group_name", "黄金会员"}};
     const auto withBalance = [&](const QJsonValue &balance) {
@@ -213,7 +216,7 @@ TEST_F(UserCentreTest, TheBalanceIsReadExactlyOrTheAnswerRefusedWithWords) {
         EXPECT_EQ(alertTitle(), "小琪提示");
         EXPECT_EQ(AlertView::visibleAlerts().last()->message(), QStringLiteral("当前网络异常，请稍后刷新!\n(错误代码:30001)"));
         answerAlert();
-        EXPECT_FALSE(headOf(more())->priceAndUidLabel()->text().contains(QStringLiteral("元  UID10086")));
+        EXPECT_FALSE(headOf(more())->priceAndUidLabel()->text().contains(QStringLiteral("元  UID")));
         YKUserInfoUtility::shareData()->m_userDataInfo()->clearForLogout();
         NotificationCenter::defaultCenter().post("kFreshenLoginAndLogoutNotitfication");
         TestSupport::processEvents();
