@@ -183,11 +183,8 @@ TEST_F(UserCentreTest, AFailedUserInfoAlertsAndIsAskedAgainAtTheNextAppearance) 
 // balance that is no amount is refused with the shared message and stores nothing.
 TEST_F(UserCentreTest, TheBalanceIsReadExactlyOrTheAnswerRefusedWithWords) {
     const auto infoWith = [](const QJsonValue &data) {
-        // Every account request of the login answers it.
-        return ScriptedReply{200,
-                             QJsonDocument(QJsonObject{{"result", "1"}, {"error", ""}, {"message", ""}, {"data", data}})
-                                 .toJson(QJsonDocument::Compact),
-                             0, {}, false, -1};
+        return ScriptedReply{200, QJsonDocument(QJsonObject{{"result", "1"}, {"error", ""}, {"message", ""}, {"data", data}})
+                                      .toJson(QJsonDocument::Compact)};
     };
     const QJsonObject account{{"uid", "10086"}, {"nickname", "蓝琪小美"}, {"privilege_group_name", "黄金会员"}};
     const auto withBalance = [&](const QJsonValue &balance) {
@@ -210,6 +207,8 @@ TEST_F(UserCentreTest, TheBalanceIsReadExactlyOrTheAnswerRefusedWithWords) {
     openUserTab();
     for (const auto &c : refused) {
         SCOPED_TRACE(c.name);
+        // The login's own account request first, then the user centre's.
+        m_server.script("account/account_info.json", infoWith(withBalance("52.50")));
         m_server.script("account/account_info.json", infoWith(c.data));
         logInFromHead();
         ASSERT_TRUE(waitForAlert());
@@ -222,6 +221,7 @@ TEST_F(UserCentreTest, TheBalanceIsReadExactlyOrTheAnswerRefusedWithWords) {
         TestSupport::processEvents();
         m_server.clearScripts();
     }
+    m_server.script("account/account_info.json", infoWith(withBalance("52.50")));
     m_server.script("account/account_info.json", infoWith(withBalance("0.005")));
     logInFromHead();
     ASSERT_TRUE(waitIdle(more()));
