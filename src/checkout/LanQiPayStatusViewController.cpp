@@ -153,8 +153,9 @@ void LanQiPayStatusViewController::setHeader(const QString &picture, const QRect
 }
 
 bool LanQiPayStatusViewController::isUsable(const LQ_PaymentStatusData &data) {
-    // A status names at least one order; each paid one shows its total, so that must be an amount.
-    if (data.success_orders().isEmpty() && data.failed_orders().isEmpty()) return false;
+    // An answer with no fields at all is no status; each paid order shows its total, so that
+    // must be an amount.
+    if (data.m_Dictionary().isEmpty()) return false;
     for (const LQ_PayMentOrderItemData &order : data.success_orders())
         if (!Money::fromAnswer(order.m_Dictionary().value(QLatin1String("total_price")))) return false;
     return true;

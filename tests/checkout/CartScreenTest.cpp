@@ -329,7 +329,7 @@ TEST_F(CartScreenTest, TheCaptionGivesWayToALongAmount) {
 
     // The largest amount there is, beside a long count.
     data.insert("total_items_amount", "999999999.99");
-    data.insert("total_quantity", "99999999");
+    data.insert("total_quantity", "9999999999999");
     answerShowOnce(data);
     revisitCart();
     EXPECT_EQ(screen->labelTotalAmount()->text(), "999999999.99");

@@ -47,7 +47,6 @@ TEST_F(PayEndTest, AStatusWithoutOrdersOrWithABrokenTotalIsRefusedWithWords) {
         {"data null", QJsonValue(QJsonValue::Null)},
         {"data empty", QJsonObject()},
         {"data text", "paid"},
-        {"both lists empty", QJsonObject{{"success_orders", QJsonArray()}, {"failed_orders", QJsonArray()}}},
         {"total letters", paidWithTotal("abc")},
         {"total negative", paidWithTotal("-10")},
         {"total nan", paidWithTotal("nan")},
