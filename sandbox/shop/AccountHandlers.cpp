@@ -72,6 +72,7 @@ SandboxReply loggedIn(ShopState &state, const SandboxRequest &request, const Sho
     state.accounts.tokens.insert(token, account.account);
     state.carryCart(request, QStringLiteral("tk:") + token);
     if (account.balanceCents) state.session(QStringLiteral("tk:") + token).balanceCents = *account.balanceCents;
+    if (account.phoneProvedAtLogin) state.session(QStringLiteral("tk:") + token).mobileVerified = true;
     QJsonObject data{{"uid", account.uid}, {"account", account.account}, {"nickname", account.nickname}};
     SandboxReply reply = SandboxReply::envelope(data, "1", QString(),
                                                 message.isEmpty() ? state.fixtureValue(fixture).toString() : message);

@@ -35,6 +35,7 @@ struct ShopAccount {
     QList<QJsonObject> addresses;
     bool webPaymentSecond = false;  // its confirmations list web payment before the Alipay client
     std::optional<qint64> balanceCents;  // the balance its logins start with; none: the sessions' own
+    bool phoneProvedAtLogin = false;     // its logins start with the balance's phone check passed
     QMap<QString, QString> orderStatus;  // order id -> status, over the fixtures' orders
     QStringList comments;                // "order id/product id" of rated lines
 

@@ -42,6 +42,7 @@ void seedAccounts(ShopAccounts &accounts) {
         rich.phone = QStringLiteral("13800000006");
         rich.bindTime = QStringLiteral("1765500000");
         rich.balanceCents = 500000;
+        rich.phoneProvedAtLogin = true;  // the balance-only road walks through without the phone check
         accounts.byName.insert(rich.account, rich);
     }
     if (!accounts.byName.contains(QString::fromLatin1(kEmptyAccount)))

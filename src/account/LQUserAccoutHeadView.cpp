@@ -1,6 +1,7 @@
 #include "account/LQUserAccoutHeadView.h"
 
 #include "api/LQNetworkingImageView.h"
+#include "foundation/Money.h"
 #include "platform/Fonts.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
@@ -125,8 +126,12 @@ void LQUserAccoutHeadView::setViewData(const LQ_UserAccountInfoData &data) {
     // An empty address leaves the picture empty.
     if (!data.avatar().isEmpty()) LQNetworking::setImageWithURLString(m_userImageView, data.avatar());
     m_nameLabel->setText(data.nickname());
+    // The balance as exact cents; one that is no amount is not shown as any figure.
+    const std::optional<Money> balance =
+        Money::fromOptionalAnswer(data.m_Dictionary().value(QLatin1String("data")).toObject().value(QLatin1String("balance")));
     if (m_priceAndUidLabel)
-        m_priceAndUidLabel->setText(QStringLiteral("余额%1元  UID%2").arg(data.balance(), data.uid()));
+        m_priceAndUidLabel->setText(
+            QStringLiteral("余额%1元  UID%2").arg(balance ? balance->text() : QString(), data.uid()));
     if (m_inforMationLabel) m_inforMationLabel->setText(data.upgrade_info());
     const QString badge = badgeImageName(data.privilegeGroupName());
     if (!badge.isEmpty() && m_userGradeButton) {

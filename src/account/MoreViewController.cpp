@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QUrl>
 
+#include "api/AnswerWords.h"
+#include "foundation/Money.h"
 #include "foundation/YKUserDataInfo.h"
 #include "partners/PartnerServices.h"
 #include "platform/Analytics.h"
@@ -219,9 +221,16 @@ void MoreViewController::sendUserInfoAction() {
 
 void MoreViewController::successWithUserInfo(const LQ_UserAccountInfoData &data) {
     stopLoading();
+    // No account, or a balance that is no amount: refused with words, the head keeps what it showed.
+    const QJsonObject fields = data.m_Dictionary().value(QLatin1String("data")).toObject();
+    const std::optional<Money> balance = Money::fromOptionalAnswer(fields.value(QLatin1String("balance")));
+    if (fields.isEmpty() || !balance) {
+        onRequestError(LanqiRequestError::unusableAnswer());
+        return;
+    }
     YKUserDataInfo *record = YKUserInfoUtility::shareData()->m_userDataInfo();
     record->setMavatar(data.avatar());
-    record->setMbalance(data.balance());
+    record->setMbalance(balance->text());
     record->setMid(data.uid());
     record->setMprivilege(data.privilegeGroupName());
     record->save();
@@ -253,7 +262,7 @@ void MoreViewController::onRequestError(const Error &error) {
     setAppearanceCount(1);
     const bool loggedIn = YKUserInfoUtility::isUserLogin();
     createAccoutHeadViewIfNo(loggedIn ? kLoggedInHeight : kLoggedOutHeight, loggedIn);
-    LQHelper::alertWithTitle(QStringLiteral("小琪提示"), error.description);
+    LQHelper::alertWithTitle(QStringLiteral("小琪提示"), LanqiRequestError::worded(error).description);
 }
 
 void MoreViewController::GotoMagicBox() {

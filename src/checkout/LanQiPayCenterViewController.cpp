@@ -259,9 +259,9 @@ void LanQiPayCenterViewController::onStartCodCityActionSuccessWithData(const QJs
 }
 
 void LanQiPayCenterViewController::onCartConfirmationActionSuccessWithData(const LQ_CartConfirmData &data) {
-    // An amount that does not read as money refuses the whole answer: what was shown stays,
-    // and nothing can be submitted until a confirmation reads whole.
-    if (!PayCenterRules::amountsUsable(data)) {
+    // An amount that does not read as money, or no order at all, refuses the whole answer:
+    // what was shown stays, and nothing can be submitted until a confirmation reads whole.
+    if (data.carts().isEmpty() || !PayCenterRules::amountsUsable(data)) {
         setAmountsRefused(true);
         onRequestError(LanqiRequestError::unusableAnswer());
         return;

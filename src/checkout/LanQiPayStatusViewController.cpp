@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "api/AnswerWords.h"
+#include "foundation/Money.h"
 #include "checkout/LQPayStatusTableCell.h"
 #include "checkout/PayEndScreens.h"
 #include "foundation/YKStringHelper.h"
@@ -149,7 +150,21 @@ void LanQiPayStatusViewController::setHeader(const QString &picture, const QRect
     m_table->setTableHeaderView(header);
 }
 
+bool LanQiPayStatusViewController::isUsable(const LQ_PaymentStatusData &data) {
+    // An answer with no fields at all is no status; each paid order shows its total, so that
+    // must be an amount.
+    if (data.m_Dictionary().isEmpty()) return false;
+    for (const LQ_PayMentOrderItemData &order : data.success_orders())
+        if (!Money::fromAnswer(order.m_Dictionary().value(QLatin1String("total_price")))) return false;
+    return true;
+}
+
 void LanQiPayStatusViewController::onPaymentStatusActionSuccessWithData(const LQ_PaymentStatusData &data) {
+    // What cannot be shown is refused with words; the last status shown stays.
+    if (!isUsable(data)) {
+        onRequestError(LanqiRequestError::unusableAnswer());
+        return;
+    }
     m_paymentStatusData = data;
     QList<LQ_PayMentOrderItemData> list;
     m_isHaveFailedOrder = false;
@@ -263,7 +278,8 @@ void LanQiPayStatusViewController::fillRow(LQPayStatusTableCell *cell, const LQ_
     if (order.isSuccess()) {
         if (row == 1) {
             title->setText(QStringLiteral("应付总额"));
-            value->setText(Additions::toDisplayMoneyYuan(QJsonValue(order.total_price())));
+            const std::optional<Money> total = Money::fromAnswer(order.m_Dictionary().value(QLatin1String("total_price")));
+            value->setText(total ? Additions::toDisplayMoneyYuan(QJsonValue(total->text())) : QString());
             value->setTextColor(kAmountGreen);
             cell->setBackgroundPicture(QStringLiteral("TableCellMedium"), 95, 9);
         } else {

@@ -41,6 +41,8 @@ public:
     QWidget *moreBelowShade() const { return m_moreBelowShade; }
     // The shown title (the navigation title label's text).
     QString shownTitle() const { return m_shownTitle; }
+    // True when the answer names an order and every paid order's total is an amount.
+    static bool isUsable(const LQ_PaymentStatusData &data);
     // The picture name of the table header: "submit_order", "BillFailed" or empty.
     QString headerPicture() const { return m_headerPicture; }
 

@@ -3,8 +3,10 @@
 #include <QJsonArray>
 #include <QMutexLocker>
 
+#include "api/AnswerWords.h"
 #include "api/LQNetworkingImageView.h"
 #include "checkout/ShopCarTable.h"
+#include "foundation/Money.h"
 #include "foundation/LanQiStatusUtility.h"
 #include "foundation/YKStringHelper.h"
 #include "foundation/YKUserDataInfo.h"
@@ -352,8 +354,25 @@ void LanQiShopCarViewController::removeNavigationButtons() {
     navigationItem()->setRightBarView(nullptr);
 }
 
+bool LanQiShopCarViewController::amountsUsable(const LQ_CartData &data) {
+    const QList<LQ_CartShowProductData> items = data.carts();
+    if (items.isEmpty()) return true;  // the empty cart shows no amount
+    if (!Money::fromAnswer(data.m_Dictionary().value(QLatin1String("total_items_amount")))) return false;
+    for (const LQ_CartShowProductData &item : items) {
+        const QJsonObject fields = item.m_Dictionary();
+        for (const char *key : {"item_price", "item_total_amount"})
+            if (!Money::fromAnswer(fields.value(QLatin1String(key)))) return false;
+    }
+    return true;
+}
+
 void LanQiShopCarViewController::updateShopcartViewWithData(const LQ_CartData &data) {
     if (!m_table) return;
+    // Lines whose amounts are not amounts are refused with words; the last cart stays drawn.
+    if (!amountsUsable(data)) {
+        onRequestError(LanqiRequestError::unusableAnswer());
+        return;
+    }
     setNavigationButtonsByMode();
     m_table->show();
     m_titleView->show();
@@ -392,7 +411,8 @@ void LanQiShopCarViewController::updateShopcartViewWithData(const LQ_CartData &d
     }
     onShopCarNotEmpty();
     updateLabelProductCountText(data.total_quantity());
-    updateLabelTotalAmountText(data.total_items_amount());
+    updateLabelTotalAmountText(
+        Money::fromAnswer(data.m_Dictionary().value(QLatin1String("total_items_amount")))->text());
     if (tabs) tabs->setBadgeNumber(TextNumbers::intValue(data.total_quantity()));
     m_table->reloadData();
 }
@@ -926,7 +946,7 @@ void LanQiShopCarViewController::updateShopCartTopView() {
     if (!m_table || m_table->numberOfSections() == 0 || m_table->numberOfRowsInSection(0) < 1) return;
     const Totals totals = totalsOf(m_cartProducts);
     updateLabelProductCountText(QString::number(totals.count));
-    updateLabelTotalAmountText(totals.amount);
+    updateLabelTotalAmountText(totals.amount ? totals.amount->text() : QString());
 }
 
 void LanQiShopCarViewController::minusnumber(const TouchEvent &touch) {

@@ -77,6 +77,8 @@ public:
     void cancelCartShowAction();
     void onCartShowActionSuccessWithData(const LQ_CartData &data) override;
     void updateShopcartViewWithData(const LQ_CartData &data);
+    // True when the answer's total and each line's price and line total are amounts.
+    static bool amountsUsable(const LQ_CartData &data);
     void updateLabelTotalAmountText(const QString &amount);
     void updateLabelProductCountText(const QString &count);
     void onShopCarEmpty();

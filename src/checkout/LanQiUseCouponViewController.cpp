@@ -2,6 +2,8 @@
 
 #include <QFontMetricsF>
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include "platform/Analytics.h"
 #include "platform/Clock.h"
@@ -30,12 +32,16 @@ qreal textWidth(const QString &text, const QFont &font) {
     return QFontMetricsF(font).horizontalAdvance(text);
 }
 
-// Whole seconds: the list is ordered by the second, never by a rounded float.
-qint64 expirySeconds(const QString &text) {
+// Whole seconds: the list is ordered by the second, never by a rounded float. A text that is
+// no time ("nan", "inf", letters, beyond any date) is none, never cast into an integer.
+std::optional<qint64> expirySeconds(const QString &text) {
     bool ok = false;
     const qint64 whole = text.trimmed().toLongLong(&ok);
     if (ok) return whole;
-    return qint64(text.trimmed().toDouble());
+    const double value = text.trimmed().toDouble(&ok);
+    constexpr double kFarthest = 1e15;  // some thirty million years: any real expiry lies within
+    if (!ok || !std::isfinite(value) || std::fabs(value) >= kFarthest) return std::nullopt;
+    return qint64(value);
 }
 
 Button *greySmallButton(QWidget *parent, const QRectF &frame, const QString &title) {
@@ -200,7 +206,11 @@ void LanQiUseCouponViewController::cancelUseCouponAction() {
 void LanQiUseCouponViewController::sortCouponsByExpireTime(QList<LQ_CouponItemData> &coupons) {
     std::stable_sort(coupons.begin(), coupons.end(),
                      [](const LQ_CouponItemData &a, const LQ_CouponItemData &b) {
-                         return expirySeconds(a.expire_time()) < expirySeconds(b.expire_time());
+                         // Coupons without a readable expiry come last, in the order sent.
+                         const std::optional<qint64> left = expirySeconds(a.expire_time());
+                         const std::optional<qint64> right = expirySeconds(b.expire_time());
+                         if (!left || !right) return left.has_value() && !right.has_value();
+                         return *left < *right;
                      });
 }
 
@@ -387,7 +397,8 @@ TableViewCell *LanQiUseCouponViewController::cellForRowAtIndexPath(TableView *ta
 }
 
 bool LanQiUseCouponViewController::isExpiringSoon(const QString &expireTime, double now) {
-    return (double(expirySeconds(expireTime)) - now) / 86400.0 <= 2;
+    const std::optional<qint64> expiry = expirySeconds(expireTime);
+    return expiry && (double(*expiry) - now) / 86400.0 <= 2;
 }
 
 void LanQiUseCouponViewController::updateCellForRowAtIndexPath(LanQiCouponListCell *cell,
@@ -397,12 +408,13 @@ void LanQiUseCouponViewController::updateCellForRowAtIndexPath(LanQiCouponListCe
     const LQ_CouponItemData &coupon = list->at(indexPath.row);
     cell->setCardNameLabelText(coupon.desc());
     cell->cardNOLabel()->setText(QStringLiteral("号码：%1").arg(coupon.cardno()));
-    const double expiry = double(expirySeconds(coupon.expire_time()));
+    const std::optional<qint64> expiry = expirySeconds(coupon.expire_time());
     cell->outOfDateAlertLabel()->setVisible(
         isExpiringSoon(coupon.expire_time(), Clock::current().now()));
     cell->expire_timeLabel()->setText(
         QStringLiteral("过期时间：%1")
-            .arg(LQHelper::formatDateWithTimeInterval(expiry, QStringLiteral("yyyy.M.d"))));
+            .arg(expiry ? LQHelper::formatDateWithTimeInterval(double(*expiry), QStringLiteral("yyyy.M.d"))
+                        : QString()));
     cell->indicatorImageV()->hide();
     cell->setIndexPath(indexPath);
     cell->setCouponListCellDelegate(this);

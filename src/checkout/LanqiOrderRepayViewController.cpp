@@ -49,7 +49,8 @@ QString defaultText(const QString &key, const QString &fallback) {
     return value.toString();
 }
 
-float amount(const QString &text) { return text.toFloat(); }
+// An amount as the pay screens show it: "%.2f" of the exact cents, trailing zeros dropped.
+QString yuanText(Money money) { return Additions::toDisplayMoneyYuan(QJsonValue(money.text())); }
 
 QPixmap payIcon(const QString &name) { return Bundle::imageNamed(name); }
 
@@ -86,14 +87,24 @@ void LanqiOrderRepayViewController::cancelAllRequests() {
 }
 
 void LanqiOrderRepayViewController::setPaymentData(const LQ_PaymentData &data) {
-    m_paymentData = data;
-    m_isHaveEnoughBalance = amount(data.balance()) - amount(data.total_price()) >= 0;
+    // Data whose total or balance is not an amount is refused whole: nothing drawn, nothing paid.
+    const QJsonObject fields = data.m_Dictionary();
+    const std::optional<Money> total = Money::fromAnswer(fields.value(QLatin1String("total_price")));
+    const std::optional<Money> balance = Money::fromOptionalAnswer(fields.value(QLatin1String("balance")));
+    m_amountsRefused = !total || !balance;
+    if (m_amountsRefused) {
+        m_paymentData.reset();
+    } else {
+        m_paymentData = data;
+        m_total = *total;
+        m_balance = *balance;
+    }
+    m_isHaveEnoughBalance = m_paymentData && m_balance >= m_total;
+    if (m_submitButton) m_submitButton->setEnabled(!m_amountsRefused);
     if (m_table) m_table->reloadData();
 }
 
-bool LanqiOrderRepayViewController::hasBalance() const {
-    return m_paymentData && amount(m_paymentData->balance()) > 0;
-}
+bool LanqiOrderRepayViewController::hasBalance() const { return m_paymentData && m_balance > Money(); }
 
 // ---- Layout
 
@@ -132,6 +143,8 @@ void LanqiOrderRepayViewController::viewDidLoad() {
     m_submitButton->titleLabel()->setFont(Fonts::named(QStringLiteral("Helvetica-Bold"), 18));
     m_submitButton->addTarget(this, ControlEvent::TouchUpInside,
                               [this](Control *, const TouchEvent &) { submitOrder(); });
+    m_submitButton->setEnabled(!m_amountsRefused);
+    if (QWidget *right = navigationItem()->rightBarView()) right->setEnabled(!m_amountsRefused);
 }
 
 void LanqiOrderRepayViewController::viewWillAppear(bool animated) {
@@ -148,6 +161,11 @@ void LanqiOrderRepayViewController::viewWillAppear(bool animated) {
 
 void LanqiOrderRepayViewController::viewDidAppear(bool animated) {
     BaseViewController::viewDidAppear(animated);
+    if (m_amountsRefused) {
+        ScreenRequests::showAlert(LanqiRequestError::unusableAnswer().description, QStringLiteral("确定"),
+                                  kErrorAlertTag, this);
+        return;
+    }
     const QString address = m_paymentData ? m_paymentData->address().address() : QString();
     if (address.trimmed().isEmpty())
         LQHelper::alertWithTitle(QStringLiteral("小琪提示"), QStringLiteral("收货地址为空！"));
@@ -278,10 +296,8 @@ void LanqiOrderRepayViewController::fillInfoCell(LQDoubleTextTableViewCell *cell
     title->setFont(font);
     subtitle->setFont(font);
     title->setTextColor(Color::rgb(237, 20, 91));
-    title->setText(QStringLiteral("应付总额：%1")
-                       .arg(Additions::toDisplayMoneyYuan(m_paymentData->total_price())));
-    subtitle->setText(QStringLiteral("账户余额：%1")
-                          .arg(Additions::toDisplayMoneyYuan(m_paymentData->balance())));
+    title->setText(QStringLiteral("应付总额：%1").arg(yuanText(m_total)));
+    subtitle->setText(QStringLiteral("账户余额：%1").arg(yuanText(m_balance)));
     subtitle->setTextAlignment(TextAlignment::Left);
     const qreal lineHeight = std::ceil(QFontMetricsF(font).height());
     View::setFrame(title, QRectF(20, 10, 280, lineHeight));
@@ -290,18 +306,13 @@ void LanqiOrderRepayViewController::fillInfoCell(LQDoubleTextTableViewCell *cell
 
 void LanqiOrderRepayViewController::fillBalanceCell(LQUseLanqiBalanceCell *cell) {
     cell->customSwitch()->setOn(m_isUseBalance, false);
-    const float balance = amount(m_paymentData->balance());
-    const float total = amount(m_paymentData->total_price());
-    if (balance - total >= 0) {
-        cell->titleLabel()->setText(
-            QStringLiteral("使用蓝琪余额支付全部%1")
-                .arg(Additions::toDisplayMoneyYuan(m_paymentData->total_price())));
+    if (m_balance >= m_total) {
+        cell->titleLabel()->setText(QStringLiteral("使用蓝琪余额支付全部%1").arg(yuanText(m_total)));
         m_isHaveEnoughBalance = true;
     } else {
-        cell->titleLabel()->setText(
-            QStringLiteral("使用蓝琪余额支付%1，剩余%2用以下方式支付")
-                .arg(Additions::toDisplayMoneyYuan(m_paymentData->balance()),
-                     Additions::toDisplayMoneyYuanFromFloatValue(total - balance)));
+        // The rest is shown with both decimals, as "%.2f" writes it.
+        cell->titleLabel()->setText(QStringLiteral("使用蓝琪余额支付%1，剩余%2元用以下方式支付")
+                                        .arg(yuanText(m_balance), (m_total - m_balance).text()));
         m_isHaveEnoughBalance = false;
     }
 }
@@ -356,6 +367,7 @@ QString LanqiOrderRepayViewController::useBalanceForPay() const {
 }
 
 void LanqiOrderRepayViewController::submitOrder() {
+    if (m_amountsRefused) return;
     const QString orderID = m_paymentData ? m_paymentData->order_id() : QString();
     startPayConfirmActionWithID(orderID, useBalanceForPay(), gatewayForPay());
 }
@@ -394,7 +406,8 @@ void LanqiOrderRepayViewController::onPayActionSuccessWithData(const LQ_PaymentD
 
 void LanqiOrderRepayViewController::onPayActionFailWithMassage(const QString &message) {
     stopLoading();
-    showToastByStyle(1, 4000, 1, message);
+    // A refusal without words gets the shared message.
+    showToastByStyle(1, 4000, 1, message.trimmed().isEmpty() ? LanqiRequestError::unusableAnswer().description : message);
 }
 
 void LanqiOrderRepayViewController::onPayActionFailWithNeedVerifyMobile(const QString &) {

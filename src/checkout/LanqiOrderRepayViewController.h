@@ -7,6 +7,7 @@
 #include "api/requests/payment/PaymentRequests.h"
 #include "api/requests/subscription/SubscriptionRequests.h"
 #include "checkout/PayCenterCells.h"
+#include "foundation/Money.h"
 #include "models/LQ_PaymentData.h"
 #include "shell/BaseViewController.h"
 #include "ui/TableView.h"
@@ -40,6 +41,7 @@ public:
 
     bool isUseBalance() const { return m_isUseBalance; }
     bool isHaveEnoughBalance() const { return m_isHaveEnoughBalance; }
+    bool amountsRefused() const { return m_amountsRefused; }
     int nChoosePayWay() const { return m_nChoosePayWay; }
     QString firstAliPay() const { return m_firstAliPay; }
     QString aliWapName() const { return m_aliWapName; }
@@ -105,6 +107,10 @@ private:
     void cancelAllRequests();
 
     std::optional<LQ_PaymentData> m_paymentData;
+    // The data's total and balance, read exactly; refused data leaves the screen empty.
+    Money m_total;
+    Money m_balance;
+    bool m_amountsRefused = false;
     bool m_isUseBalance = true;
     bool m_isHaveEnoughBalance = false;
     int m_nChoosePayWay = RoadNone;

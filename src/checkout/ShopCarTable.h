@@ -3,6 +3,9 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
+#include "foundation/Money.h"
 #include "models/LQ_CartShowProductData.h"
 
 // The cart table's shape as the cart answer decides it: which rows section 0 holds, the kind
@@ -51,28 +54,11 @@ constexpr qreal kRecommendationHeaderHeight = 40;
 // The footer under the products: with the exchange entry when there are gift groups.
 qreal footerHeight(bool hasGiftGroups);
 
-// Exact decimal arithmetic on the server's amount texts ("89.00" times 3), so that the totals
-// strip never shows binary rounding. Unreadable texts count as 0.
-class Decimal {
-public:
-    Decimal() = default;
-    static Decimal fromText(const QString &text);
-    Decimal operator+(const Decimal &other) const;
-    Decimal operator*(qint64 factor) const;
-    // The shortest exact text: "426", "435.9", "-0.5".
-    QString text() const;
-
-private:
-    Decimal(qint64 units, int scale) : m_units(units), m_scale(scale) {}
-    static qint64 scaleUp(qint64 units, int from, int to);
-    qint64 m_units = 0;  // value * 10^scale
-    int m_scale = 0;
-};
-
 // The totals strip's figures from the shown quantities (exchange lines included).
 struct Totals {
     int count = 0;
-    QString amount;  // "0" for no items
+    // Exact cents; none when a line's price is not an amount.
+    std::optional<Money> amount = Money();
 };
 Totals totalsOf(const QList<LQ_CartShowProductData> &items);
 

@@ -45,6 +45,12 @@ std::optional<Money> Money::fromAnswer(const QJsonValue &value, Sign sign) {
     return std::nullopt;
 }
 
+std::optional<Money> Money::fromOptionalAnswer(const QJsonValue &value, Sign sign) {
+    if (value.isUndefined() || value.isNull()) return Money();
+    if (value.isString() && value.toString().trimmed().isEmpty()) return Money();
+    return fromAnswer(value, sign);
+}
+
 std::optional<Money> Money::fromCents(qint64 cents) {
     const Money money(cents);
     if (!money.isInRange()) return std::nullopt;
@@ -59,6 +65,13 @@ QString Money::text() const {
         .arg(negative ? QStringLiteral("-") : QString())
         .arg(magnitude / 100)
         .arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+}
+
+Money Money::times(qint64 count) const {
+    qint64 product = 0;
+    if (!__builtin_mul_overflow(m_cents, count, &product)) return Money(product);
+    return Money((m_cents < 0) != (count < 0) ? std::numeric_limits<qint64>::min()
+                                              : std::numeric_limits<qint64>::max());
 }
 
 qint64 Money::saturatedAdd(qint64 a, qint64 b) {

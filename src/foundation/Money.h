@@ -22,6 +22,9 @@ public:
     // "nan", "inf" and anything else give none.
     static std::optional<Money> fromAnswer(const QJsonValue &value, Sign sign = Sign::NonNegative);
     static std::optional<Money> fromText(const QString &text, Sign sign = Sign::NonNegative);
+    // An amount the answer may leave out (a discount, a part paid from the balance): absent,
+    // null or blank text is zero; anything else must be an amount.
+    static std::optional<Money> fromOptionalAnswer(const QJsonValue &value, Sign sign = Sign::NonNegative);
     // None when out of range.
     static std::optional<Money> fromCents(qint64 cents);
     static Money fromYuan(int yuan) { return Money(qint64(yuan) * 100); }
@@ -35,6 +38,8 @@ public:
     // Saturating, so a sum can never wrap; a result outside the range fails isInRange().
     friend Money operator+(Money a, Money b) { return Money(saturatedAdd(a.m_cents, b.m_cents)); }
     friend Money operator-(Money a, Money b) { return Money(saturatedAdd(a.m_cents, -b.m_cents)); }
+    // A price times a quantity, saturating like the sums.
+    Money times(qint64 count) const;
     Money &operator+=(Money other) { return *this = *this + other; }
     Money &operator-=(Money other) { return *this = *this - other; }
     friend constexpr auto operator<=>(Money, Money) = default;

@@ -2,8 +2,13 @@
 
 #include <QCoreApplication>
 #include <QMutex>
+#include <QFile>
+#include <QMetaProperty>
+#include <QTimer>
+#include <sqlite3.h>
 
 #include "foundation/RecordStore.h"
+#include "foundation/UserRecordWait.h"
 #include "foundation/ShellHooks.h"
 #include "platform/AppPaths.h"
 #include "platform/NotificationCenter.h"
@@ -138,6 +143,86 @@ YKUserInfoUtility::YKUserInfoUtility() {
     m_record = rows.isEmpty() ? std::make_shared<YKUserDataInfo>() : rows.first();
 }
 
+namespace {
+
+// The shared record made while another holder kept the store locked: it is empty for now and
+// takes the stored record once the store opens, unless it was changed meanwhile (a login).
+struct StoreWait {
+    std::weak_ptr<YKUserInfoUtility> utility;
+    quint64 stampAtLoad = 0;
+};
+QMutex storeWaitMutex;
+std::optional<StoreWait> storeWait;
+
+// True when no other holder locks the database at this moment: a connection of its own that
+// waits for nothing (reading the schema needs a shared lock, which an exclusive one refuses).
+bool storeIsFreeNow() {
+    sqlite3 *probe = nullptr;
+    bool free = false;
+    if (sqlite3_open_v2(QFile::encodeName(RecordStore::databasePath()).constData(), &probe, SQLITE_OPEN_READONLY,
+                        nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(probe, 0);
+        free = sqlite3_exec(probe, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    sqlite3_close_v2(probe);
+    return free;
+}
+
+// Forgets the wait for this utility (a newer one, of another container, stays).
+void endWait(const std::shared_ptr<YKUserInfoUtility> &utility) {
+    QMutexLocker locker(&storeWaitMutex);
+    if (storeWait && storeWait->utility.lock() == utility) storeWait.reset();
+}
+
+// Reads the stored record if the store opens now; true once there is nothing more to wait for.
+bool takeStoredRecordIfOpen() {
+    std::optional<StoreWait> wait;
+    {
+        QMutexLocker locker(&storeWaitMutex);
+        wait = storeWait;
+    }
+    const auto utility = wait ? wait->utility.lock() : nullptr;
+    if (!utility) return true;
+    if (!storeIsFreeNow()) return false;
+    const auto rows = YK_BaseData::allObjects<YKUserDataInfo>();
+    // Locked again between the look and the read: later.
+    if (rows.isEmpty() && RecordStore::shared().lastOpenWasBusy()) return false;
+    endWait(utility);
+    YKUserDataInfo *record = utility->m_userDataInfo();
+    if (rows.isEmpty() || !record || record->changeStamp() != wait->stampAtLoad) return true;
+    // The stored fields into the record everyone holds, saved as the one row.
+    const std::shared_ptr<YKUserDataInfo> stored = rows.first();
+    const QMetaObject *meta = &YKUserDataInfo::staticMetaObject;
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i)
+        record->setProperty(meta->property(i).name(), stored->property(meta->property(i).name()));
+    if (record->save()) stored->deleteObject();
+    utility->NotifyLogin();
+    return true;
+}
+
+// Looks for the store again and again, on the main thread and without waiting on its lock.
+void watchForStore() {
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app) return;
+    QMetaObject::invokeMethod(app, [app] {
+        auto *timer = new QTimer(app);
+        timer->setInterval(250);
+        QObject::connect(timer, &QTimer::timeout, timer, [timer] {
+            if (!takeStoredRecordIfOpen()) return;
+            timer->stop();
+            timer->deleteLater();
+        });
+        timer->start();
+    }, Qt::QueuedConnection);
+}
+
+}  // namespace
+
+bool UserRecordWait::isWaiting() {
+    QMutexLocker locker(&storeWaitMutex);
+    return storeWait.has_value() && !storeWait->utility.expired();
+}
+
 std::shared_ptr<YKUserInfoUtility> YKUserInfoUtility::shareData() {
     static QMutex mutex;
     static std::shared_ptr<YKUserInfoUtility> instance;
@@ -152,6 +237,12 @@ std::shared_ptr<YKUserInfoUtility> YKUserInfoUtility::shareData() {
         instance = std::make_shared<YKUserInfoUtility>();
         loadedRoot = root;
         loadedApp = app;
+        // A store another holder keeps locked: the record is read once the lock goes.
+        if (!instance->m_userDataInfo()->pk() && RecordStore::shared().lastOpenWasBusy()) {
+            QMutexLocker waitLocker(&storeWaitMutex);
+            storeWait = StoreWait{instance, instance->m_userDataInfo()->changeStamp()};
+            watchForStore();
+        }
     }
     return instance;
 }

@@ -3,6 +3,7 @@
 #include <QJsonArray>
 
 #include "api/AnswerWords.h"
+#include "foundation/Money.h"
 #include "orders/OrderRoads.h"
 #include "orders/OrderStatus.h"
 #include "platform/Analytics.h"
@@ -147,8 +148,27 @@ void LanQi_MyOrdersViewController::reloadOrderListView(int tab) {
     sendOrderListAction();
 }
 
+bool LanQi_MyOrdersViewController::isUsable(const LQ_OrderListData &data) {
+    // An empty page is a list with no rows; no list at all, or a total that is no amount, is
+    // an answer the list cannot show.
+    const QJsonValue rows = data.m_Dictionary().value(QLatin1String("rows"));
+    if (!rows.isArray()) return false;
+    for (const QJsonValue &row : rows.toArray())
+        if (!row.isObject() || !Money::fromAnswer(row.toObject().value(QLatin1String("total_price")))) return false;
+    return true;
+}
+
 void LanQi_MyOrdersViewController::onOrderListActionSuccessWithData(const LQ_OrderListData &data) {
     stopLoading();
+    if (!isUsable(data)) {
+        // The rows shown stay, and the next drag may ask for the page again.
+        if (LQUserOderView *view = listView(m_currentPageIndex)) {
+            view->setRequeseType(false);
+            if (!m_orderListArray.orders.isEmpty()) view->orderTableView()->show();
+        }
+        onRequestError(LanqiRequestError::unusableAnswer());
+        return;
+    }
     m_orderListArray.orders.append(data.rows());
     m_orderListArray.totalGoodsPages = TextNumbers::intValue(data.pageCount());
     m_orderListArray.currentPage = TextNumbers::intValue(data.pageNumber());
@@ -176,7 +196,7 @@ void LanQi_MyOrdersViewController::onOrderListActionSuccessWithData(const LQ_Ord
 
 void LanQi_MyOrdersViewController::onPayShowActionSuccessWithData(const LQ_PaymentData &data) {
     stopLoading();
-    OrderRoads::pushRepay(this, data);
+    if (!OrderRoads::pushRepay(this, data)) onRequestError(LanqiRequestError::unusableAnswer());
 }
 
 void LanQi_MyOrdersViewController::onRequestError(const Error &error) {

@@ -46,6 +46,8 @@ public:
 
     void onOrderListActionSuccessWithData(const LQ_OrderListData &data) override;
     void onPayShowActionSuccessWithData(const LQ_PaymentData &data) override;
+    // True when the answer holds a list of rows, each with a total that is an amount.
+    static bool isUsable(const LQ_OrderListData &data);
     void onRequestError(const Error &error) override;
     void changeCatagoryEvent(int index) override;
     QWidget *scrollView(LQUIScrollView *scrollView, int pageIndex) override;

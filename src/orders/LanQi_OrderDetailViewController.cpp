@@ -1,6 +1,7 @@
 #include "orders/LanQi_OrderDetailViewController.h"
 
 #include "api/AnswerWords.h"
+#include "foundation/Money.h"
 #include "orders/LQUserOderView.h"
 #include "orders/OrderDetailViews.h"
 #include "orders/OrderRoads.h"
@@ -31,14 +32,26 @@ const QString kShowIdentifier = QStringLiteral("OrderDetailShowTableCell");
 constexpr qreal kButtonWidth = 130;
 constexpr qreal kButtonHeight = 35;
 
-qint64 cents(const QString &amount) { return qRound64(TextNumbers::doubleValue(amount) * 100.0); }
+// The amounts shown in the money row; none when one of them is not an amount.
+struct Amounts {
+    QString delivery, coupon, balance, actual;
+};
 
-QString yuan(qint64 value) {
-    const qint64 magnitude = qAbs(value);
-    return QStringLiteral("%1%2.%3")
-        .arg(value < 0 ? QStringLiteral("-") : QString())
-        .arg(magnitude / 100)
-        .arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+std::optional<Money> rawAmount(const LQ_OrderDetailData &order, const char *key, bool optional) {
+    const QJsonValue value = order.m_Dictionary().value(QLatin1String(key));
+    return optional ? Money::fromOptionalAnswer(value) : Money::fromAnswer(value);
+}
+
+std::optional<Amounts> amountsOf(const LQ_OrderDetailData &order) {
+    const auto delivery = rawAmount(order, "delivery_fee", false);
+    const auto coupon = rawAmount(order, "promo_card_discount_price", true);
+    const auto balance = rawAmount(order, "balance_paid_amount", true);
+    const auto actual = LanQi_OrderDetailViewController::actualPaidCents(order);
+    // More paid from the balance than the order's total is no order to show.
+    if (!delivery || !coupon || !balance || !actual || *actual < 0) return std::nullopt;
+    // The shop's own texts are shown as sent once they read as amounts.
+    return Amounts{order.delivery_fee(), order.promo_card_discount_price(), order.balance_paid_amount(),
+                   Money::fromCents(*actual)->text()};
 }
 
 Button *barButton(QWidget *parent, const QString &image) {
@@ -61,8 +74,11 @@ LanQi_OrderDetailViewController::~LanQi_OrderDetailViewController() {
     dropRequests();
 }
 
-qint64 LanQi_OrderDetailViewController::actualPaidCents(const LQ_OrderDetailData &order) {
-    return cents(order.total_price()) - cents(order.balance_paid_amount());
+std::optional<qint64> LanQi_OrderDetailViewController::actualPaidCents(const LQ_OrderDetailData &order) {
+    const auto total = rawAmount(order, "total_price", false);
+    const auto balance = rawAmount(order, "balance_paid_amount", true);
+    if (!total || !balance) return std::nullopt;
+    return (*total - *balance).cents();
 }
 
 void LanQi_OrderDetailViewController::viewDidLoad() {
@@ -165,6 +181,13 @@ void LanQi_OrderDetailViewController::sendCancelOrderAction() {
 
 void LanQi_OrderDetailViewController::onOrderDetailActionSuccessWithData(const LQ_OrderDetailData &data) {
     stopLoading();
+    // An order without fields or with a money field that is no amount is refused; what was
+    // shown before stays.
+    if (data.m_Dictionary().isEmpty() || !amountsOf(data)) {
+        m_orderDetailTableView->setVisible(m_orderDetailData.has_value());
+        onRequestError(LanqiRequestError::unusableAnswer());
+        return;
+    }
     m_orderDetailTableView->show();
     m_orderDetailData = data;
     const QString address = data.addressData().address();
@@ -188,7 +211,7 @@ void LanQi_OrderDetailViewController::onCancelOrderActionSuccess() {
 
 void LanQi_OrderDetailViewController::onPayShowActionSuccessWithData(const LQ_PaymentData &data) {
     stopLoading();
-    OrderRoads::pushRepay(this, data);
+    if (!OrderRoads::pushRepay(this, data)) onRequestError(LanqiRequestError::unusableAnswer());
 }
 
 void LanQi_OrderDetailViewController::onRequestError(const Error &error) {
@@ -325,10 +348,11 @@ TableViewCell *LanQi_OrderDetailViewController::cellForRowAtIndexPath(TableView 
     if (indexPath.section == 3) {
         auto *cell = qobject_cast<LQOrderDetailShowTableCell *>(table->dequeueReusableCell(kShowIdentifier));
         if (!cell) cell = new LQOrderDetailShowTableCell(kShowIdentifier);
-        cell->shippingLabel()->setText(QStringLiteral("￥%1").arg(order.delivery_fee()));
-        cell->cashCouponLabel()->setText(QStringLiteral("￥%1").arg(order.promo_card_discount_price()));
-        cell->accoutPayLabel()->setText(QStringLiteral("￥%1").arg(order.balance_paid_amount()));
-        cell->payLabel()->setText(QStringLiteral("￥%1").arg(yuan(actualPaidCents(order))));
+        const Amounts amounts = amountsOf(order).value_or(Amounts{});
+        cell->shippingLabel()->setText(QStringLiteral("￥%1").arg(amounts.delivery));
+        cell->cashCouponLabel()->setText(QStringLiteral("￥%1").arg(amounts.coupon));
+        cell->accoutPayLabel()->setText(QStringLiteral("￥%1").arg(amounts.balance));
+        cell->payLabel()->setText(QStringLiteral("￥%1").arg(amounts.actual));
         return cell;
     }
     auto *cell = qobject_cast<LQOrderDetailTableCell *>(table->dequeueReusableCell(kTextIdentifier));

@@ -37,8 +37,9 @@ public:
     int orderStatus() const { return m_orderStatus; }
     QString cityString() const { return m_cityString; }
     std::optional<QString> detailAddressString() const { return m_detailAddressString; }
-    // What was actually paid, in cents: the total less the balance used.
-    static qint64 actualPaidCents(const LQ_OrderDetailData &order);
+    // What was actually paid, in cents: the total less the balance used; none when either is
+    // not an amount.
+    static std::optional<qint64> actualPaidCents(const LQ_OrderDetailData &order);
 
     void sendOrderDetailAction();
     void sendOrderPayShowAction();

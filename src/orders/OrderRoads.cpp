@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include "foundation/Money.h"
 #include "models/LQ_PaymentData.h"
 #include "shell/ScreenRegistry.h"
 #include "ui/NavigationController.h"
@@ -10,10 +11,15 @@
 
 namespace OrderRoads {
 
-void pushRepay(ViewController *from, const LQ_PaymentData &data) {
+bool pushRepay(ViewController *from, const LQ_PaymentData &data) {
+    const QJsonObject fields = data.m_Dictionary();
+    if (fields.isEmpty() || !Money::fromAnswer(fields.value(QLatin1String("total_price"))) ||
+        !Money::fromOptionalAnswer(fields.value(QLatin1String("balance"))))
+        return false;
     ViewController *repay = ScreenRegistry::make(QStringLiteral("LanqiOrderRepayViewController"),
                                                  {{QStringLiteral("paymentData"), data.m_Dictionary()}});
     if (NavigationController *nav = from->navigationController(); nav && repay) nav->pushViewController(repay, true);
+    return true;
 }
 
 void pushConfirmReceipt(ViewController *from, const QList<LQ_OrderItemProductData> &lines,

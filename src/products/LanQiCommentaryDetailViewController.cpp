@@ -15,6 +15,7 @@
 #include "ui/Label.h"
 #include "ui/ViewAnimation.h"
 #include "ui/ViewExtensions.h"
+#include "views/Buttons.h"
 #include "views/ScreenRequests.h"
 #include "shell/VedUrEroVuzoziva.h"
 
@@ -79,10 +80,15 @@ void LanQiCommentaryDetailViewController::viewDidLoad() {
                                  qreal(VedUrEroVuzoziva::screenHeight()) - 16 - LanQiStatusUtility::getNavigationBarHeight() -
                                      10 - 50 - 60));
     m_web->show();
-    // The outlet of the cart button whose picture flies; this screen does not show it.
-    m_rightButton = new Button;
-    m_rightButton->setParent(this);
-    m_rightButton->hide();
+    // The buy button of the navigation bar, as on the product's web page: its picture is the
+    // one that flies to the cart, and it buys as the bar's button does.
+    m_rightButton = YKButtonUtility::initSimpleButton(
+        QRectF(0, 0, 60, 30), QStringLiteral("抢购"), QStringLiteral("public_nav_rightBtn_bigNormal2.png"),
+        QStringLiteral("public_nav_rightBtn_bigSelected2.png"));
+    m_rightButton->titleLabel()->setFont(Fonts::boldSystem(14));
+    m_rightButton->addTarget(this, ControlEvent::TouchUpInside,
+                             [this](Control *, const TouchEvent &) { AddShopingCar(); });
+    navigationItem()->setRightBarView(m_rightButton);
     borrowBar();
     m_titleView = new QWidget(this);
     View::setFrame(m_titleView, QRectF(0, 0, 320, 60));
@@ -164,6 +170,7 @@ void LanQiCommentaryDetailViewController::startAddToCartAnimation() {
     if (!m_rightButton || !m_rightButton->parentWidget() || m_rightButton->isHidden() || m_flight)
         return;
     auto *flight = new ImageView(Bundle::imageNamed(QStringLiteral("public_nav_rightBtn_bigNormal2")), this);
+    // The button's frame values, placed on the screen's view.
     View::setFrame(flight, View::frame(m_rightButton));
     View::setBackgroundColor(flight, Color::clear());
     View::setTag(flight, kFlightTag);

@@ -46,7 +46,8 @@ LanQiCommentaryListTableCell::LanQiCommentaryListTableCell()
     m_userName = rowLabel(content, QRectF(10, 28, 230, 18));
     m_data = rowLabel(content, QRectF(10, 48, 300, 58));
     m_data->setNumberOfLines(3);
-    m_data->setLineBreakMode(LineBreakMode::WordWrap);
+    // A long abstract ends its third line with "…": more follows in the report itself.
+    m_data->setLineBreakMode(LineBreakMode::TailTruncation);
     m_userInfo = rowLabel(content, QRectF(10, 90, 300, 18));
     m_userInfo->hide();
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "UserCentreTestSupport.h"
+
+#include <QJsonDocument>
 #include "ui/ImageView.h"
 #include "ui/Color.h"
 #include "ui/Label.h"
@@ -175,6 +177,57 @@ TEST_F(UserCentreTest, AFailedUserInfoAlertsAndIsAskedAgainAtTheNextAppearance) 
     tapTab(4);
     ASSERT_TRUE(waitIdle(more()));
     EXPECT_EQ(requestsTo("account/account_info.json").size(), asked + 1);
+}
+
+// The balance row reads the balance exactly; an account answer without fields or with a
+// balance that is no amount is refused with the shared message and stores nothing.
+TEST_F(UserCentreTest, TheBalanceIsReadExactlyOrTheAnswerRefusedWithWords) {
+    const auto infoWith = [](const QJsonValue &data) {
+        return ScriptedReply{200, QJsonDocument(QJsonObject{{"result", "1"}, {"error", ""}, {"message", ""}, {"data", data}})
+                                      .toJson(QJsonDocument::Compact)};
+    };
+    const QJsonObject account{{"uid", "10086"}, {"nickname", "蓝琪小美"}, {"privilege_group_name", "黄金会员"}};
+    const auto withBalance = [&](const QJsonValue &balance) {
+        QJsonObject data = account;
+        data.insert("balance", balance);
+        return data;
+    };
+    const struct {
+        const char *name;
+        QJsonValue data;
+    } refused[] = {
+        {"data null", QJsonValue(QJsonValue::Null)},
+        {"data empty", QJsonObject()},
+        {"data text", "account"},
+        {"balance letters", withBalance("abc")},
+        {"balance negative", withBalance("-12.35")},
+        {"balance huge", withBalance("92233720368547758.07")},
+        {"balance nan", withBalance("nan")},
+    };
+    openUserTab();
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.name);
+        // The login's own account request first, then the user centre's.
+        m_server.script("account/account_info.json", infoWith(withBalance("52.50")));
+        m_server.script("account/account_info.json", infoWith(c.data));
+        logInFromHead();
+        ASSERT_TRUE(waitForAlert());
+        EXPECT_EQ(alertTitle(), "小琪提示");
+        EXPECT_EQ(AlertView::visibleAlerts().last()->message(), QStringLiteral("当前网络异常，请稍后刷新!\n(错误代码:30001)"));
+        answerAlert();
+        EXPECT_FALSE(headOf(more())->priceAndUidLabel()->text().contains(QStringLiteral("元  UID")));
+        YKUserInfoUtility::shareData()->m_userDataInfo()->clearForLogout();
+        NotificationCenter::defaultCenter().post("kFreshenLoginAndLogoutNotitfication");
+        TestSupport::processEvents();
+        m_server.clearScripts();
+    }
+    m_server.script("account/account_info.json", infoWith(withBalance("52.50")));
+    m_server.script("account/account_info.json", infoWith(withBalance("0.005")));
+    logInFromHead();
+    ASSERT_TRUE(waitIdle(more()));
+    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+    EXPECT_EQ(headOf(more())->priceAndUidLabel()->text(), QStringLiteral("余额0.01元  UID10086"));
+    EXPECT_EQ(YKUserInfoUtility::shareData()->m_userDataInfo()->mbalance(), "0.01");
 }
 
 TEST_F(UserCentreTest, TheLogoutNoticeTurnsTheHeadIntoTheGuestStripAtOnce) {

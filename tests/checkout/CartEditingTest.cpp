@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CartShellTest.h"
+#include "foundation/Money.h"
 #include "checkout/ShopCarTable.h"
 #include "shell/views/YKProgressHUD.h"
 #include "ui/Label.h"
@@ -23,12 +24,15 @@ protected:
             if (item.item_key() == key) return item.quantity();
         return {};
     }
-    // The server's total and what a change adds, to compare with the strip's amount: shown
-    // from the local sum ("613.9") or, once the answer is in, from the server's ("613.90").
+    // The server's total and what a change adds, to compare with the strip's amount in cents:
+    // shown from the local sum or, once the answer is in, from the server's.
     static QString shownAmount(const QString &serverTotal, const QString &added) {
-        return (ShopCarTable::Decimal::fromText(serverTotal) + ShopCarTable::Decimal::fromText(added)).text();
+        return (Money::fromText(serverTotal).value_or(Money()) + Money::fromText(added).value_or(Money())).text();
     }
-    QString stripAmount() const { return ShopCarTable::Decimal::fromText(cart()->labelTotalAmount()->text()).text(); }
+    QString stripAmount() const {
+        const auto shown = Money::fromText(cart()->labelTotalAmount()->text());
+        return shown ? shown->text() : QStringLiteral("<none>");
+    }
     LanqiCommonPickerView *openPicker(const QString &key) {
         tap(row(rowOfKey(key))->quantityButton());
         return cart()->visiblePicker(LanQiShopCarViewController::kQuantityPickerTag);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "CartShellTest.h"
+#include "api/LanqiBaseAction.h"
+
+#include <QJsonArray>
 #include "checkout/ShopCarTable.h"
 #include "platform/Fonts.h"
 #include "platform/UserDefaults.h"
@@ -10,6 +13,55 @@
 namespace {
 
 class CartScreenTest : public CartShellTest {};
+
+// A cart whose amounts are not amounts is refused with the shared message; the cart drawn
+// before stays, its total untouched.
+TEST_F(CartScreenTest, ACartWithAmountsThatAreNotAmountsIsRefusedAndTheLastOneStays) {
+    const QJsonObject good = cartData();
+    answerShowOnce(good);
+    openCart();
+    LanQiShopCarViewController *screen = cart();
+    const QString total = screen->labelTotalAmount()->text();
+    const int lines = int(screen->cartProducts().size());
+    ASSERT_GT(lines, 0);
+    const auto withLine = [&](const char *key, const QJsonValue &value) {
+        QJsonObject data = good;
+        QJsonArray carts = data.value("cart").toArray();
+        QJsonObject first = carts.first().toObject();
+        first.insert(QLatin1String(key), value);
+        carts.replace(0, first);
+        data.insert("cart", carts);
+        return data;
+    };
+    const auto withTotal = [&](const QJsonValue &value) {
+        QJsonObject data = good;
+        data.insert("total_items_amount", value);
+        return data;
+    };
+    const struct {
+        const char *name;
+        QJsonObject data;
+    } cases[] = {
+        {"total letters", withTotal("abc")},
+        {"total negative", withTotal("-12.35")},
+        {"total beyond sixty-four bits", withTotal("92233720368547758.07")},
+        {"total null", withTotal(QJsonValue(QJsonValue::Null))},
+        {"price nan", withLine("item_price", "nan")},
+        {"price huge", withLine("item_price", 1e17)},
+        {"line total letters", withLine("item_total_amount", "abc")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        answerShowOnce(c.data);
+        revisitCart();
+        ASSERT_TRUE(TestSupport::waitUntil([] { return topAlert() != nullptr; }));
+        EXPECT_EQ(topAlert()->message(), LanqiRequestError::storedText(30001));
+        answerAlert("确定");
+        EXPECT_EQ(screen->labelTotalAmount()->text(), total);
+        EXPECT_EQ(int(screen->cartProducts().size()), lines);
+        EXPECT_TRUE(screen->m_tableView()->isVisible());
+    }
+}
 
 }  // namespace
 
@@ -275,10 +327,12 @@ TEST_F(CartScreenTest, TheCaptionGivesWayToALongAmount) {
     EXPECT_TRUE(screen->labelTotalAmountTitle()->isVisible());
     EXPECT_DOUBLE_EQ(View::frame(screen->labelTotalAmountTitle()).right(), View::frame(screen->labelTotalAmount()).x());
 
-    data.insert("total_items_amount", "123456789012345678.999");
+    // The largest amount there is, beside a long count.
+    data.insert("total_items_amount", "999999999.99");
+    data.insert("total_quantity", "9999999999999");
     answerShowOnce(data);
     revisitCart();
-    EXPECT_EQ(screen->labelTotalAmount()->text(), "123456789012345678.99");
+    EXPECT_EQ(screen->labelTotalAmount()->text(), "999999999.99");
     EXPECT_DOUBLE_EQ(View::frame(screen->labelTotalAmount()).right(), 303);
     EXPECT_FALSE(screen->labelTotalAmountTitle()->isVisible());
 }

@@ -23,22 +23,31 @@ TEST(CartTable, TotalsAddTheShownQuantitiesExactly) {
         const char *name;
         QList<LQ_CartShowProductData> items;
         int count;
-        QString amount;
+        const char *amount;  // nullptr: no amount
     };
     const Case cases[] = {
-        {"none", {}, 0, "0"},
-        {"whole yuan", {line("89.00", 2), line("59.00", 1), line("189.00", 1)}, 4, "426"},
+        {"none", {}, 0, "0.00"},
+        {"whole yuan", {line("89.00", 2), line("59.00", 1), line("189.00", 1)}, 4, "426.00"},
         // 0.1 + 0.2 in binary would not give 0.3.
-        {"tenths", {line("0.10", 1), line("0.20", 1)}, 2, "0.3"},
-        {"exchange and free gift count", {line("9.90", 1), line("0", 1), line("19.9", 3)}, 5, "69.6"},
-        {"unreadable price counts 0", {line("abc", 2), line("1.5", 2)}, 4, "3"},
-        {"many decimals", {line("0.333", 3)}, 3, "0.999"},
+        {"tenths", {line("0.10", 1), line("0.20", 1)}, 2, "0.30"},
+        {"exchange and free gift count", {line("9.90", 1), line("0", 1), line("19.9", 3)}, 5, "69.60"},
+        // Each price in cents as "%.2f" rounds it, then times the quantity.
+        {"many decimals", {line("0.333", 3)}, 3, "0.99"},
+        {"halfway", {line("0.005", 2)}, 2, "0.02"},
+        {"unreadable price", {line("abc", 2), line("1.5", 2)}, 4, nullptr},
+        {"negative price", {line("-5", 1)}, 1, nullptr},
+        {"not a number", {line("nan", 1)}, 1, nullptr},
+        {"beyond the bound", {line("999999999.99", 2)}, 2, nullptr},
+        {"quantity that would wrap", {line("999999999.99", 2000000000), line("1", 1)}, 2000000001, nullptr},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const Totals totals = totalsOf(c.items);
         EXPECT_EQ(totals.count, c.count);
-        EXPECT_EQ(totals.amount, c.amount);
+        ASSERT_EQ(totals.amount.has_value(), c.amount != nullptr);
+        if (c.amount) {
+            EXPECT_EQ(totals.amount->text(), QString::fromLatin1(c.amount));
+        }
     }
 }
 

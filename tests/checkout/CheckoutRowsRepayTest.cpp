@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "CheckoutRowsTestSupport.h"
+#include "api/LanqiBaseAction.h"
 #include "checkout/LanQiPayCenterGlobal.h"
 #include "checkout/LanqiOrderRepayViewController.h"
 #include "partners/PartnerFakes.h"
@@ -380,6 +381,73 @@ TEST_F(RepayTest, PaidByTheAlipayClientTheOrderListOpensOnTheUserTab) {
         [&] { return int(tab(4)->viewControllers().size()) == before + 1; }));
     EXPECT_EQ(ScreenRegistry::classNameOf(tab(4)->topViewController()),
               "LanQi_MyOrdersViewController");
+}
+
+// Amounts are read exactly: halfway cases round as "%.2f" does, and a total or balance that is
+// not an amount leaves the screen empty, the submit disabled and the shared message shown.
+TEST_F(RepayTest, AmountsAreShownExactlyOrTheDataRefused) {
+    // The text of the balance row, or of the total row when there is no balance; none: refused.
+    struct Case {
+        const char *name;
+        QJsonValue balance, total;
+        const char *shown;
+    } cases[] = {
+        {"rounds up at the third decimal", "10", "59.999", "使用蓝琪余额支付10元，剩余50.00元用以下方式支付"},
+        {"half a cent rounds up", "0", "0.005", "应付总额：0.01元"},
+        {"balance covers a rounded total", "1.01", "1.005", "使用蓝琪余额支付全部1元"},
+        {"negative total", "10", "-10", nullptr},
+        {"letters", "10", "abc", nullptr},
+        {"not a number", "10", "nan", nullptr},
+        {"infinite", "10", "inf", nullptr},
+        {"null total", "10", QJsonValue(QJsonValue::Null), nullptr},
+        {"huge number", "10", 1e17, nullptr},
+        {"beyond sixty-four bits", "10", "92233720368547758.07", nullptr},
+        {"huge balance", "92233720368547758.07", "128.00", nullptr},
+        {"negative balance", "-12.35", "128.00", nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QJsonObject data = payShow(QString(), QString());
+        data.insert("balance", c.balance);
+        data.insert("total_price", c.total);
+        Screen *screen = open(data);
+        ASSERT_TRUE(screen);
+        if (!c.shown) {
+            ASSERT_TRUE(waitAlert());
+            EXPECT_EQ(alert()->message(), LanqiRequestError::storedText(30001));
+            dismissAlert();
+            EXPECT_TRUE(screen->amountsRefused());
+            EXPECT_EQ(screen->m_tableView()->numberOfSections(), 0);
+            EXPECT_FALSE(screen->submitButton()->isEnabled());
+            Finger(screen->submitButton()).tap(screen->submitButton()->rect().center());
+            TestSupport::processEvents(50);
+            EXPECT_TRUE(requestsTo(kPay).isEmpty());
+        } else {
+            dismissAlert();
+            EXPECT_FALSE(screen->amountsRefused());
+            EXPECT_TRUE(screen->submitButton()->isEnabled());
+            const bool balanceRow = QString::fromUtf8(c.shown).startsWith(QStringLiteral("使用"));
+            TableViewCell *cell = cellAt(screen->m_tableView(), balanceRow ? IndexPath{1, 0} : IndexPath{0, 2});
+            QString text;
+            if (auto *row = qobject_cast<LQUseLanqiBalanceCell *>(cell)) text = row->titleLabel()->text();
+            if (auto *row = qobject_cast<LQDoubleTextTableViewCell *>(cell)) text = row->titleLabel()->text();
+            EXPECT_EQ(text, QString::fromUtf8(c.shown));
+        }
+        tab(0)->popViewController(false);
+        TestSupport::processEvents();
+    }
+}
+
+// A pay refused without words still tells the shopper something.
+TEST_F(RepayTest, APayRefusedWithoutWordsToastsTheSharedMessage) {
+    m_server.script(kPay, reply(envelope(QJsonValue::Null, "0", QString()), 1));
+    Screen *screen = open(payShow("0", "128.00"));
+    ASSERT_TRUE(screen);
+    dismissAlert();
+    tapSubmit(screen);
+    ASSERT_TRUE(waitPays(1));
+    EXPECT_TRUE(TestSupport::waitUntil([] { return toastShows(LanqiRequestError::storedText(30001)); }));
+    EXPECT_EQ(topClassName(), "LanqiOrderRepayViewController");
 }
 
 }  // namespace

@@ -241,4 +241,20 @@ TEST(UseCouponRules, TheBadgeShowsFromTwoDaysBeforeExpiryOn) {
         LanQiUseCouponViewController::isExpiringSoon(QString::number(qint64(now) - 1), now));
 }
 
+// An expiry that is no time is never cast into an integer: such coupons sort last in the order
+// sent, carry no badge and show no date.
+TEST(UseCouponRules, AnUnreadableExpiryComesLastWithoutABadge) {
+    const double now = 1.8e9;
+    for (const char *text : {"nan", "-nan", "inf", "-inf", "abc", "", "1e300", "-1e300"})
+        EXPECT_FALSE(LanQiUseCouponViewController::isExpiringSoon(QString::fromLatin1(text), now)) << text;
+    EXPECT_TRUE(LanQiUseCouponViewController::isExpiringSoon(QStringLiteral("1800000000.5"), now));
+    QList<LQ_CouponItemData> coupons;
+    for (const char *expiry : {"nan", "1800009000", "inf", "1800000000", "abc"})
+        coupons << LQ_CouponItemData(QJsonObject{{"cardno", expiry}, {"expire_time", expiry}});
+    LanQiUseCouponViewController::sortCouponsByExpireTime(coupons);
+    QStringList order;
+    for (const LQ_CouponItemData &c : coupons) order << c.cardno();
+    EXPECT_EQ(order.join(' '), "1800000000 1800009000 nan inf abc");
+}
+
 }  // namespace

@@ -67,9 +67,7 @@ TEST_F(PayCenterFromCartTest, TheCartOpensThePayCentreAndACouponCanBeCancelled) 
 
 // The lines of the last answer went into the order: the cart does not draw them again when the
 // next load fails (it would otherwise redraw that answer, lines and badge).
-// Off: under a loaded parallel run the failed reload's alert is sometimes not seen within the
-// wait; the race is the flaky-test fault of the open test-suite issue.
-TEST_F(PayCenterFromCartTest, DISABLED_AfterAnOrderAFailedReloadBringsNoOldLinesBack) {
+TEST_F(PayCenterFromCartTest, AfterAnOrderAFailedReloadBringsNoOldLinesBack) {
     logIn();
     openCart();
     ASSERT_FALSE(cart()->cartProducts().isEmpty());
@@ -97,15 +95,17 @@ TEST_F(PayCenterFromCartTest, DISABLED_AfterAnOrderAFailedReloadBringsNoOldLines
     EXPECT_EQ(badge(), 0);
     tap(done->continueButton());
     ASSERT_EQ(tab(3)->topViewController(), cart());
-    // The cart's own reload on coming back must be answered before the failure is scripted, or
-    // a late one would be taken for the next visit's.
     TestSupport::processEvents();
     ASSERT_TRUE(waitIdle());
 
-    m_server.script("cart/show.json", ScriptedReply{500, "{}"});
+    // "Continue" shows the cart for a moment and leaves it for the first tab: that reload is
+    // dropped by the client but may reach the shop at any later time. Every show fails, so
+    // whichever request the shop sees first, the next visit's load is a failed one.
+    m_server.script("cart/show.json", ScriptedReply{500, "{}", 0, {}, false, -1});
     revisitCart();
     ASSERT_TRUE(TestSupport::waitUntil([] { return topAlert() != nullptr; }));
     answerAlert("确定");
+    m_server.clearScripts();
     EXPECT_TRUE(cart()->cartProducts().isEmpty());
     EXPECT_FALSE(cart()->m_tableView()->isVisible());
     EXPECT_TRUE(cart()->m_EmptyView()->isVisible());

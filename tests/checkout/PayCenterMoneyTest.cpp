@@ -136,6 +136,38 @@ TEST_F(PayCenterTest, ARefusedRenewalKeepsWhatWasShownAndBlocksTheSubmission) {
     EXPECT_TRUE(submit->isEnabled());
 }
 
+// A confirmation without orders (data null, empty, a text, or an emptied list) is refused with
+// the shared message, as a broken amount is.
+TEST_F(PayCenterTest, AConfirmationWithoutOrdersIsRefusedWithWords) {
+    QJsonObject emptied = Confirmation{}.data();
+    emptied.insert("cart", QJsonArray());
+    const struct {
+        const char *name;
+        QJsonValue data;
+    } cases[] = {{"data null", QJsonValue(QJsonValue::Null)},
+                 {"data empty", QJsonObject()},
+                 {"data text", "cart"},
+                 {"orders emptied", emptied}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_server.script("cart/confirmation.json", ScriptedReply{200, PayCenterFixtures::envelope(c.data), 0, {}, false, -1});
+        LanQiPayCenterViewController *screen = openAsScripted(false);
+        ASSERT_TRUE(screen);
+        ASSERT_TRUE(TestSupport::waitUntil([] { return !AlertView::visibleAlerts().isEmpty(); }));
+        EXPECT_EQ(AlertView::visibleAlerts().last()->message(), LanqiRequestError::storedText(30001));
+        EXPECT_TRUE(waitIdle());
+        EXPECT_TRUE(screen->amountsRefused());
+        EXPECT_FALSE(screen->isTableShown());
+        const QWidget *submit = screen->navigationItem()->rightBarView();
+        EXPECT_TRUE(!submit || !submit->isEnabled());
+        for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
+        TestSupport::processEvents();
+        m_server.clearScripts();
+        tab(0)->popViewController(false);
+        TestSupport::processEvents();
+    }
+}
+
 // A refusal with no words still tells the shopper something.
 TEST_F(PayCenterTest, ARefusalWithoutAMessageAlertsTheSharedText) {
     for (const QByteArray &body : {QByteArray(R"({"result":"0","error":"","message":"","data":{}})"),

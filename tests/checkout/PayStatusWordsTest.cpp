@@ -3,6 +3,9 @@
 
 #include "PayEndTestSupport.h"
 #include "api/LanqiBaseAction.h"
+#include "checkout/LQPayStatusTableCell.h"
+
+#include <QJsonArray>
 
 namespace {
 
@@ -20,6 +23,61 @@ TEST_F(PayEndTest, AStatusRefusalWithoutWordsAlertsTheSharedMessage) {
         tab(0)->popToRootViewController(false);
         TestSupport::processEvents();
     }
+}
+
+QByteArray statusWith(const QJsonValue &data) {
+    return QJsonDocument(QJsonObject{{"result", "1"}, {"error", ""}, {"message", ""}, {"data", data}})
+        .toJson(QJsonDocument::Compact);
+}
+
+QJsonObject paidWithTotal(const QJsonValue &total) {
+    return QJsonObject{{"success_orders", QJsonArray{QJsonObject{{"order_id", "9100001"},
+                                                                 {"total_price", total},
+                                                                 {"shipping_system_name", "蓝琪自营"}}}},
+                       {"failed_orders", QJsonArray()}};
+}
+
+// A status the screen cannot show (no orders, or a paid total that is no amount) is refused
+// with the shared message; nothing is drawn and the title says neither success nor failure.
+TEST_F(PayEndTest, AStatusWithoutOrdersOrWithABrokenTotalIsRefusedWithWords) {
+    const struct {
+        const char *name;
+        QJsonValue data;
+    } cases[] = {
+        {"data null", QJsonValue(QJsonValue::Null)},
+        {"data empty", QJsonObject()},
+        {"data text", "paid"},
+        {"total letters", paidWithTotal("abc")},
+        {"total negative", paidWithTotal("-10")},
+        {"total nan", paidWithTotal("nan")},
+        {"total huge", paidWithTotal(1e17)},
+        {"total null", paidWithTotal(QJsonValue(QJsonValue::Null))},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        answerStatus(statusWith(c.data));
+        LanQiPayStatusViewController *screen = openStatus(QStringLiteral("9000301"));
+        ASSERT_TRUE(screen);
+        ASSERT_TRUE(TestSupport::waitUntil([] { return !AlertView::visibleAlerts().isEmpty(); }));
+        EXPECT_EQ(AlertView::visibleAlerts().last()->message(), LanqiRequestError::storedText(30001));
+        EXPECT_EQ(screen->orderStatusTableView()->numberOfSections(), 0);
+        EXPECT_NE(screen->shownTitle(), QStringLiteral("支付失败"));
+        EXPECT_NE(screen->shownTitle(), QStringLiteral("支付成功"));
+        for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
+        TestSupport::processEvents();
+        tab(0)->popToRootViewController(false);
+        TestSupport::processEvents();
+    }
+    // A total read exactly: the halfway case rounds as "%.2f" does.
+    answerStatus(statusWith(paidWithTotal("0.005")));
+    LanQiPayStatusViewController *screen = openStatus(QStringLiteral("9000301"));
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+    EXPECT_EQ(screen->shownTitle(), QStringLiteral("支付成功"));
+    TableView *table = screen->orderStatusTableView();
+    auto *row = qobject_cast<LQPayStatusTableCell *>(table->cellForRowAtIndexPath(IndexPath{0, 1}));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->subTitleLabel()->text(), QStringLiteral("0.01元"));
 }
 
 }  // namespace

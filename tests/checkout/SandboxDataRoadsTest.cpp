@@ -355,6 +355,24 @@ TEST_F(SandboxDataRoadsTest, OneAccountsBalancePaysTheWholeCart) {
     ASSERT_TRUE(screen);
     EXPECT_TRUE(screen->hasBalance());
     EXPECT_TRUE(screen->hasEnoughBalance());
+
+    // Its phone is proved: the balance pays the order at once, with no phone check on the way.
+    screen->m_tableView()->scrollToRowAtIndexPath({int(screen->numberOrders()) + 1, 0},
+                                                  TableView::ScrollPosition::Bottom, false);
+    TestSupport::processEvents();
+    tap(screen->userMoneyBoxButton());
+    ASSERT_TRUE(screen->isUseMoney());
+    const IndexPath submitRow{int(screen->numberOrders()) + 2, 0};
+    screen->m_tableView()->scrollToRowAtIndexPath(submitRow, TableView::ScrollPosition::Middle, false);
+    TestSupport::processEvents();
+    auto *submit = qobject_cast<LanQiPaySubmitCell *>(screen->m_tableView()->cellForRowAtIndexPath(submitRow));
+    ASSERT_TRUE(submit);
+    tap(submit->submitButton());
+    const auto topClass = [this] { return ScreenRegistry::classNameOf(tab(3)->topViewController()); };
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return topClass() == "LanQiPayStatusViewController"; })) << topClass().toStdString();
+    ASSERT_EQ(requestsTo("cart/pay.json").size(), 1);
+    EXPECT_EQ(requestsTo("cart/pay.json").first().field("gateway"), "Balance");
+    EXPECT_TRUE(requestsTo("subscription/bind_info.json").isEmpty());
 }
 
 // One brand-sale product pays its own 10 yuan delivery; from 99 the shop waives it.

@@ -65,6 +65,23 @@ TEST(MoneyAmount, AnswersReadIntoCentsOrRefused) {
     EXPECT_FALSE(Money::fromAnswer(QJsonObject().value("total_amount")));
 }
 
+TEST(MoneyAmount, AnAmountThatMayBeLeftOutIsZeroOnlyWhenLeftOut) {
+    const AmountCase cases[] = {
+        {"null", 0, "0.00"},       {"\"\"", 0, "0.00"},         {"\"  \"", 0, "0.00"},
+        {"\"20\"", 2000, "20.00"}, {"\"0.005\"", 1, "0.01"},      {"\"abc\"", std::nullopt},
+        {"\"-5\"", std::nullopt},  {"\"nan\"", std::nullopt},     {"1e17", std::nullopt},
+        {"{}", std::nullopt},
+    };
+    for (const AmountCase &c : cases) {
+        const std::optional<Money> money = Money::fromOptionalAnswer(answered(c.json));
+        ASSERT_EQ(money.has_value(), c.cents.has_value()) << c.json;
+        if (!money) continue;
+        EXPECT_EQ(money->cents(), *c.cents) << c.json;
+        EXPECT_EQ(money->text(), QString::fromUtf8(c.text)) << c.json;
+    }
+    EXPECT_EQ(Money::fromOptionalAnswer(QJsonObject().value("balance_paid_amount"))->cents(), 0);
+}
+
 TEST(MoneyAmount, DifferencesMayBeNegativeWhereAsked) {
     EXPECT_EQ(Money::fromText("-12.345", Money::Sign::Any)->cents(), -1235);
     EXPECT_EQ(Money::fromText("-12.345", Money::Sign::Any)->text(), "-12.35");

@@ -110,13 +110,17 @@ TEST_F(OrderDetailTest, AddressMoneyAndProductRows) {
 }
 
 TEST_F(OrderDetailTest, ActualPaymentIsExactInCents) {
+    // No total is no amount: the order is refused rather than shown as paid nothing.
     const struct {
-        const char *total, *balance, *shown;
-    } cases[] = {{"100.5", "20", "8050"}, {"0.3", "0.1", "20"}, {"19.99", "", "1999"}, {"", "", "0"}};
+        const char *total, *balance;
+        std::optional<qint64> shown;
+    } cases[] = {{"100.5", "20", 8050},       {"0.3", "0.1", 20},  {"19.99", "", 1999},
+                 {"", "", std::nullopt},      {"0.005", "", 1},   {"abc", "1", std::nullopt},
+                 {"10", "nan", std::nullopt}, {"10", "20", -1000}};
     for (const auto &c : cases)
         EXPECT_EQ(LanQi_OrderDetailViewController::actualPaidCents(
                       LQ_OrderDetailData(QJsonObject{{"total_price", c.total}, {"balance_paid_amount", c.balance}})),
-                  QString::fromLatin1(c.shown).toLongLong())
+                  c.shown)
             << c.total;
 }
 

@@ -2,6 +2,7 @@
 
 #include "DetailTestSupport.h"
 #include "platform/Analytics.h"
+#include "platform/Animations.h"
 #include "platform/DeviceInfo.h"
 #include "ui/Color.h"
 #include "platform/UserDefaults.h"
@@ -214,6 +215,7 @@ TEST_F(ReviewScreensTest, RowsShowBadgeStarsAndColoursAndOpenTheReport) {
     ASSERT_TRUE(list);
     const QJsonArray rows = fixtureData("ajax/reports_aggregate.2001.json").value("rows").toArray();
     TableView *table = list->m_table_reportList();
+    int longAbstracts = 0;
     for (int i : {0, 1, 2}) {
         SCOPED_TRACE(i);
         const QJsonObject report = rows.at(i).toObject();
@@ -224,6 +226,12 @@ TEST_F(ReviewScreensTest, RowsShowBadgeStarsAndColoursAndOpenTheReport) {
         EXPECT_EQ(cell->m_label_title()->textColor(), QColor("#ED145B"));
         EXPECT_EQ(cell->m_label_userName()->text(), report.value("nickname").toString());
         EXPECT_EQ(cell->m_label_data()->text(), report.value("content_abstract_300").toString());
+        // Three lines at most, the last ending in "…" when the abstract goes on.
+        EXPECT_EQ(cell->m_label_data()->numberOfLines(), 3);
+        EXPECT_EQ(cell->m_label_data()->lineBreakMode(), LineBreakMode::TailTruncation);
+        if (cell->m_label_data()->textRectForBounds(QRectF(0, 0, 300, 1e6), 0).height() >
+            cell->m_label_data()->textRectForBounds(QRectF(0, 0, 300, 1e6), 3).height())
+            ++longAbstracts;
         QWidget *badge = View::viewWithTag(cell->contentView(), 1122);
         ASSERT_TRUE(badge);
         EXPECT_EQ(badge->isVisible(), report.value("is_valuable").toString() == "1");
@@ -232,6 +240,7 @@ TEST_F(ReviewScreensTest, RowsShowBadgeStarsAndColoursAndOpenTheReport) {
         EXPECT_FLOAT_EQ(stars->score(), report.value("rating").toString().toFloat());
         EXPECT_EQ(View::frame(stars), QRectF(246, 30, 64, 12));
     }
+    EXPECT_GT(longAbstracts, 0);  // the shop's long abstracts are cut
     tap(table->cellForRowAtIndexPath(IndexPath{0, 1}));
     auto *detail = waitFor<LanQiCommentaryDetailViewController>();
     ASSERT_TRUE(detail);
@@ -528,6 +537,49 @@ TEST_F(ReviewScreensTest, AFailedReportSaysSoAndBuyingThereAddsAtOnce) {
     EXPECT_EQ(cartItemsSent(), QStringList{"SKU2001,hd1001,1"});
     EXPECT_GT(badge(), 0);
     EXPECT_FALSE(recorded("deal_detail_detail_buy_3"));
+}
+
+// The review detail's right button sits in the navigation bar and buys as the bar does; its
+// picture flies from the button to the cart's corner in 0.75 s and is gone after.
+TEST_F(ReviewScreensTest, TheReviewDetailsRightButtonBuysAndItsPictureFlies) {
+    LanQiCommentaryListViewController *list = openList("hd1001", "deal", 2);
+    ASSERT_TRUE(list);
+    tap(list->m_table_reportList()->cellForRowAtIndexPath(IndexPath{0, 0}));
+    auto *detail = waitFor<LanQiCommentaryDetailViewController>();
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return detail->m_data_reportDetail().has_value(); }));
+    Button *right = detail->m_button_right();
+    ASSERT_TRUE(right);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return right->isVisible(); }));
+    EXPECT_EQ(detail->navigationItem()->rightBarView(), right);
+    EXPECT_EQ(right->title(), "抢购");
+    EXPECT_EQ(right->width(), 60);
+
+    tap(right);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return toasts().contains("已加入购物车"); }));
+    EXPECT_EQ(cartItemsSent(), QStringList{"SKU2001,hd1001,1"});
+
+    Animations::setEnabled(true);
+    struct AnimationsOff {
+        ~AnimationsOff() { Animations::setEnabled(false); }
+    } animationsOff;
+    detail->startAddToCartAnimation();
+    QPointer<QWidget> flight = View::viewWithTag(detail, LanQiCommentaryDetailViewController::kFlightTag);
+    ASSERT_TRUE(flight);
+    EXPECT_EQ(flight->parentWidget(), detail);
+    EXPECT_EQ(View::frame(flight), View::frame(right));  // the button's frame values
+    const QRectF target(290, DeviceInfo::current().screenSize.height() > 500 ? 420 : 360, 0, 0);
+    m_clock->advance(0.74);
+    TestSupport::processEvents(20);
+    ASSERT_TRUE(flight);
+    EXPECT_LT(QLineF(View::frame(flight).topLeft(), target.topLeft()).length(),
+              QLineF(View::frame(right).topLeft(), target.topLeft()).length());
+    m_clock->advance(0.1);
+    // Removed at the end (its deletion runs with the posted deletions).
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return !flight;
+    }));
 }
 
 // ---- The product web page

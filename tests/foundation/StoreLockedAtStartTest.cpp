@@ -1,0 +1,85 @@
+// A record database held locked by another holder (a second process, a backup tool) longer
+// than the busy time-out while the app starts: the shopper's login is read as soon as the lock
+// goes, not at the next start.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QFile>
+
+#include "foundation/RecordStore.h"
+#include "foundation/UserRecordWait.h"
+#include "foundation/YKUserDataInfo.h"
+#include "platform/NotificationCenter.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+bool sql(sqlite3 *db, const char *text) { return sqlite3_exec(db, text, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+class StoreLockedAtStartTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // A shopper logged in on an earlier run.
+        YKUserDataInfo stored;
+        stored.setMaccount("amy");
+        stored.setMtk("t0k");
+        stored.setMuserstatus(true);
+        ASSERT_TRUE(stored.save());
+        RecordStore::shared().close();
+        RecordStore::shared().setBusyTimeout(kBusyTimeoutMs);
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(RecordStore::databasePath()).constData(), &m_holder), SQLITE_OK);
+        ASSERT_TRUE(sql(m_holder, "PRAGMA journal_mode = DELETE"));
+        ASSERT_TRUE(sql(m_holder, "BEGIN EXCLUSIVE"));
+    }
+    void TearDown() override {
+        release();
+        RecordStore::shared().setBusyTimeout(2000);
+        RecordStore::shared().close();
+    }
+    void release() {
+        if (!m_holder) return;
+        sql(m_holder, "ROLLBACK");
+        sqlite3_close(m_holder);
+        m_holder = nullptr;
+    }
+    static constexpr int kBusyTimeoutMs = 30;
+    sqlite3 *m_holder = nullptr;
+};
+
+TEST_F(StoreLockedAtStartTest, TheShopperIsLoggedInOnceTheLockGoes) {
+    int logins = 0;
+    QObject listener;
+    NotificationCenter::defaultCenter().addObserver(&listener, QStringLiteral("YK_LOGIN_SUCCESS"),
+                                                    [&](const Notification &) { ++logins; });
+    const auto utility = YKUserInfoUtility::shareData();  // the start reads the login record
+    EXPECT_TRUE(RecordStore::shared().lastOpenWasBusy());
+    EXPECT_TRUE(UserRecordWait::isWaiting());
+    EXPECT_FALSE(YKUserInfoUtility::isUserLogin());
+
+    release();
+    ASSERT_TRUE(TestSupport::waitUntil([] { return YKUserInfoUtility::isUserLogin(); }));
+    EXPECT_EQ(YKUserInfoUtility::shareData(), utility);
+    EXPECT_EQ(utility->m_userDataInfo()->maccount(), "amy");
+    // One row, the record's own: later saves update it.
+    EXPECT_GT(utility->m_userDataInfo()->pk(), 0);
+    EXPECT_EQ(YK_BaseData::allObjects<YKUserDataInfo>().size(), 1);
+    EXPECT_FALSE(UserRecordWait::isWaiting());
+    EXPECT_EQ(logins, 1);
+    NotificationCenter::defaultCenter().removeObserver(&listener);
+}
+
+// A login made while the store was locked is the shopper's latest word: the stored record
+// read later does not replace it.
+TEST_F(StoreLockedAtStartTest, ALoginMadeMeanwhileIsKept) {
+    const auto utility = YKUserInfoUtility::shareData();
+    ASSERT_TRUE(UserRecordWait::isWaiting());
+    utility->m_userDataInfo()->setMaccount("bob");
+    utility->m_userDataInfo()->setMtk("new");
+    utility->m_userDataInfo()->setMuserstatus(true);
+    release();
+    ASSERT_TRUE(TestSupport::waitUntil([] { return !UserRecordWait::isWaiting(); }));
+    EXPECT_EQ(utility->m_userDataInfo()->maccount(), "bob");
+    EXPECT_EQ(utility->m_userDataInfo()->mtk(), "new");
+}
+
+}  // namespace
