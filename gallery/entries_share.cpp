@@ -16,22 +16,22 @@
 
 namespace {
 
-QString origin(const GalleryContext &context) {
+QString originShare(const GalleryContext &context) {
     return context.apiBase.scheme() + QStringLiteral("://") + context.apiBase.authority();
 }
 
 // The partner settings on the sandbox, as `make run` sets them.
 void pointPartnersAtSandbox(const GalleryContext &context) {
     Settings &settings = Settings::current();
-    settings.setOverride(PartnerKeys::SinaApiBase, origin(context) + "/sina/2/");
-    settings.setOverride(PartnerKeys::SinaAuthorizeUrl, origin(context) + "/sina/oauth2/authorize");
-    settings.setOverride(PartnerKeys::SinaRedirectUri, origin(context) + "/sina/callback");
-    settings.setOverride(PartnerKeys::TencentApiBase, origin(context) + "/tencent");
-    settings.setOverride(PartnerKeys::TencentCallbackUrl, origin(context) + "/tencent/callback");
+    settings.setOverride(PartnerKeys::SinaApiBase, originShare(context) + "/sina/2/");
+    settings.setOverride(PartnerKeys::SinaAuthorizeUrl, originShare(context) + "/sina/oauth2/authorize");
+    settings.setOverride(PartnerKeys::SinaRedirectUri, originShare(context) + "/sina/callback");
+    settings.setOverride(PartnerKeys::TencentApiBase, originShare(context) + "/tencent");
+    settings.setOverride(PartnerKeys::TencentCallbackUrl, originShare(context) + "/tencent/callback");
 }
 
 template <class Screen>
-Screen *push(Window &window, const GalleryContext &context, const QString &className, const QVariantMap &values) {
+Screen *pushShare(Window &window, const GalleryContext &context, const QString &className, const QVariantMap &values) {
     pointPartnersAtSandbox(context);
     VedUrEroVuzoziva *app = Gallery::launchShop(window, context.apiBase.toString());
     context.waitUntil([app] { return Gallery::homeScreen(app) != nullptr; });
@@ -47,9 +47,9 @@ Screen *push(Window &window, const GalleryContext &context, const QString &class
 }
 
 QVariantMap dealValues(const GalleryContext &context, const QString &source = QStringLiteral("deal")) {
-    const QString picture = origin(context) + "/img/deal_hd1001_300x300.png";
+    const QString picture = originShare(context) + "/img/deal_hd1001_300x300.png";
     return {{"mdes", QStringLiteral("仅售99.00元，刚在@蓝琪优选 看到这款超值的化妆品:水漾玻尿酸补水面膜,推荐你也来看看:") +
-                         origin(context) + "/m/product/2001.html"},
+                         originShare(context) + "/m/product/2001.html"},
             {"m_pageSource", source},
             {"shareImgUrl", picture},
             {"jpegUrl", picture}};
@@ -61,37 +61,37 @@ const QVariantMap kMagicValues{{"mdes", QStringLiteral("#蓝琪魔盒# 我在蓝
 }  // namespace
 
 LANQI_GALLERY_ENTRY("share_sina_deal", [](Window &window, const GalleryContext &context) {
-    auto *screen = push<SinaShareViewController>(window, context, "SinaShareViewController", dealValues(context));
+    auto *screen = pushShare<SinaShareViewController>(window, context, "SinaShareViewController", dealValues(context));
     if (screen) context.waitUntil([screen] { return !screen->previewImage().isNull(); });
 });
 
 LANQI_GALLERY_ENTRY("share_sina_mall", [](Window &window, const GalleryContext &context) {
-    auto *screen = push<SinaShareViewController>(window, context, "SinaShareViewController", dealValues(context, "mall"));
+    auto *screen = pushShare<SinaShareViewController>(window, context, "SinaShareViewController", dealValues(context, "mall"));
     if (screen) context.waitUntil([screen] { return !screen->previewImage().isNull(); });
 });
 
 LANQI_GALLERY_ENTRY("share_sina_magic", [](Window &window, const GalleryContext &context) {
-    push<SinaShareViewController>(window, context, "SinaShareViewController", kMagicValues);
+    pushShare<SinaShareViewController>(window, context, "SinaShareViewController", kMagicValues);
 });
 
 LANQI_GALLERY_ENTRY("share_tencent_deal", [](Window &window, const GalleryContext &context) {
-    auto *screen = push<TencentShareViewController>(window, context, "TencentShareViewController", dealValues(context));
+    auto *screen = pushShare<TencentShareViewController>(window, context, "TencentShareViewController", dealValues(context));
     if (screen) context.waitUntil([screen] { return !screen->previewImage().isNull(); });
 });
 
 LANQI_GALLERY_ENTRY("share_tencent_magic", [](Window &window, const GalleryContext &context) {
-    push<TencentShareViewController>(window, context, "TencentShareViewController", kMagicValues);
+    pushShare<TencentShareViewController>(window, context, "TencentShareViewController", kMagicValues);
 });
 
 LANQI_GALLERY_ENTRY("share_tencent_authorize", [](Window &window, const GalleryContext &context) {
-    auto *screen = push<TencentShareViewController>(window, context, "TencentShareViewController", kMagicValues);
+    auto *screen = pushShare<TencentShareViewController>(window, context, "TencentShareViewController", kMagicValues);
     if (!screen) return;
     screen->verifySession();
     context.waitUntil([] { return false; }, 1500);
 });
 
 LANQI_GALLERY_ENTRY("share_sina_web_login", [](Window &window, const GalleryContext &context) {
-    auto *screen = push<SinaShareViewController>(window, context, "SinaShareViewController", kMagicValues);
+    auto *screen = pushShare<SinaShareViewController>(window, context, "SinaShareViewController", kMagicValues);
     if (!screen) return;
     screen->sinaweiboDidFailSsoLogIn();
     context.waitUntil([] { return SinaWeiboWebLogin::current() != nullptr; });
@@ -99,7 +99,7 @@ LANQI_GALLERY_ENTRY("share_sina_web_login", [](Window &window, const GalleryCont
 });
 
 LANQI_GALLERY_ENTRY("share_alert_success", [](Window &window, const GalleryContext &context) {
-    push<TencentShareViewController>(window, context, "TencentShareViewController", dealValues(context));
+    pushShare<TencentShareViewController>(window, context, "TencentShareViewController", dealValues(context));
     LQHelper::alertWithTitle(QStringLiteral("小琪提示"), QStringLiteral("已经成功分享到新浪微博"));
     context.waitUntil([] { return false; }, 500);
 });

@@ -26,7 +26,7 @@
 
 namespace {
 
-void pause(const GalleryContext &context, int ms) { context.waitUntil([] { return false; }, ms); }
+void pauseUsercentre(const GalleryContext &context, int ms) { context.waitUntil([] { return false; }, ms); }
 
 NavigationController *userTab(VedUrEroVuzoziva *app) {
     DuzIvUduvAdivizerev *tabs = app ? app->mviewController() : nullptr;
@@ -41,7 +41,7 @@ MoreViewController *moreScreen(VedUrEroVuzoziva *app) {
 VedUrEroVuzoziva *launch(Window &window, const GalleryContext &context) {
     VedUrEroVuzoziva *app = Gallery::launchShop(window, context.apiBase.toString());
     context.waitUntil([app] { return Gallery::homeScreen(app) != nullptr; });
-    pause(context, 300);
+    pauseUsercentre(context, 300);
     for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
     return app;
 }
@@ -51,7 +51,7 @@ MoreViewController *openUserTab(VedUrEroVuzoziva *app, const GalleryContext &con
     Go2PageUtility::go2ViewControllerByIndex(4);
     MoreViewController *more = moreScreen(app);
     if (more) context.waitUntil([more] { return more->g_loadingViewRetainCount() == 0; });
-    pause(context, 500);
+    pauseUsercentre(context, 500);
     return more;
 }
 
@@ -70,7 +70,7 @@ void logIn(Window &window, const GalleryContext &context) {
     form->fieldAt(1)->insertText(QStringLiteral("lanqi123"));
     form->pushLoginButtonPage();
     context.waitUntil([] { return YKUserInfoUtility::isUserLogin(); });
-    pause(context, 1200);
+    pauseUsercentre(context, 1200);
 }
 
 MoreViewController *shopperTab(Window &window, const GalleryContext &context, bool magicBox = false) {
@@ -108,7 +108,7 @@ LANQI_GALLERY_ENTRY("usercentre_magicbox", [](Window &window, const GalleryConte
     if (!more || !app) return;
     app->setIsShowMagicBox(true);
     more->contentTableView()->reloadData();
-    pause(context, 200);
+    pauseUsercentre(context, 200);
 });
 
 LANQI_GALLERY_ENTRY("usercentre_shopper", [](Window &window, const GalleryContext &context) {
@@ -141,14 +141,14 @@ LANQI_GALLERY_ENTRY("usercentre_history", [](Window &window, const GalleryContex
     VedUrEroVuzoziva *app = launch(window, context);
     MoreViewController *more = openUserTab(app, context);
     if (more) Go2PageUtility::go2BrowsingHistroyViewController(more);
-    pause(context, 800);
+    pauseUsercentre(context, 800);
 });
 
 LANQI_GALLERY_ENTRY("usercentre_history_empty", [](Window &window, const GalleryContext &context) {
     VedUrEroVuzoziva *app = launch(window, context);
     MoreViewController *more = openUserTab(app, context);
     if (more) Go2PageUtility::go2BrowsingHistroyViewController(more);
-    pause(context, 800);
+    pauseUsercentre(context, 800);
 });
 
 namespace {
@@ -159,7 +159,7 @@ LanQi_CashCouponViewController *openCoupons(Window &window, const GalleryContext
     more->pushNextView(3);
     auto *coupons = dynamic_cast<LanQi_CashCouponViewController *>(userTab(VedUrEroVuzoziva::shared())->topViewController());
     if (coupons) context.waitUntil([coupons] { return coupons->g_loadingViewRetainCount() == 0; });
-    pause(context, 500);
+    pauseUsercentre(context, 500);
     return coupons;
 }
 
@@ -169,7 +169,7 @@ LQMyLikeListViewController *openLikes(Window &window, const GalleryContext &cont
     more->pushNextView(4);
     auto *likes = dynamic_cast<LQMyLikeListViewController *>(userTab(VedUrEroVuzoziva::shared())->topViewController());
     if (likes) context.waitUntil([likes] { return likes->g_loadingViewRetainCount() == 0; });
-    pause(context, 900);
+    pauseUsercentre(context, 900);
     return likes;
 }
 
@@ -199,7 +199,7 @@ void showLoginInfoCell(Window &window, const GalleryContext &context, bool login
     cell->setBackgroundColor(QColor(255, 255, 255));
     cell->setGeometry(0, 10, 320, login ? 90 : 50);
     cell->show();
-    pause(context, 600);
+    pauseUsercentre(context, 600);
 }
 
 }  // namespace
@@ -214,7 +214,7 @@ static const bool usercentreCoupons [[maybe_unused]] = [] {
                                       coupons->marketTopBarView()->reRefreshSelectButton(tab);
                                       coupons->changeCatagoryEvent(tab);
                                       context.waitUntil([coupons] { return coupons->g_loadingViewRetainCount() == 0; });
-                                      pause(context, 500);
+                                      pauseUsercentre(context, 500);
                                   }});
     return true;
 }();
@@ -233,7 +233,7 @@ LANQI_GALLERY_ENTRY("usercentre_coupons_empty", [](Window &window, const Gallery
     coupons->stopLoading();
     coupons->onCouponListActionSuccessWithData(
         LQ_CouponData(QJsonObject{{"rows", QJsonArray()}, {"pageNumber", "1"}, {"pageCount", "0"}}));
-    pause(context, 300);
+    pauseUsercentre(context, 300);
 });
 
 LANQI_GALLERY_ENTRY("usercentre_likes", [](Window &window, const GalleryContext &context) { openLikes(window, context); });
@@ -249,7 +249,7 @@ LANQI_GALLERY_ENTRY("usercentre_likes_empty", [](Window &window, const GalleryCo
         likes->requestAddToMyLikeSuccess(QJsonObject{{"result", "1"}});
     }
     likes->requestMyLikeListSuccess(LQMyLike(QJsonObject{{"rows", QJsonArray()}, {"pageNumber", "1"}, {"pageCount", "1"}}));
-    pause(context, 300);
+    pauseUsercentre(context, 300);
 });
 
 LANQI_GALLERY_ENTRY("usercentre_likes_soldout", [](Window &window, const GalleryContext &context) {
@@ -260,7 +260,7 @@ LANQI_GALLERY_ENTRY("usercentre_likes_soldout", [](Window &window, const Gallery
             likes->didSelectRowAtIndexPath(likes->myLikeListTableView(), IndexPath{0, row});
             break;
         }
-    pause(context, 400);
+    pauseUsercentre(context, 400);
 });
 
 LANQI_GALLERY_ENTRY("usercentre_partner_panel", [](Window &window, const GalleryContext &context) {
@@ -274,7 +274,7 @@ LANQI_GALLERY_ENTRY("usercentre_partner_panel", [](Window &window, const Gallery
     panel->loadRequestWithURL(LQLoginWebViewController::partnerLoginPage(QStringLiteral("qq")));
     panel->show(true);
     context.waitUntil([panel] { return !panel->webView()->isLoading(); }, 8000);
-    pause(context, 800);
+    pauseUsercentre(context, 800);
 });
 
 LANQI_GALLERY_ENTRY("usercentre_logininfo_shopper",

@@ -53,7 +53,7 @@ QByteArray captchaPicture(const QString &digits) {
     return png;
 }
 
-QByteArray page(const QString &title, const QString &body) {
+QByteArray pageLoginHandlers(const QString &title, const QString &body) {
     return QStringLiteral("<html><head><meta charset=\"utf-8\"><title>%1</title></head>"
                           "<body style=\"font-family:sans-serif\"><h3>%1</h3>%2</body></html>")
         .arg(title, body)
@@ -141,14 +141,14 @@ void registerLoginHandlers(SandboxServer &server, const std::shared_ptr<ShopStat
         reply.contentType = "text/html; charset=utf-8";
         if (name.isEmpty()) {
             reply.status = 404;
-            reply.body = page(QStringLiteral("联合登录"), QStringLiteral("<p>不支持的合作网站</p>"));
+            reply.body = pageLoginHandlers(QStringLiteral("联合登录"), QStringLiteral("<p>不支持的合作网站</p>"));
             return reply;
         }
         const auto link = [&site](const char *who, const QString &text) {
             return QStringLiteral("<p><a href=\"/i/MobileWap/ext_connect_auth?site_name=%1&amp;who=%2\">%3</a></p>")
                 .arg(site, QLatin1String(who), text);
         };
-        reply.body = page(QStringLiteral("使用%1登录蓝琪优选").arg(name),
+        reply.body = pageLoginHandlers(QStringLiteral("使用%1登录蓝琪优选").arg(name),
                           QStringLiteral("<p>请选择授权的%1账号：</p>").arg(name) +
                               link("bound", QStringLiteral("已绑定蓝琪账号的%1用户").arg(name)) +
                               link("new", QStringLiteral("新的%1用户（需绑定）").arg(name)) +
@@ -193,7 +193,7 @@ void registerLoginHandlers(SandboxServer &server, const std::shared_ptr<ShopStat
     server.handle("i/MobileWap/ext_connect_status/", [](const SandboxRequest &) {
         SandboxReply reply;
         reply.contentType = "text/html; charset=utf-8";
-        reply.body = page(QStringLiteral("联合登录"), QStringLiteral("<p>正在返回蓝琪优选…</p>"));
+        reply.body = pageLoginHandlers(QStringLiteral("联合登录"), QStringLiteral("<p>正在返回蓝琪优选…</p>"));
         return reply;
     });
 }

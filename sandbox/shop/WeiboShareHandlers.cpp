@@ -11,18 +11,18 @@
 
 namespace {
 
-QString enc(const QString &text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); }
+QString enc(const QString &textWeiboShareHandlers) { return QString::fromLatin1(QUrl::toPercentEncoding(textWeiboShareHandlers)); }
 
-SandboxReply text(const QByteArray &body, int status = 200) {
+SandboxReply textWeiboShareHandlers(const QByteArray &body, int status = 200) {
     return SandboxReply{status, body, "text/plain; charset=utf-8"};
 }
 
-SandboxReply json(const QJsonObject &object, int status = 200) {
+SandboxReply jsonWeiboShareHandlers(const QJsonObject &object, int status = 200) {
     return SandboxReply{status, QJsonDocument(object).toJson(QJsonDocument::Compact)};
 }
 
-SandboxReply html(const QString &page) {
-    return SandboxReply{200, page.toUtf8(), "text/html; charset=utf-8"};
+SandboxReply htmlWeiboShareHandlers(const QString &page) {
+    return SandboxReply{200, page.toUtf8(), "text/htmlWeiboShareHandlers; charset=utf-8"};
 }
 
 QString token(WeiboSandboxState &state, const char *kind) {
@@ -65,7 +65,7 @@ bool signedBy(WeiboSandboxState &state, const SandboxRequest &request, const QMa
 
 SandboxReply refused(WeiboSandboxState &state) {
     ++state.signatureFailures;
-    return text("Error: signature or token refused", 401);
+    return textWeiboShareHandlers("Error: signature or token refused", 401);
 }
 
 QString authorizePage(const QString &token, const QString &verifierLink, const QString &refuseLink) {
@@ -73,19 +73,19 @@ QString authorizePage(const QString &token, const QString &verifierLink, const Q
         "body{font-family:sans-serif;margin:0;background:#f2f6f9;color:#333}"
         ".head{background:#1a8bd8;color:#fff;padding:14px;font-size:18px}"
         ".box{margin:16px;padding:16px;background:#fff;border-radius:6px;border:1px solid #d8e2ea}"
-        "a.btn{display:block;text-align:center;margin:12px 16px;padding:12px;border-radius:4px;"
+        "a.btn{display:block;textWeiboShareHandlers-align:center;margin:12px 16px;padding:12px;border-radius:4px;"
         "text-decoration:none;font-size:16px}"
         ".ok{background:#1a8bd8;color:#fff}.no{background:#e4e8eb;color:#555}");
     if (token.isEmpty())
-        return QStringLiteral("<html><head><meta charset='utf-8'><style>%1</style></head><body>"
+        return QStringLiteral("<htmlWeiboShareHandlers><head><meta charset='utf-8'><style>%1</style></head><body>"
                               "<div class='head'>腾讯微博</div><div class='box'>授权参数无效，请返回重试。</div>"
-                              "</body></html>")
+                              "</body></htmlWeiboShareHandlers>")
             .arg(style);
-    return QStringLiteral("<html><head><meta charset='utf-8'><title>授权</title><style>%1</style></head><body>"
+    return QStringLiteral("<htmlWeiboShareHandlers><head><meta charset='utf-8'><title>授权</title><style>%1</style></head><body>"
                           "<div class='head'>腾讯微博 · 授权</div>"
                           "<div class='box'>“蓝琪优选”将获得以下权限：<br>· 发表微博<br>· 获取你的个人资料</div>"
                           "<a class='btn ok' id='authorize' href='%2'>授权</a>"
-                          "<a class='btn no' id='refuse' href='%3'>拒绝</a></body></html>")
+                          "<a class='btn no' id='refuse' href='%3'>拒绝</a></body></htmlWeiboShareHandlers>")
         .arg(style, verifierLink.toHtmlEscaped(), refuseLink.toHtmlEscaped());
 }
 
@@ -122,18 +122,18 @@ void registerWeiboShareHandlers(SandboxServer &server, const std::shared_ptr<Wei
         const QString key = token(*state, "rt");
         const QString secret = token(*state, "rs");
         state->requestTokens.insert(key, {secret, request.field("oauth_callback")});
-        return text(QStringLiteral("oauth_token=%1&oauth_token_secret=%2&oauth_callback_confirmed=true")
+        return textWeiboShareHandlers(QStringLiteral("oauth_token=%1&oauth_token_secret=%2&oauth_callback_confirmed=true")
                         .arg(key, secret)
                         .toUtf8());
     });
     server.handle("tencent/cgi-bin/authorize", [state](const SandboxRequest &request) {
         std::lock_guard lock(state->mutex);
         const QString key = request.field("oauth_token");
-        if (!state->requestTokens.contains(key)) return html(authorizePage({}, {}, {}));
+        if (!state->requestTokens.contains(key)) return htmlWeiboShareHandlers(authorizePage({}, {}, {}));
         const QString callback = state->requestTokens.value(key).second;
         const QString verifier = token(*state, "v");
         state->verifiers.insert(key, verifier);
-        return html(authorizePage(key,
+        return htmlWeiboShareHandlers(authorizePage(key,
                                   withQuery(callback, QStringLiteral("oauth_token=%1&oauth_verifier=%2").arg(key, verifier)),
                                   withQuery(callback, QStringLiteral("oauth_token=%1&oauth_verifier=").arg(key))));
     });
@@ -152,7 +152,7 @@ void registerWeiboShareHandlers(SandboxServer &server, const std::shared_ptr<Wei
         const QString key = token(*state, "at");
         const QString secret = token(*state, "as");
         state->accessTokens.insert(key, secret);
-        return text(QStringLiteral("oauth_token=%1&oauth_token_secret=%2&name=%3")
+        return textWeiboShareHandlers(QStringLiteral("oauth_token=%1&oauth_token_secret=%2&name=%3")
                         .arg(key, secret, state->tencentName)
                         .toUtf8());
     });
@@ -169,7 +169,7 @@ void registerWeiboShareHandlers(SandboxServer &server, const std::shared_ptr<Wei
         state->posts.append(kept);
         const int ret = state->nextTencentRet;
         state->nextTencentRet = 0;
-        return json({{"ret", ret}, {"msg", ret == 0 ? "ok" : "too fast"}, {"errcode", ret},
+        return jsonWeiboShareHandlers({{"ret", ret}, {"msg", ret == 0 ? "ok" : "too fast"}, {"errcode", ret},
                      {"data", QJsonObject{{"id", QString::number(state->posts.size())}}}});
     };
     server.handle("tencent/api/t/add", post);
@@ -177,14 +177,14 @@ void registerWeiboShareHandlers(SandboxServer &server, const std::shared_ptr<Wei
     server.handle("tencent/api/user/info", [state](const SandboxRequest &request) {
         std::lock_guard lock(state->mutex);
         if (!signedBy(*state, request, &state->accessTokens)) return refused(*state);
-        return json({{"ret", 0}, {"msg", "ok"}, {"data", QJsonObject{{"name", state->tencentName}, {"nick", "蓝琪粉丝"}}}});
+        return jsonWeiboShareHandlers({{"ret", 0}, {"msg", "ok"}, {"data", QJsonObject{{"name", state->tencentName}, {"nick", "蓝琪粉丝"}}}});
     });
 
     // The callback addresses the clients are pointed at here; the apps catch them before they
     // load, so a page only shows after a refusal.
     const auto callback = [](const SandboxRequest &) {
-        return html(QStringLiteral("<html><head><meta charset='utf-8'></head><body style='font-family:sans-serif;"
-                                   "padding:24px;color:#555'>未授权。请返回。</body></html>"));
+        return htmlWeiboShareHandlers(QStringLiteral("<htmlWeiboShareHandlers><head><meta charset='utf-8'></head><body style='font-family:sans-serif;"
+                                   "padding:24px;color:#555'>未授权。请返回。</body></htmlWeiboShareHandlers>"));
     };
     server.handle("tencent/callback", callback);
     server.handle("sina/callback", callback);
@@ -197,23 +197,23 @@ void registerWeiboShareHandlers(SandboxServer &server, const std::shared_ptr<Wei
         state->accessTokens.insert(key, QStringLiteral("sina"));
         const QString allow = redirect + QStringLiteral("#access_token=%1&expires_in=86400&uid=5001").arg(key);
         const QString deny = redirect + QStringLiteral("#error=access_denied&error_code=21330");
-        return html(QStringLiteral("<html><head><meta charset='utf-8'><title>新浪微博</title><style>"
+        return htmlWeiboShareHandlers(QStringLiteral("<htmlWeiboShareHandlers><head><meta charset='utf-8'><title>新浪微博</title><style>"
                                    "body{font-family:sans-serif;margin:0;background:#fff7ef;color:#333}"
                                    ".head{background:#e6162d;color:#fff;padding:14px;font-size:18px}"
                                    ".box{margin:16px;padding:16px;background:#fff;border:1px solid #f0d8c8;border-radius:6px}"
-                                   "a.btn{display:block;text-align:center;margin:12px 16px;padding:12px;border-radius:4px;"
+                                   "a.btn{display:block;textWeiboShareHandlers-align:center;margin:12px 16px;padding:12px;border-radius:4px;"
                                    "text-decoration:none;font-size:16px}.ok{background:#ff8140;color:#fff}"
                                    ".no{background:#eee;color:#555}</style></head><body>"
                                    "<div class='head'>新浪微博 · 登录授权</div>"
                                    "<div class='box'>授权“蓝琪优选”访问你的微博帐号并发表微博。</div>"
                                    "<a class='btn ok' id='authorize' href='%1'>授权</a>"
-                                   "<a class='btn no' id='refuse' href='%2'>取消</a></body></html>")
+                                   "<a class='btn no' id='refuse' href='%2'>取消</a></body></htmlWeiboShareHandlers>")
                         .arg(allow.toHtmlEscaped(), deny.toHtmlEscaped()));
     });
     const auto sinaPost = [state](const SandboxRequest &request) {
         std::lock_guard lock(state->mutex);
         if (request.field("access_token").isEmpty())
-            return json({{"error", "invalid_access_token"}, {"error_code", 21332}}, 401);
+            return jsonWeiboShareHandlers({{"error", "invalid_access_token"}, {"error_code", 21332}}, 401);
         WeiboSandboxState::Post kept{QStringLiteral("sina"), request.path, request.field("status"), {}, {}, {}};
         for (const auto &upload : request.uploads)
             if (upload.name == QLatin1String("pic")) {
@@ -221,14 +221,14 @@ void registerWeiboShareHandlers(SandboxServer &server, const std::shared_ptr<Wei
                 kept.picture = upload.data;
             }
         state->posts.append(kept);
-        return json({{"id", state->posts.size()}, {"text", kept.text}});
+        return jsonWeiboShareHandlers({{"id", state->posts.size()}, {"text", kept.text}});
     };
     server.handle("sina/2/statuses/update.json", sinaPost);
     server.handle("sina/2/statuses/upload.json", sinaPost);
     server.handle("sina/2/users/show.json", [state](const SandboxRequest &request) {
         std::lock_guard lock(state->mutex);
         if (request.field("access_token").isEmpty())
-            return json({{"error", "invalid_access_token"}, {"error_code", 21332}}, 401);
-        return json({{"id", request.field("uid")}, {"screen_name", state->sinaScreenName}});
+            return jsonWeiboShareHandlers({{"error", "invalid_access_token"}, {"error_code", 21332}}, 401);
+        return jsonWeiboShareHandlers({{"id", request.field("uid")}, {"screen_name", state->sinaScreenName}});
     });
 }

@@ -29,7 +29,7 @@ const QString kPageName = QStringLiteral("帮助");
 const QString kCellIdentifier = QStringLiteral("HelpTableViewCellIdentifier");
 const QString kUpToDate = QStringLiteral("当前已经是最新版本");
 
-QString textOf(const QJsonValue &value) {
+QString textOfHelp(const QJsonValue &value) {
     if (value.isString()) return value.toString();
     if (value.isDouble()) return QString::number(value.toDouble());
     return {};
@@ -153,8 +153,8 @@ void LQHelpViewController::sendAboutAction() {
 void LQHelpViewController::onGetSeverActionSuccessWithData(const LQ_GetHelpData &data) {
     stopLoading();
     auto *page = new LanQi_ServeItemViewController;
-    page->setM_title(textOf(data.title()));
-    page->setM_content(textOf(data.content()));
+    page->setM_title(textOfHelp(data.title()));
+    page->setM_content(textOfHelp(data.content()));
     if (NavigationController *nav = navigationController()) nav->pushViewController(page, true);
     else page->deleteLater();
 }
@@ -162,8 +162,8 @@ void LQHelpViewController::onGetSeverActionSuccessWithData(const LQ_GetHelpData 
 void LQHelpViewController::onGetAboutActionSuccessWithData(const LQ_GetHelpData &data) {
     stopLoading();
     auto *page = new LanQi_AboutViewController;
-    page->setM_title(textOf(data.title()));
-    page->setM_content(textOf(data.content()));
+    page->setM_title(textOfHelp(data.title()));
+    page->setM_content(textOfHelp(data.content()));
     if (NavigationController *nav = navigationController()) nav->pushViewController(page, true);
     else page->deleteLater();
 }

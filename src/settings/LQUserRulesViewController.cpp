@@ -17,7 +17,7 @@
 #include "ui/ViewExtensions.h"
 
 namespace {
-const QString kPageName = QStringLiteral("会员说明");
+const QString kUserRulesPageName = QStringLiteral("会员说明");
 const QString kLevelCell = QStringLiteral("LQUserRulesViewCellIdentifier1");
 const QString kRulesCell = QStringLiteral("LQUserRulesViewCellIdentifier2");
 constexpr qreal kLevelRowHeight = 165;
@@ -137,7 +137,7 @@ LQUserRulesViewController::LQUserRulesViewController(QWidget *parent) : BaseView
 
 void LQUserRulesViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
-    setTitle(kPageName);
+    setTitle(kUserRulesPageName);
     navigationItem()->setHidesBackButton(true);
     navigationItem()->setLeftBarView(UIBarButtonItem_Additionals::backbarButtonItemWithTarget(
         this, [this] { backsNextControllerEvent(); }));
@@ -163,12 +163,12 @@ void LQUserRulesViewController::viewDidLoad() {
 
 void LQUserRulesViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
-    Analytics::current().beginPage(kPageName);
+    Analytics::current().beginPage(kUserRulesPageName);
 }
 
 void LQUserRulesViewController::viewWillDisappear(bool animated) {
     BaseViewController::viewWillDisappear(animated);
-    Analytics::current().endPage(kPageName);
+    Analytics::current().endPage(kUserRulesPageName);
 }
 
 qreal LQUserRulesViewController::heightForRowAtIndexPath(TableView *, const IndexPath &indexPath) {

@@ -18,7 +18,7 @@
 
 namespace {
 const QString kSoftPageName = QStringLiteral("精品软件");
-const QString kCellIdentifier = QStringLiteral("moreSotfIdentifier");
+const QString kSoftCellIdentifier = QStringLiteral("moreSotfIdentifier");
 constexpr qreal kTextWidth = 160;
 }  // namespace
 
@@ -110,9 +110,9 @@ void LanQiSoftViewController::onRequestError(const Error &error) {
 }
 
 TableViewCell *LanQiSoftViewController::cellForRowAtIndexPath(TableView *table, const IndexPath &indexPath) {
-    auto *cell = qobject_cast<LQSoftCellTableCell *>(table->dequeueReusableCell(kCellIdentifier));
+    auto *cell = qobject_cast<LQSoftCellTableCell *>(table->dequeueReusableCell(kSoftCellIdentifier));
     if (!cell) {
-        cell = new LQSoftCellTableCell(kCellIdentifier);
+        cell = new LQSoftCellTableCell(kSoftCellIdentifier);
         cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
         Button *down = cell->appDownButton();
         down->addTarget(this, ControlEvent::TouchUpInside,

@@ -20,8 +20,8 @@
 #include "views/SmallViews.h"
 
 namespace {
-const QString kPageName = QStringLiteral("用户反馈");
-const QString kCellIdentifier = QStringLiteral("UseFeedBackTableViewCellIdentifier");
+const QString kUserFeedbackPageName = QStringLiteral("用户反馈");
+const QString kUserFeedbackCellIdentifier = QStringLiteral("UseFeedBackTableViewCellIdentifier");
 }  // namespace
 
 // ---- LQFeedButtonView
@@ -196,12 +196,12 @@ void LanQi_UserFeedbackViewController::viewDidLoad() {
 
 void LanQi_UserFeedbackViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
-    Analytics::current().beginPage(kPageName);
+    Analytics::current().beginPage(kUserFeedbackPageName);
 }
 
 void LanQi_UserFeedbackViewController::viewWillDisappear(bool animated) {
     BaseViewController::viewWillDisappear(animated);
-    Analytics::current().endPage(kPageName);
+    Analytics::current().endPage(kUserFeedbackPageName);
 }
 
 QWidget *LanQi_UserFeedbackViewController::createTableViewHeadTitle(const QString &text) {
@@ -222,9 +222,9 @@ QWidget *LanQi_UserFeedbackViewController::viewForHeaderInSection(TableView *, i
 }
 
 TableViewCell *LanQi_UserFeedbackViewController::cellForRowAtIndexPath(TableView *table, const IndexPath &indexPath) {
-    TableViewCell *cell = table->dequeueReusableCell(kCellIdentifier);
+    TableViewCell *cell = table->dequeueReusableCell(kUserFeedbackCellIdentifier);
     if (!cell) {
-        cell = new TableViewCell(TableViewCell::Style::Default, kCellIdentifier);
+        cell = new TableViewCell(TableViewCell::Style::Default, kUserFeedbackCellIdentifier);
         cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
         cell->setBackgroundColor(Color::whiteColor());
     }

@@ -32,8 +32,8 @@
 #include "views/ScreenRequests.h"
 
 namespace {
-const QString kPageName = QStringLiteral("设置");
-const QString kCellIdentifier = QStringLiteral("cellIdentifier");
+const QString kLanQiSetPageName = QStringLiteral("设置");
+const QString kLanQiSetCellIdentifier = QStringLiteral("cellIdentifier");
 const QString kCacheCleared = QStringLiteral("0.00M");
 
 std::shared_ptr<LanQiSettingBindings> &installedBindings() {
@@ -107,7 +107,7 @@ QString LanQi_setViewController::bundleCacheFolder() {
 
 void LanQi_setViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
-    setTitle(kPageName);
+    setTitle(kLanQiSetPageName);
     navigationItem()->setHidesBackButton(true);
     navigationItem()->setLeftBarView(UIBarButtonItem_Additionals::backbarButtonItemWithTarget(
         this, [this] { backsNextControllerEvent(); }));
@@ -135,7 +135,7 @@ void LanQi_setViewController::viewDidLoad() {
 
 void LanQi_setViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
-    Analytics::current().beginPage(kPageName);
+    Analytics::current().beginPage(kLanQiSetPageName);
     UserDefaults &defaults = UserDefaults::standard();
     // The paying screens set it on their way to the order list: this appearance is a pass-through.
     if (defaults.boolean(QStringLiteral("searchOrder"))) {
@@ -148,7 +148,7 @@ void LanQi_setViewController::viewWillAppear(bool animated) {
 
 void LanQi_setViewController::viewWillDisappear(bool animated) {
     BaseViewController::viewWillDisappear(animated);
-    Analytics::current().endPage(kPageName);
+    Analytics::current().endPage(kLanQiSetPageName);
 }
 
 void LanQi_setViewController::backsNextControllerEvent() {
@@ -213,9 +213,9 @@ LQCustomSwitch *LanQi_setViewController::switchAt(const IndexPath &indexPath) co
 }
 
 TableViewCell *LanQi_setViewController::cellForRowAtIndexPath(TableView *table, const IndexPath &indexPath) {
-    TableViewCell *cell = table->dequeueReusableCell(kCellIdentifier);
+    TableViewCell *cell = table->dequeueReusableCell(kLanQiSetCellIdentifier);
     if (!cell) {
-        cell = new TableViewCell(TableViewCell::Style::Value1, kCellIdentifier);
+        cell = new TableViewCell(TableViewCell::Style::Value1, kLanQiSetCellIdentifier);
         cell->setBackgroundColor(Color::whiteColor());
         Label *detail = cell->detailTextLabel();
         detail->setFont(Fonts::system(14));

@@ -7,7 +7,7 @@
 
 namespace {
 QMutex currentMutex;
-std::shared_ptr<SinaOAuthEngine> &current() {
+std::shared_ptr<SinaOAuthEngine> &currentSinaOAuthEngine() {
     static std::shared_ptr<SinaOAuthEngine> engine;
     return engine;
 }
@@ -25,13 +25,13 @@ std::shared_ptr<SinaOAuthEngine> SinaOAuthEngine::initOAuthWithDelegate(QObject 
 
 std::shared_ptr<SinaOAuthEngine> SinaOAuthEngine::currentOAuthEngine() {
     QMutexLocker lock(&currentMutex);
-    if (!current()) current() = std::make_shared<SinaOAuthEngine>();
-    return current();
+    if (!currentSinaOAuthEngine()) currentSinaOAuthEngine() = std::make_shared<SinaOAuthEngine>();
+    return currentSinaOAuthEngine();
 }
 
 void SinaOAuthEngine::setCurrentOAuthEngine(std::shared_ptr<SinaOAuthEngine> engine) {
     QMutexLocker lock(&currentMutex);
-    if (current() != engine) current() = std::move(engine);
+    if (currentSinaOAuthEngine() != engine) currentSinaOAuthEngine() = std::move(engine);
 }
 
 OAuth1::Parameters SinaOAuthEngine::authorizeParameters() const {

@@ -10,8 +10,8 @@
 #include "views/share/LQShare.h"
 
 namespace {
-const QString kPageName = QStringLiteral("新浪微博分享");
-const QString kTitle = QStringLiteral("小琪提示");
+const QString kSinaSharePageName = QStringLiteral("新浪微博分享");
+const QString kSinaShareTitle = QStringLiteral("小琪提示");
 }  // namespace
 
 SinaShareViewController::SinaShareViewController(QWidget *parent) : WeiboShareViewController(parent) {}
@@ -20,7 +20,7 @@ SinaShareViewController::~SinaShareViewController() = default;
 
 void SinaShareViewController::viewDidLoad() {
     WeiboShareViewController::viewDidLoad();
-    setTitle(kPageName);
+    setTitle(kSinaSharePageName);
     m_sinaEngine = new SinaWeiboEngine(PartnerKeys::sinaAppKey(), PartnerKeys::sinaAppSecret(),
                                        QStringLiteral("setting"), this);
     m_sinaEngine->setRootViewController(this);
@@ -38,12 +38,12 @@ void SinaShareViewController::viewDidLoad() {
 
 void SinaShareViewController::viewWillAppear(bool animated) {
     WeiboShareViewController::viewWillAppear(animated);
-    Analytics::current().beginPage(kPageName);
+    Analytics::current().beginPage(kSinaSharePageName);
 }
 
 void SinaShareViewController::viewWillDisappear(bool animated) {
     WeiboShareViewController::viewWillDisappear(animated);
-    Analytics::current().endPage(kPageName);
+    Analytics::current().endPage(kSinaSharePageName);
 }
 
 void SinaShareViewController::share2Weibo() { shareToSina(); }
@@ -113,7 +113,7 @@ void SinaShareViewController::requestDidSucceedWithResult(SinaWeiboEngine *, con
         return;
     }
     stopLoading();
-    LQHelper::alertWithTitle(kTitle, QStringLiteral("分享成功"));
+    LQHelper::alertWithTitle(kSinaShareTitle, QStringLiteral("分享成功"));
     if (NavigationController *nav = navigationController()) nav->popViewController(true);
 }
 
@@ -124,7 +124,7 @@ void SinaShareViewController::requestDidFailWithError(SinaWeiboEngine *, const E
         return;
     }
     stopLoading();
-    LQHelper::alertWithTitle(kTitle, QStringLiteral("分享失败"));
+    LQHelper::alertWithTitle(kSinaShareTitle, QStringLiteral("分享失败"));
 }
 
 void SinaShareViewController::didLogIn(SinaWeiboSsoClient *) { weiboSendShare(); }
@@ -136,5 +136,5 @@ void SinaShareViewController::requestDidFinishLoadingWithResult(SinaWeiboRequest
 }
 
 void SinaShareViewController::requestDidFailWithError(SinaWeiboRequest *, const Error &) {
-    LQHelper::alertWithTitle(kTitle, QStringLiteral("分享失败"));
+    LQHelper::alertWithTitle(kSinaShareTitle, QStringLiteral("分享失败"));
 }
