@@ -179,7 +179,7 @@ LANQI_GALLERY_ENTRY("lottery_claim_success", [](Window &window, const GalleryCon
 });
 
 LANQI_GALLERY_ENTRY("lottery_claim_cash_success", [](Window &window, const GalleryContext &context) {
-    if (auto *claim = push<LanQiPrizeDetailViewController>(window, context, QStringLiteral("LanQiPrizeDetailViewController"),
+    if (auto *claim = pushLottery<LanQiPrizeDetailViewController>(window, context, QStringLiteral("LanQiPrizeDetailViewController"),
                                                            {{QStringLiteral("moment"), QStringLiteral("normal")},
                                                             {QStringLiteral("prizename"), QStringLiteral("满100减20元现金券")},
                                                             {QStringLiteral("expire_time"), QStringLiteral("1797235200")}}))
@@ -200,7 +200,7 @@ void purchase(Window &window, const GalleryContext &context, bool withAddress, c
         defaults.setValue(QStringLiteral("dilivery_address_mobile"), QStringLiteral("13800138000"));
     }
     defaults.setValue(QStringLiteral("firstAlipay"), firstAlipay);
-    push<LQSpecialDealBuyViewController>(window, context, QStringLiteral("LQSpecialDealBuyViewController"),
+    pushLottery<LQSpecialDealBuyViewController>(window, context, QStringLiteral("LQSpecialDealBuyViewController"),
                                          {{QStringLiteral("fromeList"), false},
                                           {QStringLiteral("balance"), 52.5},
                                           {QStringLiteral("m_getLottryData"),

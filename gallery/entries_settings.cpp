@@ -60,7 +60,7 @@ LanQi_setViewController *openSettings(Window &window, const GalleryContext &cont
         record->setMtk(QStringLiteral("gallery"));
         record->setMuserstatus(true);
         screen->settingTableView()->reloadData();
-        pause(context, 200);
+        pauseSettings(context, 200);
     }
     return screen;
 }
@@ -75,13 +75,13 @@ LANQI_GALLERY_ENTRY("settings_logged_in", [](Window &window, const GalleryContex
     LanQi_setViewController *screen = openSettings(window, context, true);
     // The list scrolled to its end, where the logout row stands.
     if (screen) screen->settingTableView()->scrollToRowAtIndexPath({4, 0}, TableView::ScrollPosition::Bottom, false);
-    pause(context, 300);
+    pauseSettings(context, 300);
 });
 
 LANQI_GALLERY_ENTRY("settings_cache_cleared", [](Window &window, const GalleryContext &context) {
     LanQi_setViewController *screen = openSettings(window, context, true);
     if (screen) screen->clearImageMemry();
-    pause(context, 300);
+    pauseSettings(context, 300);
 });
 
 LANQI_GALLERY_ENTRY("settings_logout_question", [](Window &window, const GalleryContext &context) {
@@ -89,9 +89,9 @@ LANQI_GALLERY_ENTRY("settings_logout_question", [](Window &window, const Gallery
     if (!screen) return;
     TableView *table = screen->settingTableView();
     table->scrollToRowAtIndexPath({4, 0}, TableView::ScrollPosition::Bottom, false);
-    pause(context, 200);
+    pauseSettings(context, 200);
     screen->didSelectRowAtIndexPath(table, {4, 0});
-    pause(context, 500);
+    pauseSettings(context, 500);
 });
 
 LANQI_GALLERY_ENTRY("settings_help", [](Window &window, const GalleryContext &context) {
@@ -109,7 +109,7 @@ static void helpWithUpdate(Window &window, const GalleryContext &context, const 
                            {"text", force == "1" ? "本次为重要更新，请升级后继续使用。"
                                                  : "1. 新增魔盒扫码抽奖\n2. 购物车支持换购\n3. 修复已知问题"}};
     help->CallbackUpdate(LQ_UpdateData(data), QStringLiteral("发现新版本"));
-    pause(context, 500);
+    pauseSettings(context, 500);
 }
 
 LANQI_GALLERY_ENTRY("settings_help_up_to_date", [](Window &window, const GalleryContext &context) {

@@ -410,7 +410,7 @@ TEST_F(RepayTest, AmountsAreShownExactlyOrTheDataRefused) {
         QJsonObject data = payShow(QString(), QString());
         data.insert("balance", c.balance);
         data.insert("total_price", c.total);
-        Screen *screen = open(data);
+        CheckoutRowsRepayScreen *screen = open(data);
         ASSERT_TRUE(screen);
         if (!c.shown) {
             ASSERT_TRUE(waitAlert());
@@ -441,12 +441,12 @@ TEST_F(RepayTest, AmountsAreShownExactlyOrTheDataRefused) {
 // A pay refused without words still tells the shopper something.
 TEST_F(RepayTest, APayRefusedWithoutWordsToastsTheSharedMessage) {
     m_server.script(kPay, reply(envelope(QJsonValue::Null, "0", QString()), 1));
-    Screen *screen = open(payShow("0", "128.00"));
+    CheckoutRowsRepayScreen *screen = open(payShow("0", "128.00"));
     ASSERT_TRUE(screen);
     dismissAlert();
     tapSubmit(screen);
     ASSERT_TRUE(waitPays(1));
-    EXPECT_TRUE(TestSupport::waitUntil([] { return toastShows(LanqiRequestError::storedText(30001)); }));
+    EXPECT_TRUE(TestSupport::waitUntil([] { return toastShowsCheckoutRowsRepay(LanqiRequestError::storedText(30001)); }));
     EXPECT_EQ(topClassName(), "LanqiOrderRepayViewController");
 }
 

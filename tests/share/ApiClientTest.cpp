@@ -1,5 +1,7 @@
 // The partners' one-call API clients against the sandbox: what each call sends, and how each
 // kind of ending reaches the target, once.
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QPointer>
 
 #include "OAuthTestSupport.h"
