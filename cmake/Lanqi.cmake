@@ -1,7 +1,9 @@
 # Helpers shared by every folder: one static library per folder of src/,
 # one test program per folder of tests/.
 
-set(LANQI_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+# Batched sources are included into one file, so gcc would take a test fixture in an anonymous
+# namespace for a header's type leaking internal linkage.
+set(LANQI_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-subobject-linkage)
 
 # Batched builds read the headers once a batch already; a precompiled header per target would
 # cost more than it saves there.

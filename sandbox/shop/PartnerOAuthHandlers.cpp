@@ -372,7 +372,13 @@ QList<QPair<QString, QString>> authorizationParameters(const QByteArray &header)
 QString expectedSignature(const SandboxRequest &request, const QString &consumerSecret,
                           const QString &tokenSecret) {
     QList<QPair<QString, QString>> encoded;
-    for (const auto &[name, value] : request.fields) encoded.append({rfc3986(name), rfc3986(value)});
+    // A multipart body's text parts are not signed; the server also appends them to `fields`.
+    QList<QPair<QString, QString>> signedFields = request.fields;
+    for (auto part = request.parts.crbegin(); part != request.parts.crend(); ++part)
+        if (part->fileName.isEmpty() && !signedFields.isEmpty() &&
+            signedFields.last() == qMakePair(part->name, QString::fromUtf8(part->data)))
+            signedFields.removeLast();
+    for (const auto &[name, value] : std::as_const(signedFields)) encoded.append({rfc3986(name), rfc3986(value)});
     for (const auto &[name, value] : authorizationParameters(request.header("authorization")))
         if (name != "realm" && name != "oauth_signature")
             encoded.append({rfc3986(name), rfc3986(value)});

@@ -109,6 +109,8 @@ TEST_F(RepayTest, GatewayAndUseBalanceFollowBalanceAndSwitch) {
         EXPECT_EQ(sent.field("use_balance"), c.useBalance);
         EXPECT_EQ(sent.field("order_id"), "T202612110007");
         TestSupport::waitUntil([&] { return !screen->isRequesting(); });
+        // The wordless refusal's toast covers the window until it fades; the next case taps below it.
+        EXPECT_TRUE(TestSupport::waitUntil([] { return !toastShowsCheckoutRowsRepay(LanqiRequestError::storedText(30001)); }, 10000));
         tab(0)->popViewController(false);
         TestSupport::processEvents();
     }

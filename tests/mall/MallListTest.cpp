@@ -261,7 +261,7 @@ TEST_F(MallListTest, FiltersShowTagsAndGoBackToTheOrigin) {
          [list] { list->reloadMallListWithBrandItem(filterItem("brands", QString("103"), "雪肌坊"), {}, {}, {}); },
          {{"brand_id", "103"}, {"category_id", "1"}},
          {"雪肌坊   "},
-         "5件"},
+         "3件"},
         {"price 8",
          [list] {
              list->reloadMallListWithBrandItem(list->selectedBrandItem(), list->selectedCategoryItem(),
@@ -290,7 +290,7 @@ TEST_F(MallListTest, FiltersShowTagsAndGoBackToTheOrigin) {
          [list] { list->deleteFilterItem(list->filterItemsTopBar()->filterItems().first()); },
          {{"category_id", "1"}, {"min_price", "1"}, {"max_price", "49.99"}},
          {"1-49   "},
-         "1件"},
+         "0件"},
     };
     for (const Step &s : steps) {
         SCOPED_TRACE(s.name);

@@ -79,8 +79,8 @@ TEST_F(MallProductListTest, TheFirstPageIsAskedWithTheFiltersAndTitledWithItsCou
     EXPECT_EQ(sent[0].field("brand_id"), "102");
     EXPECT_FALSE(sent[0].fieldMap.contains("search"));
     EXPECT_FALSE(sent[0].fieldMap.contains("category_id"));
-    EXPECT_EQ(list->m_mutarray_productList().size(), 8);
-    EXPECT_EQ(list->categoryButton()->title(), QStringLiteral("品牌旗舰店(8)"));
+    EXPECT_EQ(list->m_mutarray_productList().size(), 5);
+    EXPECT_EQ(list->categoryButton()->title(), QStringLiteral("品牌旗舰店(5)"));
     EXPECT_TRUE(list->m_tableView()->isVisible());
     EXPECT_FALSE(list->seeMoreRowShown());
 

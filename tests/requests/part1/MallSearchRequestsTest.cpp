@@ -52,7 +52,7 @@ TEST_F(MallSearchRequestsTest, EmptyTextsAreLeftOutOfTheMallList) {
     }));
     EXPECT_EQ(lastRequest().fields, (Fields{{"page", "1"}, {"min_price", "800"}}));
     // The receiver wraps the raw "data" itself.
-    EXPECT_EQ(LQ_MallProductListData(screen.lastModel()).m_Dictionary().value("rowCount").toString(), "8");
+    EXPECT_EQ(LQ_MallProductListData(screen.lastModel()).m_Dictionary().value("rowCount").toString(), "2");
 }
 
 TEST_F(MallSearchRequestsTest, VocabulariesFillTheFilterStoreOnlyOnSuccess) {

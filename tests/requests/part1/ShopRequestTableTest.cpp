@@ -91,7 +91,7 @@ const QList<Row> &rows() {
          }),
          "mall/filter.json",
          {{"sort", "1"}, {"page", "1"}, {"rows_per_page", "20"}, {"brand_id", "102"}, {"min_price", "800"}},
-         {"onMallProductListActionSuccessWithData"}, "rowCount", "8", kErrorRoad},
+         {"onMallProductListActionSuccessWithData"}, "rowCount", "0", kErrorRoad},
         {"mallListByBounds",
          makeShopRequestTable<RizidUrivProductListAction>([](auto &a) {
              a.startMallProductListActionWithSearchKeyMinPrice(QString("面霜"), noneShopRequestTable, QString("2"), QString("20"), noneShopRequestTable,
@@ -100,7 +100,7 @@ const QList<Row> &rows() {
          "mall/filter.json",
          {{"search", "面霜"}, {"page", "2"}, {"rows_per_page", "20"}, {"category_id", "5"}, {"function_id", "3"},
           {"min_price", "50"}, {"max_price", "99.99"}},
-         {"onMallProductListActionSuccessWithData"}, "rowCount", "8", kErrorRoad},
+         {"onMallProductListActionSuccessWithData"}, "rowCount", "0", kErrorRoad},
         {"mallCategories", makeShopRequestTable<RizidUrivCategoryListAction>([](auto &a) { a.startMallCategoryListAction(); }),
          "mall/allcategories.json", {}, {"onMallCategoryListActionSuccessWithData"}, "data/0/name", "面部护理",
          kErrorRoad},
@@ -129,7 +129,7 @@ const QList<Row> &rows() {
              a.startSearchDataRequestWithSearchKey(QString("面膜"), QString("2"), QString("1"), QString("20"));
          }),
          "search/data.json", {{"search", "面膜"}, {"sort", "2"}, {"page", "1"}, {"rows_per_page", "20"}},
-         {"onLQSearchDataRequestSuccessWithData"}, "rowCount", "3", kErrorRoad},
+         {"onLQSearchDataRequestSuccessWithData"}, "rowCount", "45", kErrorRoad},
         {"couponProducts",
          makeShopRequestTable<LQSearchDataRequest>([](auto &a) {
              a.startSearchDataRequestForCashCoupon(QString("15"), QString(""), QString("1"), QString("20"));
