@@ -211,12 +211,16 @@ void LanQiCommentaryListViewController::selectTitleButton() {
         go2Detail();
         return;
     }
-    // Back on the reports, the list starts again from its first page.
+    // Back on the reports, the list starts again from its first page, from the top: a page asked
+    // by a drag that was still moving when the shopper left must neither land nor hold this one back.
+    ScreenRequests::cancelRequest(m_reportAction.data());
+    m_requesting = false;
     m_pagingHeld = false;
     m_reports.clear();
     m_report.reset();
     m_currPage = 1;
     m_table->reloadData();
+    m_table->setContentOffset(QPointF(0, 0));
     go2Evaluate();
 }
 
@@ -352,6 +356,8 @@ TableViewCell *LanQiCommentaryListViewController::cellForRowAtIndexPath(TableVie
 void LanQiCommentaryListViewController::willDisplayCell(TableView *, TableViewCell *,
                                                         const IndexPath &indexPath) {
     const bool last = indexPath.row == m_reports.size() - 1;
+    // Rows the hidden list still shows while it comes to rest ask for nothing.
+    if (m_tag != 2) return;
     if (!last || !m_report || m_currPage >= TextNumbers::intValue(m_report->pageCount())) return;
     // The footer stays until the page answers: turning it off from another row's display would
     // resize the table while it lays out and bring the last row back, over and over.

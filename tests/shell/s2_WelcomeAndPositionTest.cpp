@@ -214,7 +214,9 @@ TEST(S2ProvinceChoice, TheFixIsLookedUpAndNamedByLanguage) {
         LanQiPositionViewController choice(true, &window);
         choice.fastposi()->setSource(new OneFixSource);
         choice.loadViewIfNeeded();
-        TestSupport::processEvents(100);
+        TestSupport::waitUntil([&] {
+            return PositioningManager::myCoordinate().latitude == 31.23 && choice.locationCityName() == c.shown;
+        });
         EXPECT_EQ(choice.locationCityName(), c.shown);
         EXPECT_EQ(PositioningManager::myCoordinate().latitude, 31.23);
     }
