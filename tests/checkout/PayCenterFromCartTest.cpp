@@ -20,7 +20,10 @@ protected:
     }
     void TearDown() override {
         CartShellTest::TearDown();
-        ScreenRegistry::unregisterScreen("LanQiPayCenterViewController");
+        // Later tests of the program expect the stand-ins of the screens after the pay centre.
+        for (const char *name : {"LanQiPayCenterViewController", "LanQiPayStatusViewController", "LanQiWapPayViewController",
+                                 "LanQiSubmitSuccedViewController_2", "LanQiSubmitSuccedViewController"})
+            ScreenRegistry::unregisterScreen(name);
     }
     LanQiPayCenterViewController *payCenter() const {
         return dynamic_cast<LanQiPayCenterViewController *>(tab(3)->topViewController());

@@ -45,9 +45,6 @@ class PayRoadsTest : public CartShellTest {
 protected:
     void SetUp() override {
         PayCenterScreens::registerScreens();
-        // The web payment screen stays the stand-in that shows what it was handed, whatever an
-        // earlier test of the program registered.
-        ScreenRegistry::unregisterScreen(QStringLiteral("LanQiWapPayViewController"));
         CartShellTest::SetUp();
         m_state = std::make_shared<ShopState>(m_server);
         registerShopHandlers(m_server, m_state);
