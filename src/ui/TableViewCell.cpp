@@ -210,7 +210,11 @@ void TableViewCell::setAccessoryType(AccessoryType type) {
 }
 
 void TableViewCell::setAccessoryView(QWidget *view) {
-    if (m_accessoryView && m_accessoryView != view) m_accessoryView->deleteLater();
+    // Hidden at once: a replaced accessory must not be painted until its deletion comes round.
+    if (m_accessoryView && m_accessoryView != view) {
+        m_accessoryView->hide();
+        m_accessoryView->deleteLater();
+    }
     m_accessoryView = view;
     if (view) {
         view->setParent(this);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QPointer>
 #include <QFontMetricsF>
 
 #include "platform/Fonts.h"
@@ -10,6 +11,7 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/TableView.h"
+#include "ui/TableViewCell.h"
 
 namespace {
 
@@ -471,3 +473,16 @@ TEST(TableViewIndex, TheIndexIsAsWideAsItsWidestTitle) {
 }
 
 }  // namespace
+
+// A reused row that drops its accessory must not paint the old one until it is deleted.
+TEST(TableViewCellAccessory, AReplacedAccessoryIsHiddenAtOnce) {
+    TableViewCell cell(TableViewCell::Style::Value1, QStringLiteral("row"));
+    cell.resize(320, 44);
+    cell.show();
+    QPointer<QWidget> first = new QWidget;
+    cell.setAccessoryView(first);
+    ASSERT_TRUE(first->isVisible());
+    cell.setAccessoryView(nullptr);
+    ASSERT_TRUE(first);  // deletion waits for the event loop
+    EXPECT_FALSE(first->isVisible());
+}
