@@ -334,6 +334,16 @@ void LanQiLimitBuyViewController::successWithHomecCategoriesData(const LQ_HomecC
     m_isRefresh = false;
     m_categoriesData = data;
     m_categoriesArray = {data.brands(), data.categories(), data.functions()};
+    // The deals panel refills its pages from the filter data this answer left.
+    if (VedUrEroVuzoziva *app = VedUrEroVuzoziva::shared(); app && app->deckController())
+        if (auto *panel = dynamic_cast<SearchPanelScreen *>(app->deckController()->rightController()))
+            panel->setDealsSearchViewData();
+}
+
+QJsonArray LanQiLimitBuyViewController::currentDealRows() const {
+    QJsonArray rows;
+    for (const LQ_HomeDealItemData &deal : m_deals) rows.append(deal.m_Dictionary());
+    return rows;
 }
 
 void LanQiLimitBuyViewController::successWithHomeDeal(const LQ_HomePageData &data) {

@@ -34,6 +34,7 @@ class LanQi_ProductListTabelCell;
 // prompt).
 class LanQiLimitBuyViewController : public BaseViewController,
                                     public TableReloadScreen,
+                                    public HomeDealsScreen,
                                     public TableViewDataSource,
                                     public TableViewDelegate,
                                     public LanqiHomeDealActionDelegate,
@@ -174,6 +175,8 @@ public:
     TableView *m_tableView() const { return m_table; }
     const LQ_HomePageData &m_homeDealData() const { return m_homeData; }
     QList<LQ_HomeDealItemData> &m_homeDealArray() { return m_deals; }
+    QJsonArray currentDealRows() const override;
+    QJsonObject currentHomeDealData() const override { return m_homeData.m_Dictionary(); }
     const HomeDealRules::Groups &groups() const { return m_groups; }
     int m_int_sorttype() const { return m_sortType; }
     SortItemData lastSortItem() const { return m_lastSortItem; }

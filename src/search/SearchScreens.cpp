@@ -1,8 +1,10 @@
 #include "search/SearchScreens.h"
 
+#include "search/DealsSearchViewController.h"
 #include "search/LQSearchListViewController.h"
 #include "search/LQSearchViewController.h"
 #include "search/MallFilterScreens.h"
+#include "search/MallSearchViewController.h"
 #include "shell/ScreenRegistry.h"
 
 namespace SearchScreens {
@@ -15,6 +17,10 @@ void registerScreens() {
     });
     ScreenRegistry::registerScreen(QStringLiteral("LQSearchViewController"),
                                    [](const QVariantMap &) { return new LQSearchViewController; });
+    ScreenRegistry::registerScreen(QStringLiteral("DealsSearchViewController"),
+                                   [](const QVariantMap &) { return new DealsSearchViewController; });
+    ScreenRegistry::registerScreen(QStringLiteral("MallSearchViewController"),
+                                   [](const QVariantMap &) { return new MallSearchViewController; });
     MallFilterScreens::registerScreens();
 }
 

@@ -10,8 +10,6 @@ namespace {
 const QHash<QString, QString> &titles() {
     static const QHash<QString, QString> map = {
         {"LanQi_MarketPlaceViewController", "美妆商城"},
-        {"DealsSearchViewController", "搜索"},
-        {"MallSearchViewController", "搜索"},
         {"PopDiscountSearchViewController", "搜索"},
     };
     return map;

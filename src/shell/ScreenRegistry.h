@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QString>
 #include <QVariantMap>
 #include <functional>
@@ -31,6 +33,17 @@ class SearchPanelScreen {
 public:
     virtual ~SearchPanelScreen() = default;
     virtual void setParentController(ViewController *root) = 0;
+    // The home read a deals answer: the deals panel fills its pages again (others ignore it).
+    virtual void setDealsSearchViewData() {}
+};
+
+// The today's-deals root as the deals panel reads it at a choice: the deal rows in display
+// order (a null row is an empty object) and the data of the last deals answer.
+class HomeDealsScreen {
+public:
+    virtual ~HomeDealsScreen() = default;
+    virtual QJsonArray currentDealRows() const = 0;
+    virtual QJsonObject currentHomeDealData() const = 0;
 };
 
 // The today's-deals screen: redraws its loaded list without a request.
