@@ -5,6 +5,7 @@
 
 #include "shell/ScreenRegistry.h"
 #include "shell/VedUrEroVuzoziva.h"
+#include "ui/NavigationController.h"
 #include "ui/SidePanelController.h"
 
 namespace {
@@ -127,7 +128,10 @@ void DealsSearchViewController::onMallCategoryListActionSuccessWithData(const LQ
 // ---- Choices
 
 void DealsSearchViewController::takeHomeDeals() {
+    // At launch the panel is handed the tab's navigation; the home is its root.
     auto *home = dynamic_cast<HomeDealsScreen *>(parentController());
+    if (auto *nav = qobject_cast<NavigationController *>(parentController()); !home && nav)
+        home = nav->viewControllers().isEmpty() ? nullptr : dynamic_cast<HomeDealsScreen *>(nav->viewControllers().first());
     if (!home) return;
     m_homeDealArray.clear();
     for (const QJsonValue &row : home->currentDealRows()) m_homeDealArray << LQ_HomeDealItemData(row);
