@@ -45,18 +45,17 @@ class DealsSearchPanelTest : public SearchTest {
 protected:
     void SetUp() override {
         SearchTest::SetUp();
+        forgetFilterStore();
         ScreenRegistry::registerScreen(QStringLiteral("LanQiLimitBuyViewController"),
                                        [](const QVariantMap &) { return new LanQiLimitBuyViewController; });
         m_results = recordScreen(QStringLiteral("DealsFilterResultListViewController"));
     }
     void TearDown() override {
         SearchTest::TearDown();
+        forgetFilterStore();
         ScreenRegistry::unregisterScreen(QStringLiteral("LanQiLimitBuyViewController"));
         for (const char *name : {"DealsSearchViewController", "MallSearchViewController"})
             ScreenRegistry::unregisterScreen(QString::fromLatin1(name));
-        FilterDataManager &store = FilterDataManager::sharedFilterDataManager();
-        store.setAllMallCategories(QJsonValue());
-        store.setDealsFilterData(QJsonValue());
     }
 
     LanQiLimitBuyViewController *home() const {
@@ -103,6 +102,15 @@ protected:
     void waitForResults(qsizetype count) {
         ASSERT_TRUE(TestSupport::waitUntil([this, count] { return m_results->size() == count; }));
         ASSERT_TRUE(TestSupport::waitUntil([this] { return topClass() == "DealsFilterResultListViewController"; }));
+    }
+
+    // Other tests of the program leave mall lists in the process-wide store.
+    static void forgetFilterStore() {
+        FilterDataManager &store = FilterDataManager::sharedFilterDataManager();
+        store.setAllMallCategories(QJsonValue());
+        store.setAllBrands(QJsonValue());
+        store.setAllMallFunctions(QJsonValue());
+        store.setDealsFilterData(QJsonValue());
     }
 
     std::shared_ptr<QList<QVariantMap>> m_results;

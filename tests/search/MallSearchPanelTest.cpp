@@ -20,17 +20,14 @@ class MallSearchPanelTest : public SearchTest {
 protected:
     void SetUp() override {
         SearchTest::SetUp();
+        forgetFilterStore();
         m_lists = recordScreen(QStringLiteral("MallFilterResultListViewController"));
     }
     void TearDown() override {
         SearchTest::TearDown();
+        forgetFilterStore();
         for (const char *name : {"DealsSearchViewController", "MallSearchViewController"})
             ScreenRegistry::unregisterScreen(QString::fromLatin1(name));
-        FilterDataManager &store = FilterDataManager::sharedFilterDataManager();
-        store.setAllMallCategories(QJsonValue());
-        store.setAllBrands(QJsonValue());
-        store.setAllMallFunctions(QJsonValue());
-        store.setDealsFilterData(QJsonValue());
     }
 
     SidePanelController *deck() const { return m_app->deckController(); }
@@ -64,6 +61,15 @@ protected:
     void openTab(MallSearchViewController *shown, int index) {
         tap(shown->tabController()->filterTabBar()->itemViews().at(index));
         TestSupport::processEvents();
+    }
+
+    // Other tests of the program leave mall lists in the process-wide store.
+    static void forgetFilterStore() {
+        FilterDataManager &store = FilterDataManager::sharedFilterDataManager();
+        store.setAllMallCategories(QJsonValue());
+        store.setAllBrands(QJsonValue());
+        store.setAllMallFunctions(QJsonValue());
+        store.setDealsFilterData(QJsonValue());
     }
 
     std::shared_ptr<QList<QVariantMap>> m_lists;
