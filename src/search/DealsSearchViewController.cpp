@@ -3,6 +3,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include "search/SearchPanelLayout.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/VedUrEroVuzoziva.h"
 #include "ui/NavigationController.h"
@@ -81,6 +82,7 @@ void DealsSearchViewController::loadView() {
     m_tabController = tabs;
     // The bar stays over the pages while it grows for editing.
     if (searchBar()) searchBar()->raise();
+    SearchPanelLayout::placeBesideLedge(this, tabs);
     setDealsSearchViewData();
 }
 
@@ -217,4 +219,21 @@ void DealsSearchViewController::didReceiveMemoryWarning() {
 void DealsSearchViewController::viewDidUnload() {
     forgetDealsPanel();
     BaseSearchViewController::viewDidUnload();
+}
+
+// ---- Layout
+
+void DealsSearchViewController::moveEvent(QMoveEvent *event) {
+    BaseSearchViewController::moveEvent(event);
+    SearchPanelLayout::placeBesideLedge(this, m_tabController);
+}
+
+void DealsSearchViewController::resizeEvent(QResizeEvent *event) {
+    BaseSearchViewController::resizeEvent(event);
+    SearchPanelLayout::placeBesideLedge(this, m_tabController);
+}
+
+void DealsSearchViewController::searchDisplayControllerDidEndSearch(SearchDisplayController *controller) {
+    BaseSearchViewController::searchDisplayControllerDidEndSearch(controller);
+    SearchPanelLayout::placeBesideLedge(this, m_tabController);
 }

@@ -50,8 +50,12 @@ public:
 
     void didReceiveMemoryWarning() override;
 
+    void searchDisplayControllerDidEndSearch(SearchDisplayController *controller) override;
+
 protected:
     void loadView() override;
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void viewDidUnload() override;
 
 private:

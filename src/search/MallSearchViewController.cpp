@@ -1,6 +1,7 @@
 #include "search/MallSearchViewController.h"
 
 #include "api/FilterDataManager.h"
+#include "search/SearchPanelLayout.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/VedUrEroVuzoziva.h"
 #include "ui/SidePanelController.h"
@@ -26,6 +27,7 @@ void MallSearchViewController::loadView() {
     tabs->show();
     m_tabController = tabs;
     if (searchBar()) searchBar()->raise();
+    SearchPanelLayout::placeBesideLedge(this, tabs);
     if (m_categories && m_brands && m_functions)
         reloadMallFilterData();
     else
@@ -126,4 +128,21 @@ void MallSearchViewController::didReceiveMemoryWarning() {
     m_brands.reset();
     m_functions.reset();
     BaseSearchViewController::didReceiveMemoryWarning();
+}
+
+// ---- Layout
+
+void MallSearchViewController::moveEvent(QMoveEvent *event) {
+    BaseSearchViewController::moveEvent(event);
+    SearchPanelLayout::placeBesideLedge(this, m_tabController);
+}
+
+void MallSearchViewController::resizeEvent(QResizeEvent *event) {
+    BaseSearchViewController::resizeEvent(event);
+    SearchPanelLayout::placeBesideLedge(this, m_tabController);
+}
+
+void MallSearchViewController::searchDisplayControllerDidEndSearch(SearchDisplayController *controller) {
+    BaseSearchViewController::searchDisplayControllerDidEndSearch(controller);
+    SearchPanelLayout::placeBesideLedge(this, m_tabController);
 }

@@ -90,7 +90,10 @@ TEST_F(MallSearchPanelTest, TheMallsPanelFetchesWhatIsMissingAndAHotBrandOpensIt
     EXPECT_TRUE(deck()->isEnabled());
     EXPECT_EQ(deck()->panningMode(), SidePanelController::FullViewPanning);
     EXPECT_EQ(deck()->rightLedge(), 40);
-    EXPECT_EQ(View::frame(shown->tabController()), QRectF(40, 44, 280, VedUrEroVuzoziva::screenHeight() - 17));
+    // The pages and the bar start where the ledge ends, across the rest of the screen.
+    EXPECT_EQ(View::frame(shown->tabController()).size(), QSizeF(280, VedUrEroVuzoziva::screenHeight() - 17));
+    EXPECT_EQ(shown->tabController()->mapTo(m_window.get(), QPoint(0, 0)).x(), 40);
+    EXPECT_EQ(shown->searchBar()->mapTo(m_window.get(), QPoint(0, 0)).x(), 40);
 
     LQMallBrandFilterViewController *brands = shown->tabController()->brandCtrl();
     EXPECT_EQ(brands->sectionIndexTitlesForTableView(brands->tableView()),
