@@ -50,8 +50,12 @@ MallSearchViewController *mallPanelShown(Window &window, const GalleryContext &c
     tabs->tabBar()->buttons()[1]->sendActionsForControlEvents(ControlEvent::TouchDown);
     tabs->tabBar()->buttons()[1]->sendActionsForControlEvents(ControlEvent::TouchUpInside);
     pausePanels(context, 300);
-    deck->setEnabled(true);  // as a drag on the mall's centre would open it
-    deck->openRight(false);
+    // The mall's own search button.
+    ViewController *mall = tabs->navigationControllerAt(1)->viewControllers().value(0);
+    auto *search = mall ? qobject_cast<Button *>(mall->navigationItem()->rightBarView()) : nullptr;
+    if (!search) return nullptr;
+    search->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    context.waitUntil([deck] { return deck->isRightOpen(); });
     auto *panel = dynamic_cast<MallSearchViewController *>(deck->rightController());
     if (!panel) return nullptr;
     context.waitUntil([panel] {
@@ -93,6 +97,7 @@ LANQI_GALLERY_ENTRY("deals_panel_typing", [](Window &window, const GalleryContex
 });
 
 LANQI_GALLERY_ENTRY("deals_panel_blank_search", [](Window &window, const GalleryContext &context) {
+    UserDefaults::standard().setValue(QStringLiteral("searchHistory"), QStringLiteral("补水面膜,口红,防晒霜"));
     if (DealsSearchViewController *panel = dealsPanelShown(window, context, 0)) {
         panel->searchBar()->becomeFirstResponder();
         pausePanels(context, 300);
