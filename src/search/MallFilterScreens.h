@@ -1,6 +1,6 @@
 #pragma once
 
-// The mall list's choosers: the classify-browse chooser.
+// The mall list's choosers: the classify-browse chooser and the filter screen.
 namespace MallFilterScreens {
 void registerScreens();
 }
