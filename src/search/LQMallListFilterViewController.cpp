@@ -13,7 +13,8 @@
 
 namespace {
 
-const QString kMallFilterTabMarker = QStringLiteral("filterTabSelected.png");
+// The tab marker "filterTabSelected.png" (the bundle adds the extension).
+const QString kMallFilterTabMarker = QStringLiteral("filterTabSelected");
 
 using MallFilterText = FilterDataManager::Text;
 
