@@ -3,6 +3,8 @@
 #include <QJsonObject>
 
 #include "Gallery.h"
+#include "api/FilterDataManager.h"
+#include "search/LQMallListFilterViewController.h"
 #include "search/LanQi_ClassifyBrowseViewController.h"
 #include "shell/DuzIvUduvAdivizerev.h"
 #include "shell/Go2PageUtility.h"
@@ -51,7 +53,69 @@ LanQi_ClassifyBrowseViewController *classifyBrowse(Window &window, const Gallery
     return chooser;
 }
 
+// The filter screen as the mall's whole list opens it (no origin ids, a brand and a price band
+// applied before), showing the tab of that index.
+LQMallListFilterViewController *mallListFilter(Window &window, const GalleryContext &context, int tab) {
+    VedUrEroVuzoziva *app = Gallery::launchShop(window, context.apiBase.toString());
+    context.waitUntil([app] { return Gallery::homeScreen(app) != nullptr; });
+    DuzIvUduvAdivizerev *tabs = app->mviewController();
+    if (!tabs) return nullptr;
+    tabs->setSelectedIndex(1);
+    auto facet = [](const QList<QPair<const char *, const char *>> &entries) {
+        QJsonArray out;
+        for (const auto &entry : entries) out.append(QJsonObject{{"id", entry.first}, {"name", QString::fromUtf8(entry.second)}});
+        return out;
+    };
+    FilterDataManager &store = FilterDataManager::sharedFilterDataManager();
+    store.setFilterData(QJsonObject{{"brand", facet({{"101", "水漾"}, {"102", "花间集"}, {"103", "雪肌坊"}})},
+                                    {"category", facet({{"12", "爽肤水"}, {"13", "面霜"}, {"15", "面膜"}})},
+                                    {"function", facet({{"1", "补水保湿"}, {"2", "美白"}, {"4", "抗皱"}})}});
+    store.setLastMallBrandID(QString("102"));
+    store.setLastMallMinPrice(QString("100"));
+    store.setLastMallMaxPrice(QString("199.99"));
+    const QVariantMap brand{{"filterType", "brands"}, {"itemID", "102"}, {"name", "花间集"}};
+    Go2PageUtility::go2MallListFilterControllerWithItems(brand, {}, {}, {}, QString(), nullptr);
+    auto *nav = qobject_cast<NavigationController *>(window.rootViewController()->modalViewController());
+    if (!nav) return nullptr;
+    auto *screen = dynamic_cast<LQMallListFilterViewController *>(nav->topViewController());
+    if (!screen) return nullptr;
+    context.waitUntil([screen] {
+        LQMallListFilterBrandsController *brands = screen->tabController()->brandCtrl();
+        return screen->g_loadingViewRetainCount() == 0 && brands && !brands->allKeys().isEmpty();
+    });
+    if (tab > 0) {
+        screen->tabController()->filterTabBar()->itemClickedWithIndex(tab);
+        context.waitUntil([screen] {
+            RizidUrivProductListAction *action = screen->tabController()->mallProductListAction();
+            return !action || !action->isRequesting();
+        });
+        if (tab == 1) {
+            // The first top category open.
+            if (LQMallListFilterCategoriesController *page = screen->tabController()->categoryCtrl())
+                page->sectionBtn_clicked(1000);
+        }
+    }
+    context.waitUntil([] { return false; }, 500);
+    return screen;
+}
+
 }  // namespace
+
+LANQI_GALLERY_ENTRY("mallfilter_screen_brands", [](Window &window, const GalleryContext &context) {
+    mallListFilter(window, context, 0);
+});
+
+LANQI_GALLERY_ENTRY("mallfilter_screen_categories", [](Window &window, const GalleryContext &context) {
+    mallListFilter(window, context, 1);
+});
+
+LANQI_GALLERY_ENTRY("mallfilter_screen_functions", [](Window &window, const GalleryContext &context) {
+    mallListFilter(window, context, 2);
+});
+
+LANQI_GALLERY_ENTRY("mallfilter_screen_price", [](Window &window, const GalleryContext &context) {
+    mallListFilter(window, context, 3);
+});
 
 LANQI_GALLERY_ENTRY("mallfilter_classify_categories", [](Window &window, const GalleryContext &context) {
     if (LanQi_ClassifyBrowseViewController *chooser = classifyBrowse(window, context, 0)) {

@@ -72,9 +72,11 @@ void LQMallListFilterCategoriesController::selectedFilterItemData(const FilterIt
 // ---- LQMallListFilterFunctionsController
 
 void LQMallListFilterFunctionsController::viewDidLoad() {
-    DealsFunctionFilterViewController::viewDidLoad();
-    setMobClickKey(QString());
+    // Width and silence before the table exists: its first rows are made while it loads, and
+    // the deals page's own settings (280 wide, usage events) do not apply here.
     setFunctionCellWidth(320);
+    setMobClickKey(QString());
+    BaseFilterContentController::viewDidLoad();
 }
 
 TableViewCell *LQMallListFilterFunctionsController::cellForRowAtIndexPath(TableView *table,

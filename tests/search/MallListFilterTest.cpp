@@ -346,6 +346,7 @@ TEST_F(MallListFilterTest, TabSwitchesAskAgainOnlyAfterChangesElsewhere) {
     switchTo(screen, 2);
     auto *cell = qobject_cast<FunctionFilterItemCell *>(tabs->functionCtrl()->tableView()->cellForRowAtIndexPath({0, 0}));
     ASSERT_TRUE(cell);
+    EXPECT_DOUBLE_EQ(cell->cellWidth(), 320);
     tap(cell->functionButton(0));
     const QString function = tabs->functionID();
     ASSERT_FALSE(function.isEmpty());
