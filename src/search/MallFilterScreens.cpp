@@ -1,6 +1,7 @@
 #include "search/MallFilterScreens.h"
 
 #include "search/LQMallListFilterViewController.h"
+#include "search/LQScreeningConditionViewController.h"
 #include "search/LanQi_ClassifyBrowseViewController.h"
 #include "shell/ScreenRegistry.h"
 
@@ -42,6 +43,11 @@ void registerScreens() {
         screen->setSelectedPriceItem(mallFilterItemFromValue(values.value(QStringLiteral("selectedPriceItem"))));
         screen->setSelectedSearchKey(values.value(QStringLiteral("selectedSearchKey")).toString());
         ScreenRegistry::setClassName(screen, QStringLiteral("LQMallListFilterViewController"));
+        return screen;
+    });
+    ScreenRegistry::registerScreen(QStringLiteral("LQScreeningConditionViewController"), [](const QVariantMap &) {
+        auto *screen = new LQScreeningConditionViewController;
+        ScreenRegistry::setClassName(screen, QStringLiteral("LQScreeningConditionViewController"));
         return screen;
     });
 }
