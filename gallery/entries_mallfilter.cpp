@@ -5,7 +5,10 @@
 #include "Gallery.h"
 #include "api/FilterDataManager.h"
 #include "search/LQMallListFilterViewController.h"
+#include "search/LQScreeningConditionViewController.h"
 #include "search/LanQi_ClassifyBrowseViewController.h"
+#include "platform/NotificationCenter.h"
+#include "views/MallFilterFile.h"
 #include "shell/DuzIvUduvAdivizerev.h"
 #include "shell/Go2PageUtility.h"
 #include "shell/VedUrEroVuzoziva.h"
@@ -99,7 +102,46 @@ LQMallListFilterViewController *mallListFilter(Window &window, const GalleryCont
     return screen;
 }
 
+// The screening panel uncovered as a product list on a brand slides aside; with a chooser open
+// when row is 0 or more.
+void screeningPanel(Window &window, const GalleryContext &context, int row) {
+    VedUrEroVuzoziva *app = Gallery::launchShop(window, context.apiBase.toString());
+    context.waitUntil([app] { return Gallery::homeScreen(app) != nullptr; });
+    DuzIvUduvAdivizerev *tabs = app->mviewController();
+    if (!tabs) return;
+    auto *nav = qobject_cast<NavigationController *>(tabs->screeningNavigation());
+    auto *panel = nav ? dynamic_cast<LQScreeningConditionViewController *>(nav->topViewController()) : nullptr;
+    if (!panel) return;
+    auto facet = [](const QList<QPair<const char *, const char *>> &entries) {
+        QJsonArray out;
+        for (const auto &entry : entries) out.append(QJsonObject{{"id", entry.first}, {"name", QString::fromUtf8(entry.second)}});
+        return out;
+    };
+    MallFilterFile::writeFilter(QJsonObject{
+        {"brand", facet({{"102", "花间集"}})},
+        {"category", facet({{"11", "洁面"}, {"12", "爽肤水"}, {"13", "面霜"}, {"14", "精华"}, {"15", "面膜"}, {"21", "口红"}})},
+        {"function", facet({{"1", "补水保湿"}, {"2", "美白提亮"}, {"4", "抗皱紧致"}, {"6", "舒缓修护"}})}});
+    NotificationCenter::defaultCenter().post(
+        "reloadTableViewforScreeningConditionDetialViewController", {},
+        QVariantMap{{"brand_id", "102"}, {"typeName", "花间集"}, {"category_id", ""}, {"function_id", ""},
+                    {"first", "0"}, {"keys", ""}});
+    if (ViewController *shown = tabs->selectedViewController()) shown->move(-260, 0);
+    if (row >= 0) {
+        panel->didSelectRowAtIndexPath(panel->tableView(), {0, row});
+        context.waitUntil([nav, panel] { return nav->topViewController() != panel; });
+    }
+    context.waitUntil([] { return false; }, 500);
+}
+
 }  // namespace
+
+LANQI_GALLERY_ENTRY("mallfilter_screening_panel", [](Window &window, const GalleryContext &context) {
+    screeningPanel(window, context, -1);
+});
+
+LANQI_GALLERY_ENTRY("mallfilter_screening_chooser", [](Window &window, const GalleryContext &context) {
+    screeningPanel(window, context, 0);
+});
 
 LANQI_GALLERY_ENTRY("mallfilter_screen_brands", [](Window &window, const GalleryContext &context) {
     mallListFilter(window, context, 0);
