@@ -5,6 +5,8 @@
 #include "SearchTestSupport.h"
 #include "api/FilterDataManager.h"
 #include "api/LQURLCache.h"
+#include "mall/MallFilterResultListViewController.h"
+#include "mall/MallScreens.h"
 #include "search/LQMallListFilterViewController.h"
 #include "shell/DuzIvUduvAdivizerev.h"
 #include "shell/Go2PageUtility.h"
@@ -396,6 +398,52 @@ TEST_F(MallListFilterTest, AFailedFacetOnlyHidesTheLoader) {
     switchTo(screen, 1);
     EXPECT_EQ(requestsTo("mall/filter.json").size(), 1);
     EXPECT_FALSE(tabs->isCategoryFirstLoad());
+}
+
+}  // namespace
+
+namespace {
+
+// The mall's own list opens the screen with its filter button and reloads with the choice.
+class MallListFilterRoundTripTest : public MallListFilterTest {
+protected:
+    void SetUp() override {
+        MallListFilterTest::SetUp();
+        MallScreens::registerScreens();
+    }
+    void TearDown() override {
+        MallListFilterTest::TearDown();
+        ScreenRegistry::unregisterScreen("MallFilterResultListViewController");
+    }
+};
+
+TEST_F(MallListFilterRoundTripTest, DoneReloadsTheListWithTheChosenBrand) {
+    tabs()->setSelectedIndex(1);
+    auto *list = dynamic_cast<MallFilterResultListViewController *>(
+        ScreenRegistry::make("MallFilterResultListViewController", {{"navTitle", "全部商品"}}));
+    ASSERT_TRUE(list);
+    tab(1)->pushViewController(list, false);
+    ASSERT_TRUE(TestSupport::waitUntil([list] { return !list->isGetListRequesting() && list->g_loadingViewRetainCount() == 0; }));
+    forgetAnswers();
+    tap(View::viewWithTag(list->sortAndFilterButtons(), MallFilterResultListViewController::kFilterButtonTag));
+    auto *nav = qobject_cast<NavigationController *>(presentedScreen());
+    ASSERT_TRUE(nav);
+    auto *screen = dynamic_cast<LQMallListFilterViewController *>(nav->topViewController());
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(settled(screen));
+    LQMallListFilterBrandsController *brands = screen->tabController()->brandCtrl();
+    ASSERT_TRUE(brands);
+    ASSERT_TRUE(TestSupport::waitUntil([brands] { return !brands->allKeys().isEmpty(); }));
+    tapRow(brands->tableView(), {int(brands->allKeys().indexOf("H")), 0});
+    m_server.clearRequests();
+    done(screen);
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return !presentedScreen(); }));
+    ASSERT_TRUE(TestSupport::waitUntil([list] { return !list->isGetListRequesting() && list->g_loadingViewRetainCount() == 0; }));
+    EXPECT_EQ(lastFacetForm().value("brand_id"), "102");
+    EXPECT_EQ(lastFacetForm().value("rows_per_page"), "20");
+    ASSERT_TRUE(list->selectedBrandItem());
+    EXPECT_EQ(list->selectedBrandItem()->name(), "花间集");
+    EXPECT_TRUE(list->filterItemsTopBar());
 }
 
 }  // namespace
