@@ -92,6 +92,23 @@ protected:
     QList<QVariantMap> m_commits;
 };
 
+TEST_F(ScreeningConditionTest, ThePanelIsMadeOnceBehindTheTabContents) {
+    auto *kestrel = dynamic_cast<KestrelTabBarController *>(tabs());
+    ASSERT_TRUE(kestrel);
+    QWidget *container = kestrel->transitionView();
+    EXPECT_EQ(m_nav->parentWidget(), container);
+    EXPECT_EQ(m_nav->geometry().x(), 60);
+    EXPECT_EQ(m_nav->geometry().width(), 260);
+    // Lowest in the container: every tab's screen lies over it.
+    QWidget *lowest = nullptr;
+    for (QObject *child : container->children())
+        if (auto *widget = qobject_cast<QWidget *>(child); widget && !lowest) lowest = widget;
+    EXPECT_EQ(lowest, m_nav.data());
+    kestrel->addViewToContainer();
+    EXPECT_EQ(kestrel->screeningNavigation(), m_nav.data());
+    EXPECT_TRUE(m_nav->isNavigationBarHidden());
+}
+
 TEST_F(ScreeningConditionTest, APanelForAListOnABrandLocksTheBrandRow) {
     slideAside(listNote("102", "", "", "花间集"));
     EXPECT_EQ(value("screeningConditionType"), "brand");
