@@ -129,6 +129,11 @@ TEST_F(ScreeningConditionTest, APanelForAListOnABrandLocksTheBrandRow) {
     EXPECT_TRUE(chooser->tableView()->cellForRowAtIndexPath({0, 0})->accessoryView());
     tap(chooser->backButton());
     EXPECT_TRUE(TestSupport::waitUntil([this] { return m_nav->topViewController() == m_panel; }));
+    // "全部价格" is no label of the price chooser: no row is marked.
+    chooser = openRow(3);
+    ASSERT_TRUE(chooser);
+    ASSERT_EQ(chooser->tableView()->numberOfRowsInSection(0), 9);
+    for (int i = 0; i < 9; ++i) EXPECT_FALSE(chooser->tableView()->cellForRowAtIndexPath({0, i})->accessoryView()) << i;
 }
 
 TEST_F(ScreeningConditionTest, ACategoryListKeepsItsIdOnAllCategoriesAfterReReads) {
@@ -155,7 +160,9 @@ TEST_F(ScreeningConditionTest, AChoiceAsksFirstAndChangesTheDefaultsOnlyAfterThe
     LQScreeningConditionDetialViewController *chooser = openRow(1);
     ASSERT_TRUE(chooser);
     m_server.clearRequests();
+    const qsizetype events = Analytics::current().recorded().size();
     tapRow(chooser->tableView(), 2);  // 花间集
+    EXPECT_TRUE(Analytics::current().recorded().mid(events).join(' ').contains("mall_list_shaixuan_brands"));
     // Asked, not yet answered: nothing stored.
     EXPECT_EQ(value("brand"), "全部品牌");
     ASSERT_TRUE(TestSupport::waitUntil([this] { return m_nav->topViewController() == m_panel; }));
