@@ -3,7 +3,12 @@
 #include <QJsonObject>
 
 #include "Gallery.h"
+#include "api/FilterDataManager.h"
+#include "search/LQMallListFilterViewController.h"
+#include "search/LQScreeningConditionViewController.h"
 #include "search/LanQi_ClassifyBrowseViewController.h"
+#include "platform/NotificationCenter.h"
+#include "views/MallFilterFile.h"
 #include "shell/DuzIvUduvAdivizerev.h"
 #include "shell/Go2PageUtility.h"
 #include "shell/VedUrEroVuzoziva.h"
@@ -51,7 +56,108 @@ LanQi_ClassifyBrowseViewController *classifyBrowse(Window &window, const Gallery
     return chooser;
 }
 
+// The filter screen as the mall's whole list opens it (no origin ids, a brand and a price band
+// applied before), showing the tab of that index.
+LQMallListFilterViewController *mallListFilter(Window &window, const GalleryContext &context, int tab) {
+    VedUrEroVuzoziva *app = Gallery::launchShop(window, context.apiBase.toString());
+    context.waitUntil([app] { return Gallery::homeScreen(app) != nullptr; });
+    DuzIvUduvAdivizerev *tabs = app->mviewController();
+    if (!tabs) return nullptr;
+    tabs->setSelectedIndex(1);
+    auto facet = [](const QList<QPair<const char *, const char *>> &entries) {
+        QJsonArray out;
+        for (const auto &entry : entries) out.append(QJsonObject{{"id", entry.first}, {"name", QString::fromUtf8(entry.second)}});
+        return out;
+    };
+    FilterDataManager &store = FilterDataManager::sharedFilterDataManager();
+    store.setFilterData(QJsonObject{{"brand", facet({{"101", "水漾"}, {"102", "花间集"}, {"103", "雪肌坊"}})},
+                                    {"category", facet({{"12", "爽肤水"}, {"13", "面霜"}, {"15", "面膜"}})},
+                                    {"function", facet({{"1", "补水保湿"}, {"2", "美白"}, {"4", "抗皱"}})}});
+    store.setLastMallBrandID(QString("102"));
+    store.setLastMallMinPrice(QString("100"));
+    store.setLastMallMaxPrice(QString("199.99"));
+    const QVariantMap brand{{"filterType", "brands"}, {"itemID", "102"}, {"name", "花间集"}};
+    Go2PageUtility::go2MallListFilterControllerWithItems(brand, {}, {}, {}, QString(), nullptr);
+    auto *nav = qobject_cast<NavigationController *>(window.rootViewController()->modalViewController());
+    if (!nav) return nullptr;
+    auto *screen = dynamic_cast<LQMallListFilterViewController *>(nav->topViewController());
+    if (!screen) return nullptr;
+    context.waitUntil([screen] {
+        LQMallListFilterBrandsController *brands = screen->tabController()->brandCtrl();
+        return screen->g_loadingViewRetainCount() == 0 && brands && !brands->allKeys().isEmpty();
+    });
+    if (tab > 0) {
+        screen->tabController()->filterTabBar()->itemClickedWithIndex(tab);
+        context.waitUntil([screen] {
+            RizidUrivProductListAction *action = screen->tabController()->mallProductListAction();
+            return !action || !action->isRequesting();
+        });
+        if (tab == 1) {
+            // The first top category open.
+            if (LQMallListFilterCategoriesController *page = screen->tabController()->categoryCtrl())
+                page->sectionBtn_clicked(1000);
+        }
+    }
+    context.waitUntil([] { return false; }, 500);
+    return screen;
+}
+
+// The screening panel uncovered as a product list on a brand slides aside; with a chooser open
+// when row is 0 or more.
+void screeningPanel(Window &window, const GalleryContext &context, int row) {
+    VedUrEroVuzoziva *app = Gallery::launchShop(window, context.apiBase.toString());
+    context.waitUntil([app] { return Gallery::homeScreen(app) != nullptr; });
+    DuzIvUduvAdivizerev *tabs = app->mviewController();
+    if (!tabs) return;
+    auto *nav = qobject_cast<NavigationController *>(tabs->screeningNavigation());
+    auto *panel = nav ? dynamic_cast<LQScreeningConditionViewController *>(nav->topViewController()) : nullptr;
+    if (!panel) return;
+    auto facet = [](const QList<QPair<const char *, const char *>> &entries) {
+        QJsonArray out;
+        for (const auto &entry : entries) out.append(QJsonObject{{"id", entry.first}, {"name", QString::fromUtf8(entry.second)}});
+        return out;
+    };
+    MallFilterFile::writeFilter(QJsonObject{
+        {"brand", facet({{"102", "花间集"}})},
+        {"category", facet({{"11", "洁面"}, {"12", "爽肤水"}, {"13", "面霜"}, {"14", "精华"}, {"15", "面膜"}, {"21", "口红"}})},
+        {"function", facet({{"1", "补水保湿"}, {"2", "美白提亮"}, {"4", "抗皱紧致"}, {"6", "舒缓修护"}})}});
+    NotificationCenter::defaultCenter().post(
+        "reloadTableViewforScreeningConditionDetialViewController", {},
+        QVariantMap{{"brand_id", "102"}, {"typeName", "花间集"}, {"category_id", ""}, {"function_id", ""},
+                    {"first", "0"}, {"keys", ""}});
+    if (ViewController *shown = tabs->selectedViewController()) shown->move(-260, 0);
+    if (row >= 0) {
+        panel->didSelectRowAtIndexPath(panel->tableView(), {0, row});
+        context.waitUntil([nav, panel] { return nav->topViewController() != panel; });
+    }
+    context.waitUntil([] { return false; }, 500);
+}
+
 }  // namespace
+
+LANQI_GALLERY_ENTRY("mallfilter_screening_panel", [](Window &window, const GalleryContext &context) {
+    screeningPanel(window, context, -1);
+});
+
+LANQI_GALLERY_ENTRY("mallfilter_screening_chooser", [](Window &window, const GalleryContext &context) {
+    screeningPanel(window, context, 0);
+});
+
+LANQI_GALLERY_ENTRY("mallfilter_screen_brands", [](Window &window, const GalleryContext &context) {
+    mallListFilter(window, context, 0);
+});
+
+LANQI_GALLERY_ENTRY("mallfilter_screen_categories", [](Window &window, const GalleryContext &context) {
+    mallListFilter(window, context, 1);
+});
+
+LANQI_GALLERY_ENTRY("mallfilter_screen_functions", [](Window &window, const GalleryContext &context) {
+    mallListFilter(window, context, 2);
+});
+
+LANQI_GALLERY_ENTRY("mallfilter_screen_price", [](Window &window, const GalleryContext &context) {
+    mallListFilter(window, context, 3);
+});
 
 LANQI_GALLERY_ENTRY("mallfilter_classify_categories", [](Window &window, const GalleryContext &context) {
     if (LanQi_ClassifyBrowseViewController *chooser = classifyBrowse(window, context, 0)) {

@@ -75,14 +75,17 @@ constexpr CatalogueProduct kCatalogue[] = {
 struct Names {
     QMap<QString, QString> brands, categories, functions;
     QMap<QString, QString> parentOf;  // sub-category id -> top category id
+    QMap<QString, QString> brandLetters;  // brand id -> its index letter in "mall/brands.json"
 };
 
 Names namesFrom(const ShopState &state) {
     Names names;
     const QJsonObject brands = state.fixtureData("mall/brands.json");
-    for (const QJsonValue &letter : brands)
-        for (const QJsonValue &brand : letter.toArray())
+    for (auto letter = brands.begin(); letter != brands.end(); ++letter)
+        for (const QJsonValue &brand : letter.value().toArray()) {
             names.brands.insert(brand["brand_id"].toString(), brand["brand_name"].toString());
+            names.brandLetters.insert(brand["brand_id"].toString(), letter.key());
+        }
     for (const QJsonValue &top : state.fixtureValue("mall/allcategories.json").toArray())
         for (const QJsonValue &sub : top["sub_categories"].toArray()) {
             names.categories.insert(sub["category_id"].toString(), sub["name"].toString());
@@ -183,10 +186,17 @@ SandboxReply filterPage(const ShopState &state, const SandboxRequest &request) {
     QJsonArray rows;
     for (int i = (page - 1) * perPage; i < std::min(int(found.size()), page * perPage); ++i)
         rows.append(rowOf(*found.at(i), state));
+    // Brands carry their index letter, by which the filter pages group them.
+    QJsonArray brandFacet = facet(brands);
+    for (qsizetype i = 0; i < brandFacet.size(); ++i) {
+        QJsonObject entry = brandFacet.at(i).toObject();
+        entry.insert("index", names.brandLetters.value(entry.value("id").toString()));
+        brandFacet.replace(i, entry);
+    }
     return ShopReply::ok(QJsonObject{
         {"rows", rows},
         {"rowCount", QString::number(found.size())},
-        {"filter", QJsonObject{{"brand", facet(brands)}, {"category", facet(categories)}, {"function", facet(functions)}}},
+        {"filter", QJsonObject{{"brand", brandFacet}, {"category", facet(categories)}, {"function", facet(functions)}}},
         {"rowPerPage", QString::number(perPage)},
         {"pageIndex", QString::number(page)},
         {"pageCount", QString::number(pageCount)},

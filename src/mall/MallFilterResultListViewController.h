@@ -4,12 +4,15 @@
 #include <QVariantMap>
 
 #include "mall/MallListViewController.h"
+#include "shell/views/MallListFilterDelegate.h"
 #include "views/LQMallFilterItemsTopBar.h"
 
 // The mall list every mall entry opens: sort and filter buttons, the filter screen's round
 // trip, a snapshot of the selection it was opened with and the removable tags of the choices
 // that differ from it.
-class MallFilterResultListViewController : public MallListViewController, public LQMallFilterItemsTopBarDelegate {
+class MallFilterResultListViewController : public MallListViewController,
+                                           public LQMallFilterItemsTopBarDelegate,
+                                           public LQMallListFilterViewControllerDelegate {
     Q_OBJECT
 public:
     static constexpr int kSortButtonTag = 10071;
@@ -44,7 +47,7 @@ public:
     void reloadMallListWithBrandItem(const std::optional<FilterItemData> &brand,
                                      const std::optional<FilterItemData> &category,
                                      const std::optional<FilterItemData> &function,
-                                     const std::optional<FilterItemData> &price);
+                                     const std::optional<FilterItemData> &price) override;
     void clearAllFilterItems() override;
     void deleteFilterItem(const FilterItemData &item) override;
 

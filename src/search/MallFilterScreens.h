@@ -1,6 +1,7 @@
 #pragma once
 
-// The mall list's choosers: the classify-browse chooser.
+// The mall list's choosers: the classify-browse chooser, the filter screen and the
+// screening panel behind the tabs.
 namespace MallFilterScreens {
 void registerScreens();
 }

@@ -3,10 +3,13 @@
 #include <QEvent>
 
 #include "platform/Fonts.h"
+#include "shell/ScreenRegistry.h"
+#include "shell/VedUrEroVuzoziva.h"
 #include "shell/views/ShellArt.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/NavigationController.h"
 #include "ui/ViewAnimation.h"
 
 KestrelTabBar::KestrelTabBar(const QRect &frame, const QList<QVariantMap> &items,
@@ -217,8 +220,25 @@ void KestrelTabBarController::refreshCurrentViewController() {
 
 void KestrelTabBarController::viewDidLoad() {
     TabBarController::viewDidLoad();
+    addViewToContainer();
     const int index = selectedIndex();
     setSelectedIndex(index >= 0 && index <= 5 ? index : 0);
+}
+
+void KestrelTabBarController::addViewToContainer() {
+    QWidget *container = transitionView();
+    // Only the real panel lies behind the tabs; a build without it shows nothing there.
+    if (m_screeningNavigation || !container ||
+        !ScreenRegistry::isRegistered(QStringLiteral("LQScreeningConditionViewController")))
+        return;
+    ViewController *panel = ScreenRegistry::make(QStringLiteral("LQScreeningConditionViewController"));
+    auto *navigation = new NavigationController(panel);
+    navigation->setParent(container);
+    navigation->setGeometry(60, 0, 260, VedUrEroVuzoziva::screenHeight());
+    navigation->lower();
+    navigation->show();
+    panel->loadViewIfNeeded();
+    m_screeningNavigation = navigation;
 }
 
 void KestrelTabBarController::doSelectedAction(int index) {

@@ -114,6 +114,9 @@ public:
     // The user's tap.
     void tabBarDidSelectIndex(KestrelTabBar *bar, int index) override;
     virtual void tabBarDidSelectIndex(int index);
+    // The screening panel's navigation, made once behind the tab contents at x 60, width 260.
+    void addViewToContainer();
+    ViewController *screeningNavigation() const { return m_screeningNavigation; }
 
 protected:
     void viewDidLoad() override;
@@ -128,4 +131,5 @@ private:
     qreal m_fontHeight;
     qreal m_transOffset = 0;
     bool m_transparent = false;
+    QPointer<ViewController> m_screeningNavigation;
 };
