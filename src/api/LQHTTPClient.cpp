@@ -1,5 +1,7 @@
 #include "api/LQHTTPClient.h"
 
+#include <QPointer>
+
 #include "platform/NetworkActivity.h"
 
 #include <QCoreApplication>
@@ -251,8 +253,14 @@ void LQHTTPRequestOperation::start() {
     // Qt's network thread stops reading a little past the limit, so a huge answer without a
     // length is not taken in whole before an arrival is seen. The margin lets the buffer go
     // past the limit whatever the size of Qt's pieces, so the check below always fires.
+    // The bound reaches Qt's network thread only once the reply has started there, on the
+    // loop's next turn: it is given again right after that start, before an answer can come.
     if (const qint64 limit = m_client->maximumAnswerSize(); limit > 0) {
         reply->setReadBufferSize(limit + 1024 * 1024);
+        QPointer<QNetworkReply> started(reply);
+        QMetaObject::invokeMethod(
+            reply, [started, limit] { if (started) started->setReadBufferSize(limit + 1024 * 1024); },
+            Qt::QueuedConnection);
     }
     // TLS errors are never ignored: the reply fails with them.
     connect(reply, &QNetworkReply::finished, this, &LQHTTPRequestOperation::onReplyFinished);

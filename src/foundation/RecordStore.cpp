@@ -291,6 +291,20 @@ RecordStore::OpenResult RecordStore::openAt(const QString &path) {
                                                                                       : OpenResult::Damaged;
 }
 
+bool RecordStore::isHeldElsewhereNow(const QString &path) {
+    // A connection of its own that waits for nothing: reading the schema needs a shared lock,
+    // which an exclusive or pending one refuses.
+    sqlite3 *probe = nullptr;
+    bool held = false;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &probe, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(probe, 0);
+        const int code = sqlite3_exec(probe, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) & 0xff;
+        held = code == SQLITE_BUSY || code == SQLITE_LOCKED;
+    }
+    sqlite3_close_v2(probe);
+    return held;
+}
+
 void RecordStore::closeHandle() {
     if (m_db) {
         finalizePrepared(m_db);
@@ -310,6 +324,14 @@ bool RecordStore::ensureOpen() {
         return false;
     m_lastOpenWasBusy = false;
     OpenResult result = OpenResult::Failed;
+    // The first open happens as the window starts: a store another holder keeps locked is
+    // reported at once instead of waiting out the busy time-out on the window's thread.
+    if (QFileInfo::exists(path) && isHeldElsewhereNow(path)) {
+        qCWarning(lcRecords) << "the record database cannot be opened now (locked)";
+        m_lastOpenWasBusy = true;
+        m_path.clear();
+        return false;
+    }
     for (int attempt = 0; attempt < 2; ++attempt) {
         result = openAt(path);
         if (result == OpenResult::Ok)

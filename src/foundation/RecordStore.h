@@ -68,6 +68,8 @@ public:
     void setBusyTimeout(int milliseconds) { m_busyTimeoutMs = milliseconds; }
     // The last open failed because another connection held the database: nothing was lost.
     bool lastOpenWasBusy() const { return m_lastOpenWasBusy; }
+    // True when another holder locks the database file at this moment; waits for nothing.
+    static bool isHeldElsewhereNow(const QString &path);
 
 private:
     RecordStore() = default;

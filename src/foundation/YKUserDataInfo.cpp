@@ -154,20 +154,6 @@ struct StoreWait {
 QMutex storeWaitMutex;
 std::optional<StoreWait> storeWait;
 
-// True when no other holder locks the database at this moment: a connection of its own that
-// waits for nothing (reading the schema needs a shared lock, which an exclusive one refuses).
-bool storeIsFreeNow() {
-    sqlite3 *probe = nullptr;
-    bool free = false;
-    if (sqlite3_open_v2(QFile::encodeName(RecordStore::databasePath()).constData(), &probe, SQLITE_OPEN_READONLY,
-                        nullptr) == SQLITE_OK) {
-        sqlite3_busy_timeout(probe, 0);
-        free = sqlite3_exec(probe, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    sqlite3_close_v2(probe);
-    return free;
-}
-
 // Forgets the wait for this utility (a newer one, of another container, stays).
 void endWait(const std::shared_ptr<YKUserInfoUtility> &utility) {
     QMutexLocker locker(&storeWaitMutex);
@@ -183,7 +169,7 @@ bool takeStoredRecordIfOpen() {
     }
     const auto utility = wait ? wait->utility.lock() : nullptr;
     if (!utility) return true;
-    if (!storeIsFreeNow()) return false;
+    if (RecordStore::isHeldElsewhereNow(RecordStore::databasePath())) return false;
     const auto rows = YK_BaseData::allObjects<YKUserDataInfo>();
     // Locked again between the look and the read: later.
     if (rows.isEmpty() && RecordStore::shared().lastOpenWasBusy()) return false;

@@ -179,10 +179,9 @@ TEST_F(UserCentreTest, AFailedUserInfoAlertsAndIsAskedAgainAtTheNextAppearance) 
     EXPECT_EQ(requestsTo("account/account_info.json").size(), asked + 1);
 }
 
-// Off until its scripted answers reach the user centre's own account request (the login takes them).
 // The balance row reads the balance exactly; an account answer without fields or with a
 // balance that is no amount is refused with the shared message and stores nothing.
-TEST_F(UserCentreTest, DISABLED_TheBalanceIsReadExactlyOrTheAnswerRefusedWithWords) {
+TEST_F(UserCentreTest, TheBalanceIsReadExactlyOrTheAnswerRefusedWithWords) {
     const auto infoWith = [](const QJsonValue &data) {
         return ScriptedReply{200, QJsonDocument(QJsonObject{{"result", "1"}, {"error", ""}, {"message", ""}, {"data", data}})
                                       .toJson(QJsonDocument::Compact)};
@@ -206,29 +205,39 @@ TEST_F(UserCentreTest, DISABLED_TheBalanceIsReadExactlyOrTheAnswerRefusedWithWor
         {"balance nan", withBalance("nan")},
     };
     openUserTab();
+    // A login asks for the account as its notice lands and again as the user centre shows
+    // (the first answer is still out then): every ask gets the case's answer.
+    const auto scriptBoth = [&](const QJsonValue &data) {
+        m_server.clearScripts();
+        m_server.script("account/account_info.json", infoWith(data));
+        m_server.script("account/account_info.json", infoWith(data));
+    };
     for (const auto &c : refused) {
         SCOPED_TRACE(c.name);
-        // The login's own account request first, then the user centre's.
-        m_server.script("account/account_info.json", infoWith(withBalance("52.50")));
-        m_server.script("account/account_info.json", infoWith(c.data));
+        scriptBoth(c.data);
         logInFromHead();
         ASSERT_TRUE(waitForAlert());
         EXPECT_EQ(alertTitle(), "小琪提示");
         EXPECT_EQ(AlertView::visibleAlerts().last()->message(), QStringLiteral("当前网络异常，请稍后刷新!\n(错误代码:30001)"));
-        answerAlert();
-        EXPECT_FALSE(headOf(more())->priceAndUidLabel()->text().contains(QStringLiteral("元  UID")));
+        while (!AlertView::visibleAlerts().isEmpty()) answerAlert();
+        // Nothing of a refused answer is shown or stored.
+        const QString bad = c.data.toObject().value("balance").toString();
+        if (!bad.isEmpty()) {
+            EXPECT_FALSE(headOf(more())->priceAndUidLabel()->text().contains(bad));
+            EXPECT_NE(YKUserInfoUtility::shareData()->m_userDataInfo()->mbalance(), bad);
+        }
+        EXPECT_FALSE(headOf(more())->priceAndUidLabel()->text().contains(QStringLiteral("UID10086")));
         YKUserInfoUtility::shareData()->m_userDataInfo()->clearForLogout();
         NotificationCenter::defaultCenter().post("kFreshenLoginAndLogoutNotitfication");
         TestSupport::processEvents();
-        m_server.clearScripts();
     }
-    m_server.script("account/account_info.json", infoWith(withBalance("52.50")));
-    m_server.script("account/account_info.json", infoWith(withBalance("0.005")));
+    scriptBoth(withBalance("0.005"));
     logInFromHead();
     ASSERT_TRUE(waitIdle(more()));
     EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
     EXPECT_EQ(headOf(more())->priceAndUidLabel()->text(), QStringLiteral("余额0.01元  UID10086"));
     EXPECT_EQ(YKUserInfoUtility::shareData()->m_userDataInfo()->mbalance(), "0.01");
+    m_server.clearScripts();
 }
 
 TEST_F(UserCentreTest, TheLogoutNoticeTurnsTheHeadIntoTheGuestStripAtOnce) {

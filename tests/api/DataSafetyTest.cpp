@@ -265,9 +265,7 @@ TEST_F(DataSafetyTest, OnlyRequestsThatReadTheCacheBackStoreTheirAnswer) {
 TEST_F(DataSafetyTest, HugeAnswerIsStoppedWithAMessageAndMemoryStaysBounded) {
     // With a length announced and sent chunked without one: Qt's own thread must not take in
     // the whole body before the first arrival is looked at.
-    // Sent chunked, Qt's thread can still take the whole body before the bound applies: the
-    // open fault of the money-and-answers issue; that case joins this loop once it is mended.
-    for (const bool chunked : {false}) {
+    for (const bool chunked : {false, true}) {
         SCOPED_TRACE(chunked ? "chunked" : "with a length");
         const long before = peakResidentKiB();
         const qint64 sentBefore = server.generatedBytesSent();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 
 #include "foundation/RecordStore.h"
@@ -66,6 +67,21 @@ TEST_F(StoreLockedAtStartTest, TheShopperIsLoggedInOnceTheLockGoes) {
     EXPECT_FALSE(UserRecordWait::isWaiting());
     EXPECT_EQ(logins, 1);
     NotificationCenter::defaultCenter().removeObserver(&listener);
+}
+
+// However long the busy time-out, the start does not wait on another holder's lock: the window
+// paints and answers at once, and the record follows once the lock goes.
+TEST_F(StoreLockedAtStartTest, TheStartDoesNotWaitOutTheBusyTimeOut) {
+    RecordStore::shared().setBusyTimeout(2 * 60 * 1000);
+    QElapsedTimer started;
+    started.start();
+    YKUserInfoUtility::shareData();
+    // Far below one time-out: a waiting start takes two.
+    EXPECT_LT(started.elapsed(), 60 * 1000);
+    EXPECT_TRUE(RecordStore::shared().lastOpenWasBusy());
+    EXPECT_TRUE(UserRecordWait::isWaiting());
+    release();
+    ASSERT_TRUE(TestSupport::waitUntil([] { return YKUserInfoUtility::isUserLogin(); }));
 }
 
 // A login made while the store was locked is the shopper's latest word: the stored record
