@@ -12,7 +12,6 @@ const QHash<QString, QString> &titles() {
         {"LanQi_MarketPlaceViewController", "美妆商城"},
         {"DealsSearchViewController", "搜索"},
         {"MallSearchViewController", "搜索"},
-        {"PopDiscountSearchViewController", "搜索"},
     };
     return map;
 }
