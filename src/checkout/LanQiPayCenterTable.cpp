@@ -16,6 +16,7 @@
 #include "ui/Label.h"
 #include "views/FormCells.h"
 #include "views/Labels.h"
+#include "views/PayCenterRows.h"
 #include "views/SmallViews.h"
 
 namespace {
@@ -121,16 +122,7 @@ TableViewCell *LanQiPayCenterViewController::cellForRowAtIndexPath(TableView *ta
             cell = coupon;
         } else if (p.section == paymentSection()) {
             auto *style = new LanQiPayStyleCell(identifier);
-            if (p.row == 0) {
-                style->setSelectionStyle(TableViewCell::SelectionStyle::None);
-            } else {
-                auto *selected = new QWidget;
-                View::setFrame(selected, QRectF(0, 0, 320, p.row == 3 ? 57 : 39));
-                View::setBackgroundColor(selected, Color::rgb(245, 245, 245));
-                selected->setAutoFillBackground(true);
-                style->setSelectedBackgroundView(selected);
-                style->setSelectionStyle(TableViewCell::SelectionStyle::Gray);
-            }
+            PayCenterRows::prepareStyleCell(style, p.row == 0, p.row == 3 ? 57 : 39);
             cell = style;
         } else if (p.section == paymentSection() + 1) {
             auto *submit = new LanQiPaySubmitCell(identifier);

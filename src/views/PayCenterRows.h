@@ -13,6 +13,9 @@ namespace PayCenterRows {
 // light grey with no top line, so stacked rows read as one card.
 void paintCard(QWidget *cell, qreal bottom);
 Label *makeLabel(QWidget *parent, const QRectF &frame, qreal points, const QColor &color);
+// A payment-road row's touch look: the header row takes no selection; a road row lights up
+// light grey over its height.
+void prepareStyleCell(TableViewCell *cell, bool headerRow, qreal rowHeight);
 }  // namespace PayCenterRows
 
 // The delivery-address row: text blocks stacked in a white block with a disclosure arrow;
