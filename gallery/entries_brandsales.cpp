@@ -9,7 +9,6 @@
 #include "brandsales/LQPopDiscountViewController.h"
 #include "brandsales/LanQiLuxuryViewController.h"
 #include "brandsales/PopBrandsListViewController.h"
-#include "brandsales/PopDiscountTypesController.h"
 #include "shell/ScreenRegistry.h"
 #include "home/LanQiLimitBuyViewController.h"
 #include "platform/UserDefaults.h"
@@ -100,17 +99,6 @@ LANQI_GALLERY_ENTRY("brand_sales_pictures_on_touch", [](Window &window, const Ga
         return sales && !sales->popDiscountListData().rows().isEmpty();
     });
     context.waitUntil([] { return false; }, 900);
-});
-
-// The type list as the side panel holds it, shown on its own over the tab.
-LANQI_GALLERY_ENTRY("brand_sales_types", [](Window &window, const GalleryContext &context) {
-    LQPopDiscountViewController *sales = loadedSales(window, context);
-    NavigationController *nav = sales ? sales->navigationController() : nullptr;
-    if (!nav) return;
-    auto *types = new PopDiscountTypesController;
-    types->setPopTypes(PopDiscountTypesController::typesOf(sales->popDiscountListData()));
-    nav->pushViewController(types, false);
-    context.waitUntil([] { return false; }, 300);
 });
 
 LANQI_GALLERY_ENTRY("brand_sales_of_a_type", [](Window &window, const GalleryContext &context) {

@@ -148,14 +148,8 @@ qreal LanQiPayCenterViewController::heightForRowAtIndexPath(TableView *, const I
     if (p.section == 0) {
         if (p.row == 1) return 39;
         if (!m_addressSelected) return 50;
-        // The address cell decides: fill one like the row's and read its height.
-        if (!m_measureCell) {
-            m_measureCell = new LanQiPayCenterAddressCell;
-            m_measureCell->setParent(this);
-            m_measureCell->hide();
-        }
-        fillAddressCell(m_measureCell);
-        return m_measureCell->height();
+        return PayCenterRows::measureAddressRow(m_measureCell, this,
+                                                [this](LanQiPayCenterAddressCell *cell) { fillAddressCell(cell); });
     }
     if (const auto order = orderAt(p.section)) {
         if (orderRowKind(*order, p.row) == OrderRow::Products) {

@@ -46,6 +46,17 @@ void prepareStyleCell(TableViewCell *cell, bool headerRow, qreal rowHeight) {
     cell->setSelectionStyle(TableViewCell::SelectionStyle::Gray);
 }
 
+qreal measureAddressRow(QPointer<LanQiPayCenterAddressCell> &measure, QWidget *owner,
+                        const std::function<void(LanQiPayCenterAddressCell *)> &fill) {
+    if (!measure) {
+        measure = new LanQiPayCenterAddressCell;
+        measure->setParent(owner);
+        measure->hide();
+    }
+    fill(measure);
+    return measure->height();
+}
+
 }  // namespace PayCenterRows
 
 using PayCenterRows::makeLabel;

@@ -154,14 +154,8 @@ qreal LQSpecialDealBuyViewController::heightForRowAtIndexPath(TableView *, const
     case 0: return nameHeight(prizeName()) + 45;
     case 1:
         if (p.row == 0 && m_addressSelected) {
-            // The address cell decides: fill one like the row's and read its height.
-            if (!m_measureCell) {
-                m_measureCell = new LanQiPayCenterAddressCell;
-                m_measureCell->setParent(this);
-                m_measureCell->hide();
-            }
-            fillAddressCell(m_measureCell);
-            return m_measureCell->height();
+            return PayCenterRows::measureAddressRow(m_measureCell, this,
+                                                    [this](LanQiPayCenterAddressCell *cell) { fillAddressCell(cell); });
         }
         return 39;
     case 2: return p.row == 0 ? 39 : 57;
