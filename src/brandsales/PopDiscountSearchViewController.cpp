@@ -27,7 +27,10 @@ void PopDiscountSearchViewController::viewWillAppear(bool animated) {
 
 void PopDiscountSearchViewController::reloadPopTypesTableView() {
     auto *root = dynamic_cast<LQPopDiscountViewController *>(parentController());
-    if (!root || !m_typesCtrl) return;
+    if (!root) return;
+    // The panel keeps every answer's types from the start, shown or not.
+    loadViewIfNeeded();
+    if (!m_typesCtrl) return;
     const QJsonArray types = PopDiscountTypesController::typesOf(root->popDiscountListData());
     if (types.isEmpty()) return;
     m_typesCtrl->setPopTypes(types);

@@ -157,14 +157,17 @@ TEST_F(SalePanelTest, ChoosingATypeClosesThePanelAndPushesItsSales) {
 
 TEST_F(SalePanelTest, AnAnswerWithoutTypesKeepsThePanelsRows) {
     openTab2();
-    ASSERT_EQ(typeRows().size(), 3);
+    // The panel holds the first answer's types before it is ever shown.
+    ASSERT_TRUE(panel()->typesCtrl());
+    ASSERT_EQ(panel()->typesCtrl()->popTypes().size(), 3);
     m_server.handle("pop/home.json", [](const SandboxRequest &) {
         return SandboxReply::envelope(QJsonObject{{"rows", QJsonArray{}}, {"rowCount", "0"}});
     });
     pullDown(root()->tableView());
     ASSERT_TRUE(TestSupport::waitUntil([this] { return requestsTo("pop/home.json").size() == 1; }));
     ASSERT_TRUE(TestSupport::waitUntil([this] { return root()->popDiscountListData().rows().isEmpty(); }));
-    EXPECT_EQ(typeRows().size(), 3);
+    openPanel();
+    EXPECT_EQ(typeRows(), (QStringList{QStringLiteral("    护肤"), QStringLiteral("    彩妆"), QStringLiteral("    香氛")}));
 }
 
 TEST_F(SalePanelTest, APanelWithoutParentOnlyCloses) {

@@ -314,24 +314,24 @@ TEST_F(SaleProductsTest, EveryProductOfTheLongSaleHasItsDetail) {
 }
 
 // The older picture hand-over: nothing in the grid sets the side, so a picture lands on the
-// right tile; that tile's picture carries the right marker as its tag and stays shown.
-TEST_F(SaleProductsTest, AHandedOverPictureLandsOnTheRightTileAndStaysShown) {
+// right tile. In row 1 the right marker is the left picture's own tag: that picture stays.
+TEST_F(SaleProductsTest, AHandedOverPictureLandsOnTheRightTileAndTheLeftStaysShown) {
     LQPopDiscountDetailListViewController *screen = open("503");
     LQPopDiscountView *grid = screen->m_customview();
     ASSERT_EQ(grid->m_isleft(), 0);
     QImage image(40, 40, QImage::Format_RGB32);
     image.fill(Qt::red);
     QThread *worker = QThread::create([grid, image] {
-        grid->imageDidLoad({{"image", image}, {"path", QVariant::fromValue(IndexPath{0, 0})}, {"name", "p"}});
+        grid->imageDidLoad({{"image", image}, {"path", QVariant::fromValue(IndexPath{0, 1})}, {"name", "p"}});
     });
     worker->start();
     worker->wait();
     delete worker;
-    auto *cell = qobject_cast<LQPopDiscountViewCell *>(grid->m_tableview()->cellForRowAtIndexPath({0, 0}));
+    auto *cell = qobject_cast<LQPopDiscountViewCell *>(grid->m_tableview()->cellForRowAtIndexPath({0, 1}));
     ASSERT_TRUE(cell);
     ASSERT_TRUE(TestSupport::waitUntil([cell] { return cell->imageview2()->image().toImage().pixelColor(5, 5) == QColor(Qt::red); }));
-    EXPECT_EQ(View::tag(cell->imageview2()), LQPopDiscountView::kRightMarkerTag);
-    EXPECT_TRUE(cell->imageview2()->isVisible());
+    EXPECT_EQ(View::tag(cell->imageview1()), LQPopDiscountView::kRightMarkerTag);
     EXPECT_TRUE(cell->imageview1()->isVisible());
+    EXPECT_TRUE(cell->imageview2()->isVisible());
     EXPECT_EQ(grid->tableImgeDict().keys(), QStringList{"p"});
 }
