@@ -36,7 +36,11 @@ VedUrEroVuzoziva *openSalesTab(Window &window, const GalleryContext &context, co
         UserDefaults::standard().setValue("picopen", QStringLiteral("0"));
         NetworkStatus::setCurrentNetworkStatus(NetworkStatus::ReachableViaWWAN);
     }
-    if (DuzIvUduvAdivizerev *tabs = app ? app->mviewController() : nullptr) tabs->setSelectedIndex(2);
+    if (DuzIvUduvAdivizerev *tabs = app ? app->mviewController() : nullptr) {
+        tabs->setSelectedIndex(2);
+        // As a tab press does: the brand-sale panel goes beside the tab.
+        tabs->changeToPopRightDectView();
+    }
     return app;
 }
 

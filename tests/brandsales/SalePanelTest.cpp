@@ -179,3 +179,4 @@ TEST_F(SalePanelTest, APanelWithoutParentOnlyCloses) {
     ASSERT_TRUE(TestSupport::waitUntil([this] { return !deck()->isRightOpen(); }));
     EXPECT_EQ(int(tab(2)->viewControllers().size()), depth);
 }
+
