@@ -1,15 +1,16 @@
 // Gallery entries of the brand-sale tab: the sales loaded, loading and failed, the side panel
-// open, the pictures waiting for a tap, the sale types, the sales of one type and the luxury list
-// under each sort tab.
+// open with the sale types, the pictures waiting for a tap, the sales of one type, a sale's
+// products and the luxury list under each sort tab.
 #include <QHostAddress>
 #include <QTcpServer>
 
 #include "Gallery.h"
 #include "brandsales/BrandSaleScreens.h"
+#include "brandsales/LQPopDiscountDetailListViewController.h"
+#include "brandsales/LQPopDiscountView.h"
 #include "brandsales/LQPopDiscountViewController.h"
 #include "brandsales/LanQiLuxuryViewController.h"
 #include "brandsales/PopBrandsListViewController.h"
-#include "brandsales/PopDiscountTypesController.h"
 #include "shell/ScreenRegistry.h"
 #include "home/LanQiLimitBuyViewController.h"
 #include "platform/UserDefaults.h"
@@ -37,7 +38,11 @@ VedUrEroVuzoziva *openSalesTab(Window &window, const GalleryContext &context, co
         UserDefaults::standard().setValue("picopen", QStringLiteral("0"));
         NetworkStatus::setCurrentNetworkStatus(NetworkStatus::ReachableViaWWAN);
     }
-    if (DuzIvUduvAdivizerev *tabs = app ? app->mviewController() : nullptr) tabs->setSelectedIndex(2);
+    if (DuzIvUduvAdivizerev *tabs = app ? app->mviewController() : nullptr) {
+        tabs->setSelectedIndex(2);
+        // As a tab press does: the brand-sale panel goes beside the tab.
+        tabs->changeToPopRightDectView();
+    }
     return app;
 }
 
@@ -102,17 +107,6 @@ LANQI_GALLERY_ENTRY("brand_sales_pictures_on_touch", [](Window &window, const Ga
     context.waitUntil([] { return false; }, 900);
 });
 
-// The type list as the side panel holds it, shown on its own over the tab.
-LANQI_GALLERY_ENTRY("brand_sales_types", [](Window &window, const GalleryContext &context) {
-    LQPopDiscountViewController *sales = loadedSales(window, context);
-    NavigationController *nav = sales ? sales->navigationController() : nullptr;
-    if (!nav) return;
-    auto *types = new PopDiscountTypesController;
-    types->setPopTypes(PopDiscountTypesController::typesOf(sales->popDiscountListData()));
-    nav->pushViewController(types, false);
-    context.waitUntil([] { return false; }, 300);
-});
-
 LANQI_GALLERY_ENTRY("brand_sales_of_a_type", [](Window &window, const GalleryContext &context) {
     LQPopDiscountViewController *sales = loadedSales(window, context);
     NavigationController *nav = sales ? sales->navigationController() : nullptr;
@@ -151,3 +145,40 @@ LANQI_GALLERY_ENTRY("brand_sales_luxury_price", [](Window &window, const Gallery
 LANQI_GALLERY_ENTRY("brand_sales_luxury_price_desc", [](Window &window, const GalleryContext &context) { luxury(window, context, 2, true); });
 LANQI_GALLERY_ENTRY("brand_sales_luxury_sales", [](Window &window, const GalleryContext &context) { luxury(window, context, 3, false); });
 LANQI_GALLERY_ENTRY("brand_sales_luxury_discount", [](Window &window, const GalleryContext &context) { luxury(window, context, 4, false); });
+
+namespace {
+
+// A sale's products pushed onto tab 2 as a card tap does, its first page in.
+LQPopDiscountDetailListViewController *saleProducts(Window &window, const GalleryContext &context) {
+    LQPopDiscountViewController *sales = loadedSales(window, context);
+    NavigationController *nav = sales ? sales->navigationController() : nullptr;
+    if (!nav || sales->popDiscountListData().rows().isEmpty()) return nullptr;
+    // The sandbox's sale with three pages of products.
+    LQPopDiscountItemData sale = sales->popDiscountListData().rows().first();
+    for (const LQPopDiscountItemData &row : sales->popDiscountListData().rows())
+        if (row.partner_id() == QLatin1String("503")) sale = row;
+    auto *list = dynamic_cast<LQPopDiscountDetailListViewController *>(ScreenRegistry::make(
+        QStringLiteral("LQPopDiscountDetailListViewController"),
+        {{QStringLiteral("partner_id"), sale.partner_id()}, {QStringLiteral("name"), sale.name()}}));
+    if (!list) return nullptr;
+    nav->pushViewController(list, false);
+    context.waitUntil([list] { return !list->isRequesting() && !list->products().isEmpty(); });
+    context.waitUntil([] { return false; }, 900);
+    return list;
+}
+
+}  // namespace
+
+LANQI_GALLERY_ENTRY("brand_sale_products", [](Window &window, const GalleryContext &context) {
+    saleProducts(window, context);
+});
+
+// The last row of the first page scrolled in: it asks for the next page, which follows below.
+LANQI_GALLERY_ENTRY("brand_sale_products_next_page", [](Window &window, const GalleryContext &context) {
+    LQPopDiscountDetailListViewController *list = saleProducts(window, context);
+    if (!list) return;
+    TableView *table = list->m_customview()->m_tableview();
+    const int rows = table->numberOfRowsInSection(0);
+    if (rows > 0) table->scrollToRowAtIndexPath(IndexPath{0, rows - 1}, TableView::ScrollPosition::Top, false);
+    context.waitUntil([] { return false; }, 30);
+});

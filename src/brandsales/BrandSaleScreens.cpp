@@ -4,6 +4,7 @@
 #include "brandsales/LQPopDiscountViewController.h"
 #include "brandsales/LanQiLuxuryViewController.h"
 #include "brandsales/PopBrandsListViewController.h"
+#include "brandsales/PopDiscountSearchViewController.h"
 #include "shell/ScreenRegistry.h"
 
 namespace BrandSaleScreens {
@@ -20,6 +21,8 @@ void registerScreens() {
     // Nothing in the program opens it.
     ScreenRegistry::registerScreen(QStringLiteral("LanQiLuxuryViewController"),
                                    [](const QVariantMap &) { return new LanQiLuxuryViewController; });
+    ScreenRegistry::registerScreen(QStringLiteral("PopDiscountSearchViewController"),
+                                   [](const QVariantMap &) { return new PopDiscountSearchViewController; });
     // The side panel opens it with the chosen type's id and name.
     ScreenRegistry::registerScreen(QStringLiteral("PopBrandsListViewController"), [](const QVariantMap &values) {
         return new PopBrandsListViewController(values.value(QStringLiteral("typeID")).toString(),

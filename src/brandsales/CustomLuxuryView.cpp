@@ -14,88 +14,58 @@
 #include "views/ProductListCells.h"
 
 namespace {
-
-Label *tileLabelCustomLuxuryView(QWidget *parent, const QRectF &frame, const QFont &font, const QColor &color) {
-    auto *label = new Label(parent);
-    View::setFrame(label, frame);
-    label->setFont(font);
-    label->setTextColor(color);
-    label->setBackgroundColor(Qt::transparent);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    label->show();
-    return label;
-}
-
 const QColor kGold = NSObjectExtend::colorWithHexString(QStringLiteral("#ffc54a"));
 
+// Deal labels let the tile's button take the touches.
+Label *luxuryTileLabel(QWidget *parent, const QRectF &frame, const QFont &font, const QColor &color) {
+    Label *label = TwoUpCardRows::cardLabel(parent, frame, font, color);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
 }  // namespace
 
 // ---- CustomLuxuryView
 
-CustomLuxuryView::CustomLuxuryView(const QRectF &frame, QWidget *parent) : QWidget(parent) {
-    View::setFrame(this, frame);
-    m_table = new TableView(TableView::Style::Plain, this);
-    View::setFrame(m_table, QRectF(0, 0, frame.width(), frame.height()));
-    m_table->setSeparatorStyle(TableView::SeparatorStyle::None);
-    m_table->setBackgroundColor(Color::rgb(238, 238, 238));
-    m_table->setDataSource(this);
-    m_table->setDelegate(this);
-    m_table->show();
-}
-
-void CustomLuxuryView::tablereloadData() { m_table->reloadData(); }
-
-int CustomLuxuryView::numberOfRowsInSection(TableView *, int) {
-    const int n = int(m_deals.size());
-    if (n > 10 && m_curRow != m_totalRow) return m_curRow * 5;
-    return (n + 1) / 2;
+CustomLuxuryView::CustomLuxuryView(const QRectF &frame, QWidget *parent) : TwoUpCardRows(frame, 5, parent) {
+    m_footerPoints = 15;
 }
 
 void CustomLuxuryView::willDisplayCell(TableView *, TableViewCell *, const IndexPath &indexPath) {
-    const int n = int(m_deals.size());
-    const int expected = m_curRow == m_totalRow ? (n + 1) / 2 : m_curRow * 5;
     if (m_table->tableFooterView()) m_table->setTableFooterView(nullptr);
-    if (indexPath.row == expected - 1 && m_curRow < m_totalRow) {
-        setupFootSpinnerView();
-        m_table->setTableFooterView(m_footer);
-        ++m_curRow;
-        // Right after the current display pass, with the next step's rows.
-        QPointer<CustomLuxuryView> self(this);
-        QTimer::singleShot(0, this, [self] {
-            if (self) self->tablereloadData();
-        });
-    }
+    if (!isLastRowBeforeMore(indexPath.row)) return;
+    setupFootSpinnerView();
+    m_table->setTableFooterView(m_footer);
+    ++m_curRow;
+    // Right after the current display pass, with the next step's rows.
+    QPointer<CustomLuxuryView> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self) self->tablereloadData();
+    });
 }
 
-void CustomLuxuryView::setupFootSpinnerView() {
-    auto *footer = new QWidget;
-    View::setFrame(footer, QRectF(0, 0, 320, 56));
-    Label *label = tileLabelCustomLuxuryView(footer, QRectF(120, 15, 100, 20), Fonts::system(15), Color::rgb(120, 120, 120));
-    label->setText(QStringLiteral("正在加载..."));
-    m_footer = footer;
-}
-
-TableViewCell *CustomLuxuryView::cellForRowAtIndexPath(TableView *table, const IndexPath &indexPath) {
+TableViewCell *CustomLuxuryView::rowCell(TableView *table, int firstIndex) {
     auto *cell = qobject_cast<CustomLuxuryCell *>(table->dequeueReusableCell(kCellIdentifier));
     if (!cell) cell = new CustomLuxuryCell(TableViewCell::Style::Default, kCellIdentifier);
     cell->removeallSubviews();
-    const int r = indexPath.row, n = int(m_deals.size());
-    cell->m_curentFirst = 2 * r;
-    cell->m_totalCount = n;
+    cell->m_curentFirst = firstIndex;
+    cell->m_totalCount = cardCount();
     cell->delegate = this;
-    if (2 * r < n) {
-        cell->BuildCell(m_deals.at(2 * r));
-        showPicture(cell, m_deals.at(2 * r), true);
-    }
-    if (2 * r + 1 < n) {
-        cell->BuildSecondCell(m_deals.at(2 * r + 1));
-        showPicture(cell, m_deals.at(2 * r + 1), false);
-    }
-    cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
     return cell;
 }
 
-void CustomLuxuryView::showPicture(CustomLuxuryCell *cell, const LQ_LuxuryData &deal, bool left) {
+ImageView *CustomLuxuryView::cardPicture(TableViewCell *row, bool left) const {
+    auto *cell = qobject_cast<CustomLuxuryCell *>(row);
+    if (!cell) return nullptr;
+    return left ? cell->imageview1() : cell->imageview2();
+}
+
+void CustomLuxuryView::fillCard(TableViewCell *row, int index, bool left) {
+    auto *cell = static_cast<CustomLuxuryCell *>(row);
+    const LQ_LuxuryData &deal = m_deals.at(index);
+    if (left)
+        cell->BuildCell(deal);
+    else
+        cell->BuildSecondCell(deal);
     ImageView *picture = left ? cell->imageview1() : cell->imageview2();
     if (ProductListCells::mayLoadPicture(deal.image())) {
         LQNetworking::setImageWithURLString(picture, deal.image(),
@@ -106,10 +76,10 @@ void CustomLuxuryView::showPicture(CustomLuxuryCell *cell, const LQ_LuxuryData &
         auto *download = new Button(Button::Type::Custom, cell->contentView());
         View::setFrame(download, View::frame(picture));
         View::setTag(download, left ? kLeftDownloadTag : kRightDownloadTag);
-        const int row = cell->m_curentFirst / 2;
+        const int rowIndex = cell->m_curentFirst / 2;
         QPointer<CustomLuxuryView> self(this);
-        download->addTarget(this, ControlEvent::TouchUpInside, [self, row](Control *control, const TouchEvent &) {
-            if (self) self->downleftPic(qobject_cast<Button *>(control), row);
+        download->addTarget(this, ControlEvent::TouchUpInside, [self, rowIndex](Control *control, const TouchEvent &) {
+            if (self) self->downleftPic(qobject_cast<Button *>(control), rowIndex);
         });
         download->show();
         download->raise();
@@ -126,7 +96,7 @@ void CustomLuxuryView::downleftPic(Button *button, int row) {
     const int i = 2 * row + (left ? 0 : 1);
     auto *cell = qobject_cast<CustomLuxuryCell *>(m_table->cellForRowAtIndexPath(IndexPath{0, row}));
     if (!cell || i < 0 || i >= m_deals.size()) return;
-    m_isleft = left ? 1 : 0;
+    m_leftPicture = left ? 1 : 0;
     ImageView *picture = left ? cell->imageview1() : cell->imageview2();
     QPointer<Button> download(button);
     LQNetworking::setImageWithURLString(picture, m_deals.at(i).image(), picture->image().toImage(),
@@ -153,14 +123,7 @@ void CustomLuxuryView::scrollViewDidEndDragging(ScrollView *scrollView, bool) {
 // ---- CustomLuxuryCell
 
 CustomLuxuryCell::CustomLuxuryCell(Style style, const QString &reuseIdentifier, QWidget *parent)
-    : TableViewCell(style, reuseIdentifier, parent) {}
-
-void CustomLuxuryCell::removeallSubviews() {
-    for (QWidget *child : contentView()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        child->hide();
-        child->deleteLater();
-    }
-}
+    : TwoUpCardCell(style, reuseIdentifier, parent) {}
 
 void CustomLuxuryCell::BuildCell(const LQ_LuxuryData &deal) { buildTile(deal, true); }
 
@@ -187,7 +150,7 @@ void CustomLuxuryCell::buildTile(const LQ_LuxuryData &deal, bool left) {
     View::setFrame(band, QRectF(x, 152, 145, 23));
     band->show();
 
-    Label *name = tileLabelCustomLuxuryView(content, QRectF(x + 5, 116, 135, 34), Fonts::named(QStringLiteral("Helvetica"), 12),
+    Label *name = luxuryTileLabel(content, QRectF(x + 5, 116, 135, 34), Fonts::named(QStringLiteral("Helvetica"), 12),
                             Color::rgb(51, 51, 51));
     name->setNumberOfLines(2);
     name->setLineBreakMode(LineBreakMode::CharacterWrap);
@@ -199,7 +162,7 @@ void CustomLuxuryCell::buildTile(const LQ_LuxuryData &deal, bool left) {
     const QString discountText = QStringLiteral("%1折").arg(deal.discount());
     const qreal priceWidth = QFontMetricsF(Fonts::boldSystem(15)).horizontalAdvance(priceText) + 1;
     const qreal discountWidth = QFontMetricsF(Fonts::boldSystem(15)).horizontalAdvance(discountText) + 1;
-    Label *price = tileLabelCustomLuxuryView(content, QRectF(x + 4, 153, priceWidth, 21), Fonts::boldSystem(15), kGold);
+    Label *price = luxuryTileLabel(content, QRectF(x + 4, 153, priceWidth, 21), Fonts::boldSystem(15), kGold);
     price->setText(priceText);
     const QFont originalFont = Fonts::named(QStringLiteral("Helvetica"), 13);
     const QString originalText = QStringLiteral("¥%1").arg(deal.original_price());
@@ -214,7 +177,7 @@ void CustomLuxuryCell::buildTile(const LQ_LuxuryData &deal, bool left) {
     original->setText(originalText);
     original->setAttribute(Qt::WA_TransparentForMouseEvents);
     original->setVisible(room >= 24);
-    Label *discount = tileLabelCustomLuxuryView(content, QRectF(x + 145 - 4 - discountWidth, 153, discountWidth, 21), Fonts::boldSystem(15), kGold);
+    Label *discount = luxuryTileLabel(content, QRectF(x + 145 - 4 - discountWidth, 153, discountWidth, 21), Fonts::boldSystem(15), kGold);
     if (!left) discount->setTextAlignment(TextAlignment::Right);
     discount->setText(discountText);
 

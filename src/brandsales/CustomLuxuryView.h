@@ -8,6 +8,7 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/TableView.h"
+#include "views/TwoUpCardRows.h"
 
 class CustomLuxuryViewDelegate {
 public:
@@ -20,12 +21,11 @@ public:
 class CustomLuxuryView;
 
 // A row of the luxury grid: a left and a right deal tile, rebuilt on each use.
-class CustomLuxuryCell : public TableViewCell {
+class CustomLuxuryCell : public TwoUpCardCell {
     Q_OBJECT
 public:
     explicit CustomLuxuryCell(Style style, const QString &reuseIdentifier, QWidget *parent = nullptr);
 
-    void removeallSubviews();
     void BuildCell(const LQ_LuxuryData &deal);
     void BuildSecondCell(const LQ_LuxuryData &deal);
 
@@ -39,8 +39,6 @@ public:
     Label *discoundpriceLabel1() const { return m_price1; }
     Label *origipriceLabel1() const { return m_original1; }
     Label *discoundLabel1() const { return m_discount1; }
-    int m_curentFirst = 0;
-    int m_totalCount = 0;
     QPointer<CustomLuxuryView> delegate;
 
 private:
@@ -53,45 +51,36 @@ private:
 
 // The luxury list's body: rows of two deal tiles, uncovered five rows (ten deals) a step with a
 // "loading" footer while the next step is added.
-class CustomLuxuryView : public QWidget, public TableViewDataSource, public TableViewDelegate {
+class CustomLuxuryView : public TwoUpCardRows {
     Q_OBJECT
 public:
     static constexpr qreal kRowHeight = 175;
-    static constexpr int kLeftDownloadTag = 101;
-    static constexpr int kRightDownloadTag = 102;
+    static constexpr int kLeftDownloadTag = kLeftMarkerTag;
+    static constexpr int kRightDownloadTag = kRightMarkerTag;
     static inline const QString kCellIdentifier = QStringLiteral("LanQiLuxuryTableCellIdentifier");
 
     explicit CustomLuxuryView(const QRectF &frame, QWidget *parent = nullptr);
 
-    TableView *m_tableview() const { return m_table; }
     void setDelegate(CustomLuxuryViewDelegate *delegate) { m_delegate = delegate; }
     void setDataarray(const QList<LQ_LuxuryData> &deals) { m_deals = deals; }
     const QList<LQ_LuxuryData> &dataarray() const { return m_deals; }
-    void setM_totalRow(int steps) { m_totalRow = steps; }
-    int m_totalRowValue() const { return m_totalRow; }
-    void setM_curRow(int step) { m_curRow = step; }
-    int m_curRowValue() const { return m_curRow; }
-    QWidget *footerView() const { return m_footer; }
-    void tablereloadData();
-    void setupFootSpinnerView();
     void tapproduct(int index);
     // Loads the picture behind a download button (tag 101 left, 102 right) of the row.
     void downleftPic(Button *button, int row);
 
-    int numberOfRowsInSection(TableView *, int section) override;
+    // The next step is uncovered as soon as the last uncovered row shows.
     void willDisplayCell(TableView *, TableViewCell *, const IndexPath &indexPath) override;
     qreal heightForRowAtIndexPath(TableView *, const IndexPath &) override { return kRowHeight; }
-    TableViewCell *cellForRowAtIndexPath(TableView *table, const IndexPath &indexPath) override;
     void scrollViewDidScroll(ScrollView *scrollView) override;
     void scrollViewDidEndDragging(ScrollView *scrollView, bool willDecelerate) override;
 
-private:
-    void showPicture(CustomLuxuryCell *cell, const LQ_LuxuryData &deal, bool left);
+protected:
+    int cardCount() const override { return int(m_deals.size()); }
+    TableViewCell *rowCell(TableView *table, int firstIndex) override;
+    void fillCard(TableViewCell *row, int index, bool left) override;
+    ImageView *cardPicture(TableViewCell *row, bool left) const override;
 
-    TableView *m_table = nullptr;
+private:
     CustomLuxuryViewDelegate *m_delegate = nullptr;
     QList<LQ_LuxuryData> m_deals;
-    int m_totalRow = 0, m_curRow = 1;
-    int m_isleft = 1;
-    QPointer<QWidget> m_footer;
 };

@@ -13,104 +13,53 @@
 
 namespace {
 QFont nobel(qreal points) { return Fonts::named(QStringLiteral("Nobel"), points); }
-
-Label *tileLabel(QWidget *parent, const QRectF &frame, const QFont &font, const QColor &color) {
-    auto *label = new Label(parent);
-    View::setFrame(label, frame);
-    label->setFont(font);
-    label->setTextColor(color);
-    label->setBackgroundColor(Qt::transparent);
-    label->show();
-    return label;
-}
 }  // namespace
 
-LQPopDiscountView::LQPopDiscountView(const QRectF &frame, QWidget *parent) : QWidget(parent) {
-    View::setFrame(this, frame);
-    m_table = new TableView(TableView::Style::Plain, this);
-    View::setFrame(m_table, QRectF(0, 0, frame.width(), frame.height()));
-    m_table->setSeparatorStyle(TableView::SeparatorStyle::None);
-    m_table->setBackgroundColor(Color::rgb(238, 238, 238));
-    m_table->setDataSource(this);
-    m_table->setDelegate(this);
-    m_table->show();
-}
+LQPopDiscountView::LQPopDiscountView(const QRectF &frame, QWidget *parent) : TwoUpCardRows(frame, 10, parent) {}
 
-void LQPopDiscountView::tablereloadData() { m_table->reloadData(); }
-
-int LQPopDiscountView::numberOfRowsInSection(TableView *, int) {
-    const int n = productCount();
-    const int half = (n + 1) / 2;
-    // A short server page makes no blank rows: never more rows than products fill.
-    if (n > 20 && m_curRow != m_totalRow) return std::min(m_curRow * 10, half);
-    return half;
-}
-
-void LQPopDiscountView::willDisplayCell(TableView *, TableViewCell *, const IndexPath &indexPath) {
-    const int n = productCount();
-    const int half = (n + 1) / 2;
-    const int expected = m_curRow == m_totalRow ? half : std::min(m_curRow * 10, half);
-    // The footer changes only when it must: changing it lays the rows out again, which shows
-    // the rows on screen again; so it stays below the last row while pages remain.
-    if (indexPath.row == expected - 1 && m_curRow < m_totalRow) {
-        if (!m_footer || m_table->tableFooterView() != m_footer) {
-            setupFootSpinnerView();
-            m_table->setTableFooterView(m_footer);
-        }
-        if (m_delegate) m_delegate->requestMoreData();
-    } else if (m_curRow >= m_totalRow && m_table->tableFooterView()) {
-        m_table->setTableFooterView(nullptr);
-    }
-}
-
-void LQPopDiscountView::setupFootSpinnerView() {
-    auto *footer = new QWidget;
-    View::setFrame(footer, QRectF(0, 0, 320, 56));
-    Label *label = tileLabel(footer, QRectF(120, 18, 150, 20), Fonts::system(14), Color::rgb(120, 120, 120));
-    label->setText(QStringLiteral("正在加载..."));
-    m_footer = footer;
-}
-
-TableViewCell *LQPopDiscountView::cellForRowAtIndexPath(TableView *table, const IndexPath &indexPath) {
+TableViewCell *LQPopDiscountView::rowCell(TableView *table, int firstIndex) {
     auto *cell = qobject_cast<LQPopDiscountViewCell *>(table->dequeueReusableCell(kCellIdentifier));
     if (!cell) cell = new LQPopDiscountViewCell(TableViewCell::Style::Default, kCellIdentifier);
     cell->removeallSubviews();
-    const int r = indexPath.row, n = productCount();
-    cell->m_curentFirst = 2 * r;
-    cell->m_totalCount = n;
+    cell->m_curentFirst = firstIndex;
+    cell->m_totalCount = cardCount();
     cell->delegate = this;
-    for (int i : {2 * r, 2 * r + 1}) {
-        if (i >= n) break;
-        const LQPopDiscountDetailItemData &product = m_products->at(i);
-        const bool left = i == 2 * r;
-        if (left)
-            cell->BuildCell(product);
-        else
-            cell->BuildSecondCell(product);
-        LQTouchImageView *picture = left ? cell->imageview1() : cell->imageview2();
-        Button *button = left ? cell->m_btnleft() : cell->m_btnright();
-        picture->setUserInteractionEnabled(false);
-        picture->setDelegate(nullptr);
-        button->raise();
-        View::setTag(picture, i + 100);
-        if (ProductListCells::mayLoadPicture(product.image()) &&
-            !LQNetworking::isCacheWithURLString(product.image())) {
-            LQNetworking::setImageWithURLString(picture, product.image(),
-                                                Bundle::imageNamed(QStringLiteral("com_load_100x100")).toImage(),
-                                                LQImageAnimation::fade(0.6));
-            continue;
-        }
-        if (!LQNetworking::isCacheWithURLString(product.image())) {
-            // Waits for a touch: the picture takes it instead of the tile's button.
-            picture->setUserInteractionEnabled(true);
-            picture->setDelegate(this);
-            picture->raise();
-        }
-        LQNetworking::setCacheImageWithURLString(picture, product.image(),
-                                                 Bundle::imageNamed(QStringLiteral("detailapp290x387")).toImage());
-    }
-    cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
     return cell;
+}
+
+ImageView *LQPopDiscountView::cardPicture(TableViewCell *row, bool left) const {
+    auto *cell = qobject_cast<LQPopDiscountViewCell *>(row);
+    if (!cell) return nullptr;
+    return left ? cell->imageview1() : cell->imageview2();
+}
+
+void LQPopDiscountView::fillCard(TableViewCell *row, int i, bool left) {
+    auto *cell = static_cast<LQPopDiscountViewCell *>(row);
+    const LQPopDiscountDetailItemData &product = m_products->at(i);
+    if (left)
+        cell->BuildCell(product);
+    else
+        cell->BuildSecondCell(product);
+    LQTouchImageView *picture = left ? cell->imageview1() : cell->imageview2();
+    Button *button = left ? cell->m_btnleft() : cell->m_btnright();
+    picture->setUserInteractionEnabled(false);
+    picture->setDelegate(nullptr);
+    button->raise();
+    View::setTag(picture, i + 100);
+    if (ProductListCells::mayLoadPicture(product.image()) && !LQNetworking::isCacheWithURLString(product.image())) {
+        LQNetworking::setImageWithURLString(picture, product.image(),
+                                            Bundle::imageNamed(QStringLiteral("com_load_100x100")).toImage(),
+                                            LQImageAnimation::fade(0.6));
+        return;
+    }
+    if (!LQNetworking::isCacheWithURLString(product.image())) {
+        // Waits for a touch: the picture takes it instead of the tile's button.
+        picture->setUserInteractionEnabled(true);
+        picture->setDelegate(this);
+        picture->raise();
+    }
+    LQNetworking::setCacheImageWithURLString(picture, product.image(),
+                                             Bundle::imageNamed(QStringLiteral("detailapp290x387")).toImage());
 }
 
 void LQPopDiscountView::imageViewStoppedTracking(LQTouchImageView *view) {
@@ -146,12 +95,7 @@ void LQPopDiscountView::scrollViewDidEndDragging(ScrollView *scrollView, bool) {
 // ---- LQPopDiscountViewCell
 
 LQPopDiscountViewCell::LQPopDiscountViewCell(Style style, const QString &reuseIdentifier, QWidget *parent)
-    : TableViewCell(style, reuseIdentifier, parent) {}
-
-void LQPopDiscountViewCell::removeallSubviews() {
-    for (QWidget *child : contentView()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) child->deleteLater();
-    for (QWidget *child : contentView()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) child->hide();
-}
+    : TwoUpCardCell(style, reuseIdentifier, parent) {}
 
 void LQPopDiscountViewCell::BuildCell(const LQPopDiscountDetailItemData &product) { buildTile(product, true); }
 
@@ -184,7 +128,7 @@ void LQPopDiscountViewCell::buildTile(const LQPopDiscountDetailItemData &product
     strip->setAutoFillBackground(true);
     strip->show();
 
-    Label *name = tileLabel(content, QRectF(x + 4, 200, 137, 22), Fonts::system(14), Color::rgb(51, 51, 51));
+    Label *name = TwoUpCardRows::cardLabel(content, QRectF(x + 4, 200, 137, 22), Fonts::system(14), Color::rgb(51, 51, 51));
     name->setNumberOfLines(2);
     name->setLineBreakMode(LineBreakMode::CharacterWrap);
     name->setText(product.name());
@@ -192,7 +136,7 @@ void LQPopDiscountViewCell::buildTile(const LQPopDiscountDetailItemData &product
     const QString price = Additions::toDisplayMoneyYuan(product.discounted_price());
     const QFont font = nobel(10);
     const qreal width = QFontMetricsF(font).horizontalAdvance(price) + 1;
-    Label *sale = tileLabel(content, QRectF(x + 4, 222, width, 20), font, Color::rgb(237, 20, 91));
+    Label *sale = TwoUpCardRows::cardLabel(content, QRectF(x + 4, 222, width, 20), font, Color::rgb(237, 20, 91));
     sale->setText(price);
     auto *original = new YKCustomMiddleLineLable(QRectF(x + 4 + width + 5, 222, 50, 20), content);
     original->setEnabled_middleLine(true);
@@ -201,7 +145,7 @@ void LQPopDiscountViewCell::buildTile(const LQPopDiscountDetailItemData &product
     original->setBackgroundColor(Qt::transparent);
     original->setText(Additions::toDisplayMoneyYuan(product.original_price()));
     original->show();
-    Label *discount = tileLabel(content, QRectF(x + 145 - 49, 222, 45, 20), font, Color::rgb(177, 177, 177));
+    Label *discount = TwoUpCardRows::cardLabel(content, QRectF(x + 145 - 49, 222, 45, 20), font, Color::rgb(177, 177, 177));
     discount->setTextAlignment(TextAlignment::Right);
     discount->setText(QStringLiteral("%1折").arg(product.discount()));
 
@@ -220,7 +164,7 @@ void LQPopDiscountViewCell::buildTile(const LQPopDiscountDetailItemData &product
 }
 
 void LQPopDiscountViewCell::prepareForReuse() {
-    TableViewCell::prepareForReuse();
+    TwoUpCardCell::prepareForReuse();
     for (LQTouchImageView *picture : {m_image1.data(), m_image2.data()}) {
         if (!picture) continue;
         LQNetworking::cancelImageRequest(picture);

@@ -8,6 +8,7 @@
 #include "ui/Label.h"
 #include "ui/TableView.h"
 #include "views/SmallViews.h"
+#include "views/TwoUpCardRows.h"
 
 class Button;
 class Label;
@@ -24,8 +25,7 @@ public:
 
 // The body of a sale's product list: rows of two product tiles, ten rows a loaded page, with
 // a "loading" footer and a request for more when the last loaded row comes into view.
-class LQPopDiscountView : public QWidget, public TableViewDataSource, public TableViewDelegate,
-                          public LQTouchImageViewDelegate {
+class LQPopDiscountView : public TwoUpCardRows, public LQTouchImageViewDelegate {
     Q_OBJECT
 public:
     static constexpr qreal kRowHeight = 245;
@@ -33,45 +33,38 @@ public:
 
     explicit LQPopDiscountView(const QRectF &frame, QWidget *parent = nullptr);
 
-    TableView *m_tableview() const { return m_table; }
     void setDelegate(LQPopDiscountViewDelegate *delegate) { m_delegate = delegate; }
     void setDataarray(QList<LQPopDiscountDetailItemData> *products) { m_products = products; }
     void setRownum(int rows) { m_rownum = rows; }
     int rownum() const { return m_rownum; }
-    void setM_totalRow(int pages) { m_totalRow = pages; }
-    int m_totalRowValue() const { return m_totalRow; }
-    void setM_curRow(int page) { m_curRow = page; }
-    int m_curRowValue() const { return m_curRow; }
-    QWidget *footerView() const { return m_footer; }
-    void tablereloadData();
     void tapproduct(int index);
 
-    int numberOfRowsInSection(TableView *, int section) override;
-    void willDisplayCell(TableView *, TableViewCell *, const IndexPath &indexPath) override;
     qreal heightForRowAtIndexPath(TableView *, const IndexPath &) override { return kRowHeight; }
-    TableViewCell *cellForRowAtIndexPath(TableView *table, const IndexPath &indexPath) override;
     void scrollViewDidScroll(ScrollView *scrollView) override;
     void scrollViewDidEndDragging(ScrollView *scrollView, bool willDecelerate) override;
     void imageViewStoppedTracking(LQTouchImageView *view) override;
-    void setupFootSpinnerView();
+
+protected:
+    int cardCount() const override { return m_products ? int(m_products->size()) : 0; }
+    TableViewCell *rowCell(TableView *table, int firstIndex) override;
+    void fillCard(TableViewCell *row, int index, bool left) override;
+    ImageView *cardPicture(TableViewCell *row, bool left) const override;
+    void requestMore() override {
+        if (m_delegate) m_delegate->requestMoreData();
+    }
 
 private:
-    int productCount() const { return m_products ? int(m_products->size()) : 0; }
-
-    TableView *m_table = nullptr;
     LQPopDiscountViewDelegate *m_delegate = nullptr;
     QList<LQPopDiscountDetailItemData> *m_products = nullptr;
-    int m_rownum = 0, m_totalRow = 0, m_curRow = 1;
-    QPointer<QWidget> m_footer;
+    int m_rownum = 0;
 };
 
 // A row of the grid: a left and a right product tile, rebuilt on each use.
-class LQPopDiscountViewCell : public TableViewCell {
+class LQPopDiscountViewCell : public TwoUpCardCell {
     Q_OBJECT
 public:
     explicit LQPopDiscountViewCell(Style style, const QString &reuseIdentifier, QWidget *parent = nullptr);
 
-    void removeallSubviews();
     void BuildCell(const LQPopDiscountDetailItemData &product);
     void BuildSecondCell(const LQPopDiscountDetailItemData &product);
     void prepareForReuse() override;
@@ -83,8 +76,6 @@ public:
     Label *productname1() const { return m_name1; }
     Label *productname2() const { return m_name2; }
     Label *discoundpriceLabel1() const { return m_price1; }
-    int m_curentFirst = 0;
-    int m_totalCount = 0;
     QPointer<LQPopDiscountView> delegate;
 
 private:

@@ -4,6 +4,7 @@
 
 #include "api/LQNetworkingImageView.h"
 #include "brandsales/LQPopDiscountCell.h"
+#include "brandsales/PopDiscountSearchViewController.h"
 #include "foundation/LanQiStatusUtility.h"
 #include "foundation/YKStringHelper.h"
 #include "platform/Analytics.h"
@@ -151,8 +152,12 @@ void LQPopDiscountViewController::requestPopDiscountSuccess(const LQPopDiscountL
     performAfterDelay(0, this, [this] { doneLoadingTableViewData(); });
     m_list = data;
     m_table->show();
-    // The sale-type panel takes its types from here once it is built; the placeholder panel
-    // has none to take.
+    if (SidePanelController *container = deck()) {
+        if (auto *panel = qobject_cast<PopDiscountSearchViewController *>(container->rightController())) {
+            panel->setParentController(this);
+            panel->reloadPopTypesTableView();
+        }
+    }
     m_table->reloadData();
 }
 

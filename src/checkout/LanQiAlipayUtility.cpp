@@ -1,6 +1,6 @@
 #include "checkout/LanQiAlipayUtility.h"
 
-#include "partners/Alipay.h"
+#include "views/AlipayClientRoad.h"
 
 LanQiAlipayUtility *LanQiAlipayUtility::sharedUtility() {
     // Lives to the end of the process; main thread only.
@@ -27,25 +27,8 @@ void LanQiAlipayUtility::startWapActionWithOrder(const QString &orderID) {
     m_alipayWapAction->startWapPayActinWithOrderID(orderID);
 }
 
-AlipayOrder LanQiAlipayUtility::orderFromSignData(const LQ_AlipaySignData &data) {
-    AlipayOrder order;
-    order.partner = data.partner();
-    order.seller = data.seller();
-    order.tradeNO = data.out_trade_no();
-    order.productName = data.subject();
-    order.productDescription = data.body();
-    order.amount = data.total_fee();
-    order.notifyURL = data.notify_url();
-    return order;
-}
-
-QString LanQiAlipayUtility::signedOrderString(const LQ_AlipaySignData &data) {
-    return orderFromSignData(data).description() + QStringLiteral("&sign=\"") + data.sign() +
-           QStringLiteral("\"&sign_type=\"RSA\"");
-}
-
 void LanQiAlipayUtility::onAlipaySignActionSuccessWithData(const LQ_AlipaySignData &data) {
-    const int answer = AlipayClient::shared().pay(signedOrderString(data), QString::fromLatin1(kAppScheme));
+    const int answer = AlipayClientRoad::pay(data);
     if (answer == 1) {
         auto *alert = new AlertView(QStringLiteral("小琪提示"),
                                     QStringLiteral("您还没有安装支付宝客户端，请先安装后再支付。"), nullptr,

@@ -8,8 +8,6 @@
 #include "api/requests/payment/PaymentRequests.h"
 #include "ui/AlertView.h"
 
-struct AlipayOrder;
-
 // Runs the Alipay client road for an order id without a screen: the server signs the order,
 // the signed text goes to the Alipay client. Can also ask for the web payment address. A user
 // attaches itself with setDelegate() to hear the loading and error notices.
@@ -40,13 +38,6 @@ public:
     void startLoading() override;
     void stopLoading() override;
     void onRequestError(const Error &error) override;
-
-    // The order object and the full signed text handed to the Alipay client: the order's text
-    // form, then &sign="<sign>"&sign_type="RSA". The pay-again screen builds the same text.
-    static AlipayOrder orderFromSignData(const LQ_AlipaySignData &data);
-    static QString signedOrderString(const LQ_AlipaySignData &data);
-    // The scheme the Alipay client returns to us on.
-    static inline const char *kAppScheme = "LanQi";
 
 private:
     LanQiAlipayUtility() = default;

@@ -34,8 +34,6 @@ namespace {
 using ScreenRequests::cancelRequest;
 using ScreenRequests::requestFor;
 
-const QString kPaidNotice = QStringLiteral("gotoorderwebview_alipay");
-const QString kCancelNotice = QStringLiteral("cacelpayorder_alipay");
 constexpr int kUserCentreTab = 4;
 
 UserDefaults &defaults() { return UserDefaults::standard(); }
@@ -239,39 +237,19 @@ void LanQiPayCenterViewController::startAlipayActionWithOrder(const QString &ord
 
 void LanQiPayCenterViewController::onAlipaySignActionSuccessWithData(const LQ_AlipaySignData &data) {
     stopLoading();
-    m_handedTradeNo = data.out_trade_no();
-    const int answer = AlipayClient::shared().pay(LanQiAlipayUtility::signedOrderString(data),
-                                                  QString::fromLatin1(LanQiAlipayUtility::kAppScheme));
-    if (answer == 0) {
-        stopObservingAlipay();
-        NotificationCenter &center = NotificationCenter::defaultCenter();
-        center.addObserver(this, kCancelNotice, [this](const Notification &) { gotoorderlist(); });
-        center.addObserver(this, kPaidNotice, [this](const Notification &n) {
-            gotoorderwebview(n.userInfo.value(QStringLiteral("out_trade_no")).toString());
-        });
-        return;
-    }
+    // A paid notice of the handed trade opens the status screen, which asks the server (the
+    // only proof of the payment).
+    const int answer = m_alipayRoad.payAndWatch(data, [this] { gotoorderlist(); },
+                                                [this] { Go2PageUtility::go2PayStatusViewController(this, m_payOrderID); });
+    if (answer == 0) return;
     auto *alert = new AlertView(QStringLiteral("小琪提示"), QStringLiteral("您还没有安装支付宝客户端，请先安装后再支付"), this,
                                 QStringLiteral("确定"));
     alert->setTag(kNoAlipayClientAlertTag);
     alert->show();
 }
 
-void LanQiPayCenterViewController::stopObservingAlipay() {
-    NotificationCenter::defaultCenter().removeObserver(this, kPaidNotice);
-    NotificationCenter::defaultCenter().removeObserver(this, kCancelNotice);
-}
-
-void LanQiPayCenterViewController::gotoorderwebview(const QString &tradeNo) {
-    // Only the verified result of the order handed over here counts; the status screen asks
-    // the server, which alone proves the payment.
-    if (m_handedTradeNo.isEmpty() || tradeNo != m_handedTradeNo) return;
-    stopObservingAlipay();
-    Go2PageUtility::go2PayStatusViewController(this, m_payOrderID);
-}
-
 void LanQiPayCenterViewController::gotoorderlist() {
-    stopObservingAlipay();
+    m_alipayRoad.stopWatching();
     openOrdersTab();
     QTimer::singleShot(0, this, [this] { gotoOrder(); });
 }

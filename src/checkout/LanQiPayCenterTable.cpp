@@ -16,6 +16,7 @@
 #include "ui/Label.h"
 #include "views/FormCells.h"
 #include "views/Labels.h"
+#include "views/PayCenterRows.h"
 #include "views/SmallViews.h"
 
 namespace {
@@ -121,16 +122,7 @@ TableViewCell *LanQiPayCenterViewController::cellForRowAtIndexPath(TableView *ta
             cell = coupon;
         } else if (p.section == paymentSection()) {
             auto *style = new LanQiPayStyleCell(identifier);
-            if (p.row == 0) {
-                style->setSelectionStyle(TableViewCell::SelectionStyle::None);
-            } else {
-                auto *selected = new QWidget;
-                View::setFrame(selected, QRectF(0, 0, 320, p.row == 3 ? 57 : 39));
-                View::setBackgroundColor(selected, Color::rgb(245, 245, 245));
-                selected->setAutoFillBackground(true);
-                style->setSelectedBackgroundView(selected);
-                style->setSelectionStyle(TableViewCell::SelectionStyle::Gray);
-            }
+            PayCenterRows::prepareStyleCell(style, p.row == 0, p.row == 3 ? 57 : 39);
             cell = style;
         } else if (p.section == paymentSection() + 1) {
             auto *submit = new LanQiPaySubmitCell(identifier);
@@ -156,14 +148,8 @@ qreal LanQiPayCenterViewController::heightForRowAtIndexPath(TableView *, const I
     if (p.section == 0) {
         if (p.row == 1) return 39;
         if (!m_addressSelected) return 50;
-        // The address cell decides: fill one like the row's and read its height.
-        if (!m_measureCell) {
-            m_measureCell = new LanQiPayCenterAddressCell;
-            m_measureCell->setParent(this);
-            m_measureCell->hide();
-        }
-        fillAddressCell(m_measureCell);
-        return m_measureCell->height();
+        return PayCenterRows::measureAddressRow(m_measureCell, this,
+                                                [this](LanQiPayCenterAddressCell *cell) { fillAddressCell(cell); });
     }
     if (const auto order = orderAt(p.section)) {
         if (orderRowKind(*order, p.row) == OrderRow::Products) {

@@ -18,6 +18,7 @@
 #include "partners/SinaWeibo.h"
 #include "shell/BaseViewController.h"
 #include "ui/TableView.h"
+#include "views/AlipayClientRoad.h"
 #include "views/Controls.h"
 
 class ImageView;
@@ -132,7 +133,6 @@ public:
     void startAlipayActionWithOrder(const QString &orderID);
     void onAlipaySignActionSuccessWithData(const LQ_AlipaySignData &data) override;
     // The Alipay client's verified return; tradeNo is the trade it was paid for.
-    void gotoorderwebview(const QString &tradeNo);
     void gotoorderlist();
     void gotoOrder();
     void alertViewClickedButtonAtIndex(AlertView *alert, int buttonIndex) override;
@@ -249,7 +249,6 @@ private:
     LanqiCommonPickerView *openPicker(int wheelTag, int viewTag);
     QString cellIdentifier(const IndexPath &indexPath) const;
     void playOrderSound();
-    void stopObservingAlipay();
     void autoShare();
 
     QRecursiveMutex m_lock;
@@ -305,7 +304,7 @@ private:
     QPointer<LanQiWapPayAction> m_alipayWapAction;
     QPointer<LanQiAlipaySignAction> m_alipayAction;
     QString m_payOrderID;
-    QString m_handedTradeNo;  // out_trade_no of the order last handed to the Alipay client
+    AlipayClientRoad m_alipayRoad{this};
     QPointer<SinaWeiboEngine> m_sinaEngine;
 
     QPointer<QWidget> m_userMoneyView;

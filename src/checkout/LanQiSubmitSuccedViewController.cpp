@@ -21,6 +21,7 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
+#include "views/AlipayClientRoad.h"
 #include "views/Buttons.h"
 #include "views/ScreenRequests.h"
 
@@ -358,7 +359,7 @@ void LanQiSubmitSuccedViewController::buttonAction_gotoSafePay() {
 
 void LanQiSubmitSuccedViewController::onAlipaySignActionSuccessWithData(const LQ_AlipaySignData &data) {
     const int answer =
-        AlipayClient::shared().pay(LanQiAlipayUtility::signedOrderString(data), QString::fromLatin1(LanQiAlipayUtility::kAppScheme));
+        AlipayClientRoad::pay(data);
     if (answer == 1)
         ScreenRequests::showAlert(QStringLiteral("您还没有安装支付宝客户端，请先安装后再支付。"), QStringLiteral("确定"),
                                   kNoClientAlertTag);

@@ -26,6 +26,7 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
+#include "views/AlipayClientRoad.h"
 #include "views/Controls.h"
 #include "views/LQHelper.h"
 #include "views/ScreenRequests.h"
@@ -442,8 +443,7 @@ void LanqiOrderRepayViewController::onAlipaySignActionSuccessWithData(
     const LQ_AlipaySignData &data) {
     stopLoading();
     const int answer =
-        AlipayClient::shared().pay(LanQiAlipayUtility::signedOrderString(data),
-                                   QString::fromLatin1(LanQiAlipayUtility::kAppScheme));
+        AlipayClientRoad::pay(data);
     if (answer == 1)
         ScreenRequests::showAlert(QStringLiteral("您还没有安装支付宝客户端，请先安装后再支付。"),
                                   QStringLiteral("确定"), kNoAlipayClientAlertTag, this);

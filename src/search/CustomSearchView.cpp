@@ -18,16 +18,6 @@ namespace {
 
 QFont nobel() { return Fonts::named(QStringLiteral("Nobel"), 12); }
 
-Label *cardLabel(QWidget *parent, const QRectF &frame, const QFont &font, const QColor &color) {
-    auto *label = new Label(parent);
-    View::setFrame(label, frame);
-    label->setFont(font);
-    label->setTextColor(color);
-    label->setBackgroundColor(Qt::transparent);
-    label->show();
-    return label;
-}
-
 qreal textWidth(const QString &text) {
     static const QFontMetricsF metrics(nobel());
     return std::ceil(metrics.horizontalAdvance(text));
@@ -73,16 +63,16 @@ void CustomSearchCell::makeCard(int side) {
     card.picture = new ImageView(card.back);
     card.picture->setContentMode(ContentMode::ScaleAspectFit);
     card.mark = new ImageView(Bundle::imageNamed(QStringLiteral("deal_Tag")), card.back);
-    card.name = cardLabel(card.back, {}, Fonts::system(14), Color::black());
+    card.name = TwoUpCardRows::cardLabel(card.back, {}, Fonts::system(14), Color::black());
     card.name->setNumberOfLines(2);
-    card.price = cardLabel(card.back, {}, nobel(), Color::rgb(237, 20, 91));
+    card.price = TwoUpCardRows::cardLabel(card.back, {}, nobel(), Color::rgb(237, 20, 91));
     card.price->setTextAlignment(TextAlignment::Left);
     card.original = new YKCustomMiddleLineLable(QRectF(), card.back);
     card.original->setEnabled_middleLine(true);
     card.original->setFont(nobel());
     card.original->setTextColor(Color::rgb(177, 177, 177));
     card.original->setBackgroundColor(Qt::transparent);
-    card.discount = cardLabel(card.back, {}, nobel(), Color::rgb(177, 177, 177));
+    card.discount = TwoUpCardRows::cardLabel(card.back, {}, nobel(), Color::rgb(177, 177, 177));
 
     card.button = new Button(Button::Type::Custom, content);
     View::setAlpha(card.button, 0.5);
@@ -172,75 +162,40 @@ void CustomSearchCell::prepareForReuse() {
 
 // ---- CustomSearchView
 
-CustomSearchView::CustomSearchView(const QRectF &frame, int tag, QWidget *parent) : QWidget(parent) {
-    View::setFrame(this, frame);
+CustomSearchView::CustomSearchView(const QRectF &frame, int tag, QWidget *parent) : TwoUpCardRows(frame, 10, parent) {
     View::setTag(this, tag);
-    m_table = new TableView(TableView::Style::Plain, this);
-    View::setFrame(m_table, QRectF(0, 0, frame.width(), frame.height()));
-    m_table->setSeparatorStyle(TableView::SeparatorStyle::None);
     // The "BrandBg" tile shows through the clear table.
     QPalette palette = this->palette();
     palette.setBrush(QPalette::Window, Color::pattern(Bundle::imageNamed(QStringLiteral("BrandBg"))));
     setPalette(palette);
     setAutoFillBackground(true);
     m_table->setBackgroundColor(Color::clear());
-    m_table->setDataSource(this);
-    m_table->setDelegate(this);
-    m_table->show();
+    m_leftPicture = 1;
+    m_footerColor = Color::black();
 }
 
-int CustomSearchView::numberOfRowsInSection(TableView *, int) {
-    const int n = productCount();
-    const int half = (n + 1) / 2;
-    // Never more rows than the products held fill: a short page makes no blank rows.
-    if (n > 20 && m_curRow != m_totalRow) return std::min(m_curRow * 10, half);
-    return half;
-}
-
-void CustomSearchView::willDisplayCell(TableView *, TableViewCell *, const IndexPath &indexPath) {
-    const int half = (productCount() + 1) / 2;
-    const int expected = m_curRow == m_totalRow ? half : std::min(m_curRow * 10, half);
-    if (indexPath.row == expected - 1 && m_curRow < m_totalRow) {
-        // Set once per page: replacing the footer lays the rows out again.
-        if (!m_footer || m_table->tableFooterView() != m_footer) {
-            setupFootSpinnerView();
-            m_table->setTableFooterView(m_footer);
-        }
-        if (m_delegate) m_delegate->requestMoreData();
-    } else if (m_curRow >= m_totalRow && m_table->tableFooterView()) {
-        m_table->setTableFooterView(nullptr);
-    }
-}
-
-void CustomSearchView::setupFootSpinnerView() {
-    auto *footer = new QWidget;
-    View::setFrame(footer, QRectF(0, 0, 320, 56));
-    auto *spinner = new ActivityIndicatorView(2, footer);
-    View::setFrame(spinner, QRectF(15, 15, 20, 20));
-    spinner->startAnimating();
-    spinner->show();
-    Label *label = cardLabel(footer, QRectF(120, 15, 100, 20), Fonts::system(14), Color::black());
-    label->setText(QStringLiteral("正在加载..."));
-    m_footer = footer;
-}
-
-TableViewCell *CustomSearchView::cellForRowAtIndexPath(TableView *table, const IndexPath &indexPath) {
+TableViewCell *CustomSearchView::rowCell(TableView *table, int firstIndex) {
     auto *cell = qobject_cast<CustomSearchCell *>(table->dequeueReusableCell(kCellIdentifier));
     if (!cell) cell = new CustomSearchCell(TableViewCell::Style::Default, kCellIdentifier);
     cell->removeallSubviews();
-    const int r = indexPath.row, n = productCount();
-    cell->m_curentFirst = 2 * r;
-    if (2 * r < n) {
-        cell->BuildCell(m_products->at(2 * r));
-        showPicture(cell, 2 * r, true);
-    }
-    if (2 * r + 1 < n) {
-        cell->BuildSecondCell(m_products->at(2 * r + 1));
-        showPicture(cell, 2 * r + 1, false);
-    }
+    cell->m_curentFirst = firstIndex;
     cell->delegate = this;
-    cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
     return cell;
+}
+
+void CustomSearchView::fillCard(TableViewCell *row, int index, bool left) {
+    auto *cell = static_cast<CustomSearchCell *>(row);
+    if (left)
+        cell->BuildCell(m_products->at(index));
+    else
+        cell->BuildSecondCell(m_products->at(index));
+    showPicture(cell, index, left);
+}
+
+ImageView *CustomSearchView::cardPicture(TableViewCell *row, bool left) const {
+    auto *cell = qobject_cast<CustomSearchCell *>(row);
+    if (!cell) return nullptr;
+    return left ? cell->imageview1() : cell->imageview2();
 }
 
 void CustomSearchView::showPicture(CustomSearchCell *cell, int index, bool left) {
@@ -269,7 +224,7 @@ void CustomSearchView::downleftPic(CustomSearchCell *cell, int buttonTag) {
     const bool left = buttonTag == kLeftPictureButtonTag;
     const int index = path->row * 2 + (left ? 0 : 1);
     if (index >= m_products->size()) return;
-    m_left = left ? 1 : 0;
+    m_leftPicture = left ? 1 : 0;
     ImageView *picture = left ? cell->imageview1() : cell->imageview2();
     QPointer<QWidget> button;
     for (QWidget *child : cell->contentView()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))

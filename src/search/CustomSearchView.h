@@ -10,6 +10,7 @@
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
 #include "views/Labels.h"
+#include "views/TwoUpCardRows.h"
 
 class CustomSearchViewDelegate {
 public:
@@ -85,44 +86,39 @@ private:
 
 // The result table: rows of two cards, 205 points high, ten rows a page, with a load-more
 // footer and a request for the next page when the last loaded row shows.
-class CustomSearchView : public QWidget, public TableViewDataSource, public TableViewDelegate, public tapbtnProduct {
+class CustomSearchView : public TwoUpCardRows, public tapbtnProduct {
     Q_OBJECT
 public:
     static constexpr qreal kRowHeight = 205;
     static inline const QString kCellIdentifier = QStringLiteral("LanQiLuxuryTableCellIdentifier");
-    static constexpr int kLeftPictureButtonTag = 101;
-    static constexpr int kRightPictureButtonTag = 102;
+    static constexpr int kLeftPictureButtonTag = kLeftMarkerTag;
+    static constexpr int kRightPictureButtonTag = kRightMarkerTag;
 
     CustomSearchView(const QRectF &frame, int tag, QWidget *parent = nullptr);
 
-    TableView *m_tableview() const { return m_table; }
     void setDelegate(CustomSearchViewDelegate *delegate) { m_delegate = delegate; }
     CustomSearchViewDelegate *delegate() const { return m_delegate; }
     void setDataarray(const QList<LQSearchItemData> *products) { m_products = products; }
-    void setM_curRow(int page) { m_curRow = page; }
-    int m_curRowValue() const { return m_curRow; }
-    void setM_totalRow(int pages) { m_totalRow = pages; }
-    int m_totalRowValue() const { return m_totalRow; }
-    QWidget *m_footerview() const { return m_footer; }
-    int m_isleft() const { return m_left; }
+    QWidget *m_footerview() const { return footerView(); }
 
-    void setupFootSpinnerView();
     void tapproduct(int index) override;
     // A tap on a card's waiting picture: loads that product's picture alone.
     void downleftPic(CustomSearchCell *cell, int buttonTag);
 
-    int numberOfRowsInSection(TableView *, int section) override;
     qreal heightForRowAtIndexPath(TableView *, const IndexPath &) override { return kRowHeight; }
-    TableViewCell *cellForRowAtIndexPath(TableView *table, const IndexPath &indexPath) override;
-    void willDisplayCell(TableView *, TableViewCell *, const IndexPath &indexPath) override;
+
+protected:
+    int cardCount() const override { return m_products ? int(m_products->size()) : 0; }
+    TableViewCell *rowCell(TableView *table, int firstIndex) override;
+    void fillCard(TableViewCell *row, int index, bool left) override;
+    ImageView *cardPicture(TableViewCell *row, bool left) const override;
+    void requestMore() override {
+        if (m_delegate) m_delegate->requestMoreData();
+    }
 
 private:
-    int productCount() const { return m_products ? int(m_products->size()) : 0; }
     void showPicture(CustomSearchCell *cell, int index, bool left);
 
-    TableView *m_table = nullptr;
     CustomSearchViewDelegate *m_delegate = nullptr;
     const QList<LQSearchItemData> *m_products = nullptr;
-    int m_curRow = 1, m_totalRow = 0, m_left = 1;
-    QPointer<QWidget> m_footer;
 };

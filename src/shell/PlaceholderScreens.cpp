@@ -10,7 +10,6 @@ namespace {
 const QHash<QString, QString> &titles() {
     static const QHash<QString, QString> map = {
         {"LanQi_MarketPlaceViewController", "美妆商城"},
-        {"PopDiscountSearchViewController", "搜索"},
     };
     return map;
 }

@@ -33,6 +33,30 @@ Label *makeLabel(QWidget *parent, const QRectF &frame, qreal points, const QColo
     return label;
 }
 
+void prepareStyleCell(TableViewCell *cell, bool headerRow, qreal rowHeight) {
+    if (headerRow) {
+        cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
+        return;
+    }
+    auto *selected = new QWidget;
+    View::setFrame(selected, QRectF(0, 0, 320, rowHeight));
+    View::setBackgroundColor(selected, Color::rgb(245, 245, 245));
+    selected->setAutoFillBackground(true);
+    cell->setSelectedBackgroundView(selected);
+    cell->setSelectionStyle(TableViewCell::SelectionStyle::Gray);
+}
+
+qreal measureAddressRow(QPointer<LanQiPayCenterAddressCell> &measure, QWidget *owner,
+                        const std::function<void(LanQiPayCenterAddressCell *)> &fill) {
+    if (!measure) {
+        measure = new LanQiPayCenterAddressCell;
+        measure->setParent(owner);
+        measure->hide();
+    }
+    fill(measure);
+    return measure->height();
+}
+
 }  // namespace PayCenterRows
 
 using PayCenterRows::makeLabel;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QPointer>
+#include <functional>
+
 #include "ui/TableViewCell.h"
 #include "ui/ViewExtensions.h"
 
@@ -13,6 +16,17 @@ namespace PayCenterRows {
 // light grey with no top line, so stacked rows read as one card.
 void paintCard(QWidget *cell, qreal bottom);
 Label *makeLabel(QWidget *parent, const QRectF &frame, qreal points, const QColor &color);
+// A payment-road row's touch look: the header row takes no selection; a road row lights up
+// light grey over its height.
+void prepareStyleCell(TableViewCell *cell, bool headerRow, qreal rowHeight);
+}  // namespace PayCenterRows
+
+class LanQiPayCenterAddressCell;
+namespace PayCenterRows {
+// The address row decides its height: a hidden one kept under owner is filled like the shown
+// one and measured.
+qreal measureAddressRow(QPointer<LanQiPayCenterAddressCell> &measure, QWidget *owner,
+                        const std::function<void(LanQiPayCenterAddressCell *)> &fill);
 }  // namespace PayCenterRows
 
 // The delivery-address row: text blocks stacked in a white block with a disclosure arrow;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
+#include <QThread>
 #include <QtMath>
 #include <cmath>
 #include <memory>
@@ -225,4 +226,68 @@ TEST_F(LuxuryListTest, APictureWaitsForATouchAndThenTheTileOpensTheDeal) {
     Finger(cell->m_btnright()).tap(cell->m_btnright()->rect().center());
     ASSERT_TRUE(TestSupport::waitUntil(
         [this] { return ScreenRegistry::classNameOf(tab(0)->topViewController()) != "LanQiLuxuryViewController"; }));
+}
+
+// The older picture hand-over, from a worker thread: the picture is kept under its name and
+// lands on the side of the last picture loaded by touch, whose download button goes.
+TEST_F(LuxuryListTest, AHandedOverPictureLandsOnTheSideLastLoadedByTouch) {
+    LQNetworking::ImageMemoryCache::clear();
+    LQURLCache::sharedURLCache()->removeAllCachedResponses();
+    UserDefaults::standard().setValue("picopen", "0");
+    NetworkStatus::setCurrentNetworkStatus(NetworkStatus::ReachableViaWWAN);
+    struct WiFiAgain {
+        ~WiFiAgain() { NetworkStatus::setCurrentNetworkStatus(NetworkStatus::ReachableViaWiFi); }
+    } wifiAgain;
+    LanQiLuxuryViewController *screen = open();
+    ASSERT_TRUE(screen);
+    CustomLuxuryView *grid = screen->m_customview();
+    auto cellAt = [grid](int row) {
+        return qobject_cast<CustomLuxuryCell *>(grid->m_tableview()->cellForRowAtIndexPath({0, row}));
+    };
+    auto handOver = [grid](int row, const QString &name, QColor colour) {
+        QImage image(40, 40, QImage::Format_RGB32);
+        image.fill(colour);
+        const QVariantMap result{{"image", image}, {"path", QVariant::fromValue(IndexPath{0, row})}, {"name", name}};
+        QThread *worker = QThread::create([grid, result] { grid->imageDidLoad(result); });
+        worker->start();
+        worker->wait();
+        delete worker;
+    };
+    auto shows = [](ImageView *picture, QColor colour) {
+        const QImage image = picture->image().toImage();
+        return image.size() == QSize(40, 40) && image.pixelColor(5, 5) == colour;
+    };
+    struct Step {
+        int tapRow;  // a download button tapped first (-1: none)
+        int tapTag;
+        int row;
+        bool left;
+        QColor colour;
+    } steps[] = {{-1, 0, 0, false, Qt::red}, {1, CustomLuxuryView::kLeftDownloadTag, 0, true, Qt::blue}};
+    int handed = 0;
+    for (const Step &s : steps) {
+        SCOPED_TRACE(handed);
+        if (s.tapRow >= 0) {
+            QWidget *download = View::viewWithTag(cellAt(s.tapRow)->contentView(), s.tapTag);
+            ASSERT_TRUE(download && download->isVisible());
+            Finger(download).tap(download->rect().center());
+            ASSERT_TRUE(TestSupport::waitUntil([&] { return download->isHidden(); }));
+        }
+        EXPECT_EQ(grid->m_isleft(), s.left ? 1 : 0);
+        CustomLuxuryCell *cell = cellAt(s.row);
+        ASSERT_TRUE(cell);
+        const int tag = s.left ? CustomLuxuryView::kLeftDownloadTag : CustomLuxuryView::kRightDownloadTag;
+        QWidget *download = View::viewWithTag(cell->contentView(), tag);
+        ASSERT_TRUE(download && download->isVisible());
+        handOver(s.row, QStringLiteral("p%1").arg(handed), s.colour);
+        ImageView *picture = s.left ? cell->imageview1() : cell->imageview2();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return shows(picture, s.colour); }));
+        EXPECT_TRUE(download->isHidden());
+        ++handed;
+        EXPECT_EQ(grid->tableImgeDict().size(), handed);
+    }
+    // One without a name or a place keeps nothing, shows nothing and does not fail.
+    grid->imageDidLoad(QVariantMap{{"image", QImage(4, 4, QImage::Format_RGB32)}});
+    TestSupport::processEvents(50);
+    EXPECT_EQ(grid->tableImgeDict().size(), handed);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
+#include <QThread>
 #include <QtMath>
 #include <cmath>
 #include <memory>
@@ -310,4 +311,27 @@ TEST_F(SaleProductsTest, EveryProductOfTheLongSaleHasItsDetail) {
         EXPECT_EQ(detail.value("discounted_price"), row.value("discounted_price"));
         EXPECT_EQ(detail.value("category").toString(), "media");
     }
+}
+
+// The older picture hand-over: nothing in the grid sets the side, so a picture lands on the
+// right tile. In row 1 the right marker is the left picture's own tag: that picture stays.
+TEST_F(SaleProductsTest, AHandedOverPictureLandsOnTheRightTileAndTheLeftStaysShown) {
+    LQPopDiscountDetailListViewController *screen = open("503");
+    LQPopDiscountView *grid = screen->m_customview();
+    ASSERT_EQ(grid->m_isleft(), 0);
+    QImage image(40, 40, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QThread *worker = QThread::create([grid, image] {
+        grid->imageDidLoad({{"image", image}, {"path", QVariant::fromValue(IndexPath{0, 1})}, {"name", "p"}});
+    });
+    worker->start();
+    worker->wait();
+    delete worker;
+    auto *cell = qobject_cast<LQPopDiscountViewCell *>(grid->m_tableview()->cellForRowAtIndexPath({0, 1}));
+    ASSERT_TRUE(cell);
+    ASSERT_TRUE(TestSupport::waitUntil([cell] { return cell->imageview2()->image().toImage().pixelColor(5, 5) == QColor(Qt::red); }));
+    EXPECT_EQ(View::tag(cell->imageview1()), LQPopDiscountView::kRightMarkerTag);
+    EXPECT_TRUE(cell->imageview1()->isVisible());
+    EXPECT_TRUE(cell->imageview2()->isVisible());
+    EXPECT_EQ(grid->tableImgeDict().keys(), QStringList{"p"});
 }

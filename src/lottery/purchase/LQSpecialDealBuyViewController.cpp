@@ -32,8 +32,6 @@ namespace {
 using ScreenRequests::cancelRequest;
 using ScreenRequests::requestFor;
 
-const QString kPaidNotice = QStringLiteral("gotoorderwebview_alipay");
-const QString kCancelNotice = QStringLiteral("cacelpayorder_alipay");
 const QString kAddressID = QStringLiteral("dilivery_address_address_id");
 constexpr int kDescriptionTag = 4;
 constexpr int kOrdersTab = 4;
@@ -67,7 +65,6 @@ LQSpecialDealBuyViewController::LQSpecialDealBuyViewController(bool fromeList, f
 }
 
 LQSpecialDealBuyViewController::~LQSpecialDealBuyViewController() {
-    stopObservingAlipay();
     cancelRequest(m_getPrizeAction.data());
     cancelRequest(m_payConfirmAction.data());
     cancelRequest(m_alipayAction.data());
@@ -157,14 +154,8 @@ qreal LQSpecialDealBuyViewController::heightForRowAtIndexPath(TableView *, const
     case 0: return nameHeight(prizeName()) + 45;
     case 1:
         if (p.row == 0 && m_addressSelected) {
-            // The address cell decides: fill one like the row's and read its height.
-            if (!m_measureCell) {
-                m_measureCell = new LanQiPayCenterAddressCell;
-                m_measureCell->setParent(this);
-                m_measureCell->hide();
-            }
-            fillAddressCell(m_measureCell);
-            return m_measureCell->height();
+            return PayCenterRows::measureAddressRow(m_measureCell, this,
+                                                    [this](LanQiPayCenterAddressCell *cell) { fillAddressCell(cell); });
         }
         return 39;
     case 2: return p.row == 0 ? 39 : 57;
@@ -207,16 +198,7 @@ TableViewCell *LQSpecialDealBuyViewController::cellForRowAtIndexPath(TableView *
         auto *cell = qobject_cast<LanQiPayStyleCell *>(table->dequeueReusableCell(identifier));
         if (!cell) {
             cell = new LanQiPayStyleCell(identifier);
-            if (p.row == 0) {
-                cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
-            } else {
-                auto *selected = new QWidget;
-                View::setFrame(selected, QRectF(0, 0, 320, p.row == 1 ? 39 : 57));
-                View::setBackgroundColor(selected, Color::rgb(245, 245, 245));
-                selected->setAutoFillBackground(true);
-                cell->setSelectedBackgroundView(selected);
-                cell->setSelectionStyle(TableViewCell::SelectionStyle::Gray);
-            }
+            PayCenterRows::prepareStyleCell(cell, p.row == 0, p.row == 1 ? 39 : 57);
         }
         fillPaymentCell(cell, p.row);
         cell->setBackgroundColor(Color::whiteColor());
@@ -474,44 +456,14 @@ void LQSpecialDealBuyViewController::startAlipay(const QString &orderID) {
 
 void LQSpecialDealBuyViewController::onAlipaySignActionSuccessWithData(const LQ_AlipaySignData &data) {
     stopLoading();
-    AlipayOrder order;
-    order.partner = data.partner();
-    order.seller = data.seller();
-    order.tradeNO = data.out_trade_no();
-    order.productName = data.subject();
-    order.productDescription = data.body();
-    order.amount = data.total_fee();
-    order.notifyURL = data.notify_url();
-    const QString orderString =
-        order.description() + QStringLiteral("&sign=\"") + data.sign() + QStringLiteral("\"&sign_type=\"RSA\"");
-    m_handedTradeNo = data.out_trade_no();
-    const int answer = AlipayClient::shared().pay(orderString, QStringLiteral("LanQi"));
-    if (answer == 0) {
-        stopObservingAlipay();
-        NotificationCenter &center = NotificationCenter::defaultCenter();
-        center.addObserver(this, kCancelNotice, [this](const Notification &) { gotoorderlist(); });
-        center.addObserver(this, kPaidNotice, [this](const Notification &n) {
-            gotoorderwebview(n.userInfo.value(QStringLiteral("out_trade_no")).toString());
-        });
-    } else if (answer == 1) {
-        ScreenRequests::showAlert(QStringLiteral("您还没有安装支付宝客户端，请先安装后再支付"));
-    }
-}
-
-void LQSpecialDealBuyViewController::stopObservingAlipay() {
-    NotificationCenter::defaultCenter().removeObserver(this, kPaidNotice);
-    NotificationCenter::defaultCenter().removeObserver(this, kCancelNotice);
-}
-
-void LQSpecialDealBuyViewController::gotoorderwebview(const QString &tradeNo) {
     // Only the verified result of the trade handed over here counts.
-    if (m_handedTradeNo.isEmpty() || tradeNo != m_handedTradeNo) return;
-    stopObservingAlipay();
-    Go2PageUtility::go2PayStatusViewController(this, m_orderId);
+    const int answer = m_alipayRoad.payAndWatch(data, [this] { gotoorderlist(); },
+                                                [this] { Go2PageUtility::go2PayStatusViewController(this, m_orderId); });
+    if (answer == 1) ScreenRequests::showAlert(QStringLiteral("您还没有安装支付宝客户端，请先安装后再支付"));
 }
 
 void LQSpecialDealBuyViewController::gotoorderlist() {
-    stopObservingAlipay();
+    m_alipayRoad.stopWatching();
     UserDefaults &store = UserDefaults::standard();
     store.setValue(QStringLiteral("searchOrder"), true);
     store.synchronize();

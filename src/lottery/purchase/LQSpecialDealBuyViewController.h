@@ -12,6 +12,7 @@
 #include "shell/BaseViewController.h"
 #include "ui/PickerView.h"
 #include "ui/TableView.h"
+#include "views/AlipayClientRoad.h"
 #include "views/Controls.h"
 #include "views/FormCells.h"
 
@@ -120,8 +121,6 @@ private:
     void startPay();
     void startWapPay(const QString &orderID);
     void startAlipay(const QString &orderID);
-    void stopObservingAlipay();
-    void gotoorderwebview(const QString &tradeNo);
     void gotoorderlist();
     static void alert(const QString &message);
 
@@ -141,7 +140,7 @@ private:
     QString m_deliveryTime;
     bool m_isUseMoney = false;
     QString m_orderId;
-    QString m_handedTradeNo;
+    AlipayClientRoad m_alipayRoad{this};
     TableView *m_table = nullptr;
     QPointer<LanQiPayCenterAddressCell> m_measureCell;
     QPointer<LanqiCommonPickerView> m_picker;

@@ -1,0 +1,121 @@
+#include "views/TwoUpCardRows.h"
+
+#include <QImage>
+#include <QMutexLocker>
+#include <QPixmap>
+
+#include "platform/Fonts.h"
+#include "ui/Color.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/Transition.h"
+#include "ui/ViewExtensions.h"
+
+TwoUpCardRows::TwoUpCardRows(const QRectF &frame, int rowsPerStep, QWidget *parent)
+    : QWidget(parent), m_rowsPerStep(rowsPerStep) {
+    View::setFrame(this, frame);
+    m_table = new TableView(TableView::Style::Plain, this);
+    View::setFrame(m_table, QRectF(0, 0, frame.width(), frame.height()));
+    m_table->setSeparatorStyle(TableView::SeparatorStyle::None);
+    m_table->setBackgroundColor(Color::rgb(238, 238, 238));
+    m_table->setDataSource(this);
+    m_table->setDelegate(this);
+    m_table->show();
+}
+
+void TwoUpCardRows::tablereloadData() { m_table->reloadData(); }
+
+int TwoUpCardRows::shownRows() const {
+    const int n = cardCount();
+    const int half = (n + 1) / 2;
+    if (n > 2 * m_rowsPerStep && m_curRow != m_totalRow) return std::min(m_curRow * m_rowsPerStep, half);
+    return half;
+}
+
+bool TwoUpCardRows::isLastRowBeforeMore(int row) const { return row == shownRows() - 1 && m_curRow < m_totalRow; }
+
+Label *TwoUpCardRows::cardLabel(QWidget *parent, const QRectF &frame, const QFont &font, const QColor &color) {
+    auto *label = new Label(parent);
+    View::setFrame(label, frame);
+    label->setFont(font);
+    label->setTextColor(color);
+    label->setBackgroundColor(Qt::transparent);
+    label->show();
+    return label;
+}
+
+void TwoUpCardRows::setupFootSpinnerView() {
+    auto *footer = new QWidget;
+    View::setFrame(footer, QRectF(0, 0, 320, 56));
+    auto *spinner = new ActivityIndicatorView(2, footer);
+    View::setFrame(spinner, QRectF(15, 15, 20, 20));
+    spinner->startAnimating();
+    spinner->show();
+    Label *label = cardLabel(footer, QRectF(120, 15, 100, 20), Fonts::system(m_footerPoints), m_footerColor);
+    label->setText(QStringLiteral("正在加载..."));
+    m_footer = footer;
+}
+
+TableViewCell *TwoUpCardRows::cellForRowAtIndexPath(TableView *table, const IndexPath &indexPath) {
+    const int first = 2 * indexPath.row, n = cardCount();
+    TableViewCell *row = rowCell(table, first);
+    if (first < n) fillCard(row, first, true);
+    if (first + 1 < n) fillCard(row, first + 1, false);
+    row->setSelectionStyle(TableViewCell::SelectionStyle::None);
+    return row;
+}
+
+void TwoUpCardRows::willDisplayCell(TableView *, TableViewCell *, const IndexPath &indexPath) {
+    if (isLastRowBeforeMore(indexPath.row)) {
+        // Set once per page: replacing the footer lays the rows out again.
+        if (!m_footer || m_table->tableFooterView() != m_footer) {
+            setupFootSpinnerView();
+            m_table->setTableFooterView(m_footer);
+        }
+        requestMore();
+    } else if (m_curRow >= m_totalRow && m_table->tableFooterView()) {
+        m_table->setTableFooterView(nullptr);
+    }
+}
+
+void TwoUpCardRows::imageDidLoad(const QVariantMap &result) {
+    const QVariant image = result.value(QStringLiteral("image"));
+    const QVariant name = result.value(QStringLiteral("name"));
+    // A picture or name that is missing is not stored.
+    if (image.isValid() && name.isValid()) {
+        QMutexLocker lock(&m_imagesLock);
+        m_tableImgeDict.insert(name.toString(), image);
+    }
+    const QVariantMap data{{QStringLiteral("indexPath"), result.value(QStringLiteral("path"))}, {QStringLiteral("image"), image}};
+    QMetaObject::invokeMethod(this, [this, data] { setCellImageWithData(data); }, Qt::QueuedConnection);
+}
+
+QVariantMap TwoUpCardRows::tableImgeDict() const {
+    QMutexLocker lock(&m_imagesLock);
+    return m_tableImgeDict;
+}
+
+void TwoUpCardRows::setCellImageWithData(const QVariantMap &data) {
+    const QVariant path = data.value(QStringLiteral("indexPath"));
+    if (!path.canConvert<IndexPath>()) return;
+    TableViewCell *row = m_table->cellForRowAtIndexPath(path.value<IndexPath>());
+    if (!row) return;
+    const bool left = m_leftPicture == 1;
+    ImageView *picture = cardPicture(row, left);
+    if (!picture) return;
+    const QVariant image = data.value(QStringLiteral("image"));
+    Public::endLoading(picture);
+    Transition::apply(picture, Transition::Type::FlipFromRight, Transition::Subtype::FromRight, 0.5);
+    picture->setImage(image.typeId() == QMetaType::QPixmap ? image.value<QPixmap>() : QPixmap::fromImage(image.value<QImage>()));
+    // The clear button waiting over that picture goes; the picture itself stays whatever its tag.
+    const int marker = left ? kLeftMarkerTag : kRightMarkerTag;
+    for (QWidget *child : row->contentView()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (child != picture && View::tag(child) == marker && !qobject_cast<ImageView *>(child)) child->hide();
+}
+
+void TwoUpCardCell::removeallSubviews() {
+    for (QWidget *child : contentView()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        child->hide();
+        child->deleteLater();
+    }
+}

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <memory>
+
+#include "api/LQURLCache.h"
+#include "brandsales/BrandSaleScreens.h"
+#include "brandsales/LQPopDiscountViewController.h"
+#include "brandsales/PopBrandsListViewController.h"
+#include "brandsales/PopDiscountSearchViewController.h"
+#include "platform/Analytics.h"
+#include "platform/DeviceInfo.h"
+#include "sandbox/shop/ShopHandlers.h"
+#include "sandbox/shop/ShopState.h"
+#include "shell/KestrelTabBarController.h"
+#include "shell/ScreenRegistry.h"
+#include "shell/ShellTestSupport.h"
+#include "ui/Label.h"
+#include "ui/SearchBar.h"
+#include "ui/SidePanelController.h"
+#include "ui/TableView.h"
+#include "ui/TableViewCell.h"
+#include "ui/ViewExtensions.h"
+
+namespace {
+
+// Tab 2 chosen with a finger; the brand-sale side panel is the real one.
+class SalePanelTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        BrandSaleScreens::registerScreens();
+        m_shop = std::make_shared<ShopState>(m_server);
+        registerShopHandlers(m_server, m_shop);
+        m_server.handle("account/check_for_update.json", [](const SandboxRequest &) {
+            return SandboxReply::envelope(QJsonObject{{"has_update", "0"}});
+        });
+        useSandbox();
+        launchShown();
+        for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
+        LQURLCache::sharedURLCache()->removeAllCachedResponses();
+        m_server.clearRequests();
+    }
+    void TearDown() override {
+        for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
+        ShellTest::TearDown();
+        for (const char *name : {"LQPopDiscountViewController", "LQPopDiscountDetailListViewController",
+                                 "PopBrandsListViewController", "PopDiscountSearchViewController",
+                                 "LanQiLuxuryViewController"})
+            ScreenRegistry::unregisterScreen(QString::fromLatin1(name));
+    }
+
+    LQPopDiscountViewController *root() const {
+        return dynamic_cast<LQPopDiscountViewController *>(tab(2)->viewControllers().value(0));
+    }
+    SidePanelController *deck() const { return m_app->deckController(); }
+    PopDiscountSearchViewController *panel() const {
+        return qobject_cast<PopDiscountSearchViewController *>(deck()->rightController());
+    }
+    QList<SandboxRequest> requestsTo(const QString &path) const {
+        QList<SandboxRequest> out;
+        for (const SandboxRequest &r : m_server.requests())
+            if (r.path == path) out << r;
+        return out;
+    }
+    void tap(QWidget *widget) {
+        ASSERT_TRUE(widget);
+        ASSERT_TRUE(widget->isVisible());
+        Finger(widget).tap(widget->rect().center());
+        TestSupport::processEvents(50);
+    }
+    void openTab2() {
+        tap(tabs()->tabBar()->buttons().at(2));
+        ASSERT_TRUE(root());
+        ASSERT_TRUE(TestSupport::waitUntil([this] { return root()->g_loadingViewRetainCount() == 0; }, 15000));
+        TestSupport::processEvents(50);
+        m_server.clearRequests();
+    }
+    // The search button of the tab root, pressed: the panel slides open.
+    void openPanel() {
+        tap(root()->navigationItem()->rightBarView());
+        ASSERT_TRUE(TestSupport::waitUntil([this] { return deck()->isRightOpen(); }));
+        TestSupport::processEvents(50);
+    }
+    QStringList typeRows() const {
+        QStringList rows;
+        TableView *table = panel() && panel()->typesCtrl() ? panel()->typesCtrl()->tableView() : nullptr;
+        if (!table) return rows;
+        for (int i = 0; i < table->numberOfRowsInSection(0); ++i) {
+            TableViewCell *cell = table->cellForRowAtIndexPath({0, i});
+            rows << (cell ? cell->textLabel()->text() : QString());
+        }
+        return rows;
+    }
+    // A finger pulls the list down past the header's threshold and lets go.
+    static void pullDown(TableView *table) {
+        Finger finger(table);
+        finger.press(QPoint(160, 20));
+        for (int y = 40; y <= 200; y += 20) {
+            finger.move(QPoint(160, y));
+            TestSupport::processEvents();
+        }
+        finger.release(QPoint(160, 200));
+        TestSupport::processEvents();
+    }
+    static QString titleOf(ViewController *screen) {
+        auto *label = qobject_cast<Label *>(screen->navigationItem()->titleView());
+        return label ? label->text() : QString();
+    }
+
+    std::shared_ptr<ShopState> m_shop;
+};
+
+}  // namespace
+
+TEST_F(SalePanelTest, Tab2CarriesThePanelWhichListsTheAnswersTypesUnderItsSearchBar) {
+    openTab2();
+    ASSERT_TRUE(panel());
+    EXPECT_EQ(ScreenRegistry::classNameOf(panel()), "PopDiscountSearchViewController");
+    EXPECT_EQ(panel()->parentController(), root());
+    EXPECT_EQ(deck()->rightLedge(), 40);
+    const qsizetype filters = Analytics::current().recorded().count("event pop_filter");
+    openPanel();
+    EXPECT_EQ(Analytics::current().recorded().count("event pop_filter"), filters + 1);
+    EXPECT_EQ(View::frame(panel()->searchBar()), QRectF(40, 0, 280, 44));
+    ASSERT_TRUE(panel()->typesCtrl());
+    EXPECT_TRUE(panel()->typesCtrl()->isVisible());
+    EXPECT_EQ(View::frame(panel()->typesCtrl()),
+              QRectF(40, 44, 280, DeviceInfo::current().screenSize.height() - 20 - 44));
+    EXPECT_EQ(typeRows(), (QStringList{QStringLiteral("    护肤"), QStringLiteral("    彩妆"), QStringLiteral("    香氛")}));
+    TestSupport::saveScreenshot(m_window.get(), "brand_sale_panel");
+}
+
+TEST_F(SalePanelTest, ChoosingATypeClosesThePanelAndPushesItsSales) {
+    openTab2();
+    openPanel();
+    TableViewCell *row = panel()->typesCtrl()->tableView()->cellForRowAtIndexPath({0, 1});
+    ASSERT_TRUE(row);
+    const qsizetype clicks = Analytics::current().recorded().count("event pop_type_click");
+    tap(row);
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return !deck()->isRightOpen(); }));
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return dynamic_cast<PopBrandsListViewController *>(tab(2)->topViewController()); }));
+    EXPECT_EQ(Analytics::current().recorded().count("event pop_type_click"), clicks + 1);
+    auto *list = dynamic_cast<PopBrandsListViewController *>(tab(2)->topViewController());
+    EXPECT_EQ(list->typeID(), "2");
+    ASSERT_TRUE(TestSupport::waitUntil([list] { return !list->popBrands().isEmpty(); }, 15000));
+    ASSERT_EQ(requestsTo("pop/home.json").size(), 1);
+    EXPECT_EQ(requestsTo("pop/home.json").first().field("type_id"), "2");
+    EXPECT_EQ(titleOf(list), QStringLiteral("彩妆"));
+    // Over the type's list the panel stays shut; back on the tab root it opens again.
+    EXPECT_FALSE(deck()->isEnabled());
+    tab(2)->popViewController(false);
+    TestSupport::processEvents(50);
+    EXPECT_TRUE(deck()->isEnabled());
+    openPanel();
+}
+
+TEST_F(SalePanelTest, AnAnswerWithoutTypesKeepsThePanelsRows) {
+    openTab2();
+    // The panel holds the first answer's types before it is ever shown.
+    ASSERT_TRUE(panel()->typesCtrl());
+    ASSERT_EQ(panel()->typesCtrl()->popTypes().size(), 3);
+    m_server.handle("pop/home.json", [](const SandboxRequest &) {
+        return SandboxReply::envelope(QJsonObject{{"rows", QJsonArray{}}, {"rowCount", "0"}});
+    });
+    pullDown(root()->tableView());
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return requestsTo("pop/home.json").size() == 1; }));
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return root()->popDiscountListData().rows().isEmpty(); }));
+    openPanel();
+    EXPECT_EQ(typeRows(), (QStringList{QStringLiteral("    护肤"), QStringLiteral("    彩妆"), QStringLiteral("    香氛")}));
+}
+
+TEST_F(SalePanelTest, APanelWithoutParentOnlyCloses) {
+    openTab2();
+    openPanel();
+    panel()->setParentController(nullptr);
+    const int depth = int(tab(2)->viewControllers().size());
+    tap(panel()->typesCtrl()->tableView()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return !deck()->isRightOpen(); }));
+    EXPECT_EQ(int(tab(2)->viewControllers().size()), depth);
+}
+
