@@ -355,7 +355,7 @@ void LanQi_SubscribeSetViewController::createPhoneTextFieldIfNo(TableViewCell *c
     if (!m_phoneTextField) {
         m_phoneTextField = new TextField;
         m_phoneTextField->setObjectName(QStringLiteral("phoneTextField"));
-        View::setFrame(m_phoneTextField, QRectF(10, 7, 190, 30));
+        View::setFrame(m_phoneTextField, QRectF(10, 7, 200, 30));
         m_phoneTextField->setClearButtonMode(TextFieldViewMode::WhileEditing);
         View::setTag(m_phoneTextField, 0);
         m_phoneTextField->setTextColor(Color::black());
@@ -390,7 +390,7 @@ void LanQi_SubscribeSetViewController::createBindButtonIfNo(TableViewCell *cell)
     if (!m_rebindAndGetCodeButton) {
         m_rebindAndGetCodeButton = new Button(Button::Type::Custom);
         m_rebindAndGetCodeButton->setObjectName(QStringLiteral("rebindAndGetCodeButton"));
-        View::setFrame(m_rebindAndGetCodeButton, QRectF(205, 8, 80, 28));
+        View::setFrame(m_rebindAndGetCodeButton, QRectF(214, 8, 72, 28));
         m_rebindAndGetCodeButton->titleLabel()->setFont(Fonts::system(12));
         m_rebindAndGetCodeButton->setTitleColor(Color::white(153.0 / 255));
         m_rebindAndGetCodeButton->setBackgroundImage(
