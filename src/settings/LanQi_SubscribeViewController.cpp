@@ -350,14 +350,22 @@ void LanQi_SubscribeViewController::onSubscribeCancelActionSuccessWithData(const
 
 void LanQi_SubscribeViewController::alertViewDidDismissWithButtonIndex(AlertView *alert, int buttonIndex) {
     if (alert->tag() == kCancelResultAlertTag) {
-        if (buttonIndex != 0 || m_cancelSubscribeRow < 0 || m_cancelSubscribeRow >= m_subscribeArray.size()) return;
-        m_subscribeArray.removeAt(m_cancelSubscribeRow);
-        m_table->deleteRowsAtIndexPaths({IndexPath{0, m_cancelSubscribeRow}}, TableView::RowAnimation::Fade);
+        if (buttonIndex != 0) return;
+        // By the product sent: a reload while the request was out may have moved its row.
+        for (int row = 0; row < m_subscribeArray.size(); ++row) {
+            if (m_subscribeArray.at(row).product_id() != m_cancelProductID) continue;
+            m_cancelSubscribeRow = row;
+            m_subscribeArray.removeAt(row);
+            m_table->deleteRowsAtIndexPaths({IndexPath{0, row}}, TableView::RowAnimation::Fade);
+            break;
+        }
         return;
     }
     const int row = alert->tag();
-    if (buttonIndex == 1 && row >= 0 && row < m_subscribeArray.size())
-        sendSubscribeCancelAction(m_subscribeArray.at(row).product_id());
+    if (buttonIndex == 1 && row >= 0 && row < m_subscribeArray.size()) {
+        m_cancelProductID = m_subscribeArray.at(row).product_id();
+        sendSubscribeCancelAction(m_cancelProductID);
+    }
 }
 
 TableViewCell *LanQi_SubscribeViewController::cellForRowAtIndexPath(TableView *table, const IndexPath &indexPath) {

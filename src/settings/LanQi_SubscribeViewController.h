@@ -136,6 +136,7 @@ private:
     LQSubscribeHeadView *m_headView = nullptr;
     QPointer<QWidget> m_noGoodsFootView;
     int m_cancelSubscribeRow = -1;
+    QString m_cancelProductID;
     QPointer<LanqiSubscribeCancelAction> m_cancelAction;
     QPointer<LanqiSubscribeListAction> m_listAction;
     int m_currentRowIndex = 0;

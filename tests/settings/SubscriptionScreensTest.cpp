@@ -10,7 +10,9 @@
 #include "settings/LanQi_SubscribeViewController.h"
 #include "shell/PlaceholderScreens.h"
 #include "ui/TableViewCell.h"
+#include "ui/Keyboard.h"
 #include "ui/TextField.h"
+#include "shell/VedUrEroVuzoziva.h"
 
 namespace {
 
@@ -465,6 +467,71 @@ TEST_F(SubscriptionScreensTest, TheSetButtonOpensTheSettings) {
     settle();
     EXPECT_TRUE(qobject_cast<LanQi_SubscribeSetViewController *>(top()));
     EXPECT_TRUE(Analytics::current().recorded().mid(before).contains("event subscribe_set"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SubscriptionScreensTest, TheKeyboardLiftsTheFormAndTheReturnKeyWalksToTheCode) {
+    setGuestPhone("");
+    LanQi_SubscribeSetViewController *screen = openSettings();
+    ASSERT_TRUE(screen);
+    TableView *table = screen->subscribeSetTableView();
+    const qreal resting = table->height();
+    NotificationCenter::defaultCenter().post(Keyboard::WillShowNotification, {},
+                                             {{Keyboard::BoundsUserInfoKey, QRect(0, 0, 320, 216)}});
+    settle();
+    EXPECT_EQ(table->height(), VedUrEroVuzoziva::screenHeight() - 64 - 216);
+    EXPECT_EQ(table->contentOffset().y(), 100);
+    // A notice without its details changes nothing.
+    NotificationCenter::defaultCenter().post(Keyboard::WillShowNotification);
+    settle();
+    EXPECT_EQ(table->height(), VedUrEroVuzoziva::screenHeight() - 64 - 216);
+    NotificationCenter::defaultCenter().post(Keyboard::DidHideNotification);
+    settle();
+    EXPECT_EQ(table->height(), resting);
+
+    table->setContentOffset(QPointF(0, 0));
+    cellAt(table, {1, 0});
+    tap(screen->phoneTextField());
+    ASSERT_TRUE(screen->phoneTextField()->isFirstResponder());
+    screen->phoneTextField()->pressReturn();
+    EXPECT_TRUE(screen->identifyingCodeTextField()->isFirstResponder());
+    screen->identifyingCodeTextField()->pressReturn();
+    EXPECT_FALSE(screen->identifyingCodeTextField()->isFirstResponder());
+    // A tap on the empty area below the list closes the keyboard.
+    tap(screen->phoneTextField());
+    ASSERT_TRUE(screen->phoneTextField()->isFirstResponder());
+    Finger(screen->view()).tap(QPoint(160, int(screen->view()->height()) - 10));
+    TestSupport::processEvents();
+    EXPECT_FALSE(screen->phoneTextField()->isFirstResponder());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SubscriptionScreensTest, TheCancelledRowIsFoundByItsProductAfterAReload) {
+    LanQi_SubscribeViewController *screen = openList();
+    ASSERT_TRUE(screen);
+    TableView *table = screen->subscribeTableView();
+    auto *cell = qobject_cast<LQSubscribeViewCell *>(cellAt(table, {0, 2}));
+    ASSERT_TRUE(cell);
+    tap(cell->cancelButton());
+    pressAlertButton(1);
+    ASSERT_TRUE(waitForAlert());
+    // A binding elsewhere reloads the list while the answer is up: the first row is gone.
+    {
+        std::lock_guard lock(m_shop->mutex());
+        guest().subscriptions.removeAll("2005");
+    }
+    NotificationCenter::defaultCenter().post("YK_SUBSCRIBESET_SUCCESS");
+    ASSERT_TRUE(waitIdle(screen));
+    ASSERT_EQ(screen->subscribeArray().size(), 6);  // the sandbox dropped "2007" already
+    pressAlertButton(0);
+    ASSERT_EQ(screen->subscribeArray().size(), 6);
+    for (const LQ_SubscribeItemData &item : screen->subscribeArray()) EXPECT_NE(item.product_id(), "2007");
 }
 
 }  // namespace
