@@ -108,6 +108,8 @@ static void helpWithUpdate(Window &window, const GalleryContext &context, const 
                            {"url", "https://127.0.0.1/download/lanqi.html"},
                            {"text", force == "1" ? "本次为重要更新，请升级后继续使用。"
                                                  : "1. 新增魔盒扫码抽奖\n2. 购物车支持换购\n3. 修复已知问题"}};
+    // Alerts of earlier pictures that still wait would come first: only the answer's shows.
+    AlertView::discardAll();
     help->CallbackUpdate(LQ_UpdateData(data), QStringLiteral("发现新版本"));
     pauseSettings(context, 500);
 }

@@ -370,7 +370,9 @@ void registerAccountHandlers(SandboxServer &server, const std::shared_ptr<ShopSt
                                          {"pageIndex", QString::number(page)},
                                          {"pageNumber", QString::number(page)},
                                          {"pageCount", QString::number((count + perPage - 1) / perPage)},
-                                         {"allow_subscribe_number", QString::number(kSubscriptionLimit)}});
+                                         {"allow_subscribe_number", QString::number(kSubscriptionLimit)},
+                                         {"privilege_group_name",
+                                          state->fixtureData("subscription/list.json").value("privilege_group_name")}});
     });
 
     server.handle("subscription/cancel.json", [state](const SandboxRequest &request) {

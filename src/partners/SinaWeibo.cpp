@@ -277,6 +277,14 @@ void SinaWeiboEngine::store() {
         {{"accessToken", m_accessToken}, {"userID", m_userID}, {"expireTime", m_expireTime}});
 }
 
+void SinaWeiboEngine::adoptLogin(const QString &accessToken, const QString &userID,
+                                 const QDateTime &expireTime) {
+    m_accessToken = accessToken;
+    m_userID = userID;
+    m_expireTime = expireTime;
+    store();
+}
+
 void SinaWeiboEngine::logOut() {
     m_accessToken.clear();
     m_userID.clear();

@@ -178,6 +178,8 @@ public:
     void logIn();
     using PagePresenter = std::function<bool(SinaWeiboEngine *engine, const QUrl &page)>;
     static PagePresenter &pagePresenter();
+    // Takes a login obtained elsewhere (single sign-on) and keeps it in the keychain.
+    void adoptLogin(const QString &accessToken, const QString &userID, const QDateTime &expireTime);
     // Forgets the login, here and in the keychain, and reports.
     void logOut();
     // The authorisation page's redirect: only a URL on the redirect address counts.

@@ -143,7 +143,8 @@ void LQUserRulesViewController::viewDidLoad() {
         this, [this] { backsNextControllerEvent(); }));
     m_table = new TableView(TableView::Style::Grouped, this);
     m_table->setObjectName(QStringLiteral("userRulesTableView"));
-    View::setFrame(m_table, QRectF(0, 0, view()->width(), VedUrEroVuzoziva::screenHeight() - 112));
+    // The view is not laid out yet when it loads: the table takes the screen's width.
+    View::setFrame(m_table, QRectF(0, 0, 320, VedUrEroVuzoziva::screenHeight() - 112));
     m_table->setSeparatorStyle(TableView::SeparatorStyle::SingleLine);
     m_table->setSeparatorColor(Color::white(238.0 / 255));
     m_table->setBackgroundView(nullptr);

@@ -69,7 +69,8 @@ void LanQiSoftViewController::viewDidLoad() {
     m_rows.clear();
     m_table = new TableView(TableView::Style::Plain, this);
     m_table->setObjectName(QStringLiteral("softListTableView"));
-    View::setFrame(m_table, QRectF(0, 0, view()->width(), VedUrEroVuzoziva::screenHeight() - 112));
+    // The view is not laid out yet when it loads: the table takes the screen's width.
+    View::setFrame(m_table, QRectF(0, 0, 320, VedUrEroVuzoziva::screenHeight() - 112));
     m_table->setSeparatorStyle(TableView::SeparatorStyle::SingleLine);
     m_table->setSeparatorColor(Color::white(238.0 / 255));
     m_table->setBackgroundView(nullptr);

@@ -6,6 +6,8 @@
 #include "api/LQNetworkingImageView.h"
 #include "api/LQURLCache.h"
 #include "api/YKHttpAPIHelper.h"
+#include "partners/PartnerKeys.h"
+#include "partners/TencentWeibo.h"
 #include "foundation/LanQiStatusUtility.h"
 #include "foundation/YKUserDataInfo.h"
 #include "platform/Analytics.h"
@@ -16,6 +18,7 @@
 #include "shell/DuzIvUduvAdivizerev.h"
 #include "shell/Go2PageUtility.h"
 #include "shell/LanQiPositionViewController.h"
+#include "shell/ScreenRegistry.h"
 #include "shell/VedUrEroVuzoziva.h"
 #include "shell/views/NavigationBarAdditionals.h"
 #include "ui/Color.h"
@@ -35,11 +38,6 @@ namespace {
 const QString kLanQiSetPageName = QStringLiteral("设置");
 const QString kLanQiSetCellIdentifier = QStringLiteral("cellIdentifier");
 const QString kCacheCleared = QStringLiteral("0.00M");
-
-std::shared_ptr<LanQiSettingBindings> &installedBindings() {
-    static std::shared_ptr<LanQiSettingBindings> bindings;
-    return bindings;
-}
 
 YKUserDataInfo *record() { return YKUserInfoUtility::shareData()->m_userDataInfo(); }
 
@@ -70,22 +68,6 @@ QStringList rowTitles(int section) {
 }
 }  // namespace
 
-// ---- LanQiSettingBindings
-
-bool LanQiSettingBindings::isSinaBound() { return false; }
-
-bool LanQiSettingBindings::isTencentBound() { return LanQiStatusUtility::checkUserIsTieTencentWeibo(); }
-
-LanQiSettingBindings &LanQiSettingBindings::current() {
-    static LanQiSettingBindings fallback;
-    const auto &bindings = installedBindings();
-    return bindings ? *bindings : fallback;
-}
-
-void LanQiSettingBindings::setCurrent(std::shared_ptr<LanQiSettingBindings> bindings) {
-    installedBindings() = std::move(bindings);
-}
-
 // ---- LanQi_setViewController
 
 const QString LanQi_setViewController::kBundleIdentifier = QStringLiteral("com.lanqi.shop");
@@ -94,6 +76,7 @@ LanQi_setViewController::LanQi_setViewController(QWidget *parent) : BaseViewCont
 
 LanQi_setViewController::~LanQi_setViewController() {
     ScreenRequests::cancelRequest(m_cartClearAction.data());
+    if (m_qqConnection) m_qqConnection->cancel();
     NotificationCenter::defaultCenter().removeObserver(this, QStringLiteral("sinaLogin"));
 }
 
@@ -125,11 +108,13 @@ void LanQi_setViewController::viewDidLoad() {
     m_table->setDelegate(this);
     m_table->setDataSource(this);
 
+    initSinaWeiBoEngine();
     calculateCacheSize();
     openSwipeRightRecognizer();
-    // The binding flow tells the list when a Sina log-in ended.
-    NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("sinaLogin"), [this](const Notification &) {
-        if (m_table) m_table->reloadSections({1});
+    // A completed engine log-in handed over by notice (nothing in the app posts it today).
+    NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("sinaLogin"), [this](const Notification &note) {
+        auto *engine = qobject_cast<SinaWeiboEngine *>(note.userInfo.value(QStringLiteral("engine")).value<QObject *>());
+        if (engine) engineDidLogIn(engine);
     });
 }
 
@@ -258,14 +243,13 @@ TableViewCell *LanQi_setViewController::cellForRowAtIndexPath(TableView *table, 
     const int tag = section == 1 ? row : 3 + row;
     auto *control = new LQCustomSwitch(QRectF(0, 0, 60, 35));
     View::setTag(control, tag);
-    LanQiSettingBindings &bindings = LanQiSettingBindings::current();
     switch (tag) {
     case 0:
-        control->setOn(bindings.isSinaBound());
+        control->setOn(isSinaBound());
         control->setClickChangeSelected(false);
         break;
     case 1:
-        control->setOn(bindings.isTencentBound());
+        control->setOn(isTencentBound());
         control->setClickChangeSelected(false);
         break;
     case 2:
@@ -320,10 +304,33 @@ void LanQi_setViewController::pushDiliveryAddressView() {
 void LanQi_setViewController::shareSwitchIndexChanged(LQCustomSwitch *control) {
     switch (View::tag(control)) {
     case 0:
-        LanQiSettingBindings::current().sinaSwitchTapped(this);
+        if (isSinaBound()) {
+            auto *alert = new AlertView(ScreenRequests::kAlertTitle, QStringLiteral("您是否确定解除绑定新浪微博?"), this,
+                                        QStringLiteral("取消"), {QStringLiteral("确定")});
+            alert->setTag(kUnbindSinaAlertTag);
+            alert->show();
+            break;
+        }
+        Analytics::current().event(QStringLiteral("set_sina_bind"));
+        if (LQShare &share = LQShare::Share(); share.usessoForshare()) {
+            share.setParentVc(this);
+            share.setTarget(this, [this] { usessoLoginFaileshare(); });
+            share.setIsBinding(true);
+            share.sinaWeiBo()->logIn();
+        } else if (m_settingSinaEngine) {
+            m_settingSinaEngine->logIn();
+        }
         break;
     case 1:
-        LanQiSettingBindings::current().tencentSwitchTapped(this);
+        if (isTencentBound()) {
+            auto *alert = new AlertView(ScreenRequests::kAlertTitle, QStringLiteral("您是否确定解除绑定腾讯微博"), this,
+                                        QStringLiteral("取消"), {QStringLiteral("确定")});
+            alert->setTag(kUnbindTencentAlertTag);
+            alert->show();
+            break;
+        }
+        Analytics::current().event(QStringLiteral("set_qq_bind"));
+        if (qqVerifySession()) getQQUserInfo();
         break;
     case 2:
         record()->setMautoshare(control->isOn());
@@ -368,6 +375,12 @@ void LanQi_setViewController::alertViewDidDismissWithButtonIndex(AlertView *aler
         } else if (LQCustomSwitch *control = switchAt(IndexPath{2, 1}); control && View::tag(control) == 4) {
             control->setOn(true, true);
         }
+        break;
+    case kUnbindSinaAlertTag:
+        if (buttonIndex == 1) unbindSina();
+        break;
+    case kUnbindTencentAlertTag:
+        if (buttonIndex == 1) unbindTencent();
         break;
     case kLogoutAlertTag:
         if (buttonIndex == 1) logout();
@@ -432,7 +445,7 @@ void LanQi_setViewController::logout() {
     defaults.synchronize();
 
     YKHttpAPIHelper::resetCookieInHead();
-    LanQiSettingBindings::current().logOutSinaLogin();
+    if (m_loginSinaEngine) m_loginSinaEngine->logOut();
 
     for (const char *key : {"SinaAuthData", "Sina_uid", "Sina_name"}) defaults.remove(QString::fromLatin1(key));
     defaults.synchronize();
@@ -458,4 +471,170 @@ void LanQi_setViewController::onCartClearActionSuccess() {
     UserDefaults &defaults = UserDefaults::standard();
     defaults.setValue(QStringLiteral("kCancelCart"), false);
     defaults.synchronize();
+}
+
+// ---- Weibo bindings
+
+void LanQi_setViewController::initSinaWeiBoEngine() {
+    const auto makeEngine = [this](const QString &slot) {
+        auto *engine = new SinaWeiboEngine(PartnerKeys::sinaAppKey(), PartnerKeys::sinaAppSecret(), slot, this);
+        engine->setRootViewController(this);
+        engine->setRedirectURI(PartnerKeys::sinaRedirectUri());
+        engine->setIsUserExclusive(false);
+        return engine;
+    };
+    m_loginSinaEngine = makeEngine(QStringLiteral("logIn"));
+    m_settingSinaEngine = makeEngine(QStringLiteral("setting"));
+    if (m_settingSinaEngine->isLoggedIn() && m_settingSinaEngine->isAuthorizeExpired()) {
+        // An expired binding is gone from the keychain too; no report is wanted yet.
+        m_settingSinaEngine->logOut();
+        UserDefaults &defaults = UserDefaults::standard();
+        defaults.remove(QStringLiteral("screen_name"));
+        defaults.synchronize();
+    }
+    m_settingSinaEngine->setDelegate(this);
+}
+
+bool LanQi_setViewController::isSinaBound() const {
+    return m_settingSinaEngine && m_settingSinaEngine->isLoggedIn() && !m_settingSinaEngine->isAuthorizeExpired();
+}
+
+bool LanQi_setViewController::isTencentBound() { return LanQiStatusUtility::checkUserIsTieTencentWeibo(); }
+
+void LanQi_setViewController::reloadShareSection() {
+    if (m_table && m_table->numberOfSections() > 1) m_table->reloadSections({1});
+}
+
+void LanQi_setViewController::usessoLoginFaileshare() {
+    if (m_settingSinaEngine) m_settingSinaEngine->logIn();
+}
+
+void LanQi_setViewController::sinaWeiboDidLogIn(SinaWeiboSsoClient *client) {
+    if (!client || !m_settingSinaEngine) return;
+    m_settingSinaEngine->adoptLogin(client->accessToken(), client->userID(), client->expirationDate());
+    startLoading();
+    SinaWeiboRequest *request =
+        client->request(QStringLiteral("users/show.json"), {{QStringLiteral("uid"), client->userID()}}, "GET", this);
+    if (!request) stopLoading();
+}
+
+void LanQi_setViewController::requestDidFinishLoadingWithResult(SinaWeiboRequest *request, const QJsonValue &result) {
+    stopLoading();
+    if (!request) return;
+    const QString address = request->url().toString(QUrl::RemoveQuery);
+    if (!address.startsWith(PartnerKeys::sinaApiBase()) || !address.endsWith(QStringLiteral("users/show.json"))) return;
+    if (result.isObject()) {
+        UserDefaults &defaults = UserDefaults::standard();
+        defaults.setValue(QStringLiteral("screen_name"), result.toObject().value(QStringLiteral("screen_name")).toString());
+        defaults.synchronize();
+    }
+    reloadShareSection();
+}
+
+void LanQi_setViewController::requestDidFailWithError(SinaWeiboRequest *, const Error &) { stopLoading(); }
+
+void LanQi_setViewController::engineDidLogIn(SinaWeiboEngine *engine) {
+    if (!engine) return;
+    engine->setDelegate(this);
+    m_settingSinaEngine = engine;
+    engine->loadRequest(QStringLiteral("users/show.json"), "GET", {{QStringLiteral("uid"), engine->userID()}},
+                        SinaWeiboEngine::PostDataMultipart);
+    reloadShareSection();
+}
+
+void LanQi_setViewController::engineDidLogOut(SinaWeiboEngine *engine) {
+    if (engine) m_settingSinaEngine = engine;
+    reloadShareSection();
+}
+
+void LanQi_setViewController::requestDidSucceedWithResult(SinaWeiboEngine *, const QJsonValue &result) {
+    UserDefaults &defaults = UserDefaults::standard();
+    defaults.setValue(QStringLiteral("screen_name"), result.toObject().value(QStringLiteral("screen_name")).toString());
+    defaults.synchronize();
+    reloadShareSection();
+}
+
+void LanQi_setViewController::unbindSina() {
+    Analytics::current().event(QStringLiteral("set_sina_bind_no"));
+    LQShare &share = LQShare::Share();
+    share.setUsessoForshare(true);
+    share.sinaWeiBo()->logOut();
+    if (m_settingSinaEngine) m_settingSinaEngine->logOut();
+    UserDefaults &defaults = UserDefaults::standard();
+    defaults.remove(QStringLiteral("screen_name"));
+    defaults.synchronize();
+}
+
+bool LanQi_setViewController::isQQSessionValid() {
+    const UserDefaults &defaults = UserDefaults::standard();
+    return !defaults.string(QStringLiteral("QQ_istokenkey")).isEmpty() &&
+           !defaults.string(QStringLiteral("QQ_isAppTokenSecret")).isEmpty();
+}
+
+void LanQi_setViewController::parseTokenKeyWithResponse(const QString &response) {
+    const QMap<QString, QString> values = TencentWeiboRequest::parseQueryString(response);
+    UserDefaults &defaults = UserDefaults::standard();
+    const auto keep = [&](const QString &field, const QString &key) {
+        const QString value = values.value(field);
+        if (value.isEmpty())
+            defaults.remove(key);
+        else
+            defaults.setValue(key, value);
+    };
+    keep(QStringLiteral("oauth_token"), QStringLiteral("QQ_tokenkey"));
+    keep(QStringLiteral("oauth_token_secret"), QStringLiteral("QQ_AppTokenSecret"));
+    defaults.synchronize();
+}
+
+bool LanQi_setViewController::qqVerifySession() {
+    if (isQQSessionValid()) return true;
+    parseTokenKeyWithResponse(
+        QWeiboSyncApi::getRequestToken(PartnerKeys::tencentConsumerKey(), PartnerKeys::tencentConsumerSecret()));
+    const UserDefaults &defaults = UserDefaults::standard();
+    ViewController *verify = ScreenRegistry::make(
+        QStringLiteral("QVerifyWebViewController"),
+        {{QStringLiteral("tokenKey"), defaults.string(QStringLiteral("QQ_tokenkey"))},
+         {QStringLiteral("tokenSecret"), defaults.string(QStringLiteral("QQ_AppTokenSecret"))}});
+    if (!verify) return false;
+    VedUrEroVuzoziva *app = VedUrEroVuzoziva::shared();
+    ViewController *presenter = app && app->mviewController() ? static_cast<ViewController *>(app->mviewController())
+                                                                : static_cast<ViewController *>(this);
+    presenter->presentModal(verify, true);
+    return false;
+}
+
+void LanQi_setViewController::getQQUserInfo() {
+    const UserDefaults &defaults = UserDefaults::standard();
+    if (m_qqConnection) m_qqConnection->cancel();
+    m_qqConnection = QWeiboAsyncApi::getUserInfo(PartnerKeys::tencentConsumerKey(), PartnerKeys::tencentConsumerSecret(),
+                                                 defaults.string(QStringLiteral("QQ_istokenkey")),
+                                                 defaults.string(QStringLiteral("QQ_isAppTokenSecret")), 1, this);
+}
+
+void LanQi_setViewController::saveDefaultKey() {
+    UserDefaults &defaults = UserDefaults::standard();
+    defaults.setValue(QStringLiteral("QQ_AppKey"), PartnerKeys::tencentConsumerKey());
+    defaults.synchronize();
+    getQQUserInfo();
+}
+
+void LanQi_setViewController::connectionDidReceiveResponse(QWeiboConnection *, int) { m_qqResponseData.clear(); }
+
+void LanQi_setViewController::connectionDidReceiveData(QWeiboConnection *, const QByteArray &data) {
+    m_qqResponseData.append(data);
+}
+
+void LanQi_setViewController::connectionDidFailWithError(QWeiboConnection *, const Error &) { m_qqConnection = nullptr; }
+
+void LanQi_setViewController::connectionDidFinishLoading(QWeiboConnection *) {
+    m_qqConnection = nullptr;
+    reloadShareSection();
+}
+
+void LanQi_setViewController::unbindTencent() {
+    Analytics::current().event(QStringLiteral("set_qq_bind_no"));
+    UserDefaults &defaults = UserDefaults::standard();
+    for (const char *key : {"QQ_istokenkey", "QQ_isAppTokenSecret", "Tencent_name"}) defaults.remove(QString::fromLatin1(key));
+    defaults.synchronize();
+    reloadShareSection();
 }

@@ -5,37 +5,25 @@
 #include <memory>
 
 #include "api/requests/cart/CartRequests.h"
+#include "partners/SinaWeibo.h"
+#include "views/share/LQShare.h"
+#include "views/share/QWeiboApi.h"
 #include "shell/BaseViewController.h"
 #include "ui/AlertView.h"
 #include "ui/TableView.h"
 
 class LQCustomSwitch;
-class LanQi_setViewController;
 class TableViewCell;
-
-// The two Weibo rows of the settings screen: their binding state and what a tap on their
-// switch does. The default answers the stored Tencent binding and knows of no Sina binding;
-// the share facade's binding flow plugs in here.
-class LanQiSettingBindings {
-public:
-    virtual ~LanQiSettingBindings() = default;
-    virtual bool isSinaBound();
-    virtual bool isTencentBound();
-    virtual void sinaSwitchTapped(LanQi_setViewController *) {}
-    virtual void tencentSwitchTapped(LanQi_setViewController *) {}
-    // The logout's step: ends the Sina log-in of every slot but the binding.
-    virtual void logOutSinaLogin() {}
-
-    static LanQiSettingBindings &current();
-    // Null puts the default back.
-    static void setCurrent(std::shared_ptr<LanQiSettingBindings> bindings);
-};
 
 // "设置": location rows, the share and app switches, clearing the caches and the logout.
 class LanQi_setViewController : public BaseViewController,
                                 public TableViewDataSource,
                                 public TableViewDelegate,
-                                public LanqiCartClearActionDelegate {
+                                public LanqiCartClearActionDelegate,
+                                public SinaWeiboEngineDelegate,
+                                public SinaWeiboRequestDelegate,
+                                public LQShareSinaBindingReceiver,
+                                public QWeiboConnectionDelegate {
     Q_OBJECT
 public:
     static constexpr int kNotificationAlertTag = 999;
@@ -73,6 +61,43 @@ public:
     static QString imageCacheFolder();
     static QString bundleCacheFolder();
 
+    // ---- Weibo bindings
+    // Both engines: "logIn" (only ever logged out) and the binding engine "setting". An expired
+    // binding is dropped with its screen name.
+    void initSinaWeiBoEngine();
+    SinaWeiboEngine *loginSinaEngine() const { return m_loginSinaEngine; }
+    SinaWeiboEngine *settingSinaEngine() const { return m_settingSinaEngine; }
+    bool isSinaBound() const;
+    static bool isTencentBound();
+    // Single sign-on could not start: the binding engine's web log-in follows.
+    void usessoLoginFaileshare();
+    static bool isQQSessionValid();
+    // True when bound already; otherwise starts the Tencent authorisation.
+    bool qqVerifySession();
+    static void parseTokenKeyWithResponse(const QString &response);
+    void getQQUserInfo();
+    // Stores the consumer key only: the secret never leaves the build.
+    void saveDefaultKey();
+    QWeiboConnection *qqConnection() const { return m_qqConnection; }
+
+    // SinaWeiboEngineDelegate
+    void engineDidLogIn(SinaWeiboEngine *engine) override;
+    void engineDidLogOut(SinaWeiboEngine *engine) override;
+    void requestDidSucceedWithResult(SinaWeiboEngine *engine, const QJsonValue &result) override;
+    void requestDidFailWithError(SinaWeiboEngine *, const Error &) override {}
+    // SinaWeiboRequestDelegate (the facade's single-sign-on requests)
+    void requestDidFinishLoadingWithResult(SinaWeiboRequest *request, const QJsonValue &result) override;
+    void requestDidFailWithError(SinaWeiboRequest *request, const Error &error) override;
+    // LQShareSinaBindingReceiver
+    void sinaWeiboDidLogIn(SinaWeiboSsoClient *client) override;
+    void sinaWeiboLogInDidFail(SinaWeiboSsoClient *) override {}
+    void sinaWeiboDidLogOut(SinaWeiboSsoClient *) override {}
+    // QWeiboConnectionDelegate
+    void connectionDidReceiveResponse(QWeiboConnection *, int status) override;
+    void connectionDidReceiveData(QWeiboConnection *, const QByteArray &data) override;
+    void connectionDidFailWithError(QWeiboConnection *, const Error &) override;
+    void connectionDidFinishLoading(QWeiboConnection *) override;
+
     int numberOfSectionsInTableView(TableView *) override;
     int numberOfRowsInSection(TableView *, int section) override;
     TableViewCell *cellForRowAtIndexPath(TableView *table, const IndexPath &indexPath) override;
@@ -91,10 +116,17 @@ protected:
 private:
     void askLogout();
     void logout();
+    void reloadShareSection();
+    void unbindSina();
+    void unbindTencent();
 
     TableView *m_table = nullptr;
     bool m_isAutoSharePay = false;
     bool m_isAutoInceptMessage = false;
     QString m_cacheSizeString;
     QPointer<LanqiCartClearAction> m_cartClearAction;
+    QPointer<SinaWeiboEngine> m_loginSinaEngine;
+    QPointer<SinaWeiboEngine> m_settingSinaEngine;
+    QPointer<QWeiboConnection> m_qqConnection;
+    QByteArray m_qqResponseData;
 };

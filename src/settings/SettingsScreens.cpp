@@ -5,10 +5,13 @@
 #include "settings/LQHelpViewController.h"
 #include "settings/LQUserRulesViewController.h"
 #include "settings/LanQiSoftViewController.h"
+#include "settings/LanQi_SubscribeSetViewController.h"
+#include "settings/LanQi_SubscribeViewController.h"
 #include "settings/LanQi_UserFeedbackViewController.h"
 #include "settings/LanQi_setViewController.h"
 #include "settings/SupportPages.h"
 #include "shell/ScreenRegistry.h"
+#include "shell/ShareHooks.h"
 
 namespace SettingsScreens {
 
@@ -23,6 +26,8 @@ ViewController *makeHelpPage(const QVariantMap &values) {
 }  // namespace
 
 void registerScreens() {
+    // The binding rows reach the share facade: Sina returns and the in-app web log-in.
+    ShareHooks::install();
     ScreenRegistry::registerScreen(QStringLiteral("LQHelpViewController"),
                                    [](const QVariantMap &) { return new LQHelpViewController; });
     ScreenRegistry::registerScreen(QStringLiteral("LanQi_UserFeedbackViewController"),
@@ -37,6 +42,10 @@ void registerScreens() {
                                    [](const QVariantMap &) { return new LanqiQuestionViewController; });
     ScreenRegistry::registerScreen(QStringLiteral("LanQiSoftViewController"),
                                    [](const QVariantMap &) { return new LanQiSoftViewController; });
+    ScreenRegistry::registerScreen(QStringLiteral("LanQi_SubscribeViewController"),
+                                   [](const QVariantMap &) { return new LanQi_SubscribeViewController; });
+    ScreenRegistry::registerScreen(QStringLiteral("LanQi_SubscribeSetViewController"),
+                                   [](const QVariantMap &) { return new LanQi_SubscribeSetViewController; });
     ScreenRegistry::registerScreen(QStringLiteral("LQUserRulesViewController"), [](const QVariantMap &values) {
         auto *screen = new LQUserRulesViewController;
         screen->setUserAccountInfo(LQ_UserAccountInfoData(
@@ -47,7 +56,8 @@ void registerScreens() {
 
 void unregisterScreens() {
     for (const char *name : {"LanQi_UserFeedbackViewController", "LQHelpViewController", "LanQi_setViewController", "LanQi_AboutViewController", "LanQi_ServeItemViewController",
-                             "LanqiQuestionViewController", "LanQiSoftViewController", "LQUserRulesViewController"})
+                             "LanqiQuestionViewController", "LanQiSoftViewController", "LQUserRulesViewController",
+                             "LanQi_SubscribeViewController", "LanQi_SubscribeSetViewController"})
         ScreenRegistry::unregisterScreen(QString::fromLatin1(name));
 }
 

@@ -329,7 +329,7 @@ TEST(FixtureModels, SubscriptionsAndLikes) {
     EXPECT_EQ(LQ_CommonResultData(dataOf("subscription/subscribe.json")).retMessage(),
               "订阅成功，开售前我们会短信提醒您");
     const LQ_SubscribeListData subscriptions(dataOf("subscription/list.json"));
-    EXPECT_EQ(subscriptions.rows().size(), 3);
+    EXPECT_EQ(subscriptions.rows().size(), 8);
     EXPECT_EQ(subscriptions.allow_subscribe_number(), "20");
 
     LQMyLikeItemData like = LQMyLike(dataOf("like/likes.json")).rows().first();

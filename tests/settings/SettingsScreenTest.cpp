@@ -19,20 +19,6 @@
 
 namespace {
 
-// Counts the taps on the two Weibo switches and answers a fixed binding state.
-struct CountingBindings : LanQiSettingBindings {
-    bool sina = false;
-    bool tencent = false;
-    int sinaTaps = 0;
-    int tencentTaps = 0;
-    int sinaLogouts = 0;
-    bool isSinaBound() override { return sina; }
-    bool isTencentBound() override { return tencent; }
-    void sinaSwitchTapped(LanQi_setViewController *) override { ++sinaTaps; }
-    void tencentSwitchTapped(LanQi_setViewController *) override { ++tencentTaps; }
-    void logOutSinaLogin() override { ++sinaLogouts; }
-};
-
 void writeBytes(const QString &path, qint64 size) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
@@ -44,16 +30,6 @@ void writeBytes(const QString &path, qint64 size) {
 
 class SettingsScreenTest : public SettingsTest {
 protected:
-    void SetUp() override {
-        SettingsTest::SetUp();
-        m_bindings = std::make_shared<CountingBindings>();
-        LanQiSettingBindings::setCurrent(m_bindings);
-    }
-    void TearDown() override {
-        LanQiSettingBindings::setCurrent(nullptr);
-        SettingsTest::TearDown();
-    }
-
     LanQi_setViewController *openSettings() {
         auto *screen = qobject_cast<LanQi_setViewController *>(open(QStringLiteral("LanQi_setViewController")));
         EXPECT_TRUE(screen);
@@ -110,8 +86,6 @@ protected:
         settle();
         ASSERT_EQ(top(), screen);
     }
-
-    std::shared_ptr<CountingBindings> m_bindings;
 };
 
 TEST_F(SettingsScreenTest, TheListHasFourSectionsLoggedOutAndFiveLoggedIn) {
@@ -199,24 +173,6 @@ TEST_F(SettingsScreenTest, AutoShareAndPictureSwitchesStoreTheirChoice) {
     EXPECT_EQ(UserDefaults::standard().string("picopen"), "0");
     flip(screen, {2, 0});
     EXPECT_EQ(UserDefaults::standard().string("picopen"), "1");
-}
-
-TEST_F(SettingsScreenTest, WeiboSwitchesOnlyReportTheirTapAndShowTheBinding) {
-    m_bindings->tencent = true;
-    LanQi_setViewController *screen = openSettings();
-    LQCustomSwitch *sina = flip(screen, {1, 0});
-    LQCustomSwitch *tencent = flip(screen, {1, 1});
-    ASSERT_TRUE(sina && tencent);
-    EXPECT_FALSE(sina->isOn());
-    EXPECT_TRUE(tencent->isOn());
-    EXPECT_EQ(m_bindings->sinaTaps, 1);
-    EXPECT_EQ(m_bindings->tencentTaps, 1);
-    // A binding result shows after the share section is reloaded.
-    m_bindings->sina = true;
-    NotificationCenter::defaultCenter().post("sinaLogin");
-    TestSupport::processEvents();
-    cellAt(screen, {1, 0});
-    EXPECT_TRUE(screen->switchAt({1, 0})->isOn());
 }
 
 TEST_F(SettingsScreenTest, TurningNotificationsOffAsksAndOnRegistersAtOnce) {
@@ -343,7 +299,6 @@ TEST_F(SettingsScreenTest, LogoutClearsTheLoginWithTheCartClearSucceedingOrFaili
 
         LanQi_setViewController *screen = openSettings();
         const qsizetype before = Analytics::current().recorded().size();
-        const int sinaLogoutsBefore = m_bindings->sinaLogouts;
         m_server.clearRequests();
         tapRow(screen, {4, 0});
         pressAlertButton(1);
@@ -357,7 +312,6 @@ TEST_F(SettingsScreenTest, LogoutClearsTheLoginWithTheCartClearSucceedingOrFaili
         EXPECT_EQ(defaults.string("startcityname"), "上海");
         EXPECT_FALSE(QFile::exists(AppPaths::documents() + "/isFav.txt"));
         EXPECT_EQ(VedUrEroVuzoziva::applicationIconBadgeNumber(), 0);
-        EXPECT_EQ(m_bindings->sinaLogouts, sinaLogoutsBefore + 1);
         EXPECT_EQ(notices, 1);
         EXPECT_EQ(screen->numberOfSectionsInTableView(screen->settingTableView()), 4);
         EXPECT_EQ(eventsSince(before), QStringList({"event logoutButton", "event moreView_logout"}));

@@ -292,3 +292,21 @@ TEST_F(SettingsTest, NoUpgradeInformationLeavesTheRulesUnloaded) {
     EXPECT_EQ(rules->userRulesTableView()->rectForRowAtIndexPath(IndexPath{1, 0}).height(),
               VedUrEroVuzoziva::screenHeight() + 5);
 }
+
+// The lists span the window: a wider table pushes the grouped card's right edge and the scroll
+// indicator out of sight.
+TEST_F(SoftListTest, TheAppsAndRulesListsAreAsWideAsTheWindow) {
+    LanQiSoftViewController *apps = openApps();
+    ASSERT_TRUE(apps);
+    const int window = m_window->width();
+    EXPECT_EQ(apps->softListTableView()->width(), window);
+    const QJsonObject data = m_shop->fixtureData("account/account_level.json");
+    auto *rules = dynamic_cast<LQUserRulesViewController *>(
+        open("LQUserRulesViewController", {{"userAccountInfo", levelAnswer(data).toVariantMap()}}));
+    ASSERT_TRUE(rules);
+    TableView *table = rules->userRulesTableView();
+    EXPECT_EQ(table->width(), window);
+    TableViewCell *card = table->cellForRowAtIndexPath(IndexPath{0, 0});
+    ASSERT_TRUE(card);
+    EXPECT_LE(card->mapTo(m_window.get(), QPoint(card->width(), 0)).x(), window);
+}
