@@ -13,7 +13,10 @@ void PopDiscountSearchViewController::loadView() {
     types->setPopDiscountTypesControllerDelegate(this);
     types->show();
     m_typesCtrl = types;
+    placeBesideLedge();
 }
+
+QWidget *PopDiscountSearchViewController::panelPages() const { return m_typesCtrl; }
 
 QList<ViewController *> PopDiscountSearchViewController::childrenForAppearance() const {
     if (m_typesCtrl) return {m_typesCtrl.data()};

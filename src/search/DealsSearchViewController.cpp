@@ -3,7 +3,6 @@
 #include <QVariantList>
 #include <QVariantMap>
 
-#include "search/SearchPanelLayout.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/VedUrEroVuzoziva.h"
 #include "ui/NavigationController.h"
@@ -82,7 +81,7 @@ void DealsSearchViewController::loadView() {
     m_tabController = tabs;
     // The bar stays over the pages while it grows for editing.
     if (searchBar()) searchBar()->raise();
-    SearchPanelLayout::placeBesideLedge(this, tabs);
+    placeBesideLedge();
     setDealsSearchViewData();
 }
 
@@ -223,17 +222,4 @@ void DealsSearchViewController::viewDidUnload() {
 
 // ---- Layout
 
-void DealsSearchViewController::moveEvent(QMoveEvent *event) {
-    BaseSearchViewController::moveEvent(event);
-    SearchPanelLayout::placeBesideLedge(this, m_tabController);
-}
-
-void DealsSearchViewController::resizeEvent(QResizeEvent *event) {
-    BaseSearchViewController::resizeEvent(event);
-    SearchPanelLayout::placeBesideLedge(this, m_tabController);
-}
-
-void DealsSearchViewController::searchDisplayControllerDidEndSearch(SearchDisplayController *controller) {
-    BaseSearchViewController::searchDisplayControllerDidEndSearch(controller);
-    SearchPanelLayout::placeBesideLedge(this, m_tabController);
-}
+QWidget *DealsSearchViewController::panelPages() const { return m_tabController; }

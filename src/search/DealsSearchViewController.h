@@ -50,12 +50,9 @@ public:
 
     void didReceiveMemoryWarning() override;
 
-    void searchDisplayControllerDidEndSearch(SearchDisplayController *controller) override;
-
 protected:
     void loadView() override;
-    void moveEvent(QMoveEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
+    QWidget *panelPages() const override;
     void viewDidUnload() override;
 
 private:

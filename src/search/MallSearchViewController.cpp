@@ -1,7 +1,6 @@
 #include "search/MallSearchViewController.h"
 
 #include "api/FilterDataManager.h"
-#include "search/SearchPanelLayout.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/VedUrEroVuzoziva.h"
 #include "ui/SidePanelController.h"
@@ -27,7 +26,7 @@ void MallSearchViewController::loadView() {
     tabs->show();
     m_tabController = tabs;
     if (searchBar()) searchBar()->raise();
-    SearchPanelLayout::placeBesideLedge(this, tabs);
+    placeBesideLedge();
     if (m_categories && m_brands && m_functions)
         reloadMallFilterData();
     else
@@ -132,17 +131,4 @@ void MallSearchViewController::didReceiveMemoryWarning() {
 
 // ---- Layout
 
-void MallSearchViewController::moveEvent(QMoveEvent *event) {
-    BaseSearchViewController::moveEvent(event);
-    SearchPanelLayout::placeBesideLedge(this, m_tabController);
-}
-
-void MallSearchViewController::resizeEvent(QResizeEvent *event) {
-    BaseSearchViewController::resizeEvent(event);
-    SearchPanelLayout::placeBesideLedge(this, m_tabController);
-}
-
-void MallSearchViewController::searchDisplayControllerDidEndSearch(SearchDisplayController *controller) {
-    BaseSearchViewController::searchDisplayControllerDidEndSearch(controller);
-    SearchPanelLayout::placeBesideLedge(this, m_tabController);
-}
+QWidget *MallSearchViewController::panelPages() const { return m_tabController; }

@@ -27,12 +27,9 @@ public:
     const std::optional<QJsonArray> &brands() const { return m_brands; }
     const std::optional<QJsonArray> &functions() const { return m_functions; }
 
-    void searchDisplayControllerDidEndSearch(SearchDisplayController *controller) override;
-
 protected:
     void loadView() override;
-    void moveEvent(QMoveEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
+    QWidget *panelPages() const override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
 

@@ -122,11 +122,16 @@ TEST_F(SalePanelTest, Tab2CarriesThePanelWhichListsTheAnswersTypesUnderItsSearch
     const qsizetype filters = Analytics::current().recorded().count("event pop_filter");
     openPanel();
     EXPECT_EQ(Analytics::current().recorded().count("event pop_filter"), filters + 1);
-    EXPECT_EQ(View::frame(panel()->searchBar()), QRectF(40, 0, 280, 44));
+    // On screen the bar and the types start where the centre's ledge ends, and end with the
+    // window (under its 20-point status bar).
+    const auto onScreen = [this](QWidget *view) {
+        return QRect(view->mapTo(m_window.get(), QPoint(0, 0)) - QPoint(0, 20), view->size());
+    };
+    EXPECT_EQ(onScreen(panel()->searchBar()), QRect(40, 0, 280, 44));
     ASSERT_TRUE(panel()->typesCtrl());
     EXPECT_TRUE(panel()->typesCtrl()->isVisible());
-    EXPECT_EQ(View::frame(panel()->typesCtrl()),
-              QRectF(40, 44, 280, DeviceInfo::current().screenSize.height() - 20 - 44));
+    EXPECT_EQ(onScreen(panel()->typesCtrl()),
+              QRect(40, 44, 280, int(DeviceInfo::current().screenSize.height()) - 20 - 44));
     EXPECT_EQ(typeRows(), (QStringList{QStringLiteral("    护肤"), QStringLiteral("    彩妆"), QStringLiteral("    香氛")}));
     TestSupport::saveScreenshot(m_window.get(), "brand_sale_panel");
 }

@@ -113,9 +113,7 @@ TEST_F(ConfirmReceiptTest, CommentedProductsGoOneAfterAnotherThenThanksCallBackA
     EXPECT_TRUE(screen->commentButton()->isEnabled());
     EXPECT_EQ(m_callbacks, 0);
     answerAlert();
-    TestSupport::processEvents(600);
-    EXPECT_EQ(m_callbacks, 1);
-    EXPECT_NE(top(), screen);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return m_callbacks == 1 && top() != screen; }));
 }
 
 TEST_F(ConfirmReceiptTest, AFailedCommentIsResumedWithoutSendingAcceptedOnesAgain) {

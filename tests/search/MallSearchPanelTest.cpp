@@ -33,15 +33,17 @@ protected:
     SidePanelController *deck() const { return m_app->deckController(); }
     MallSearchViewController *panel() const { return dynamic_cast<MallSearchViewController *>(deck()->rightController()); }
 
-    // The mall tab chosen with a finger, then its centre dragged left until the panel shows.
+    // The mall tab chosen with a finger, then its centre dragged left by its navigation bar until
+    // the panel shows (over the content, the mall's own pages take a sideways drag once they
+    // have arrived).
     MallSearchViewController *openOnMall() {
         Finger(tabs()->tabBar()->buttons()[1]).tap(tabs()->tabBar()->buttons()[1]->rect().center());
         TestSupport::processEvents();
         EXPECT_EQ(tabs()->selectedIndex(), 1);
         Finger finger(deck());
-        finger.press(QPoint(300, 300));
-        for (int x = 280; x >= 100; x -= 30) finger.move(QPoint(x, 300));
-        finger.release(QPoint(100, 300));
+        finger.press(QPoint(300, 22));
+        for (int x = 280; x >= 100; x -= 30) finger.move(QPoint(x, 22));
+        finger.release(QPoint(100, 22));
         EXPECT_TRUE(TestSupport::waitUntil([this] { return deck()->isRightOpen(); }));
         MallSearchViewController *shown = panel();
         EXPECT_TRUE(shown);

@@ -56,6 +56,10 @@ protected:
         }
         return rows;
     }
+    // Where a view lies in the side container: the idle bar starts where the centre's ledge ends.
+    QRect inDeck(QWidget *view) const {
+        return QRect(view->mapTo(m_app->deckController(), QPoint(0, 0)), view->size());
+    }
     QStringList suggestionWords() const {
         QStringList words;
         for (const SandboxRequest &r : requestsTo("search/suggestion.json")) words << r.field("keyword");
@@ -67,7 +71,7 @@ protected:
 
 TEST_F(SearchPanelTest, BeginningShowsTheWholeHistoryAtFullWidthWithoutARequest) {
     TestSearchPanel *panel = openPanel({"面膜", "精华", "口红", "面霜", "眼霜", "防晒"});
-    EXPECT_EQ(View::frame(panel->searchBar()), QRectF(40, 0, 280, 44));
+    EXPECT_EQ(inDeck(panel->searchBar()), QRect(40, 0, 280, 44));
     EXPECT_EQ(panel->searchBar()->placeholder(), "搜索商品名称、品牌、功效");
     beginSearch(panel);
     EXPECT_EQ(m_app->deckController()->rightLedge(), 0);
@@ -84,7 +88,7 @@ TEST_F(SearchPanelTest, BeginningShowsTheWholeHistoryAtFullWidthWithoutARequest)
     // Cancelling: the ledge and the bar come back.
     tap(panel->searchBar()->cancelButton());
     EXPECT_EQ(m_app->deckController()->rightLedge(), 40);
-    EXPECT_EQ(View::frame(panel->searchBar()), QRectF(40, 0, 280, 44));
+    EXPECT_EQ(inDeck(panel->searchBar()), QRect(40, 0, 280, 44));
     EXPECT_EQ(panel->searchBar()->text(), "");
 }
 
@@ -174,7 +178,7 @@ TEST_F(SearchPanelTest, ASubmissionPushesTheTrimmedWordOverTheCentreAndStoresIt)
     EXPECT_EQ(SearchHistory::read(), (QStringList{"精华", "口红", "面膜"}));
     EXPECT_TRUE(Analytics::current().recorded().mid(before).join('\n').contains("deal_search_key"));
     EXPECT_EQ(m_app->deckController()->rightLedge(), 40);
-    EXPECT_EQ(View::frame(panel->searchBar()), QRectF(40, 0, 280, 44));
+    EXPECT_EQ(inDeck(panel->searchBar()), QRect(40, 0, 280, 44));
     EXPECT_FALSE(panel->searchWord());
 }
 

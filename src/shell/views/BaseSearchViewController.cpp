@@ -342,6 +342,24 @@ void BaseSearchViewController::searchDisplayControllerWillEndSearch(SearchDispla
 
 void BaseSearchViewController::searchDisplayControllerDidEndSearch(SearchDisplayController *) {
     if (m_searchBar) View::setFrame(m_searchBar, QRectF(40, 0, 280, 44));
+    placeBesideLedge();
+}
+
+void BaseSearchViewController::placeBesideLedge() {
+    const int left = kIdleLedge - x();
+    if (QWidget *pages = panelPages()) pages->move(left, pages->y());
+    // While editing the bar spans the whole width and the ledge is 0: it stays as it is.
+    if (m_searchBar && m_searchBar->width() < 320) m_searchBar->move(left, m_searchBar->y());
+}
+
+void BaseSearchViewController::moveEvent(QMoveEvent *event) {
+    BaseViewController::moveEvent(event);
+    placeBesideLedge();
+}
+
+void BaseSearchViewController::resizeEvent(QResizeEvent *event) {
+    BaseViewController::resizeEvent(event);
+    placeBesideLedge();
 }
 
 void BaseSearchViewController::alertViewDidDismissWithButtonIndex(AlertView *alert, int index) {

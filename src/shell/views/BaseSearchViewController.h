@@ -122,6 +122,14 @@ protected:
     // Closes the panel and pushes the result list for the word over the centre.
     void openSearchList(const QString &keyWords);
 
+    // The panels give their frames in screen points, as if they filled the screen behind the
+    // centre's ledge; the container puts them right of the ledge instead. The idle bar and the
+    // panel's pages are moved back by the panel's own offset, so they start where the ledge ends.
+    virtual QWidget *panelPages() const { return nullptr; }
+    void placeBesideLedge();
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void forgetEverything();
     void showFootButtons();
