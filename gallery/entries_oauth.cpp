@@ -1,9 +1,13 @@
-// Gallery entries of the partners' authorisation pages: the Kaixin page while it loads and
-// with the consent form shown.
+// Gallery entries of the partners' authorisation pages and the screens around them: the Kaixin
+// page while it loads and with the consent form shown, the Kaixin compose screen, the microblog
+// login form, and the Sina authorisation page with its PIN prompt.
 #include "Gallery.h"
 #include "partners/PartnerKeys.h"
 #include "platform/Settings.h"
+#include "share/KaixinShareViewController.h"
+#include "share/Microblogging.h"
 #include "share/OAuthController.h"
+#include "share/SinaOAuthController.h"
 #include "shell/DuzIvUduvAdivizerev.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/VedUrEroVuzoziva.h"
@@ -31,7 +35,59 @@ OAuthController *presentKaixinPage(Window &window, const GalleryContext &context
     return page;
 }
 
+// The shop launched and a screen pushed on the first tab, the tab bar hidden as callers do.
+ViewController *pushOAuthGalleryScreen(Window &window, const GalleryContext &context, const QString &className,
+                                       const QVariantMap &values) {
+    QUrl origin = context.apiBase;
+    origin.setPath(QString());
+    Settings::current().setOverride(PartnerKeys::KaixinApiBase, origin.toString() + "/kaixin/");
+    VedUrEroVuzoziva *app = Gallery::launchShop(window, context.apiBase.toString());
+    context.waitUntil([app] { return Gallery::homeScreen(app) != nullptr; });
+    pause(context, 300);
+    for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
+    NavigationController *nav = app->mviewController()->navigationControllerAt(0);
+    ViewController *screen = ScreenRegistry::make(className, values);
+    if (!nav || !screen) return screen;
+    app->mviewController()->hidesTabBar(true, false);
+    nav->pushViewController(screen, false);
+    app->mviewController()->hidesTabBar(true, false);
+    pause(context, 300);
+    return screen;
+}
+
 }  // namespace
+
+LANQI_GALLERY_ENTRY("share_kaixin_compose", [](Window &window, const GalleryContext &context) {
+    pushOAuthGalleryScreen(window, context, QStringLiteral("KaixinShareViewController"),
+                           {{"mdes", QStringLiteral("#蓝琪魔盒# 我在蓝琪优选的魔盒里摇到了20元现金券，快来试试手气吧！")},
+                            {"m_pageSource", "magic"}});
+    pause(context, 700);
+});
+
+LANQI_GALLERY_ENTRY("share_microblogging", [](Window &window, const GalleryContext &context) {
+    pushOAuthGalleryScreen(window, context, QStringLiteral("Microblogging"),
+                           {{"mlableTitle", QStringLiteral("微博登录")}});
+});
+
+LANQI_GALLERY_ENTRY("share_sina_oauth_prompt", [](Window &window, const GalleryContext &context) {
+    QUrl origin = context.apiBase;
+    origin.setPath(QString());
+    Settings::current().setOverride(PartnerKeys::SinaAuthorizeUrl, origin.toString() + "/sina1/oauth2/authorize");
+    Settings::current().setOverride(QStringLiteral("mobileWebBase"), origin.toString() + "/sina1/site");
+    VedUrEroVuzoziva *app = Gallery::launchShop(window, context.apiBase.toString());
+    context.waitUntil([app] { return Gallery::homeScreen(app) != nullptr; });
+    pause(context, 300);
+    for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
+    NavigationController *nav = app->mviewController()->navigationControllerAt(0);
+    auto *page = qobject_cast<SinaOAuthController *>(ScreenRegistry::make(QStringLiteral("SinaOAuthController"), {}));
+    if (!nav || !page) return;
+    nav->topViewController()->presentModal(page, false);
+    context.waitUntil([page] { return page->webView() && !page->webView()->isLoading() &&
+                                      page->webView()->html().contains("consent"); }, 15000);
+    pause(context, 1200);
+    page->showPinCopyPrompt();
+    pause(context, 600);
+});
 
 LANQI_GALLERY_ENTRY("share_kaixin_oauth_loading", [](Window &window, const GalleryContext &context) {
     OAuthController *page = presentKaixinPage(window, context);
