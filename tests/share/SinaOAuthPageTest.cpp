@@ -40,6 +40,11 @@ protected:
     }
     void TearDown() override {
         for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
+        // A page still up goes the ordinary way, its web view with it, before its host.
+        if (m_page) {
+            m_page->dismissModal(false);
+            TestSupport::waitUntil([this] { return m_page.isNull(); });
+        }
         m_host.reset();
         PartnerOAuthTest::TearDown();
     }
