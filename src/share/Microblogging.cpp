@@ -1,6 +1,7 @@
 #include "share/Microblogging.h"
 
 #include "platform/Fonts.h"
+#include "shell/VedUrEroVuzoziva.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
 #include "ui/ImageExtensions.h"
@@ -18,7 +19,7 @@ void Microblogging::viewDidLoad() {
     BaseViewController::viewDidLoad();
     m_mtableMicroblogging = new TableView(TableView::Style::Grouped, view());
     m_mtableMicroblogging->setObjectName(QStringLiteral("mtableMicroblogging"));
-    View::setFrame(m_mtableMicroblogging, QRectF(0, 0, view()->width(), view()->height()));
+    View::setFrame(m_mtableMicroblogging, QRectF(0, 0, 320, VedUrEroVuzoziva::screenHeight() - 64));
     m_mtableMicroblogging->setBackgroundView(nullptr);
     m_mtableMicroblogging->setBackgroundColor(Color::whiteColor());
     m_mtableMicroblogging->setDataSource(this);
@@ -56,7 +57,8 @@ TableViewCell *Microblogging::cellForRowAtIndexPath(TableView *table, const Inde
     m_mswitch = new LQCustomSwitch(QRectF(0, 0, 60, 35), content);
     m_mswitch->setOn(true);
 
-    const qreal width = table->width() > 40 ? table->width() - 20 : 300;
+    // The grouped rows stand 10 points in from either side.
+    const qreal width = 300;
     if (indexPath.section == 0) {
         m_mlabelLast->hide();
         m_mswitch->hide();

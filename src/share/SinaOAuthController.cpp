@@ -229,7 +229,7 @@ QWidget *SinaOAuthController::pinCopyPromptBar() {
     auto *bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("pinCopyPromptBar"));
     bar->setAttribute(Qt::WA_StyledBackground, true);
-    bar->setStyleSheet(QStringLiteral("#pinCopyPromptBar { background: rgba(0, 0, 0, 153); }"));
+    bar->setStyleSheet(QStringLiteral("#pinCopyPromptBar { background: rgb(28, 28, 28); }"));
     bar->setGeometry(0, NavigationBar::Height, width() > 0 ? width() : 320, NavigationBar::Height);
     auto *label = new Label(bar);
     label->setObjectName(QStringLiteral("pinCopyPromptLabel"));
@@ -253,7 +253,10 @@ void SinaOAuthController::showPinCopyPrompt() {
     // Comes down from behind the bar until it meets its bottom.
     bar->setGeometry(0, 0, width(), NavigationBar::Height);
     bar->show();
-    if (m_navBar) bar->stackUnder(m_navBar);
+    // Above the page, below the bar it comes out from.
+    bar->raise();
+    if (m_navBar) m_navBar->raise();
+    if (m_blockerView) m_blockerView->raise();
     ViewAnimation::animate(0.3, [this, bar](ViewAnimation::Changes &c) {
         c.setFrame(bar, QRectF(0, NavigationBar::Height, width(), NavigationBar::Height));
     });
