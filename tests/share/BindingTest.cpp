@@ -104,6 +104,11 @@ TEST_F(BindingTest, AnUnboundOneCallSendPostsNothingAndLeavesNoScreen) {
 }
 
 TEST_F(BindingTest, TheSinaScreenKeepsTheOAuthDataUnderItsKeys) {
+    UserDefaults::standard().setValue("mlength", "old");
+    std::unique_ptr<SinaShareViewController> made(SinaShareViewController::initWithNibName("WeiboShareViewController", "原文"));
+    EXPECT_EQ(made->mdes(), "原文");
+    EXPECT_EQ(UserDefaults::standard().string("mlength"), "原文");
+
     SinaShareViewController screen;
     screen.storeCachedOAuthDataBySina("oauth_token=a&oauth_token_secret=b", "u1");
     UserDefaults &defaults = UserDefaults::standard();

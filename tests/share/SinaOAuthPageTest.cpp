@@ -132,6 +132,11 @@ TEST_F(SinaOAuthPageTest, TheCopyPromptSlidesDownOnce) {
     EXPECT_EQ(label->text(), "Select and Copy the PIN");
     m_page->showPinCopyPrompt();
     EXPECT_EQ(bar->y(), 44);
+    // A new window size lays the page out again below the bar, the panel centred.
+    m_page->resize(480, 300);
+    EXPECT_EQ(m_page->webView()->geometry(), QRect(0, 44, 480, 256));
+    EXPECT_EQ(m_page->blockerView()->geometry().center(), QRect(0, 0, 480, 300).center());
+    m_page->resize(320, 568);
     TestSupport::saveScreenshot(m_page, "share_sina_oauth_prompt");
 }
 
