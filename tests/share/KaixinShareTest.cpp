@@ -126,6 +126,7 @@ TEST_F(KaixinShareTest, LeavingThePageWithBackPostsNothingAndTheNextPressOffersI
     publish(screen);
     QPointer<OAuthController> page = screen->authorizationPage();
     ASSERT_TRUE(page);
+    ASSERT_TRUE(WebPageDriver::showsElement(page->webView(), "allow"));
     tapBack(page);
     ASSERT_TRUE(pageGone(page));
     EXPECT_TRUE(screen->publishButton()->isEnabled());
@@ -133,7 +134,28 @@ TEST_F(KaixinShareTest, LeavingThePageWithBackPostsNothingAndTheNextPressOffersI
     EXPECT_TRUE(requestsTo("kaixin/records/add.json").isEmpty());
     ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->authorizationPage() == nullptr; }));
     publish(screen);
-    EXPECT_TRUE(screen->authorizationPage());
+    ASSERT_TRUE(screen->authorizationPage());
+    // Nothing left loading when the test ends.
+    EXPECT_TRUE(WebPageDriver::showsElement(screen->authorizationPage()->webView(), "allow"));
+}
+
+TEST_F(KaixinShareTest, ARefusalOnThePageOnlyEnablesPublishingAgain) {
+    auto *screen = openKaixin(QStringLiteral("不授权"));
+    publish(screen);
+    QPointer<OAuthController> page = screen->authorizationPage();
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(WebPageDriver::showsElement(page->webView(), "deny"));
+    WebPageDriver::tapElement(page->webView(), "deny");
+    ASSERT_TRUE(pageGone(page));
+    EXPECT_TRUE(screen->publishButton()->isEnabled());
+    EXPECT_FALSE(screen->isRequesting());
+    EXPECT_FALSE(UserDefaults::standard().contains("Kaixin_accessToken"));
+    EXPECT_TRUE(requestsTo("kaixin/records/add.json").isEmpty());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->authorizationPage() == nullptr; }));
+    publish(screen);
+    ASSERT_TRUE(screen->authorizationPage());
+    // Nothing left loading when the test ends.
+    EXPECT_TRUE(WebPageDriver::showsElement(screen->authorizationPage()->webView(), "allow"));
 }
 
 TEST_F(KaixinShareTest, FailuresShowTheFixedAlertAndAFailedProfileSignsOut) {
@@ -155,7 +177,9 @@ TEST_F(KaixinShareTest, FailuresShowTheFixedAlertAndAFailedProfileSignsOut) {
     dismissAlerts();
     // So the next press offers the page.
     publish(screen);
-    EXPECT_TRUE(screen->authorizationPage());
+    ASSERT_TRUE(screen->authorizationPage());
+    // Nothing left loading when the test ends.
+    EXPECT_TRUE(WebPageDriver::showsElement(screen->authorizationPage()->webView(), "allow"));
 }
 
 TEST(KaixinShareRules, TheScopeKeepsItsOddBlanks) {
