@@ -19,16 +19,25 @@ namespace {
 
 void pause(const GalleryContext &context, int ms) { context.waitUntil([] { return false; }, ms); }
 
-// The shop launched, the page presented over the user tab as the share screen presents it.
-OAuthController *presentKaixinPage(Window &window, const GalleryContext &context) {
+// The shop launched on the sandbox, its partner pages pointed there; the first tab's stack.
+NavigationController *launchOAuthGalleryShop(Window &window, const GalleryContext &context, VedUrEroVuzoziva **launched) {
     QUrl origin = context.apiBase;
     origin.setPath(QString());
-    Settings::current().setOverride(PartnerKeys::KaixinApiBase, origin.toString() + "/kaixin/");
+    Settings &settings = Settings::current();
+    settings.setOverride(PartnerKeys::KaixinApiBase, origin.toString() + "/kaixin/");
+    settings.setOverride(PartnerKeys::SinaAuthorizeUrl, origin.toString() + "/sina1/oauth2/authorize");
+    settings.setOverride(QStringLiteral("mobileWebBase"), origin.toString() + "/sina1/site");
     VedUrEroVuzoziva *app = Gallery::launchShop(window, context.apiBase.toString());
     context.waitUntil([app] { return Gallery::homeScreen(app) != nullptr; });
     pause(context, 300);
     for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
-    NavigationController *nav = app->mviewController()->navigationControllerAt(0);
+    if (launched) *launched = app;
+    return app->mviewController()->navigationControllerAt(0);
+}
+
+// The shop launched, the page presented over the user tab as the share screen presents it.
+OAuthController *presentKaixinPage(Window &window, const GalleryContext &context) {
+    NavigationController *nav = launchOAuthGalleryShop(window, context, nullptr);
     auto *page = qobject_cast<OAuthController *>(ScreenRegistry::make(QStringLiteral("OAuthController"),
                                                                       {{"scope", "create_records user_intro"}}));
     if (page) nav->topViewController()->presentModal(page, false);
@@ -38,14 +47,8 @@ OAuthController *presentKaixinPage(Window &window, const GalleryContext &context
 // The shop launched and a screen pushed on the first tab, the tab bar hidden as callers do.
 ViewController *pushOAuthGalleryScreen(Window &window, const GalleryContext &context, const QString &className,
                                        const QVariantMap &values) {
-    QUrl origin = context.apiBase;
-    origin.setPath(QString());
-    Settings::current().setOverride(PartnerKeys::KaixinApiBase, origin.toString() + "/kaixin/");
-    VedUrEroVuzoziva *app = Gallery::launchShop(window, context.apiBase.toString());
-    context.waitUntil([app] { return Gallery::homeScreen(app) != nullptr; });
-    pause(context, 300);
-    for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
-    NavigationController *nav = app->mviewController()->navigationControllerAt(0);
+    VedUrEroVuzoziva *app = nullptr;
+    NavigationController *nav = launchOAuthGalleryShop(window, context, &app);
     ViewController *screen = ScreenRegistry::make(className, values);
     if (!nav || !screen) return screen;
     app->mviewController()->hidesTabBar(true, false);
@@ -70,15 +73,7 @@ LANQI_GALLERY_ENTRY("share_microblogging", [](Window &window, const GalleryConte
 });
 
 LANQI_GALLERY_ENTRY("share_sina_oauth_prompt", [](Window &window, const GalleryContext &context) {
-    QUrl origin = context.apiBase;
-    origin.setPath(QString());
-    Settings::current().setOverride(PartnerKeys::SinaAuthorizeUrl, origin.toString() + "/sina1/oauth2/authorize");
-    Settings::current().setOverride(QStringLiteral("mobileWebBase"), origin.toString() + "/sina1/site");
-    VedUrEroVuzoziva *app = Gallery::launchShop(window, context.apiBase.toString());
-    context.waitUntil([app] { return Gallery::homeScreen(app) != nullptr; });
-    pause(context, 300);
-    for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
-    NavigationController *nav = app->mviewController()->navigationControllerAt(0);
+    NavigationController *nav = launchOAuthGalleryShop(window, context, nullptr);
     auto *page = qobject_cast<SinaOAuthController *>(ScreenRegistry::make(QStringLiteral("SinaOAuthController"), {}));
     if (!nav || !page) return;
     nav->topViewController()->presentModal(page, false);

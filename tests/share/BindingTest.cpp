@@ -35,12 +35,6 @@ protected:
         Keychain::removeItem(SinaWeiboEngine::keychainService(PartnerKeys::sinaAppKey()), QStringLiteral("setting"));
         ShareTest::TearDown();
     }
-    void savedEngineLogin() {
-        Keychain::setItem(SinaWeiboEngine::keychainService(PartnerKeys::sinaAppKey()), QStringLiteral("setting"),
-                          {{"accessToken", "engine-token"},
-                           {"userID", "5001"},
-                           {"expireTime", QDateTime::fromSecsSinceEpoch(qint64(Clock::current().now()) + 86400, Qt::UTC)}});
-    }
     bool loggedIn() const {
         YKUserDataInfo *record = YKUserInfoUtility::shareData()->m_userDataInfo();
         return record && record->muserstatus();
