@@ -30,6 +30,7 @@ struct OAuthState {
     QMutex mutex;
     QHash<QString, IssuedToken> tokens;
     int serial = 0;
+    QString sinaPin;  // the last OAuth 2.0 consent's, shown on the site's home page
     QString next(const QString &prefix) { return prefix + QString::number(++serial); }
 };
 
@@ -264,6 +265,55 @@ void registerSinaV1(SandboxServer &server, const std::shared_ptr<OAuthState> &st
     server.handle("sina1/oauth/access_token", [state](const SandboxRequest &request) {
         if (request.method != "POST") return text("error=method_not_allowed", 405);
         return accessToken(request, *state, "sna", "&user_id=1904178193&screen_name=lanqi_shopper");
+    });
+    // The OAuth 2.0 consent: allowing returns to the site's home page with the token in the
+    // fragment (the home page then shows a six-digit PIN), refusing posts "cancel=".
+    server.handle("sina1/oauth2/authorize", [state](const SandboxRequest &request) {
+        const QString redirect = request.field("redirect_uri");
+        if (request.field("client_id") != QLatin1String("482015736") || redirect.isEmpty())
+            return html(page("新浪微博", "<header>新浪微博</header><main><p>应用参数错误。</p></main>"), 400);
+        if (request.method == "POST") {
+            if (request.hasField("cancel"))
+                return html(page("新浪微博", "<header>新浪微博</header><main><p>你已取消授权。</p></main>"));
+            QString token;
+            {
+                QMutexLocker lock(&state->mutex);
+                token = state->next("2.00sina");
+                state->sinaPin = QString::number(400000 + (state->serial * 7919) % 600000);
+            }
+            SandboxReply reply = html(QString());
+            reply.status = 302;
+            reply.headers.append({"Location", (redirect + "#access_token=" + rfc3986(token) +
+                                               "&expires_in=86400&uid=1904178193").toUtf8()});
+            return reply;
+        }
+        return html(page(
+            "新浪微博授权",
+            QStringLiteral(
+                "<header>新浪微博 · 应用授权</header><main>"
+                "<p>“蓝琪优选”将获得：获得你的个人信息、分享内容到你的微博。</p>"
+                "<form id=\"consent\" method=\"post\" action=\"/sina1/oauth2/authorize\">"
+                "<input type=\"hidden\" name=\"client_id\" value=\"%1\">"
+                "<input type=\"hidden\" name=\"redirect_uri\" value=\"%2\">"
+                "<label>帐号</label><input type=\"text\" name=\"userId\" value=\"lanqi_shopper\">"
+                "<label>密码</label><input type=\"password\" name=\"passwd\" value=\"demo\">"
+                "<button class=\"ok\" id=\"allow\" type=\"submit\" name=\"action\" value=\"submit\">授权</button>"
+                "<button class=\"no\" id=\"deny\" type=\"submit\" name=\"cancel\" value=\"1\">取消</button>"
+                "</form></main>")
+                .arg(request.field("client_id").toHtmlEscaped(), redirect.toHtmlEscaped())));
+    });
+    // The retailer's home page stand-in the consent returns to.
+    server.handle("sina1/site/index.html", [state](const SandboxRequest &) {
+        QString pin;
+        {
+            QMutexLocker lock(&state->mutex);
+            pin = state->sinaPin;
+        }
+        const QString body = pin.isEmpty()
+                                 ? QStringLiteral("<p>欢迎光临蓝琪优选。</p>")
+                                 : QStringLiteral("<p>新浪微博授权成功，你的授权码：</p><div class=\"pin\" id=\"pin\">%1</div>"
+                                                  "<p>请回到应用完成绑定。</p>").arg(pin);
+        return html(page("蓝琪优选", "<header>蓝琪优选</header><main>" + body + "</main>"));
     });
     // A status as the version 1 API shows one.
     const auto status = [](qint64 id, const QString &text) {

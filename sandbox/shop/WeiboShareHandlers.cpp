@@ -22,7 +22,7 @@ SandboxReply jsonWeiboShareHandlers(const QJsonObject &object, int status = 200)
 }
 
 SandboxReply htmlWeiboShareHandlers(const QString &page) {
-    return SandboxReply{200, page.toUtf8(), "text/htmlWeiboShareHandlers; charset=utf-8"};
+    return SandboxReply{200, page.toUtf8(), "text/html; charset=utf-8"};
 }
 
 QString token(WeiboSandboxState &state, const char *kind) {
@@ -73,19 +73,19 @@ QString authorizePage(const QString &token, const QString &verifierLink, const Q
         "body{font-family:sans-serif;margin:0;background:#f2f6f9;color:#333}"
         ".head{background:#1a8bd8;color:#fff;padding:14px;font-size:18px}"
         ".box{margin:16px;padding:16px;background:#fff;border-radius:6px;border:1px solid #d8e2ea}"
-        "a.btn{display:block;textWeiboShareHandlers-align:center;margin:12px 16px;padding:12px;border-radius:4px;"
+        "a.btn{display:block;text-align:center;margin:12px 16px;padding:12px;border-radius:4px;"
         "text-decoration:none;font-size:16px}"
         ".ok{background:#1a8bd8;color:#fff}.no{background:#e4e8eb;color:#555}");
     if (token.isEmpty())
-        return QStringLiteral("<htmlWeiboShareHandlers><head><meta charset='utf-8'><style>%1</style></head><body>"
+        return QStringLiteral("<html><head><meta charset='utf-8'><style>%1</style></head><body>"
                               "<div class='head'>腾讯微博</div><div class='box'>授权参数无效，请返回重试。</div>"
-                              "</body></htmlWeiboShareHandlers>")
+                              "</body></html>")
             .arg(style);
-    return QStringLiteral("<htmlWeiboShareHandlers><head><meta charset='utf-8'><title>授权</title><style>%1</style></head><body>"
+    return QStringLiteral("<html><head><meta charset='utf-8'><title>授权</title><style>%1</style></head><body>"
                           "<div class='head'>腾讯微博 · 授权</div>"
                           "<div class='box'>“蓝琪优选”将获得以下权限：<br>· 发表微博<br>· 获取你的个人资料</div>"
                           "<a class='btn ok' id='authorize' href='%2'>授权</a>"
-                          "<a class='btn no' id='refuse' href='%3'>拒绝</a></body></htmlWeiboShareHandlers>")
+                          "<a class='btn no' id='refuse' href='%3'>拒绝</a></body></html>")
         .arg(style, verifierLink.toHtmlEscaped(), refuseLink.toHtmlEscaped());
 }
 
@@ -183,8 +183,8 @@ void registerWeiboShareHandlers(SandboxServer &server, const std::shared_ptr<Wei
     // The callback addresses the clients are pointed at here; the apps catch them before they
     // load, so a page only shows after a refusal.
     const auto callback = [](const SandboxRequest &) {
-        return htmlWeiboShareHandlers(QStringLiteral("<htmlWeiboShareHandlers><head><meta charset='utf-8'></head><body style='font-family:sans-serif;"
-                                   "padding:24px;color:#555'>未授权。请返回。</body></htmlWeiboShareHandlers>"));
+        return htmlWeiboShareHandlers(QStringLiteral("<html><head><meta charset='utf-8'></head><body style='font-family:sans-serif;"
+                                   "padding:24px;color:#555'>未授权。请返回。</body></html>"));
     };
     server.handle("tencent/callback", callback);
     server.handle("sina/callback", callback);
@@ -197,17 +197,17 @@ void registerWeiboShareHandlers(SandboxServer &server, const std::shared_ptr<Wei
         state->accessTokens.insert(key, QStringLiteral("sina"));
         const QString allow = redirect + QStringLiteral("#access_token=%1&expires_in=86400&uid=5001").arg(key);
         const QString deny = redirect + QStringLiteral("#error=access_denied&error_code=21330");
-        return htmlWeiboShareHandlers(QStringLiteral("<htmlWeiboShareHandlers><head><meta charset='utf-8'><title>新浪微博</title><style>"
+        return htmlWeiboShareHandlers(QStringLiteral("<html><head><meta charset='utf-8'><title>新浪微博</title><style>"
                                    "body{font-family:sans-serif;margin:0;background:#fff7ef;color:#333}"
                                    ".head{background:#e6162d;color:#fff;padding:14px;font-size:18px}"
                                    ".box{margin:16px;padding:16px;background:#fff;border:1px solid #f0d8c8;border-radius:6px}"
-                                   "a.btn{display:block;textWeiboShareHandlers-align:center;margin:12px 16px;padding:12px;border-radius:4px;"
+                                   "a.btn{display:block;text-align:center;margin:12px 16px;padding:12px;border-radius:4px;"
                                    "text-decoration:none;font-size:16px}.ok{background:#ff8140;color:#fff}"
                                    ".no{background:#eee;color:#555}</style></head><body>"
                                    "<div class='head'>新浪微博 · 登录授权</div>"
                                    "<div class='box'>授权“蓝琪优选”访问你的微博帐号并发表微博。</div>"
                                    "<a class='btn ok' id='authorize' href='%1'>授权</a>"
-                                   "<a class='btn no' id='refuse' href='%2'>取消</a></body></htmlWeiboShareHandlers>")
+                                   "<a class='btn no' id='refuse' href='%2'>取消</a></body></html>")
                         .arg(allow.toHtmlEscaped(), deny.toHtmlEscaped()));
     });
     const auto sinaPost = [state](const SandboxRequest &request) {

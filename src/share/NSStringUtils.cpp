@@ -1,6 +1,7 @@
 #include "share/NSStringUtils.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 
 namespace NSStringUtils {
 
@@ -86,6 +87,11 @@ std::optional<QString> localizedString(const QString &key) {
         value = QCoreApplication::organizationDomain();
     if (value.isEmpty()) return std::nullopt;
     return value;
+}
+
+bool oauth_isNumeric(const QString &text) {
+    const QByteArray bytes = text.toUtf8();
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 }  // namespace NSStringUtils

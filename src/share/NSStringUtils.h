@@ -17,5 +17,7 @@ QString unescapeHTML(const QString &text);
 // The value under a key of the program's information ("CFBundleName", "CFBundleDisplayName",
 // "CFBundleShortVersionString", "CFBundleIdentifier"), or nothing.
 std::optional<QString> localizedString(const QString &key);
+// Every byte of the UTF-8 form an ASCII digit (true for the empty text).
+bool oauth_isNumeric(const QString &text);
 
 }  // namespace NSStringUtils

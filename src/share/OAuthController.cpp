@@ -2,37 +2,15 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QLabel>
-#include <QRegularExpression>
-#include <QUrlQuery>
 
 #include "platform/Clock.h"
+#include "share/AuthPageSupport.h"
 #include "ui/NavigationController.h"
 #include "ui/ViewExtensions.h"
 #include "views/Buttons.h"
 
 namespace {
-
 enum Report { Authenticated, Failed, Canceled };
-
-// Reports each posted form (its fields and the pressed button) before the engine sends it.
-const char *FormReportScript = R"JS(
-(function () {
-  if (window.__lqFormReport) return 0;
-  window.__lqFormReport = 1;
-  document.addEventListener('submit', function (e) {
-    var form = e.target;
-    var data = new FormData(form);
-    if (e.submitter && e.submitter.name) data.append(e.submitter.name, e.submitter.value || '');
-    e.preventDefault();
-    window.__lqPendingForm = form;
-    location.href = 'lanqi-form:submitted?action=' + encodeURIComponent(form.action) +
-                    '&body=' + encodeURIComponent(new URLSearchParams(data).toString());
-  }, true);
-  return 1;
-})()
-)JS";
-
 }  // namespace
 
 OAuthController *OAuthController::controllerToEnterCredentialsWithEngine(
@@ -89,25 +67,7 @@ void OAuthController::loadView() {
         if (const auto request = m_engine->authorizeURLRequest()) m_webView->loadUrl(*request);
     }
 
-    m_blockerView = new QWidget(this);
-    m_blockerView->setObjectName(QStringLiteral("blockerView"));
-    m_blockerView->resize(200, 60);
-    m_blockerView->setAttribute(Qt::WA_StyledBackground, true);
-    m_blockerView->setStyleSheet(
-        QStringLiteral("#blockerView { background: rgba(0, 0, 0, 204); border-radius: 10px; }"));
-    auto *label = new QLabel(QStringLiteral("请稍后…"), m_blockerView);
-    label->setGeometry(0, 5, 200, 22);
-    label->setAlignment(Qt::AlignCenter);
-    QFont bold = label->font();
-    bold.setBold(true);
-    bold.setPixelSize(15);
-    label->setFont(bold);
-    label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
-    auto *spinner = new ActivityIndicatorView(1, m_blockerView);
-    spinner->setColor(Qt::white);
-    spinner->move(100 - spinner->width() / 2, 30 + 10 - spinner->height() / 2);
-    spinner->startAnimating();
-    View::setAlpha(m_blockerView, 0);
+    m_blockerView = AuthPageSupport::makeBlockerView(this, QStringLiteral("请稍后…"));
 
     NavigationItem *item = navigationItem();
     item->setTitle(QStringLiteral("用户授权"));
@@ -162,21 +122,14 @@ bool OAuthController::webViewShouldStartLoadWithRequest(WebView *, const WebRequ
         }
         return false;
     }
-    if (request.url.scheme() == QLatin1String(FormReportScheme)) {
-        const QUrlQuery report(request.url.query(QUrl::FullyEncoded));
-        const QUrl action(report.queryItemValue(QStringLiteral("action"), QUrl::FullyDecoded));
-        const QString body = report.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded);
+    if (const auto form = AuthPageSupport::formReport(request.url)) {
         // Only a form posted to the authorisation host refuses.
         const QUrl authorize = m_engine ? m_engine->authorizeURL() : QUrl();
-        const bool toAuthorizeHost = action.host() == authorize.host() && action.port() == authorize.port();
-        if (toAuthorizeHost && (body.startsWith(QLatin1String("cancel=")) || body.contains(QLatin1String("&cancel=")))) {
+        const bool toAuthorizeHost = form->action.host() == authorize.host() && form->action.port() == authorize.port();
+        if (toAuthorizeHost && form->isRefusal())
             denied();
-        } else if (m_webView) {
-            m_webView->evaluateJavaScript(
-                QStringLiteral("(function(){var f=window.__lqPendingForm;window.__lqPendingForm=null;"
-                               "if(f)HTMLFormElement.prototype.submit.call(f);return 0;})()"),
-                [](const QVariant &) {});
-        }
+        else
+            AuthPageSupport::resubmitPendingForm(m_webView);
         return false;
     }
     if (navigationType != WebView::NavigationTypeOther && m_webView) View::setAlpha(m_webView, 0.1);
@@ -192,7 +145,7 @@ void OAuthController::webViewDidFinishLoad(WebView *view) {
     m_loading = false;
     if (m_blockerView) View::setAlpha(m_blockerView, 0);
     if (m_webView && !view->isLoading()) View::setAlpha(m_webView, 1);
-    view->evaluateJavaScript(QString::fromUtf8(FormReportScript), [](const QVariant &) {});
+    AuthPageSupport::installFormReport(view);
 }
 
 void OAuthController::gotPin(const QString &pin) {
@@ -202,31 +155,21 @@ void OAuthController::gotPin(const QString &pin) {
     m_engine->requestAccessToken();
     // A failed exchange is no success.
     report(m_engine->isAuthorized() ? Authenticated : Failed);
-    endAfter(1.0);
+    AuthPageSupport::dismissAfter(this, 1.0);
 }
 
 void OAuthController::denied() {
     if (m_ended) return;
     m_ended = true;
     report(Failed);
-    endAfter(1.0);
+    AuthPageSupport::dismissAfter(this, 1.0);
 }
 
 void OAuthController::cancel() {
     if (m_ended) return;
     m_ended = true;
     report(Canceled);
-    QPointer<OAuthController> self = this;
-    performOnMainThread(this, [self] {
-        if (self) self->dismissModal(true);
-    });
-}
-
-void OAuthController::endAfter(double seconds) {
-    QPointer<OAuthController> self = this;
-    performAfterDelay(seconds, this, [self] {
-        if (self) self->dismissModal(true);
-    });
+    AuthPageSupport::dismissAfter(this, 0);
 }
 
 void OAuthController::report(int kind) {
@@ -247,21 +190,9 @@ void OAuthController::report(int kind) {
 }
 
 void OAuthController::pasteboardChanged() {
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    if (!clipboard || m_ended || m_askingPasteboard) return;
-    const QString text = clipboard->text();
-    static const QRegularExpression sixDigits(QStringLiteral("^[0-9]{6}$"));
-    if (!sixDigits.match(text).hasMatch()) return;
-    // Anyone may have put it there: the shopper confirms it first.
-    m_askingPasteboard = true;
-    auto *alert = new AlertView(QStringLiteral("小琪提示"),
-                                QStringLiteral("使用剪贴板中的授权码 %1 完成授权？").arg(text), nullptr,
-                                QStringLiteral("取消"), {QStringLiteral("确定")});
+    if (m_ended) return;
     QPointer<OAuthController> self = this;
-    connect(alert, &AlertView::clicked, this, [self, text](int index) {
-        if (!self) return;
-        self->m_askingPasteboard = false;
-        if (index == 1) self->gotPin(text);
+    AuthPageSupport::confirmPasteboardPin(this, &m_askingPasteboard, [self](const QString &pin) {
+        if (self) self->gotPin(pin);
     });
-    alert->show();
 }

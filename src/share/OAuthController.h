@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "shell/BaseViewController.h"
+#include "share/AuthPageSupport.h"
 #include "share/OAuthEngine.h"
 #include "ui/WebView.h"
 
@@ -38,7 +39,7 @@ public:
 
     static constexpr const char *CallbackPrefix = "kxapidemo://getverifier";
     // The page script reports a posted form here (the engine's question carries no body).
-    static constexpr const char *FormReportScheme = "lanqi-form";
+    static constexpr const char *FormReportScheme = AuthPageSupport::FormReportScheme;
 
     // A new page when the engine is not authorised, else nothing.
     static OAuthController *controllerToEnterCredentialsWithEngine(std::shared_ptr<OAuthEngine> engine,
@@ -79,7 +80,6 @@ protected:
 private:
     void relayout();
     void report(int kind);
-    void endAfter(double seconds);
 
     std::shared_ptr<OAuthEngine> m_engine;
     QPointer<QObject> m_delegate;

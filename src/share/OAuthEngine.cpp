@@ -36,22 +36,6 @@ OAuth1::Parameters OAuthEngine::authorizeParameters() const {
             {QStringLiteral("oauth_client"), QStringLiteral("1")}};
 }
 
-std::optional<QString> OAuthEngine::cachedOAuthData(const QString &username) {
-    if (auto *cache = dynamic_cast<OAuthEngineCacheDelegate *>(m_delegate.data()))
-        return cache->cachedOAuthDataForUsername(username);
-    return std::nullopt;
-}
-
-void OAuthEngine::storeCachedOAuthData(const QString &text, const QString &username) {
-    if (auto *store = dynamic_cast<OAuthEngineStoreDelegate *>(m_delegate.data()))
-        store->storeCachedOAuthData(text, username);
-}
-
-void OAuthEngine::connectionFailed(const Error &error) {
-    if (auto *failure = dynamic_cast<OAuthEngineFailureDelegate *>(m_delegate.data()))
-        failure->oAuthConnectionFailedWithData(error);
-}
-
 void OAuthEngine::setRequestToken(const OAuth1::Ticket &ticket, const QByteArray &data) {
     const auto text = answerText(ticket, data);
     if (!text) return;

@@ -24,7 +24,9 @@ public:
 };
 
 // The three-step OAuth 1.0 exchange with the Kaixin open API (GET token requests).
-class OAuthEngine : public OAuthEngineCore {
+class OAuthEngine : public OAuthEngineDelegating<&OAuthEngineCacheDelegate::cachedOAuthDataForUsername,
+                                                &OAuthEngineStoreDelegate::storeCachedOAuthData,
+                                                &OAuthEngineFailureDelegate::oAuthConnectionFailedWithData> {
 public:
     // The three addresses below the Kaixin API base; a scope that is not empty goes on the
     // request-token address.
@@ -38,9 +40,6 @@ public:
 protected:
     QByteArray tokenMethod() const override { return "GET"; }
     OAuth1::Parameters authorizeParameters() const override;
-    std::optional<QString> cachedOAuthData(const QString &username) override;
-    void storeCachedOAuthData(const QString &text, const QString &username) override;
-    void connectionFailed(const Error &error) override;
     void setRequestToken(const OAuth1::Ticket &ticket, const QByteArray &data) override;
     void setAccessToken(const OAuth1::Ticket &ticket, const QByteArray &data) override;
 };

@@ -86,3 +86,29 @@ protected:
     OAuth1::Token m_requestToken;
     OAuth1::Token m_accessToken;
 };
+
+// The three delegate calls of an engine, each made only when the delegate implements the
+// interface that declares it (the delegate operations are optional).
+template <auto Cached, auto Store, auto Failed>
+class OAuthEngineDelegating : public OAuthEngineCore {
+    template <class Member>
+    struct InterfaceOf;
+    template <class Interface, class Result, class... Args>
+    struct InterfaceOf<Result (Interface::*)(Args...)> {
+        using Type = Interface;
+    };
+    template <auto Member>
+    using Interface = typename InterfaceOf<decltype(Member)>::Type;
+
+protected:
+    std::optional<QString> cachedOAuthData(const QString &username) override {
+        if (auto *cache = dynamic_cast<Interface<Cached> *>(m_delegate.data())) return (cache->*Cached)(username);
+        return std::nullopt;
+    }
+    void storeCachedOAuthData(const QString &text, const QString &username) override {
+        if (auto *store = dynamic_cast<Interface<Store> *>(m_delegate.data())) (store->*Store)(text, username);
+    }
+    void connectionFailed(const Error &error) override {
+        if (auto *failure = dynamic_cast<Interface<Failed> *>(m_delegate.data())) (failure->*Failed)(error);
+    }
+};

@@ -1,7 +1,10 @@
 #include "share/OAuthScreens.h"
 
 #include "partners/PartnerKeys.h"
+#include "share/KaixinShareViewController.h"
+#include "share/Microblogging.h"
 #include "share/OAuthController.h"
+#include "share/SinaOAuthController.h"
 #include "shell/ScreenRegistry.h"
 
 namespace OAuthScreens {
@@ -17,6 +20,22 @@ void registerScreens() {
             engine->setConsumerSecret(PartnerKeys::kaixinConsumerSecret());
         }
         return new OAuthController(engine, OAuthController::Portrait);
+    });
+    ScreenRegistry::registerScreen(QStringLiteral("KaixinShareViewController"), [](const QVariantMap &values) {
+        auto *screen = KaixinShareViewController::initWithNibName(QStringLiteral("WeiboShareViewController"),
+                                                                  values.value(QStringLiteral("mdes")).toString());
+        screen->setJpegUrl(values.value(QStringLiteral("jpegUrl")).toString());
+        screen->setM_pageSource(values.value(QStringLiteral("m_pageSource")).toString());
+        screen->setShareImgUrl(values.value(QStringLiteral("shareImgUrl")).toString());
+        return screen;
+    });
+    ScreenRegistry::registerScreen(QStringLiteral("SinaOAuthController"), [](const QVariantMap &) {
+        return new SinaOAuthController(nullptr, OAuthController::Portrait);
+    });
+    ScreenRegistry::registerScreen(QStringLiteral("Microblogging"), [](const QVariantMap &values) {
+        auto *screen = new Microblogging;
+        screen->setMlableTitle(values.value(QStringLiteral("mlableTitle")).toString());
+        return screen;
     });
 }
 

@@ -38,22 +38,6 @@ OAuth1::Parameters SinaOAuthEngine::authorizeParameters() const {
     return {{QStringLiteral("oauth_token"), m_requestToken.key}};
 }
 
-std::optional<QString> SinaOAuthEngine::cachedOAuthData(const QString &username) {
-    if (auto *cache = dynamic_cast<SinaOAuthEngineCacheDelegate *>(m_delegate.data()))
-        return cache->cachedOAuthDataForUsernameBySina(username);
-    return std::nullopt;
-}
-
-void SinaOAuthEngine::storeCachedOAuthData(const QString &text, const QString &username) {
-    if (auto *store = dynamic_cast<SinaOAuthEngineStoreDelegate *>(m_delegate.data()))
-        store->storeCachedOAuthDataBySina(text, username);
-}
-
-void SinaOAuthEngine::connectionFailed(const Error &error) {
-    if (auto *failure = dynamic_cast<SinaOAuthEngineFailureDelegate *>(m_delegate.data()))
-        failure->oAuthConnectionFailedWithDataBySina(error);
-}
-
 void SinaOAuthEngine::setRequestToken(const OAuth1::Ticket &ticket, const QByteArray &data) {
     const auto text = answerText(ticket, data);
     if (!text) return;

@@ -24,7 +24,10 @@ public:
 // The three-step OAuth 1.0 exchange with the Sina Weibo version 1 open API (POST token
 // requests). The tokens it receives are also written to the user defaults, where the account
 // binding reads them.
-class SinaOAuthEngine : public OAuthEngineCore {
+class SinaOAuthEngine
+    : public OAuthEngineDelegating<&SinaOAuthEngineCacheDelegate::cachedOAuthDataForUsernameBySina,
+                                   &SinaOAuthEngineStoreDelegate::storeCachedOAuthDataBySina,
+                                   &SinaOAuthEngineFailureDelegate::oAuthConnectionFailedWithDataBySina> {
 public:
     SinaOAuthEngine() = default;  // no delegate, no addresses, no key
     static std::shared_ptr<SinaOAuthEngine> initOAuthWithDelegate(QObject *delegate);
@@ -39,9 +42,6 @@ public:
 protected:
     QByteArray tokenMethod() const override { return "POST"; }
     OAuth1::Parameters authorizeParameters() const override;
-    std::optional<QString> cachedOAuthData(const QString &username) override;
-    void storeCachedOAuthData(const QString &text, const QString &username) override;
-    void connectionFailed(const Error &error) override;
     void setRequestToken(const OAuth1::Ticket &ticket, const QByteArray &data) override;
     void setAccessToken(const OAuth1::Ticket &ticket, const QByteArray &data) override;
 };

@@ -2,7 +2,13 @@
 
 #include <QJsonObject>
 
+#include <QWebEngineCookieStore>
+#include <QWebEngineProfile>
+
+#include "foundation/YKUserDataInfo.h"
 #include "partners/PartnerKeys.h"
+#include "shell/VedUrEroVuzoziva.h"
+#include "shell/DuzIvUduvAdivizerev.h"
 #include "platform/Analytics.h"
 #include "platform/UserDefaults.h"
 #include "ui/NavigationController.h"
@@ -16,7 +22,15 @@ const QString kSinaShareTitle = QStringLiteral("小琪提示");
 
 SinaShareViewController::SinaShareViewController(QWidget *parent) : WeiboShareViewController(parent) {}
 
-SinaShareViewController::~SinaShareViewController() = default;
+SinaShareViewController::~SinaShareViewController() { setSinabindAction(nullptr); }
+
+SinaShareViewController *SinaShareViewController::initWithNibName(const QString &, const QString &text,
+                                                                  const QString &) {
+    auto *screen = new SinaShareViewController;
+    screen->setMdes(text);
+    rememberCreationText(text);
+    return screen;
+}
 
 void SinaShareViewController::viewDidLoad() {
     WeiboShareViewController::viewDidLoad();
@@ -138,3 +152,63 @@ void SinaShareViewController::requestDidFinishLoadingWithResult(SinaWeiboRequest
 void SinaShareViewController::requestDidFailWithError(SinaWeiboRequest *, const Error &) {
     LQHelper::alertWithTitle(kSinaShareTitle, QStringLiteral("分享失败"));
 }
+
+void SinaShareViewController::setSinabindAction(LanqiSinaAction *action) {
+    if (m_sinabindAction == action) return;
+    if (LanqiSinaAction *old = m_sinabindAction) {
+        old->setDelegate(nullptr);
+        old->cancelRequest();
+        old->deleteLater();
+    }
+    m_sinabindAction = action;
+    if (action) action->setDelegate(this);
+}
+
+QString SinaShareViewController::cachedOAuthDataForUsernameBySina(const QString &) {
+    return UserDefaults::standard().string(QStringLiteral("SinaAuthData"));
+}
+
+void SinaShareViewController::storeCachedOAuthDataBySina(const QString &data, const QString &username) {
+    UserDefaults &defaults = UserDefaults::standard();
+    defaults.setValue(QStringLiteral("SinaAuthData"), data);
+    defaults.setValue(QStringLiteral("Sina_uid"), username);
+    defaults.synchronize();
+}
+
+void SinaShareViewController::removeCachedOAuthDataForUsernameBySina(const QString &) {
+    UserDefaults &defaults = UserDefaults::standard();
+    defaults.remove(QStringLiteral("SinaAuthData"));
+    defaults.remove(QStringLiteral("Sina_uid"));
+    defaults.synchronize();
+    if (QWebEngineProfile *profile = WebView::profile()) profile->cookieStore()->deleteAllCookies();
+}
+
+void SinaShareViewController::OAuthControllerAuthenticatedWithUsername(const QString &) {
+    if (!m_sinabindAction) return;
+    const UserDefaults &defaults = UserDefaults::standard();
+    LQFormFields fields;
+    for (const char *key : {"oauth_verifier", "oauth_token_secret", "oauth_token"})
+        fields.set(QString::fromLatin1(key), defaults.string(QString::fromLatin1(key)));
+    fields.set(QStringLiteral("site_name"), QStringLiteral("sina_weibo"));
+    m_sinabindAction->startSinaBindActinWithOrderID(fields);
+}
+
+void SinaShareViewController::onSinaBindActionSuccessWithData(const LQ_SinaBindData &data) {
+    const QString status = data.status().toString();
+    if (status == QLatin1String("need_bind")) return;
+    if (status == QLatin1String("success")) {
+        if (YKUserDataInfo *record = YKUserInfoUtility::shareData()->m_userDataInfo()) record->setMuserstatus(true);
+        if (VedUrEroVuzoziva *app = VedUrEroVuzoziva::shared())
+            if (ViewController *main = app->mviewController()) main->dismissModal(true);
+        return;
+    }
+    LQHelper::alertWithTitle(kSinaShareTitle, status == QLatin1String("binded_other_user")
+                                                  ? QStringLiteral("此微博账号已与其他蓝琪账号绑定，请尝试用其他微博账号。")
+                                                  : QStringLiteral("绑定失败!"));
+}
+
+void SinaShareViewController::OAuthControllerFailedBySina(SinaOAuthController *page) {
+    if (page) presentModal(page, true);
+}
+
+void SinaShareViewController::OAuthControllerCanceledBySina(SinaOAuthController *) { dismissModal(true); }

@@ -11,14 +11,6 @@ const QString ServerError = QStringLiteral("Weibo Server Error");
 
 QString path(const char *pattern) { return QString::fromLatin1(pattern).arg(Format); }
 
-void apply(const ShareApiAnswer::Outcome &outcome, bool &hasError, QString &message,
-           QString &detail) {
-    if (!outcome.hasError) return;
-    hasError = true;
-    message = outcome.errorMessage;
-    detail = outcome.errorDetail;
-}
-
 }  // namespace
 
 namespace SinaWeiboApi {
@@ -51,7 +43,7 @@ QByteArray uploadBody(const QByteArray &jpeg, const QString &status, const QStri
 
 SinaWeiboClient::SinaWeiboClient(QObject *target, std::shared_ptr<SinaOAuthEngine> engine,
                                  Action action)
-    : SinaClientFields<SinaURLConnection>(target, std::move(engine)), m_action(std::move(action)) {}
+    : ShareApiClient(std::move(action), target, std::move(engine)) {}
 
 void SinaWeiboClient::getting(const QString &p, const SinaWeiboApi::Parameters &parameters,
                               bool signedCall) {
@@ -182,46 +174,14 @@ void SinaWeiboClient::sendDirectMessage(const QString &text, int userID) {
 
 void SinaWeiboClient::alert() { ShareApiAnswer::showPostTooFastAlert(QStringLiteral("小琪提示")); }
 
-void SinaWeiboClient::authError() {
-    m_errorMessage = QString::fromLatin1(ShareApiAnswer::AuthFailedTitle);
-    m_errorDetail = QString::fromLatin1(ShareApiAnswer::AuthFailedDetail);
-    report(std::nullopt);
-}
-
 void SinaWeiboClient::URLConnectionDidFinishLoading(const std::optional<QString> &text) {
-    const auto outcome = ShareApiAnswer::answer(statusCode(), text, ServerError);
-    apply(outcome, m_hasError, m_errorMessage, m_errorDetail);
-    if (outcome.authError)
-        authError();
-    else
-        report(outcome.result);
-    release();
+    finishWith(text, ServerError);
 }
 
-void SinaWeiboClient::URLConnectionDidFailWithError(const Error &error) {
-    const auto outcome = ShareApiAnswer::failure(error);
-    apply(outcome, m_hasError, m_errorMessage, m_errorDetail);
-    if (outcome.authError) {
-        setStatusCode(401);
-        authError();
-    } else {
-        report(std::nullopt);
-    }
-    release();
-}
-
-void SinaWeiboClient::report(const std::optional<QJsonValue> &result) {
-    if (delegate() && m_action) m_action(this, result);
-}
-
-void SinaWeiboClient::release() {
-    if (m_released) return;
-    m_released = true;
-    deleteLater();
-}
+void SinaWeiboClient::URLConnectionDidFailWithError(const Error &error) { failWith(error); }
 
 SinaWeiBoCustomClient::SinaWeiBoCustomClient(QObject *target)
-    : SinaClientFields<SinaURLCustomConnection>(target) {}
+    : ShareApiClient(Action(), target) {}
 
 void SinaWeiBoCustomClient::upload(const QByteArray &jpeg, const QString &status) {
     setNeedAuth(true);
@@ -232,20 +192,9 @@ void SinaWeiBoCustomClient::upload(const QByteArray &jpeg, const QString &status
 
 void SinaWeiBoCustomClient::alert() { ShareApiAnswer::showPostTooFastAlert(QStringLiteral("小琪提示")); }
 
-void SinaWeiBoCustomClient::authError() {
-    m_errorMessage = QString::fromLatin1(ShareApiAnswer::AuthFailedTitle);
-    m_errorDetail = QString::fromLatin1(ShareApiAnswer::AuthFailedDetail);
-}
-
+// Reports to nobody: only the error fields are kept until it goes.
 void SinaWeiBoCustomClient::URLConnectionDidFinishLoading(const std::optional<QString> &text) {
-    const auto outcome = ShareApiAnswer::answer(statusCode(), text, ServerError);
-    apply(outcome, m_hasError, m_errorMessage, m_errorDetail);
-    deleteLater();
+    finishWith(text, ServerError);
 }
 
-void SinaWeiBoCustomClient::URLConnectionDidFailWithError(const Error &error) {
-    const auto outcome = ShareApiAnswer::failure(error);
-    apply(outcome, m_hasError, m_errorMessage, m_errorDetail);
-    if (outcome.authError) setStatusCode(401);
-    deleteLater();
-}
+void SinaWeiBoCustomClient::URLConnectionDidFailWithError(const Error &error) { failWith(error); }

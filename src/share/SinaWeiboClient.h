@@ -1,32 +1,7 @@
 #pragma once
 
-#include <QJsonValue>
-#include <QVariant>
-#include <functional>
-#include <optional>
-
+#include "share/ShareApiClient.h"
 #include "share/SinaURLConnection.h"
-
-// The error fields and the one-call lifetime both Sina clients share.
-template <class Connection>
-class SinaClientFields : public Connection {
-public:
-    using Connection::Connection;
-    QVariant context() const { return m_context; }
-    void setContext(const QVariant &context) { m_context = context; }
-    bool hasError() const { return m_hasError; }
-    void setHasError(bool hasError) { m_hasError = hasError; }
-    QString errorMessage() const { return m_errorMessage; }
-    void setErrorMessage(const QString &message) { m_errorMessage = message; }
-    QString errorDetail() const { return m_errorDetail; }
-    void setErrorDetail(const QString &detail) { m_errorDetail = detail; }
-
-protected:
-    QVariant m_context;
-    bool m_hasError = false;
-    QString m_errorMessage;
-    QString m_errorDetail;
-};
 
 namespace SinaWeiboApi {
 using Parameters = QList<QPair<QString, QString>>;
@@ -40,12 +15,9 @@ QByteArray uploadBody(const QByteArray &jpeg, const QString &status, const QStri
 
 // One call of the Sina Weibo version 1 open API. The client owns itself once its call has
 // started: it reports once to its target through the action, then deletes itself.
-class SinaWeiboClient : public SinaClientFields<SinaURLConnection> {
+class SinaWeiboClient : public ShareApiClient<SinaURLConnection, SinaWeiboClient> {
     Q_OBJECT
 public:
-    // The client and the answer (nothing on errors without a readable answer).
-    using Action = std::function<void(SinaWeiboClient *client, const std::optional<QJsonValue> &result)>;
-
     SinaWeiboClient(QObject *target, std::shared_ptr<SinaOAuthEngine> engine, Action action);
     static SinaWeiboClient *initWithTarget(QObject *target, std::shared_ptr<SinaOAuthEngine> engine,
                                            Action action) {
@@ -79,7 +51,6 @@ public:
     void sendDirectMessage(const QString &text, int userID);
 
     void alert();
-    void authError();
 
 protected:
     void URLConnectionDidFinishLoading(const std::optional<QString> &text) override;
@@ -89,15 +60,10 @@ private:
     void timeline(const QString &path, qint64 sinceID, qint64 maxID, int page, int count);
     void getting(const QString &path, const SinaWeiboApi::Parameters &parameters, bool signedCall = true);
     void formPost(const QString &path, const std::optional<QString> &body);
-    void report(const std::optional<QJsonValue> &result);
-    void release();
-
-    Action m_action;
-    bool m_released = false;
 };
 
 // The picture post alone, signed with the system's own Sina key; reports to nobody.
-class SinaWeiBoCustomClient : public SinaClientFields<SinaURLCustomConnection> {
+class SinaWeiBoCustomClient : public ShareApiClient<SinaURLCustomConnection, SinaWeiBoCustomClient> {
     Q_OBJECT
 public:
     explicit SinaWeiBoCustomClient(QObject *target);
@@ -105,7 +71,6 @@ public:
 
     void upload(const QByteArray &jpeg, const QString &status);
     void alert();
-    void authError();
 
 protected:
     void URLConnectionDidFinishLoading(const std::optional<QString> &text) override;

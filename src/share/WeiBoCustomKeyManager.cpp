@@ -24,7 +24,7 @@ bool WeiBoCustomKeyManager::checkTencentBingding() const {
 }
 
 bool WeiBoCustomKeyManager::sendSinaWeibo(const QString &pictureUrl, const QString &content) const {
-    // The screen stays until its post has ended; it is never shown.
+    // Never shown: the screen goes once its post has ended.
     auto *screen = new SinaShareViewController;
     if (!pictureUrl.trimmed().isEmpty()) {
         PartnerHttpRequest download;
@@ -36,6 +36,7 @@ bool WeiBoCustomKeyManager::sendSinaWeibo(const QString &pictureUrl, const QStri
     screen->setMdes(content);
     screen->view();
     screen->share2Weibo();
+    screen->releaseWhenIdle();
     return true;
 }
 
@@ -45,5 +46,6 @@ bool WeiBoCustomKeyManager::sendTencentWeibo(const QString &pictureUrl, const QS
     screen->setMdes(content);
     screen->view();
     screen->share2Weibo();
+    screen->releaseWhenIdle();
     return true;
 }

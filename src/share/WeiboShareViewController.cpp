@@ -3,6 +3,8 @@
 #include <QFont>
 
 #include "api/LQNetworkingImageView.h"
+#include "platform/Clock.h"
+#include "platform/UserDefaults.h"
 #include "shell/views/NavigationBarAdditionals.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
@@ -126,6 +128,28 @@ void WeiboShareViewController::setShareButtonItemEnable(bool enable) {
     if (m_textView) m_textView->resignFirstResponder();
     startLoading();
     if (m_publishButton) m_publishButton->setEnabled(false);
+}
+
+void WeiboShareViewController::rememberCreationText(const QString &text) {
+    UserDefaults &defaults = UserDefaults::standard();
+    defaults.remove(QStringLiteral("mlength"));
+    defaults.setValue(QStringLiteral("mlength"), text);
+}
+
+void WeiboShareViewController::releaseWhenIdle() {
+    m_releaseWhenIdle = true;
+    // From the next turn, so that the caller's own work on the screen ends first; a page it
+    // presented (an authorisation nobody sees) is taken down the ordinary way before it.
+    performOnMainThread(this, [this] {
+        if (isRequesting()) return;
+        if (modalViewController()) dismissModal(false);
+        performOnMainThread(this, [this] { deleteLater(); });
+    });
+}
+
+void WeiboShareViewController::stopLoading() {
+    BaseViewController::stopLoading();
+    if (m_releaseWhenIdle && !isRequesting()) deleteLater();
 }
 
 void WeiboShareViewController::refreshLabel() {

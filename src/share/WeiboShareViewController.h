@@ -41,6 +41,10 @@ public:
     Button *publishButton() const { return m_publishButton; }
     // The picture a post attaches: the preview's current image.
     QImage previewImage() const;
+    // A screen that is never shown (a one-call send) goes as soon as no post of its own is
+    // in flight: at once when none started, else when the last one has ended.
+    void releaseWhenIdle();
+    void stopLoading() override;
 
     // TextViewDelegate
     bool textViewShouldChangeTextInRange(TextView *view, int location, int length,
@@ -53,6 +57,8 @@ protected:
     void viewDidUnload() override;
     // Subclasses: their text into the editor, the count and the counter.
     void putText(const QString &text);
+    // The text a screen was made with, under "mlength" (the old value removed first).
+    static void rememberCreationText(const QString &text);
 
     QString m_shareMsg;
 
@@ -66,4 +72,5 @@ private:
     QPointer<ImageView> m_imageHead;
     QPointer<ImageView> m_imageInfo;
     QPointer<Button> m_publishButton;
+    bool m_releaseWhenIdle = false;
 };

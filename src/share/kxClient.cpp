@@ -2,10 +2,9 @@
 
 #include "partners/PartnerKeys.h"
 #include "share/NSStringUtils.h"
-#include "share/ShareApiAnswer.h"
 
 kxClient::kxClient(QObject *target, std::shared_ptr<OAuthEngine> engine, Action action)
-    : URLConnection(target, std::move(engine)), m_action(std::move(action)) {}
+    : ShareApiClient(std::move(action), target, std::move(engine)) {}
 
 QString kxClient::getURL(const QString &path, const Parameters &parameters) {
     return ShareApiAnswer::queryStringWithBase(PartnerKeys::kaixinApiBase() + path, parameters, true);
@@ -34,48 +33,10 @@ void kxClient::publishMsg(const QString &text, const QString &pictureURL) {
     post(getURL(QStringLiteral("records/add.%1").arg("json")), body);
 }
 
-void kxClient::authError() {
-    m_errorMessage = QString::fromLatin1(ShareApiAnswer::AuthFailedTitle);
-    m_errorDetail = QString::fromLatin1(ShareApiAnswer::AuthFailedDetail);
-    report(std::nullopt);
-}
-
 void kxClient::alert() { ShareApiAnswer::showPostTooFastAlert(QStringLiteral("小琪提示!")); }
 
 void kxClient::URLConnectionDidFinishLoading(const std::optional<QString> &text) {
-    const auto outcome = ShareApiAnswer::answer(statusCode(), text, QStringLiteral("kaixin Server Error"));
-    if (outcome.hasError) {
-        m_hasError = true;
-        m_errorMessage = outcome.errorMessage;
-        m_errorDetail = outcome.errorDetail;
-    }
-    if (outcome.authError)
-        authError();
-    else
-        report(outcome.result);
-    release();
+    finishWith(text, QStringLiteral("kaixin Server Error"));
 }
 
-void kxClient::URLConnectionDidFailWithError(const Error &error) {
-    const auto outcome = ShareApiAnswer::failure(error);
-    m_hasError = true;
-    m_errorMessage = outcome.errorMessage;
-    m_errorDetail = outcome.errorDetail;
-    if (outcome.authError) {
-        setStatusCode(401);
-        authError();
-    } else {
-        report(std::nullopt);
-    }
-    release();
-}
-
-void kxClient::report(const std::optional<QJsonValue> &result) {
-    if (delegate() && m_action) m_action(this, result);
-}
-
-void kxClient::release() {
-    if (m_released) return;
-    m_released = true;
-    deleteLater();
-}
+void kxClient::URLConnectionDidFailWithError(const Error &error) { failWith(error); }

@@ -1,18 +1,13 @@
 #pragma once
 
-#include <QJsonValue>
-#include <QVariant>
-#include <functional>
-#include <optional>
-
+#include "share/ShareApiClient.h"
 #include "share/URLConnection.h"
 
 // One call of the Kaixin open API, signed with the engine's access token. It owns itself once
 // its call has started: it reports once through the action, then deletes itself.
-class kxClient : public URLConnection {
+class kxClient : public ShareApiClient<URLConnection, kxClient> {
     Q_OBJECT
 public:
-    using Action = std::function<void(kxClient *client, const std::optional<QJsonValue> &result)>;
     using Parameters = QList<QPair<QString, QString>>;
 
     kxClient(QObject *target, std::shared_ptr<OAuthEngine> engine, Action action);
@@ -29,28 +24,10 @@ public:
     static QString getURL(const QString &path, const Parameters &parameters = {});
     static QString _encodeString(const QString &text);
 
-    QVariant context() const { return m_context; }
-    void setContext(const QVariant &context) { m_context = context; }
-    bool hasError() const { return m_hasError; }
-    QString errorMessage() const { return m_errorMessage; }
-    QString errorDetail() const { return m_errorDetail; }
-
-    void authError();
     // "小琪提示!" whatever the error was.
     void alert();
 
 protected:
     void URLConnectionDidFinishLoading(const std::optional<QString> &text) override;
     void URLConnectionDidFailWithError(const Error &error) override;
-
-private:
-    void report(const std::optional<QJsonValue> &result);
-    void release();
-
-    Action m_action;
-    QVariant m_context;
-    bool m_hasError = false;
-    QString m_errorMessage;
-    QString m_errorDetail;
-    bool m_released = false;
 };

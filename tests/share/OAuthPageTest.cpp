@@ -4,6 +4,7 @@
 #include <QWebEngineView>
 
 #include "OAuthTestSupport.h"
+#include "WebPageDriver.h"
 #include "share/OAuthController.h"
 #include "share/OAuthScreens.h"
 #include "shell/ScreenRegistry.h"
@@ -50,32 +51,9 @@ protected:
                    m_page->webView()->html().contains("consent") && query("window.__lqFormReport ? 1 : 0").toInt() == 1;
         }, 30000);
     }
-    QVariant query(const QString &script) {
-        // A late answer lands in its own state, never on a finished caller's stack.
-        auto state = std::make_shared<std::pair<bool, QVariant>>(false, QVariant());
-        m_page->webView()->evaluateJavaScript(script, [state](const QVariant &v) {
-            state->second = v;
-            state->first = true;
-        });
-        TestSupport::waitUntil([state] { return state->first; }, 10000);
-        return state->second;
-    }
+    QVariant query(const QString &script) { return WebPageDriver::query(m_page->webView(), script); }
     // A tap on a page element through the window.
-    void tapElement(const QString &id) {
-        const QVariantList box = query(QStringLiteral("(function(){var r=document.getElementById('%1').getBoundingClientRect();"
-                                                      "return [r.left + r.width / 2, r.top + r.height / 2];})()")
-                                           .arg(id))
-                                     .toList();
-        ASSERT_EQ(box.size(), 2);
-        QWidget *view = m_page->webView()->engineView();
-        ASSERT_TRUE(view);
-        QWidget *target = view->focusProxy() ? view->focusProxy() : view;
-        const QPoint at(int(box[0].toDouble()), int(box[1].toDouble()));
-        Finger finger(target);
-        finger.press(at);
-        finger.move(at);
-        finger.release(at);
-    }
+    void tapElement(const QString &id) { WebPageDriver::tapElement(m_page->webView(), id); }
 
     std::shared_ptr<OAuthEngine> m_engine;
     PageRecorder m_recorder;

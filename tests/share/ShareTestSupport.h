@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDirIterator>
 #include <QFile>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "partners/Keychain.h"
 #include "partners/PartnerFakes.h"
 #include "partners/PartnerKeys.h"
+#include "partners/SinaWeibo.h"
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
 #include "sandbox/shop/ShopHandlers.h"
@@ -68,6 +70,13 @@ protected:
         }, 15000);
     }
     static bool anyAlert() { return !AlertView::visibleAlerts().isEmpty(); }
+    // The Sina engine's saved log-in (slot "setting"), a day from now.
+    static void savedEngineLogin() {
+        Keychain::setItem(SinaWeiboEngine::keychainService(PartnerKeys::sinaAppKey()), QStringLiteral("setting"),
+                          {{"accessToken", "engine-token"},
+                           {"userID", "5001"},
+                           {"expireTime", QDateTime::fromSecsSinceEpoch(qint64(Clock::current().now()) + 86400, Qt::UTC)}});
+    }
 
     template <typename Screen>
     Screen *pushCompose(const QString &className, const QVariantMap &values) {

@@ -20,12 +20,6 @@ protected:
         if (SinaWeiboWebLogin *page = SinaWeiboWebLogin::current()) page->close();
         ShareTest::TearDown();
     }
-    void savedEngineLogin() {
-        Keychain::setItem(SinaWeiboEngine::keychainService(PartnerKeys::sinaAppKey()), QStringLiteral("setting"),
-                          {{"accessToken", "engine-token"},
-                           {"userID", "5001"},
-                           {"expireTime", QDateTime::fromSecsSinceEpoch(qint64(Clock::current().now()) + 86400, Qt::UTC)}});
-    }
     SinaShareViewController *openProductShare(const QString &source = QStringLiteral("deal")) {
         return pushCompose<SinaShareViewController>(
             "SinaShareViewController", {{"mdes", QStringLiteral("仅售99元，好物推荐")},
