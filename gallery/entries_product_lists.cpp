@@ -3,6 +3,7 @@
 // sandbox.
 #include "Gallery.h"
 #include "api/FilterDataManager.h"
+#include "platform/NotificationCenter.h"
 #include "home/LanQiLimitBuyViewController.h"
 #include "products/DealsListViewController.h"
 #include "products/LanQiProductListViewController.h"
@@ -117,4 +118,52 @@ LANQI_GALLERY_ENTRY("mall_list_price_turned", [](Window &window, const GalleryCo
     list->onActionSortTypeButtonPressed(2);  // and highest first: the arrows turn
     context.waitUntil([list] { return !list->m_mutarray_productList().isEmpty() && !list->isRequesting(); });
     context.waitUntil([] { return false; }, 900);
+});
+
+LANQI_GALLERY_ENTRY("mall_list_slid_aside", [](Window &window, const GalleryContext &context) {
+    LanQiProductListViewController *list = openMallList(window, context);
+    if (!list) return;
+    list->moveToLeftSide();
+    context.waitUntil([] { return false; }, 400);
+});
+
+LANQI_GALLERY_ENTRY("mall_list_size_picker", [](Window &window, const GalleryContext &context) {
+    LanQiProductListViewController *list = openMallList(window, context);
+    if (!list) return;
+    const auto &products = list->m_mutarray_productList();
+    for (int row = 0; row < products.size(); ++row)
+        if (products.at(row).product_id() == QLatin1String("3001")) list->checkAndRequestAddShopCart(row);  // two sizes
+    context.waitUntil([list] { return list->sizePicker() != nullptr; });
+    context.waitUntil([] { return false; }, 500);
+});
+
+LANQI_GALLERY_ENTRY("mall_list_see_more", [](Window &window, const GalleryContext &context) {
+    LanQiProductListViewController *list = openMallList(window, context);
+    if (!list) return;
+    // The whole catalogue: the first page ends with the see-more row.
+    NotificationCenter::defaultCenter().post(QStringLiteral("getInfoFromeClassifyBrowse"), QVariant(),
+                                             QVariantMap{{"brand_id", QString()},
+                                                         {"typeName", QStringLiteral("全部商品")},
+                                                         {"category_id", QString()},
+                                                         {"function_id", QString()},
+                                                         {"keys", QString()}});
+    list->viewWillAppear(false);
+    context.waitUntil([list] { return !list->m_mutarray_productList().isEmpty() && !list->isRequesting(); });
+    context.waitUntil([] { return false; }, 900);  // row pictures
+    TableView *table = list->m_tableView();
+    table->setContentOffset(QPointF(0, table->maximumContentOffset().y()));
+});
+
+LANQI_GALLERY_ENTRY("mall_list_empty", [](Window &window, const GalleryContext &context) {
+    LanQiProductListViewController *list = openMallList(window, context);
+    if (!list) return;
+    NotificationCenter::defaultCenter().post(QStringLiteral("getInfoFromeClassifyBrowse"), QVariant(),
+                                             QVariantMap{{"brand_id", QStringLiteral("999")},
+                                                         {"typeName", QStringLiteral("无此品牌")},
+                                                         {"category_id", QString()},
+                                                         {"function_id", QString()},
+                                                         {"keys", QString()}});
+    list->viewWillAppear(false);
+    context.waitUntil([list] { return !list->isRequesting() && !list->Mall_ProductList()->isRequesting(); });
+    context.waitUntil([] { return false; }, 300);
 });
