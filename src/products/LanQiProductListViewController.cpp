@@ -316,7 +316,10 @@ void LanQiProductListViewController::onMallProductListActionSuccessWithData(cons
         m_products.append(rows);
         m_table->reloadData();
         m_table->show();
-        if (m_rightButton) m_rightButton->show();
+        if (m_rightButton && navigationItem()->rightBarView() != m_rightButton) {
+            navigationItem()->setRightBarView(m_rightButton);
+            m_rightButton->show();
+        }
         if (m_isFromClassifyBrowse && m_table->numberOfSections() > 0 && m_table->numberOfRowsInSection(0) > 0)
             m_table->scrollToRowAtIndexPath(IndexPath{0, 0}, TableView::ScrollPosition::None, false);
     } else if (m_currPage <= 1 || m_products.isEmpty()) {
@@ -522,10 +525,11 @@ void LanQiProductListViewController::addRightBarButtonItem() {
                                                       QStringLiteral("public_nav_rightBtn_bigNormal2.png"),
                                                       QStringLiteral("public_nav_rightBtn_bigSelected2.png"));
     m_rightButton->titleLabel()->setFont(Fonts::named(QStringLiteral("STHeitiSC-Medium"), 14));
+    // The bar shows every item it holds: the button joins it with the first products.
+    m_rightButton->setParent(this);
     m_rightButton->hide();
     m_rightButton->addTarget(this, ControlEvent::TouchUpInside,
                              [this](Control *, const TouchEvent &) { moveToLeftSide(); });
-    navigationItem()->setRightBarView(m_rightButton);
 }
 
 void LanQiProductListViewController::moveToLeftSide() {
@@ -760,7 +764,5 @@ void LanQiProductListViewController::startAddToCartAnimation() {
     ViewAnimation::animate(
         kSnapshotSeconds,
         [&](ViewAnimation::Changes &c) { c.setFrame(snapshot, QRectF(225, screenHeight - 100, 0, 0)); },
-        [flying](bool) {
-            if (flying) flying->deleteLater();
-        });
+        [flying](bool) { delete flying.data(); });
 }

@@ -2,6 +2,7 @@
 #include <QJsonArray>
 
 #include "DetailTestSupport.h"
+#include "platform/Animations.h"
 #include "platform/AppPaths.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PropertyList.h"
@@ -49,6 +50,10 @@ struct PanelEar {
 
 class MallListScreenTest : public DetailTest {
 protected:
+    void TearDown() override {
+        Animations::setEnabled(false);
+        DetailTest::TearDown();
+    }
     LanQiProductListViewController *openList(ViewController *from, const QString &brand, const QString &title) {
         Go2PageUtility::go2ProductListViewController(from, QString(), brand, QString(), QString(), title);
         LanQiProductListViewController *list = nullptr;
@@ -323,9 +328,9 @@ TEST_F(MallListScreenTest, TheFilterFileTakesEachAnswersFilterAndKeepsItWithoutO
 }
 
 TEST_F(MallListScreenTest, OneSizeInStockGoesStraightIntoTheCartAndTheRowFlies) {
-    Animations::setEnabled(true);
     auto *list = openList(root(), "102", QStringLiteral("花间集"));
     ASSERT_TRUE(list);
+    Animations::setEnabled(true);  // the list stands in place: only the flight moves on the clock
     struct Case {
         const char *name;
         std::optional<QJsonObject> detail;  // else the sandbox's own
@@ -380,9 +385,9 @@ TEST_F(MallListScreenTest, SoldOutOrMissingProductsSayWhyAndAddNothing) {
 }
 
 TEST_F(MallListScreenTest, SeveralSizesOpenThePickerAndTheRowFliesAQuarterSecondAfterTheChoice) {
-    Animations::setEnabled(true);
     auto *list = openList(root(), "102", QStringLiteral("花间集"));
     ASSERT_TRUE(list);
+    Animations::setEnabled(true);  // the list stands in place: only the flight moves on the clock
     pressCart(list, "3001");
     ASSERT_TRUE(TestSupport::waitUntil([list] { return list->sizePicker() != nullptr; }));
     LanqiCommonPickerView *picker = list->sizePicker();
@@ -390,16 +395,21 @@ TEST_F(MallListScreenTest, SeveralSizesOpenThePickerAndTheRowFliesAQuarterSecond
     EXPECT_EQ(picker->m_pickerView()->tag(), LanQiProductListViewController::kSizeWheelTag);
     EXPECT_EQ(list->titleForPickerView(picker), QStringList({"标准装", "旅行装"}));
     EXPECT_EQ(list->m_sku(), QStringLiteral("请选择种类"));
+    m_clock->advance(1);  // the picker slides in
     tap(picker->cancelButton());
-    ASSERT_TRUE(TestSupport::waitUntil([list] { return !list->sizePicker(); }));
+    m_clock->advance(1);  // and away
+    ASSERT_TRUE(TestSupport::waitUntil([list] { return !list->sizePicker() || !list->sizePicker()->isVisible(); }));
     EXPECT_TRUE(requestsTo("cart/add.json").isEmpty());
 
     pressCart(list, "3001");
-    ASSERT_TRUE(TestSupport::waitUntil([list] { return list->sizePicker() != nullptr; }));
+    ASSERT_TRUE(TestSupport::waitUntil([list, picker] { return list->sizePicker() && list->sizePicker() != picker; }));
     picker = list->sizePicker();
+    m_clock->advance(1);
     picker->m_pickerView()->selectRow(1, 0, false);
     tap(picker->okButton());
     ASSERT_TRUE(TestSupport::waitUntil([this] { return cartItems().size() == 1; }));
+    m_clock->advance(0.1);
+    TestSupport::processEvents();
     EXPECT_EQ(cartItems(), QStringList({"SKU3001T,,1"}));
     EXPECT_FALSE(snapshot(list));
     m_clock->advance(0.3);
