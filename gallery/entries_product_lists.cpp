@@ -4,6 +4,7 @@
 #include "Gallery.h"
 #include "api/FilterDataManager.h"
 #include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
 #include "home/LanQiLimitBuyViewController.h"
 #include "products/DealsListViewController.h"
 #include "products/LanQiProductListViewController.h"
@@ -120,14 +121,14 @@ LANQI_GALLERY_ENTRY("mall_list_price_turned", [](Window &window, const GalleryCo
     context.waitUntil([] { return false; }, 900);
 });
 
-LANQI_GALLERY_ENTRY("mall_list_slid_aside", [](Window &window, const GalleryContext &context) {
+LANQI_GALLERY_ENTRY("mall_product_list_slid_aside", [](Window &window, const GalleryContext &context) {
     LanQiProductListViewController *list = openMallList(window, context);
     if (!list) return;
     list->moveToLeftSide();
     context.waitUntil([] { return false; }, 400);
 });
 
-LANQI_GALLERY_ENTRY("mall_list_size_picker", [](Window &window, const GalleryContext &context) {
+LANQI_GALLERY_ENTRY("mall_product_list_size_picker", [](Window &window, const GalleryContext &context) {
     LanQiProductListViewController *list = openMallList(window, context);
     if (!list) return;
     const auto &products = list->m_mutarray_productList();
@@ -137,33 +138,32 @@ LANQI_GALLERY_ENTRY("mall_list_size_picker", [](Window &window, const GalleryCon
     context.waitUntil([] { return false; }, 500);
 });
 
-LANQI_GALLERY_ENTRY("mall_list_see_more", [](Window &window, const GalleryContext &context) {
+namespace {
+// The panel's "完成" with the brand it stored: the list asks page 1 again.
+void galleryPanelDone(LanQiProductListViewController *list, const QString &brandID, const GalleryContext &context) {
+    UserDefaults::standard().setValue(QStringLiteral("brand_id"), brandID);
+    UserDefaults::standard().setValue(QStringLiteral("category_id"), QString());
+    UserDefaults::standard().setValue(QStringLiteral("function_id"), QString());
+    NotificationCenter::defaultCenter().post(QStringLiteral("getInfoFromeClassifyBrowse"));
+    context.waitUntil([list] { return !list->isRequesting() && !list->Mall_ProductList()->isRequesting(); });
+}
+}  // namespace
+
+LANQI_GALLERY_ENTRY("mall_product_list_see_more", [](Window &window, const GalleryContext &context) {
     LanQiProductListViewController *list = openMallList(window, context);
     if (!list) return;
-    // The whole catalogue: the first page ends with the see-more row.
-    NotificationCenter::defaultCenter().post(QStringLiteral("getInfoFromeClassifyBrowse"), QVariant(),
-                                             QVariantMap{{"brand_id", QString()},
-                                                         {"typeName", QStringLiteral("全部商品")},
-                                                         {"category_id", QString()},
-                                                         {"function_id", QString()},
-                                                         {"keys", QString()}});
-    list->viewWillAppear(false);
-    context.waitUntil([list] { return !list->m_mutarray_productList().isEmpty() && !list->isRequesting(); });
+    galleryPanelDone(list, QString(), context);  // the whole catalogue: more than a page
     context.waitUntil([] { return false; }, 900);  // row pictures
+    // Shot while a page loads: the indicator keeps the row from asking again.
+    list->startLoading();
     TableView *table = list->m_tableView();
     table->setContentOffset(QPointF(0, table->maximumContentOffset().y()));
+    context.waitUntil([] { return false; }, 300);
 });
 
-LANQI_GALLERY_ENTRY("mall_list_empty", [](Window &window, const GalleryContext &context) {
+LANQI_GALLERY_ENTRY("mall_product_list_empty", [](Window &window, const GalleryContext &context) {
     LanQiProductListViewController *list = openMallList(window, context);
     if (!list) return;
-    NotificationCenter::defaultCenter().post(QStringLiteral("getInfoFromeClassifyBrowse"), QVariant(),
-                                             QVariantMap{{"brand_id", QStringLiteral("999")},
-                                                         {"typeName", QStringLiteral("无此品牌")},
-                                                         {"category_id", QString()},
-                                                         {"function_id", QString()},
-                                                         {"keys", QString()}});
-    list->viewWillAppear(false);
-    context.waitUntil([list] { return !list->isRequesting() && !list->Mall_ProductList()->isRequesting(); });
+    galleryPanelDone(list, QStringLiteral("999"), context);
     context.waitUntil([] { return false; }, 300);
 });
