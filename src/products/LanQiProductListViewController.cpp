@@ -1,6 +1,7 @@
 #include "products/LanQiProductListViewController.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonObject>
 #include <QMutexLocker>
 #include <QtMath>
@@ -8,6 +9,7 @@
 #include "api/HJImageUtility.h"
 #include "foundation/LanQiStatusUtility.h"
 #include "foundation/YKStringHelper.h"
+#include "foundation/YKUserDataInfo.h"
 #include "platform/Analytics.h"
 #include "platform/AppPaths.h"
 #include "platform/NotificationCenter.h"
@@ -489,8 +491,34 @@ void LanQiProductListViewController::scrollViewDidScroll(ScrollView *scrollView)
     if (m_refreshHeader) m_refreshHeader->egoRefreshScrollViewDidScroll(scrollView);
 }
 
-void LanQiProductListViewController::scrollViewDidEndDragging(ScrollView *scrollView, bool) {
+void LanQiProductListViewController::scrollViewDidEndDragging(ScrollView *scrollView, bool willDecelerate) {
     if (m_refreshHeader) m_refreshHeader->egoRefreshScrollViewDidEndDragging(scrollView);
+    if (!willDecelerate) loadImagesForOnscreenRows();
+}
+
+void LanQiProductListViewController::scrollViewDidEndDecelerating(ScrollView *) { loadImagesForOnscreenRows(); }
+
+void LanQiProductListViewController::loadImagesForOnscreenRows() {
+    if (m_products.isEmpty() || !m_table || !m_suggestions.isEmpty()) return;
+    const auto user = YKUserInfoUtility::shareData();
+    const bool allowed = user && user->m_userDataInfo() && user->m_userDataInfo()->isOpenPic();
+    for (const IndexPath &path : m_table->indexPathsForVisibleRows()) {
+        // The first row keeps what its building gave it.
+        if (path.row < 1 || path.row >= m_products.size()) continue;
+        auto *cell = qobject_cast<LanQi_ProductListTabelCell *>(m_table->cellForRowAtIndexPath(path));
+        if (!cell) continue;
+        const QString url = m_products.at(path.row).img();
+        const QString file = HJImageUtility::cacheFileForUrl(url);
+        if (!url.isEmpty() && QFileInfo::exists(file)) {
+            cell->m_imageview_info()->setImage(QPixmap(file));
+        } else if (allowed) {
+            HJImageUtility::queueLoadImageFromUrl(url, cell->m_imageview_info());
+        } else {
+            // A picture the shopper fetched with the row's button stays: the stand-in and the
+            // button only where none is kept.
+            AddToCart::showRowPicture(cell, url);
+        }
+    }
 }
 
 QDateTime LanQiProductListViewController::egoRefreshTableHeaderDataSourceLastUpdated(EGORefreshTableHeaderView *) {

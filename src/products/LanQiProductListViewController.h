@@ -71,6 +71,10 @@ public:
     void didSelectRowAtIndexPath(TableView *table, const IndexPath &indexPath) override;
     void scrollViewDidScroll(ScrollView *scrollView) override;
     void scrollViewDidEndDragging(ScrollView *scrollView, bool willDecelerate) override;
+    void scrollViewDidEndDecelerating(ScrollView *scrollView) override;
+    // At rest: rows after the first take their picture from the picture cache's file, else load
+    // it as the setting allows, else show the stand-in and the download button.
+    void loadImagesForOnscreenRows();
 
     void egoRefreshTableHeaderDidTriggerRefresh(EGORefreshTableHeaderView *) override { reloadTableViewDataSource(); }
     bool egoRefreshTableHeaderDataSourceIsLoading(EGORefreshTableHeaderView *) override { return m_reloading; }

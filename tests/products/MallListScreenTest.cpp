@@ -7,6 +7,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/PropertyList.h"
 #include "platform/UserDefaults.h"
+#include "shell/LQGlobal.h"
 #include "products/LanQiProductListViewController.h"
 #include "ui/ViewAnimation.h"
 #include "views/MallFilterFile.h"
@@ -204,6 +205,31 @@ TEST_F(MallListScreenTest, ThePanelsDoneAsksPageOneWithItsChoicesAndSlidesBack) 
     slideAside(list);
     EXPECT_EQ(ear.heard.first().userInfo.value("first").toString(), "1");
     EXPECT_EQ(ear.heard.first().userInfo.value("brand_id").toString(), "12");
+}
+
+TEST_F(MallListScreenTest, ThePanelsDoneDropsAPageOfTheOldChoicesStillOnItsWay) {
+    answerOnce("mall/filter.json", filterPageOf(0, 20, 1, 3, 45));
+    auto *list = openList(root(), QString(), QStringLiteral("全部商品"));
+    ASSERT_TRUE(list);
+    m_server.clearRequests();
+    ScriptedReply stalled{200, envelope(filterPageOf(20, 20, 2, 3, 45))};
+    stalled.stallBody = true;
+    m_server.script("mall/filter.json", stalled);
+    answerOnce("mall/filter.json", filterPageOf(100, 3, 1, 1, 3));
+    TableView *table = list->m_tableView();
+    table->setContentOffset(QPointF(0, table->maximumContentOffset().y()));
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return requestsTo("mall/filter.json").size() == 1; }));
+
+    UserDefaults::standard().setValue("brand_id", QStringLiteral("103"));
+    postDone();
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return requestsTo("mall/filter.json").size() == 2; }));
+    idle(list);
+    const auto sent = requestsTo("mall/filter.json");
+    EXPECT_EQ(sent[0].field("page"), "2");
+    EXPECT_EQ(sent[1].field("page"), "1");
+    EXPECT_EQ(sent[1].field("brand_id"), "103");
+    ASSERT_EQ(list->m_mutarray_productList().size(), 3);
+    EXPECT_EQ(list->m_mutarray_productList().first().product_id(), "5100");
 }
 
 TEST_F(MallListScreenTest, LeavingTheListSlidesItBack) {
@@ -448,6 +474,38 @@ TEST_F(MallListScreenTest, ProductRowsShowTheirTagAndTheButtonTheProductAllows) 
     TestSupport::processEvents();
     EXPECT_TRUE(requestsTo("mall/detail.json").isEmpty());
     VedUrEroVuzoziva::shared()->setM_getWXmes(0);
+}
+
+TEST_F(MallListScreenTest, WithPicturesOffRowsAtRestOfferTheirDownloadAndKeepWhatItFetched) {
+    LQGlobal::sharedGlobal().setCurrentNetworkStatus(1);
+    UserDefaults::standard().setValue("picopen", "0");
+    auto *list = openList(root(), QString(), QStringLiteral("全部商品"));
+    ASSERT_TRUE(list);
+    TableView *table = list->m_tableView();
+    // A slow drag that ends where it stops: the rows at rest get their pass.
+    auto dragUp = [table] {
+        const QPoint from(160, int(View::frame(table).height()) - 30);
+        Finger finger(table);
+        finger.press(from);
+        for (int i = 1; i <= 10; ++i) finger.move(from - QPoint(0, 4 * i));
+        finger.release(from - QPoint(0, 40));
+        TestSupport::processEvents();
+    };
+    dragUp();
+    QList<int> offered;
+    for (const IndexPath &path : table->indexPathsForVisibleRows()) {
+        auto *cell = qobject_cast<LanQi_ProductListTabelCell *>(table->cellForRowAtIndexPath(path));
+        if (cell && cell->m_downpicBtn()->isVisible()) offered << path.row;
+    }
+    ASSERT_FALSE(offered.isEmpty());
+    const int row = offered.last();
+    auto *cell = qobject_cast<LanQi_ProductListTabelCell *>(table->cellForRowAtIndexPath(IndexPath{0, row}));
+    tap(cell->m_downpicBtn());
+    ASSERT_TRUE(TestSupport::waitUntil([cell] { return !cell->m_downpicBtn()->isVisible(); }));
+    dragUp();
+    cell = qobject_cast<LanQi_ProductListTabelCell *>(table->cellForRowAtIndexPath(IndexPath{0, row}));
+    ASSERT_TRUE(cell);
+    EXPECT_FALSE(cell->m_downpicBtn()->isVisible());
 }
 
 TEST_F(MallListScreenTest, SeeMoreBlankAndTwoUpRows) {
