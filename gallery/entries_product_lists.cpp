@@ -3,6 +3,8 @@
 // sandbox.
 #include "Gallery.h"
 #include "api/FilterDataManager.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
 #include "home/LanQiLimitBuyViewController.h"
 #include "products/DealsListViewController.h"
 #include "products/LanQiProductListViewController.h"
@@ -117,4 +119,51 @@ LANQI_GALLERY_ENTRY("mall_list_price_turned", [](Window &window, const GalleryCo
     list->onActionSortTypeButtonPressed(2);  // and highest first: the arrows turn
     context.waitUntil([list] { return !list->m_mutarray_productList().isEmpty() && !list->isRequesting(); });
     context.waitUntil([] { return false; }, 900);
+});
+
+LANQI_GALLERY_ENTRY("mall_product_list_slid_aside", [](Window &window, const GalleryContext &context) {
+    LanQiProductListViewController *list = openMallList(window, context);
+    if (!list) return;
+    list->moveToLeftSide();
+    context.waitUntil([] { return false; }, 400);
+});
+
+LANQI_GALLERY_ENTRY("mall_product_list_size_picker", [](Window &window, const GalleryContext &context) {
+    LanQiProductListViewController *list = openMallList(window, context);
+    if (!list) return;
+    const auto &products = list->m_mutarray_productList();
+    for (int row = 0; row < products.size(); ++row)
+        if (products.at(row).product_id() == QLatin1String("3001")) list->checkAndRequestAddShopCart(row);  // two sizes
+    context.waitUntil([list] { return list->sizePicker() != nullptr; });
+    context.waitUntil([] { return false; }, 500);
+});
+
+namespace {
+// The panel's "完成" with the brand it stored: the list asks page 1 again.
+void galleryPanelDone(LanQiProductListViewController *list, const QString &brandID, const GalleryContext &context) {
+    UserDefaults::standard().setValue(QStringLiteral("brand_id"), brandID);
+    UserDefaults::standard().setValue(QStringLiteral("category_id"), QString());
+    UserDefaults::standard().setValue(QStringLiteral("function_id"), QString());
+    NotificationCenter::defaultCenter().post(QStringLiteral("getInfoFromeClassifyBrowse"));
+    context.waitUntil([list] { return !list->isRequesting() && !list->Mall_ProductList()->isRequesting(); });
+}
+}  // namespace
+
+LANQI_GALLERY_ENTRY("mall_product_list_see_more", [](Window &window, const GalleryContext &context) {
+    LanQiProductListViewController *list = openMallList(window, context);
+    if (!list) return;
+    galleryPanelDone(list, QString(), context);  // the whole catalogue: more than a page
+    context.waitUntil([] { return false; }, 900);  // row pictures
+    // Shot while a page loads: the indicator keeps the row from asking again.
+    list->startLoading();
+    TableView *table = list->m_tableView();
+    table->setContentOffset(QPointF(0, table->maximumContentOffset().y()));
+    context.waitUntil([] { return false; }, 300);
+});
+
+LANQI_GALLERY_ENTRY("mall_product_list_empty", [](Window &window, const GalleryContext &context) {
+    LanQiProductListViewController *list = openMallList(window, context);
+    if (!list) return;
+    galleryPanelDone(list, QStringLiteral("999"), context);
+    context.waitUntil([] { return false; }, 300);
 });

@@ -18,9 +18,7 @@
 #include "views/SmallViews.h"
 
 namespace {
-using ScreenRequests::cancelRequest;
-using ScreenRequests::requestFor;
-const QString kCellIdentifier = QStringLiteral("LQShopCartGiftItemCell");
+const QString kGiftItemCellIdentifier = QStringLiteral("LQShopCartGiftItemCell");
 }  // namespace
 
 // ---- LQShopCartGiftItemCell
@@ -78,49 +76,44 @@ void LQShopCartGiftItemCell::paintEvent(QPaintEvent *event) {
 
 ShopCartGiftItemsViewController::ShopCartGiftItemsViewController(const QJsonArray &giftItems,
                                                                  QWidget *parent)
-    : BaseViewController(parent), m_giftItems(giftItems) {}
+    : BaseProductsListController({}, QString(), parent), m_giftItems(giftItems) {}
 
-ShopCartGiftItemsViewController::~ShopCartGiftItemsViewController() {
-    cancelRequest(m_cartAddAction.data());
-}
+ShopCartGiftItemsViewController::~ShopCartGiftItemsViewController() = default;
 
 void ShopCartGiftItemsViewController::viewDidLoad() {
-    BaseViewController::viewDidLoad();
-    createListViewUI();
+    BaseProductsListController::viewDidLoad();
     openSwipeRightRecognizer();
 }
 
+void ShopCartGiftItemsViewController::didReceiveMemoryWarning() {
+    m_giftItems = QJsonArray();
+    BaseProductsListController::didReceiveMemoryWarning();
+}
+
+// No sort button, pull-to-refresh or paging: only the table, its footer and the back button.
 void ShopCartGiftItemsViewController::createListViewUI() {
     createTableView();
     createLeftbackButton();
-    if (!m_giftItems.isEmpty()) {
-        m_table->setTableFooterView(nullptr);
-        m_footerLabel = nullptr;
-    } else if (m_footerLabel) {
-        m_footerLabel->setText(QStringLiteral("没有低价换购的商品"));
-    }
+    if (!m_giftItems.isEmpty())
+        listTableView()->setTableFooterView(nullptr);
+    else if (footerLabel())
+        footerLabel()->setText(QStringLiteral("没有低价换购的商品"));
 }
 
 void ShopCartGiftItemsViewController::createTableView() {
-    const qreal height = DeviceInfo::current().screenSize.height() - 20 - 44;
-    m_table = new TableView(TableView::Style::Grouped, this);
-    View::setFrame(m_table, QRectF(0, 0, 320, height - 44));
+    createTableViewByStyle(TableView::Style::Grouped);
+    TableView *table = listTableView();
+    // Under the navigation bar, ending 44 points above the bottom of the screen.
+    View::setFrame(table, QRectF(0, 0, 320, DeviceInfo::current().screenSize.height() - 20 - 44 - 44));
     auto *background = new QWidget;
     View::setBackgroundColor(background, Color::whiteColor());
-    m_table->setBackgroundView(background);
-    m_table->setBackgroundColor(Color::whiteColor());
-    m_table->setSeparatorStyle(TableView::SeparatorStyle::None);
-    m_table->setDataSource(this);
-    m_table->setDelegate(this);
-    // The list's footer: a grey note under the rows.
-    auto *footer = new QWidget;
-    footer->resize(320, 60);
-    m_footerLabel = new Label(footer);
-    View::setFrame(m_footerLabel, QRectF(0, 20, 320, 20));
-    m_footerLabel->setTextAlignment(TextAlignment::Center);
-    m_footerLabel->setTextColor(Color::rgb(136, 136, 136));
-    m_footerLabel->setFont(Fonts::named(QStringLiteral("Helvetica"), 14));
-    m_table->setTableFooterView(footer);
+    table->setBackgroundView(background);
+    table->setSeparatorStyle(TableView::SeparatorStyle::None);
+    createTableFooterView();
+    if (footerLabel()) {
+        footerLabel()->setTextColor(Color::rgb(136, 136, 136));
+        footerLabel()->setFont(Fonts::named(QStringLiteral("Helvetica"), 14));
+    }
 }
 
 void ShopCartGiftItemsViewController::createLeftbackButton() {
@@ -178,9 +171,9 @@ QWidget *ShopCartGiftItemsViewController::viewForHeaderInSection(TableView *, in
 TableViewCell *ShopCartGiftItemsViewController::cellForRowAtIndexPath(TableView *table,
                                                                       const IndexPath &indexPath) {
     auto *cell =
-        qobject_cast<LQShopCartGiftItemCell *>(table->dequeueReusableCell(kCellIdentifier));
+        qobject_cast<LQShopCartGiftItemCell *>(table->dequeueReusableCell(kGiftItemCellIdentifier));
     if (!cell) {
-        cell = createCell<LQShopCartGiftItemCell>(kCellIdentifier);
+        cell = createCell<LQShopCartGiftItemCell>(kGiftItemCellIdentifier);
         cell->setBackgroundView(new QWidget);
         cell->setBackgroundColor(Color::whiteColor());
         cell->setDelegate(this);
@@ -201,13 +194,6 @@ void ShopCartGiftItemsViewController::buyButtonClickedWithIndexPath(
     const auto item = itemAt(*indexPath);
     if (!item) return;
     requestAddToShoppingCartWithSku(item->sku_no(), item->hash_id());
-}
-
-void ShopCartGiftItemsViewController::requestAddToShoppingCartWithSku(const QString &sku,
-                                                                      const QString &hashid) {
-    LanqiCartAddAction *action = requestFor(m_cartAddAction, this);
-    startLoading();
-    action->startCartAddActionWithItems(AddToCart::cartItems(sku, hashid), std::nullopt);
 }
 
 void ShopCartGiftItemsViewController::onCartAddActionSuccessWithData(const LQ_CartAddData &data) {

@@ -4,9 +4,8 @@
 #include <QPointer>
 #include <optional>
 
-#include "api/requests/cart/CartRequests.h"
 #include "models/LanQiGiftDataItem.h"
-#include "shell/BaseViewController.h"
+#include "shell/views/BaseProductsListController.h"
 #include "ui/TableView.h"
 #include "views/BaseCells.h"
 
@@ -31,12 +30,10 @@ protected:
 };
 
 // The cart's low-price exchange offers, presented over everything: one section per group,
-// one row per offer; adding one piece closes the list and sets the cart badge.
-class ShopCartGiftItemsViewController : public BaseViewController,
-                                        public TableViewDataSource,
-                                        public TableViewDelegate,
-                                        public LQBaseProductCellDelegate,
-                                        public LanqiCartAddActionDelegate {
+// one row per offer; adding one piece closes the list and sets the cart badge. The list base
+// gives the table, its footer and the add request; no sorting, refresh or paging here.
+class ShopCartGiftItemsViewController : public BaseProductsListController,
+                                        public LQBaseProductCellDelegate {
     Q_OBJECT
 public:
     explicit ShopCartGiftItemsViewController(const QJsonArray &giftItems,
@@ -44,15 +41,13 @@ public:
     ~ShopCartGiftItemsViewController() override;
 
     const QJsonArray &giftItems() const { return m_giftItems; }
-    TableView *m_tableView() const { return m_table; }
-    Label *footerLabel() const { return m_footerLabel; }
+    TableView *m_tableView() const { return listTableView(); }
 
-    void createListViewUI();
-    void createTableView();
+    void createListViewUI() override;
+    void createTableView() override;
     void createLeftbackButton();
     void backsNextControllerEvent() override;
     LQModuleHeadView *createLQModuleHeadViewWithTitle(const QString &title, bool hideRightButton);
-    void requestAddToShoppingCartWithSku(const QString &sku, const QString &hashid);
 
     void buyButtonClickedWithIndexPath(const std::optional<IndexPath> &indexPath) override;
     void onCartAddActionSuccessWithData(const LQ_CartAddData &data) override;
@@ -70,6 +65,7 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void didReceiveMemoryWarning() override;
 
 private:
     // The group's offers when the group and its "deals" have the right kinds.
@@ -77,7 +73,4 @@ private:
     std::optional<LanQiGiftDataItem> itemAt(const IndexPath &indexPath) const;
 
     QJsonArray m_giftItems;
-    TableView *m_table = nullptr;
-    QPointer<Label> m_footerLabel;
-    QPointer<LanqiCartAddAction> m_cartAddAction;
 };

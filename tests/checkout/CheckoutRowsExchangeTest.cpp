@@ -71,6 +71,17 @@ TEST_F(ExchangeTest, GroupsBecomeSectionsWithTheirHeaders) {
     TestSupport::saveScreenshot(m_window.get(), "exchange_list");
 }
 
+TEST_F(ExchangeTest, TheListBaseGivesTableAndFooterButNoSortRefreshOrPaging) {
+    ShopCartGiftItemsViewController *screen = open({});
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->m_tableView(), screen->listTableView());
+    EXPECT_EQ(screen->m_tableView()->tableFooterView(), screen->tableFooterView());
+    EXPECT_FALSE(screen->refreshHeaderView());
+    EXPECT_FALSE(screen->isSupportPaging());
+    EXPECT_FALSE(screen->navigationItem()->rightBarView());
+    EXPECT_TRUE(screen->navigationItem()->leftBarView());
+}
+
 TEST_F(ExchangeTest, WithoutGroupsTheFooterSaysSo) {
     ShopCartGiftItemsViewController *screen = open({});
     ASSERT_TRUE(screen);

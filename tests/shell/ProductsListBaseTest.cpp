@@ -335,3 +335,34 @@ TEST_F(ProductsListBaseTest, ARefusedAddKeepsTheCountAndAFailureShowsItsDescript
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ProductsListBaseTest, AMemoryWarningOnScreenKeepsTheTableItsRowsAndItsPaging) {
+    m_list->doRefresh();
+    m_list->answer(8, 2);
+    TableView *shown = table();
+    static_cast<ViewController *>(m_list)->didReceiveMemoryWarning();
+    ASSERT_EQ(m_list->listTableView(), shown);
+    EXPECT_EQ(table()->numberOfRowsInSection(0), 8);
+    showLastRow();
+    EXPECT_EQ(m_list->sentPages, QList<uint>({1, 2}));
+    m_list->answer(4, 2);
+    EXPECT_EQ(table()->numberOfRowsInSection(0), 12);
+
+    // Covered, the list lets its view go and builds it again when shown.
+    auto *cover = new BaseViewController;
+    tab(0)->pushViewController(cover, false);
+    ASSERT_TRUE(TestSupport::waitUntil([this, cover] { return tab(0)->topViewController() == cover; }));
+    TestSupport::processEvents();
+    static_cast<ViewController *>(m_list)->didReceiveMemoryWarning();
+    EXPECT_FALSE(m_list->listTableView());
+    EXPECT_TRUE(m_list->products().isEmpty());
+    tab(0)->popViewController(false);
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return tab(0)->topViewController() == m_list; }));
+    TestSupport::processEvents();
+    ASSERT_TRUE(m_list->listTableView());
+    EXPECT_TRUE(m_list->listTableView()->isVisible());
+}
+
+}  // namespace

@@ -76,7 +76,8 @@ void BaseProductsListController::viewDidUnload() {
 }
 
 void BaseProductsListController::didReceiveMemoryWarning() {
-    setStrongPropertyToNil();
+    // Off screen the view goes and viewDidUnload lets go of everything; a list on screen keeps
+    // its table and rows, which it still shows and pages through.
     BaseViewController::didReceiveMemoryWarning();
 }
 
