@@ -451,6 +451,16 @@ def submit_order(c, s):
         c.rect(142 * s, (30 + i * 12) * s, w * s, 4 * s, (246, 208, 223) if i else PINK, 2 * s)
 
 
+def bill_failed(c, s):
+    """A failed payment: a receipt in the shop's pink with a dark pink cross badge on its corner."""
+    c.rect(14 * s, 6 * s, 46 * s, 62 * s, (244, 200, 218), 5 * s)
+    c.rect(15 * s, 7 * s, 44 * s, 60 * s, WHITE, 4 * s)
+    for i, w in enumerate((30, 24, 32, 18)):
+        c.rect(22 * s, (17 + i * 11) * s, w * s, 4 * s, (246, 208, 223) if i else PINK, 2 * s)
+    c.circle(58 * s, 56 * s, 19 * s, WHITE)
+    bill_mark(34, PINK_DARK, False)[2](_Offset(c, 41 * s, 39 * s), s)
+
+
 class _Offset:
     """A canvas seen from (dx, dy): paints of small pictures reused inside a larger one."""
 
@@ -540,7 +550,7 @@ ICONS.update({
                                       c.rect(2 * s, 2 * s, 60 * s, 60 * s, PINK + (70,), 5 * s))),
     "BillSuccessSmall": bill_mark(20, PINK, True),
     "BillFailedSmall": bill_mark(20, RED, False),
-    "BillFailed": bill_mark(80, RED, False),
+    "BillFailed": (80, 80, bill_failed),
     "submit_order": (268, 98, submit_order),
     "change_bind_phone_step1": bind_phone_step(1),
     "change_bind_phone_step2": bind_phone_step(2),
