@@ -336,9 +336,10 @@ ICONS = {
     "start_qrcode": plain("qr_code_scanner", 30, 30, PINK, 26),
     "ima_topnote_qrcode": plain("qr_code_scanner", 30, 30, WHITE, 26),
     "magic_zxing": plain("qr_code_scanner", 30, 30, PINK, 26),
-    "star": plain("star", 12, 12, (210, 210, 210), 13),
+    # The rating control's stars: five of them with their gaps fill its 161 points, big enough to tap.
+    "star": plain("star", 21, 21, (210, 210, 210), 24),
     "StarGrey": plain("star", 12, 12, (210, 210, 210), 13),
-    "star_highlighted": plain("star", 12, 12, GOLD, 13),
+    "star_highlighted": plain("star", 21, 21, GOLD, 24),
     "starYe": plain("star", 12, 12, GOLD, 13),
     "ShoppingCart": token("shopping_cart", PINK, WHITE, 36, 22),
     "ShoppingCartSelected": token("shopping_cart", PINK_DARK, WHITE, 36, 22),

@@ -337,7 +337,7 @@ void LanQiGiftCell::BuildCell(const LanQiGiftDataItem &item) {
     View::setFrame(tag, QRectF(17, 10, 95, 95));
     m_name = label(content, QRectF(17, 105, 100, 30), Fonts::named(QStringLiteral("Helvetica"), 12), Color::black());
     m_name->setNumberOfLines(2);
-    m_name->setLineBreakMode(LineBreakMode::CharacterWrap);
+    m_name->setLineBreakMode(LineBreakMode::TailTruncation);  // "50ml" stays whole; a long name ends in "…"
     m_name->setText(item.short_name());
     m_price = label(content, QRectF(17, 135, 40, 20), Fonts::named(QStringLiteral("Helvetica"), 13),
                     NSObjectExtend::colorWithHexString(QStringLiteral("#ec145b")));
@@ -369,7 +369,7 @@ void LanQiGiftCell::BuildSecondCell(const LanQiGiftDataItem &item) {
     View::setFrame(tag, QRectF(147, 10, 95, 95));
     m_name2 = label(content, QRectF(147, 105, 100, 30), Fonts::named(QStringLiteral("Helvetica"), 12), Color::black());
     m_name2->setNumberOfLines(2);
-    m_name2->setLineBreakMode(LineBreakMode::CharacterWrap);
+    m_name2->setLineBreakMode(LineBreakMode::TailTruncation);
     m_name2->setText(item.short_name());
     m_price2 = label(content, QRectF(147, 135, 35, 20), Fonts::named(QStringLiteral("Helvetica"), 13),
                      NSObjectExtend::colorWithHexString(QStringLiteral("#ec145b")));
