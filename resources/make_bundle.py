@@ -783,7 +783,13 @@ def draw(name):
         lit = not ("grey" in low or low == "star")
         c.polygon(star_points(6, 6.3, 6, 2.6), GOLD if lit else (210, 210, 210))
         return c
-    if "checkbox" in low or low.startswith("typebox") or "radio" in low:
+    if low.startswith("typebox"):
+        # A size chip, stretched with caps of 10: a pink outline, or filled pink once chosen.
+        c = Canvas(22, 22)
+        c.rect(0.5, 0.5, 21, 21, PINK, 5)
+        c.rect(1.5, 1.5, 19, 19, PINK if on else WHITE, 4)
+        return c
+    if "checkbox" in low or "radio" in low:
         c = Canvas(22, 22)
         if "radio" in low:
             c.ring(11, 11, 10, 1.5, PINK if on else GREY)
