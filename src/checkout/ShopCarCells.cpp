@@ -485,6 +485,26 @@ void RedemptionpageView::buildTitleScrollview() {
     m_table->raise();
     m_table->setVisible(!m_groups.isEmpty());
     m_table->reloadData();
+    showEmptyNote();
+}
+
+void RedemptionpageView::showEmptyNote() {
+    // A group without offers says so instead of leaving a blank grey band.
+    const bool empty = !m_table->isHidden() && m_groups.value(m_current).isEmpty();
+    if (!empty) {
+        if (m_emptyNote) m_emptyNote->hide();
+        return;
+    }
+    if (!m_emptyNote) {
+        m_emptyNote = new Label(QStringLiteral("该活动暂无换购商品"), this);
+        m_emptyNote->setFont(Fonts::system(13));
+        m_emptyNote->setTextColor(NSObjectExtend::colorWithHexString(QStringLiteral("#959595")));
+        m_emptyNote->setTextAlignment(TextAlignment::Center);
+        m_emptyNote->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    View::setFrame(m_emptyNote, View::frame(m_table));
+    m_emptyNote->show();
+    m_emptyNote->raise();
 }
 
 void RedemptionpageView::colourTabs() {
@@ -502,6 +522,7 @@ void RedemptionpageView::tabchange(Button *button) {
     m_current = View::tag(button);
     colourTabs();
     m_table->reloadData();
+    showEmptyNote();
 }
 
 void RedemptionpageView::selectGroup(int index) {
