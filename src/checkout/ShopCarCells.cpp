@@ -185,6 +185,7 @@ void LanQiCartProductCell::updateProductUIStyle() {
     View::setFrame(m_name, QRectF(68, 15, 232, 22));
     View::setFrame(m_price, QRectF(68, 45, 74, 21));
     View::setFrame(m_x, QRectF(130, 50, 7, 13));
+    View::setFrame(m_total, QRectF(View::frame(m_total).x(), 45, View::frame(m_total).width(), 21));
     layoutSubviews();  // narrower again while editing
 }
 
@@ -200,6 +201,8 @@ void LanQiCartProductCell::updateRedemUIStyle() {
     m_field->hide();
     View::setFrame(m_name, QRectF(68, 29, 232, 22));
     View::setFrame(m_price, QRectF(68, 52, 74, 21));
+    // The line total reads on the line of the price and the count.
+    View::setFrame(m_total, QRectF(View::frame(m_total).x(), 52, View::frame(m_total).width(), 21));
     layoutSubviews();
 }
 
