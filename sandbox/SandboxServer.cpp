@@ -731,7 +731,7 @@ QByteArray SandboxServer::generatedImage(const QString &name, QByteArray *conten
         painter.setBrush(QColor(255, 255, 255, 240));
         painter.drawRoundedRect(at(28, 46, 44, 20), 3 * u, 3 * u);
         fitText(at(28, 46, 44, 20), QStringLiteral("补水"), QColor(190, 30, 95), int(14 * u));
-        fitText(QRectF(width * 0.06, height * 0.08, width * 0.88, height * 0.16), title, Qt::white,
+        fitText(QRectF(width * 0.06, height * 0.08, width * 0.88, height * 0.16), title, QColor(190, 30, 95),
                 int(std::min(width * 0.11, height * 0.12)));
         const QRectF call(width * 0.3, card.bottom() + height * 0.05, width * 0.4, height * 0.08);
         painter.setBrush(QColor(190, 30, 95));
