@@ -1,6 +1,6 @@
 // Gallery entries of the cart tab: filled (with an exchange line), empty, in edit mode, with
 // each picker, with the removal question, waiting with "请稍候" and with its exchange strip,
-// filled from the sandbox; and the cart's rows that only code makes.
+// filled from the sandbox.
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -152,44 +152,4 @@ LANQI_GALLERY_ENTRY("cart_exchange_strip", [](Window &window, const GalleryConte
         if (cart->cellPos(r) == 2) table->scrollToRowAtIndexPath(IndexPath{0, r}, TableView::ScrollPosition::Middle, false);
     if (RedemptionpageView *strip = cart->m_giftView()) strip->selectGroup(1);
     context.waitUntil([] { return false; }, 800);  // pictures fade in
-});
-
-// An exchange card with both columns, the second one pressed, and a cart line made in code.
-LANQI_GALLERY_ENTRY("cart_rows_in_code", [](Window &window, const GalleryContext &) {
-    auto *page = new QWidget(&window);
-    page->setGeometry(window.rect());
-    View::setBackgroundColor(page, Color::rgb(236, 236, 236));
-    page->setAutoFillBackground(true);
-    page->show();
-    const auto offer = [](const QString &name, const QString &price, const QString &original) {
-        return LanQiGiftDataItem(QJsonValue(QJsonObject{
-            {"short_name", name}, {"discounted_price", price}, {"original_price", original}}));
-    };
-    auto *card = new LanQiGiftCell(QStringLiteral("LanQiGiftCellIdentifier"), page);
-    View::setFrame(card, QRectF(20, 20, 260, 200));
-    View::setBackgroundColor(card->contentView(), NSObjectExtend::colorWithHexString(QStringLiteral("#e5e5e5")));
-    card->BuildCell(offer(QStringLiteral("水漾补水喷雾 50ml"), QStringLiteral("9.90"), QStringLiteral("59")));
-    card->BuildSecondCell(offer(QStringLiteral("花间集玫瑰纯露 30ml"), QStringLiteral("9.90"), QStringLiteral("79")));
-    const QPixmap picture = Bundle::imageNamed(QStringLiteral("com_load_100x100"));
-    card->imageview1()->setImage(picture);
-    card->imageview2()->setImage(picture);
-    card->tapdownright();
-    card->show();
-
-    // As code makes it, before a screen fills it: the larger picture and the count.
-    auto *line = new LanQiCartProductCell(TableViewCell::Style::Default, QStringLiteral("ShopcarCellIdentifier"), page);
-    View::setFrame(line, QRectF(0, 260, 320, 120));
-    line->imageViewProduct()->setImage(picture);
-    line->quantityButton()->setTitle(QString::number(line->m_buttonnuber));
-    line->updateProductUIStyle();
-    line->show();
-    const auto caption = [page](const QString &text, qreal y) {
-        auto *label = new Label(page);
-        label->setText(text);
-        label->setTextColor(Color::rgb(119, 119, 119));
-        View::setFrame(label, QRectF(10, y, 300, 18));
-        label->show();
-    };
-    caption(QStringLiteral("换购卡片：两列，第二列按下"), 0);
-    caption(QStringLiteral("代码建的购物车商品行"), 238);
 });

@@ -1,8 +1,14 @@
 // Gallery entries of the shell's first-start screens: the launch cover, the welcome pages and
 // the province choice.
+#include <QDir>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPixmap>
 #include <QPointer>
 
 #include "Gallery.h"
+#include "platform/UserDefaults.h"
 #include "shell/DuzIvUduvAdivizerev.h"
 #include "shell/VedUrEroVuzoziva.h"
 #include "shell/LQWelcomePageViewController.h"
@@ -29,6 +35,26 @@ void showWelcomePage(Window &window, int index) {
 
 LANQI_GALLERY_ENTRY("shell2_front_cover", [](Window &window, const GalleryContext &) {
     showCover(window);
+});
+
+// The cover the home list named and the home screen stored: the sandbox's picture, fetched
+// and stored as the home screen keeps it, so the next start shows it.
+LANQI_GALLERY_ENTRY("shell2_front_cover_served", [](Window &window, const GalleryContext &context) {
+    if (context.apiBase.isEmpty()) return;
+    QUrl address = context.apiBase;
+    address.setPath(QStringLiteral("/img/front_cover_640x1136.png"));
+    QNetworkAccessManager network;
+    QNetworkReply *reply = network.get(QNetworkRequest(address));
+    context.waitUntil([reply] { return reply->isFinished(); }, 10000);
+    QPixmap cover;
+    if (!reply->isFinished() || !cover.loadFromData(reply->readAll())) return;
+    const QString file = LanQiFrontCoverViewController::coverFile();
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    if (!cover.save(file, "PNG")) return;
+    UserDefaults::standard().setValue("FrontCoverSave", true);
+    showCover(window);
+    UserDefaults::standard().setValue("FrontCoverSave", false);
+    QFile::remove(file);
 });
 
 #define LANQI_WELCOME_ENTRY(n)                                                                \

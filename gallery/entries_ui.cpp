@@ -10,6 +10,7 @@
 #include "ui/AlertView.h"
 #include "ui/NavigationController.h"
 #include "ui/PickerView.h"
+#include "views/Controls.h"
 #include "ui/SearchBar.h"
 #include "ui/Popover.h"
 #include "ui/ProgressHUD.h"
@@ -218,34 +219,17 @@ public:
 
 LANQI_GALLERY_ENTRY("ui-picker", [](Window &window, const GalleryContext &) {
     window.setRootViewController(shopStack("商品详情"));
-    // The common picker overlay: dimmed window, toolbar and one column.
-    auto *dim = new QWidget(&window);
-    dim->setGeometry(window.rect());
-    dim->setStyleSheet("background: rgba(0,0,0,128);");
-    dim->show();
-    const int top = window.height() - 260;
-    auto *toolbar = new QWidget(&window);
-    toolbar->setGeometry(0, top, window.width(), 44);
-    toolbar->setStyleSheet("background: qlineargradient(x1:0,y1:0,x2:0,y2:1, stop:0 #f35a97, stop:1 #d92c70);");
-    for (const auto &[text, x] : {std::pair<QString, int>{"取消", 8}, {"确定", window.width() - 68}}) {
-        QPushButton *button = barButton(text);
-        button->setParent(toolbar);
-        button->setGeometry(x, 7, 60, 30);
-    }
-    auto *title = new QLabel("选择规格", toolbar);
-    title->setGeometry(80, 0, window.width() - 160, 44);
-    title->setAlignment(Qt::AlignCenter);
-    title->setFont(Fonts::boldSystem(17));
-    title->setStyleSheet("color: white; background: transparent;");
-    toolbar->show();
+    // The shop's one picker look: the common overlay, its toolbar and one column.
+    auto *picker = new LanqiCommonPickerView(LanqiCommonPickerView::standardPanelFrame(window.height()), &window);
     static SizeRows rows;
-    auto *picker = new PickerView(&window);
-    picker->setGeometry(0, top + 44, window.width(), 216);
-    picker->setDataSource(&rows);
-    picker->setDelegate(&rows);
-    picker->reloadAllComponents();
-    picker->selectRow(2, 0);
+    if (PickerView *wheel = picker->m_pickerView()) {
+        wheel->setDataSource(&rows);
+        wheel->setDelegate(&rows);
+        wheel->reloadAllComponents();
+        wheel->selectRow(2, 0);
+    }
     picker->show();
+    picker->raise();
 });
 
 LANQI_GALLERY_ENTRY("ui-hud", [](Window &window, const GalleryContext &) {

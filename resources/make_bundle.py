@@ -336,9 +336,10 @@ ICONS = {
     "start_qrcode": plain("qr_code_scanner", 30, 30, PINK, 26),
     "ima_topnote_qrcode": plain("qr_code_scanner", 30, 30, WHITE, 26),
     "magic_zxing": plain("qr_code_scanner", 30, 30, PINK, 26),
-    "star": plain("star", 12, 12, (210, 210, 210), 13),
+    # The rating control's stars: five of them with their gaps fill its 161 points, big enough to tap.
+    "star": plain("star", 21, 21, (210, 210, 210), 24),
     "StarGrey": plain("star", 12, 12, (210, 210, 210), 13),
-    "star_highlighted": plain("star", 12, 12, GOLD, 13),
+    "star_highlighted": plain("star", 21, 21, GOLD, 24),
     "starYe": plain("star", 12, 12, GOLD, 13),
     "ShoppingCart": token("shopping_cart", PINK, WHITE, 36, 22),
     "ShoppingCartSelected": token("shopping_cart", PINK_DARK, WHITE, 36, 22),
@@ -451,6 +452,16 @@ def submit_order(c, s):
         c.rect(142 * s, (30 + i * 12) * s, w * s, 4 * s, (246, 208, 223) if i else PINK, 2 * s)
 
 
+def bill_failed(c, s):
+    """A failed payment: a receipt in the shop's pink with a dark pink cross badge on its corner."""
+    c.rect(14 * s, 6 * s, 46 * s, 62 * s, (244, 200, 218), 5 * s)
+    c.rect(15 * s, 7 * s, 44 * s, 60 * s, WHITE, 4 * s)
+    for i, w in enumerate((30, 24, 32, 18)):
+        c.rect(22 * s, (17 + i * 11) * s, w * s, 4 * s, (246, 208, 223) if i else PINK, 2 * s)
+    c.circle(58 * s, 56 * s, 19 * s, WHITE)
+    bill_mark(34, PINK_DARK, False)[2](_Offset(c, 41 * s, 39 * s), s)
+
+
 class _Offset:
     """A canvas seen from (dx, dy): paints of small pictures reused inside a larger one."""
 
@@ -540,7 +551,7 @@ ICONS.update({
                                       c.rect(2 * s, 2 * s, 60 * s, 60 * s, PINK + (70,), 5 * s))),
     "BillSuccessSmall": bill_mark(20, PINK, True),
     "BillFailedSmall": bill_mark(20, RED, False),
-    "BillFailed": bill_mark(80, RED, False),
+    "BillFailed": (80, 80, bill_failed),
     "submit_order": (268, 98, submit_order),
     "change_bind_phone_step1": bind_phone_step(1),
     "change_bind_phone_step2": bind_phone_step(2),
@@ -772,7 +783,13 @@ def draw(name):
         lit = not ("grey" in low or low == "star")
         c.polygon(star_points(6, 6.3, 6, 2.6), GOLD if lit else (210, 210, 210))
         return c
-    if "checkbox" in low or low.startswith("typebox") or "radio" in low:
+    if low.startswith("typebox"):
+        # A size chip, stretched with caps of 10: a pink outline, or filled pink once chosen.
+        c = Canvas(22, 22)
+        c.rect(0.5, 0.5, 21, 21, PINK, 5)
+        c.rect(1.5, 1.5, 19, 19, PINK if on else WHITE, 4)
+        return c
+    if "checkbox" in low or "radio" in low:
         c = Canvas(22, 22)
         if "radio" in low:
             c.ring(11, 11, 10, 1.5, PINK if on else GREY)

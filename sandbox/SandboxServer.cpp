@@ -653,6 +653,91 @@ QByteArray SandboxServer::generatedImage(const QString &name, QByteArray *conten
         painter.drawEllipse(QPointF(width * 0.1, height * 0.95), height * 0.4, height * 0.4);
         fitText(QRectF(width * 0.06, height * 0.2, width * 0.88, height * 0.6),
                 caption.isEmpty() ? stem : caption, Qt::white, int(height * 0.32));
+    } else if (stem.startsWith(QLatin1String("front_cover"))) {
+        // The launch cover: the shop's pink poster with a lipstick, a flask and a compact, the
+        // shop's name and its saying below them.
+        QLinearGradient pink(0, 0, 0, height);
+        pink.setColorAt(0, QColor(255, 226, 236));
+        pink.setColorAt(0.55, QColor(246, 150, 188));
+        pink.setColorAt(1, QColor(228, 56, 125));
+        painter.fillRect(image.rect(), pink);
+        const qreal u = width / 100.0;
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(255, 255, 255, 60));
+        painter.drawEllipse(QPointF(width * 0.82, height * 0.12), 30 * u, 30 * u);
+        painter.drawEllipse(QPointF(width * 0.12, height * 0.5), 18 * u, 18 * u);
+        painter.drawEllipse(QPointF(width * 0.9, height * 0.78), 14 * u, 14 * u);
+        const qreal base = height * 0.52;  // the three things stand on one shelf
+        const QColor gold(226, 190, 110);
+        painter.setBrush(QColor(255, 255, 255, 110));
+        painter.drawRoundedRect(QRectF(12 * u, base, 76 * u, 3 * u), 1.5 * u, 1.5 * u);
+        // lipstick
+        painter.setBrush(QColor(120, 30, 70));
+        painter.drawRoundedRect(QRectF(20 * u, base - 26 * u, 12 * u, 26 * u), 1.5 * u, 1.5 * u);
+        painter.setBrush(gold);
+        painter.drawRect(QRectF(21 * u, base - 33 * u, 10 * u, 7 * u));
+        painter.setBrush(QColor(214, 40, 100));
+        painter.drawPolygon(QPolygonF({QPointF(22.5 * u, base - 33 * u), QPointF(29.5 * u, base - 33 * u),
+                                       QPointF(29.5 * u, base - 44 * u), QPointF(22.5 * u, base - 40 * u)}));
+        // perfume flask
+        painter.setBrush(QColor(255, 255, 255, 170));
+        painter.drawRoundedRect(QRectF(39 * u, base - 30 * u, 24 * u, 30 * u), 4 * u, 4 * u);
+        painter.setBrush(QColor(246, 120, 168, 200));
+        painter.drawRoundedRect(QRectF(42 * u, base - 22 * u, 18 * u, 19 * u), 3 * u, 3 * u);
+        painter.setBrush(gold);
+        painter.drawRect(QRectF(47.5 * u, base - 35 * u, 7 * u, 5 * u));
+        painter.setBrush(QColor(120, 30, 70));
+        painter.drawEllipse(QRectF(46 * u, base - 44 * u, 10 * u, 10 * u));
+        // compact, open
+        painter.setBrush(QColor(120, 30, 70));
+        painter.drawEllipse(QRectF(68 * u, base - 30 * u, 20 * u, 14 * u));
+        painter.setBrush(QColor(235, 240, 246));
+        painter.drawEllipse(QRectF(70 * u, base - 28.5 * u, 16 * u, 11 * u));
+        painter.setBrush(QColor(120, 30, 70));
+        painter.drawEllipse(QRectF(67 * u, base - 14 * u, 22 * u, 14 * u));
+        painter.setBrush(QColor(250, 196, 206));
+        painter.drawEllipse(QRectF(70 * u, base - 12 * u, 16 * u, 10 * u));
+        fitText(QRectF(0, height * 0.6, width, height * 0.1), QStringLiteral("蓝琪"), Qt::white, int(16 * u));
+        fitText(QRectF(width * 0.1, height * 0.71, width * 0.8, height * 0.05),
+                caption.isEmpty() ? QStringLiteral("保持平庸，还是活的漂亮") : caption, Qt::white, int(6 * u));
+    } else if (stem.startsWith(QLatin1String("ad_")) || stem.contains(QLatin1String("poster"))) {
+        // An advertisement: its title over a jar of cream on a white card and a call to look.
+        const QString title = !caption.isEmpty() ? caption
+                              : stem.contains(QLatin1String("winter")) || stem.contains(QLatin1String("poster"))
+                                  ? QStringLiteral("冬季护肤指南")
+                                  : QStringLiteral("蓝琪精选");
+        QLinearGradient pink(0, 0, 0, height);
+        pink.setColorAt(0, QColor(252, 206, 224));
+        pink.setColorAt(1, QColor(232, 84, 146));
+        painter.fillRect(image.rect(), pink);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(255, 255, 255, 70));
+        for (int i = 0; i < 9; ++i) {  // soft snow
+            const qreal r = std::min(width, height) * (0.015 + 0.01 * (i % 3));
+            painter.drawEllipse(QPointF(width * ((i * 37 % 100) / 100.0), height * ((i * 61 % 100) / 100.0)), r, r);
+        }
+        const qreal side = std::min(width * 0.62, height * 0.5);
+        const QRectF card(width / 2.0 - side / 2, height * 0.3, side, side);
+        painter.setBrush(QColor(255, 255, 255, 230));
+        painter.drawRoundedRect(card, side * 0.08, side * 0.08);
+        const qreal u = side / 100.0;
+        auto at = [&](qreal x, qreal y, qreal w, qreal h) {
+            return QRectF(card.left() + x * u, card.top() + y * u, w * u, h * u);
+        };
+        painter.setBrush(QColor(190, 30, 95));
+        painter.drawRoundedRect(at(22, 22, 56, 14), 3 * u, 3 * u);
+        painter.setBrush(QColor(246, 150, 188));
+        painter.drawRoundedRect(at(18, 34, 64, 46), 10 * u, 10 * u);
+        painter.setBrush(QColor(255, 255, 255, 240));
+        painter.drawRoundedRect(at(28, 46, 44, 20), 3 * u, 3 * u);
+        fitText(at(28, 46, 44, 20), QStringLiteral("补水"), QColor(190, 30, 95), int(14 * u));
+        fitText(QRectF(width * 0.06, height * 0.08, width * 0.88, height * 0.16), title, QColor(190, 30, 95),
+                int(std::min(width * 0.11, height * 0.12)));
+        const QRectF call(width * 0.3, card.bottom() + height * 0.05, width * 0.4, height * 0.08);
+        painter.setBrush(QColor(190, 30, 95));
+        painter.drawRoundedRect(call, call.height() / 2, call.height() / 2);
+        fitText(call.adjusted(call.height() / 3, call.height() * 0.2, -call.height() / 3, -call.height() * 0.2),
+                QStringLiteral("立即查看"), Qt::white, int(call.height() * 0.6));
     } else if (stem.startsWith(QLatin1String("avatar_"))) {
         // A shopper's portrait: head and shoulders on the shop's soft pink.
         painter.fillRect(image.rect(), QColor(250, 214, 228));

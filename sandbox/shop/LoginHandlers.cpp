@@ -54,8 +54,15 @@ QByteArray captchaPicture(const QString &digits) {
 }
 
 QByteArray pageLoginHandlers(const QString &title, const QString &body) {
-    return QStringLiteral("<html><head><meta charset=\"utf-8\"><title>%1</title></head>"
-                          "<body style=\"font-family:sans-serif\"><h3>%1</h3>%2</body></html>")
+    // Styled as the shop's pages: pink headings and links as full-width buttons, no default blue.
+    return QStringLiteral(
+               "<html><head><meta charset=\"utf-8\">"
+               "<meta name=\"viewport\" content=\"width=device-width,initial-scale=1\"><title>%1</title>"
+               "<style>body{margin:0;padding:16px;font-family:sans-serif;font-size:15px;color:#333;background:#f5f5f5}"
+               "h3{margin:4px 0 14px;font-size:17px;color:#e4387d}p{margin:10px 0}"
+               "a{display:block;padding:12px;border-radius:6px;background:#fff;border:1px solid #f0c8d8;"
+               "color:#e4387d;text-decoration:none;text-align:center}</style></head>"
+               "<body><h3>%1</h3>%2</body></html>")
         .arg(title, body)
         .toUtf8();
 }

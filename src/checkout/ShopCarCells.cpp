@@ -185,6 +185,7 @@ void LanQiCartProductCell::updateProductUIStyle() {
     View::setFrame(m_name, QRectF(68, 15, 232, 22));
     View::setFrame(m_price, QRectF(68, 45, 74, 21));
     View::setFrame(m_x, QRectF(130, 50, 7, 13));
+    View::setFrame(m_total, QRectF(View::frame(m_total).x(), 45, View::frame(m_total).width(), 21));
     layoutSubviews();  // narrower again while editing
 }
 
@@ -200,6 +201,8 @@ void LanQiCartProductCell::updateRedemUIStyle() {
     m_field->hide();
     View::setFrame(m_name, QRectF(68, 29, 232, 22));
     View::setFrame(m_price, QRectF(68, 52, 74, 21));
+    // The line total reads on the line of the price and the count.
+    View::setFrame(m_total, QRectF(View::frame(m_total).x(), 52, View::frame(m_total).width(), 21));
     layoutSubviews();
 }
 
@@ -337,7 +340,7 @@ void LanQiGiftCell::BuildCell(const LanQiGiftDataItem &item) {
     View::setFrame(tag, QRectF(17, 10, 95, 95));
     m_name = label(content, QRectF(17, 105, 100, 30), Fonts::named(QStringLiteral("Helvetica"), 12), Color::black());
     m_name->setNumberOfLines(2);
-    m_name->setLineBreakMode(LineBreakMode::CharacterWrap);
+    m_name->setLineBreakMode(LineBreakMode::TailTruncation);  // "50ml" stays whole; a long name ends in "…"
     m_name->setText(item.short_name());
     m_price = label(content, QRectF(17, 135, 40, 20), Fonts::named(QStringLiteral("Helvetica"), 13),
                     NSObjectExtend::colorWithHexString(QStringLiteral("#ec145b")));
@@ -369,7 +372,7 @@ void LanQiGiftCell::BuildSecondCell(const LanQiGiftDataItem &item) {
     View::setFrame(tag, QRectF(147, 10, 95, 95));
     m_name2 = label(content, QRectF(147, 105, 100, 30), Fonts::named(QStringLiteral("Helvetica"), 12), Color::black());
     m_name2->setNumberOfLines(2);
-    m_name2->setLineBreakMode(LineBreakMode::CharacterWrap);
+    m_name2->setLineBreakMode(LineBreakMode::TailTruncation);
     m_name2->setText(item.short_name());
     m_price2 = label(content, QRectF(147, 135, 35, 20), Fonts::named(QStringLiteral("Helvetica"), 13),
                      NSObjectExtend::colorWithHexString(QStringLiteral("#ec145b")));
@@ -485,6 +488,26 @@ void RedemptionpageView::buildTitleScrollview() {
     m_table->raise();
     m_table->setVisible(!m_groups.isEmpty());
     m_table->reloadData();
+    showEmptyNote();
+}
+
+void RedemptionpageView::showEmptyNote() {
+    // A group without offers says so instead of leaving a blank grey band.
+    const bool empty = !m_table->isHidden() && m_groups.value(m_current).isEmpty();
+    if (!empty) {
+        if (m_emptyNote) m_emptyNote->hide();
+        return;
+    }
+    if (!m_emptyNote) {
+        m_emptyNote = new Label(QStringLiteral("该活动暂无换购商品"), this);
+        m_emptyNote->setFont(Fonts::system(13));
+        m_emptyNote->setTextColor(NSObjectExtend::colorWithHexString(QStringLiteral("#959595")));
+        m_emptyNote->setTextAlignment(TextAlignment::Center);
+        m_emptyNote->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    View::setFrame(m_emptyNote, View::frame(m_table));
+    m_emptyNote->show();
+    m_emptyNote->raise();
 }
 
 void RedemptionpageView::colourTabs() {
@@ -502,6 +525,7 @@ void RedemptionpageView::tabchange(Button *button) {
     m_current = View::tag(button);
     colourTabs();
     m_table->reloadData();
+    showEmptyNote();
 }
 
 void RedemptionpageView::selectGroup(int index) {

@@ -259,8 +259,12 @@ public:
     qreal heightForRowAtIndexPath(TableView *, const IndexPath &) override { return 130; }
     void didSelectRowAtIndexPath(TableView *table, const IndexPath &indexPath) override;
 
+    // The note over the card row while the current group has no offers.
+    Label *emptyNote() const { return m_emptyNote; }
+
 private:
     void colourTabs();
+    void showEmptyNote();
 
     WeakDelegate<RedemptionpageOwner> m_owner;
     QList<QList<LanQiGiftDataItem>> m_groups;
@@ -268,4 +272,5 @@ private:
     int m_current = 0;
     QPointer<ScrollView> m_strip;
     TableView *m_table = nullptr;
+    QPointer<Label> m_emptyNote;
 };

@@ -1096,12 +1096,17 @@ QWidget *LanQi_DetailProductPageView::chooseSkuView() {
         button->addTarget(this, ControlEvent::TouchUpInside,
                           [this, i](Control *, const TouchEvent &) { skuButtonClicked(i); });
         // The name within 280 points: more than one line gets a full-width button of its own.
-        const qreal h =
+        qreal h =
             TextMeasure::sizeWithFont(name, font, QSizeF(280, 1000), LineBreakMode::WordWrap)
                 .height();
         const qreal w = TextMeasure::sizeWithFont(name, font).width();
         if (h >= 20 && h > TextMeasure::lineHeight(font) + 1) {
+            // The lines are broken inside the 266-point button, with room at its rounded ends.
+            constexpr qreal padding = 10;
+            h = TextMeasure::sizeWithFont(name, font, QSizeF(266 - 2 * padding, 1000), LineBreakMode::WordWrap)
+                    .height();
             View::setFrame(button, QRectF(17, y, 266, h + 10));
+            button->setContentEdgeInsets(QMarginsF(padding, 0, padding, 0));
             button->titleLabel()->setNumberOfLines(0);
             button->titleLabel()->setLineBreakMode(LineBreakMode::WordWrap);
             x = 17;

@@ -201,7 +201,11 @@ TEST_F(CartRows, AReusedLineSwitchesBetweenItsStyles) {
     EXPECT_FALSE(cell->minus_button()->isVisibleTo(cell));
     EXPECT_EQ(View::frame(cell->labelName()), QRectF(68, 29, 232, 22));
     EXPECT_EQ(View::frame(cell->xLabel()), QRectF(130, 57, 7, 13));
+    // Price, count and line total of an exchange line stand on one line.
+    EXPECT_EQ(View::frame(cell->labelTotalPrice()).y(), View::frame(cell->labelItemPrice()).y());
+    EXPECT_EQ(View::frame(cell->productNumLabel()).y(), View::frame(cell->labelItemPrice()).y());
     cell->updateProductUIStyle();
+    EXPECT_EQ(View::frame(cell->labelTotalPrice()).y(), View::frame(cell->labelItemPrice()).y());
     EXPECT_FALSE(cell->orangeLabel()->isVisibleTo(cell));
     EXPECT_FALSE(cell->productNumLabel()->isVisibleTo(cell));
     EXPECT_FALSE(cell->markLabel()->isVisibleTo(cell));

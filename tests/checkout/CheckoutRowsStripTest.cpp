@@ -135,6 +135,23 @@ TEST_F(StripTest, FewerGroupsFallBackToTheFirstTab) {
     EXPECT_TRUE(m_owner.adds.isEmpty());
 }
 
+// A group without offers shows a short note over the card row; a group with offers shows none.
+TEST_F(StripTest, AnEmptyGroupSaysSoInsteadOfABlankBand) {
+    m_owner.groups = {{item("A1")}, {}};
+    m_strip->setDataarray(m_owner.groups);
+    m_strip->setKeyArray(titlesOf(2));
+    m_strip->buildTitleScrollview();
+    TestSupport::processEvents();
+    EXPECT_TRUE(!m_strip->emptyNote() || !m_strip->emptyNote()->isVisible());
+    tap(m_strip->tabButtons()[1]);
+    ASSERT_TRUE(m_strip->emptyNote());
+    EXPECT_TRUE(m_strip->emptyNote()->isVisible());
+    EXPECT_FALSE(m_strip->emptyNote()->text().isEmpty());
+    EXPECT_TRUE(View::frame(m_strip->m_tableview()).contains(View::frame(m_strip->emptyNote())));
+    tap(m_strip->tabButtons()[0]);
+    EXPECT_FALSE(m_strip->emptyNote()->isVisible());
+}
+
 TEST_F(StripTest, ACardsSecondColumnOpensAndAddsTheNextProduct) {
     build(2);
     auto *card = new LanQiGiftCell(QStringLiteral("LanQiGiftCellIdentifier"), m_window.get());

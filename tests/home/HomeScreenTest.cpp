@@ -472,7 +472,7 @@ TEST_F(HomeScreenTest, RatingPromptAfterAnHourOfUseOnce) {
 
 TEST_F(HomeScreenTest, LaunchCoverIsAdoptedOnceDownloadedAndRemovedWhenNoneIsNamed) {
     UserDefaults &defaults = UserDefaults::standard();
-    const QString cover = m_server.origin() + "/img/front_cover_300x300.png";
+    const QString cover = m_server.origin() + "/img/front_cover_640x1136.png";
     ASSERT_TRUE(TestSupport::waitUntil([&] { return HJImageUtility::isCached(cover); }));
     EXPECT_FALSE(defaults.boolean("FrontCoverSave"));  // the first answer only downloads it
     home()->doRefreshAndShowBottomAd();

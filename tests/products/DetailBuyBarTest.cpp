@@ -234,6 +234,13 @@ TEST_F(DetailBuyBarTest, TheChooserWrapsAndGivesALongNameItsOwnRow) {
     EXPECT_GT(longName.top(), natural.top());
     EXPECT_GT(longName.height(), 30);
     for (Button *button : buttons) EXPECT_LE(View::frame(button).right(), 300);
+    // The long name's lines are broken inside its chip, clear of the rounded ends.
+    Label *title = buttons[2]->titleLabel();
+    const QRectF text = QRectF(title->mapTo(buttons[2], QPoint(0, 0)), title->size());
+    EXPECT_GE(text.left(), 10);
+    EXPECT_LE(text.right(), 266 - 10);
+    EXPECT_LE(title->sizeThatFits(QSizeF(title->width(), 0)).height(), title->height());
+    EXPECT_LE(title->sizeThatFits(QSizeF(title->width(), 0)).width(), title->width());
     const QRectF chooser = View::frame(screen->detailPage()->skuView());
     // The long name's row ends 20 points below its text, and the chooser 75 below that.
     EXPECT_EQ(chooser.height(), longName.bottom() + 10 + 75);

@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "shell/views/YKProgressHUD.h"
 #include "shell/views/iToast.h"
+#include "ui/AlertView.h"
 #include "ui/ViewController.h"
 
 class ViewsTest : public ShellTest {
@@ -67,6 +68,23 @@ TEST_F(ViewsTest, AToastStandsFadesAndGoes) {
     clock.advance(1.0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(ground.isNull());
+}
+
+// A toast never lies over an alert: it comes up once the shopper has answered the alert.
+TEST_F(ViewsTest, AToastWaitsForTheAlertOnScreen) {
+    auto *alert = new AlertView("小琪提示", "订单提交成功", nullptr, "确定");
+    alert->show();
+    ASSERT_EQ(AlertView::topAlert(), alert);
+    QPointer<iToast> toast = iToast::makeToast("加载时间较长，请耐心等候...");
+    toast->setToastDuration(2000);
+    toast->showByStyle(1);
+    TestSupport::processEvents();
+    ASSERT_FALSE(toast.isNull());
+    EXPECT_EQ(toast->view(), nullptr);
+
+    alert->pressButton(0);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return toast && toast->view() && toast->view()->isVisible(); }));
+    EXPECT_EQ(toast->view()->parentWidget(), m_window.get());
 }
 
 TEST_F(ViewsTest, ToastGroundsFollowTheirStyle) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/Fonts.h"
+#include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/ViewController.h"
@@ -31,6 +32,17 @@ int iToast::hideDelaySeconds(int durationMs) {
 }
 
 void iToast::showByToastShowStyle(const iToastShowStyle &style) {
+    // One message at a time: a toast that comes while an alert is up shows once it is answered.
+    if (AlertView *alert = AlertView::topAlert()) {
+        connect(
+            alert, &AlertView::didDismiss, this,
+            [this, style] {
+                // The next waiting alert comes up first; look again once it had its turn.
+                QMetaObject::invokeMethod(this, [this, style] { showByToastShowStyle(style); }, Qt::QueuedConnection);
+            },
+            Qt::SingleShotConnection);
+        return;
+    }
     QWidget *host = Window::windows().isEmpty() ? Window::overlayHost() : Window::windows().first();
     if (!host) {
         deleteLater();
