@@ -20,6 +20,13 @@ const char *kTag = "lanqi_tag";
 const char *kTransform = "lanqi_transform";
 const char *kCornerRadius = "lanqi_cornerRadius";
 
+// A view's own (dynamic) property. Asked at every paint: asking by name walks the class's
+// properties first, so look among the few dynamic ones (most views have none).
+QVariant ownViewProperty(const QWidget *view, const char *name) {
+    if (!view->dynamicPropertyNames().contains(name)) return {};
+    return view->property(name);
+}
+
 // Draws a layer border over its parent; it follows the parent's size and lets touches through.
 class BorderOverlay : public QWidget {
 public:
@@ -84,7 +91,7 @@ int heightWithWrap(const QFont &font, const std::optional<QString> &text, int wi
 
 namespace View {
 
-int tag(const QWidget *view) { return view->property(kTag).toInt(); }
+int tag(const QWidget *view) { return ownViewProperty(view, kTag).toInt(); }
 void setTag(QWidget *view, int tag) { view->setProperty(kTag, tag); }
 
 QWidget *viewWithTag(QWidget *view, int wanted) {
@@ -116,7 +123,7 @@ void setAlpha(QWidget *view, qreal value) {
     effect->setOpacity(value);
 }
 
-QTransform transform(const QWidget *view) { return view->property(kTransform).value<QTransform>(); }
+QTransform transform(const QWidget *view) { return ownViewProperty(view, kTransform).value<QTransform>(); }
 void setTransform(QWidget *view, const QTransform &t) {
     view->setProperty(kTransform, QVariant::fromValue(t));
     view->update();
@@ -138,7 +145,7 @@ void setCornerRadius(QWidget *view, qreal radius, bool masksToBounds) {
     view->update();
 }
 
-qreal cornerRadius(const QWidget *view) { return view->property(kCornerRadius).toReal(); }
+qreal cornerRadius(const QWidget *view) { return ownViewProperty(view, kCornerRadius).toReal(); }
 
 void setBorder(QWidget *view, qreal width, const QColor &color) {
     auto *overlay = borderOverlay(view, width > 0);
@@ -159,7 +166,7 @@ void setBackgroundColor(QWidget *view, const QColor &color) {
 }
 
 QColor backgroundColor(const QWidget *view) {
-    const QVariant v = view->property("lanqi_backgroundColor");
+    const QVariant v = ownViewProperty(view, "lanqi_backgroundColor");
     return v.isValid() ? v.value<QColor>() : QColor(0, 0, 0, 0);
 }
 
