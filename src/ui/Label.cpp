@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
+#include <QGlyphRun>
 #include <QRegularExpression>
 #include <QTextLayout>
 #include <cmath>
@@ -68,8 +69,11 @@ std::vector<Line> breakLines(const QString &text, const QFont &font, qreal width
 // The lines of a label as drawn, kept between paints (breaking and eliding cost more than
 // drawing), until its text, font, line count, mode or size change.
 struct LabelShapedLine {
-    QString text;
     qreal width;
+    // Shaped once: shaping the glyphs again at each paint cost the most. Positions are from the
+    // line's top, whose baseline lies `ascent` below.
+    QList<QGlyphRun> glyphs;
+    qreal ascent;
 };
 struct LabelShape {
     QFont font;
@@ -237,7 +241,16 @@ static const std::vector<LabelShapedLine> &shapedLines(const Label *label, const
         else if (wraps)
             shown = shown.trimmed();
         const qreal width = metrics.horizontalAdvance(shown);
-        shape.lines.push_back({std::move(shown), width});
+        QTextLayout layout(shown, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        if (line.isValid()) line.setLineWidth(1e6);
+        layout.endLayout();
+        const qreal ascent = line.isValid() ? line.ascent() : 0;
+        shape.lines.push_back({width, layout.glyphRuns(), ascent});
     }
     shape.font = font;
     shape.area = area;
@@ -268,7 +281,6 @@ void Label::paintEvent(QPaintEvent *) {
     qreal y = std::round((areaHeight - blockHeight) / 2);
     QFontMetricsF metrics(font);
     for (const LabelShapedLine &line : lines) {
-        const QString &text = line.text;
         const qreal textWidth = line.width;
         qreal x = 0;
         if (m_alignment == TextAlignment::Center)
@@ -278,11 +290,11 @@ void Label::paintEvent(QPaintEvent *) {
         const qreal baseline = y + metrics.ascent() + (lineHeight - metrics.height()) / 2;
         if (m_shadowColor.isValid() && m_shadowColor.alpha() > 0) {
             p.setPen(m_shadowColor);
-            p.drawText(QPointF(x + m_shadowOffset.width(), baseline + m_shadowOffset.height()),
-                       text);
+            const QPointF at(x + m_shadowOffset.width(), baseline + m_shadowOffset.height() - line.ascent);
+            for (const QGlyphRun &run : line.glyphs) p.drawGlyphRun(at, run);
         }
         p.setPen(color);
-        p.drawText(QPointF(x, baseline), text);
+        for (const QGlyphRun &run : line.glyphs) p.drawGlyphRun(QPointF(x, baseline - line.ascent), run);
         if (m_strike) {
             const qreal mid = std::round(y + lineHeight / 2) + 0.5;
             p.setPen(QPen(m_strikeColor.isValid() ? m_strikeColor : color, 1));
