@@ -92,7 +92,11 @@ int heightWithWrap(const QFont &font, const std::optional<QString> &text, int wi
 namespace View {
 
 int tag(const QWidget *view) { return ownViewProperty(view, kTag).toInt(); }
-void setTag(QWidget *view, int tag) { view->setProperty(kTag, tag); }
+void setTag(QWidget *view, int tag) {
+    // Rows refilled as a list scrolls tag their views again, mostly with the same number.
+    if (const QVariant old = ownViewProperty(view, kTag); old.isValid() && old.toInt() == tag) return;
+    view->setProperty(kTag, tag);
+}
 
 QWidget *viewWithTag(QWidget *view, int wanted) {
     if (!view) return nullptr;
@@ -172,6 +176,7 @@ QColor backgroundColor(const QWidget *view) {
 
 QList<QWidget *> subviews(const QWidget *view) {
     QList<QWidget *> list;
+    list.reserve(view->children().size());
     for (QObject *child : view->children()) {
         auto *w = qobject_cast<QWidget *>(child);
         if (w && !w->isWindow() && w->objectName() != QLatin1String("lanqi_border")) list.append(w);
