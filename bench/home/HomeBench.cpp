@@ -1,9 +1,8 @@
 // Loading and laying out a 200-deal home answer beside a bare parse of the same bytes.
 #include "support/BenchApp.h"
+#include "support/Answers.h"
 
-#include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonObject>
 
 #include "home/HomeDealRules.h"
 #include "models/LQ_HomePageData.h"
@@ -13,42 +12,12 @@
 
 namespace {
 
-QByteArray homeAnswer(int deals) {
-    QJsonArray rows;
-    for (int i = 0; i < deals; ++i) {
-        rows.append(QJsonObject{
-            {"hash_id", QStringLiteral("hd%1").arg(i)},
-            {"product_name", QStringLiteral("水漾玻尿酸补水面膜 %1 片装").arg(i % 12 + 1)},
-            {"image", QStringLiteral("http://127.0.0.1:1/img/deal_%1_200x200.png").arg(i)},
-            {"status", i % 17 == 0 ? "2" : "1"},
-            {"platform", i % 9 == 0 ? "app_first" : ""},
-            {"end_time", QString::number(1797062400 + (i % 5 - 1) * 3600)},
-            {"discounted_price", QString::number(9.9 + (i * 37 % 300), 'f', 2)},
-            {"original_price", "399.00"},
-            {"discount", QString::number(1 + i % 9)},
-            {"popular", QString::number(i * 131 % 1000)},
-            {"buyer_number", QString::number(i * 71 % 5000)},
-            {"category", "normal"},
-            {"tag", ""},
-        });
-    }
-    const QJsonObject data{{"server_current_time", "1797062400"}, {"rows", rows}, {"rowCount", QString::number(deals)},
-                           {"pageNumber", "1"}, {"cart_total_quantity", "3"},
-                           {"ads", QJsonObject{{"banner", QJsonArray{}}}}};
-    return QJsonDocument(QJsonObject{{"result", "1"}, {"error", ""}, {"message", ""}, {"data", data}}).toJson();
-}
-
 const QByteArray &answer200() {
-    static const QByteArray bytes = homeAnswer(200);
+    static const QByteArray bytes = Answers::homeDeals(200, {.emptyAds = true});
     return bytes;
 }
 
-void BM_BareParse(benchmark::State &state) {
-    for (auto _ : state) {
-        QJsonDocument document = QJsonDocument::fromJson(answer200());
-        benchmark::DoNotOptimize(document);
-    }
-}
+void BM_BareParse(benchmark::State &state) { Answers::bareParse(state, answer200()); }
 BENCHMARK(BM_BareParse);
 
 // What the answer costs before any view: parse, model, group and sort (target: at most 1.3

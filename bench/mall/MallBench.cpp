@@ -1,7 +1,9 @@
 // A mall home answer (six top categories with their picks, 100 hot products) parsed and
 // modelled as the mall tab does beside a bare parse of the same bytes, and the 100-product hot
 // list scrolled top to bottom beside plain text rows of the same heights.
+#include "support/Answers.h"
 #include "support/BenchApp.h"
+#include "support/TableScroll.h"
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -55,12 +57,7 @@ const QByteArray &home() {
     return bytes;
 }
 
-void BM_BareParse(benchmark::State &state) {
-    for (auto _ : state) {
-        QJsonDocument document = QJsonDocument::fromJson(home());
-        benchmark::DoNotOptimize(document);
-    }
-}
+void BM_BareParse(benchmark::State &state) { Answers::bareParse(state, home()); }
 BENCHMARK(BM_BareParse);
 
 // Parse and model as the mall tab does: strip items, each category's picks, the hot products
@@ -86,21 +83,6 @@ BENCHMARK(BM_ParseAndModelHome);
 
 QList<LQ_MallProductItemData> hundredProducts() {
     return LQ_MallHomeData(QJsonDocument::fromJson(home()).object().value("data")).mall_hot_products();
-}
-
-void scrollThrough(TableView *table, QImage *canvas) {
-    table->setContentOffset(QPointF(0, 0));
-    const qreal end = table->maximumContentOffset().y();
-    for (qreal y = 0; y <= end; y += 40) {
-        table->setContentOffset(QPointF(0, y));
-        if (canvas) table->render(canvas);
-    }
-}
-
-QImage screenCanvas() {
-    QImage canvas(320, 468, QImage::Format_ARGB32_Premultiplied);
-    canvas.fill(Qt::white);
-    return canvas;
 }
 
 // The hot list's rows, filled by the list's own step; pictures come from the memory cache.
@@ -134,18 +116,16 @@ public:
 };
 
 void scroll(benchmark::State &state, TableViewDataSource *source, TableViewDelegate *delegate, bool painted) {
-    QImage picture(120, 120, QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::white);
-    for (int k = 0; k < 4; ++k)
-        LQNetworking::ImageMemoryCache::cacheImage(
-            picture, LQNetworking::imageRequest(QStringLiteral("http://127.0.0.1:1/img/mall_%1_300x300.png").arg(k)));
+    QStringList urls;
+    for (int k = 0; k < 4; ++k) urls << QStringLiteral("http://127.0.0.1:1/img/mall_%1_300x300.png").arg(k);
+    TableScroll::cachePictures(urls, QSize(120, 120));
     TableView table(TableView::Style::Plain);
     View::setFrame(&table, QRectF(0, 0, 320, 468));
     table.setDataSource(source);
     table.setDelegate(delegate);
     table.reloadData();
-    QImage canvas = screenCanvas();
-    for (auto _ : state) scrollThrough(&table, painted ? &canvas : nullptr);
+    QImage canvas = TableScroll::screenCanvas(468);
+    for (auto _ : state) TableScroll::scrollThrough(&table, painted ? &canvas : nullptr);
 }
 
 void BM_ScrollHotList(benchmark::State &state) {

@@ -1,6 +1,8 @@
 // A page of 20 orders parsed, modelled and judged beside a bare parse of the same bytes, and a
 // list of 100 order cards scrolled top to bottom beside plain text rows of the same heights.
+#include "support/Answers.h"
 #include "support/BenchApp.h"
+#include "support/TableScroll.h"
 #include <benchmark/benchmark.h>
 
 #include <QJsonArray>
@@ -54,12 +56,7 @@ const QByteArray &page20() {
     return bytes;
 }
 
-void BM_BareParse(benchmark::State &state) {
-    for (auto _ : state) {
-        QJsonDocument document = QJsonDocument::fromJson(page20());
-        benchmark::DoNotOptimize(document);
-    }
-}
+void BM_BareParse(benchmark::State &state) { Answers::bareParse(state, page20()); }
 BENCHMARK(BM_BareParse);
 
 // Parse, model and judge every order as the list does (target: at most 1.3 times the bare parse).
@@ -88,35 +85,16 @@ LQOrderList hundredOrders() {
     return list;
 }
 
-// Steps the table from the top to its end, as a reader's scrolling does; with a canvas, every
-// step is also painted, as the screen shows it.
-void scrollThrough(TableView *table, QImage *canvas = nullptr) {
-    table->setContentOffset(QPointF(0, 0));
-    const qreal end = table->maximumContentOffset().y();
-    for (qreal y = 0; y <= end; y += 40) {
-        table->setContentOffset(QPointF(0, y));
-        if (canvas) table->render(canvas);
-    }
-}
-
-QImage screenCanvas() {
-    QImage canvas(320, 414, QImage::Format_ARGB32_Premultiplied);
-    canvas.fill(Qt::white);
-    return canvas;
-}
-
 void scrollOrderCards(benchmark::State &state, bool painted) {
     // Scrolling through a list already seen once: its pictures are in the memory cache.
-    QImage picture(120, 120, QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::white);
-    for (int k = 0; k < 3; ++k)
-        LQNetworking::ImageMemoryCache::cacheImage(
-            picture, LQNetworking::imageRequest(QStringLiteral("http://127.0.0.1:1/img/deal_%1_300x300.png").arg(k)));
+    QStringList urls;
+    for (int k = 0; k < 3; ++k) urls << QStringLiteral("http://127.0.0.1:1/img/deal_%1_300x300.png").arg(k);
+    TableScroll::cachePictures(urls, QSize(120, 120));
     LQUserOderView view(QRectF(0, 0, 320, 414));
     view.setOrderListArray(hundredOrders());
     view.reloadOrderTableView(100);
-    QImage canvas = screenCanvas();
-    for (auto _ : state) scrollThrough(view.orderTableView(), painted ? &canvas : nullptr);
+    QImage canvas = TableScroll::screenCanvas(414);
+    for (auto _ : state) TableScroll::scrollThrough(view.orderTableView(), painted ? &canvas : nullptr);
     state.counters["cells"] = double(view.orderTableView()->liveCellCount());
 }
 
@@ -155,8 +133,8 @@ void scrollPlainRows(benchmark::State &state, bool painted) {
     table.setDataSource(&rows);
     table.setDelegate(&rows);
     table.reloadData();
-    QImage canvas = screenCanvas();
-    for (auto _ : state) scrollThrough(&table, painted ? &canvas : nullptr);
+    QImage canvas = TableScroll::screenCanvas(414);
+    for (auto _ : state) TableScroll::scrollThrough(&table, painted ? &canvas : nullptr);
 }
 
 void BM_ScrollPlainRows(benchmark::State &state) { scrollPlainRows(state, false); }

@@ -1,6 +1,7 @@
 // 200 search results scrolled top to bottom in the result view, whose rows are emptied and
 // built again on every display, beside rows of the same two cards built once and only re-filled.
 #include "support/BenchApp.h"
+#include "support/TableScroll.h"
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -35,16 +36,9 @@ QList<LQSearchItemData> twoHundredResults() {
 }
 
 void cachePictures() {
-    QImage picture(125, 125, QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::white);
-    for (int k = 0; k < 4; ++k)
-        LQNetworking::ImageMemoryCache::cacheImage(picture, LQNetworking::imageRequest(pictureUrl(k)));
-}
-
-void scrollThrough(TableView *table) {
-    table->setContentOffset(QPointF(0, 0));
-    const qreal end = table->maximumContentOffset().y();
-    for (qreal y = 0; y <= end; y += 40) table->setContentOffset(QPointF(0, y));
+    QStringList urls;
+    for (int k = 0; k < 4; ++k) urls << pictureUrl(k);
+    TableScroll::cachePictures(urls, QSize(125, 125));
 }
 
 // The baseline: the same two cards' views made once per row view, only their texts and
@@ -105,7 +99,7 @@ void BM_ScrollSearchResults(benchmark::State &state) {
     view.setM_curRow(10);
     view.setM_totalRow(10);
     view.m_tableview()->reloadData();
-    for (auto _ : state) scrollThrough(view.m_tableview());
+    for (auto _ : state) TableScroll::scrollThrough(view.m_tableview());
 }
 BENCHMARK(BM_ScrollSearchResults);
 
@@ -117,7 +111,7 @@ void BM_ScrollRefilledRows(benchmark::State &state) {
     table.setDataSource(&rows);
     table.setDelegate(&rows);
     table.reloadData();
-    for (auto _ : state) scrollThrough(&table);
+    for (auto _ : state) TableScroll::scrollThrough(&table);
 }
 BENCHMARK(BM_ScrollRefilledRows);
 

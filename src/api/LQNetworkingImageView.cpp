@@ -1,6 +1,7 @@
 #include "api/LQNetworkingImageView.h"
 
 #include <QCache>
+#include <QHash>
 #include <QMutex>
 #include <QPixmap>
 #include <QPixmapCache>
@@ -40,6 +41,17 @@ bool ignoresLocalCache(const LQURLRequest &request) {
 }
 
 QMutex memoryMutex;
+// The memory cache's key of a picture's address: its fully encoded form.
+QString memoryKey(const QUrl &url) { return url.toString(QUrl::FullyEncoded); }
+// The same key from the address as text. Rows filled as a list scrolls ask for the same few
+// hundred addresses again and again, and reading and encoding one costs more than the rest of
+// the row, so the keys are kept (a bounded number; call under memoryMutex).
+QString memoryKeyOfText(const QString &url) {
+    static QHash<QString, QString> keys;
+    if (const auto it = keys.constFind(url); it != keys.cend()) return *it;
+    if (keys.size() >= 4096) keys.clear();
+    return keys[url] = memoryKey(QUrl(url));
+}
 QCache<QString, QImage> &memoryCache() {
     // Decoded pictures, bounded by their size in bytes.
     static QCache<QString, QImage> cache(64 * 1024 * 1024);
@@ -75,14 +87,23 @@ namespace ImageMemoryCache {
 std::optional<QImage> imageForRequest(const LQURLRequest &request) {
     if (ignoresLocalCache(request)) return std::nullopt;
     QMutexLocker lock(&memoryMutex);
-    if (const QImage *image = memoryCache().object(request.url.toString(QUrl::FullyEncoded))) return *image;
+    if (const QImage *image = memoryCache().object(memoryKey(request.url))) return *image;
     return std::nullopt;
 }
+
+namespace {
+// A picture held in memory for an address given as text (as imageRequest(url) would ask it).
+std::optional<QImage> imageForURLString(const QString &url) {
+    QMutexLocker lock(&memoryMutex);
+    if (const QImage *image = memoryCache().object(memoryKeyOfText(url))) return *image;
+    return std::nullopt;
+}
+}  // namespace
 
 void cacheImage(const QImage &image, const LQURLRequest &request) {
     if (image.isNull()) return;
     QMutexLocker lock(&memoryMutex);
-    memoryCache().insert(request.url.toString(QUrl::FullyEncoded), new QImage(image),
+    memoryCache().insert(memoryKey(request.url), new QImage(image),
                          std::max<qsizetype>(1, image.sizeInBytes()));
 }
 
@@ -115,19 +136,27 @@ bool hasPendingLoad(ImageView *view) {
     return pending && pending->operation;
 }
 
+namespace {
+// A picture already in memory replaces whatever the view was loading or fading in.
+void showHeldImage(ImageView *view, const QImage &image, const LQImageSuccess &success) {
+    cancelImageRequest(view);
+    removeAnimations(view, pendingOf(view, true));
+    show(view, image);
+    if (success) success(std::nullopt, std::nullopt, image);
+}
+}  // namespace
+
 void setImageWithURLRequest(ImageView *view, const LQURLRequest &request, const QImage &placeholder,
                             const std::optional<LQImageAnimation> &animation, LQImageSuccess success,
                             LQImageFailure failure) {
     if (!view) return;
+    if (const auto cached = ImageMemoryCache::imageForRequest(request)) {
+        showHeldImage(view, *cached, success);
+        return;
+    }
     cancelImageRequest(view);
     PendingLoad *pending = pendingOf(view, true);
     removeAnimations(view, pending);
-
-    if (const auto cached = ImageMemoryCache::imageForRequest(request)) {
-        show(view, *cached);
-        if (success) success(std::nullopt, std::nullopt, *cached);
-        return;
-    }
 
     show(view, placeholder);
     QPointer<ImageView> guardedView(view);
@@ -181,6 +210,13 @@ void setImageWithURLRequest(ImageView *view, const LQURLRequest &request, const 
 void setImageWithURLString(ImageView *view, const QString &url, const QImage &placeholder,
                            const std::optional<LQImageAnimation> &animation, LQImageSuccess success,
                            LQImageFailure failure) {
+    // A picture in memory needs no request to be made first.
+    if (view) {
+        if (const auto cached = ImageMemoryCache::imageForURLString(url)) {
+            showHeldImage(view, *cached, success);
+            return;
+        }
+    }
     setImageWithURLRequest(view, imageRequest(url), placeholder, animation, std::move(success), std::move(failure));
 }
 
@@ -209,6 +245,12 @@ void setImageWithURLString(ImageView *view, const QString &url, const QImage &pl
 void setCacheImageWithURLString(ImageView *view, const QString &url, const QImage &placeholder,
                                 const std::optional<LQImageAnimation> &animation, LQImageSuccess success,
                                 LQImageFailure failure) {
+    if (view) {
+        if (const auto cached = ImageMemoryCache::imageForURLString(url)) {
+            showHeldImage(view, *cached, success);
+            return;
+        }
+    }
     LQURLRequest request = imageRequest(url);
     request.cachePolicy = LQCachePolicy::ReturnCacheDataDontLoad;
     setImageWithURLRequest(view, request, placeholder, animation, std::move(success), std::move(failure));

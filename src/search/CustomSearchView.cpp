@@ -1,6 +1,7 @@
 #include "search/CustomSearchView.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 
 #include "api/LQNetworkingImageView.h"
 #include "foundation/YKStringHelper.h"
@@ -19,8 +20,12 @@ namespace {
 QFont nobel() { return Fonts::named(QStringLiteral("Nobel"), 12); }
 
 qreal textWidth(const QString &text) {
+    // Measured once per text: every card is built again as it shows, and its prices repeat.
     static const QFontMetricsF metrics(nobel());
-    return std::ceil(metrics.horizontalAdvance(text));
+    static QHash<QString, qreal> widths;
+    if (const auto it = widths.constFind(text); it != widths.cend()) return *it;
+    if (widths.size() >= 1024) widths.clear();
+    return widths[text] = std::ceil(metrics.horizontalAdvance(text));
 }
 
 // The bundle's pictures every card shows, read once.

@@ -2,6 +2,10 @@
 
 #include <QFile>
 #include <QImageReader>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPixmapCache>
+#include <cmath>
 
 #include "platform/DeviceInfo.h"
 
@@ -11,13 +15,10 @@ StretchableImage stretchableImage(const QPixmap &image, int leftCapWidth, int to
 
 QSizeF pointSize(const QPixmap &image) { return image.deviceIndependentSize(); }
 
-void drawStretchable(QPainter &painter, const QRectF &rect, const StretchableImage &stretchable) {
+namespace {
+// The nine pieces of a stretchable image over rect.
+void drawStretchablePieces(QPainter &painter, const QRectF &rect, const StretchableImage &stretchable) {
     const QPixmap &image = stretchable.image;
-    if (image.isNull()) return;
-    if (!stretchable.isStretchable()) {
-        painter.drawPixmap(rect, image, QRectF(image.rect()));
-        return;
-    }
     const qreal ratio = image.devicePixelRatio();
     const QSizeF size = pointSize(image);
     // Caps are in points; a zero cap means that axis stretches as a whole.
@@ -38,6 +39,46 @@ void drawStretchable(QPainter &painter, const QRectF &rect, const StretchableIma
             painter.drawPixmap(target, image, source);
         }
     }
+}
+
+}  // namespace
+
+void drawStretchable(QPainter &painter, const QRectF &rect, const StretchableImage &stretchable) {
+    const QPixmap &image = stretchable.image;
+    if (image.isNull()) return;
+    if (!stretchable.isStretchable()) {
+        painter.drawPixmap(rect, image, QRectF(image.rect()));
+        return;
+    }
+    // Nine smoothed pieces cost more than the rest of a list row; a button or a field keeps its
+    // size, so the pieces are put together once per picture, caps and size, and drawn as one.
+    const bool whole = rect.width() == std::floor(rect.width()) && rect.height() == std::floor(rect.height()) &&
+                       painter.transform().type() <= QTransform::TxTranslate && painter.device();
+    if (!whole || rect.isEmpty()) {
+        drawStretchablePieces(painter, rect, stretchable);
+        return;
+    }
+    const qreal ratio = painter.device()->devicePixelRatio();
+    const QString key = QStringLiteral("lqStretch:%1:%2:%3:%4:%5:%6:%7")
+                            .arg(image.cacheKey())
+                            .arg(stretchable.leftCapWidth)
+                            .arg(stretchable.topCapHeight)
+                            .arg(rect.width())
+                            .arg(rect.height())
+                            .arg(ratio)
+                            .arg(int(painter.renderHints()));
+    QPixmap pieces;
+    if (!QPixmapCache::find(key, &pieces)) {
+        pieces = QPixmap((rect.size() * ratio).toSize());
+        pieces.setDevicePixelRatio(ratio);
+        pieces.fill(Qt::transparent);
+        QPainter assembler(&pieces);
+        assembler.setRenderHints(painter.renderHints());
+        drawStretchablePieces(assembler, QRectF(QPointF(0, 0), rect.size()), stretchable);
+        assembler.end();
+        QPixmapCache::insert(key, pieces);
+    }
+    painter.drawPixmap(rect.topLeft(), pieces);
 }
 
 namespace Bundle {

@@ -69,6 +69,10 @@ ImageView::ImageView(const QPixmap &image, QWidget *parent) : ImageView(parent) 
 void ImageView::setImage(const QPixmap &image) { setImage(StretchableImage{image, 0, 0}); }
 
 void ImageView::setImage(const StretchableImage &image) {
+    // Rows refilled as a list scrolls set the same picture again: nothing to repaint.
+    if (image.image.cacheKey() == m_image.image.cacheKey() && image.leftCapWidth == m_image.leftCapWidth &&
+        image.topCapHeight == m_image.topCapHeight)
+        return;
     m_image = image;
     update();
 }

@@ -1,7 +1,9 @@
 #include "ui/Label.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
+#include <QGlyphRun>
 #include <QRegularExpression>
 #include <QTextLayout>
 #include <cmath>
@@ -64,6 +66,25 @@ std::vector<Line> breakLines(const QString &text, const QFont &font, qreal width
     layout.endLayout();
     return lines;
 }
+// The lines of a label as drawn, kept between paints (breaking and eliding cost more than
+// drawing), until its text, font, line count, mode or size change.
+struct LabelShapedLine {
+    qreal width;
+    // Shaped once: shaping the glyphs again at each paint cost the most. Positions are from the
+    // line's top, whose baseline lies `ascent` below.
+    QList<QGlyphRun> glyphs;
+    qreal ascent;
+};
+struct LabelShape {
+    QFont font;
+    QSizeF area;
+    std::vector<LabelShapedLine> lines;
+};
+QHash<const Label *, LabelShape> &labelShapes() {
+    static QHash<const Label *, LabelShape> shapes;
+    return shapes;
+}
+void forgetLabelShape(const Label *label) { labelShapes().remove(label); }
 }  // namespace
 
 namespace TextMeasure {
@@ -84,20 +105,27 @@ QSizeF sizeWithFont(const QString &text, const QFont &font, const QSizeF &constr
 }
 }  // namespace TextMeasure
 
-Label::Label(QWidget *parent) : QWidget(parent), m_font(Fonts::system(17)) {}
+Label::Label(QWidget *parent) : QWidget(parent), m_font(Fonts::system(17)) {
+    const Label *self = this;
+    connect(this, &QObject::destroyed, [self] { forgetLabelShape(self); });
+}
 
 Label::Label(const QString &text, QWidget *parent) : Label(parent) { m_text = text; }
 
 void Label::setText(const QString &text) {
     if (text == m_text) return;
     m_text = text;
+    forgetLabelShape(this);
     update();
 }
 void Label::setFont(const QFont &font) {
+    if (font == m_font) return;  // rows refilled as they scroll set the same font again
     m_font = font;
+    forgetLabelShape(this);
     update();
 }
 void Label::setTextColor(const QColor &color) {
+    if (color == m_textColor) return;
     m_textColor = color;
     update();
 }
@@ -114,11 +142,14 @@ void Label::setTextAlignment(TextAlignment alignment) {
     update();
 }
 void Label::setNumberOfLines(int lines) {
+    if (lines == m_lines) return;
     m_lines = lines;
+    forgetLabelShape(this);
     update();
 }
 void Label::setLineBreakMode(LineBreakMode mode) {
     m_mode = mode;
+    forgetLabelShape(this);
     update();
 }
 void Label::setShadowColor(const QColor &color) {
@@ -178,6 +209,54 @@ QRectF Label::textRectForBounds(const QRectF &bounds, int lines) const {
                   QSizeF(std::ceil(width), broken.size() * TextMeasure::lineHeight(m_font)));
 }
 
+// The lines of this label's text for font within area, from the kept shape when it still fits.
+static const std::vector<LabelShapedLine> &shapedLines(const Label *label, const QFont &font, const QSizeF &area,
+                                                       const QString &text, int lineCount, LineBreakMode mode) {
+    LabelShape &shape = labelShapes()[label];
+    if (!shape.lines.empty() && shape.area == area && shape.font == font) return shape.lines;
+    const qreal lineHeight = TextMeasure::lineHeight(font);
+    // One line is drawn whole (elided or clipped); more are broken within the width.
+    const bool wraps = lineCount != 1;
+    const qreal areaWidth = area.width();
+    QFontMetricsF metrics(font);
+    std::vector<Line> lines;
+    if (wraps)
+        lines = breakLines(text, font, areaWidth, mode, lineCount,
+                           std::max<qreal>(area.height(), lineHeight));
+    else
+        lines.push_back({0, int(text.size()), 0});
+    const Qt::TextElideMode elide = mode == LineBreakMode::HeadTruncation     ? Qt::ElideLeft
+                                    : mode == LineBreakMode::MiddleTruncation ? Qt::ElideMiddle
+                                    : mode == LineBreakMode::TailTruncation   ? Qt::ElideRight
+                                                                                : Qt::ElideNone;
+    shape.lines.clear();
+    shape.lines.reserve(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const bool last = i + 1 == lines.size();
+        QString shown = text.mid(lines[i].start, lines[i].length);
+        shown.remove(QChar('\n'));
+        if (last && elide != Qt::ElideNone)  // the last line shows that more text follows
+            shown = metrics.elidedText(wraps ? text.mid(lines[i].start).simplified() : shown, elide,
+                                       areaWidth);
+        else if (wraps)
+            shown = shown.trimmed();
+        const qreal width = metrics.horizontalAdvance(shown);
+        QTextLayout layout(shown, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        if (line.isValid()) line.setLineWidth(1e6);
+        layout.endLayout();
+        const qreal ascent = line.isValid() ? line.ascent() : 0;
+        shape.lines.push_back({width, layout.glyphRuns(), ascent});
+    }
+    shape.font = font;
+    shape.area = area;
+    return shape.lines;
+}
+
 void Label::paintEvent(QPaintEvent *) {
     if (m_text.isEmpty()) return;
     QPainter p(this);
@@ -191,37 +270,18 @@ void Label::paintEvent(QPaintEvent *) {
     const QFont font = fittedFont();
     p.setFont(font);
     const qreal lineHeight = TextMeasure::lineHeight(font);
-    // One line is drawn whole (elided or clipped); more are broken within the width.
-    const bool wraps = m_lines != 1;
     const QRectF area = contentsRect();
     p.translate(area.topLeft());
     const qreal areaWidth = area.width(), areaHeight = area.height();
-    std::vector<Line> lines;
-    if (wraps)
-        lines = breakLines(m_text, font, areaWidth, m_mode, m_lines,
-                           std::max<qreal>(areaHeight, lineHeight));
-    else
-        lines.push_back({0, int(m_text.size()), QFontMetricsF(font).horizontalAdvance(m_text)});
+    const std::vector<LabelShapedLine> &lines = shapedLines(this, font, area.size(), m_text, m_lines, m_mode);
 
     QColor color = m_highlighted && m_highlightedColor.isValid() ? m_highlightedColor : m_textColor;
     if (!isEnabled()) color.setAlphaF(color.alphaF() * 0.5f);
     const qreal blockHeight = lines.size() * lineHeight;
     qreal y = std::round((areaHeight - blockHeight) / 2);
     QFontMetricsF metrics(font);
-    const Qt::TextElideMode elide = m_mode == LineBreakMode::HeadTruncation     ? Qt::ElideLeft
-                                    : m_mode == LineBreakMode::MiddleTruncation ? Qt::ElideMiddle
-                                    : m_mode == LineBreakMode::TailTruncation   ? Qt::ElideRight
-                                                                                : Qt::ElideNone;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const bool last = i + 1 == lines.size();
-        QString text = m_text.mid(lines[i].start, lines[i].length);
-        text.remove(QChar('\n'));
-        if (last && elide != Qt::ElideNone)  // the last line shows that more text follows
-            text = metrics.elidedText(wraps ? m_text.mid(lines[i].start).simplified() : text, elide,
-                                      areaWidth);
-        else if (wraps)
-            text = text.trimmed();
-        const qreal textWidth = metrics.horizontalAdvance(text);
+    for (const LabelShapedLine &line : lines) {
+        const qreal textWidth = line.width;
         qreal x = 0;
         if (m_alignment == TextAlignment::Center)
             x = std::round((areaWidth - textWidth) / 2);
@@ -230,11 +290,11 @@ void Label::paintEvent(QPaintEvent *) {
         const qreal baseline = y + metrics.ascent() + (lineHeight - metrics.height()) / 2;
         if (m_shadowColor.isValid() && m_shadowColor.alpha() > 0) {
             p.setPen(m_shadowColor);
-            p.drawText(QPointF(x + m_shadowOffset.width(), baseline + m_shadowOffset.height()),
-                       text);
+            const QPointF at(x + m_shadowOffset.width(), baseline + m_shadowOffset.height() - line.ascent);
+            for (const QGlyphRun &run : line.glyphs) p.drawGlyphRun(at, run);
         }
         p.setPen(color);
-        p.drawText(QPointF(x, baseline), text);
+        for (const QGlyphRun &run : line.glyphs) p.drawGlyphRun(QPointF(x, baseline - line.ascent), run);
         if (m_strike) {
             const qreal mid = std::round(y + lineHeight / 2) + 0.5;
             p.setPen(QPen(m_strikeColor.isValid() ? m_strikeColor : color, 1));

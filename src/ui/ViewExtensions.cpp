@@ -20,6 +20,13 @@ const char *kTag = "lanqi_tag";
 const char *kTransform = "lanqi_transform";
 const char *kCornerRadius = "lanqi_cornerRadius";
 
+// A view's own (dynamic) property. Asked at every paint: asking by name walks the class's
+// properties first, so look among the few dynamic ones (most views have none).
+QVariant ownViewProperty(const QWidget *view, const char *name) {
+    if (!view->dynamicPropertyNames().contains(name)) return {};
+    return view->property(name);
+}
+
 // Draws a layer border over its parent; it follows the parent's size and lets touches through.
 class BorderOverlay : public QWidget {
 public:
@@ -84,8 +91,12 @@ int heightWithWrap(const QFont &font, const std::optional<QString> &text, int wi
 
 namespace View {
 
-int tag(const QWidget *view) { return view->property(kTag).toInt(); }
-void setTag(QWidget *view, int tag) { view->setProperty(kTag, tag); }
+int tag(const QWidget *view) { return ownViewProperty(view, kTag).toInt(); }
+void setTag(QWidget *view, int tag) {
+    // Rows refilled as a list scrolls tag their views again, mostly with the same number.
+    if (const QVariant old = ownViewProperty(view, kTag); old.isValid() && old.toInt() == tag) return;
+    view->setProperty(kTag, tag);
+}
 
 QWidget *viewWithTag(QWidget *view, int wanted) {
     if (!view) return nullptr;
@@ -116,7 +127,7 @@ void setAlpha(QWidget *view, qreal value) {
     effect->setOpacity(value);
 }
 
-QTransform transform(const QWidget *view) { return view->property(kTransform).value<QTransform>(); }
+QTransform transform(const QWidget *view) { return ownViewProperty(view, kTransform).value<QTransform>(); }
 void setTransform(QWidget *view, const QTransform &t) {
     view->setProperty(kTransform, QVariant::fromValue(t));
     view->update();
@@ -138,7 +149,7 @@ void setCornerRadius(QWidget *view, qreal radius, bool masksToBounds) {
     view->update();
 }
 
-qreal cornerRadius(const QWidget *view) { return view->property(kCornerRadius).toReal(); }
+qreal cornerRadius(const QWidget *view) { return ownViewProperty(view, kCornerRadius).toReal(); }
 
 void setBorder(QWidget *view, qreal width, const QColor &color) {
     auto *overlay = borderOverlay(view, width > 0);
@@ -159,12 +170,13 @@ void setBackgroundColor(QWidget *view, const QColor &color) {
 }
 
 QColor backgroundColor(const QWidget *view) {
-    const QVariant v = view->property("lanqi_backgroundColor");
+    const QVariant v = ownViewProperty(view, "lanqi_backgroundColor");
     return v.isValid() ? v.value<QColor>() : QColor(0, 0, 0, 0);
 }
 
 QList<QWidget *> subviews(const QWidget *view) {
     QList<QWidget *> list;
+    list.reserve(view->children().size());
     for (QObject *child : view->children()) {
         auto *w = qobject_cast<QWidget *>(child);
         if (w && !w->isWindow() && w->objectName() != QLatin1String("lanqi_border")) list.append(w);

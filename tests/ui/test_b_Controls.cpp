@@ -2,6 +2,8 @@
 
 #include <QFontMetricsF>
 #include <cmath>
+#include <functional>
+#include <QPainter>
 
 #include "platform/Fonts.h"
 #include "support/TestSupport.h"
@@ -196,6 +198,71 @@ TEST(LabelLook, AlignmentTruncationAndStrikeThrough) {
     for (int x = 10; x < 110 && !pinkFound; ++x)
         pinkFound = shot.pixelColor(x, 100).red() > 200 && shot.pixelColor(x, 100).green() < 120;
     EXPECT_TRUE(pinkFound);
+}
+
+// A label keeps its laid-out lines between paints: after any change it must draw exactly what a
+// label made afresh in the same state draws.
+TEST(LabelLook, ARepaintedLabelDrawsItsNewStateAsAFreshOneDoes) {
+    const auto picture = [](Label &label) {
+        QImage image(label.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        label.render(&image);
+        return image;
+    };
+    struct Step {
+        const char *name;
+        std::function<void(Label &)> change;
+    };
+    const Step steps[] = {
+        {"text", [](Label &l) { l.setText("第二款 玫瑰精华水 150ml 补水舒缓 (已售罄)"); }},
+        {"font", [](Label &l) { l.setFont(Fonts::boldSystem(15)); }},
+        {"lines", [](Label &l) { l.setNumberOfLines(1); }},
+        {"width", [](Label &l) { l.resize(120, 40); }},
+        {"mode", [](Label &l) { l.setLineBreakMode(LineBreakMode::MiddleTruncation); }},
+    };
+    Label shown("水润修护面膜 10片装 补水保湿 限时特惠");
+    shown.setFont(Fonts::system(14));
+    shown.setNumberOfLines(2);
+    shown.resize(170, 40);
+    for (const Step &step : steps) {
+        picture(shown);  // lines laid out for the state before the change
+        step.change(shown);
+        Label made(shown.text());
+        made.setFont(shown.font());
+        made.setNumberOfLines(shown.numberOfLines());
+        made.setLineBreakMode(shown.lineBreakMode());
+        made.resize(shown.size());
+        EXPECT_EQ(picture(shown), picture(made)) << step.name;
+    }
+}
+
+// A stretchable picture is put together once per size and reused: each draw looks the same.
+TEST(StretchableLook, AStretchedPictureDrawsAlikeEachTimeAndKeepsItsCorners) {
+    QImage art(30, 30, QImage::Format_ARGB32_Premultiplied);
+    art.fill(Qt::transparent);
+    {
+        QPainter p(&art);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(QColor(228, 56, 125));
+        p.setPen(QPen(QColor(120, 20, 60), 2));
+        p.drawRoundedRect(QRectF(1, 1, 28, 28), 8, 8);
+    }
+    const StretchableImage image = stretchableImage(QPixmap::fromImage(art), 12, 12);
+    const auto drawn = [&](const QRectF &rect) {
+        QImage canvas(120, 60, QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(Qt::white);
+        QPainter p(&canvas);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        drawStretchable(p, rect, image);
+        return canvas;
+    };
+    const QImage first = drawn(QRectF(10, 10, 90, 35));
+    EXPECT_EQ(drawn(QRectF(10, 10, 90, 35)), first);
+    // Stretched, not scaled: the rounded corner stays white, the edge keeps its border, the
+    // middle its fill.
+    EXPECT_EQ(first.pixel(10, 10), qRgb(255, 255, 255));
+    EXPECT_LT(qRed(first.pixel(11, 27)), 180);
+    EXPECT_EQ(first.pixelColor(55, 27), QColor(228, 56, 125));
 }
 
 TEST(ImageViewModes, PlaceTheImageAsThePhoneDoes) {
