@@ -13,6 +13,7 @@
 #include "platform/DeviceInfo.h"
 #include "platform/Environment.h"
 #include "platform/Fonts.h"
+#include "platform/ScratchFolder.h"
 #include "platform/Settings.h"
 #include "platform/UserDefaults.h"
 #include "ui/ViewController.h"
@@ -22,6 +23,9 @@ int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     WebView::prepareEngineEnvironment();
+    // Everything the run puts in the temporary folder (each picture's app container, the web
+    // engine's read-only profile files) lands here and goes once the application is gone.
+    ScratchFolder scratch(QStringLiteral("lanqi-gallery"));
     QApplication app(argc, argv);
     app.setApplicationName("lanqi");
     QCommandLineParser parser;

@@ -109,7 +109,7 @@ void LQSubscribeRichTextView::paintEvent(QPaintEvent *) {
 
 LQSubscribeHeadView::LQSubscribeHeadView(const QRectF &frame, QWidget *parent) : QWidget(parent) {
     View::setFrame(this, frame);
-    m_bgImageView = new ImageView(Bundle::imageNamed(QStringLiteral("07bg_Top_black.png")), this);
+    m_bgImageView = new ImageView(Bundle::imageNamed(QStringLiteral("07bg_Top_black")), this);
     m_bgImageView->setObjectName(QStringLiteral("bgImageView"));
     View::setFrame(m_bgImageView, QRectF(0, 0, frame.width(), frame.height()));
     View::setBackgroundColor(this, Color::rgb(51, 51, 51));

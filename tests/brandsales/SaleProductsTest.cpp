@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include "api/LQNetworkingImageView.h"
 #include "brandsales/BrandSaleScreens.h"
 #include "brandsales/LQPopDiscountDetailListViewController.h"
 #include "brandsales/LQPopDiscountView.h"
@@ -319,6 +320,11 @@ TEST_F(SaleProductsTest, AHandedOverPictureLandsOnTheRightTileAndTheLeftStaysSho
     LQPopDiscountDetailListViewController *screen = open("503");
     LQPopDiscountView *grid = screen->m_customview();
     ASSERT_EQ(grid->m_isleft(), 0);
+    // The row's own pictures still on their way would land over the handed-over one.
+    if (auto *row = qobject_cast<LQPopDiscountViewCell *>(grid->m_tableview()->cellForRowAtIndexPath({0, 1}))) {
+        LQNetworking::cancelImageRequest(row->imageview1());
+        LQNetworking::cancelImageRequest(row->imageview2());
+    }
     QImage image(40, 40, QImage::Format_RGB32);
     image.fill(Qt::red);
     QThread *worker = QThread::create([grid, image] {

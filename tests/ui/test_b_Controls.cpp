@@ -283,8 +283,9 @@ TEST(ImageViewModes, PlaceTheImageAsThePhoneDoes) {
     for (const Case &c : cases)
         EXPECT_EQ(contentRect(c.mode, image, bounds), c.expected) << int(c.mode);
 
+    // A view made with a picture takes the picture's size (the rating star is 21 points).
     ImageView view(Extend::noCacheImageNamed("star.png"));
-    EXPECT_EQ(view.size(), QSize(12, 12));
+    EXPECT_EQ(view.size(), QSize(21, 21));
     view.setHighlightedImage(Extend::noCacheImageNamed("star_highlighted.png"));
     view.setHighlighted(true);
     EXPECT_TRUE(view.testAttribute(Qt::WA_TransparentForMouseEvents));

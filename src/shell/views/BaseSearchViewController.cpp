@@ -82,6 +82,7 @@ void BaseSearchViewController::loadView() {
     m_searchController->setDelegate(this);
     m_searchController->searchResultsTableView()->setBackgroundColor(Color::whiteColor());
     createFootView();
+    placeBesideLedge();
 }
 
 void BaseSearchViewController::createFootView() {

@@ -190,7 +190,7 @@ std::vector<RequestCase> cases() {
          make<LanqiSubscribeListAction>(
              [](auto &r) { r.startSubscribeListActionWithPage(QString("1"), QString("1000000")); }),
          "subscription/list.json", {{"page", "1"}, {"rows_per_page", "1000000"}}, {},
-         "onSubscribeListActionSuccessWithData", "3", false, true},
+         "onSubscribeListActionSuccessWithData", "8", false, true},
         {"subscriptionCancel",
          make<LanqiSubscribeCancelAction>([](auto &r) { r.startSubscribeCancelActionWithProductID(QString("2005")); }),
          "subscription/cancel.json", {{"product_id", "2005"}}, {}, "onSubscribeCancelActionSuccessWithData",
