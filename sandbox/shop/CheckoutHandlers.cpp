@@ -2,6 +2,7 @@
 // payment status and the Alipay answers of a submitted trade.
 #include <QJsonArray>
 #include <QUrlQuery>
+#include <algorithm>
 #include <utility>
 
 #include "sandbox/SandboxServer.h"
@@ -91,6 +92,11 @@ SandboxReply submit(ShopState &state, ShopSession &session, const SandboxRequest
     if (gateway == QLatin1String("Balance")) {
         if (auto refusal = payFromBalance(draft, order)) return *refusal;
         balanceUsed = order.totalCents;
+    } else if (gateway == QLatin1String("AlipayMobile") && request.field("use_balance") == QLatin1String("1")) {
+        // The balance pays what it can; the gateway is asked only for the rest.
+        order.balanceShareCents = std::clamp<qint64>(draft.balanceCents, 0, order.totalCents);
+        draft.balanceCents -= order.balanceShareCents;
+        balanceUsed = order.balanceShareCents;
     }
     // The order stands: the cart is emptied and the choices start over.
     session.balanceCents = draft.balanceCents;
@@ -182,8 +188,9 @@ void registerCheckoutHandlers(SandboxServer &server, const std::shared_ptr<ShopS
                      : settled                              ? "<p>支付成功</p>"
                                                             : "<p>尚未付款</p>"},
             {"total_amount", ShopMoney::text(order->totalCents)},
-            {"real_payment_balance_amount", ShopMoney::text(balance ? order->totalCents : 0)},
-            {"real_payment_gateway_amount", ShopMoney::text(order->paid && !balance ? order->totalCents : 0)},
+            {"real_payment_balance_amount",
+             ShopMoney::text(balance ? order->totalCents : order->paid ? order->balanceShareCents : 0)},
+            {"real_payment_gateway_amount", ShopMoney::text(order->paid && !balance ? order->dueCents() : 0)},
             {"success_orders", success},
             {"failed_orders", failed}};
         return ShopReply::ok(data);
@@ -204,7 +211,7 @@ void registerCheckoutHandlers(SandboxServer &server, const std::shared_ptr<ShopS
             } else {
                 data.insert("out_trade_no", order->tradeID);
                 data.insert("subject", QStringLiteral("蓝琪订单") + order->tradeID);
-                data.insert("total_fee", ShopMoney::text(order->totalCents));
+                data.insert("total_fee", ShopMoney::text(order->dueCents()));
             }
             return ShopReply::ok(data);
         };
@@ -231,7 +238,7 @@ void registerCheckoutHandlers(SandboxServer &server, const std::shared_ptr<ShopS
         const QString body =
             QStringLiteral("<p>订单号：%1</p>\n<p>应付金额：￥%2</p>\n"
                            "<p>这是沙盒中的支付页面，不会发生真实扣款。</p>\n")
-                .arg(tradeID, ShopMoney::text(order->totalCents)) +
+                .arg(tradeID, ShopMoney::text(order->dueCents())) +
             (order->paid ? QStringLiteral("<p>该订单已付款</p>\n")
                          : QStringLiteral("<p><a href=\"wap_done.html?out_trade_no=%1\">确认付款</a></p>\n").arg(tradeID));
         return paymentPage(QStringLiteral("支付宝网页支付"), body);

@@ -25,8 +25,10 @@ struct ShopOrder {
     QString gateway;        // "Balance", "COD" or "AlipayMobile"
     bool paid = false;      // balance payments are paid at once; COD and Alipay are not
     qint64 totalCents = 0;
+    qint64 balanceShareCents = 0;  // the balance's part of an online payment, held at submission
     QJsonArray orders;      // the "orders" of the pay answer
     QJsonObject address;
+    qint64 dueCents() const { return totalCents - balanceShareCents; }  // what the gateway is asked
 };
 
 struct ShopSession {

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QImage>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QUrlQuery>
 
 #include "CartShellTest.h"
@@ -239,6 +241,41 @@ TEST_F(PayRoadsTest, TheWebRoadOpensTheSandboxPaymentPage) {
     EXPECT_EQ(LanQiWapPayViewController::returnstate(), 0);
     EXPECT_EQ(badge(), 0);
     EXPECT_TRUE(requestsTo("cart/alipay_ms_sign.json").isEmpty());
+}
+
+// With the balance switched on, the balance pays its part and the payment page asks only the rest.
+TEST_F(PayRoadsTest, TheWebRoadWithTheBalanceAsksOnlyTheRest) {
+    LanQiWapPayViewController::setreturnstate(2);
+    const qint64 balance = session().balanceCents;
+    ASSERT_GT(balance, 0);
+    Screen *screen = openPayCenter(3);
+    ASSERT_TRUE(screen);
+    screen->m_tableView()->scrollToRowAtIndexPath({int(screen->numberOrders()) + 1, 0},
+                                                  TableView::ScrollPosition::Bottom, false);
+    TestSupport::processEvents();
+    tap(screen->userMoneyBoxButton());
+    ASSERT_TRUE(screen->isUseMoney());
+    // The switch takes the shopper back to the client road; the web road is chosen again.
+    tapRow({int(screen->numberOrders()) + 1, 3});
+    ASSERT_EQ(screen->paystyle(), Screen::PayAlipayWap);
+    tapSubmit();
+    ASSERT_TRUE(waitTop("LanQiWapPayViewController"));
+    EXPECT_EQ(requestsTo("cart/pay.json").last().field("use_balance"), "1");
+    const ShopOrder order = onlyOrder();
+    ASSERT_GT(order.totalCents, balance);
+    EXPECT_EQ(order.balanceShareCents, balance);
+    EXPECT_EQ(order.dueCents(), order.totalCents - balance);
+    EXPECT_EQ(session().balanceCents, 0);
+
+    // The page the web road opens names the rest, not the whole.
+    QNetworkAccessManager network;
+    QNetworkReply *reply = network.get(
+        QNetworkRequest(QUrl(handedOver().value("safePayURL").toString())));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return reply->isFinished(); }));
+    const QString page = QString::fromUtf8(reply->readAll());
+    reply->deleteLater();
+    EXPECT_TRUE(page.contains(QStringLiteral("应付金额：￥%1").arg(ShopMoney::text(order.dueCents())))) << page.toStdString();
+    EXPECT_FALSE(page.contains(QStringLiteral("￥%1").arg(ShopMoney::text(order.totalCents))));
 }
 
 TEST_F(PayRoadsTest, AnAcceptedOrderWithoutAnIdStartsNoOnlineRoad) {
