@@ -1,5 +1,6 @@
 // Checkout: submitting the cart as orders with a gateway, paying from the balance, the
 // payment status and the Alipay answers of a submitted trade.
+#include <QDateTime>
 #include <QJsonArray>
 #include <QUrlQuery>
 #include <algorithm>
@@ -36,6 +37,43 @@ std::optional<SandboxReply> payFromBalance(ShopSession &session, ShopOrder &orde
     session.balanceCents -= order.totalCents;
     order.paid = true;
     return std::nullopt;
+}
+
+// The row my orders shows for one order of a submitted cart, as the shop lists its orders.
+QJsonObject submittedOrderRow(const QString &orderID, const QJsonObject &cart, const QJsonObject &summary,
+                              const QString &method, const QJsonObject &address) {
+    QJsonArray lines;
+    for (const QJsonValue &value : cart.value("item_details").toArray()) {
+        const QJsonObject item = value.toObject();
+        lines.append(QJsonObject{{"order_id", orderID},
+                                 {"image", item.value("img")},
+                                 {"deal_hash_id", item.value("deal_hash_id")},
+                                 {"deal_price", item.value("item_price")},
+                                 {"quantity", item.value("quantity")},
+                                 {"attribute_selections", item.value("attribute")},
+                                 {"sub_status", "1"},
+                                 {"ext", QJsonObject()},
+                                 {"skip_comment", "0"},
+                                 {"product_id", item.value("product_id")},
+                                 {"sku_no", item.value("sku_no")},
+                                 {"deal_short_name", item.value("item_short_name")},
+                                 {"is_b2c_item", "0"}});
+    }
+    return QJsonObject{{"order_id", orderID},
+                       {"address_id", address.value("address_id")},
+                       {"address", address},
+                       {"logistic_preference", ""},
+                       {"delivery_fee", cart.value("delivery_fee")},
+                       {"promo_card_discount_price",
+                        ShopMoney::text(cart.value("promo_card_effect_params").toString().toLongLong() * 100)},
+                       {"promo_cards", cart.value("promo_cardno")},
+                       {"creation_time", QString::number(QDateTime::currentSecsSinceEpoch())},
+                       {"total_price", summary.value("total_amount")},
+                       {"order_discount_price", cart.value("order_discount_price")},
+                       {"price_discount_amount", cart.value("order_discount_price")},
+                       {"payment_method", method},
+                       {"payment_time", ""},
+                       {"item_details", lines}};
 }
 
 bool knownGateway(const QString &gateway) {
@@ -80,8 +118,10 @@ SandboxReply submit(ShopState &state, ShopSession &session, const SandboxRequest
     for (const QJsonValue &value : confirmation.value("cart").toArray()) {
         const QJsonObject cart = value.toObject();
         const QString key = cart.value("cart_key").toString();
+        const QString orderID = state.nextOrderID();
+        order.rows.append(submittedOrderRow(orderID, cart, summary.value(key).toObject(), paymentMethod(gateway), address));
         order.orders.append(QJsonObject{
-            {"order_id", state.nextOrderID()},
+            {"order_id", orderID},
             {"total_price", summary.value(key).toObject().value("total_amount")},
             {"payment_method", paymentMethod(gateway)},
             {"price_discount_amount", cart.value("order_discount_price")},

@@ -28,6 +28,7 @@ struct ShopOrder {
     qint64 balanceShareCents = 0;  // the balance's part of an online payment, held at submission
     QJsonArray orders;      // the "orders" of the pay answer
     QJsonObject address;
+    QList<QJsonObject> rows;  // my orders' rows of its orders; status and payment are read from the trade
     qint64 dueCents() const { return totalCents - balanceShareCents; }  // what the gateway is asked
 };
 
@@ -77,7 +78,7 @@ private:
     std::recursive_mutex m_mutex;
     QMap<QString, ShopSession> m_sessions;
     int m_tradeCounter = 0;
-    int m_orderCounter = 9000200;
+    int m_orderCounter = 9000300;  // past the fixtures' orders, so a new order is never mistaken for one
 };
 
 // Money as the API writes it ("89.00") and back, in cents.

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QImage>
+#include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QUrlQuery>
@@ -169,6 +170,46 @@ TEST_F(PayRoadsTest, ARefusalIsToastedAndTheConfirmationAskedAgain) {
     tapRow({int(screen->numberOrders()) + 1, 1});
     tapSubmit();
     EXPECT_TRUE(waitTop("LanQiSubmitSuccedViewController_2"));
+}
+
+// The orders of a submission are the shopper's own in my orders: listed first, in the detail,
+// with their own numbers, never one of the shop's older orders.
+TEST_F(PayRoadsTest, ASubmittedOrderIsListedInMyOrdersWithItsOwnLines) {
+    Screen *screen = openPayCenter(1);
+    ASSERT_TRUE(screen);
+    tapSubmit();
+    ASSERT_TRUE(waitTop("LanQiSubmitSuccedViewController_2"));
+    const ShopOrder trade = onlyOrder();
+    ASSERT_FALSE(trade.orders.isEmpty());
+    const QString orderID = trade.orders.first().toObject().value("order_id").toString();
+    const QByteArray cookies = requestsTo("cart/pay.json").last().header("cookie");
+    QNetworkAccessManager network;
+    const auto ask = [&](const QString &path, const QByteArray &form) {
+        QNetworkRequest request(QUrl(m_server.baseUrl() + path));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+        request.setRawHeader("Cookie", cookies);
+        QNetworkReply *reply = network.post(request, form);
+        if (!TestSupport::waitUntil([&] { return reply->isFinished(); })) return QJsonObject();
+        const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+        reply->deleteLater();
+        return answer.value("data").toObject();
+    };
+    const QJsonArray rows = ask("order/orders.json", "status=&page=1").value("rows").toArray();
+    ASSERT_FALSE(rows.isEmpty());
+    const QJsonObject first = rows.first().toObject();
+    EXPECT_EQ(first.value("order_id").toString(), orderID);
+    EXPECT_EQ(first.value("status").toString(), "1");
+    EXPECT_EQ(first.value("payment_method").toString(), "COD");
+    int shownWithThatNumber = 0;
+    for (const QJsonValue &row : rows) shownWithThatNumber += row.toObject().value("order_id").toString() == orderID;
+    EXPECT_EQ(shownWithThatNumber, 1);
+    const QJsonArray lines = first.value("item_details").toArray();
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_FALSE(lines.first().toObject().value("deal_short_name").toString().isEmpty());
+    EXPECT_EQ(first.value("total_price"), trade.orders.first().toObject().value("total_price"));
+    const QJsonObject detail = ask("order/order.json", "order_id=" + orderID.toUtf8());
+    EXPECT_EQ(detail.value("order_id").toString(), orderID);
+    EXPECT_EQ(detail.value("item_details").toArray(), lines);
 }
 
 // ---- The balance and the phone check
