@@ -1,7 +1,9 @@
 // Checkout: submitting the cart as orders with a gateway, paying from the balance, the
 // payment status and the Alipay answers of a submitted trade.
+#include <QDateTime>
 #include <QJsonArray>
 #include <QUrlQuery>
+#include <algorithm>
 #include <utility>
 
 #include "sandbox/SandboxServer.h"
@@ -35,6 +37,43 @@ std::optional<SandboxReply> payFromBalance(ShopSession &session, ShopOrder &orde
     session.balanceCents -= order.totalCents;
     order.paid = true;
     return std::nullopt;
+}
+
+// The row my orders shows for one order of a submitted cart, as the shop lists its orders.
+QJsonObject submittedOrderRow(const QString &orderID, const QJsonObject &cart, const QJsonObject &summary,
+                              const QString &method, const QJsonObject &address) {
+    QJsonArray lines;
+    for (const QJsonValue &value : cart.value("item_details").toArray()) {
+        const QJsonObject item = value.toObject();
+        lines.append(QJsonObject{{"order_id", orderID},
+                                 {"image", item.value("img")},
+                                 {"deal_hash_id", item.value("deal_hash_id")},
+                                 {"deal_price", item.value("item_price")},
+                                 {"quantity", item.value("quantity")},
+                                 {"attribute_selections", item.value("attribute")},
+                                 {"sub_status", "1"},
+                                 {"ext", QJsonObject()},
+                                 {"skip_comment", "0"},
+                                 {"product_id", item.value("product_id")},
+                                 {"sku_no", item.value("sku_no")},
+                                 {"deal_short_name", item.value("item_short_name")},
+                                 {"is_b2c_item", "0"}});
+    }
+    return QJsonObject{{"order_id", orderID},
+                       {"address_id", address.value("address_id")},
+                       {"address", address},
+                       {"logistic_preference", ""},
+                       {"delivery_fee", cart.value("delivery_fee")},
+                       {"promo_card_discount_price",
+                        ShopMoney::text(cart.value("promo_card_effect_params").toString().toLongLong() * 100)},
+                       {"promo_cards", cart.value("promo_cardno")},
+                       {"creation_time", QString::number(QDateTime::currentSecsSinceEpoch())},
+                       {"total_price", summary.value("total_amount")},
+                       {"order_discount_price", cart.value("order_discount_price")},
+                       {"price_discount_amount", cart.value("order_discount_price")},
+                       {"payment_method", method},
+                       {"payment_time", ""},
+                       {"item_details", lines}};
 }
 
 bool knownGateway(const QString &gateway) {
@@ -79,8 +118,10 @@ SandboxReply submit(ShopState &state, ShopSession &session, const SandboxRequest
     for (const QJsonValue &value : confirmation.value("cart").toArray()) {
         const QJsonObject cart = value.toObject();
         const QString key = cart.value("cart_key").toString();
+        const QString orderID = state.nextOrderID();
+        order.rows.append(submittedOrderRow(orderID, cart, summary.value(key).toObject(), paymentMethod(gateway), address));
         order.orders.append(QJsonObject{
-            {"order_id", state.nextOrderID()},
+            {"order_id", orderID},
             {"total_price", summary.value(key).toObject().value("total_amount")},
             {"payment_method", paymentMethod(gateway)},
             {"price_discount_amount", cart.value("order_discount_price")},
@@ -91,6 +132,11 @@ SandboxReply submit(ShopState &state, ShopSession &session, const SandboxRequest
     if (gateway == QLatin1String("Balance")) {
         if (auto refusal = payFromBalance(draft, order)) return *refusal;
         balanceUsed = order.totalCents;
+    } else if (gateway == QLatin1String("AlipayMobile") && request.field("use_balance") == QLatin1String("1")) {
+        // The balance pays what it can; the gateway is asked only for the rest.
+        order.balanceShareCents = std::clamp<qint64>(draft.balanceCents, 0, order.totalCents);
+        draft.balanceCents -= order.balanceShareCents;
+        balanceUsed = order.balanceShareCents;
     }
     // The order stands: the cart is emptied and the choices start over.
     session.balanceCents = draft.balanceCents;
@@ -182,8 +228,9 @@ void registerCheckoutHandlers(SandboxServer &server, const std::shared_ptr<ShopS
                      : settled                              ? "<p>支付成功</p>"
                                                             : "<p>尚未付款</p>"},
             {"total_amount", ShopMoney::text(order->totalCents)},
-            {"real_payment_balance_amount", ShopMoney::text(balance ? order->totalCents : 0)},
-            {"real_payment_gateway_amount", ShopMoney::text(order->paid && !balance ? order->totalCents : 0)},
+            {"real_payment_balance_amount",
+             ShopMoney::text(balance ? order->totalCents : order->paid ? order->balanceShareCents : 0)},
+            {"real_payment_gateway_amount", ShopMoney::text(order->paid && !balance ? order->dueCents() : 0)},
             {"success_orders", success},
             {"failed_orders", failed}};
         return ShopReply::ok(data);
@@ -204,7 +251,7 @@ void registerCheckoutHandlers(SandboxServer &server, const std::shared_ptr<ShopS
             } else {
                 data.insert("out_trade_no", order->tradeID);
                 data.insert("subject", QStringLiteral("蓝琪订单") + order->tradeID);
-                data.insert("total_fee", ShopMoney::text(order->totalCents));
+                data.insert("total_fee", ShopMoney::text(order->dueCents()));
             }
             return ShopReply::ok(data);
         };
@@ -231,7 +278,7 @@ void registerCheckoutHandlers(SandboxServer &server, const std::shared_ptr<ShopS
         const QString body =
             QStringLiteral("<p>订单号：%1</p>\n<p>应付金额：￥%2</p>\n"
                            "<p>这是沙盒中的支付页面，不会发生真实扣款。</p>\n")
-                .arg(tradeID, ShopMoney::text(order->totalCents)) +
+                .arg(tradeID, ShopMoney::text(order->dueCents())) +
             (order->paid ? QStringLiteral("<p>该订单已付款</p>\n")
                          : QStringLiteral("<p><a href=\"wap_done.html?out_trade_no=%1\">确认付款</a></p>\n").arg(tradeID));
         return paymentPage(QStringLiteral("支付宝网页支付"), body);

@@ -34,9 +34,32 @@ QJsonObject withComments(QJsonObject order, const ShopAccount &account) {
     return order;
 }
 
-// An order of the fixtures with the account's own status over it; empty when unknown.
-QJsonObject orderOf(const ShopState &state, const ShopAccount &account, const QString &orderID) {
+// The orders this shopper submitted, newest first, with their state read from their trade.
+QList<QJsonObject> submittedOrders(const ShopSession &session, const ShopAccount &account) {
+    QList<QJsonObject> rows;
+    for (const ShopOrder &trade : session.orders) {
+        QList<QJsonObject> own;
+        const bool paid = trade.paid;
+        const qint64 balance = trade.gateway == QLatin1String("Balance") ? trade.totalCents : trade.balanceShareCents;
+        for (QJsonObject row : trade.rows) {
+            const QString id = row.value("order_id").toString();
+            row["status"] = account.orderStatus.value(id, paid ? QStringLiteral("2") : QStringLiteral("1"));
+            row["payment_status"] = paid ? "paid" : "unpaid";
+            row["payment_amount"] = paid ? row.value("total_price") : QJsonValue("0.00");
+            row["balance_paid_amount"] = ShopMoney::text(trade.rows.size() == 1 && paid ? balance : 0);
+            own.append(row);
+        }
+        rows = own + rows;
+    }
+    return rows;
+}
+
+// An order of the shopper's own or of the fixtures with the account's own status over it; empty when unknown.
+QJsonObject orderOf(const ShopState &state, const ShopSession &session, const ShopAccount &account,
+                    const QString &orderID) {
     if (!ShopCatalog::isPlainID(orderID) || orderID.isEmpty()) return {};
+    for (const QJsonObject &own : submittedOrders(session, account))
+        if (own.value("order_id").toString() == orderID) return own;
     QJsonObject order = state.fixtureData(QStringLiteral("order/order.%1.json").arg(orderID));
     if (order.isEmpty()) return {};
     if (account.orderStatus.contains(orderID)) order["status"] = account.orderStatus.value(orderID);
@@ -83,7 +106,9 @@ void registerOrdersHandlers(SandboxServer &server, const std::shared_ptr<ShopSta
         const int page = qMax(1, request.field("page").toInt());
         QJsonArray matching;
         // The older orders of "orders.extra.json" follow the first ones.
-        QJsonArray all = state->fixtureData("order/orders.json").value("rows").toArray();
+        QJsonArray all;
+        for (const QJsonObject &own : submittedOrders(state->session(request), *account)) all.append(own);
+        for (const QJsonValue &row : state->fixtureData("order/orders.json").value("rows").toArray()) all.append(row);
         for (const QJsonValue &row : state->fixtureData("order/orders.extra.json").value("rows").toArray())
             all.append(row);
         for (const QJsonValue &row : all) {
@@ -109,7 +134,7 @@ void registerOrdersHandlers(SandboxServer &server, const std::shared_ptr<ShopSta
         std::lock_guard lock(state->mutex());
         ShopAccount *account = accountFor(*state, request);
         if (!account) return sessionExpired();
-        const QJsonObject order = orderOf(*state, *account, request.field("order_id"));
+        const QJsonObject order = orderOf(*state, state->session(request), *account, request.field("order_id"));
         if (order.isEmpty()) return ShopReply::refused(QStringLiteral("订单不存在"));
         return ShopReply::ok(order);
     });
@@ -120,7 +145,7 @@ void registerOrdersHandlers(SandboxServer &server, const std::shared_ptr<ShopSta
         ShopAccount *account = accountFor(*state, request);
         if (!account) return sessionExpired();
         const QString id = request.field("order_id");
-        const QJsonObject order = orderOf(*state, *account, id);
+        const QJsonObject order = orderOf(*state, state->session(request), *account, id);
         if (order.isEmpty()) return ShopReply::refused(QStringLiteral("订单不存在"));
         const QString status = order.value("status").toString();
         // An order cancelled here reads "0" too, but cannot be cancelled twice.
@@ -137,7 +162,7 @@ void registerOrdersHandlers(SandboxServer &server, const std::shared_ptr<ShopSta
         ShopAccount *account = accountFor(*state, request);
         if (!account) return sessionExpired();
         const QString id = request.field("order_id");
-        const QJsonObject order = orderOf(*state, *account, id);
+        const QJsonObject order = orderOf(*state, state->session(request), *account, id);
         if (order.isEmpty()) return ShopReply::refused(QStringLiteral("订单不存在"));
         const QString status = order.value("status").toString();
         if (status != "3" && status != "4") return ShopReply::refused(QStringLiteral("该订单还不能评价"));
@@ -162,7 +187,7 @@ void registerOrdersHandlers(SandboxServer &server, const std::shared_ptr<ShopSta
         ShopAccount *account = accountFor(*state, request);
         if (!account) return sessionExpired();
         const QString id = request.field("order_id");
-        const QJsonObject order = orderOf(*state, *account, id);
+        const QJsonObject order = orderOf(*state, state->session(request), *account, id);
         const QString status = order.value("status").toString();
         if (order.isEmpty() || (status != "3" && status != "4"))
             return ShopReply::refused(QStringLiteral("暂无物流信息"));

@@ -25,8 +25,11 @@ struct ShopOrder {
     QString gateway;        // "Balance", "COD" or "AlipayMobile"
     bool paid = false;      // balance payments are paid at once; COD and Alipay are not
     qint64 totalCents = 0;
+    qint64 balanceShareCents = 0;  // the balance's part of an online payment, held at submission
     QJsonArray orders;      // the "orders" of the pay answer
     QJsonObject address;
+    QList<QJsonObject> rows;  // my orders' rows of its orders; status and payment are read from the trade
+    qint64 dueCents() const { return totalCents - balanceShareCents; }  // what the gateway is asked
 };
 
 struct ShopSession {
@@ -75,7 +78,7 @@ private:
     std::recursive_mutex m_mutex;
     QMap<QString, ShopSession> m_sessions;
     int m_tradeCounter = 0;
-    int m_orderCounter = 9000200;
+    int m_orderCounter = 9000300;  // past the fixtures' orders, so a new order is never mistaken for one
 };
 
 // Money as the API writes it ("89.00") and back, in cents.

@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QImage>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QUrlQuery>
 
 #include "CartShellTest.h"
@@ -169,6 +172,46 @@ TEST_F(PayRoadsTest, ARefusalIsToastedAndTheConfirmationAskedAgain) {
     EXPECT_TRUE(waitTop("LanQiSubmitSuccedViewController_2"));
 }
 
+// The orders of a submission are the shopper's own in my orders: listed first, in the detail,
+// with their own numbers, never one of the shop's older orders.
+TEST_F(PayRoadsTest, ASubmittedOrderIsListedInMyOrdersWithItsOwnLines) {
+    Screen *screen = openPayCenter(1);
+    ASSERT_TRUE(screen);
+    tapSubmit();
+    ASSERT_TRUE(waitTop("LanQiSubmitSuccedViewController_2"));
+    const ShopOrder trade = onlyOrder();
+    ASSERT_FALSE(trade.orders.isEmpty());
+    const QString orderID = trade.orders.first().toObject().value("order_id").toString();
+    const QByteArray cookies = requestsTo("cart/pay.json").last().header("cookie");
+    QNetworkAccessManager network;
+    const auto ask = [&](const QString &path, const QByteArray &form) {
+        QNetworkRequest request(QUrl(m_server.baseUrl() + path));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+        request.setRawHeader("Cookie", cookies);
+        QNetworkReply *reply = network.post(request, form);
+        if (!TestSupport::waitUntil([&] { return reply->isFinished(); })) return QJsonObject();
+        const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+        reply->deleteLater();
+        return answer.value("data").toObject();
+    };
+    const QJsonArray rows = ask("order/orders.json", "status=&page=1").value("rows").toArray();
+    ASSERT_FALSE(rows.isEmpty());
+    const QJsonObject first = rows.first().toObject();
+    EXPECT_EQ(first.value("order_id").toString(), orderID);
+    EXPECT_EQ(first.value("status").toString(), "1");
+    EXPECT_EQ(first.value("payment_method").toString(), "COD");
+    int shownWithThatNumber = 0;
+    for (const QJsonValue &row : rows) shownWithThatNumber += row.toObject().value("order_id").toString() == orderID;
+    EXPECT_EQ(shownWithThatNumber, 1);
+    const QJsonArray lines = first.value("item_details").toArray();
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_FALSE(lines.first().toObject().value("deal_short_name").toString().isEmpty());
+    EXPECT_EQ(first.value("total_price"), trade.orders.first().toObject().value("total_price"));
+    const QJsonObject detail = ask("order/order.json", "order_id=" + orderID.toUtf8());
+    EXPECT_EQ(detail.value("order_id").toString(), orderID);
+    EXPECT_EQ(detail.value("item_details").toArray(), lines);
+}
+
 // ---- The balance and the phone check
 
 TEST_F(PayRoadsTest, TheBalanceWaitsForAVerifiedPhoneAndPaysOnReturnWithoutAReload) {
@@ -239,6 +282,41 @@ TEST_F(PayRoadsTest, TheWebRoadOpensTheSandboxPaymentPage) {
     EXPECT_EQ(LanQiWapPayViewController::returnstate(), 0);
     EXPECT_EQ(badge(), 0);
     EXPECT_TRUE(requestsTo("cart/alipay_ms_sign.json").isEmpty());
+}
+
+// With the balance switched on, the balance pays its part and the payment page asks only the rest.
+TEST_F(PayRoadsTest, TheWebRoadWithTheBalanceAsksOnlyTheRest) {
+    LanQiWapPayViewController::setreturnstate(2);
+    const qint64 balance = session().balanceCents;
+    ASSERT_GT(balance, 0);
+    Screen *screen = openPayCenter(3);
+    ASSERT_TRUE(screen);
+    screen->m_tableView()->scrollToRowAtIndexPath({int(screen->numberOrders()) + 1, 0},
+                                                  TableView::ScrollPosition::Bottom, false);
+    TestSupport::processEvents();
+    tap(screen->userMoneyBoxButton());
+    ASSERT_TRUE(screen->isUseMoney());
+    // The switch takes the shopper back to the client road; the web road is chosen again.
+    tapRow({int(screen->numberOrders()) + 1, 3});
+    ASSERT_EQ(screen->paystyle(), Screen::PayAlipayWap);
+    tapSubmit();
+    ASSERT_TRUE(waitTop("LanQiWapPayViewController"));
+    EXPECT_EQ(requestsTo("cart/pay.json").last().field("use_balance"), "1");
+    const ShopOrder order = onlyOrder();
+    ASSERT_GT(order.totalCents, balance);
+    EXPECT_EQ(order.balanceShareCents, balance);
+    EXPECT_EQ(order.dueCents(), order.totalCents - balance);
+    EXPECT_EQ(session().balanceCents, 0);
+
+    // The page the web road opens names the rest, not the whole.
+    QNetworkAccessManager network;
+    QNetworkReply *reply = network.get(
+        QNetworkRequest(QUrl(handedOver().value("safePayURL").toString())));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return reply->isFinished(); }));
+    const QString page = QString::fromUtf8(reply->readAll());
+    reply->deleteLater();
+    EXPECT_TRUE(page.contains(QStringLiteral("应付金额：￥%1").arg(ShopMoney::text(order.dueCents())))) << page.toStdString();
+    EXPECT_FALSE(page.contains(QStringLiteral("￥%1").arg(ShopMoney::text(order.totalCents))));
 }
 
 TEST_F(PayRoadsTest, AnAcceptedOrderWithoutAnIdStartsNoOnlineRoad) {
