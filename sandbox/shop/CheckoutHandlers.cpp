@@ -146,9 +146,14 @@ SandboxReply submit(ShopState &state, ShopSession &session, const SandboxRequest
     return ShopReply::ok(paymentData(state, order, balanceUsed), QStringLiteral("订单提交成功"));
 }
 
+// A submitted trade of this shopper, by the "order_id" field.
+ShopOrder *tradeOf(ShopSession &session, const SandboxRequest &request) {
+    return session.tradeNamed(request.field("order_id"));
+}
+
 SandboxReply repay(ShopState &state, ShopSession &session, const SandboxRequest &request) {
-    auto found = session.orders.find(request.field("order_id"));
-    if (found == session.orders.end()) return ShopReply::refused(QStringLiteral("订单不存在"));
+    ShopOrder *found = tradeOf(session, request);
+    if (!found) return ShopReply::refused(QStringLiteral("订单不存在"));
     if (found->paid) return ShopReply::refused(QStringLiteral("订单已支付"));
     const QString gateway = request.field("gateway");
     if (gateway != QLatin1String("Balance") && gateway != QLatin1String("AlipayMobile"))
@@ -162,12 +167,6 @@ SandboxReply repay(ShopState &state, ShopSession &session, const SandboxRequest 
     }
     *found = order;
     return ShopReply::ok(paymentData(state, order, balanceUsed));
-}
-
-// A submitted trade of this shopper, by the "order_id" field.
-ShopOrder *tradeOf(ShopSession &session, const SandboxRequest &request) {
-    auto found = session.orders.find(request.field("order_id"));
-    return found == session.orders.end() ? nullptr : &*found;
 }
 
 }  // namespace

@@ -128,8 +128,8 @@ void registerCheckoutRowsHandlers(SandboxServer &server, const std::shared_ptr<S
                 session.orders.insert(tradeID, order);
             }
         }
-        auto found = session.orders.find(tradeID);
-        if (found == session.orders.end()) return ShopReply::refused(QStringLiteral("订单不存在"));
+        const ShopOrder *found = session.tradeNamed(tradeID);
+        if (!found) return ShopReply::refused(QStringLiteral("订单不存在"));
         if (found->paid) return ShopReply::refused(QStringLiteral("订单已支付"));
         const bool hideBalance = seed && seed->hideBalance;
         return ShopReply::ok(QJsonObject{

@@ -37,6 +37,16 @@ struct ShopSession {
     QMap<QString, QString> express;     // cart key -> "EMS" or "Express"
     QMap<QString, QString> promoCards;  // cart key -> card number applied
     QMap<QString, ShopOrder> orders;    // by trade id
+
+    // A trade by its own number, or by the number of one of its orders (my orders' pay again
+    // names the order); null when neither.
+    ShopOrder *tradeNamed(const QString &id) {
+        if (auto found = orders.find(id); found != orders.end()) return &*found;
+        for (ShopOrder &trade : orders)
+            for (const QJsonValue &order : trade.orders)
+                if (!id.isEmpty() && order.toObject().value("order_id").toString() == id) return &trade;
+        return nullptr;
+    }
     qint64 balanceCents = 5250;
     bool mobileVerified = false;        // set by the phone check; balance payments need it
 };

@@ -210,6 +210,8 @@ TEST_F(PayRoadsTest, ASubmittedOrderIsListedInMyOrdersWithItsOwnLines) {
     const QJsonObject detail = ask("order/order.json", "order_id=" + orderID.toUtf8());
     EXPECT_EQ(detail.value("order_id").toString(), orderID);
     EXPECT_EQ(detail.value("item_details").toArray(), lines);
+    // Pay again from my orders names the order: the sandbox finds its trade.
+    EXPECT_EQ(ask("cart/pay_show.json", "order_id=" + orderID.toUtf8()).value("order_id").toString(), trade.tradeID);
 }
 
 // ---- The balance and the phone check
