@@ -45,21 +45,7 @@ ShopAccount guestAccount(const ShopState &state) {
     guest.sendHour = bind.value("send_hour").toString();
     for (const QJsonValue &row : state.fixtureData("subscription/list.json").value("rows").toArray())
         guest.subscriptions << row.toObject().value("product_id").toString();
-    for (const QJsonValue &prize : state.fixtureValue("magic_box/history.json").toArray())
-        guest.prizes << prize.toObject();
-    // The rest of the prize list's states: a product to claim, a claimed one, an unused coupon
-    // for everything and a bought special-price product.
-    const auto prize = [](const char *hash, const char *type, const char *status, const QString &name, const QJsonValue &scope) {
-        return QJsonObject{{"hash", hash},          {"type", type},          {"status", status},
-                           {"prize_name", name},    {"category", "magic_box"}, {"create_time", "1797062400"},
-                           {"expire_time", "1797667200"}, {"card_no", QLatin1String(type) == QLatin1String("promo_card") ? "LQ20261213" : ""},
-                           {"scope_id", scope},     {"product_id", "2001"},  {"mall_price", "19.90"},
-                           {"surpries_price", "9.90"}, {"discount", "5.0"}, {"text", name}, {"moment", "normal"}};
-    };
-    guest.prizes << prize("mx00a001", "product", "new", QStringLiteral("水漾玻尿酸补水面膜 单片"), QJsonValue::Null)
-                 << prize("mx00a002", "product", "used", QStringLiteral("玫瑰保湿喷雾 小样"), QJsonValue::Null)
-                 << prize("mx00a003", "promo_card", "new", QStringLiteral("10元现金券 全场通用"), QJsonValue::Null)
-                 << prize("mx00a004", "discount_product", "used", QStringLiteral("控油清爽洁面乳"), QJsonValue::Null);
+    guest.prizes = ShopAccountRoad::samplePrizes(state);
     for (const QJsonValue &row : state.fixtureData("like/likes.json").value("rows").toArray())
         guest.likes << row.toObject().value("product_id").toString();
     return guest;
@@ -176,6 +162,26 @@ bool ShopAccountRoad::isMobile(const QString &text) {
 }
 
 // ---- handlers --------------------------------------------------------------------------
+
+QList<QJsonObject> ShopAccountRoad::samplePrizes(const ShopState &state) {
+    QList<QJsonObject> prizes;
+    for (const QJsonValue &prize : state.fixtureValue("magic_box/history.json").toArray())
+        prizes << prize.toObject();
+    // The rest of the prize list's states: a product to claim, a claimed one, an unused coupon
+    // for everything and a bought special-price product.
+    const auto prize = [](const char *hash, const char *type, const char *status, const QString &name, const QJsonValue &scope) {
+        return QJsonObject{{"hash", hash},          {"type", type},          {"status", status},
+                           {"prize_name", name},    {"category", "magic_box"}, {"create_time", "1797062400"},
+                           {"expire_time", "1797667200"}, {"card_no", QLatin1String(type) == QLatin1String("promo_card") ? "LQ20261213" : ""},
+                           {"scope_id", scope},     {"product_id", "2001"},  {"mall_price", "19.90"},
+                           {"surpries_price", "9.90"}, {"discount", "5.0"}, {"text", name}, {"moment", "normal"}};
+    };
+    prizes << prize("mx00a001", "product", "new", QStringLiteral("水漾玻尿酸补水面膜 单片"), QJsonValue::Null)
+           << prize("mx00a002", "product", "used", QStringLiteral("玫瑰保湿喷雾 小样"), QJsonValue::Null)
+           << prize("mx00a003", "promo_card", "new", QStringLiteral("10元现金券 全场通用"), QJsonValue::Null)
+           << prize("mx00a004", "discount_product", "used", QStringLiteral("控油清爽洁面乳"), QJsonValue::Null);
+    return prizes;
+}
 
 void registerAccountHandlers(SandboxServer &server, const std::shared_ptr<ShopState> &state) {
     using namespace ShopAccountRoad;

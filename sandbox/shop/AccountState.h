@@ -90,6 +90,9 @@ std::optional<QString> decipher(const ShopAccounts &accounts, const QString &tex
 // Sends a six-digit code to the phone (logged, never returned in an answer).
 QString sendCode(ShopAccounts &accounts, ShopAccount &account, const QString &phone);
 bool isMobile(const QString &text);
+// The prize history a shopper starts with: the fixture's rows and one of each state the prize
+// list's buttons tell apart.
+QList<QJsonObject> samplePrizes(const ShopState &state);
 
 }  // namespace ShopAccountRoad
 

@@ -104,6 +104,8 @@ void registerLoginHandlers(SandboxServer &server, const std::shared_ptr<ShopStat
             demo.partners.insert(QLatin1String(site), QStringLiteral("%1-bound").arg(QLatin1String(site)));
         for (auto it = demo.partners.cbegin(); it != demo.partners.cend(); ++it)
             accounts.partnerLogins.insert(it.key() + '/' + it.value(), demo.account);
+        // A prize history in every state, so the prize list shows its buttons to the demo shopper too.
+        demo.prizes = ShopAccountRoad::samplePrizes(*state);
         accounts.byName.insert(demo.account, demo);
         // A partner identity that another shopper already holds.
         for (const char *site : {"qq", "renren", "alipay", "sina_weibo"})

@@ -145,6 +145,9 @@ void registerLotteryHandlers(SandboxServer &server, const std::shared_ptr<ShopSt
         QJsonObject prize = drawNumber(*state, account->draws++);
         if (prize.value("status").toString() != QLatin1String("success")) return ShopReply::ok(prize);
         prize["hash"] = QStringLiteral("mx%1").arg(++state->accounts.prizeCounter, 6, 10, QLatin1Char('0'));
+        // A won coupon has its number, which the prize list shows.
+        if (prize.value("type").toString() == QLatin1String("promo_card"))
+            prize["card_no"] = QStringLiteral("LQ%1").arg(state->accounts.prizeCounter, 8, 10, QLatin1Char('0'));
         QJsonObject row = prize;
         row["status"] = QStringLiteral("new");
         row["text"] = prize.value("msg");
@@ -177,6 +180,12 @@ void registerLotteryHandlers(SandboxServer &server, const std::shared_ptr<ShopSt
         for (QJsonObject &row : account->prizes)
             if (row.value("hash").toString() == request.field("hash")) prize = &row;
         if (!prize) return ShopReply::ok(QStringLiteral("error"));
+        // A special-price product received but not yet paid answers its order again, so the shopper
+        // can submit once more, e.g. by another payment road after the first was not available.
+        if (prize->value("status").toString() == QLatin1String("received")) {
+            const auto order = state->session(request).orders.constFind(prize->value("order_id").toString());
+            if (order != state->session(request).orders.cend() && !order->paid) return ShopReply::ok(order->tradeID);
+        }
         if (prize->value("status").toString() != QLatin1String("new")) return ShopReply::ok(QStringLiteral("expired"));
         bool addressFound = false;
         for (const QJsonObject &address : account->addresses)
@@ -201,6 +210,7 @@ void registerLotteryHandlers(SandboxServer &server, const std::shared_ptr<ShopSt
                                         {"total_price", ShopMoney::text(order.totalCents)},
                                         {"payment_method", QStringLiteral("支付宝")}});
         state->session(request).orders.insert(orderID, order);
+        (*prize)["order_id"] = orderID;
         return ShopReply::ok(orderID);
     });
 

@@ -11,7 +11,7 @@
 namespace {
 
 // Words whose results are stretched to a fixed count with variants of the matching products
-// (same ids, so each opens its product), so that paging has something to pageSearchHandlers through.
+// (same ids, so each opens its product), so that paging has something to page through.
 struct Stretch {
     const char *word;
     int count;

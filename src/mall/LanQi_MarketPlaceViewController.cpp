@@ -114,7 +114,9 @@ void LanQi_MarketPlaceViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
     Analytics::current().beginPage(kPageName);
     Analytics::current().event(QStringLiteral("mall_page"));
-    if (UserDefaults::standard().object(kFreshen).toInt() == 1) sendMailHomeAction();
+    // A tab whose home was never asked (a login before the first visit stores 0) asks all the same:
+    // otherwise its strip and pages stay empty until a later visit.
+    if (UserDefaults::standard().object(kFreshen).toInt() == 1 || !m_mallHomeAction) sendMailHomeAction();
     if (DuzIvUduvAdivizerev *tabs = CartBadge::mainTabBar()) tabs->hidesTabBar(false, true);
     countAppearance();
     if (VedUrEroVuzoziva *app = VedUrEroVuzoziva::shared(); app && app->deckController()) {

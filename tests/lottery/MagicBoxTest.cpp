@@ -452,3 +452,20 @@ TEST_F(MagicBoxTest, ATapOnTheIdleBoxHintsOnceUntilItsNoteIsGone) {
     tap(view()->boximage());
     EXPECT_FALSE(note->isVisible());
 }
+
+// An expired login met while buying leaves the card with no loading indicator over it, so the
+// buy button answers again once the shopper has logged in.
+TEST_F(MagicBoxTest, AnExpiredLoginWhileBuyingLeavesNoLoadingIndicator) {
+    draw();
+    draw();
+    draw();
+    ASSERT_EQ(view()->m_card(), 3);
+    Button *buy = view()->buyButton();
+    ASSERT_TRUE(buy);
+    m_server.script("account/account_info.json",
+                    ScriptedReply{200, QByteArray(R"({"result":"0","error":"506","message":"登录已过期，请重新登录","data":{}})"), 0, {}, false, 1});
+    tap(buy);
+    ASSERT_TRUE(TestSupport::waitUntil([] { return !AlertView::visibleAlerts().isEmpty(); }));
+    EXPECT_EQ(AlertView::visibleAlerts().first()->tag(), BaseViewController::kReLoginAlertTag);
+    EXPECT_EQ(box->g_loadingViewRetainCount(), 0);
+}

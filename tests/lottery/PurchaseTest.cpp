@@ -354,3 +354,26 @@ TEST_F(PurchaseTest, FromThePrizeListThePriceSitsLeftAligned) {
         }
     EXPECT_TRUE(found);
 }
+
+// The address and payment rows draw their own cards 10 points in from each side, like the
+// pay centre's: their rows span the table, so the cards and the submit button stay on screen.
+TEST_F(PurchaseTest, TheRowsCardsAndTheSubmitButtonLieWithinTheScreen) {
+    storeAddress();
+    LQSpecialDealBuyViewController *screen = open();
+    ASSERT_TRUE(screen);
+    QWidget *root = screen->view();
+    for (const IndexPath &p : {IndexPath{0, 0}, IndexPath{1, 0}, IndexPath{1, 1}, IndexPath{2, 0}, IndexPath{2, 1},
+                               IndexPath{2, 2}, IndexPath{3, 0}}) {
+        TableViewCell *row = cell(screen, p.section, p.row);
+        ASSERT_TRUE(row) << p.section << "," << p.row;
+        const QRect inRoot(row->mapTo(root, QPoint(0, 0)), row->size());
+        EXPECT_EQ(inRoot.left(), 0) << p.section << "," << p.row;
+        EXPECT_EQ(inRoot.width(), 320) << p.section << "," << p.row;
+    }
+    auto *submitRow = qobject_cast<LQLargeButtonCell *>(cell(screen, 3, 0));
+    ASSERT_TRUE(submitRow);
+    Button *button = submitRow->cellButton();
+    const QRect inRoot(button->mapTo(root, QPoint(0, 0)), button->size());
+    EXPECT_GE(inRoot.left(), 10);
+    EXPECT_LE(inRoot.right() + 1, 310);
+}

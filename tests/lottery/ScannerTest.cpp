@@ -238,3 +238,18 @@ TEST_F(ScannerTest, WithoutACameraAnOpenedPictureFeedsTheReader) {
     EXPECT_EQ(scanner->m_topnoteLabel()->text(), LQZxingViewController::kNothingText);
     EXPECT_FALSE(scanner->openImageFile(folder.filePath(QStringLiteral("missing.png"))));
 }
+
+// An expired login met while buying leaves the card with no loading indicator over it, so the
+// buy button answers again once the shopper has logged in.
+TEST_F(ScannerTest, AnExpiredLoginWhileBuyingLeavesNoLoadingIndicator) {
+    scan(QStringLiteral("LQ-SCAN-SPECIAL"));
+    ASSERT_EQ(scanner->m_baseView()->m_card(), 3);
+    Button *buy = scanner->m_baseView()->buyButton();
+    ASSERT_TRUE(buy);
+    m_server.script("account/account_info.json",
+                    ScriptedReply{200, QByteArray(R"({"result":"0","error":"506","message":"登录已过期，请重新登录","data":{}})"), 0, {}, false, 1});
+    tap(buy);
+    ASSERT_TRUE(TestSupport::waitUntil([] { return !AlertView::visibleAlerts().isEmpty(); }));
+    EXPECT_EQ(AlertView::visibleAlerts().first()->tag(), BaseViewController::kReLoginAlertTag);
+    EXPECT_EQ(scanner->g_loadingViewRetainCount(), 0);
+}

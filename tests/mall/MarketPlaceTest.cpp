@@ -74,6 +74,18 @@ TEST_F(MallRefreshTest, TheStoredValueDecidesEachAppearance) {
     }
 }
 
+// A login before the mall's first visit stores 0: the first visit loads the home all the same.
+TEST_F(MallRefreshTest, ALoginBeforeTheFirstVisitStillLoadsTheHome) {
+    start();
+    NotificationCenter::defaultCenter().post("IgnoreViewAppearOnce");
+    UserDefaults::standard().setValue("malldatafreshen", 0);
+    EXPECT_TRUE(appear());
+    EXPECT_EQ(mall()->pageNumber(), 7);
+    // From here the stored value rules as after any login: the next visit reads 1, then no more.
+    EXPECT_TRUE(appear());
+    EXPECT_FALSE(appear());
+}
+
 TEST_F(MallRefreshTest, AFailedRequestLoadsAgainAtTheNextAppearance) {
     start();
     m_server.script("mall/home_v2.json", mallReply(QJsonValue::Null, "0", "服务器忙"));

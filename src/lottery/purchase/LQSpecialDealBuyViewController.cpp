@@ -1,6 +1,7 @@
 #include "lottery/purchase/LQSpecialDealBuyViewController.h"
 
 #include <QJsonObject>
+#include <QPainter>
 #include <QTimer>
 
 #include "api/AnswerWords.h"
@@ -47,6 +48,21 @@ QString defaultText(const QString &key, const QString &fallback) {
 int nameHeight(const QString &name) {
     return NSObjectExtend::labelHeightWithNSString(Fonts::system(13), name, kProductNameWidth);
 }
+
+// The product row as a card of its own, like the address and payment rows below it.
+class SpecialDealProductCardCell : public TableViewCell {
+public:
+    using TableViewCell::TableViewCell;
+
+protected:
+    void paintEvent(QPaintEvent *event) override {
+        TableViewCell::paintEvent(event);
+        PayCenterRows::paintCard(this, height() - 0.5);
+        QPainter painter(this);
+        painter.setPen(QPen(Color::rgb(236, 236, 236), 1));
+        painter.drawLine(QPointF(10.5, 0.5), QPointF(309.5, 0.5));
+    }
+};
 
 Label *addLabel(QWidget *parent, const QRectF &frame, const QString &text) {
     auto *label = new Label(text, parent);
@@ -111,6 +127,8 @@ void LQSpecialDealBuyViewController::viewDidLoad() {
                                                                        : kDeliveryTimes.first();
     m_table = new TableView(TableView::Style::Grouped, this);
     View::setFrame(m_table, QRectF(0, 0, 320, DeviceInfo::current().screenSize.height() - 59));
+    // The rows draw their own cards, as in the pay centre whose rows they share.
+    m_table->setGroupedRowsInset(false);
     m_table->setSeparatorStyle(TableView::SeparatorStyle::SingleLine);
     m_table->setSeparatorColor(NSObjectExtend::colorWithHexString(QStringLiteral("#CCCCCC")));
     m_table->setBackgroundView(nullptr);
@@ -166,7 +184,7 @@ qreal LQSpecialDealBuyViewController::heightForRowAtIndexPath(TableView *, const
 
 TableViewCell *LQSpecialDealBuyViewController::cellForRowAtIndexPath(TableView *table, const IndexPath &p) {
     if (p.section == 0) {
-        auto *cell = new TableViewCell(TableViewCell::Style::Default, QStringLiteral("ProductCell"));
+        auto *cell = new SpecialDealProductCardCell(TableViewCell::Style::Default, QStringLiteral("ProductCell"));
         cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
         addLabel(cell, QRectF(22, 10, 40, 20), QStringLiteral("商品"));
         Label *name = addLabel(cell, QRectF(22, 35, kProductNameWidth, nameHeight(prizeName())), prizeName());

@@ -332,6 +332,14 @@ void LQZxingViewController::onRequestError(const Error &error) {
     alert->show();
 }
 
+// An expired login: the indicator goes before the login alert, so the card answers again afterwards.
+void LQZxingViewController::reLogInWithError(const Error &error) {
+    m_isUserinfoRequest = false;
+    stopLoading();
+    m_activity->stopAnimating();
+    BaseViewController::reLogInWithError(error);
+}
+
 void LQZxingViewController::alertViewDidDismissWithButtonIndex(AlertView *alert, int buttonIndex) {
     if (!alert) return;
     switch (alert->tag()) {

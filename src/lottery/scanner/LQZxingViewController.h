@@ -70,6 +70,7 @@ public:
     void requestZxingFailed(const QString &message) override;
     void successWithUserInfo(const LQ_UserAccountInfoData &data) override;
     void onRequestError(const Error &error) override;
+    void reLogInWithError(const Error &error) override;
 
     void endAnimated() override {}
     void share(int card) override;
