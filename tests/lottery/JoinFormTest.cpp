@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QPointer>
+
 #include "LotteryTestSupport.h"
 #include "foundation/YKUserDataInfo.h"
 #include "lottery/purchase/LanQiLotteryPayCenterViewController.h"
@@ -61,11 +63,14 @@ TEST_F(JoinFormTest, ARefusedStageExplainsAndLeaves) {
                                                       {"expired", QStringLiteral("抽奖已经结束")},
                                                       {"error", QStringLiteral("系统错误,请重试")}};
     for (const auto &[result, message] : cases) {
-        LanQiLotteryPayCenterViewController *form = open(QJsonObject{{"allow_join", "0"}, {"result", result}});
+        // The form leaves once the alert is answered and may be gone by the time it is looked at.
+        QPointer<LanQiLotteryPayCenterViewController> form = open(QJsonObject{{"allow_join", "0"}, {"result", result}});
+        ASSERT_TRUE(form);
+        ASSERT_FALSE(AlertView::visibleAlerts().isEmpty());
         EXPECT_EQ(AlertView::visibleAlerts().first()->tag(), LanQiLotteryPayCenterViewController::kStageAlertTag);
-        EXPECT_EQ(answerAlert(), message);
         EXPECT_FALSE(form->m_table_LotteryPayCenter()->isVisible());
-        EXPECT_NE(top(), form);
+        EXPECT_EQ(answerAlert(), message);
+        EXPECT_NE(top(), form.data());
     }
 }
 
