@@ -71,7 +71,9 @@ void OAuthController::loadView() {
 
     NavigationItem *item = navigationItem();
     item->setTitle(QStringLiteral("用户授权"));
-    Button *back = YKButtonUtility::initSimpleButton(QRectF(0, 0, 18, 16), QString(),
+    // Our back arrow carries its own margin in a 30-point square: drawn into 18 x 16 it was
+    // squeezed and cut at the bar's edge.
+    Button *back = YKButtonUtility::initSimpleButton(QRectF(0, 0, 30, 30), QString(),
                                                      QStringLiteral("NavButtonBack.png"), QString());
     back->setObjectName(QStringLiteral("backButton"));
     back->addTarget(this, ControlEvent::TouchUpInside, [this](Control *, const TouchEvent &) { cancel(); });
