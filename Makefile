@@ -1,6 +1,6 @@
 # `make run`: the client against the embedded sandbox. `make test`: build and run every test
 # (each test program in shares, each share twice in shuffled order) and each benchmark once at
-# its shortest. `make test BUILD_TYPE=CI`: the lighter build CI uses.
+# its shortest. `make test BUILD_TYPE=CI`: the lighter build CI uses, each share once.
 BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS  ?= $(shell nproc)

@@ -33,8 +33,17 @@ endfunction()
 # all programs run side by side, so a program's waits overlap instead of adding up.
 set(LANQI_TEST_SHARDS 4 CACHE STRING "CTest runs of each test program, each a share of its tests")
 
+# How many times each share runs its tests in one process. The lighter CI build runs them once,
+# shuffled, to stay within its time; a local `make test` runs them twice.
+if(CMAKE_BUILD_TYPE STREQUAL "CI")
+  set(lanqi_test_repeat_default 1)
+else()
+  set(lanqi_test_repeat_default 2)
+endif()
+set(LANQI_TEST_REPEAT ${lanqi_test_repeat_default} CACHE STRING "Rounds of each test share in one process")
+
 # lanqi_test(name DEPS ...): every .cpp in the current folder, one program. CTest runs it in
-# LANQI_TEST_SHARDS shares, each share twice in one process in shuffled order: no test may
+# LANQI_TEST_SHARDS shares, each share LANQI_TEST_REPEAT times in one process in shuffled order: no test may
 # lean on what an earlier one left behind in the process, and each pays the start of one
 # application, not one a test.
 function(lanqi_test name)
@@ -49,7 +58,7 @@ function(lanqi_test name)
   foreach(shard RANGE ${last})
     add_test(NAME tests_${name}.RepeatAndShuffle.${shard}
              COMMAND tests_${name} --shard=${shard}/${LANQI_TEST_SHARDS}
-                     --gtest_repeat=2 --gtest_shuffle --gtest_random_seed=1217 --gtest_brief=1)
+                     --gtest_repeat=${LANQI_TEST_REPEAT} --gtest_shuffle --gtest_random_seed=1217 --gtest_brief=1)
     set_tests_properties(tests_${name}.RepeatAndShuffle.${shard} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900 LABELS tests)
   endforeach()
