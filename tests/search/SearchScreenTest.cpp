@@ -72,14 +72,15 @@ TEST_F(SearchScreenTest, KeywordsAreAskedWhenAListIsEmptyTheDateMissingOrADayOld
         ASSERT_TRUE(screen);
         EXPECT_EQ(ScreenRegistry::classNameOf(screen), "LQSearchViewController");
         EXPECT_EQ(shownTitle(screen), "搜索");
-        TestSupport::processEvents(50);
-        EXPECT_EQ(requestsTo("search/keywords.json").size(), c.asks ? 1 : 0);
         if (c.asks) {
+            ASSERT_TRUE(TestSupport::waitUntil([this] { return requestsTo("search/keywords.json").size() == 1; }));
             // The answer's lists replace the stored ones; the indicator stops.
             ASSERT_TRUE(TestSupport::waitUntil([screen] { return screen->categories().size() == 3; }));
             EXPECT_EQ(mainRows(screen), (QStringList{"面膜", "精华", "口红"}));
             ASSERT_TRUE(TestSupport::waitUntil([] { return !NetworkActivity::shared().isBusy(); }));
         } else {
+            TestSupport::processEvents(50);
+            EXPECT_TRUE(requestsTo("search/keywords.json").isEmpty());
             EXPECT_EQ(mainRows(screen), (QStringList{"面膜", "精华"}));
         }
         m_server.stop();
