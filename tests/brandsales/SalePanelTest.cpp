@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "BrandSaleShellTest.h"
+
 #include <QJsonArray>
 #include <memory>
 
@@ -25,31 +27,8 @@
 namespace {
 
 // Tab 2 chosen with a finger; the brand-sale side panel is the real one.
-class SalePanelTest : public ShellTest {
+class SalePanelTest : public BrandSaleShellTest {
 protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        BrandSaleScreens::registerScreens();
-        m_shop = std::make_shared<ShopState>(m_server);
-        registerShopHandlers(m_server, m_shop);
-        m_server.handle("account/check_for_update.json", [](const SandboxRequest &) {
-            return SandboxReply::envelope(QJsonObject{{"has_update", "0"}});
-        });
-        useSandbox();
-        launchShown();
-        for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
-        LQURLCache::sharedURLCache()->removeAllCachedResponses();
-        m_server.clearRequests();
-    }
-    void TearDown() override {
-        for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
-        ShellTest::TearDown();
-        for (const char *name : {"LQPopDiscountViewController", "LQPopDiscountDetailListViewController",
-                                 "PopBrandsListViewController", "PopDiscountSearchViewController",
-                                 "LanQiLuxuryViewController"})
-            ScreenRegistry::unregisterScreen(QString::fromLatin1(name));
-    }
-
     LQPopDiscountViewController *root() const {
         return dynamic_cast<LQPopDiscountViewController *>(tab(2)->viewControllers().value(0));
     }
@@ -108,7 +87,6 @@ protected:
         return label ? label->text() : QString();
     }
 
-    std::shared_ptr<ShopState> m_shop;
 };
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "BrandSaleShellTest.h"
+
 #include <QJsonArray>
 #include <memory>
 
@@ -20,29 +22,8 @@
 
 namespace {
 
-class SaleTypesTest : public ShellTest, public PopDiscountTypesControllerDelegate {
+class SaleTypesTest : public BrandSaleShellTest, public PopDiscountTypesControllerDelegate {
 protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        BrandSaleScreens::registerScreens();
-        m_shop = std::make_shared<ShopState>(m_server);
-        registerShopHandlers(m_server, m_shop);
-        m_server.handle("account/check_for_update.json", [](const SandboxRequest &) {
-            return SandboxReply::envelope(QJsonObject{{"has_update", "0"}});
-        });
-        useSandbox();
-        launchShown();
-        for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
-        LQURLCache::sharedURLCache()->removeAllCachedResponses();
-        m_server.clearRequests();
-    }
-    void TearDown() override {
-        for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
-        ShellTest::TearDown();
-        for (const char *name : {"LQPopDiscountViewController", "LQPopDiscountDetailListViewController",
-                                 "PopBrandsListViewController"})
-            ScreenRegistry::unregisterScreen(QString::fromLatin1(name));
-    }
     void selectedLQPopDiscountTypeItemData(const LQPopDiscountTypeItemData &type) override { m_chosen << type.typeID(); }
 
     QList<SandboxRequest> requestsTo(const QString &path) const {
@@ -90,7 +71,6 @@ protected:
         return label ? label->text() : QString();
     }
 
-    std::shared_ptr<ShopState> m_shop;
     QStringList m_chosen;
 };
 

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QJsonObject>
+#include <memory>
+
+#include "api/LQURLCache.h"
+#include "brandsales/BrandSaleScreens.h"
+#include "sandbox/shop/ShopHandlers.h"
+#include "sandbox/shop/ShopState.h"
+#include "shell/ScreenRegistry.h"
+#include "shell/ShellTestSupport.h"
+#include "ui/AlertView.h"
+
+// The whole program on the sandbox shop with the real brand-sale screens, shown and quiet
+// (no update alert, nothing cached, no requests recorded yet); the screens go again after.
+class BrandSaleShellTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        BrandSaleScreens::registerScreens();
+        m_shop = std::make_shared<ShopState>(m_server);
+        registerShopHandlers(m_server, m_shop);
+        m_server.handle("account/check_for_update.json", [](const SandboxRequest &) {
+            return SandboxReply::envelope(QJsonObject{{"has_update", "0"}});
+        });
+        useSandbox();
+        launchShown();
+        for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
+        LQURLCache::sharedURLCache()->removeAllCachedResponses();
+        m_server.clearRequests();
+    }
+    void TearDown() override {
+        for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
+        ShellTest::TearDown();
+        for (const char *name : {"LQPopDiscountViewController", "LQPopDiscountDetailListViewController",
+                                 "PopBrandsListViewController", "PopDiscountSearchViewController",
+                                 "LanQiLuxuryViewController"})
+            ScreenRegistry::unregisterScreen(QString::fromLatin1(name));
+    }
+
+    std::shared_ptr<ShopState> m_shop;
+};
