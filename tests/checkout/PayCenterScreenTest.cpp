@@ -9,6 +9,7 @@
 #include "views/Controls.h"
 #include "views/FormCells.h"
 #include "views/Labels.h"
+#include "views/SmallViews.h"
 
 namespace {
 
@@ -420,6 +421,82 @@ TEST_F(PayCenterTest, TheBalancePayingAllLeavesNoRoadToChoose) {
     EXPECT_EQ(screen->paystyle(), LanQiPayCenterViewController::PayCOD);
     EXPECT_EQ(screen->paymentTypeLabel()->text(), QStringLiteral("货到付款"));
 }
+
+// With the balance switched on, the notice bar at the top keeps the whole amount to pay while
+// the payment section's "应付总额" row shows what is left after the balance.
+struct BalanceOnCase {
+    const char *name;
+    QString balance;
+    bool ems;               // the first order goes by EMS (10 more)
+    QString noticeTotal;    // the bar at the top
+    QString sectionAmount;  // the payment section's amount row; empty: no row shown
+    QString road;           // the bar's road text
+};
+
+class PayCenterBalanceOnTest : public PayCenterTest, public testing::WithParamInterface<BalanceOnCase> {};
+
+TEST_P(PayCenterBalanceOnTest, TheBarKeepsTheWholeAmountAndTheSectionShowsTheRest) {
+    const BalanceOnCase &k = GetParam();
+    Confirmation c;
+    c.balance = k.balance;
+    c.total = "80.00";
+    LanQiPayCenterViewController *screen = open(c);
+    ASSERT_TRUE(screen);
+    if (k.ems) {
+        tapRow({1, 1});
+        ASSERT_TRUE(screen->pickerView());
+        choose(screen->pickerView(), 1);
+        ASSERT_EQ(screen->m_total_plusfee(), 10);
+    }
+    TableView *table = screen->m_tableView();
+    table->scrollToRowAtIndexPath({2, 3}, TableView::ScrollPosition::Bottom, false);
+    TestSupport::processEvents();
+    // The switch itself this time (the box's button is the other road): a tap on the half the
+    // knob should go to.
+    LQCustomSwitch *toggle = screen->useLanqiMoneySwith();
+    Finger(toggle).tap(QPoint(toggle->width() * 3 / 4, toggle->height() / 2));
+    TestSupport::processEvents();
+    ASSERT_TRUE(screen->isUseMoney());
+
+    EXPECT_EQ(screen->totoalPayAmountLabel()->text(), k.noticeTotal);
+    EXPECT_EQ(screen->paymentTypeLabel()->text(), k.road);
+    QWidget *header = table->headerViewForSection(2);
+    ASSERT_TRUE(header);
+    LQModuleHeadView *head = nullptr;
+    for (LQModuleHeadView *candidate : header->findChildren<LQModuleHeadView *>())
+        if (candidate->titleLabel()->text() == QStringLiteral("应付总额")) head = candidate;
+    ASSERT_TRUE(head);
+    if (k.sectionAmount.isEmpty()) {
+        EXPECT_FALSE(head->isVisible());
+        EXPECT_TRUE(screen->userMoneyView()->isVisible());
+        return;
+    }
+    ASSERT_TRUE(head->isVisible());
+    EXPECT_EQ(View::frame(head).y(), 90);
+    Label *amount = nullptr;
+    for (Label *label : head->findChildren<Label *>())
+        if (label != head->titleLabel() && label->text().endsWith(QStringLiteral("元"))) amount = label;
+    ASSERT_TRUE(amount);
+    EXPECT_EQ(amount->text(), k.sectionAmount);
+    EXPECT_EQ(View::frame(amount).right(), 300);
+
+    // Off again: both read the whole amount.
+    Finger(toggle).tap(QPoint(toggle->width() / 4, toggle->height() / 2));
+    TestSupport::processEvents();
+    ASSERT_FALSE(screen->isUseMoney());
+    EXPECT_EQ(screen->totoalPayAmountLabel()->text(), k.noticeTotal);
+    EXPECT_EQ(amount->text(), k.noticeTotal);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PayCenterBalanceOnTest,
+    testing::Values(BalanceOnCase{"PartBalance", "50.00", false, QStringLiteral("80元"), QStringLiteral("30元"),
+                                  QStringLiteral("支付宝客户端支付")},
+                    BalanceOnCase{"PartBalanceWithEms", "50.00", true, QStringLiteral("90元"), QStringLiteral("40元"),
+                                  QStringLiteral("支付宝客户端支付")},
+                    BalanceOnCase{"WholeBalance", "100.00", false, QStringLiteral("80元"), QString(),
+                                  QStringLiteral("蓝琪余额全部支付")}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(PayCenterTest, NoBalanceShowsOnlyTheAmountRow) {
     Confirmation c;
