@@ -54,12 +54,24 @@ QList<QJsonObject> submittedOrders(const ShopSession &session, const ShopAccount
     return rows;
 }
 
-// An order of the shopper's own or of the fixtures with the account's own status over it; empty when unknown.
+// The detail answer keys an order's lines by their line number, where the list gives an array.
+QJsonObject detailForm(QJsonObject order) {
+    const QJsonValue lines = order.value("item_details");
+    if (!lines.isArray()) return order;
+    QJsonObject keyed;
+    int number = 0;
+    for (const QJsonValue &line : lines.toArray()) keyed.insert(QString::number(++number), line);
+    order["item_details"] = keyed;
+    return order;
+}
+
+// An order of the shopper's own or of the fixtures with the account's own status over it, in
+// the detail's form; empty when unknown.
 QJsonObject orderOf(const ShopState &state, const ShopSession &session, const ShopAccount &account,
                     const QString &orderID) {
     if (!ShopCatalog::isPlainID(orderID) || orderID.isEmpty()) return {};
     for (const QJsonObject &own : submittedOrders(session, account))
-        if (own.value("order_id").toString() == orderID) return own;
+        if (own.value("order_id").toString() == orderID) return withComments(detailForm(own), account);
     QJsonObject order = state.fixtureData(QStringLiteral("order/order.%1.json").arg(orderID));
     if (order.isEmpty()) return {};
     if (account.orderStatus.contains(orderID)) order["status"] = account.orderStatus.value(orderID);

@@ -209,7 +209,10 @@ TEST_F(PayRoadsTest, ASubmittedOrderIsListedInMyOrdersWithItsOwnLines) {
     EXPECT_EQ(first.value("total_price"), trade.orders.first().toObject().value("total_price"));
     const QJsonObject detail = ask("order/order.json", "order_id=" + orderID.toUtf8());
     EXPECT_EQ(detail.value("order_id").toString(), orderID);
-    EXPECT_EQ(detail.value("item_details").toArray(), lines);
+    // The detail keys the same lines by their line number.
+    const QJsonObject keyed = detail.value("item_details").toObject();
+    ASSERT_EQ(keyed.size(), lines.size());
+    for (int i = 0; i < lines.size(); ++i) EXPECT_EQ(keyed.value(QString::number(i + 1)), lines.at(i));
     // Pay again from my orders names the order: the sandbox finds its trade.
     EXPECT_EQ(ask("cart/pay_show.json", "order_id=" + orderID.toUtf8()).value("order_id").toString(), trade.tradeID);
 }

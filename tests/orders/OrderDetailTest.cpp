@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "OrdersTestSupport.h"
+#include "api/requests/payment/PaymentRequests.h"
 #include "orders/LQUserOderView.h"
 #include "orders/LanQi_OrderDetailViewController.h"
 #include "orders/OrderDetailViews.h"
@@ -76,6 +77,52 @@ TEST_F(OrderDetailTest, SectionsAndControlsFollowTheOrdersState) {
         EXPECT_TRUE(rowText(screen, 0).startsWith(QStringLiteral("订单号:%1\n").arg(QLatin1String(c.id))));
         nav()->popViewController(false);
         TestSupport::processEvents();
+    }
+}
+
+// Hears the answer of an order submission.
+class OrderSubmitWaiter : public QObject, public LanqiPayActionDelegate, public LanqiBaseActionDelegate {
+public:
+    void onPayActionSuccessWithData(const LQ_PaymentData &) override { succeeded = true; }
+    void onPayActionFailWithNeedVerifyMobile(const QString &) override { failed = true; }
+    void onPayActionFailWithMassage(const QString &) override { failed = true; }
+    void onRequestError(const Error &) override { failed = true; }
+    bool succeeded = false;
+    bool failed = false;
+};
+
+// An order the shopper has just submitted opens from my orders with its own product lines,
+// as the shop's older orders do.
+TEST_F(OrderDetailTest, ASubmittedOrderOpensFromMyOrdersWithItsLines) {
+    OrderSubmitWaiter waiter;
+    LanqiPayAction pay(&waiter);
+    pay.setBaseActionDelegate(&waiter);
+    pay.startPayActionWithAddressID(QStringLiteral("6001"), std::nullopt, QStringLiteral("COD"), std::nullopt,
+                                    std::nullopt, QStringLiteral("0"));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return waiter.succeeded || waiter.failed; }));
+    ASSERT_TRUE(waiter.succeeded);
+
+    auto *orders = open<LanQi_MyOrdersViewController>(QStringLiteral("LanQi_MyOrdersViewController"));
+    ASSERT_TRUE(orders);
+    LQUserOderView *list = orders->listView(orders->currentPageIndex());
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !list->ordersArray().orders.isEmpty(); }));
+    const LQ_OrderItemData newest = list->ordersArray().orders.first();
+    const QList<LQ_OrderItemProductData> lines = newest.item_details();
+    ASSERT_FALSE(lines.isEmpty());
+    tapRow(list->orderTableView(), IndexPath{0, 1});
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return topAs<LanQi_OrderDetailViewController>() != nullptr; }));
+    auto *detail = topAs<LanQi_OrderDetailViewController>();
+    ASSERT_TRUE(idle(detail));
+    EXPECT_TRUE(rowText(detail, 0).startsWith(QStringLiteral("订单号:%1\n").arg(newest.order_id())));
+    TableView *table = detail->orderDetailTableView();
+    ASSERT_EQ(table->numberOfRowsInSection(2), lines.size());
+    for (int row = 0; row < lines.size(); ++row) {
+        table->scrollToRowAtIndexPath(IndexPath{2, row}, TableView::ScrollPosition::Middle, false);
+        TestSupport::processEvents();
+        auto *cell = qobject_cast<LQOrderTableCell *>(table->cellForRowAtIndexPath(IndexPath{2, row}));
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->titleLabel()->text(), lines.at(row).deal_short_name());
     }
 }
 
