@@ -80,6 +80,29 @@ TEST_F(OrderDetailTest, SectionsAndControlsFollowTheOrdersState) {
     }
 }
 
+// "paid" in any letter case is one paid state: the status text and the money section agree.
+TEST_F(OrderDetailTest, PaidInAnyLetterCaseNamesThePaymentAndShowsTheTotals) {
+    const struct Case {
+        const char *paymentStatus;
+        const char *title;
+        int sections;
+    } cases[] = {{"paid", "已付款", 4}, {"PAID", "已付款", 4}, {"Paid", "已付款", 4}, {"unpaid", "已确认", 3}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.paymentStatus);
+        QJsonObject order = m_shop->fixtureData("order/order.9000180.json");
+        ASSERT_EQ(order.value("status").toString(), "2");
+        order["payment_status"] = QString::fromLatin1(c.paymentStatus);
+        m_server.script("order/order.json", orderReply(order));
+        LanQi_OrderDetailViewController *screen = openDetail("9000180");
+        ASSERT_TRUE(screen);
+        ASSERT_TRUE(head(screen, 0));
+        EXPECT_EQ(head(screen, 0)->titleLabel()->text(), QString::fromUtf8(c.title));
+        EXPECT_EQ(screen->orderDetailTableView()->numberOfSections(), c.sections);
+        nav()->popViewController(false);
+        TestSupport::processEvents();
+    }
+}
+
 // Hears the answer of an order submission.
 class OrderSubmitWaiter : public QObject, public LanqiPayActionDelegate, public LanqiBaseActionDelegate {
 public:
