@@ -276,6 +276,15 @@ TEST_F(DetailScreenTest, BrowsingHistoryKeepsDealsAndMallProducts) {
     EXPECT_EQ(rows[1]->mmarketprice(), "129.00");
     EXPECT_EQ(rows[1]->mpagesource(), "mall");
     EXPECT_EQ(DataWorld::shareData().m_curMallProduct()->product_id(), "3001");
+
+    // A luxury page finds its deal by the hash id it was opened with, so it is kept too.
+    tab(0)->popToRootViewController(false);
+    TestSupport::processEvents();
+    open("hd1905", "Luxury");
+    const auto withLuxury = LanQiStatusUtility::getAllBrowserData();
+    ASSERT_EQ(withLuxury.size(), 3);
+    EXPECT_EQ(withLuxury[2]->mhashid(), "hd1905");
+    EXPECT_EQ(withLuxury[2]->mproductid(), "2905");
 }
 
 TEST_F(DetailScreenTest, GoingBackFromADetailOpenedFromADetailResetsTheTitles) {
