@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetricsF>
+#include <QImage>
+#include <cmath>
 
 #include "PayCenterTestSupport.h"
 #include "platform/Analytics.h"
@@ -192,6 +194,36 @@ TEST_F(PayCenterTest, TheFourOrderLayouts) {
     EXPECT_EQ(table->headerViewForSection(1)->findChild<LQOrderSectionHeaderView *>()->subTitleLabel()->text(),
               QStringLiteral("蓝琪自营发货(包邮)"));
     EXPECT_EQ(rightText(cellAt({4, 1})), QStringLiteral("快递：0元（已减免10元）"));
+}
+
+// WCAG's relative luminance of a colour, for the contrast of a text on what lies under it.
+double payCentreLuminance(QRgb rgb) {
+    const auto channel = [](int value) {
+        const double c = value / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) + 0.0722 * channel(qBlue(rgb));
+}
+
+// The shipper line beside "订单N" reads on the section bar it stands on.
+TEST_F(PayCenterTest, TheOrderHeadersShipperLineReadsOnItsBar) {
+    LanQiPayCenterViewController *screen = open(Confirmation{});
+    ASSERT_TRUE(screen);
+    TableView *table = screen->m_tableView();
+    auto *header = table->headerViewForSection(1)->findChild<LQOrderSectionHeaderView *>();
+    ASSERT_TRUE(header);
+    Label *line = header->subTitleLabel();
+    ASSERT_FALSE(line->text().isEmpty());
+    ASSERT_GT(line->width(), 4);
+    // The bar under the line, drawn without the line.
+    line->hide();
+    const QImage bar = header->grab().toImage();
+    line->show();
+    const QRgb under = bar.pixel(line->x() + 2, line->y() + line->height() / 2);
+    const double text = payCentreLuminance(line->textColor().rgb());
+    const double back = payCentreLuminance(under);
+    const double contrast = (std::max(text, back) + 0.05) / (std::min(text, back) + 0.05);
+    EXPECT_GE(contrast, 3.0) << QColor(under).name().toStdString() << " under " << line->textColor().name().toStdString();
 }
 
 TEST_F(PayCenterTest, LongItemLinesMakeTallerProductRows) {
