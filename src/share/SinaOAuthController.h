@@ -3,12 +3,12 @@
 #include <QPointer>
 #include <optional>
 
+#include "partners/SinaWeibo.h"
 #include "share/OAuthController.h"
 #include "shell/BaseViewController.h"
 #include "ui/WebView.h"
 
 class SinaOAuthController;
-class SinaWeiboEngine;
 class NavigationBar;
 
 // What the Sina authorisation page reports; a delegate implements what it answers.
