@@ -7,6 +7,8 @@
 #include <QTcpSocket>
 
 #include "Gallery.h"
+#include "api/LQNetworkingImageView.h"
+#include "api/LQURLCache.h"
 #include "brandsales/BrandSaleScreens.h"
 #include "brandsales/LQPopDiscountDetailListViewController.h"
 #include "brandsales/LQPopDiscountView.h"
@@ -83,13 +85,20 @@ LANQI_GALLERY_ENTRY("brand_sales_loading", [](Window &window, const GalleryConte
     context.waitUntil([] { return false; }, 300);
 });
 
-// Every request fails and no earlier answer is stored.
+// Every request fails and no earlier answer is stored. The home's own alert is answered first,
+// so the one in the picture is the tab's.
 LANQI_GALLERY_ENTRY("brand_sales_failed", [](Window &window, const GalleryContext &context) {
     const QString broken = context.apiBase.isEmpty() ? QString() : context.apiBase.toString() + "missing/";
     VedUrEroVuzoziva *app = Gallery::launchShop(window, broken);
+    context.waitUntil([app] { return Gallery::homeScreen(app) && Gallery::homeScreen(app)->g_loadingViewRetainCount() == 0; });
+    context.waitUntil([] { return false; }, 300);
     for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
     if (DuzIvUduvAdivizerev *tabs = app ? app->mviewController() : nullptr) tabs->setSelectedIndex(2);
-    context.waitUntil([] { return !AlertView::visibleAlerts().isEmpty(); });
+    context.waitUntil([app] {
+        LQPopDiscountViewController *sales = salesScreen(app);
+        return sales && sales->g_loadingViewRetainCount() == 0 && !AlertView::visibleAlerts().isEmpty();
+    });
+    context.waitUntil([] { return false; }, 300);
 });
 
 LANQI_GALLERY_ENTRY("brand_sales_panel_open", [](Window &window, const GalleryContext &context) {
@@ -101,6 +110,9 @@ LANQI_GALLERY_ENTRY("brand_sales_panel_open", [](Window &window, const GalleryCo
 
 // Pictures only on Wi-Fi and none stored: the big pictures wait for a tap.
 LANQI_GALLERY_ENTRY("brand_sales_pictures_on_touch", [](Window &window, const GalleryContext &context) {
+    // Earlier entries of the run stored the pictures.
+    LQNetworking::ImageMemoryCache::clear();
+    LQURLCache::sharedURLCache()->removeAllCachedResponses();
     VedUrEroVuzoziva *app = openSalesTab(window, context, context.apiBase.toString(), false);
     context.waitUntil([app] {
         LQPopDiscountViewController *sales = salesScreen(app);
