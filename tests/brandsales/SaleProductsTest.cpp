@@ -365,3 +365,19 @@ TEST_F(SaleProductsTest, APictureWaitsForATouchAndThenTheTileOpensTheProduct) {
     EXPECT_EQ(made->first().value("hashId").toString(), screen->products().at(0).hash_id());
     ScreenRegistry::unregisterScreen("LanQiProductDetailViewController");
 }
+
+// A name longer than the tile reads as one line ending in an ellipsis, within the strip above
+// the prices.
+TEST_F(SaleProductsTest, ALongProductNameEndsInAnEllipsisAboveThePrices) {
+    LQPopDiscountDetailListViewController *screen = open("503");
+    showRow(screen, 0);
+    auto *cell = qobject_cast<LQPopDiscountViewCell *>(screen->m_customview()->m_tableview()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(cell);
+    Label *name = cell->productname1();
+    ASSERT_TRUE(name);
+    ASSERT_GT(QFontMetricsF(name->font()).horizontalAdvance(name->text()), name->width());
+    EXPECT_EQ(name->numberOfLines(), 1);
+    EXPECT_EQ(name->lineBreakMode(), LineBreakMode::TailTruncation);
+    EXPECT_LE(name->geometry().bottom(), cell->discoundpriceLabel1()->geometry().top());
+    EXPECT_LE(QFontMetricsF(name->font()).height(), name->height());
+}
