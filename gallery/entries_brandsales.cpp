@@ -1,10 +1,14 @@
 // Gallery entries of the brand-sale tab: the sales loaded, loading and failed, the side panel
 // open with the sale types, the pictures waiting for a tap, the sales of one type, a sale's
-// products and the luxury list under each sort tab.
+// products (first page, next page loading, sort popover, empty) and the luxury list under each
+// sort tab.
 #include <QHostAddress>
 #include <QTcpServer>
+#include <QTcpSocket>
 
 #include "Gallery.h"
+#include "api/LQNetworkingImageView.h"
+#include "api/LQURLCache.h"
 #include "brandsales/BrandSaleScreens.h"
 #include "brandsales/LQPopDiscountDetailListViewController.h"
 #include "brandsales/LQPopDiscountView.h"
@@ -81,13 +85,20 @@ LANQI_GALLERY_ENTRY("brand_sales_loading", [](Window &window, const GalleryConte
     context.waitUntil([] { return false; }, 300);
 });
 
-// Every request fails and no earlier answer is stored.
+// Every request fails and no earlier answer is stored. The home's own alert is answered first,
+// so the one in the picture is the tab's.
 LANQI_GALLERY_ENTRY("brand_sales_failed", [](Window &window, const GalleryContext &context) {
     const QString broken = context.apiBase.isEmpty() ? QString() : context.apiBase.toString() + "missing/";
     VedUrEroVuzoziva *app = Gallery::launchShop(window, broken);
+    context.waitUntil([app] { return Gallery::homeScreen(app) && Gallery::homeScreen(app)->g_loadingViewRetainCount() == 0; });
+    context.waitUntil([] { return false; }, 300);
     for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
     if (DuzIvUduvAdivizerev *tabs = app ? app->mviewController() : nullptr) tabs->setSelectedIndex(2);
-    context.waitUntil([] { return !AlertView::visibleAlerts().isEmpty(); });
+    context.waitUntil([app] {
+        LQPopDiscountViewController *sales = salesScreen(app);
+        return sales && sales->g_loadingViewRetainCount() == 0 && !AlertView::visibleAlerts().isEmpty();
+    });
+    context.waitUntil([] { return false; }, 300);
 });
 
 LANQI_GALLERY_ENTRY("brand_sales_panel_open", [](Window &window, const GalleryContext &context) {
@@ -99,6 +110,9 @@ LANQI_GALLERY_ENTRY("brand_sales_panel_open", [](Window &window, const GalleryCo
 
 // Pictures only on Wi-Fi and none stored: the big pictures wait for a tap.
 LANQI_GALLERY_ENTRY("brand_sales_pictures_on_touch", [](Window &window, const GalleryContext &context) {
+    // Earlier entries of the run stored the pictures.
+    LQNetworking::ImageMemoryCache::clear();
+    LQURLCache::sharedURLCache()->removeAllCachedResponses();
     VedUrEroVuzoziva *app = openSalesTab(window, context, context.apiBase.toString(), false);
     context.waitUntil([app] {
         LQPopDiscountViewController *sales = salesScreen(app);
@@ -173,12 +187,50 @@ LANQI_GALLERY_ENTRY("brand_sale_products", [](Window &window, const GalleryConte
     saleProducts(window, context);
 });
 
-// The last row of the first page scrolled in: it asks for the next page, which follows below.
+// The last row of the first page scrolled in: it asks for the next page, which goes to a host
+// that takes the question and never answers, so the loading footer stays for the picture.
 LANQI_GALLERY_ENTRY("brand_sale_products_next_page", [](Window &window, const GalleryContext &context) {
     LQPopDiscountDetailListViewController *list = saleProducts(window, context);
     if (!list) return;
+    auto *silent = new QTcpServer(&window);
+    if (!silent->listen(QHostAddress::LocalHost)) return;
+    QObject::connect(silent, &QTcpServer::newConnection, silent, [silent] {
+        while (QTcpSocket *socket = silent->nextPendingConnection()) socket->setParent(silent);
+    });
+    // The requests read their base address as they go; the shared client keeps the sandbox.
+    UserDefaults::standard().setValue("changeDevelopmentEnvironment",
+                                      QStringLiteral("http://127.0.0.1:%1/msapi/").arg(silent->serverPort()));
     TableView *table = list->m_customview()->m_tableview();
     const int rows = table->numberOfRowsInSection(0);
     if (rows > 0) table->scrollToRowAtIndexPath(IndexPath{0, rows - 1}, TableView::ScrollPosition::Top, false);
-    context.waitUntil([] { return false; }, 30);
+    context.waitUntil([list, table] {
+        QWidget *footer = list->m_customview()->footerView();
+        return list->isRequesting() && footer && table->tableFooterView() == footer;
+    });
+    table->setContentOffset(table->maximumContentOffset());
+    context.waitUntil([] { return false; }, 600);
+});
+
+// The sort button pressed: the five orders in their popover, the current one marked.
+LANQI_GALLERY_ENTRY("brand_sale_products_sort", [](Window &window, const GalleryContext &context) {
+    LQPopDiscountDetailListViewController *list = saleProducts(window, context);
+    Button *sort = list ? list->sortButton() : nullptr;
+    if (!sort) return;
+    sort->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    context.waitUntil([list] { return list->sortPopoverView() && list->sortPopoverView()->isVisible(); });
+    context.waitUntil([] { return false; }, 600);
+});
+
+// A sale whose products are all gone (the sandbox's ended sale 509): the grid gives way to the note.
+LANQI_GALLERY_ENTRY("brand_sale_products_empty", [](Window &window, const GalleryContext &context) {
+    LQPopDiscountViewController *sales = loadedSales(window, context);
+    NavigationController *nav = sales ? sales->navigationController() : nullptr;
+    if (!nav) return;
+    auto *list = dynamic_cast<LQPopDiscountDetailListViewController *>(ScreenRegistry::make(
+        QStringLiteral("LQPopDiscountDetailListViewController"),
+        {{QStringLiteral("partner_id"), QStringLiteral("509")}, {QStringLiteral("name"), QStringLiteral("晚樱香氛小样")}}));
+    if (!list) return;
+    nav->pushViewController(list, false);
+    context.waitUntil([list] { return !list->isRequesting(); });
+    context.waitUntil([] { return false; }, 600);
 });

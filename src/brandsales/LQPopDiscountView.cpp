@@ -129,8 +129,10 @@ void LQPopDiscountViewCell::buildTile(const LQPopDiscountDetailItemData &product
     strip->show();
 
     Label *name = TwoUpCardRows::cardLabel(content, QRectF(x + 4, 200, 137, 22), Fonts::system(14), Color::rgb(51, 51, 51));
-    name->setNumberOfLines(2);
-    name->setLineBreakMode(LineBreakMode::CharacterWrap);
+    // The 42-point strip holds one line of name above the prices: a longer name ends in "...",
+    // not cut through a character.
+    name->setNumberOfLines(1);
+    name->setLineBreakMode(LineBreakMode::TailTruncation);
     name->setText(product.name());
 
     const QString price = Additions::toDisplayMoneyYuan(product.discounted_price());

@@ -1,47 +1,39 @@
 #include <gtest/gtest.h>
 
+#include "BrandSaleShellTest.h"
+
 #include <QJsonArray>
 #include <memory>
 
 #include "brandsales/BrandSaleScreens.h"
 #include "brandsales/LQPopDiscountCell.h"
+#include "brandsales/LQPopDiscountDetailListViewController.h"
 #include "brandsales/LQPopDiscountViewController.h"
+#include "api/LQNetworkingImageView.h"
 #include "foundation/LanQiStatusUtility.h"
+#include "foundation/ShellHooks.h"
 #include "platform/Analytics.h"
 #include "platform/Clock.h"
+#include "platform/UserDefaults.h"
+#include "ui/Button.h"
+#include "ui/ImageView.h"
 #include "sandbox/shop/ShopHandlers.h"
 #include "sandbox/shop/ShopState.h"
 #include "shell/KestrelTabBarController.h"
 #include "shell/PlaceholderScreens.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/ShellTestSupport.h"
+#include "ui/AlertView.h"
 #include "ui/Label.h"
+#include "ui/NavigationController.h"
 #include "ui/TableView.h"
 
 namespace {
 
 // The shop launched against the sandbox with the brand-sale screens registered; tab 2 is
 // opened with a finger on its tab button.
-class BrandSaleTabTest : public ShellTest {
+class BrandSaleTabTest : public BrandSaleShellTest {
 protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        BrandSaleScreens::registerScreens();
-        m_shop = std::make_shared<ShopState>(m_server);
-        registerShopHandlers(m_server, m_shop);
-        m_server.handle("account/check_for_update.json", [](const SandboxRequest &) {
-            return SandboxReply::envelope(QJsonObject{{"has_update", "0"}});
-        });
-        useSandbox();
-        launchShown();
-        for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
-        m_server.clearRequests();
-    }
-    void TearDown() override {
-        ShellTest::TearDown();
-        ScreenRegistry::unregisterScreen("LQPopDiscountViewController");
-        ScreenRegistry::unregisterScreen("LQPopDiscountDetailListViewController");
-    }
     LQPopDiscountViewController *sales() const {
         return dynamic_cast<LQPopDiscountViewController *>(tab(2)->viewControllers().value(0));
     }
@@ -70,8 +62,6 @@ protected:
         ASSERT_TRUE(TestSupport::waitUntil([this] { return sales()->g_loadingViewRetainCount() == 0; }, 15000));
         TestSupport::processEvents(50);
     }
-
-    std::shared_ptr<ShopState> m_shop;
 };
 
 LQPopDiscountItemData sale(const QJsonObject &fields) { return LQPopDiscountItemData(fields); }
@@ -193,4 +183,48 @@ TEST_F(BrandSaleTabTest, SearchButtonTogglesTheSidePanel) {
     ASSERT_TRUE(deck);
     tap(button);
     EXPECT_TRUE(TestSupport::waitUntil([deck] { return deck->isRightOpen(); }));
+}
+
+// Whichever card the shopper taps, the sale's products come, with no alert.
+TEST_F(BrandSaleTabTest, EveryCardOpensItsSalesProducts) {
+    openSales();
+    const QList<LQPopDiscountItemData> shown = sales()->popDiscountListData().rows();
+    ASSERT_GE(shown.size(), 8);
+    NavigationController *nav = tab(2);
+    for (int row = 0; row < shown.size(); ++row) {
+        LQPopDiscountCell *card = this->card(row);
+        ASSERT_TRUE(card);
+        Finger(card).tap(QPoint(150, 186));
+        ASSERT_TRUE(TestSupport::waitUntil([nav] {
+            return dynamic_cast<LQPopDiscountDetailListViewController *>(nav->topViewController()) != nullptr;
+        }));
+        auto *list = dynamic_cast<LQPopDiscountDetailListViewController *>(nav->topViewController());
+        EXPECT_EQ(list->partner_id(), shown.at(row).partner_id());
+        ASSERT_TRUE(TestSupport::waitUntil([list] { return !list->isRequesting(); }, 15000));
+        EXPECT_FALSE(list->products().isEmpty()) << shown.at(row).name().toStdString();
+        EXPECT_TRUE(AlertView::visibleAlerts().isEmpty()) << shown.at(row).name().toStdString();
+        for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
+        nav->popViewController(false);
+        TestSupport::processEvents(50);
+    }
+}
+
+// Pictures off on a cellular network: the card's big picture waits under its download button;
+// a tap on the button brings the sale's own picture.
+TEST_F(BrandSaleTabTest, ABigPictureWaitsForItsButtonOnACellularNetwork) {
+    LQNetworking::ImageMemoryCache::clear();
+    UserDefaults::standard().setValue("picopen", "0");
+    NetworkStatus::setCurrentNetworkStatus(NetworkStatus::ReachableViaWWAN);
+    struct WiFiAgain {
+        ~WiFiAgain() { NetworkStatus::setCurrentNetworkStatus(NetworkStatus::ReachableViaWiFi); }
+    } wifiAgain;
+    openSales();
+    LQPopDiscountCell *card = this->card(0);
+    ASSERT_TRUE(card);
+    Button *download = card->m_downpicBtn();
+    ASSERT_TRUE(download->isVisible());
+    EXPECT_NE(card->bigImage()->image().size(), QSize(300, 120));
+    Finger(download).tap(download->rect().center());
+    ASSERT_TRUE(TestSupport::waitUntil([card] { return card->bigImage()->image().size() == QSize(300, 120); }));
+    EXPECT_TRUE(download->isHidden());
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "BrandSaleShellTest.h"
+
 #include <QJsonArray>
 #include <QThread>
 #include <QtMath>
@@ -25,28 +27,8 @@
 namespace {
 
 // The luxury list pushed onto tab 2 against the shop sandbox (25 deals, three sold out).
-class LuxuryListTest : public ShellTest {
+class LuxuryListTest : public BrandSaleShellTest {
 protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        BrandSaleScreens::registerScreens();
-        m_shop = std::make_shared<ShopState>(m_server);
-        registerShopHandlers(m_server, m_shop);
-        m_server.handle("account/check_for_update.json", [](const SandboxRequest &) {
-            return SandboxReply::envelope(QJsonObject{{"has_update", "0"}});
-        });
-        useSandbox();
-        launchShown();
-        for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
-        m_server.clearRequests();
-    }
-    void TearDown() override {
-        for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
-        ShellTest::TearDown();
-        for (const char *name : {"LQPopDiscountViewController", "LQPopDiscountDetailListViewController",
-                                 "PopBrandsListViewController", "LanQiLuxuryViewController"})
-            ScreenRegistry::unregisterScreen(QString::fromLatin1(name));
-    }
     LanQiLuxuryViewController *open() {
         tab(0)->pushViewController(ScreenRegistry::make("LanQiLuxuryViewController"), false);
         TestSupport::processEvents();
@@ -79,7 +61,6 @@ protected:
         return screen->m_customview()->m_tableview()->numberOfRowsInSection(0);
     }
 
-    std::shared_ptr<ShopState> m_shop;
 };
 
 }  // namespace

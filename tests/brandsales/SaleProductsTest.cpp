@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "BrandSaleShellTest.h"
+
 #include <QJsonArray>
 #include <QThread>
 #include <QtMath>
@@ -10,6 +12,9 @@
 #include "brandsales/BrandSaleScreens.h"
 #include "brandsales/LQPopDiscountDetailListViewController.h"
 #include "brandsales/LQPopDiscountView.h"
+#include "foundation/ShellHooks.h"
+#include "platform/UserDefaults.h"
+#include "views/SmallViews.h"
 #include "platform/Analytics.h"
 #include "sandbox/shop/ShopHandlers.h"
 #include "sandbox/shop/ShopState.h"
@@ -28,27 +33,13 @@ QList<LQPopDiscountDetailItemData> productsOf(int count) {
 }
 
 // A sale's products opened on tab 2 against the shop sandbox, driven with a finger.
-class SaleProductsTest : public ShellTest {
+class SaleProductsTest : public BrandSaleShellTest {
 protected:
     void SetUp() override {
-        ShellTest::SetUp();
-        BrandSaleScreens::registerScreens();
-        m_shop = std::make_shared<ShopState>(m_server);
-        registerShopHandlers(m_server, m_shop);
-        m_server.handle("account/check_for_update.json", [](const SandboxRequest &) {
-            return SandboxReply::envelope(QJsonObject{{"has_update", "0"}});
-        });
-        useSandbox();
-        launchShown();
-        for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
+        BrandSaleShellTest::SetUp();
         Finger(tabs()->tabBar()->buttons().at(2)).tap(tabs()->tabBar()->buttons().at(2)->rect().center());
         TestSupport::processEvents(50);
         m_server.clearRequests();
-    }
-    void TearDown() override {
-        ShellTest::TearDown();
-        ScreenRegistry::unregisterScreen("LQPopDiscountViewController");
-        ScreenRegistry::unregisterScreen("LQPopDiscountDetailListViewController");
     }
     QList<SandboxRequest> listRequests() const {
         QList<SandboxRequest> out;
@@ -78,7 +69,6 @@ protected:
         return screen->m_customview()->m_tableview()->numberOfRowsInSection(0);
     }
 
-    std::shared_ptr<ShopState> m_shop;
 };
 
 }  // namespace
@@ -340,4 +330,54 @@ TEST_F(SaleProductsTest, AHandedOverPictureLandsOnTheRightTileAndTheLeftStaysSho
     EXPECT_TRUE(cell->imageview1()->isVisible());
     EXPECT_TRUE(cell->imageview2()->isVisible());
     EXPECT_EQ(grid->tableImgeDict().keys(), QStringList{"p"});
+}
+
+// Pictures off on a cellular network: an unstored picture waits for a touch of its own, comes,
+// and then the tile under it opens the product.
+TEST_F(SaleProductsTest, APictureWaitsForATouchAndThenTheTileOpensTheProduct) {
+    LQNetworking::ImageMemoryCache::clear();
+    LQURLCache::sharedURLCache()->removeAllCachedResponses();
+    UserDefaults::standard().setValue("picopen", "0");
+    NetworkStatus::setCurrentNetworkStatus(NetworkStatus::ReachableViaWWAN);
+    struct WiFiAgain {
+        ~WiFiAgain() { NetworkStatus::setCurrentNetworkStatus(NetworkStatus::ReachableViaWiFi); }
+    } wifiAgain;
+    auto made = std::make_shared<QList<QVariantMap>>();
+    ScreenRegistry::registerScreen("LanQiProductDetailViewController", [made](const QVariantMap &values) {
+        *made << values;
+        return PlaceholderScreens::make("LanQiProductDetailViewController", values);
+    });
+    LQPopDiscountDetailListViewController *screen = open("501");
+    showRow(screen, 0);
+    auto *cell = qobject_cast<LQPopDiscountViewCell *>(screen->m_customview()->m_tableview()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(cell);
+    LQTouchImageView *picture = cell->imageview1();
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->delegate(), screen->m_customview());
+    EXPECT_NE(picture->image().size(), QSize(300, 300));
+    Finger(picture).tap(picture->rect().center());
+    ASSERT_TRUE(TestSupport::waitUntil([picture] { return picture->image().size() == QSize(300, 300); }));
+    EXPECT_TRUE(made->isEmpty());
+    EXPECT_EQ(picture->delegate(), nullptr);
+    // Now the tile's button is on top again: the same touch opens the product.
+    Finger(picture).tap(picture->rect().center());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !made->isEmpty(); }));
+    EXPECT_EQ(made->first().value("hashId").toString(), screen->products().at(0).hash_id());
+    ScreenRegistry::unregisterScreen("LanQiProductDetailViewController");
+}
+
+// A name longer than the tile reads as one line ending in an ellipsis, within the strip above
+// the prices.
+TEST_F(SaleProductsTest, ALongProductNameEndsInAnEllipsisAboveThePrices) {
+    LQPopDiscountDetailListViewController *screen = open("503");
+    showRow(screen, 0);
+    auto *cell = qobject_cast<LQPopDiscountViewCell *>(screen->m_customview()->m_tableview()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(cell);
+    Label *name = cell->productname1();
+    ASSERT_TRUE(name);
+    ASSERT_GT(QFontMetricsF(name->font()).horizontalAdvance(name->text()), name->width());
+    EXPECT_EQ(name->numberOfLines(), 1);
+    EXPECT_EQ(name->lineBreakMode(), LineBreakMode::TailTruncation);
+    EXPECT_LE(name->geometry().bottom(), cell->discoundpriceLabel1()->geometry().top());
+    EXPECT_LE(QFontMetricsF(name->font()).height(), name->height());
 }
