@@ -820,6 +820,18 @@ def draw(name):
     if any(k in low for k in ("line", "separator")):
         c = Canvas(2, 2, PINK if "red" in low else (220, 220, 220))
         return c
+    if low.startswith("buttongrey"):
+        # A raised key: a firm grey edge, white fading to light grey and a soft shadow below,
+        # so a grey title on it still reads as something to press.
+        c = Canvas(31, 31)
+        c.rect(0.5, 1.5, 30, 29.5, (0, 0, 0, 50), 6)
+        c.rect(0.5, 0.5, 30, 29.5, (168, 168, 168), 6)
+        for row in range(1, 29):
+            shade = round(255 - 27 * (row - 1) / 27)
+            c.shape(lambda px, py, row=row: row <= py < row + 1 and
+                    (min(max(px, 7.0), 24.0) - px) ** 2 + (min(max(py, 7.0), 24.0) - py) ** 2 <= 30.25,
+                    (shade, shade, shade), (1, row, 30, row + 1))
+        return c
     if any(k in low for k in ("button", "btn", "nav", "segment", "bar", "bg", "background", "input",
                               "tablecell", "rectangle", "box", "pop", "cancel", "failed", "key",
                               "screening", "filter", "tag", "number", "badge", "progress")):
