@@ -280,7 +280,8 @@ LANQI_GALLERY_ENTRY("usercentre_partner_panel", [](Window &window, const Gallery
     }
     launch(window, context);
     auto *panel = new LQLoginWebViewController;
-    panel->loadRequestWithURL(LQLoginWebViewController::partnerLoginPage(QStringLiteral("qq")));
+    // The Alipay page, where the login form's entry shows the QQ one.
+    panel->loadRequestWithURL(LQLoginWebViewController::partnerLoginPage(QStringLiteral("alipay")));
     panel->show(true);
     context.waitUntil([panel] { return !panel->webView()->isLoading(); }, 8000);
     pauseUsercentre(context, 800);
