@@ -1,6 +1,7 @@
 #include "Gallery.h"
 
 #include <QCoreApplication>
+#include <QPainter>
 #include <QElapsedTimer>
 #include <QThread>
 
@@ -77,4 +78,89 @@ LanQiLimitBuyViewController *Gallery::homeScreen(VedUrEroVuzoziva *app) {
     NavigationController *nav = tabs ? tabs->navigationControllerAt(0) : nullptr;
     return nav ? dynamic_cast<LanQiLimitBuyViewController *>(nav->viewControllers().value(0))
                : nullptr;
+}
+
+void Gallery::drawProduct(QPainter &p, const QRectF &area, const QColor &tone, ProductKind kind) {
+    p.save();
+    QLinearGradient ground(area.topLeft(), area.bottomLeft());
+    ground.setColorAt(0, QColor(255, 247, 250));
+    ground.setColorAt(1, QColor(250, 232, 240));
+    p.setPen(QPen(QColor(240, 215, 226), 1));
+    p.setBrush(ground);
+    p.drawRoundedRect(area, 6, 6);
+    p.setPen(Qt::NoPen);
+    const qreal u = area.width() / 100.0;  // the shapes below are on a 100-unit square
+    auto at = [&](qreal x, qreal y, qreal w, qreal h) {
+        return QRectF(area.left() + x * u, area.top() + y * u, w * u, h * u);
+    };
+    QLinearGradient glass(area.topLeft(), area.topRight());
+    glass.setColorAt(0, tone.lighter(125));
+    glass.setColorAt(0.5, tone);
+    glass.setColorAt(1, tone.darker(115));
+    const QColor cap(70, 60, 65);
+    const QColor gold(214, 176, 92);
+    QRectF shine;
+    switch (kind) {
+    case ProductKind::Bottle:
+        p.setBrush(cap);
+        p.drawRoundedRect(at(39, 16, 22, 22), 2 * u, 2 * u);
+        p.setBrush(glass);
+        p.drawRoundedRect(at(30, 38, 40, 50), 6 * u, 6 * u);
+        shine = at(35, 45, 5, 36);
+        break;
+    case ProductKind::Tube:
+        p.setBrush(tone.lighter(112));
+        p.drawRect(at(30, 14, 40, 5));
+        p.setBrush(glass);
+        p.drawRoundedRect(at(32, 17, 36, 56), 5 * u, 5 * u);
+        p.setBrush(cap);
+        p.drawRoundedRect(at(40, 72, 20, 16), 3 * u, 3 * u);
+        shine = at(36, 22, 4, 44);
+        break;
+    case ProductKind::Lipstick:
+        p.setBrush(cap);
+        p.drawRoundedRect(at(36, 56, 28, 34), 3 * u, 3 * u);
+        p.setBrush(gold);
+        p.drawRect(at(38, 44, 24, 13));
+        p.setBrush(tone);
+        p.drawPolygon(QPolygonF({area.topLeft() + QPointF(41 * u, 44 * u), area.topLeft() + QPointF(59 * u, 44 * u),
+                                 area.topLeft() + QPointF(59 * u, 14 * u), area.topLeft() + QPointF(41 * u, 24 * u)}));
+        shine = at(57, 58, 3, 28);
+        break;
+    case ProductKind::Sachet:
+        p.setBrush(glass);
+        p.drawRoundedRect(at(24, 12, 52, 76), 4 * u, 4 * u);
+        p.setBrush(tone.lighter(115));
+        p.drawRect(at(24, 12, 52, 7));
+        p.setBrush(QColor(255, 255, 255, 210));
+        p.drawEllipse(at(38, 30, 24, 28));
+        p.setBrush(tone.darker(130));
+        p.drawEllipse(at(43, 39, 4, 4));
+        p.drawEllipse(at(53, 39, 4, 4));
+        shine = at(70, 24, 3, 56);
+        break;
+    case ProductKind::Compact:
+        p.setBrush(cap);
+        p.drawEllipse(at(20, 12, 60, 38));
+        p.setBrush(QColor(226, 232, 240));
+        p.drawEllipse(at(26, 17, 48, 28));
+        p.setBrush(cap);
+        p.drawEllipse(at(16, 46, 68, 42));
+        p.setBrush(glass);
+        p.drawEllipse(at(23, 51, 54, 32));
+        shine = at(32, 21, 16, 3);
+        break;
+    }
+    p.setBrush(QColor(255, 255, 255, 150));
+    p.drawRoundedRect(shine, 2, 2);
+    p.restore();
+}
+
+QPixmap Gallery::productPicture(ProductKind kind, const QColor &tone) {
+    QPixmap pixmap(100, 100);
+    pixmap.fill(QColor(253, 244, 248));
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    drawProduct(painter, QRectF(0.5, 0.5, 99, 99), tone, kind);
+    return pixmap;
 }

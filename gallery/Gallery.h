@@ -1,11 +1,15 @@
 #pragma once
 
+#include <QColor>
 #include <QList>
+#include <QPixmap>
 #include <QSize>
 #include <QString>
 #include <QUrl>
 #include <functional>
 
+class QPainter;
+class QRectF;
 class Window;
 class VedUrEroVuzoziva;
 class LanQiLimitBuyViewController;
@@ -34,6 +38,12 @@ LanQiLimitBuyViewController *homeScreen(VedUrEroVuzoziva *app);
 // Registers an entry; every folder's gallery source adds its own with LANQI_GALLERY_ENTRY.
 bool add(const GalleryEntry &entry);
 QList<GalleryEntry> entries();
+
+// The demo pictures of products that no sandbox serves: each kind drawn as what it is.
+enum class ProductKind { Bottle, Tube, Lipstick, Sachet, Compact };
+// The product in its tone on a soft card filling area.
+void drawProduct(QPainter &painter, const QRectF &area, const QColor &tone, ProductKind kind);
+QPixmap productPicture(ProductKind kind, const QColor &tone);
 }  // namespace Gallery
 
 #define LANQI_GALLERY_CONCAT2(a, b) a##b

@@ -22,8 +22,11 @@ public:
     bool ended = false;
 };
 
-// The shop started and logged in to a sandbox account; answers the home tab's stack.
-NavigationController *loggedInAddresses(Window &window, const GalleryContext &context, const char *account) {
+// The shop started and logged in to a sandbox account, on the tab the shopper reaches the
+// addresses from (the user centre's settings, or the cart's pay centre to choose one); answers
+// that tab's stack.
+NavigationController *loggedInAddresses(Window &window, const GalleryContext &context, const char *account,
+                                        int tab = 4) {
     VedUrEroVuzoziva *app = Gallery::launchShop(window, context.apiBase.toString());
     context.waitUntil([app] { return Gallery::homeScreen(app) != nullptr && Lanqi_userAddressData::shared(); });
     LoginWaiter waiter;
@@ -32,7 +35,9 @@ NavigationController *loggedInAddresses(Window &window, const GalleryContext &co
     login.startLoginActionWithname(LanqiCredentials::encipher(QString::fromLatin1(account)),
                                    LanqiCredentials::encipher(QStringLiteral("lanqi123")));
     context.waitUntil([&waiter] { return waiter.ended; });
-    return app->mviewController()->navigationControllerAt(0);
+    Go2PageUtility::go2ViewControllerByIndex(tab);
+    context.waitUntil([] { return false; }, 300);
+    return app->mviewController()->navigationControllerAt(tab);
 }
 
 template <class Screen>
@@ -42,7 +47,7 @@ Screen *topOf(NavigationController *nav) {
 
 DiliveryAddressViewController *openList(Window &window, const GalleryContext &context, const char *account,
                                         int source, const QString &selectedId = {}) {
-    NavigationController *nav = loggedInAddresses(window, context, account);
+    NavigationController *nav = loggedInAddresses(window, context, account, source == 1 ? 3 : 4);
     if (!nav) return nullptr;
     Go2PageUtility::pushAddressManagementController(nav->topViewController(), [](const QVariant &) {}, source,
                                                     selectedId);

@@ -29,42 +29,17 @@ struct DemoProduct {
     QString price;
     QString oldPrice;
     QColor tone;
+    Gallery::ProductKind kind;
 };
 
 const QList<DemoProduct> Products = {
-    {"玫瑰精华保湿水 150ml", "已售 2318 件", "¥128", "¥198", QColor(246, 160, 190)},
-    {"清透防晒乳 SPF50+ PA+++", "已售 1760 件", "¥89", "¥139", QColor(255, 206, 120)},
-    {"丝绒哑光口红 #06 珊瑚红", "已售 3402 件", "¥69", "¥120", QColor(220, 70, 90)},
-    {"水润修护面膜 10片装", "已售 986 件", "¥99", "¥168", QColor(150, 200, 230)},
-    {"柔雾散粉 自然色", "已售 655 件", "¥75", "¥115", QColor(235, 200, 180)},
-    {"薰衣草舒缓身体乳", "已售 1204 件", "¥59", "¥98", QColor(190, 170, 230)},
+    {"玫瑰精华保湿水 150ml", "已售 2318 件", "¥128", "¥198", QColor(246, 160, 190), Gallery::ProductKind::Bottle},
+    {"清透防晒乳 SPF50+ PA+++", "已售 1760 件", "¥89", "¥139", QColor(255, 206, 120), Gallery::ProductKind::Tube},
+    {"丝绒哑光口红 #06 珊瑚红", "已售 3402 件", "¥69", "¥120", QColor(220, 70, 90), Gallery::ProductKind::Lipstick},
+    {"水润修护面膜 10片装", "已售 986 件", "¥99", "¥168", QColor(150, 200, 230), Gallery::ProductKind::Sachet},
+    {"柔雾散粉 自然色", "已售 655 件", "¥75", "¥115", QColor(235, 200, 180), Gallery::ProductKind::Compact},
+    {"薰衣草舒缓身体乳", "已售 1204 件", "¥59", "¥98", QColor(190, 170, 230), Gallery::ProductKind::Tube},
 };
-
-// A product picture: a bottle drawn in the product's tone.
-void drawBottle(QPainter &p, const QRectF &area, const QColor &tone) {
-    p.save();
-    QLinearGradient ground(area.topLeft(), area.bottomLeft());
-    ground.setColorAt(0, QColor(255, 247, 250));
-    ground.setColorAt(1, QColor(250, 232, 240));
-    p.setPen(QPen(QColor(240, 215, 226), 1));
-    p.setBrush(ground);
-    p.drawRoundedRect(area, 6, 6);
-    const QRectF body(area.center().x() - area.width() * 0.2, area.top() + area.height() * 0.38,
-                      area.width() * 0.4, area.height() * 0.5);
-    QLinearGradient glass(body.topLeft(), body.topRight());
-    glass.setColorAt(0, tone.lighter(125));
-    glass.setColorAt(0.5, tone);
-    glass.setColorAt(1, tone.darker(115));
-    p.setPen(Qt::NoPen);
-    p.setBrush(glass);
-    p.drawRoundedRect(body, 5, 5);
-    p.setBrush(QColor(70, 60, 65));
-    p.drawRoundedRect(QRectF(body.center().x() - body.width() * 0.28, area.top() + area.height() * 0.16,
-                             body.width() * 0.56, area.height() * 0.22), 2, 2);
-    p.setBrush(QColor(255, 255, 255, 150));
-    p.drawRoundedRect(QRectF(body.left() + 4, body.top() + 6, 4, body.height() - 12), 2, 2);
-    p.restore();
-}
 
 // The shop's list: a banner, then one row per product.
 class DemoList : public QWidget {
@@ -107,7 +82,7 @@ protected:
             const QRectF row(0, y, width(), 96);
             p.fillRect(row, Qt::white);
             p.fillRect(QRectF(0, row.bottom(), width(), 1), QColor(236, 228, 232));
-            drawBottle(p, QRectF(10, y + 10, 76, 76), product.tone);
+            Gallery::drawProduct(p, QRectF(10, y + 10, 76, 76), product.tone, product.kind);
             p.setPen(QColor(45, 45, 45));
             p.setFont(Fonts::boldSystem(14));
             p.drawText(QRectF(96, y + 10, width() - 106, 20), Qt::AlignLeft | Qt::AlignVCenter, product.name);
@@ -343,7 +318,8 @@ LANQI_GALLERY_ENTRY("ui-webview", [](Window &window, const GalleryContext &conte
     web->setGeometry(nav->topViewController()->rect());
     web->show();
     web->loadHTMLString(
-        "<html><head><title>活动规则</title></head><body style=\"font-size:14px; color:#333\">"
+        "<html><head><title>活动规则</title><style>a { color: #e4387d; text-decoration: none; }</style></head>"
+        "<body style=\"font-size:14px; color:#333\">"
         "<h3 style=\"color:#e4387d\">春季美妆节活动规则</h3>"
         "<p>1. 活动时间：3月1日 10:00 至 3月15日 24:00。</p>"
         "<p>2. 活动期间全场商品 5 折起，单笔订单满 199 元包邮。</p>"

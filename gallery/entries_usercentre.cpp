@@ -16,6 +16,7 @@
 #include "foundation/LanQiStatusUtility.h"
 #include "foundation/YKUserDataInfo.h"
 #include "platform/Settings.h"
+#include "shell/BaseViewController.h"
 #include "shell/DuzIvUduvAdivizerev.h"
 #include "shell/Go2PageUtility.h"
 #include "shell/VedUrEroVuzoziva.h"
@@ -83,8 +84,10 @@ MoreViewController *shopperTab(Window &window, const GalleryContext &context, bo
 void browse(int count, const QUrl &apiBase) {
     QUrl origin = apiBase;
     origin.setPath(QString());
-    static const char *const names[] = {"雪肌坊烟酰胺美白精华 30ml", "花间集玫瑰滋润面霜 50g", "若兰小苍兰淡香水 50ml",
-                                        "水漾补水面膜 10片装", "植萃净透洁面乳 120g"};
+    // The sandbox's names of the pictures hd1001 to hd1005, so each row's picture is its product.
+    static const char *const names[] = {"水漾玻尿酸补水面膜 10片装", "花间集玫瑰焕采爽肤水 200ml",
+                                        "雪肌坊烟酰胺美白精华 30ml", "青黛氨基酸温和洁面乳 120g",
+                                        "玉容堂人参紧致面霜 50g"};
     for (int i = 0; i < count; ++i)
         LanQiStatusUtility::save2BrowserDataWithProductId(
             QString::number(2001 + i), QStringLiteral("hd100%1").arg(i + 1),
@@ -115,13 +118,18 @@ LANQI_GALLERY_ENTRY("usercentre_shopper", [](Window &window, const GalleryContex
     shopperTab(window, context);
 });
 
-// Each member badge over the shopper's head.
+// Each member badge over the shopper's head, with the way up from that level.
 static const bool usercentreBadges [[maybe_unused]] = [] {
-    for (const char *group : {"普通会员", "黄金会员", "白金会员", "钻石会员"}) {
-        const QString name = QString::fromUtf8(group);
+    static const char *const levels[][2] = {{"普通会员", "再消费188.00元即可升级为黄金会员"},
+                                            {"黄金会员", "再消费387.00元即可升级为白金会员"},
+                                            {"白金会员", "再消费1200.00元即可升级为钻石会员"},
+                                            {"钻石会员", "您已是最高等级会员"}};
+    for (const auto &level : levels) {
+        const QString name = QString::fromUtf8(level[0]);
+        const QString upgrade = QString::fromUtf8(level[1]);
         Gallery::add(GalleryEntry{
             QStringLiteral("usercentre_badge_%1").arg(LQUserAccoutHeadView::badgeImageName(name)),
-            [name](Window &window, const GalleryContext &context) {
+            [name, upgrade](Window &window, const GalleryContext &context) {
                 MoreViewController *more = shopperTab(window, context);
                 if (!more || !more->accoutHeadView()) return;
                 more->accoutHeadView()->setViewData(LQ_UserAccountInfoData(QJsonObject{
@@ -130,7 +138,7 @@ static const bool usercentreBadges [[maybe_unused]] = [] {
                                          {"balance", "52.50"},
                                          {"uid", "20001"},
                                          {"privilege_group_name", name},
-                                         {"upgrade_info", "再消费613.00元即可升级为钻石会员"}}}}));
+                                         {"upgrade_info", upgrade}}}}));
             }});
     }
     return true;
@@ -180,7 +188,8 @@ void showLoginInfoCell(Window &window, const GalleryContext &context, bool login
     NavigationController *nav = userTab(app);
     if (!nav) return;
     Go2PageUtility::go2ViewControllerByIndex(4);
-    auto *page = new ViewController;
+    // A page of the shop's own (its back key as every screen's) holding the cell alone.
+    auto *page = new BaseViewController;
     page->setTitle(QStringLiteral("我的蓝琪"));
     nav->pushViewController(page, false);
     View::setBackgroundColor(page->view(), QColor(242, 242, 242));
@@ -271,7 +280,8 @@ LANQI_GALLERY_ENTRY("usercentre_partner_panel", [](Window &window, const Gallery
     }
     launch(window, context);
     auto *panel = new LQLoginWebViewController;
-    panel->loadRequestWithURL(LQLoginWebViewController::partnerLoginPage(QStringLiteral("qq")));
+    // The Alipay page, where the login form's entry shows the QQ one.
+    panel->loadRequestWithURL(LQLoginWebViewController::partnerLoginPage(QStringLiteral("alipay")));
     panel->show(true);
     context.waitUntil([panel] { return !panel->webView()->isLoading(); }, 8000);
     pauseUsercentre(context, 800);

@@ -24,17 +24,15 @@
 
 namespace {
 
-QPixmap bottle(const QColor &tone) {
-    QPixmap pixmap(100, 100);
-    pixmap.fill(QColor(253, 244, 248));
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(tone);
-    p.drawRoundedRect(QRectF(32, 38, 36, 52), 6, 6);
-    p.setBrush(QColor(70, 60, 65));
-    p.drawRoundedRect(QRectF(40, 18, 20, 22), 3, 3);
-    return pixmap;
+// The product's picture, of the kind its name says.
+QPixmap viewsProductPicture(const QString &name, const QColor &tone) {
+    using Kind = Gallery::ProductKind;
+    const Kind kind = name.contains(QStringLiteral("口红"))   ? Kind::Lipstick
+                      : name.contains(QStringLiteral("面膜")) ? Kind::Sachet
+                      : name.contains(QStringLiteral("乳"))   ? Kind::Tube
+                      : name.contains(QStringLiteral("粉"))   ? Kind::Compact
+                                                              : Kind::Bottle;
+    return Gallery::productPicture(kind, tone);
 }
 
 // Stacks views down a grey page.
@@ -55,7 +53,7 @@ struct Stack {
 
 LQBaseProductCell *productCell(const QString &name, const QColor &tone, const char *price, const char *original) {
     auto *cell = createCell<LQBaseProductCell>("P");
-    cell->productImage()->setImage(bottle(tone));
+    cell->productImage()->setImage(viewsProductPicture(name, tone));
     cell->productNameLabel()->setText(name);
     cell->setDiscountedPriceLabelText(QJsonValue(price));
     cell->setOriginPriceLabelText(QJsonValue(original));
@@ -101,7 +99,7 @@ LANQI_GALLERY_ENTRY("views_form_cells", [](Window &window, const GalleryContext 
         auto *pay = createCell<LQImageAndCheckBoxCell>("I", QRectF(0, 0, 320, 60), 0);
         pay->titleLabel()->setText(checked ? "支付宝客户端支付" : "货到付款");
         pay->subTitleLabel()->setText(checked ? "推荐已安装支付宝的用户使用" : "送货上门后再付款");
-        pay->cellIconImageView()->setImage(bottle(checked ? QColor(60, 150, 230) : QColor(240, 170, 60)));
+        pay->cellIconImageView()->setImage(Bundle::imageNamed(checked ? "AliPayApp" : "HuoDaoFuKuan"));
         pay->setCheckBoxBeSelected(checked);
         stack.add(pay, 0, 60);
     }
@@ -183,7 +181,7 @@ LanQi_ProductListTabelCell *listRow(const QString &name, const QColor &tone, con
                                     const char *discount) {
     auto *cell = LanQi_ProductListTabelCell::fromNib();
     cell->setCellDefaultUI();
-    cell->m_imageview_info()->setImage(bottle(tone));
+    cell->m_imageview_info()->setImage(viewsProductPicture(name, tone));
     cell->m_label_content()->setText(name);
     cell->setSellPriceLabelText(price);
     cell->setMarketPriceLabelText(market);
@@ -226,8 +224,8 @@ LANQI_GALLERY_ENTRY("views_list_rows", [](Window &window, const GalleryContext &
 LANQI_GALLERY_ENTRY("views_empty_and_loading", [](Window &window, const GalleryContext &) {
     Stack stack(window);
     auto *none = LanQi_SearchNoResultTabelCell::fromNib();
-    none->m_imageview_left()->setImage(bottle(QColor(246, 160, 190)));
-    none->m_imageview_right()->setImage(bottle(QColor(190, 170, 230)));
+    none->m_imageview_left()->setImage(viewsProductPicture("玫瑰精华保湿水", QColor(246, 160, 190)));
+    none->m_imageview_right()->setImage(viewsProductPicture("薰衣草舒缓身体乳", QColor(190, 170, 230)));
     none->m_label_leftprice()->setText("¥128");
     none->m_label_rightprice()->setText("¥59");
     stack.add(none, 0, LanQi_SearchNoResultTabelCell::kRowHeight);

@@ -626,6 +626,43 @@ ICONS.update({
 })
 
 
+def ellipse(c, cx, cy, rx, ry, color):
+    c.shape(lambda px, py: ((px - cx) / rx) ** 2 + ((py - cy) / ry) ** 2 <= 1, color,
+            (cx - rx, cy - ry, cx + rx, cy + ry))
+
+
+def blooming_girl(c, s):
+    """The pull-to-refresh figure: a girl with a flower opening in her hair, on a soft pink disc,
+    for "美丽绽放中"."""
+    skin, hair, cheek = (252, 226, 206), (92, 58, 48), (246, 170, 190)
+    c.circle(32.5 * s, 32.5 * s, 32 * s, PINK_LIGHT)
+    ellipse(c, 32.5 * s, 58 * s, 20 * s, 13 * s, PINK)  # shoulders in the shop's pink
+    c.rect(28 * s, 38 * s, 9 * s, 10 * s, skin)  # neck
+    ellipse(c, 32.5 * s, 27 * s, 17 * s, 18 * s, hair)
+    c.rect(15.5 * s, 27 * s, 34 * s, 17 * s, hair, 6 * s)  # hair falling to the shoulders
+    ellipse(c, 32.5 * s, 30 * s, 11.5 * s, 13 * s, skin)
+    c.shape(lambda px, py: ((px - 32.5 * s) / (13 * s)) ** 2 + ((py - 21 * s) / (9 * s)) ** 2 <= 1
+            and py <= 23 * s, hair, (19 * s, 12 * s, 46 * s, 24 * s))  # the fringe
+    c.circle(28 * s, 30 * s, 1.3 * s, hair)
+    c.circle(37 * s, 30 * s, 1.3 * s, hair)
+    c.circle(25.5 * s, 34 * s, 2 * s, cheek)
+    c.circle(39.5 * s, 34 * s, 2 * s, cheek)
+    c.line(30 * s, 36.5 * s, 32.5 * s, 37.8 * s, 1.2 * s, PINK_DARK)
+    c.line(32.5 * s, 37.8 * s, 35 * s, 36.5 * s, 1.2 * s, PINK_DARK)
+    for i in range(5):  # the flower above her ear
+        a = -math.pi / 2 + i * 2 * math.pi / 5
+        c.circle((47 + 4.2 * math.cos(a)) * s, (15 + 4.2 * math.sin(a)) * s, 3.4 * s, WHITE)
+    c.circle(47 * s, 15 * s, 2.6 * s, GOLD)
+
+
+ICONS.update({
+    "girlAnimation0001": (65, 65, blooming_girl),
+    # The "more" key's picture over its orange ground: a white chevron that reads on it.
+    "ShowMoreButton": (30, 30, lambda c, s: (c.line(12 * s, 8 * s, 19 * s, 15 * s, 3 * s, WHITE),
+                                             c.line(19 * s, 15 * s, 12 * s, 22 * s, 3 * s, WHITE))),
+})
+
+
 def draw_icon(base, scale):
     w, h, paint = ICONS[base]
     c = Canvas(int(w * scale), int(h * scale))
@@ -819,6 +856,18 @@ def draw(name):
         return c
     if any(k in low for k in ("line", "separator")):
         c = Canvas(2, 2, PINK if "red" in low else (220, 220, 220))
+        return c
+    if low.startswith("buttongrey"):
+        # A raised key: a firm grey edge, white fading to light grey and a soft shadow below,
+        # so a grey title on it still reads as something to press.
+        c = Canvas(31, 31)
+        c.rect(0.5, 1.5, 30, 29.5, (0, 0, 0, 50), 6)
+        c.rect(0.5, 0.5, 30, 29.5, (168, 168, 168), 6)
+        for row in range(1, 29):
+            shade = round(255 - 27 * (row - 1) / 27)
+            c.shape(lambda px, py, row=row: row <= py < row + 1 and
+                    (min(max(px, 7.0), 24.0) - px) ** 2 + (min(max(py, 7.0), 24.0) - py) ** 2 <= 30.25,
+                    (shade, shade, shade), (1, row, 30, row + 1))
         return c
     if any(k in low for k in ("button", "btn", "nav", "segment", "bar", "bg", "background", "input",
                               "tablecell", "rectangle", "box", "pop", "cancel", "failed", "key",

@@ -520,6 +520,34 @@ void collectCaptions(const QJsonValue &value, QHash<QString, QString> &out,
 }
 }  // namespace
 
+// The kind of product a caption names (jar 0, tube 1, bottle 2, lipstick 3, compact 4,
+// dropper 5, mask sachet 6), so that a mask is never drawn as a lipstick; -1 when it names none.
+namespace {
+int productKindNamed(const QString &caption) {
+    struct Words {
+        int kind;
+        const char *words[8];
+    };
+    // Checked in this order: "润唇膏" is a lipstick before it is a balm, "精华水" a dropper
+    // before it is a toner, "隔离霜" a tube before it is a cream.
+    static const Words table[] = {
+        {0, {"睡眠面膜", "泥膜"}},
+        {6, {"面膜"}},
+        {3, {"口红", "唇"}},
+        {4, {"粉饼", "气垫", "腮红", "眼影", "粉底", "散粉"}},
+        {2, {"香水", "香精", "香氛"}},
+        {5, {"精华", "精油", "原液"}},
+        {1, {"洁面", "洗面", "乳", "防晒", "隔离", "卸妆", "凝露", "护手霜"}},
+        {0, {"霜", "膏", "蜡烛"}},
+        {2, {"水", "喷雾", "纯露"}},
+    };
+    for (const Words &entry : table)
+        for (const char *word : entry.words)
+            if (word && caption.contains(QString::fromUtf8(word))) return entry.kind;
+    return -1;
+}
+}  // namespace
+
 // A row's corner badge: a short word on a coloured badge hugging the picture's top-left corner,
 // clear elsewhere so the product shows through.
 namespace {
@@ -767,7 +795,8 @@ QByteArray SandboxServer::generatedImage(const QString &name, QByteArray *conten
         painter.setPen(Qt::NoPen);
         QRectF label;
         QRectF shine;  // the highlight, kept beside the label
-        switch (quint8(hash[1]) % 7) {
+        const int named = productKindNamed(caption);
+        switch (named >= 0 ? named : quint8(hash[1]) % 7) {
         case 0: {  // jar: a flat lid over a wide body
             painter.setBrush(cap);
             painter.drawRoundedRect(at(14, 22, 72, 16), 4 * u, 4 * u);

@@ -18,11 +18,14 @@
 LQLoginWebViewController::LQLoginWebViewController(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("loginWebViewController"));
     const int h = VedUrEroVuzoziva::screenHeight();
-    View::setFrame(this, QRectF(0, 0, 320, h - 20));
+    // The web view below the title bar reaches the screen's foot. A phone draws it past the
+    // panel's own edges; here children are clipped to their parents, so the panel and its
+    // white view reach the foot too, and nothing of the screen beneath shows below the page.
+    View::setFrame(this, QRectF(0, 0, 320, h));
 
     m_panelView = new QWidget(this);
     m_panelView->setObjectName(QStringLiteral("panelView"));
-    View::setFrame(m_panelView, QRectF(0, 20, 320, h - 20 - 44));
+    View::setFrame(m_panelView, QRectF(0, 20, 320, h - 20));
     View::setBackgroundColor(m_panelView, QColor(255, 255, 255));
 
     auto *titleBar = new ImageView(Extend::noCacheImageNamed(QStringLiteral("nav_backimg.png")), m_panelView);

@@ -78,12 +78,14 @@ QPixmap picture(const QString &name, const QString &type, const QSize &fallbackS
         const bool pressed = name.contains("hover") || name.contains("click") || name.endsWith("_2");
         painter.setBrush(pressed ? QColor(190, 30, 95) : QColor(228, 56, 125));
         painter.setPen(Qt::NoPen);
-        // The last page's two keys differ in tap area (the enter one is taller and reaches the
-        // card's edge): both are drawn 100 wide on one line, 12 in from the card's sides, so
-        // the pair sits evenly in the card.
+        // The last two pages' keys differ in tap area (the enter one is taller and reaches the
+        // card's edge; the seventh page's two span the card): all are drawn 100 wide on one
+        // line, 12 in from the card's sides, so each pair sits evenly in the card.
         const QRectF key = name.startsWith(QLatin1String("bootpush"))    ? QRectF(0, 25, 100, 41)
                            : name.startsWith(QLatin1String("bootshare")) ? QRectF(10, 2, 100, 41)
-                                                                         : area.adjusted(2, 2, -2, -2);
+                           : name.startsWith(QLatin1String("bootkeep"))  ? QRectF(11, 2, 100, 41)
+                           : name.startsWith(QLatin1String("bootchange")) ? QRectF(19, 2, 100, 41)
+                                                                          : area.adjusted(2, 2, -2, -2);
         painter.drawRoundedRect(key, 8, 8);
         painter.setPen(Qt::white);
         QFont font(QStringLiteral("WenQuanYi Micro Hei"));

@@ -3,6 +3,7 @@
 #include "UserCentreTestSupport.h"
 #include "account/LQLoginWebViewController.h"
 #include "platform/Animations.h"
+#include "platform/DeviceInfo.h"
 #include "ui/ViewExtensions.h"
 
 namespace {
@@ -64,7 +65,7 @@ TEST_F(UserCentrePanelTest, OnlyTheWebHostsStatusAddressIsReportedAndItsPageNeve
 
 TEST_F(UserCentrePanelTest, TheBackButtonAsksTheDelegateOnlyWhenThereIsOne) {
     QPointer<LQLoginWebViewController> panel = showPanel();
-    EXPECT_EQ(View::frame(panel), QRectF(0, 0, 320, VedUrEroVuzoziva::screenHeight() - 20));
+    EXPECT_EQ(View::frame(panel), QRectF(0, 0, 320, VedUrEroVuzoziva::screenHeight()));
     UserDefaults::standard().setValue("sinaBind_log", true);
     panel->setDelegate(nullptr);
     LoginDriver::tap(panel->backButton());
@@ -75,6 +76,36 @@ TEST_F(UserCentrePanelTest, TheBackButtonAsksTheDelegateOnlyWhenThereIsOne) {
     EXPECT_FALSE(UserDefaults::standard().boolean("sinaBind_log"));
     // The panel stays until its delegate hides it.
     EXPECT_TRUE(panel && panel->isVisible());
+}
+
+// What of a widget its ancestors leave uncut, in the window's coordinates.
+QRect uncutInWindow(QWidget *widget) {
+    QRect seen(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+    for (QWidget *above = widget->parentWidget(); above; above = above->parentWidget())
+        seen &= QRect(above->mapTo(above->window(), QPoint(0, 0)), above->size());
+    return seen;
+}
+
+// On either screen the partner's page is seen from under the title bar to the screen's foot,
+// and nothing of the login screen beneath shows below it.
+TEST_F(UserCentrePanelTest, ThePageReachesTheFootOfEitherScreen) {
+    for (const int height : {568, 480}) {
+        SCOPED_TRACE(height);
+        DeviceInfo::current().screenSize = QSize(320, height);
+        m_window->setFixedSize(320, height);
+        QPointer<LQLoginWebViewController> panel = showPanel();
+        ASSERT_TRUE(panel && panel->window() == m_window.get());
+        const QRect page = uncutInWindow(panel->webView());
+        EXPECT_EQ(page.top(), 20 + 44);
+        EXPECT_EQ(page.bottom() + 1, height);
+        EXPECT_EQ(page.width(), 320);
+        for (const QPoint foot : {QPoint(5, height - 2), QPoint(160, height - 2), QPoint(315, height - 2)}) {
+            QWidget *shown = m_window->childAt(foot);
+            EXPECT_TRUE(shown && (shown == panel || panel->isAncestorOf(shown))) << foot.x();
+        }
+        panel->hide(false);
+        TestSupport::processEvents();
+    }
 }
 
 TEST_F(UserCentrePanelTest, HidingFadesForAThirdOfASecondThenRemovesThePanel) {
