@@ -97,7 +97,8 @@ void KestrelTabBar::placeShadow() {
     }
     if (m_shadow->parentWidget() != host) m_shadow->setParent(host);
     m_shadow->setGeometry(x(), y() - 3, width(), 3);
-    m_shadow->setVisible(isVisibleTo(host));
+    // A bar moved below the bottom edge (hidden) takes its shadow along, off the screen above.
+    m_shadow->setVisible(isVisibleTo(host) && y() < host->height());
     m_shadow->stackUnder(this);
 }
 

@@ -422,6 +422,17 @@ void NavigationController::resizeEvent(QResizeEvent *event) {
     ViewController::resizeEvent(event);
     m_area->setGeometry(rect());
     m_bar->setGeometry(0, 0, width(), NavigationBar::Height);
-    if (ViewController *top = topViewController())
-        top->setGeometry(contentFrame());
+    const QRect frame = contentFrame();
+    // A slide still running (a tab bar hidden just after a push) goes on to frames of the new
+    // size; left alone, it would end its screens at the old one.
+    bool sliding = false;
+    for (QObject *child : m_area->children())
+        for (auto *animation : child->findChildren<QPropertyAnimation *>(Qt::FindDirectChildrenOnly))
+            if (animation->state() == QAbstractAnimation::Running && animation->propertyName() == "geometry") {
+                const QRect end = animation->endValue().toRect();
+                animation->setEndValue(QRect(end.x(), frame.y(), frame.width(), frame.height()));
+                sliding = true;
+            }
+    if (ViewController *top = topViewController(); top && !sliding)
+        top->setGeometry(frame);
 }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QPropertyAnimation>
+
 #include "ShareTestSupport.h"
+#include "platform/Animations.h"
 #include "share/SinaShareViewController.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
@@ -91,6 +94,37 @@ TEST_F(ComposeScreenTest, ThePreviewFollowsThePageSource) {
         for (const SandboxRequest &r : m_server.requests()) loaded = loaded || r.path.startsWith("img/");
         EXPECT_EQ(loaded, c.loads);
         tab(0)->popViewController(false);
+        TestSupport::processEvents();
+    }
+}
+
+// The callers push a compose screen with its slide and hide the tab bar at once: the screen
+// takes the height the bar leaves, down to the window's bottom edge, with no strip below.
+TEST_F(ComposeScreenTest, WithTheTabBarHiddenTheScreenReachesTheWindowsBottomEdge) {
+    const auto still = [](QWidget *view) {
+        for (auto *animation : view->findChildren<QPropertyAnimation *>(Qt::FindDirectChildrenOnly))
+            if (animation->state() == QAbstractAnimation::Running) return false;
+        return true;
+    };
+    for (const char *name : {"SinaShareViewController", "TencentShareViewController"}) {
+        SCOPED_TRACE(name);
+        ViewController *screen = ScreenRegistry::make(QString::fromLatin1(name), {{"mdes", "text"}, {"m_pageSource", "magic"}});
+        Animations::setEnabled(true);
+        tab(0)->pushViewController(screen, true);
+        tabs()->hidesTabBar(true, true);
+        const bool settled = TestSupport::waitUntil(
+            [&] { return screen->isOnScreen() && still(screen) && still(tabs()->tabBar()); });
+        Animations::setEnabled(false);
+        ASSERT_TRUE(settled);
+        EXPECT_EQ(screen->mapTo(m_window.get(), QPoint(0, screen->height())).y(), m_window->height());
+        // Where the bar was, down to the window's last row, the screen's own grey shows.
+        const QImage shot = m_window->grab().toImage();
+        QList<int> otherRows;
+        for (int y = shot.height() - tabs()->tabBarHeight() - 4; y < shot.height(); ++y)
+            if (QColor(shot.pixel(160, y)) != QColor(245, 245, 245)) otherRows << y;
+        EXPECT_EQ(otherRows, QList<int>());
+        tab(0)->popViewController(false);
+        tabs()->hidesTabBar(false, false);
         TestSupport::processEvents();
     }
 }

@@ -115,6 +115,30 @@ TEST_F(TencentShareTest, TheClientAddressIsTheSecondInterface) {
     EXPECT_EQ(QWeiboAsyncApi::clientIp(), expected);
 }
 
+// What each publish call sends as the client's address: the second interface's for the
+// asynchronous one, the loopback's for the synchronous one.
+TEST_F(TencentShareTest, EachPublishSendsItsClientAddress) {
+    bind();
+    struct Sink : QObject, QWeiboConnectionDelegate {
+        bool done = false;
+        void connectionDidFinishLoading(QWeiboConnection *) override { done = true; }
+    } sink;
+    QWeiboAsyncApi::publishMsg(PartnerKeys::tencentConsumerKey(), PartnerKeys::tencentConsumerSecret(), "bound-key",
+                               "bound-secret", QStringLiteral("异步"), QString(), 1, &sink);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return sink.done; }));
+    const QString answer =
+        QWeiboSyncApi::publishMsg(PartnerKeys::tencentConsumerKey(), PartnerKeys::tencentConsumerSecret(), "bound-key",
+                                  "bound-secret", QStringLiteral("同步"), QString(), 1);
+    EXPECT_TRUE(answer.contains(QStringLiteral("\"ret\":0"))) << answer.toStdString();
+    ASSERT_EQ(posts().size(), 2);
+    EXPECT_EQ(posts().at(0).text, QStringLiteral("异步"));
+    EXPECT_EQ(posts().at(0).clientIp, QWeiboAsyncApi::clientIp());
+    EXPECT_EQ(posts().at(1).text, QStringLiteral("同步"));
+    EXPECT_EQ(posts().at(1).path, QStringLiteral("tencent/api/t/add"));
+    EXPECT_EQ(posts().at(1).clientIp, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(signatureFailures(), 0);
+}
+
 TEST_F(TencentShareTest, TheSandboxRefusesAWrongSignature) {
     TencentWeiboKey key;
     key.consumerKey = PartnerKeys::tencentConsumerKey();

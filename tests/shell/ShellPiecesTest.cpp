@@ -124,8 +124,15 @@ TEST_F(ShellPiecesTest, TabBarShadowStandsAboveTheBarAndFollowsIt) {
     EXPECT_EQ(shadow->parentWidget(), &host);
     EXPECT_EQ(shadow->geometry(), QRect(0, 516, 320, 3));
     EXPECT_TRUE(shadow->isVisible());
-    bar->move(0, 568);  // the bar slides away
-    EXPECT_EQ(shadow->geometry(), QRect(0, 565, 320, 3));
+    bar->move(0, 540);  // the bar slides away
+    EXPECT_EQ(shadow->geometry(), QRect(0, 537, 320, 3));
+    EXPECT_TRUE(shadow->isVisible());
+    // Below the bottom edge (hidden) it leaves no shadow over the screen above.
+    bar->move(0, 568);
+    EXPECT_FALSE(shadow->isVisible());
+    bar->move(0, 519);
+    EXPECT_EQ(shadow->geometry(), QRect(0, 516, 320, 3));
+    EXPECT_TRUE(shadow->isVisible());
     bar->hide();
     EXPECT_FALSE(shadow->isVisible());
     bar->show();

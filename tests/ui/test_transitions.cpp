@@ -245,6 +245,30 @@ TEST_F(AnimatedContainers, TheTabBarShownAgainWhileItSlidesAwayEndsShown) {
     EXPECT_EQ(tabs->selectedViewController()->height(), 548 - 49);
 }
 
+// As the share screens are opened: pushed with a slide, then the tab bar hidden at once.
+TEST_F(AnimatedContainers, TheTabBarHiddenWhileAScreenSlidesInLeavesItTheWholeHeight) {
+    window.setRootViewController(nullptr);
+    auto *tabs = new TabBarController;
+    auto *stack = new NavigationController(new ViewController);
+    tabs->setViewControllers({stack, new ViewController});
+    window.setRootViewController(tabs);
+    auto *pushed = new ViewController;
+    stack->pushViewController(pushed, true);
+    tabs->hidesTabBar(true, true);
+    // The slide goes on rather than jumping to its end.
+    EXPECT_GT(pushed->x(), 0);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return pushed->isOnScreen() && settled(pushed) && settled(tabs->tabBar()); }));
+    EXPECT_EQ(pushed->geometry(), QRect(0, 44, 320, 548 - 44));
+    EXPECT_EQ(pushed->mapTo(&window, QPoint(0, pushed->height())).y(), window.height());
+
+    // And back: the bar shown again while the screen below slides back in.
+    stack->popViewController(true);
+    tabs->hidesTabBar(false, true);
+    ViewController *below = stack->topViewController();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return below->isOnScreen() && settled(below) && settled(tabs->tabBar()); }));
+    EXPECT_EQ(below->geometry(), QRect(0, 44, 320, 548 - 44 - 49));
+}
+
 TEST_F(AnimatedContainers, ASidePanelTurnedBackWhileItSlidesEndsWhereItWasSentWithPairedCalls) {
     window.setRootViewController(nullptr);
     auto *right = new LifeCycleRecorder("R", &log);
