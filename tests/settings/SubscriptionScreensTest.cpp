@@ -347,7 +347,8 @@ TEST_F(SubscriptionScreensTest, TheListShowsTheRowsUnderTheMemberLine) {
     EXPECT_EQ(listed.first().field("rows_per_page"), "1000000");
     LQSubscribeRichTextView *tip = screen->subscribeHeadView()->tipLabel();
     ASSERT_TRUE(tip);
-    EXPECT_EQ(tip->plainText(), QStringLiteral("您是金卡会员,最多可以订阅 20 种商品的短信提醒"));
+    // The member group as the account answers name it.
+    EXPECT_EQ(tip->plainText(), QStringLiteral("您是黄金会员,最多可以订阅 20 种商品的短信提醒"));
     // Only the number is red.
     const int number = int(tip->plainText().indexOf("20"));
     EXPECT_EQ(tip->formatAt(number).foreground().color(), QColor(255, 0, 0));
@@ -561,7 +562,7 @@ protected:
         const QJsonObject data{{"rows", rows},
                                {"pageNumber", QString::number(number)},
                                {"pageCount", QString::number(pages)},
-                               {"privilege_group_name", QStringLiteral("金卡会员")},
+                               {"privilege_group_name", QStringLiteral("黄金会员")},
                                {"allow_subscribe_number", "20"}};
         return ScriptedReply{200, envelope(data)};
     }
