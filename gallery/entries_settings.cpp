@@ -2,6 +2,7 @@
 // cleared caches, the logout question), about and terms pages, the FAQ, the recommended apps
 // and the member rules.
 #include <QJsonObject>
+#include <QPointer>
 
 #include "Gallery.h"
 #include "foundation/YKUserDataInfo.h"
@@ -44,6 +45,11 @@ ViewController *pushOnUserTab(Window &window, const GalleryContext &context, con
     nav->pushViewController(screen, false);
     auto *base = qobject_cast<BaseViewController *>(screen);
     if (base) context.waitUntil([base] { return base->g_loadingViewRetainCount() == 0; });
+    // A page shown in a web view is drawn only once the engine has taken it.
+    for (WebView *web : screen->view()->findChildren<WebView *>()) {
+        QPointer<WebView> page = web;
+        context.waitUntil([page] { return !page || !page->isLoading(); }, 8000);
+    }
     pauseSettings(context, 1500);
     return screen;
 }

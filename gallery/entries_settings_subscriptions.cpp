@@ -71,6 +71,6 @@ LANQI_GALLERY_ENTRY("settings_subscriptions_empty", [](Window &window, const Gal
     for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
     screen->onSubscribeListActionSuccessWithData(LQ_SubscribeListData(
         QJsonObject{{"rows", QJsonArray()}, {"pageCount", "1"}, {"pageNumber", "1"},
-                    {"privilege_group_name", "金卡会员"}, {"allow_subscribe_number", "20"}}));
+                    {"privilege_group_name", "黄金会员"}, {"allow_subscribe_number", "20"}}));
     pauseSubscriptions(context, 500);
 });

@@ -504,7 +504,7 @@ void collectCaptions(const QJsonValue &value, QHash<QString, QString> &out,
     if (!value.isObject()) return;
     const QJsonObject object = value.toObject();
     QString caption;
-    for (const char *key : {"short_name", "name", "content", "title", "product_name", "brand_name"}) {
+    for (const char *key : {"short_name", "name", "content", "title", "product_name", "brand_name", "app_name"}) {
         caption = object.value(QLatin1String(key)).toString().trimmed();
         if (!caption.isEmpty()) break;
     }
@@ -766,6 +766,29 @@ QByteArray SandboxServer::generatedImage(const QString &name, QByteArray *conten
         painter.drawRoundedRect(call, call.height() / 2, call.height() / 2);
         fitText(call.adjusted(call.height() / 3, call.height() * 0.2, -call.height() / 3, -call.height() * 0.2),
                 QStringLiteral("立即查看"), Qt::white, int(call.height() * 0.6));
+    } else if (stem.startsWith(QLatin1String("app_"))) {
+        // An app's icon: a rounded tile in the app's own colour with the first character of its
+        // name, on white; an app still to come shows three dots instead.
+        painter.fillRect(image.rect(), Qt::white);
+        const qreal side = std::min(width, height) * 0.9;
+        const QRectF tile(width / 2.0 - side / 2, height / 2.0 - side / 2, side, side);
+        QLinearGradient tint(tile.topLeft(), tile.bottomLeft());
+        const bool soon = stem.startsWith(QLatin1String("app_soon"));
+        tint.setColorAt(0, soon ? QColor(200, 200, 200) : QColor::fromHsl(hue, 170, 150));
+        tint.setColorAt(1, soon ? QColor(150, 150, 150) : QColor::fromHsl((hue + 25) % 360, 180, 105));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(tint);
+        painter.drawRoundedRect(tile, side * 0.22, side * 0.22);
+        painter.setBrush(QColor(255, 255, 255, 40));  // a soft shine over the upper half
+        painter.drawRoundedRect(QRectF(tile.left(), tile.top(), side, side * 0.48), side * 0.22, side * 0.22);
+        if (soon || caption.isEmpty()) {
+            painter.setBrush(Qt::white);
+            for (int i = -1; i <= 1; ++i)
+                painter.drawEllipse(tile.center() + QPointF(i * side * 0.22, 0), side * 0.07, side * 0.07);
+        } else {
+            fitText(tile.adjusted(side * 0.12, side * 0.12, -side * 0.12, -side * 0.12), caption.left(1), Qt::white,
+                    int(side * 0.56));
+        }
     } else if (stem.startsWith(QLatin1String("avatar_"))) {
         // A shopper's portrait: head and shoulders on the shop's soft pink.
         painter.fillRect(image.rect(), QColor(250, 214, 228));

@@ -325,8 +325,10 @@ void LanQi_UserFeedbackViewController::tapGestureEvent() {
 }
 
 bool LanQi_UserFeedbackViewController::gestureRecognizerShouldReceiveTouch(GestureRecognizer *, QWidget *touched) {
+    // The toggles take their own taps, and so do the two editors: a tap that starts editing
+    // must not put the keyboard away again.
     for (QWidget *w = touched; w; w = w->parentWidget())
-        if (qobject_cast<LQFeedButtonView *>(w)) return false;
+        if (qobject_cast<LQFeedButtonView *>(w) || w == m_feedbackTextView || w == m_contactTextField) return false;
     return true;
 }
 

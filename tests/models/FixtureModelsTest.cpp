@@ -317,9 +317,9 @@ TEST(FixtureModels, AccountAndSupport) {
     EXPECT_EQ(about.title().toString(), "关于蓝琪");
     EXPECT_TRUE(about.content().toString().contains("正品化妆品"));
     const LQ_OtherSoft apps(dataOf("poster/friend_link.json"));
-    ASSERT_EQ(apps.rows().size(), 3);
+    ASSERT_EQ(apps.rows().size(), 6);
     EXPECT_EQ(apps.rows()[1].app_name(), "护肤笔记");
-    EXPECT_EQ(apps.rows()[2].app_link(), "");
+    EXPECT_EQ(apps.rows()[5].app_link(), "");
 }
 
 TEST(FixtureModels, SubscriptionsAndLikes) {

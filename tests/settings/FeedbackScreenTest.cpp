@@ -1,9 +1,12 @@
 // The feedback screen driven by taps and typing: the type chooser and its hints, the checks
 // before sending, the form sent to the sandbox, the answers and the keyboard.
+#include <functional>
+
 #include "SettingsTestSupport.h"
 #include "settings/LanQi_UserFeedbackViewController.h"
 #include "settings/SupportPages.h"
 #include "ui/Keyboard.h"
+#include "ui/TextView.h"
 #include "ui/TextField.h"
 #include "views/SmallViews.h"
 
@@ -143,4 +146,40 @@ TEST_F(FeedbackScreenTest, TheHelpButtonOpensTheQuestionsAndTheKeyboardMovesTheT
     tap(screen->feedBackHeadView()->problemButton());
     settle();
     EXPECT_TRUE(qobject_cast<LanqiQuestionViewController *>(top()));
+}
+
+// The tap that puts the keyboard away must not take the taps that start editing.
+TEST_F(FeedbackScreenTest, TappingAnEditorStartsEditingItAndATapElsewhereEndsIt) {
+    LanQi_UserFeedbackViewController *screen = openFeedback();
+    ASSERT_TRUE(screen);
+    TextView *remark = screen->feedbackTextView();
+    TextField *contact = screen->contactTextField();
+    struct Case {
+        const char *name;
+        QWidget *editor;
+        std::function<bool()> editing;
+    };
+    const Case cases[] = {{"remark", remark, [remark] { return remark->isFirstResponder(); }},
+                          {"contact", contact, [contact] { return contact->isFirstResponder(); }}};
+    TableView *table = screen->contentTableView();
+    QWidget *head = screen->feedBackHeadView();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        table->setContentOffset(QPointF(0, 0));
+        TestSupport::processEvents();
+        ASSERT_TRUE(c.editor->isVisible());
+        tap(c.editor);
+        TestSupport::processEvents();
+        EXPECT_TRUE(c.editing());
+        m_clock->advance(0.5);
+        TestSupport::processEvents();
+        // The empty strip of the chooser, right of the last toggle.
+        table->setContentOffset(QPointF(0, 0));
+        TestSupport::processEvents();
+        Finger(head).tap(QPoint(head->width() - 30, head->height() - 20));
+        TestSupport::processEvents();
+        EXPECT_FALSE(c.editing());
+        m_clock->advance(0.5);
+        TestSupport::processEvents();
+    }
 }

@@ -1,9 +1,16 @@
 // The SMS reminder screens driven by taps and typing against the shop sandbox: the settings
 // (bound and unbound, number checks, binding, the "exist" answer, the hour) and the list
-// (rows, the empty list, cancelling, the reload after a binding).
+// (rows, the empty list, cancelling, the reload after a binding, pictures on a tap, paging).
+#include <QJsonArray>
+#include <algorithm>
+#include <cmath>
 #include <QRegularExpression>
 
 #include "SettingsTestSupport.h"
+#include "api/LQNetworkingImageView.h"
+#include "foundation/ShellHooks.h"
+#include "platform/UserDefaults.h"
+#include "ui/ImageExtensions.h"
 #include "platform/NotificationCenter.h"
 #include "sandbox/shop/AccountState.h"
 #include "settings/LanQi_SubscribeSetViewController.h"
@@ -340,7 +347,8 @@ TEST_F(SubscriptionScreensTest, TheListShowsTheRowsUnderTheMemberLine) {
     EXPECT_EQ(listed.first().field("rows_per_page"), "1000000");
     LQSubscribeRichTextView *tip = screen->subscribeHeadView()->tipLabel();
     ASSERT_TRUE(tip);
-    EXPECT_EQ(tip->plainText(), QStringLiteral("您是金卡会员,最多可以订阅 20 种商品的短信提醒"));
+    // The member group as the account answers name it.
+    EXPECT_EQ(tip->plainText(), QStringLiteral("您是黄金会员,最多可以订阅 20 种商品的短信提醒"));
     // Only the number is red.
     const int number = int(tip->plainText().indexOf("20"));
     EXPECT_EQ(tip->formatAt(number).foreground().color(), QColor(255, 0, 0));
@@ -532,6 +540,128 @@ TEST_F(SubscriptionScreensTest, TheCancelledRowIsFoundByItsProductAfterAReload) 
     pressAlertButton(0);
     ASSERT_EQ(screen->subscribeArray().size(), 6);
     for (const LQ_SubscribeItemData &item : screen->subscribeArray()) EXPECT_NE(item.product_id(), "2007");
+}
+
+}  // namespace
+
+namespace {
+
+// The list's pictures and its paging while dragging, as a shop that pages the list would answer.
+class SubscriptionListPagingTest : public SubscriptionScreensTest {
+protected:
+    // `count` deals from `first` on, as page `number` of `pages`.
+    static ScriptedReply subscriptionPage(int first, int count, int number, int pages) {
+        QJsonArray rows;
+        for (int i = first; i < first + count; ++i)
+            rows.append(QJsonObject{{"type", "deal"},
+                                    {"hash_id", QStringLiteral("hp%1").arg(i)},
+                                    {"product_id", QString::number(5000 + i)},
+                                    {"name", QStringLiteral("订阅商品%1").arg(i)},
+                                    {"img", ""},
+                                    {"subscribe_time", "1797062400"}});
+        const QJsonObject data{{"rows", rows},
+                               {"pageNumber", QString::number(number)},
+                               {"pageCount", QString::number(pages)},
+                               {"privilege_group_name", QStringLiteral("黄金会员")},
+                               {"allow_subscribe_number", "20"}};
+        return ScriptedReply{200, envelope(data)};
+    }
+    // Drags the list with a finger, stroke after stroke in small steps, until its offset passes
+    // `to` (upwards when `to` lies above the offset shown).
+    static void dragListTo(TableView *table, qreal to) {
+        Finger finger(table);
+        const bool down = to > table->contentOffset().y();
+        auto reached = [&] { return down ? table->contentOffset().y() >= to : table->contentOffset().y() <= to; };
+        const int from = down ? int(table->height()) - 40 : 40;
+        for (int stroke = 0; stroke < 200 && !reached(); ++stroke) {
+            finger.press(QPoint(160, from));
+            int y = from;
+            while (!reached() && (down ? y > 40 : y < int(table->height()) - 40)) {
+                // Short steps near the goal, so it is passed by less than a point.
+                const int step = std::clamp(int(std::ceil(std::abs(to - table->contentOffset().y()))), 1, 10);
+                y += down ? -step : step;
+                finger.move(QPoint(160, y));
+                TestSupport::processEvents();
+            }
+            finger.release(QPoint(160, y));
+            TestSupport::processEvents();
+        }
+    }
+    // Past the end of the rows the table shows.
+    static void dragPastTheEnd(TableView *table) {
+        dragListTo(table, table->contentSize().height() - table->height() + 1);
+    }
+};
+
+TEST_F(SubscriptionListPagingTest, WithPicturesOffARowsPictureWaitsForATapAndTheTapLoadsIt) {
+    LQNetworking::ImageMemoryCache::clear();
+    UserDefaults::standard().setValue("picopen", "0");
+    NetworkStatus::setCurrentNetworkStatus(NetworkStatus::ReachableViaWWAN);
+    struct WiFiAgain {
+        ~WiFiAgain() { NetworkStatus::setCurrentNetworkStatus(NetworkStatus::ReachableViaWiFi); }
+    } wifiAgain;
+    LanQi_SubscribeViewController *screen = openList();
+    ASSERT_TRUE(screen);
+    auto *cell = qobject_cast<LQSubscribeViewCell *>(cellAt(screen->subscribeTableView(), {0, 0}));
+    ASSERT_TRUE(cell);
+    LQTouchImageView *picture = cell->goodImageView();
+    EXPECT_EQ(picture->delegate(), static_cast<LQTouchImageViewDelegate *>(screen));
+    TestSupport::processEvents(50);
+    EXPECT_EQ(picture->image().toImage(), Bundle::imageNamed("detailapp100x100").toImage());
+    EXPECT_TRUE(requestsTo("img/deal_hd1005_300x300.png").isEmpty());
+
+    Finger(picture).tap(picture->rect().center());
+    ASSERT_TRUE(TestSupport::waitUntil([picture] { return picture->delegate() == nullptr; }));
+    EXPECT_EQ(requestsTo("img/deal_hd1005_300x300.png").size(), 1);
+    ASSERT_TRUE(TestSupport::waitUntil([picture] { return picture->image().size() == QSize(300, 300); }));
+    // Loaded once: a further tap asks nothing again.
+    Finger(picture).tap(picture->rect().center());
+    TestSupport::processEvents(50);
+    EXPECT_EQ(requestsTo("img/deal_hd1005_300x300.png").size(), 1);
+}
+
+TEST_F(SubscriptionListPagingTest, DraggingAsksEachFollowingPageOnceAtRowTwoOfThePageShown) {
+    m_server.script("subscription/list.json", subscriptionPage(0, 20, 1, 3));
+    m_server.script("subscription/list.json", subscriptionPage(20, 20, 2, 3));
+    m_server.script("subscription/list.json", subscriptionPage(40, 5, 3, 3));
+    LanQi_SubscribeViewController *screen = openList();
+    ASSERT_TRUE(screen);
+    TableView *table = screen->subscribeTableView();
+    ASSERT_EQ(table->numberOfRowsInSection(0), 20);
+    EXPECT_EQ(table->tableFooterView(), screen->tableFootView());
+    auto listed = [this] { return requestsTo("subscription/list.json"); };
+
+    struct Step {
+        int row;       // the row whose reaching asks the page
+        int page;      // the page asked
+        int held;      // rows held once it came
+    };
+    for (const Step &step : {Step{2, 2, 40}, Step{22, 3, 45}}) {
+        SCOPED_TRACE(step.page);
+        dragListTo(table, step.row * LanQi_SubscribeViewController::kRowHeight - 1);
+        TestSupport::processEvents(20);
+        EXPECT_EQ(listed().size(), step.page - 1);  // one row short of it: nothing asked yet
+        dragListTo(table, step.row * LanQi_SubscribeViewController::kRowHeight);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return listed().size() == step.page; }));
+        ASSERT_TRUE(waitIdle(screen));
+        EXPECT_EQ(listed().last().field("page"), QString::number(step.page));
+        EXPECT_EQ(listed().last().field("rows_per_page"), "1000000");
+        EXPECT_EQ(screen->subscribeArray().size(), step.held);
+        EXPECT_EQ(screen->currentPage(), step.page);
+    }
+    // Every row held is in the table by the time the shopper drags past its end.
+    dragPastTheEnd(table);
+    EXPECT_EQ(table->numberOfRowsInSection(0), 45);
+    EXPECT_EQ(table->tableFooterView()->height(), 0);
+    auto *last = qobject_cast<LQSubscribeViewCell *>(cellAt(table, {0, 44}));
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->goodTitleLabel()->text(), QStringLiteral("订阅商品44"));
+
+    // Back to the top and down again: no page is asked twice.
+    dragListTo(table, 0);
+    dragListTo(table, 23 * LanQi_SubscribeViewController::kRowHeight);
+    TestSupport::processEvents(50);
+    EXPECT_EQ(listed().size(), 3);
 }
 
 }  // namespace

@@ -149,7 +149,7 @@ TEST_F(SoftListTest, AppsListInServerOrderWithCentredTextAndOneRequest) {
     ASSERT_EQ(requestsTo("poster/friend_link.json").size(), 1);
     EXPECT_EQ(requestsTo("poster/friend_link.json").first().field("rows_per_page"), "200");
     EXPECT_TRUE(apps->softListTableView()->isVisible());
-    ASSERT_EQ(apps->softListArray().size(), 3);
+    ASSERT_EQ(apps->softListArray().size(), 6);
     EXPECT_EQ(apps->softListTableView()->rectForRowAtIndexPath(IndexPath{0, 0}).height(), 81);
 
     LQSoftCellTableCell *first = cellAt(apps, 0);
@@ -165,6 +165,17 @@ TEST_F(SoftListTest, AppsListInServerOrderWithCentredTextAndOneRequest) {
     // (frames are whole points)
     EXPECT_NEAR(name.top(), 81 - description.bottom(), 1.0);
     EXPECT_EQ(first->appDownButton()->title(), "下载");
+
+    // The shop's six apps in its order, each icon drawn with its own name.
+    const QStringList names{"美妆日报", "护肤笔记", "彩妆课堂", "香氛指南", "肌肤测试", "敬请期待"};
+    for (int row = 0; row < names.size(); ++row) {
+        SCOPED_TRACE(row);
+        LQSoftCellTableCell *cell = cellAt(apps, row);
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->appNameLabel()->text(), names.at(row));
+        const QString icon = apps->softListArray().at(row).image().section('/', -1);
+        EXPECT_EQ(m_server.captionFor(icon), names.at(row));
+    }
 }
 
 TEST_F(SoftListTest, DownloadOpensTheLinkOfItsOwnRowOnlyForWebAddresses) {

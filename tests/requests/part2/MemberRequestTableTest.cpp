@@ -160,7 +160,7 @@ std::vector<RequestCase> cases() {
         {"launchReport", make<LanqiLogAction>([](auto &r) { r.startLog(QString("3")); }), "tracker/launch.json",
          {{"launch_times", "3"}}, {}, "onStartLogActionSuccessWithData", "1", false, false},
         {"recommendedApps", make<LanqiSoftAction>([](auto &r) { r.startOtherSoft(); }), "poster/friend_link.json",
-         {{"page", "1"}, {"rows_per_page", "200"}}, {}, "onStartSoftActionSuccessWithData", "3", false, true},
+         {{"page", "1"}, {"rows_per_page", "200"}}, {}, "onStartSoftActionSuccessWithData", "6", false, true},
         // Subscriptions and phone checks
         {"bindInfo", make<LanqiBindInfoAction>([](auto &r) { r.startBindInfoAction(); }),
          "subscription/bind_info.json", {}, {}, "onBindInfoActionSuccessWithData", "13800138000|9", false, true},
