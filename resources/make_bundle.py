@@ -280,6 +280,13 @@ def rating_card(c, s):
     text(c, "给我们打个分吧，您的鼓励很重要", w / 2 * s, 172 * s, 14 * s, GREY_DARK)
 
 
+def grey_key(c, s, w, h):
+    c.rect(0, 0, w * s, h * s, (168, 168, 168), 6 * s)
+    c.rect(1 * s, 1 * s, (w - 2) * s, (h - 2) * s, (206, 206, 206), 5 * s)
+    c.rect(1 * s, 1 * s, (w - 2) * s, (h - 3.5) * s, (253, 253, 253), 5 * s)
+    c.rect(2 * s, (h / 2) * s, (w - 4) * s, (h / 2 - 3) * s, (0, 0, 0, 7), 4 * s)
+
+
 def pill(w, h, color):
     return (w, h, lambda c, s: c.rect(0, 0, w * s, h * s, color, h / 2 * s))
 
@@ -391,6 +398,9 @@ ICONS = {
     # The cart's promotion bar: a light orange band with an orange frame.
     "CellSpecial": (300, 44, lambda c, s: (c.rect(0, 0, 300 * s, 44 * s, (252, 159, 47), 6 * s),
                                            c.rect(1 * s, 1 * s, 298 * s, 42 * s, (255, 246, 233), 5 * s))),
+    # The small grey key: a white face with a grey edge and a darker lip below, so the grey and
+    # pink titles the screens put on it read as a button to press (stretched with caps of 14-16).
+    "ButtonGreySmall": (31, 31, lambda c, s: grey_key(c, s, 31, 31)),
     # The pay-button row's ground: grey with a lighter band under its top edge.
     "curve": (320, 64, lambda c, s: (c.rect(0, 0, 320 * s, 64 * s, GREY_LIGHT),
                                      c.rect(0, 0, 320 * s, 1 * s, (220, 220, 220)))),
