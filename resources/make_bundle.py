@@ -516,11 +516,12 @@ def bind_phone_step(active):
 
 
 def section_bar(c, s):
-    """A section's title strip in the shop's pink, a shade deeper at its foot: the cart's white
-    title and the mall's black module titles both read on it."""
+    """A section's title strip: a white band with the shop's pink mark before the title and a light
+    rule at its foot, so the black titles and the grey subtitles the screens put on it read."""
     w, h = 300 * s, 30 * s
-    c.rect(0, 0, w, h, (232, 72, 138))
-    c.rect(0, h - 2 * s, w, 2 * s, PINK_DARK)
+    c.rect(0, 0, w, h, WHITE, 3 * s)
+    c.rect(0, 7 * s, 3 * s, 16 * s, PINK, 1.5 * s)
+    c.rect(0, h - 1 * s, w, 1 * s, (228, 228, 228))
 
 
 def guarantee_badge(words, glyph_name):
