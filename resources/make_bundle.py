@@ -27,6 +27,7 @@ GLYPHS = {
     "check_box_outline_blank": 0xE835, "radio_checked": 0xE837, "radio_unchecked": 0xE836,
     "chevron_right": 0xE5CC, "verified_user": 0xE8E8, "autorenew": 0xE863, "chevron_left": 0xE5CB, "search": 0xE8B6, "share": 0xE80D, "schedule": 0xE8B5,
     "filter_list": 0xE152, "check": 0xE5CA, "storefront": 0xEA12, "person": 0xE7FD, "refresh": 0xE5D5,
+    "image": 0xE3F4, "touch_app": 0xE913,
 }
 OUT = os.path.join(HERE, "bundle")
 
@@ -708,7 +709,15 @@ def draw(name):
     on = selected_name(base)
     main = PINK_DARK if on else PINK
     size = re.search(r"(\d+)x(\d+)", base)
-    if size and ("load" in low or "detailapp" in low):
+    if size and "detailapp" in low:
+        # Pictures off: a picture's outline, and a finger that says a touch fetches it.
+        w, h = int(size.group(1)), int(size.group(2))
+        c = Canvas(w, h, GREY_LIGHT)
+        r = min(w, h)
+        glyph(c, "image", w / 2, h / 2 - r * 0.06, r * 0.46, GREY)
+        glyph(c, "touch_app", w / 2 + r * 0.2, h / 2 + r * 0.18, r * 0.26, PINK)
+        return c
+    if size and "load" in low:
         w, h = int(size.group(1)), int(size.group(2))
         c = Canvas(w, h, GREY_LIGHT)
         r = min(w, h) / 5

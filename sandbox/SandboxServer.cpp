@@ -767,7 +767,18 @@ QByteArray SandboxServer::generatedImage(const QString &name, QByteArray *conten
         painter.setPen(Qt::NoPen);
         QRectF label;
         QRectF shine;  // the highlight, kept beside the label
-        switch (quint8(hash[1]) % 7) {
+        // A name that says what the product is picks its kind; any other falls to the hash.
+        static const std::pair<const char *, int> kKindWords[] = {
+            {"面膜", 6}, {"口红", 3}, {"唇", 3}, {"香水", 2}, {"粉饼", 4}, {"气垫", 4}, {"粉底", 4},
+            {"精华", 5}, {"原液", 5}, {"霜", 0}, {"膏", 1}, {"乳", 1}, {"洁面", 1}, {"喷雾", 2}};
+        int kind = quint8(hash[1]) % 7;
+        for (const auto &[word, wordKind] : kKindWords) {
+            if (caption.contains(QString::fromUtf8(word))) {
+                kind = wordKind;
+                break;
+            }
+        }
+        switch (kind) {
         case 0: {  // jar: a flat lid over a wide body
             painter.setBrush(cap);
             painter.drawRoundedRect(at(14, 22, 72, 16), 4 * u, 4 * u);
@@ -865,6 +876,11 @@ QByteArray SandboxServer::generatedImage(const QString &name, QByteArray *conten
             font.setPixelSize(pixels);
             const qreal room = label.width() - 4;
             while (name.size() > 2 && QFontMetricsF(font).horizontalAdvance(name) > room) name.chop(1);
+            // A name cut inside its second word keeps its first word whole instead.
+            if (name.size() < caption.size() && !caption.at(name.size()).isSpace() &&
+                name.trimmed().contains(' '))
+                name = name.left(name.trimmed().lastIndexOf(' '));
+            name = name.trimmed();
             while (pixels > 7 && QFontMetricsF(font).horizontalAdvance(name) > room) font.setPixelSize(font.pixelSize() - 1);
             painter.setFont(font);
             painter.setPen(QColor::fromHsl(hue, 150, 70));
