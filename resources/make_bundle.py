@@ -402,6 +402,10 @@ ICONS = {
     # The small grey key: a white face with a grey edge and a darker lip below, so the grey and
     # pink titles the screens put on it read as a button to press (stretched with caps of 14-16).
     "ButtonGreySmall": (31, 31, lambda c, s: grey_key(c, s, 31, 31)),
+    # The empty cart's notice strip: a band of the shop's pink across the screen, its white text
+    # starting near the left edge.
+    "NotificationBar": (320, 40, lambda c, s: (c.rect(0, 0, 320 * s, 40 * s, PINK),
+                                               c.rect(0, 39 * s, 320 * s, 1 * s, PINK_DARK))),
     # The pay-button row's ground: grey with a lighter band under its top edge.
     "curve": (320, 64, lambda c, s: (c.rect(0, 0, 320 * s, 64 * s, GREY_LIGHT),
                                      c.rect(0, 0, 320 * s, 1 * s, (220, 220, 220)))),

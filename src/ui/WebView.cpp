@@ -294,7 +294,13 @@ std::shared_ptr<WebPageLoader> WebView::defaultLoader() {
 WebView::WebView(QWidget *parent) : QWidget(parent), m_loader(defaultLoader()) {
     setObjectName("webView");
     m_browser = new WebPageView(this);
-    m_browser->setStyleSheet("QTextBrowser { background: white; border: none; }");
+    // A phone's thin scroll indicator instead of a desktop scroll bar with arrows.
+    m_browser->setStyleSheet(
+        "QTextBrowser { background: white; border: none; }"
+        "QScrollBar:vertical { width: 4px; background: transparent; margin: 2px 1px 2px 0; }"
+        "QScrollBar::handle:vertical { background: rgba(0, 0, 0, 90); border-radius: 1px; min-height: 24px; }"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }");
     connect(m_browser, &QTextBrowser::anchorClicked, this, [this](const QUrl &href) { clickLink(href); });
 }
 
