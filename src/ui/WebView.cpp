@@ -588,6 +588,8 @@ void WebView::render(const QString &html, const QUrl &base, bool scripts) {
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     settings->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
     settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    // No desktop scroll bar with arrows beside a phone's page.
+    settings->setAttribute(QWebEngineSettings::ShowScrollBars, false);
     // Every address of another scheme reaches engineNavigation (which asks the delegate and
     // refuses it), scripted or not; nothing is handed to the desktop from a page.
     settings->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowAllUnknownUrlSchemes);
