@@ -288,6 +288,19 @@ def grey_key(c, s, w, h):
     c.rect(2 * s, (h / 2) * s, (w - 4) * s, (h / 2 - 3) * s, (0, 0, 0, 7), 4 * s)
 
 
+def segment_frame(c, s, w, h):
+    c.rect(0, 0, w * s, (h - 2) * s, (255, 255, 255, 190), 6 * s)
+    c.rect(1 * s, 1 * s, (w - 2) * s, (h - 4) * s, (232, 72, 138), 5 * s)
+
+
+def segment_chosen(c, s, w, h, side):
+    c.rect(0, 0, w * s, h * s, PINK_DARK, 5 * s)
+    if side != "left":  # square towards the segment before
+        c.rect(0, 0, 8 * s, h * s, PINK_DARK)
+    if side != "right":  # and towards the one after
+        c.rect((w - 8) * s, 0, 8 * s, h * s, PINK_DARK)
+
+
 def pill(w, h, color):
     return (w, h, lambda c, s: c.rect(0, 0, w * s, h * s, color, h / 2 * s))
 
@@ -406,6 +419,13 @@ ICONS = {
     # starting near the left edge.
     "NotificationBar": (320, 40, lambda c, s: (c.rect(0, 0, 320 * s, 40 * s, PINK),
                                                c.rect(0, 39 * s, 320 * s, 1 * s, PINK_DARK))),
+    # The navigation bar's segmented titles: a light frame on the pink bar, the chosen segment a
+    # deep pink under its white title (the first and last round on their outer side).
+    "SegmentNavTri": (212, 29, lambda c, s: segment_frame(c, s, 212, 29)),
+    "SegmentNavDou": (142, 29, lambda c, s: segment_frame(c, s, 142, 29)),
+    "SegmentNav1": (70, 25, lambda c, s: segment_chosen(c, s, 70, 25, "left")),
+    "SegmentNav2": (70, 25, lambda c, s: segment_chosen(c, s, 70, 25, "right")),
+    "SegmentNavMid": (70, 25, lambda c, s: segment_chosen(c, s, 70, 25, "")),
     # The pay-button row's ground: grey with a lighter band under its top edge.
     "curve": (320, 64, lambda c, s: (c.rect(0, 0, 320 * s, 64 * s, GREY_LIGHT),
                                      c.rect(0, 0, 320 * s, 1 * s, (220, 220, 220)))),
