@@ -29,7 +29,8 @@ namespace {
 // The detail of the product opened from the home list, once loaded and its pictures are in.
 LanQiProductDetailViewController *openDetail(Window &window, const GalleryContext &context,
                                              const QString &id, const QString &source,
-                                             bool waitLoaded = true) {
+                                             bool waitLoaded = true,
+                                             const std::function<void()> &beforeOpening = {}) {
     // The reports come from the sandbox's own origin.
     if (!context.apiBase.isEmpty())
         Settings::current().setOverride(Settings::ReviewHost,
@@ -43,6 +44,7 @@ LanQiProductDetailViewController *openDetail(Window &window, const GalleryContex
     if (!home) return nullptr;
     for (AlertView *alert : AlertView::visibleAlerts())
         alert->dismissWithClickedButtonIndex(0, false);
+    if (beforeOpening) beforeOpening();
     Go2PageUtility::go2ProductDetailController(home, id, source, QStringLiteral("product"), false,
                                                QString());
     LanQiProductDetailViewController *screen = nullptr;
@@ -143,9 +145,12 @@ LANQI_GALLERY_ENTRY("detail_size_picker", [](Window &window, const GalleryContex
 });
 
 LANQI_GALLERY_ENTRY("detail_pictures_off", [](Window &window, const GalleryContext &context) {
-    UserDefaults::standard().setValue("picopen", QStringLiteral("0"));
-    NetworkStatus::setCurrentNetworkStatus(NetworkStatus::ReachableViaWWAN);
-    openDetail(window, context, "hd1001", "deal");
+    // Pictures off on a mobile network, set once the shop has started (its start looks at the
+    // network afresh), for a deal the home list has not fetched a picture of.
+    openDetail(window, context, "hd1905", "Luxury", true, [] {
+        UserDefaults::standard().setValue("picopen", QStringLiteral("0"));
+        NetworkStatus::setCurrentNetworkStatus(NetworkStatus::ReachableViaWWAN);
+    });
 });
 
 LANQI_GALLERY_ENTRY("detail_guarantee_7days", [](Window &window, const GalleryContext &context) {

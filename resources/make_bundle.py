@@ -27,6 +27,7 @@ GLYPHS = {
     "check_box_outline_blank": 0xE835, "radio_checked": 0xE837, "radio_unchecked": 0xE836,
     "chevron_right": 0xE5CC, "verified_user": 0xE8E8, "autorenew": 0xE863, "chevron_left": 0xE5CB, "search": 0xE8B6, "share": 0xE80D, "schedule": 0xE8B5,
     "filter_list": 0xE152, "check": 0xE5CA, "storefront": 0xEA12, "person": 0xE7FD, "refresh": 0xE5D5,
+    "image": 0xE3F4, "touch_app": 0xE913,
 }
 OUT = os.path.join(HERE, "bundle")
 
@@ -280,6 +281,26 @@ def rating_card(c, s):
     text(c, "给我们打个分吧，您的鼓励很重要", w / 2 * s, 172 * s, 14 * s, GREY_DARK)
 
 
+def grey_key(c, s, w, h):
+    c.rect(0, 0, w * s, h * s, (168, 168, 168), 6 * s)
+    c.rect(1 * s, 1 * s, (w - 2) * s, (h - 2) * s, (206, 206, 206), 5 * s)
+    c.rect(1 * s, 1 * s, (w - 2) * s, (h - 3.5) * s, (253, 253, 253), 5 * s)
+    c.rect(2 * s, (h / 2) * s, (w - 4) * s, (h / 2 - 3) * s, (0, 0, 0, 7), 4 * s)
+
+
+def segment_frame(c, s, w, h):
+    c.rect(0, 0, w * s, (h - 2) * s, (255, 255, 255, 190), 6 * s)
+    c.rect(1 * s, 1 * s, (w - 2) * s, (h - 4) * s, (232, 72, 138), 5 * s)
+
+
+def segment_chosen(c, s, w, h, side):
+    c.rect(0, 0, w * s, h * s, PINK_DARK, 5 * s)
+    if side != "left":  # square towards the segment before
+        c.rect(0, 0, 8 * s, h * s, PINK_DARK)
+    if side != "right":  # and towards the one after
+        c.rect((w - 8) * s, 0, 8 * s, h * s, PINK_DARK)
+
+
 def pill(w, h, color):
     return (w, h, lambda c, s: c.rect(0, 0, w * s, h * s, color, h / 2 * s))
 
@@ -391,6 +412,20 @@ ICONS = {
     # The cart's promotion bar: a light orange band with an orange frame.
     "CellSpecial": (300, 44, lambda c, s: (c.rect(0, 0, 300 * s, 44 * s, (252, 159, 47), 6 * s),
                                            c.rect(1 * s, 1 * s, 298 * s, 42 * s, (255, 246, 233), 5 * s))),
+    # The small grey key: a white face with a grey edge and a darker lip below, so the grey and
+    # pink titles the screens put on it read as a button to press (stretched with caps of 14-16).
+    "ButtonGreySmall": (31, 31, lambda c, s: grey_key(c, s, 31, 31)),
+    # The empty cart's notice strip: a band of the shop's pink across the screen, its white text
+    # starting near the left edge.
+    "NotificationBar": (320, 40, lambda c, s: (c.rect(0, 0, 320 * s, 40 * s, PINK),
+                                               c.rect(0, 39 * s, 320 * s, 1 * s, PINK_DARK))),
+    # The navigation bar's segmented titles: a light frame on the pink bar, the chosen segment a
+    # deep pink under its white title (the first and last round on their outer side).
+    "SegmentNavTri": (212, 29, lambda c, s: segment_frame(c, s, 212, 29)),
+    "SegmentNavDou": (142, 29, lambda c, s: segment_frame(c, s, 142, 29)),
+    "SegmentNav1": (70, 25, lambda c, s: segment_chosen(c, s, 70, 25, "left")),
+    "SegmentNav2": (70, 25, lambda c, s: segment_chosen(c, s, 70, 25, "right")),
+    "SegmentNavMid": (70, 25, lambda c, s: segment_chosen(c, s, 70, 25, "")),
     # The pay-button row's ground: grey with a lighter band under its top edge.
     "curve": (320, 64, lambda c, s: (c.rect(0, 0, 320 * s, 64 * s, GREY_LIGHT),
                                      c.rect(0, 0, 320 * s, 1 * s, (220, 220, 220)))),
@@ -506,11 +541,12 @@ def bind_phone_step(active):
 
 
 def section_bar(c, s):
-    """A section's title strip in the shop's pink, a shade deeper at its foot: the cart's white
-    title and the mall's black module titles both read on it."""
+    """A section's title strip: a white band with the shop's pink mark before the title and a light
+    rule at its foot, so the black titles and the grey subtitles the screens put on it read."""
     w, h = 300 * s, 30 * s
-    c.rect(0, 0, w, h, (232, 72, 138))
-    c.rect(0, h - 2 * s, w, 2 * s, PINK_DARK)
+    c.rect(0, 0, w, h, WHITE, 3 * s)
+    c.rect(0, 7 * s, 3 * s, 16 * s, PINK, 1.5 * s)
+    c.rect(0, h - 1 * s, w, 1 * s, (228, 228, 228))
 
 
 def guarantee_badge(words, glyph_name):
@@ -734,7 +770,15 @@ def draw(name):
     on = selected_name(base)
     main = PINK_DARK if on else PINK
     size = re.search(r"(\d+)x(\d+)", base)
-    if size and ("load" in low or "detailapp" in low):
+    if size and "detailapp" in low:
+        # Pictures off: a picture's outline, and a finger that says a touch fetches it.
+        w, h = int(size.group(1)), int(size.group(2))
+        c = Canvas(w, h, GREY_LIGHT)
+        r = min(w, h)
+        glyph(c, "image", w / 2, h / 2 - r * 0.06, r * 0.46, GREY)
+        glyph(c, "touch_app", w / 2 + r * 0.2, h / 2 + r * 0.18, r * 0.26, PINK)
+        return c
+    if size and "load" in low:
         w, h = int(size.group(1)), int(size.group(2))
         c = Canvas(w, h, GREY_LIGHT)
         r = min(w, h) / 5

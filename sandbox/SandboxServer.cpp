@@ -917,6 +917,11 @@ QByteArray SandboxServer::generatedImage(const QString &name, QByteArray *conten
             font.setPixelSize(pixels);
             const qreal room = label.width() - 4;
             while (name.size() > 2 && QFontMetricsF(font).horizontalAdvance(name) > room) name.chop(1);
+            // A name cut inside its second word keeps its first word whole instead.
+            if (name.size() < caption.size() && !caption.at(name.size()).isSpace() &&
+                name.trimmed().contains(' '))
+                name = name.left(name.trimmed().lastIndexOf(' '));
+            name = name.trimmed();
             while (pixels > 7 && QFontMetricsF(font).horizontalAdvance(name) > room) font.setPixelSize(font.pixelSize() - 1);
             painter.setFont(font);
             painter.setPen(QColor::fromHsl(hue, 150, 70));

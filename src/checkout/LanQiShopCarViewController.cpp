@@ -729,8 +729,7 @@ QWidget *LanQiShopCarViewController::createSectionHeaderTitleView() {
     auto *bar = new ImageView(Bundle::imageNamed(QStringLiteral("SectionBar")), view);
     View::setFrame(bar, QRectF(10, 10, 300, 30));
     bar->show();
-    // White on the pink bar.
-    makeLabel(view, QRectF(20, 10, 280, 30), Fonts::system(14), Color::whiteColor())
+    makeLabel(view, QRectF(20, 10, 280, 30), Fonts::system(14), Color::black())
         ->setText(QStringLiteral("大家还买了"));
     return view;
 }

@@ -1,5 +1,6 @@
 #include "products/LanQi_DetailProductPageView.h"
 
+#include <QFontMetricsF>
 #include <cmath>
 
 #include "api/LQNetworkingImageView.h"
@@ -950,10 +951,18 @@ void LanQi_DetailProductPageView::createTimeHeader() {
         label->setFont(helvetica(12));
         label->setTextColor(Color::whiteColor());
     }
-    // An ended sale's date and time are wider than the strip: two smaller lines keep them whole.
+    // An ended sale's date and time are wider than the label: they take the pill's whole width on
+    // one line, in the largest size down to 10 points that holds them, two lines past that.
     if (countdown->text().startsWith(QStringLiteral("结束于"))) {
-        countdown->setNumberOfLines(2);
-        countdown->setFont(helvetica(10));
+        const QRectF inside(14, 10, 137, 25);
+        View::setFrame(countdown, inside);
+        bool fits = false;
+        for (qreal size : {12.0, 11.0, 10.0}) {
+            countdown->setFont(helvetica(size));
+            fits = QFontMetricsF(countdown->font()).horizontalAdvance(countdown->text()) <= inside.width();
+            if (fits) break;
+        }
+        if (!fits) countdown->setNumberOfLines(2);
     }
 }
 

@@ -119,7 +119,11 @@ void TableView::setBackgroundView(QWidget *view) {
 }
 
 void TableView::setTableHeaderView(QWidget *view) {
-    if (m_tableHeaderView && m_tableHeaderView != view) m_tableHeaderView->deleteLater();
+    // The replaced view leaves the screen at once, not when its deletion comes round.
+    if (m_tableHeaderView && m_tableHeaderView != view) {
+        m_tableHeaderView->hide();
+        m_tableHeaderView->deleteLater();
+    }
     m_tableHeaderView = view;
     if (view) {
         view->setParent(this);
@@ -129,7 +133,11 @@ void TableView::setTableHeaderView(QWidget *view) {
 }
 
 void TableView::setTableFooterView(QWidget *view) {
-    if (m_tableFooterView && m_tableFooterView != view) m_tableFooterView->deleteLater();
+    // The replaced view leaves the screen at once, not when its deletion comes round.
+    if (m_tableFooterView && m_tableFooterView != view) {
+        m_tableFooterView->hide();
+        m_tableFooterView->deleteLater();
+    }
     m_tableFooterView = view;
     if (view) {
         view->setParent(this);

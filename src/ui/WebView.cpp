@@ -294,7 +294,13 @@ std::shared_ptr<WebPageLoader> WebView::defaultLoader() {
 WebView::WebView(QWidget *parent) : QWidget(parent), m_loader(defaultLoader()) {
     setObjectName("webView");
     m_browser = new WebPageView(this);
-    m_browser->setStyleSheet("QTextBrowser { background: white; border: none; }");
+    // A phone's thin scroll indicator instead of a desktop scroll bar with arrows.
+    m_browser->setStyleSheet(
+        "QTextBrowser { background: white; border: none; }"
+        "QScrollBar:vertical { width: 4px; background: transparent; margin: 2px 1px 2px 0; }"
+        "QScrollBar::handle:vertical { background: rgba(0, 0, 0, 90); border-radius: 1px; min-height: 24px; }"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }");
     connect(m_browser, &QTextBrowser::anchorClicked, this, [this](const QUrl &href) { clickLink(href); });
 }
 
@@ -582,6 +588,8 @@ void WebView::render(const QString &html, const QUrl &base, bool scripts) {
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     settings->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
     settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    // No desktop scroll bar with arrows beside a phone's page.
+    settings->setAttribute(QWebEngineSettings::ShowScrollBars, false);
     // Every address of another scheme reaches engineNavigation (which asks the delegate and
     // refuses it), scripted or not; nothing is handed to the desktop from a page.
     settings->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowAllUnknownUrlSchemes);

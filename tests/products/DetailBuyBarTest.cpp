@@ -171,12 +171,15 @@ TEST_F(DetailBuyBarTest, AnEndedDealShowsItsEndTime) {
     m_clock->advance(0.1);
     Label *label = countdown(screen);
     EXPECT_EQ(label->text(), "结束于" + LanQiDateUtility::timeInterval2DateTime(kServerTime - 3600));
-    // Date and time stay whole: one line each, both inside the strip's label.
-    EXPECT_EQ(label->numberOfLines(), 2);
-    const QFontMetricsF metrics(label->font());
-    for (const QString &part : label->text().split(' '))
-        EXPECT_LE(metrics.horizontalAdvance(part), label->width()) << part.toStdString();
+    // Date and time whole on one line at a readable size, inside the pink pill behind them.
+    EXPECT_EQ(label->numberOfLines(), 1);
+    EXPECT_GE(label->font().pixelSize(), 10);
+    EXPECT_LE(QFontMetricsF(label->font()).horizontalAdvance(label->text()), label->width());
     EXPECT_LE(label->sizeThatFits(QSizeF(label->width(), 0)).height(), label->height());
+    const QRect pill(10, 10, 145, 25);
+    EXPECT_TRUE(pill.contains(label->geometry())) << label->geometry().x() << "," << label->geometry().width();
+    const auto pills = label->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    EXPECT_TRUE(std::any_of(pills.begin(), pills.end(), [&](QWidget *w) { return w->geometry() == pill; }));
 }
 
 TEST_F(DetailBuyBarTest, AMallPageShowsTheSavingAndRunsNoTimer) {

@@ -486,3 +486,27 @@ TEST(TableViewCellAccessory, AReplacedAccessoryIsHiddenAtOnce) {
     ASSERT_TRUE(first);  // deletion waits for the event loop
     EXPECT_FALSE(first->isVisible());
 }
+
+// A list that drops its "loading" footer (or header) shows nothing in its place straight away.
+TEST(TableViewLayout, AReplacedHeaderOrFooterIsHiddenAtOnce) {
+    for (const bool footer : {false, true}) {
+        SCOPED_TRACE(footer ? "footer" : "header");
+        Rows rows;
+        rows.counts = {3};
+        QWidget window;
+        window.resize(320, 400);
+        TableView table(TableView::Style::Plain, &window);
+        table.setGeometry(0, 0, 320, 400);
+        table.setDataSource(&rows);
+        table.setDelegate(&rows);
+        window.show();
+        QPointer<QWidget> first = new QWidget;
+        first->resize(320, 50);
+        footer ? table.setTableFooterView(first) : table.setTableHeaderView(first);
+        table.reloadData();
+        ASSERT_TRUE(first->isVisible());
+        footer ? table.setTableFooterView(nullptr) : table.setTableHeaderView(nullptr);
+        ASSERT_TRUE(first);  // deletion waits for the event loop
+        EXPECT_FALSE(first->isVisible());
+    }
+}
