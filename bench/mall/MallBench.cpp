@@ -1,6 +1,6 @@
 // A mall home answer (six top categories with their picks, 100 hot products) parsed and
 // modelled as the mall tab does beside a bare parse of the same bytes, and the 100-product hot
-// list scrolled top to bottom beside plain text rows of the same heights.
+// list scrolled top to bottom beside plain rows of the same heights and content.
 #include "support/Answers.h"
 #include "support/BenchApp.h"
 #include "support/TableScroll.h"
@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
 
 #include "api/LQNetworkingImageView.h"
 #include "mall/LQHotGoodsListViewController.h"
@@ -103,16 +104,70 @@ private:
     QList<LQ_MallProductItemData> m_products;
 };
 
+// A plain row showing what a hot row shows, drawn with bare QPainter calls in one widget: the
+// rank badge and the product picture, the rank, the name on up to two lines and the price, at
+// the hot row's places, fonts and colours.
+class PlainHotRowCell : public TableViewCell {
+public:
+    PlainHotRowCell() : TableViewCell(Style::Default, QStringLiteral("plain")) {}
+    void fill(int row, const LQ_MallProductItemData &product, const QPixmap &badge, const QPixmap &picture) {
+        m_number = QString::number(row + 1);
+        m_name = product.product_name();
+        m_price = product.sale_price() + QStringLiteral("元");
+        m_badge = badge;
+        m_picture = picture;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override {
+        TableViewCell::paintEvent(event);
+        QPainter p(this);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.drawPixmap(QRectF(10, 7, 25, 75), m_badge, QRectF(m_badge.rect()));
+        p.setFont(Fonts::system(18));
+        p.setPen(Qt::white);
+        p.drawText(QRectF(10, 7, 25, 76), Qt::AlignCenter, m_number);
+        const QRectF picture(45, 7, 85, 76), name(136, 15, 170, 35), price(136, 56, 100, 20);
+        p.fillRect(picture, Qt::white);
+        p.drawPixmap(picture, m_picture, QRectF(m_picture.rect()));
+        p.fillRect(name, Qt::white);
+        p.setFont(Fonts::system(14));
+        p.setPen(Qt::black);
+        p.drawText(name, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, m_name);
+        p.fillRect(price, Qt::white);
+        p.setFont(Fonts::system(18));
+        p.setPen(QColor(236, 2, 84));
+        p.drawText(price, Qt::AlignLeft | Qt::AlignVCenter, m_price);
+    }
+
+private:
+    QString m_number, m_name, m_price;
+    QPixmap m_badge, m_picture;
+};
+
 class PlainRows : public TableViewDataSource, public TableViewDelegate {
 public:
-    int numberOfRowsInSection(TableView *, int) override { return 100; }
+    explicit PlainRows(const QList<LQ_MallProductItemData> &products) : m_products(products) {
+        QPixmap picture(120, 120);
+        picture.fill(Qt::white);
+        m_picture = picture;
+    }
+    int numberOfRowsInSection(TableView *, int) override { return int(m_products.size()); }
     qreal heightForRowAtIndexPath(TableView *, const IndexPath &) override { return 90; }
     TableViewCell *cellForRowAtIndexPath(TableView *table, const IndexPath &path) override {
-        TableViewCell *cell = table->dequeueReusableCell(QStringLiteral("plain"));
-        if (!cell) cell = new TableViewCell(TableViewCell::Style::Default, QStringLiteral("plain"));
-        cell->textLabel()->setText(QStringLiteral("热销 %1").arg(path.row + 1));
+        static const QPixmap topBadge = Bundle::imageNamed(QStringLiteral("Rectangle"));
+        static const QPixmap laterBadge = Bundle::imageNamed(QStringLiteral("Rectangle_more"));
+        auto *cell = static_cast<PlainHotRowCell *>(table->dequeueReusableCell(QStringLiteral("plain")));
+        if (!cell) cell = new PlainHotRowCell;
+        cell->fill(path.row, m_products.at(path.row), path.row < 3 ? topBadge : laterBadge, m_picture);
         return cell;
     }
+
+private:
+    QList<LQ_MallProductItemData> m_products;
+    QPixmap m_picture;
 };
 
 void scroll(benchmark::State &state, TableViewDataSource *source, TableViewDelegate *delegate, bool painted) {
@@ -140,12 +195,12 @@ void BM_ScrollHotListPainted(benchmark::State &state) {
 BENCHMARK(BM_ScrollHotListPainted);
 // Plain rows of equal heights (target: the hot list at most twice this).
 void BM_ScrollPlainRows(benchmark::State &state) {
-    PlainRows rows;
+    PlainRows rows(hundredProducts());
     scroll(state, &rows, &rows, false);
 }
 BENCHMARK(BM_ScrollPlainRows);
 void BM_ScrollPlainRowsPainted(benchmark::State &state) {
-    PlainRows rows;
+    PlainRows rows(hundredProducts());
     scroll(state, &rows, &rows, true);
 }
 BENCHMARK(BM_ScrollPlainRowsPainted);

@@ -450,20 +450,18 @@ void LQMallListFilterViewController::onMallProductListActionSuccessWithData(cons
     else if (m_firstLoadfilterFilterType == QLatin1String("categories")) m_tabController->setIsCategoryFirstLoad(false);
     else if (m_firstLoadfilterFilterType == QLatin1String("functions")) m_tabController->setIsFunctionFirstLoad(false);
     const FilterDataManager &store = FilterDataManager::sharedFilterDataManager();
-    if (m_tabController->brandCtrl()) {
-        const QJsonValue brands = store.allBrands();
-        if (!brands.isUndefined() && !brands.isNull())
-            m_tabController->fillPage(QStringLiteral("brands"), m_mallFilterData);
+    // A page whose whole list the store holds is filled at once; otherwise that list is fetched
+    // first and the page filled when it arrives.
+    const auto fillOrFetch = [this](const QString &type, const QJsonValue &held, auto fetch) {
+        if (!held.isUndefined() && !held.isNull())
+            m_tabController->fillPage(type, m_mallFilterData);
         else
-            sendLanqiBrandsCategoryListAction();
-    }
-    if (m_tabController->categoryCtrl()) {
-        const QJsonValue categories = store.allMallCategories();
-        if (!categories.isUndefined() && !categories.isNull())
-            m_tabController->fillPage(QStringLiteral("categories"), m_mallFilterData);
-        else
-            starRequestMallCategoryList();
-    }
+            fetch();
+    };
+    if (m_tabController->brandCtrl())
+        fillOrFetch(QStringLiteral("brands"), store.allBrands(), [this] { sendLanqiBrandsCategoryListAction(); });
+    if (m_tabController->categoryCtrl())
+        fillOrFetch(QStringLiteral("categories"), store.allMallCategories(), [this] { starRequestMallCategoryList(); });
     if (m_tabController->functionCtrl()) m_tabController->fillPage(QStringLiteral("functions"), m_mallFilterData);
 }
 

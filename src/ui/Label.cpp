@@ -1,12 +1,14 @@
 #include "ui/Label.h"
 
 #include <QFontMetricsF>
+#include <QCache>
 #include <QHash>
 #include <QPainter>
 #include <QGlyphRun>
 #include <QRegularExpression>
 #include <QTextLayout>
 #include <cmath>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -78,10 +80,21 @@ struct LabelShapedLine {
 struct LabelShape {
     QFont font;
     QSizeF area;
+    // The font's measures, so a paint builds no font metrics.
+    qreal lineHeight;
+    qreal fontAscent;
+    qreal fontHeight;
     std::vector<LabelShapedLine> lines;
 };
-QHash<const Label *, LabelShape> &labelShapes() {
-    static QHash<const Label *, LabelShape> shapes;
+using SharedLabelShape = std::shared_ptr<const LabelShape>;
+QHash<const Label *, SharedLabelShape> &labelShapes() {
+    static QHash<const Label *, SharedLabelShape> shapes;
+    return shapes;
+}
+// Shapes by text, font, area, line count and mode, shared by all labels: a list row reused
+// for a product shown before finds its lines already broken and shaped.
+QCache<QString, SharedLabelShape> &sharedLabelShapes() {
+    static QCache<QString, SharedLabelShape> shapes(512);
     return shapes;
 }
 void forgetLabelShape(const Label *label) { labelShapes().remove(label); }
@@ -210,10 +223,22 @@ QRectF Label::textRectForBounds(const QRectF &bounds, int lines) const {
 }
 
 // The lines of this label's text for font within area, from the kept shape when it still fits.
-static const std::vector<LabelShapedLine> &shapedLines(const Label *label, const QFont &font, const QSizeF &area,
-                                                       const QString &text, int lineCount, LineBreakMode mode) {
-    LabelShape &shape = labelShapes()[label];
-    if (!shape.lines.empty() && shape.area == area && shape.font == font) return shape.lines;
+static const LabelShape &labelShapeFor(const Label *label, const QFont &font, const QSizeF &area, const QString &text,
+                                       int lineCount, LineBreakMode mode) {
+    SharedLabelShape &kept = labelShapes()[label];
+    if (kept && kept->area == area && kept->font == font) return *kept;
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6")
+                            .arg(font.key())
+                            .arg(area.width())
+                            .arg(area.height())
+                            .arg(lineCount)
+                            .arg(int(mode))
+                            .arg(text);
+    if (const SharedLabelShape *shared = sharedLabelShapes().object(key); shared && (*shared)->font == font) {
+        kept = *shared;
+        return *kept;
+    }
+    auto shape = std::make_shared<LabelShape>();
     const qreal lineHeight = TextMeasure::lineHeight(font);
     // One line is drawn whole (elided or clipped); more are broken within the width.
     const bool wraps = lineCount != 1;
@@ -229,8 +254,7 @@ static const std::vector<LabelShapedLine> &shapedLines(const Label *label, const
                                     : mode == LineBreakMode::MiddleTruncation ? Qt::ElideMiddle
                                     : mode == LineBreakMode::TailTruncation   ? Qt::ElideRight
                                                                                 : Qt::ElideNone;
-    shape.lines.clear();
-    shape.lines.reserve(lines.size());
+    shape->lines.reserve(lines.size());
     for (size_t i = 0; i < lines.size(); ++i) {
         const bool last = i + 1 == lines.size();
         QString shown = text.mid(lines[i].start, lines[i].length);
@@ -250,11 +274,16 @@ static const std::vector<LabelShapedLine> &shapedLines(const Label *label, const
         if (line.isValid()) line.setLineWidth(1e6);
         layout.endLayout();
         const qreal ascent = line.isValid() ? line.ascent() : 0;
-        shape.lines.push_back({width, layout.glyphRuns(), ascent});
+        shape->lines.push_back({width, layout.glyphRuns(), ascent});
     }
-    shape.font = font;
-    shape.area = area;
-    return shape.lines;
+    shape->font = font;
+    shape->area = area;
+    shape->lineHeight = lineHeight;
+    shape->fontAscent = metrics.ascent();
+    shape->fontHeight = metrics.height();
+    kept = shape;
+    sharedLabelShapes().insert(key, new SharedLabelShape(shape));
+    return *kept;
 }
 
 void Label::paintEvent(QPaintEvent *) {
@@ -268,18 +297,18 @@ void Label::paintEvent(QPaintEvent *) {
         p.translate(-width() / 2.0, -height() / 2.0);
     }
     const QFont font = fittedFont();
-    p.setFont(font);
-    const qreal lineHeight = TextMeasure::lineHeight(font);
     const QRectF area = contentsRect();
     p.translate(area.topLeft());
     const qreal areaWidth = area.width(), areaHeight = area.height();
-    const std::vector<LabelShapedLine> &lines = shapedLines(this, font, area.size(), m_text, m_lines, m_mode);
+    // Glyph runs carry their own font: the painter needs none.
+    const LabelShape &shape = labelShapeFor(this, font, area.size(), m_text, m_lines, m_mode);
+    const std::vector<LabelShapedLine> &lines = shape.lines;
+    const qreal lineHeight = shape.lineHeight;
 
     QColor color = m_highlighted && m_highlightedColor.isValid() ? m_highlightedColor : m_textColor;
     if (!isEnabled()) color.setAlphaF(color.alphaF() * 0.5f);
     const qreal blockHeight = lines.size() * lineHeight;
     qreal y = std::round((areaHeight - blockHeight) / 2);
-    QFontMetricsF metrics(font);
     for (const LabelShapedLine &line : lines) {
         const qreal textWidth = line.width;
         qreal x = 0;
@@ -287,7 +316,7 @@ void Label::paintEvent(QPaintEvent *) {
             x = std::round((areaWidth - textWidth) / 2);
         else if (m_alignment == TextAlignment::Right)
             x = areaWidth - textWidth;
-        const qreal baseline = y + metrics.ascent() + (lineHeight - metrics.height()) / 2;
+        const qreal baseline = y + shape.fontAscent + (lineHeight - shape.fontHeight) / 2;
         if (m_shadowColor.isValid() && m_shadowColor.alpha() > 0) {
             p.setPen(m_shadowColor);
             const QPointF at(x + m_shadowOffset.width(), baseline + m_shadowOffset.height() - line.ascent);

@@ -95,6 +95,27 @@ TEST_F(HotListTest, ACategoryListReadsAheadAsTheShopperDrags) {
     EXPECT_EQ(list->goodListTableView()->numberOfRowsInSection(0), 60);
 }
 
+// A category list of more pages stops asking once 100 products are listed, and shows no
+// loading footer then.
+TEST_F(HotListTest, ACategoryListStopsAtAHundredProducts) {
+    for (int page = 1; page <= 7; ++page) m_server.script("mall/filter.json", mallReply(hotPage(page, 7)));
+    LQHotGoodsListViewController *list = openList(0);
+    ASSERT_TRUE(answered(list));
+    for (int row : {2, 22, 42, 62}) {
+        SCOPED_TRACE(row);
+        dragTo(list, 90 * row);
+        ASSERT_TRUE(answered(list));
+    }
+    EXPECT_EQ(pagesAsked("mall/filter.json"), (QStringList{"1", "2", "3", "4", "5"}));
+    EXPECT_EQ(list->tableArray().size(), 100);
+    EXPECT_EQ(list->goodListTableView()->tableFooterView(), nullptr);
+    dragTo(list, 90 * 82);
+    dragTo(list, 90 * 95);
+    TestSupport::processEvents(30);
+    EXPECT_EQ(pagesAsked("mall/filter.json").size(), 5);
+    EXPECT_EQ(list->tableArray().size(), 100);
+}
+
 TEST_F(HotListTest, AFailedPageIsAskedAgain) {
     m_server.script("mall/filter.json", mallReply(hotPage(1, 3)));
     m_server.script("mall/filter.json", mallReply(QJsonValue::Null, "0", "稍后再试"));
