@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 
 #include "DetailTestSupport.h"
@@ -351,6 +352,15 @@ TEST_F(MallListScreenTest, TheFilterFileTakesEachAnswersFilterAndKeepsItWithoutO
         EXPECT_EQ(list->m_mutarray_productList().size(), 3) << c.name;
         EXPECT_EQ(MallFilterFile::readFilter().value("brand").toList(), brands) << c.name;
     }
+    // An empty "filter" comes as []: it is stored as it came, and the panel finds no lists.
+    QJsonObject emptyFilter = filterPageOf(0, 3, 1, 1, 3);
+    emptyFilter.insert("filter", QJsonArray{});
+    answerOnce("mall/filter.json", emptyFilter);
+    tap(list->sortBarView(key));
+    idle(list);
+    EXPECT_EQ(list->m_mutarray_productList().size(), 3);
+    EXPECT_TRUE(QFileInfo::exists(MallFilterFile::path()));
+    EXPECT_TRUE(MallFilterFile::readFilter().isEmpty());
 }
 
 TEST_F(MallListScreenTest, OneSizeInStockGoesStraightIntoTheCartAndTheRowFlies) {
