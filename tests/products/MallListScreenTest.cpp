@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QThread>
 
 #include "DetailTestSupport.h"
 #include "platform/Animations.h"
@@ -516,6 +517,40 @@ TEST_F(MallListScreenTest, WithPicturesOffRowsAtRestOfferTheirDownloadAndKeepWha
     cell = qobject_cast<LanQi_ProductListTabelCell *>(table->cellForRowAtIndexPath(IndexPath{0, row}));
     ASSERT_TRUE(cell);
     EXPECT_FALSE(cell->m_downpicBtn()->isVisible());
+}
+
+TEST_F(MallListScreenTest, AHandedOverPictureIsKeptAtOnceAndShownInItsRowOnTheMainThread) {
+    // Pictures off: no row downloads its own picture, which could land over the handed-over one.
+    LQGlobal::sharedGlobal().setCurrentNetworkStatus(1);
+    UserDefaults::standard().setValue("picopen", "0");
+    auto *list = openList(root(), QString(), QStringLiteral("全部商品"));
+    ASSERT_TRUE(list);
+    auto *cell = qobject_cast<LanQi_ProductListTabelCell *>(list->m_tableView()->cellForRowAtIndexPath(IndexPath{0, 1}));
+    ASSERT_TRUE(cell);
+    ASSERT_TRUE(cell->m_downpicBtn()->isEnabled());
+    QImage image(40, 40, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const QVariantMap result = ImageDownLoader::resultMap(image, IndexPath{0, 1}, QStringLiteral("p1"), std::nullopt);
+    QThread *worker = QThread::create([list, result] { list->imageDidLoad(result); });
+    worker->start();
+    worker->wait();
+    delete worker;
+    EXPECT_EQ(list->tableImgeDict().keys(), QStringList{"p1"});
+    ASSERT_TRUE(TestSupport::waitUntil([cell] {
+        const QImage shown = cell->m_imageview_info()->image().toImage();
+        return shown.size() == QSize(40, 40) && shown.pixelColor(5, 5) == QColor(Qt::red);
+    }));
+    EXPECT_FALSE(cell->m_downpicBtn()->isEnabled());
+
+    // From the main thread too it waits for the next turn; one without a name or a row keeps
+    // nothing and shows nothing.
+    image.fill(Qt::blue);
+    list->imageDidLoad(ImageDownLoader::resultMap(image, IndexPath{0, 1}, QStringLiteral("p2"), std::nullopt));
+    EXPECT_NE(cell->m_imageview_info()->image().toImage().pixelColor(5, 5), QColor(Qt::blue));
+    list->imageDidLoad(QVariantMap{{"image", image}});
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [cell] { return cell->m_imageview_info()->image().toImage().pixelColor(5, 5) == QColor(Qt::blue); }));
+    EXPECT_EQ(list->tableImgeDict().keys(), QStringList({"p1", "p2"}));
 }
 
 TEST_F(MallListScreenTest, SeeMoreBlankAndTwoUpRows) {
