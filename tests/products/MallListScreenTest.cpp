@@ -4,6 +4,7 @@
 #include <QThread>
 
 #include "DetailTestSupport.h"
+#include "api/LQURLCache.h"
 #include "platform/Animations.h"
 #include "platform/AppPaths.h"
 #include "platform/NotificationCenter.h"
@@ -207,6 +208,42 @@ TEST_F(MallListScreenTest, ThePanelsDoneAsksPageOneWithItsChoicesAndSlidesBack) 
     slideAside(list);
     EXPECT_EQ(ear.heard.first().userInfo.value("first").toString(), "1");
     EXPECT_EQ(ear.heard.first().userInfo.value("brand_id").toString(), "12");
+}
+
+TEST_F(MallListScreenTest, EachPriceLabelSendsItsBoundsAndEmptyIdsAreLeftOut) {
+    auto *list = openList(root(), QString(), QStringLiteral("全部商品"));
+    ASSERT_TRUE(list);
+    struct Case {
+        const char *label;
+        const char *min;  // nullptr: not sent
+        const char *max;
+    };
+    const Case cases[] = {{"1-49", "1", "49"},       {"50-99", "50", "99"},     {"100-199", "100", "199"},
+                          {"200-299", "200", "299"}, {"300-399", "300", "399"}, {"400-599", "400", "599"},
+                          {"600-799", "600", "799"}, {"800以上", "800", nullptr}, {"全部价格", nullptr, nullptr},
+                          {"全部", nullptr, nullptr}};
+    UserDefaults &defaults = UserDefaults::standard();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        slideAside(list);
+        for (const char *key : {"brand_id", "category_id", "function_id"}) defaults.setValue(key, QString());
+        defaults.setValue("price", QString::fromUtf8(c.label));
+        // A question asked before would be answered by the response store without a request.
+        LQURLCache::sharedURLCache()->removeAllCachedResponses();
+        m_server.clearRequests();
+        postDone();
+        ASSERT_TRUE(TestSupport::waitUntil([this] { return View::frame(navView()).x() == 0 && !cover(); }));
+        idle(list);
+        const auto sent = requestsTo("mall/filter.json");
+        ASSERT_EQ(sent.size(), 1);
+        EXPECT_EQ(sent[0].field("page"), "1");
+        for (const char *key : {"brand_id", "category_id", "function_id", "search"})
+            EXPECT_FALSE(sent[0].fieldMap.contains(key)) << key;
+        EXPECT_EQ(sent[0].fieldMap.contains("min_price"), c.min != nullptr);
+        EXPECT_EQ(sent[0].fieldMap.contains("max_price"), c.max != nullptr);
+        EXPECT_EQ(sent[0].field("min_price"), c.min ? c.min : "");
+        EXPECT_EQ(sent[0].field("max_price"), c.max ? c.max : "");
+    }
 }
 
 TEST_F(MallListScreenTest, ThePanelsDoneDropsAPageOfTheOldChoicesStillOnItsWay) {
