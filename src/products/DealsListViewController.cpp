@@ -100,19 +100,41 @@ void DealsListViewController::resetAppFirstProductsArray() {
 }
 
 void DealsListViewController::separateDealsList(const QList<LQ_HomeDealItemData> &deals) {
-    resetAppFirstProductsArray();
-    resetNormalProductsArray();
+    separateDealsList(deals, 0);
+}
+
+void DealsListViewController::separateDealsList(QList<LQ_HomeDealItemData> deals, int sortType) {
+    // One walk reads a deal's group fields and its sort key together, while its object is still in
+    // the cache: a second walk over a thousand answer objects cost more than the sort itself.
+    struct Keyed {
+        double key;
+        qsizetype index;
+    };
+    std::vector<Keyed> groups[4];  // app-first on sale, app-first ended, on sale, ended
+    for (auto &group : groups) group.reserve(size_t(deals.size()));
     // isEndTime's rule with the server time read once for the whole answer.
     const double serverTime = TextNumbers::doubleValue(homeDealData().server_current_time());
-    for (const LQ_HomeDealItemData &deal : deals) {
+    for (qsizetype i = 0; i < deals.size(); ++i) {
+        const LQ_HomeDealItemData &deal = deals.at(i);
         if (deal.m_Dictionary().isEmpty()) continue;  // a null entry of the answer
         const bool appFirst = deal.platform() == QLatin1String("app_first");
         const bool onSale = deal.status() != QLatin1String("2") &&
                             !(float(TextNumbers::doubleValue(deal.end_time()) - serverTime) < 0);
-        if (appFirst)
-            (onSale ? m_appFirstSaleDeals : m_appFirstSaleOutDeals).append(deal);
-        else
-            (onSale ? saleProducts() : saleOutProducts()).append(deal);
+        groups[(appFirst ? 0 : 2) + (onSale ? 0 : 1)].push_back({DealSorting::sortKey(deal, sortType), i});
+    }
+    QList<LQ_HomeDealItemData> *lists[4] = {&m_appFirstSaleDeals, &m_appFirstSaleOutDeals, &saleProducts(),
+                                            &saleOutProducts()};
+    for (int g = 0; g < 4; ++g) {
+        std::vector<Keyed> &group = groups[g];
+        if (sortType >= 1 && sortType <= 8)
+            std::stable_sort(group.begin(), group.end(), [sortType](const Keyed &a, const Keyed &b) {
+                return DealSorting::keySortsBefore(a.key, b.key, sortType);
+            });
+        QList<LQ_HomeDealItemData> list;
+        list.reserve(qsizetype(group.size()));
+        // Each entry is in one group only: it is moved, not shared again.
+        for (const Keyed &entry : group) list.append(std::move(deals[entry.index]));
+        *lists[g] = std::move(list);
     }
 }
 
@@ -206,9 +228,7 @@ void DealsListViewController::successWithHomeDealDone(const LQ_HomePageData &dat
 
 void DealsListViewController::successWithHomeDeal(const LQ_HomePageData &data) {
     successWithHomeDealDone(data);
-    const QList<LQ_HomeDealItemData> rows = dealsToShow(data.rows());
-    separateDealsList(rows);
-    sortDealListByInitSortType();
+    separateDealsList(dealsToShow(data.rows()), currentSortItem().sortType);
     reloadDealsTableView();
 }
 

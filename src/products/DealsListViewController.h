@@ -39,6 +39,9 @@ public:
     void sortDealListByInitSortType();
     void resetAppFirstProductsArray();
     void separateDealsList(const QList<LQ_HomeDealItemData> &deals);
+    // The split and, for a sort code 1 to 8, each group ordered as sortDeals orders it; for the
+    // fresh rows of an answer, which carry no pictures and are taken over.
+    void separateDealsList(QList<LQ_HomeDealItemData> deals, int sortType);
     void productBtn_clicked(int buttonTag);
     void checkAndRequestWXShareWith(const LQ_HomeDealItemData &deal);
     void handleProductBuyBtn(const LQ_HomeDealItemData &deal);

@@ -465,6 +465,20 @@ void LanQiProductListViewController::downleftPic(int row) {
                                   Extend::noCacheImageNamed(QStringLiteral("com_load_100x100.png")).toImage());
 }
 
+void LanQiProductListViewController::imageDidLoad(const QVariantMap &result) {
+    m_handOver.handOver(this, result, [this](const QVariantMap &data) { setCellImageWithData(data); });
+}
+
+void LanQiProductListViewController::setCellImageWithData(const QVariantMap &data) {
+    const auto path = PictureHandOver::indexPathOf(data);
+    if (!path || !m_table) return;
+    // Only a product row has the picture and the button (not the see-more or two-up rows).
+    auto *cell = qobject_cast<LanQi_ProductListTabelCell *>(m_table->cellForRowAtIndexPath(*path));
+    if (!cell) return;
+    PictureHandOver::showPicture(cell->m_imageview_info(), data);
+    cell->m_downpicBtn()->setEnabled(false);
+}
+
 void LanQiProductListViewController::willDisplayCell(TableView *, TableViewCell *, const IndexPath &indexPath) {
     if (m_suggestions.isEmpty() && indexPath.row == m_products.size() && seeMoreRowShown()) RequestSeeMore();
 }

@@ -6,6 +6,7 @@
 #include <QVariantMap>
 #include <optional>
 
+#include "api/ImageDownLoader.h"
 #include "api/requests/cart/CartRequests.h"
 #include "api/requests/mall/MallRequests.h"
 #include "models/LQ_ProductSizeData.h"
@@ -15,6 +16,7 @@
 #include "ui/TableView.h"
 #include "views/Controls.h"
 #include "views/EGORefreshTableHeaderView.h"
+#include "views/PictureHandOver.h"
 
 class Button;
 class Control;
@@ -33,7 +35,8 @@ class LanQiProductListViewController : public BaseViewController,
                                        public RizidUrivProductDetailActionDelegate,
                                        public LanqiCartAddActionDelegate,
                                        public LanqiCommonPickerViewDelegate,
-                                       public LanqiCommonPickerViewSelection {
+                                       public LanqiCommonPickerViewSelection,
+                                       public ImageDownDelegate {
     Q_OBJECT
 public:
     static constexpr qreal kSortBarHeight = 39;
@@ -89,6 +92,11 @@ public:
     TableViewCell *constructSearchNoResultCell(TableView *table, const IndexPath &indexPath);
     void setSuggestions(const QList<LQ_MallProductItemData> &suggestions) { m_suggestions = suggestions; }
     void downleftPic(int row);
+    // The older picture hand-over, from any thread: kept under its name, shown in its product
+    // row later on the main thread, whose download button is then turned off.
+    void imageDidLoad(const QVariantMap &result) override;
+    void setCellImageWithData(const QVariantMap &data);
+    QVariantMap tableImgeDict() const { return m_handOver.tableImgeDict(); }
 
     // Adding a product of a row to the cart.
     void checkAndRequestAddShopCart(int row);
@@ -186,4 +194,5 @@ private:
     QString m_isScreedingCondition = QStringLiteral("0");
     // The price label page 1 was asked with; later pages keep it.
     std::optional<QString> m_pagePrice;
+    PictureHandOver m_handOver;
 };

@@ -8,7 +8,12 @@
 // buyers; odd codes lowest first, even codes highest first.
 namespace DealSorting {
 
-// a before b for the type; a text without leading digits counts as 0.
+// The number a deal is ordered by for the type; 0 for codes that do not sort. A text without
+// leading digits counts as 0.
+double sortKey(const LQ_HomeDealItemData &deal, int type);
+// Whether a key of a comes before a key of b for the type.
+inline bool keySortsBefore(double a, double b, int type) { return type % 2 == 1 ? a < b : a > b; }
+// a before b for the type.
 bool sortsBefore(const LQ_HomeDealItemData &a, const LQ_HomeDealItemData &b, int type);
 // Stable: deals with equal keys keep their order. Other codes leave the order as it is.
 void sortDeals(QList<LQ_HomeDealItemData> &deals, int type);

@@ -30,9 +30,9 @@ namespace MallFilterFile {
 QString path() { return QDir(AppPaths::documents()).filePath(QStringLiteral("filter.txt")); }
 
 bool writeFilter(const QJsonValue &filter) {
-    if (!filter.isObject() || !storable(filter)) return false;
+    if (!(filter.isObject() || filter.isArray()) || !storable(filter)) return false;
     QDir().mkpath(AppPaths::documents());
-    return PropertyList::writeFile(path(), filter.toObject().toVariantMap(), false);
+    return PropertyList::writeFile(path(), filter.toVariant(), false);
 }
 
 QVariantMap readFilter() {

@@ -10,11 +10,12 @@ namespace MallFilterFile {
 
 // The file's path in the app container.
 QString path();
-// Stores the "filter" object; anything but an object, or an object a property list cannot hold
-// (a null anywhere), leaves the previous file. Written atomically (QSaveFile), so a reader never
-// sees half a file. Answers whether the file was written.
+// Stores the answer's "filter" as it came: an object, or an array (the server's empty "filter" is
+// []), which readers take as a file without lists. No "filter", a text, a number, or a value a
+// property list cannot hold (a null anywhere) leaves the previous file. Written atomically
+// (QSaveFile), so a reader never sees half a file. Answers whether the file was written.
 bool writeFilter(const QJsonValue &filter);
-// The stored dictionary; empty when the file is missing or unreadable.
+// The stored dictionary; empty when the file is missing, unreadable or holds no dictionary.
 QVariantMap readFilter();
 
 }  // namespace MallFilterFile

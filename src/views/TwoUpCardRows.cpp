@@ -1,14 +1,12 @@
 #include "views/TwoUpCardRows.h"
 
 #include <QImage>
-#include <QMutexLocker>
 #include <QPixmap>
 
 #include "platform/Fonts.h"
 #include "ui/Color.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
-#include "ui/Transition.h"
 #include "ui/ViewExtensions.h"
 
 TwoUpCardRows::TwoUpCardRows(const QRectF &frame, int rowsPerStep, QWidget *parent)
@@ -79,34 +77,18 @@ void TwoUpCardRows::willDisplayCell(TableView *, TableViewCell *, const IndexPat
 }
 
 void TwoUpCardRows::imageDidLoad(const QVariantMap &result) {
-    const QVariant image = result.value(QStringLiteral("image"));
-    const QVariant name = result.value(QStringLiteral("name"));
-    // A picture or name that is missing is not stored.
-    if (image.isValid() && name.isValid()) {
-        QMutexLocker lock(&m_imagesLock);
-        m_tableImgeDict.insert(name.toString(), image);
-    }
-    const QVariantMap data{{QStringLiteral("indexPath"), result.value(QStringLiteral("path"))}, {QStringLiteral("image"), image}};
-    QMetaObject::invokeMethod(this, [this, data] { setCellImageWithData(data); }, Qt::QueuedConnection);
-}
-
-QVariantMap TwoUpCardRows::tableImgeDict() const {
-    QMutexLocker lock(&m_imagesLock);
-    return m_tableImgeDict;
+    m_handOver.handOver(this, result, [this](const QVariantMap &data) { setCellImageWithData(data); });
 }
 
 void TwoUpCardRows::setCellImageWithData(const QVariantMap &data) {
-    const QVariant path = data.value(QStringLiteral("indexPath"));
-    if (!path.canConvert<IndexPath>()) return;
-    TableViewCell *row = m_table->cellForRowAtIndexPath(path.value<IndexPath>());
+    const auto path = PictureHandOver::indexPathOf(data);
+    if (!path) return;
+    TableViewCell *row = m_table->cellForRowAtIndexPath(*path);
     if (!row) return;
     const bool left = m_leftPicture == 1;
     ImageView *picture = cardPicture(row, left);
     if (!picture) return;
-    const QVariant image = data.value(QStringLiteral("image"));
-    Public::endLoading(picture);
-    Transition::apply(picture, Transition::Type::FlipFromRight, Transition::Subtype::FromRight, 0.5);
-    picture->setImage(image.typeId() == QMetaType::QPixmap ? image.value<QPixmap>() : QPixmap::fromImage(image.value<QImage>()));
+    PictureHandOver::showPicture(picture, data);
     // The clear button waiting over that picture goes; the picture itself stays whatever its tag.
     const int marker = left ? kLeftMarkerTag : kRightMarkerTag;
     for (QWidget *child : row->contentView()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))

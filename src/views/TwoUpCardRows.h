@@ -2,11 +2,11 @@
 
 #include <QColor>
 #include <QHash>
-#include <QMutex>
 #include <QPointer>
 #include <QVariantMap>
 
 #include "api/ImageDownLoader.h"
+#include "views/PictureHandOver.h"
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
 
@@ -48,7 +48,7 @@ public:
     // the main thread. The picture is stored under its name.
     void imageDidLoad(const QVariantMap &result) override;
     void setCellImageWithData(const QVariantMap &data);
-    QVariantMap tableImgeDict() const;
+    QVariantMap tableImgeDict() const { return m_handOver.tableImgeDict(); }
 
     // A clear, unlit label of a card.
     static Label *cardLabel(QWidget *parent, const QRectF &frame, const QFont &font, const QColor &color);
@@ -77,8 +77,7 @@ protected:
 
 private:
     int m_rowsPerStep;
-    mutable QMutex m_imagesLock;
-    QVariantMap m_tableImgeDict;
+    PictureHandOver m_handOver;
 };
 
 // A row of two cards: the index of its left card and the number of cards in the list; its

@@ -196,6 +196,35 @@ TEST_F(DealListsTest, APullAsksForOnePageOfAThousandAndTheAnswersServerTimeDecid
     EXPECT_EQ(ids(list->deals()).mid(0, 3), onSale);
 }
 
+TEST_F(DealListsTest, ARefreshedAnswerIsSplitAndOrderedByTheChosenSort) {
+    auto *list = showDeals(homeAnswer());
+    chooseSort(list, 1);  // price, lowest first
+    ASSERT_EQ(list->currentSortItem().sortType, 5);
+    m_clock->advance(0.2);  // the popover closes
+    TestSupport::processEvents();
+    const qint64 now = qint64(kServerTime);
+    QJsonArray rows{dealDealLists("a1", {{"platform", "app_first"}, {"discounted_price", "30.00"}}),
+                    QJsonValue(QJsonValue::Null),  // a null entry is no deal
+                    dealDealLists("n1", {{"discounted_price", "20"}}),
+                    dealDealLists("o1", {{"end_time", QString::number(now - 1)}, {"discounted_price", "40"}}),
+                    dealDealLists("a2", {{"platform", "app_first"}, {"discounted_price", "10.00"}}),
+                    dealDealLists("a3", {{"platform", "app_first"}, {"status", "2"}, {"discounted_price", "5"}}),
+                    dealDealLists("n2", {{"discounted_price", "20.00"}}),  // the same price as n1: after it
+                    dealDealLists("o2", {{"status", "2"}, {"discounted_price", "free"}}),  // no number: 0
+                    dealDealLists("n3", {{"discounted_price", "8.5"}})};  // 8.5 before 20, as numbers
+    answerOnce("deal/home_deals_v2.json",
+               QJsonObject{{"server_current_time", QString::number(now)}, {"rows", rows}});
+    pull(list);
+    ASSERT_TRUE(TestSupport::waitUntil([list] { return !list->isGetListRequesting() && list->deals().size() == 8; }));
+    EXPECT_EQ(ids(list->appFirstSaleDeals()), QStringList({"a2", "a1"}));
+    EXPECT_EQ(ids(list->saleProducts()), QStringList({"n3", "n1", "n2"}));
+    EXPECT_EQ(ids(list->appFirstSaleOutDeals()), QStringList({"a3"}));
+    EXPECT_EQ(ids(list->saleOutProducts()), QStringList({"o2", "o1"}));
+    EXPECT_EQ(ids(list->deals()), QStringList({"a2", "a1", "n3", "n1", "n2", "a3", "o2", "o1"}));
+    EXPECT_EQ(list->products().size(), 8);
+    EXPECT_EQ(list->products().at(2).m_Dictionary().value("hash_id").toString(), "n3");
+}
+
 TEST_F(DealListsTest, TheButtonRoadOfEachKindOfDeal) {
     const qint64 now = qint64(kServerTime);
     auto *list = showDeals(answerWith({

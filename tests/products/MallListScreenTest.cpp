@@ -1,7 +1,10 @@
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
+#include <QThread>
 
 #include "DetailTestSupport.h"
+#include "api/LQURLCache.h"
 #include "platform/Animations.h"
 #include "platform/AppPaths.h"
 #include "platform/NotificationCenter.h"
@@ -207,6 +210,42 @@ TEST_F(MallListScreenTest, ThePanelsDoneAsksPageOneWithItsChoicesAndSlidesBack) 
     EXPECT_EQ(ear.heard.first().userInfo.value("brand_id").toString(), "12");
 }
 
+TEST_F(MallListScreenTest, EachPriceLabelSendsItsBoundsAndEmptyIdsAreLeftOut) {
+    auto *list = openList(root(), QString(), QStringLiteral("全部商品"));
+    ASSERT_TRUE(list);
+    struct Case {
+        const char *label;
+        const char *min;  // nullptr: not sent
+        const char *max;
+    };
+    const Case cases[] = {{"1-49", "1", "49"},       {"50-99", "50", "99"},     {"100-199", "100", "199"},
+                          {"200-299", "200", "299"}, {"300-399", "300", "399"}, {"400-599", "400", "599"},
+                          {"600-799", "600", "799"}, {"800以上", "800", nullptr}, {"全部价格", nullptr, nullptr},
+                          {"全部", nullptr, nullptr}};
+    UserDefaults &defaults = UserDefaults::standard();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        slideAside(list);
+        for (const char *key : {"brand_id", "category_id", "function_id"}) defaults.setValue(key, QString());
+        defaults.setValue("price", QString::fromUtf8(c.label));
+        // A question asked before would be answered by the response store without a request.
+        LQURLCache::sharedURLCache()->removeAllCachedResponses();
+        m_server.clearRequests();
+        postDone();
+        ASSERT_TRUE(TestSupport::waitUntil([this] { return View::frame(navView()).x() == 0 && !cover(); }));
+        idle(list);
+        const auto sent = requestsTo("mall/filter.json");
+        ASSERT_EQ(sent.size(), 1);
+        EXPECT_EQ(sent[0].field("page"), "1");
+        for (const char *key : {"brand_id", "category_id", "function_id", "search"})
+            EXPECT_FALSE(sent[0].fieldMap.contains(key)) << key;
+        EXPECT_EQ(sent[0].fieldMap.contains("min_price"), c.min != nullptr);
+        EXPECT_EQ(sent[0].fieldMap.contains("max_price"), c.max != nullptr);
+        EXPECT_EQ(sent[0].field("min_price"), c.min ? c.min : "");
+        EXPECT_EQ(sent[0].field("max_price"), c.max ? c.max : "");
+    }
+}
+
 TEST_F(MallListScreenTest, ThePanelsDoneDropsAPageOfTheOldChoicesStillOnItsWay) {
     answerOnce("mall/filter.json", filterPageOf(0, 20, 1, 3, 45));
     auto *list = openList(root(), QString(), QStringLiteral("全部商品"));
@@ -351,6 +390,15 @@ TEST_F(MallListScreenTest, TheFilterFileTakesEachAnswersFilterAndKeepsItWithoutO
         EXPECT_EQ(list->m_mutarray_productList().size(), 3) << c.name;
         EXPECT_EQ(MallFilterFile::readFilter().value("brand").toList(), brands) << c.name;
     }
+    // An empty "filter" comes as []: it is stored as it came, and the panel finds no lists.
+    QJsonObject emptyFilter = filterPageOf(0, 3, 1, 1, 3);
+    emptyFilter.insert("filter", QJsonArray{});
+    answerOnce("mall/filter.json", emptyFilter);
+    tap(list->sortBarView(key));
+    idle(list);
+    EXPECT_EQ(list->m_mutarray_productList().size(), 3);
+    EXPECT_TRUE(QFileInfo::exists(MallFilterFile::path()));
+    EXPECT_TRUE(MallFilterFile::readFilter().isEmpty());
 }
 
 TEST_F(MallListScreenTest, OneSizeInStockGoesStraightIntoTheCartAndTheRowFlies) {
@@ -506,6 +554,40 @@ TEST_F(MallListScreenTest, WithPicturesOffRowsAtRestOfferTheirDownloadAndKeepWha
     cell = qobject_cast<LanQi_ProductListTabelCell *>(table->cellForRowAtIndexPath(IndexPath{0, row}));
     ASSERT_TRUE(cell);
     EXPECT_FALSE(cell->m_downpicBtn()->isVisible());
+}
+
+TEST_F(MallListScreenTest, AHandedOverPictureIsKeptAtOnceAndShownInItsRowOnTheMainThread) {
+    // Pictures off: no row downloads its own picture, which could land over the handed-over one.
+    LQGlobal::sharedGlobal().setCurrentNetworkStatus(1);
+    UserDefaults::standard().setValue("picopen", "0");
+    auto *list = openList(root(), QString(), QStringLiteral("全部商品"));
+    ASSERT_TRUE(list);
+    auto *cell = qobject_cast<LanQi_ProductListTabelCell *>(list->m_tableView()->cellForRowAtIndexPath(IndexPath{0, 1}));
+    ASSERT_TRUE(cell);
+    ASSERT_TRUE(cell->m_downpicBtn()->isEnabled());
+    QImage image(40, 40, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const QVariantMap result = ImageDownLoader::resultMap(image, IndexPath{0, 1}, QStringLiteral("p1"), std::nullopt);
+    QThread *worker = QThread::create([list, result] { list->imageDidLoad(result); });
+    worker->start();
+    worker->wait();
+    delete worker;
+    EXPECT_EQ(list->tableImgeDict().keys(), QStringList{"p1"});
+    ASSERT_TRUE(TestSupport::waitUntil([cell] {
+        const QImage shown = cell->m_imageview_info()->image().toImage();
+        return shown.size() == QSize(40, 40) && shown.pixelColor(5, 5) == QColor(Qt::red);
+    }));
+    EXPECT_FALSE(cell->m_downpicBtn()->isEnabled());
+
+    // From the main thread too it waits for the next turn; one without a name or a row keeps
+    // nothing and shows nothing.
+    image.fill(Qt::blue);
+    list->imageDidLoad(ImageDownLoader::resultMap(image, IndexPath{0, 1}, QStringLiteral("p2"), std::nullopt));
+    EXPECT_NE(cell->m_imageview_info()->image().toImage().pixelColor(5, 5), QColor(Qt::blue));
+    list->imageDidLoad(QVariantMap{{"image", image}});
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [cell] { return cell->m_imageview_info()->image().toImage().pixelColor(5, 5) == QColor(Qt::blue); }));
+    EXPECT_EQ(list->tableImgeDict().keys(), QStringList({"p1", "p2"}));
 }
 
 TEST_F(MallListScreenTest, SeeMoreBlankAndTwoUpRows) {

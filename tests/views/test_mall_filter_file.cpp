@@ -30,13 +30,41 @@ TEST(MallFilterFile, StoresTheFilterAsAnXmlPropertyList) {
 TEST(MallFilterFile, AnUnstorableFilterLeavesThePreviousFile) {
     ASSERT_TRUE(MallFilterFile::writeFilter(filterOf(R"({"brand":[{"id":"102","name":"花间集"}]})")));
     const QJsonValue cases[] = {QJsonValue(QJsonValue::Undefined), QJsonValue(QJsonValue::Null),
-                                QJsonValue(QJsonArray{1, 2}), QJsonValue("filter"),
+                                QJsonValue(QJsonArray{1, QJsonValue(QJsonValue::Null)}), QJsonValue("filter"),
+                                QJsonValue(12),
                                 filterOf(R"({"brand":[{"id":null,"name":"雪肌坊"}]})"),
                                 filterOf(R"({"brand":null})")};
     for (const QJsonValue &filter : cases) {
         EXPECT_FALSE(MallFilterFile::writeFilter(filter)) << QJsonDocument(QJsonArray{filter}).toJson().toStdString();
         EXPECT_EQ(MallFilterFile::readFilter().value("brand").toList().first().toMap().value("id").toString(), "102");
     }
+}
+
+TEST(MallFilterFile, AnArrayFilterIsStoredAsItCameAndReadsAsNoLists) {
+    // The server sends an empty "filter" as []: the latest answer has no lists, so the panel
+    // must not keep offering the previous list's.
+    for (const QJsonArray &filter : {QJsonArray{}, QJsonArray{QJsonObject{{"id", "102"}, {"name", "花间集"}}}}) {
+        ASSERT_TRUE(MallFilterFile::writeFilter(filterOf(R"({"brand":[{"id":"7","name":"雪肌坊"}]})")));
+        EXPECT_TRUE(MallFilterFile::writeFilter(filter));
+        EXPECT_TRUE(MallFilterFile::readFilter().isEmpty());
+        QFile file(MallFilterFile::path());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray xml = file.readAll();
+        EXPECT_TRUE(xml.contains("<plist")) << xml.toStdString();
+        EXPECT_TRUE(filter.isEmpty() ? xml.contains("<array/>") || xml.contains("<array></array>")
+                                     : xml.contains("<string>花间集</string>")) << xml.toStdString();
+    }
+}
+
+TEST(MallFilterFile, AReaderOfThePreviousFileKeepsItWhole) {
+    ASSERT_TRUE(MallFilterFile::writeFilter(filterOf(R"({"brand":[{"id":"7","name":"雪肌坊"}]})")));
+    QFile reader(MallFilterFile::path());
+    ASSERT_TRUE(reader.open(QIODevice::ReadOnly));
+    // The new file takes the old one's place instead of being written over it.
+    ASSERT_TRUE(MallFilterFile::writeFilter(filterOf(R"({"brand":[{"id":"102","name":"花间集"}]})")));
+    const QByteArray before = reader.readAll();
+    EXPECT_TRUE(before.contains("雪肌坊") && before.contains("</plist>")) << before.toStdString();
+    EXPECT_EQ(MallFilterFile::readFilter().value("brand").toList().first().toMap().value("name").toString(), "花间集");
 }
 
 TEST(MallFilterFile, MissingOrUnreadableFileReadsEmpty) {
