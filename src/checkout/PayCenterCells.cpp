@@ -391,8 +391,7 @@ void LanQiProductView::paintEvent(QPaintEvent *) {
 LQOrderSectionHeaderView::LQOrderSectionHeaderView(const QRectF &frame, QWidget *parent)
     : LQModuleHeadView(frame, parent) {
     leftClickButton()->hide();
-    // A light grey: the section bar under it is the shop's pink, on which a mid grey is lost.
-    m_subTitle = makeLabel(this, QRectF(), 12, Color::rgb(242, 242, 242));
+    m_subTitle = makeLabel(this, QRectF(), 12, Color::rgb(138, 138, 138));
     m_subTitle->setFont(Fonts::system(12));
 }
 
