@@ -419,6 +419,9 @@ ICONS = {
     # starting near the left edge.
     "NotificationBar": (320, 40, lambda c, s: (c.rect(0, 0, 320 * s, 40 * s, PINK),
                                                c.rect(0, 39 * s, 320 * s, 1 * s, PINK_DARK))),
+    # The subscriptions list's head: a dark band, so its white and red words read on it.
+    "07bg_Top_black": (31, 31, lambda c, s: (c.rect(0, 0, 31 * s, 31 * s, (58, 58, 58)),
+                                             c.rect(0, 30 * s, 31 * s, 1 * s, (30, 30, 30)))),
     # The navigation bar's segmented titles: a light frame on the pink bar, the chosen segment a
     # deep pink under its white title (the first and last round on their outer side).
     "SegmentNavTri": (212, 29, lambda c, s: segment_frame(c, s, 212, 29)),
