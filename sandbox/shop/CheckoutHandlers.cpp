@@ -263,17 +263,28 @@ void registerCheckoutHandlers(SandboxServer &server, const std::shared_ptr<ShopS
     const auto paymentPage = [](const QString &title, const QString &body) {
         SandboxReply reply;
         reply.contentType = "text/html; charset=utf-8";
-        reply.body = QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>%1</title></head>\n"
+        reply.body = QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>%1</title>\n"
+                                    "<style>body{font-family:sans-serif;font-size:15px;color:#333;margin:16px;}a{display:block;margin-top:24px;padding:12px 0;text-align:center;border-radius:6px;background:#1e88e5;color:#fff;text-decoration:none;font-size:16px;}</style></head>\n"
                                     "<body>\n%2</body></html>\n")
                          .arg(title, body)
                          .toUtf8();
         return reply;
     };
-    server.handle("alipay/wap.html", [state, paymentPage](const SandboxRequest &request) {
+    server.handle("alipay/wap.html", [state, paymentPage, &server](const SandboxRequest &request) {
         std::lock_guard lock(state->mutex());
         const QString tradeID = request.field("out_trade_no");
         const ShopOrder *order = ShopCatalog::isPlainID(tradeID) ? state->findTrade(tradeID) : nullptr;
-        if (!order) return paymentPage(QStringLiteral("支付宝网页支付"), QStringLiteral("<p>订单不存在</p>\n"));
+        if (!order) {
+            // The fixtures' own trade (the one the fixed pay answers name) keeps its fixed page.
+            const std::optional<QByteArray> fixed = server.fixture(QStringLiteral("alipay/wap.html"));
+            if (fixed && ShopCatalog::isPlainID(tradeID) && fixed->contains(QStringLiteral("订单号：%1<").arg(tradeID).toUtf8())) {
+                SandboxReply reply;
+                reply.contentType = "text/html; charset=utf-8";
+                reply.body = *fixed;
+                return reply;
+            }
+            return paymentPage(QStringLiteral("支付宝网页支付"), QStringLiteral("<p>订单不存在</p>\n"));
+        }
         const QString body =
             QStringLiteral("<p>订单号：%1</p>\n<p>应付金额：￥%2</p>\n"
                            "<p>这是沙盒中的支付页面，不会发生真实扣款。</p>\n")
