@@ -1,6 +1,5 @@
 #include "checkout/LanQiPayStatusViewController.h"
 
-#include <QPainter>
 #include <cmath>
 
 #include "api/AnswerWords.h"
@@ -32,24 +31,6 @@ void hideTabBar() {
     VedUrEroVuzoziva *app = VedUrEroVuzoziva::shared();
     if (DuzIvUduvAdivizerev *tabs = app ? app->mviewController() : nullptr) tabs->hidesTabBar(true, true);
 }
-
-// A soft shadow rising from the buttons' edge: the list goes on under them.
-class MoreBelowShade : public QWidget {
-public:
-    explicit MoreBelowShade(QWidget *parent) : QWidget(parent) {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override {
-        QPainter painter(this);
-        QLinearGradient shade(0, 0, 0, height());
-        shade.setColorAt(0, QColor(0, 0, 0, 0));
-        shade.setColorAt(1, QColor(0, 0, 0, 34));
-        painter.fillRect(rect(), shade);
-        painter.fillRect(QRectF(0, height() - 1, width(), 1), QColor(214, 214, 214));
-    }
-};
 
 }  // namespace
 
@@ -90,18 +71,11 @@ void LanQiPayStatusViewController::viewDidLoad() {
                                 [this](Control *, const TouchEvent &) { onContinueButtonTouched(); });
 
     // Orders below the table's end would otherwise look like the end of the list.
-    m_moreBelowShade = new MoreBelowShade(this);
-    View::setFrame(m_moreBelowShade, QRectF(0, h - 172 - 12, 320, 12));
-    m_moreBelowShade->hide();
-    connect(m_table, &ScrollView::didScroll, this, [this] { updateMoreBelowShade(); });
+    m_moreBelowShade = new MoreBelowShade(m_table, this);
 }
 
 void LanQiPayStatusViewController::updateMoreBelowShade() {
-    if (!m_table || !m_moreBelowShade) return;
-    const qreal below = m_table->contentSize().height() + m_table->contentInset().bottom() -
-                        m_table->contentOffset().y() - m_table->height();
-    m_moreBelowShade->setVisible(below > 1);
-    m_moreBelowShade->raise();
+    if (m_moreBelowShade) m_moreBelowShade->refresh();
 }
 
 void LanQiPayStatusViewController::viewWillAppear(bool animated) {

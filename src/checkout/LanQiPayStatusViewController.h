@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "api/requests/payment/PaymentRequests.h"
+#include "checkout/MoreBelowShade.h"
 #include "models/LQ_PayMentOrderItemData.h"
 #include "models/LQ_PaymentStatusData.h"
 #include "shell/BaseViewController.h"
@@ -86,7 +87,7 @@ private:
     TableView *m_table = nullptr;
     LQGreyMediumButton *m_seeOrderButton = nullptr;
     LQGreyMediumButton *m_continueButton = nullptr;
-    QWidget *m_moreBelowShade = nullptr;
+    MoreBelowShade *m_moreBelowShade = nullptr;
     QString m_shownTitle;
     QString m_headerPicture;
 };

@@ -7,6 +7,7 @@
 #include "checkout/LanQiAlipayUtility.h"
 #include "checkout/LanQiPayCenterGlobal.h"
 #include "checkout/LanQiWapPayViewController.h"
+#include "checkout/MoreBelowShade.h"
 #include "foundation/YKStringHelper.h"
 #include "partners/Alipay.h"
 #include "partners/PartnerKeys.h"
@@ -102,8 +103,16 @@ void LanqiOrderRepayViewController::setPaymentData(const LQ_PaymentData &data) {
     }
     m_isHaveEnoughBalance = m_paymentData && m_balance >= m_total;
     if (m_submitButton) m_submitButton->setEnabled(!m_amountsRefused);
-    if (m_table) m_table->reloadData();
+    reloadTable();
 }
+
+void LanqiOrderRepayViewController::reloadTable() {
+    if (!m_table) return;
+    m_table->reloadData();
+    if (m_moreBelowShade) m_moreBelowShade->refresh();
+}
+
+QWidget *LanqiOrderRepayViewController::moreBelowShade() const { return m_moreBelowShade; }
 
 bool LanqiOrderRepayViewController::hasBalance() const { return m_paymentData && m_balance > Money(); }
 
@@ -146,6 +155,10 @@ void LanqiOrderRepayViewController::viewDidLoad() {
                               [this](Control *, const TouchEvent &) { submitOrder(); });
     m_submitButton->setEnabled(!m_amountsRefused);
     if (QWidget *right = navigationItem()->rightBarView()) right->setEnabled(!m_amountsRefused);
+
+    // On a short screen the payment rows run on under the bar.
+    m_moreBelowShade = new MoreBelowShade(m_table, this);
+    reloadTable();
 }
 
 void LanqiOrderRepayViewController::viewWillAppear(bool animated) {
@@ -348,12 +361,12 @@ void LanqiOrderRepayViewController::didSelectRowAtIndexPath(TableView *table,
         if (paymentTypeRowsHidden()) return;
         m_nChoosePayWay = roadOfRow(indexPath.row);
     }
-    table->reloadData();
+    reloadTable();
 }
 
 void LanqiOrderRepayViewController::changeSwitch(bool on, const std::optional<IndexPath> &) {
     m_isUseBalance = on;
-    m_table->reloadData();
+    reloadTable();
 }
 
 // ---- Pay
@@ -497,7 +510,7 @@ void LanqiOrderRepayViewController::alertViewDidDismissWithButtonIndex(AlertView
     // Without a client the shopper stays to pay on the web road, chosen here for them.
     if (!AlipayClient::isInstalled()) {
         m_nChoosePayWay = RoadWeb;
-        if (m_table) m_table->reloadData();
+        reloadTable();
         return;
     }
     if (NavigationController *nav = navigationController()) nav->popViewController(true);

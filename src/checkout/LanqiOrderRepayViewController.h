@@ -14,6 +14,7 @@
 #include "views/FormCells.h"
 
 class Button;
+class MoreBelowShade;
 
 // Pays an order placed earlier and still unpaid: order number, address, amount due and
 // balance; the balance in full or in part, then Alipay's client or web road. A phone check
@@ -51,6 +52,8 @@ public:
     QString currentOrderTradeID() const { return m_currentOrderTradeID; }
     TableView *m_tableView() const { return m_table; }
     Button *submitButton() const { return m_submitButton; }
+    // Shown over the table's foot while rows lie below it.
+    QWidget *moreBelowShade() const;
     // The gateway and use_balance that a submit sends now.
     QString gatewayForPay() const;
     QString useBalanceForPay() const;
@@ -105,6 +108,7 @@ private:
     void fillBalanceCell(LQUseLanqiBalanceCell *cell);
     void fillPayTypeCell(LQImageAndCheckBoxCell *cell, int row);
     void cancelAllRequests();
+    void reloadTable();
 
     std::optional<LQ_PaymentData> m_paymentData;
     // The data's total and balance, read exactly; refused data leaves the screen empty.
@@ -126,4 +130,5 @@ private:
     QPointer<LanQiWapPayAction> m_alipayWapAction;
     TableView *m_table = nullptr;
     Button *m_submitButton = nullptr;
+    MoreBelowShade *m_moreBelowShade = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "checkout/LanqiOrderRepayViewController.h"
 #include "partners/PartnerFakes.h"
 #include "platform/Analytics.h"
+#include "platform/DeviceInfo.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "shell/VedUrEroVuzoziva.h"
@@ -450,6 +451,51 @@ TEST_F(RepayTest, APayRefusedWithoutWordsToastsTheSharedMessage) {
     ASSERT_TRUE(waitPays(1));
     EXPECT_TRUE(TestSupport::waitUntil([] { return toastShowsCheckoutRowsRepay(LanqiRequestError::storedText(30001)); }));
     EXPECT_EQ(topClassName(), "LanqiOrderRepayViewController");
+}
+
+// On the 480-high screen the second payment row runs on under the submit bar: a shade over the
+// bar's edge says so, and the shopper's drags bring the last row wholly above the bar. On the
+// 568-high screen every row fits and no shade shows.
+TEST_F(RepayTest, TheLastPaymentRowIsReachableAndMarkedOnTheSmallScreen) {
+    for (const int height : {480, 568}) {
+        SCOPED_TRACE(height);
+        DeviceInfo::current().screenSize = QSize(320, height);
+        CheckoutRowsRepayScreen *screen = open(payShow("52.50", "237.00"));
+        ASSERT_TRUE(screen);
+        dismissAlert();
+        TableView *table = screen->m_tableView();
+        ASSERT_EQ(table->numberOfSections(), 3);
+        ASSERT_EQ(table->numberOfRowsInSection(2), 2);
+        const bool small = height == 480;
+        EXPECT_EQ(table->height(), height - 20 - 44 - 50);
+        EXPECT_EQ(screen->moreBelowShade()->isVisible(), small);
+        if (small) {  // the shade lies over the table's foot, just above the bar
+            EXPECT_EQ(screen->moreBelowShade()->geometry().bottom(), table->geometry().bottom());
+        }
+
+        const IndexPath last{2, 1};
+        auto lastRowShown = [&] {
+            const QRectF row = table->rectForRowAtIndexPath(last).translated(0, -table->contentOffset().y());
+            return row.top() >= 0 && row.bottom() <= table->height();
+        };
+        EXPECT_EQ(lastRowShown(), !small);
+        Finger finger(table);
+        for (int drag = 0; drag < 4 && !lastRowShown(); ++drag) {
+            const QPoint start(160, table->height() - 20);
+            finger.press(start);
+            for (int step = 1; step <= 10; ++step) finger.move(start - QPoint(0, step * 12));
+            finger.release(start - QPoint(0, 120));
+            ASSERT_TRUE(TestSupport::waitUntil([table] { return !table->isDecelerating() && !table->isDragging(); }));
+        }
+        EXPECT_TRUE(lastRowShown());
+        auto *row = qobject_cast<LQImageAndCheckBoxCell *>(table->cellForRowAtIndexPath(last));
+        ASSERT_TRUE(row);
+        EXPECT_TRUE(row->isVisible());
+        EXPECT_FALSE(row->titleLabel()->text().isEmpty());
+        EXPECT_FALSE(screen->moreBelowShade()->isVisible());  // nothing more below
+        tab(0)->popViewController(false);
+        TestSupport::processEvents();
+    }
 }
 
 }  // namespace
