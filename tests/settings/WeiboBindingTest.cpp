@@ -116,18 +116,19 @@ protected:
 
 TEST_F(WeiboBindingTest, TheSinaAppBindsBySingleSignOnAndTheNameIsRead) {
     m_opener->refusedSchemes.clear();
-    m_opener->onOpen = [this](const QUrl &handOver) {
-        if (handOver.scheme() != QLatin1String("sinaweibo")) return;
-        QTimer::singleShot(0, [this] {
-            m_app->applicationOpenURL(
-                PartnerReturns::sinaLogIn(PartnerKeys::sinaAppKey(), "sso-token", 3600, "9001").toString(),
-                "com.sina.weibo");
-        });
+    // The Sina app answers only when the test says so, so the switch is read before the answer.
+    bool handedOver = false;
+    m_opener->onOpen = [&handedOver](const QUrl &handOver) {
+        if (handOver.scheme() == QLatin1String("sinaweibo")) handedOver = true;
     };
     LanQi_setViewController *screen = openSettings();
     const qsizetype before = Analytics::current().recorded().size();
     flip(screen, 0);
+    ASSERT_TRUE(TestSupport::waitUntil([&handedOver] { return handedOver; }, 15000));
     EXPECT_FALSE(switchOf(screen, 0)->isOn());
+    m_app->applicationOpenURL(
+        PartnerReturns::sinaLogIn(PartnerKeys::sinaAppKey(), "sso-token", 3600, "9001").toString(),
+        "com.sina.weibo");
     ASSERT_TRUE(TestSupport::waitUntil([] { return UserDefaults::standard().string("screen_name") == QStringLiteral("蓝琪小粉丝"); }, 15000));
     ASSERT_TRUE(waitIdle(screen));
     const auto shows = requestsTo("sina/2/users/show.json");
