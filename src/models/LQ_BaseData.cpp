@@ -10,6 +10,15 @@ LQ_BaseData::LQ_BaseData(const QJsonValue &json) {
 
 QString LQ_BaseData::textOf(const QJsonValue &value) { return YKStringHelper::strOrEmpty(value); }
 
+QString LQ_BaseData::readText(const char *key) const {
+    // A text is read in place: going through a QJsonValue costs a reference to the whole
+    // object, which made reading a big answer's rows cost a third of parsing it.
+    const auto found = m_dictionary.constFind(QLatin1StringView(key));
+    if (found == m_dictionary.constEnd()) return textOf(QJsonValue(QJsonValue::Undefined));
+    if (found->isString()) return found->toString();
+    return textOf(*found);
+}
+
 namespace {
 
 bool isNumericKey(const QString &key) {

@@ -57,7 +57,7 @@ public:
     static QStringList orderedKeys(const QJsonObject &object);
 
 protected:
-    QString readText(const char *key) const { return textOf(readRaw(key)); }
+    QString readText(const char *key) const;
     QJsonValue readRaw(const char *key) const { return m_dictionary.value(QLatin1StringView(key)); }
     template <class X>
     QList<X> readList(const char *key) const {

@@ -159,6 +159,8 @@ void DealsListViewController::sortDealListByInitSortType() {
 
 void DealsListViewController::resetProductsArray() {
     m_deals.clear();
+    m_deals.reserve(m_appFirstSaleDeals.size() + saleProducts().size() + m_appFirstSaleOutDeals.size() +
+                    saleOutProducts().size());
     m_deals << m_appFirstSaleDeals << saleProducts() << m_appFirstSaleOutDeals << saleOutProducts();
     products() = asProducts(m_deals);
 }

@@ -75,9 +75,8 @@ protected:
     void viewDidUnload() override;
     void didReceiveMemoryWarning() override;
     // The deals of a refreshed answer before they are split; the filtered list narrows them.
-    virtual QList<LQ_HomeDealItemData> dealsToShow(const QList<LQ_HomeDealItemData> &answerRows) {
-        return answerRows;
-    }
+    // Taken by value: the rows are then the list's own, and are moved into the groups uncopied.
+    virtual QList<LQ_HomeDealItemData> dealsToShow(QList<LQ_HomeDealItemData> answerRows) { return answerRows; }
     void detachDetailRequest();
 
 private:
@@ -116,7 +115,7 @@ public:
     Button *showProductsInMallBtn() const { return m_showProductsInMallBtn; }
 
 protected:
-    QList<LQ_HomeDealItemData> dealsToShow(const QList<LQ_HomeDealItemData> &answerRows) override {
+    QList<LQ_HomeDealItemData> dealsToShow(QList<LQ_HomeDealItemData> answerRows) override {
         return filterProducts(answerRows);
     }
 
