@@ -49,11 +49,18 @@ double doubleValue(const QString &text) {
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
     int digits = 0;
     while (i < text.size() && isDigit(text[i])) ++i, ++digits;
-    if (i < text.size() && text[i] == '.') {
+    const bool point = i < text.size() && text[i] == '.';
+    if (point) {
         ++i;
         while (i < text.size() && isDigit(text[i])) ++i, ++digits;
     }
     if (digits == 0) return 0;
+    if (!point && digits <= 15 && !(i < text.size() && (text[i] == 'e' || text[i] == 'E'))) {
+        // Whole numbers (times, counts) are exact in a double below 10^15: summed directly.
+        qint64 whole = 0;
+        for (int k = i - digits; k < i; ++k) whole = whole * 10 + (text[k].unicode() - '0');
+        return text[start] == '-' ? -double(whole) : double(whole);
+    }
     int end = i;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         int j = i + 1;
