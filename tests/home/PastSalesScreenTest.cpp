@@ -135,6 +135,10 @@ TEST_F(PastSalesTest, PagingFollowsThePageCountNotThePageSize) {
         EXPECT_EQ(screen->hasSeeMoreRow(), c.more);
         EXPECT_EQ(tableRows(screen), c.more ? 11 : 10);
         scrollToEnd(screen);
+        // The next page reaches the sandbox in its own time; after it nothing more is asked.
+        if (c.more) {
+            ASSERT_TRUE(TestSupport::waitUntil([&] { return pagesAsked().size() >= 2; }));
+        }
         TestSupport::processEvents(200);
         ASSERT_EQ(pagesAsked().size(), c.more ? 2 : 1);
         if (c.more) {
