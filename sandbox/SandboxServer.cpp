@@ -158,6 +158,9 @@ void SandboxServer::Private::sendScripted(const ScriptedReply &scripted, httplib
     if (scripted.delayMs > 0 && !waitUnlessStopping(std::chrono::milliseconds(scripted.delayMs))) {
         stall = true;
     }
+    while (!stall && scripted.gate && !scripted.gate->isOpen()) {
+        if (!waitUnlessStopping(std::chrono::milliseconds(5))) stall = true;
+    }
     res.status = scripted.status;
     for (const QByteArray &cookie : scripted.setCookies) {
         res.set_header("Set-Cookie", cookie.toStdString());
