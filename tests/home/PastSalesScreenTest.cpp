@@ -198,14 +198,16 @@ TEST_F(PastSalesTest, APullStartsOverFromPageOneAndAPullThatLoadsNothingEndsAtOn
     EXPECT_EQ(screen->refreshHeaderView()->state(), EGOOPullRefreshNormal);
 
     // A pull while a page is on its way asks nothing, and the header does not stay loading.
-    m_server.script("deal/history.json",
-                    ScriptedReply{200, envelope(fixtureData("deal/history.2.json")), 400});
+    ScriptedReply page{200, envelope(fixtureData("deal/history.2.json"))};
+    page.gate = std::make_shared<SandboxGate>();
+    m_server.script("deal/history.json", page);
     scrollToEnd(screen);
     ASSERT_TRUE(screen->isRequestingPage());
     pull(screen);
     ASSERT_TRUE(TestSupport::waitUntil(
         [&] { return screen->refreshHeaderView()->state() == EGOOPullRefreshNormal; }));
     EXPECT_FALSE(screen->isReloading());
+    page.gate->open();
     ASSERT_TRUE(
         TestSupport::waitUntil([&] { return screen->m_mutarray_productList().size() == 14; }));
     EXPECT_EQ(pagesAsked().size(), 4);
