@@ -126,6 +126,9 @@ public:
     // Queued per path: each request takes the first scripted reply until its times are used up.
     void script(const QString &path, const ScriptedReply &reply);
     void clearScripts();
+    // Requests to the path wait at the gate before anything answers them (a script, a handler or
+    // a fixture) until it opens; stop() breaks them off. An empty gate lifts the hold.
+    void hold(const QString &path, std::shared_ptr<SandboxGate> gate);
 
     // Bytes of generated bodies (ScriptedReply::generatedBodyBytes) the clients took so far.
     qint64 generatedBytesSent() const;
