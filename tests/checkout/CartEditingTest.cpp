@@ -173,7 +173,8 @@ TEST_F(CartEditingTest, TwoQuickStepsLeaveOneUpdate) {
     lipstick.insert("quantity", "3");
     lines.replace(1, lipstick);
     three.insert("cart", lines);
-    ScriptedReply slow{200, envelope(three), 300};
+    ScriptedReply slow{200, envelope(three)};
+    slow.gate = std::make_shared<SandboxGate>();  // no answer before both taps were looked at
     slow.times = -1;
     m_server.script("cart/update.json", slow);
     tap(row(rowOfKey("k_hd1007"))->plus_button());
@@ -184,6 +185,7 @@ TEST_F(CartEditingTest, TwoQuickStepsLeaveOneUpdate) {
     EXPECT_NE(cart()->cartUpdateAction(), first.data());
     EXPECT_TRUE(!first || !first->isRequesting());
     EXPECT_EQ(row(rowOfKey("k_hd1007"))->quantityButton()->title(), "3");
+    slow.gate->open();
     ASSERT_TRUE(waitIdle());
     ASSERT_FALSE(updates().isEmpty());
     EXPECT_EQ(updates().last().field("quantity"), "3");
