@@ -172,9 +172,12 @@ TEST_F(MyOrdersTest, FootersFollowThePagesLeftToCome) {
     LQUserOderView *list = current(screen);
     EXPECT_EQ(list->orderTableView()->tableFooterView(), nullptr);  // a first page has none
 
-    m_server.script("order/orders.json", page(2));
+    ScriptedReply second = page(2);
+    second.gate = std::make_shared<SandboxGate>();  // the drags' own event passes must not see it
+    m_server.script("order/orders.json", second);
     dragListTo(screen, 210);
     dragListTo(screen, 100);  // not past the end when the answer comes
+    second.gate->open();
     ASSERT_TRUE(idle(screen));
     QWidget *loading = list->orderTableView()->tableFooterView();
     ASSERT_TRUE(loading);
