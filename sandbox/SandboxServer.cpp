@@ -99,6 +99,7 @@ struct SandboxServer::Private {
     QString caption(const QString &imageName);
     QMap<QString, Handler> handlers;
     QMap<QString, QList<ScriptedReply>> scripts;
+    QMap<QString, std::shared_ptr<SandboxGate>> holds;
     QList<SandboxRequest> requests;
     RequestLog log;
     RequestSink sink;
@@ -157,6 +158,9 @@ void SandboxServer::Private::sendScripted(const ScriptedReply &scripted, httplib
     bool stall = scripted.stallBody;
     if (scripted.delayMs > 0 && !waitUnlessStopping(std::chrono::milliseconds(scripted.delayMs))) {
         stall = true;
+    }
+    while (!stall && scripted.gate && !scripted.gate->isOpen()) {
+        if (!waitUnlessStopping(std::chrono::milliseconds(5))) stall = true;
     }
     res.status = scripted.status;
     for (const QByteArray &cookie : scripted.setCookies) {
@@ -253,13 +257,24 @@ void SandboxServer::Private::dispatch(const httplib::Request &req, httplib::Resp
     request.path = key.value_or(urlPath);
     RequestLog logger;
     RequestSink recorder;
+    std::shared_ptr<SandboxGate> hold;
     {
         std::lock_guard lock(mutex);
         requests.append(request);
         logger = log;
         recorder = sink;
+        if (key) hold = holds.value(*key);
     }
     if (recorder) recorder(request);
+    while (hold && !hold->isOpen()) {
+        if (!waitUnlessStopping(std::chrono::milliseconds(5))) {
+            ScriptedReply cut;
+            cut.body = "{}";
+            cut.stallBody = true;
+            sendScripted(cut, res);
+            return;
+        }
+    }
 
     auto answer = [&res](int status, const QByteArray &body, const QByteArray &type) {
         res.status = status;
@@ -421,6 +436,14 @@ void SandboxServer::script(const QString &path, const ScriptedReply &reply) {
 void SandboxServer::clearScripts() {
     std::lock_guard lock(d->mutex);
     d->scripts.clear();
+}
+
+void SandboxServer::hold(const QString &path, std::shared_ptr<SandboxGate> gate) {
+    std::lock_guard lock(d->mutex);
+    if (gate)
+        d->holds.insert(path, std::move(gate));
+    else
+        d->holds.remove(path);
 }
 
 QList<SandboxRequest> SandboxServer::requests() const {

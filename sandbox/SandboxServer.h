@@ -10,6 +10,7 @@
 #include <QMap>
 #include <QPair>
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -64,6 +65,18 @@ struct SandboxReply {
                                  const QString &message = QString(), int status = 200);
 };
 
+// Where a scripted reply waits before it answers, until the test opens it (or the server
+// stops, which breaks the reply off): what the client shows while a request is on its way can
+// then be read however slow the machine, and the test lets the answer go when it has looked.
+class SandboxGate {
+public:
+    void open() { m_open = true; }
+    bool isOpen() const { return m_open; }
+
+private:
+    std::atomic<bool> m_open{false};
+};
+
 // A reply a test scripts for one path; it wins over handlers and fixtures.
 struct ScriptedReply {
     int status = 200;
@@ -76,6 +89,7 @@ struct ScriptedReply {
     // When positive, the body is this many blanks, made as they are sent (a huge answer that
     // costs the sandbox no memory); body is then ignored.
     qint64 generatedBodyBytes = 0;
+    std::shared_ptr<SandboxGate> gate{};  // when set, the answer waits there after its delay
 };
 
 class SandboxServer {
@@ -112,6 +126,9 @@ public:
     // Queued per path: each request takes the first scripted reply until its times are used up.
     void script(const QString &path, const ScriptedReply &reply);
     void clearScripts();
+    // Requests to the path wait at the gate before anything answers them (a script, a handler or
+    // a fixture) until it opens; stop() breaks them off. An empty gate lifts the hold.
+    void hold(const QString &path, std::shared_ptr<SandboxGate> gate);
 
     // Bytes of generated bodies (ScriptedReply::generatedBodyBytes) the clients took so far.
     qint64 generatedBytesSent() const;

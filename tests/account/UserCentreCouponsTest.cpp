@@ -117,13 +117,14 @@ TEST_F(UserCentreCouponsTest, EachTabSendsItsStatusByTapAndBySwipe) {
     openCoupons();
     // Tap "未激活": the scroller jumps to the fourth page, whose list hides until its answer.
     ScriptedReply slow;
-    slow.delayMs = 200;
+    slow.gate = std::make_shared<SandboxGate>();
     slow.body = R"({"result":"1","error":"","message":"","data":{"rows":[{"cardno":"LQ20270101","desc":"新年礼包20元券","expire_time":"1893456000","enable_time":"1893456000","used_time":"","scope_id":null}],"pageNumber":"1","pageCount":"1"}})";
     m_server.script("promo_cards/list.json", slow);
     tap(coupons()->marketTopBarView()->tabButton(3));
     EXPECT_EQ(coupons()->contentScrollView()->contentOffset().x(), 3 * 320);
     ASSERT_TRUE(page(3));
     EXPECT_FALSE(table(3)->isVisible());
+    slow.gate->open();
     ASSERT_TRUE(waitAnswered(2));
     settle();
     EXPECT_EQ(listRequests().last().field("status"), "unactivated");
@@ -213,7 +214,7 @@ TEST_F(UserCentreCouponsTest, AFailedPageIsAskedAgainWhenScrollingReachesItAgain
 TEST_F(UserCentreCouponsTest, ATabChangeDropsTheAnswerOfTheTabLeft) {
     openCoupons();
     ScriptedReply slow;
-    slow.delayMs = 2000;  // still on its way when the tab changes, however busy the machine
+    slow.gate = std::make_shared<SandboxGate>();  // still on its way when the tab changes, however busy the machine
     slow.body = m_server.fixture("promo_cards/list.json").value_or(QByteArray());
     m_server.script("promo_cards/list.json", slow);
     dragTo(table(0), 180);
@@ -231,6 +232,7 @@ TEST_F(UserCentreCouponsTest, ATabChangeDropsTheAnswerOfTheTabLeft) {
     EXPECT_EQ(listRequests().at(1).field("page"), "2");
     EXPECT_EQ(listRequests().at(2).field("status"), "used");
     EXPECT_EQ(listRequests().at(2).field("page"), "1");
+    slow.gate->open();  // the left tab's answer comes last
     TestSupport::processEvents(500);
     settle();
     EXPECT_EQ(coupons()->cashStatus(), 1);

@@ -302,16 +302,18 @@ TEST_F(UserCentreTest, TheMagicBoxOpensWithItsWinnersAndASecondTapWhileAskingIsI
     VedUrEroVuzoziva::shared()->setIsShowMagicBox(true);
     openUserTab();
     logInFromHead();
-    ScriptedReply slow;
-    slow.body = m_server.fixture("magic_box/show.json").value_or(QByteArray());
-    slow.delayMs = 300;
-    m_server.script("magic_box/show.json", slow);
+    // The answer waits until the test has seen the asking state.
+    ScriptedReply held;
+    held.body = m_server.fixture("magic_box/show.json").value_or(QByteArray());
+    held.gate = std::make_shared<SandboxGate>();
+    m_server.script("magic_box/show.json", held);
     const qsizetype before = Analytics::current().recorded().size();
     tapMoreRow("蓝琪魔盒");
     EXPECT_EQ(eventsSince(before).count("magicbox_click"), 1);
     // The indicator covers the list while asking; a second start is ignored as well.
     ASSERT_TRUE(more()->magicPrizeAction()->isRequesting());
     more()->GotoMagicBox();
+    held.gate->open();
     ASSERT_TRUE(TestSupport::waitUntil([this] { return topClass() == "LanQiMagicBoxViewController"; }));
     EXPECT_EQ(requestsTo("magic_box/show.json").size(), 1);
     ASSERT_EQ(boxes->size(), 1);

@@ -291,7 +291,7 @@ TEST_F(BaseActionTest, ShortTimeOutOnARealPeer) {
     LQHTTPClient::sharedClient().setTimeoutInterval(0.3);
     ScriptedReply slow;
     slow.body = envelope("1");
-    slow.delayMs = 5000;
+    slow.gate = std::make_shared<SandboxGate>();  // never opened: the answer comes after any time-out
     server.script("test/probe.json", slow);
     RecordingDelegate delegate;
     ProbeAction action(&delegate);

@@ -17,9 +17,11 @@ TEST_F(NetworkActivityTest, TheStatusStripSpinsWhileRequestsRun) {
     ASSERT_FALSE(NetworkActivity::shared().isBusy());
     EXPECT_FALSE(spinner->isVisible());
 
-    // Two requests, the second answered later: busy until the last one ends.
+    // Two requests, the second answered when the test says: busy until the last one ends.
     server.script("test/first.json", ScriptedReply{200, envelope("1"), 0});
-    server.script("test/second.json", ScriptedReply{200, envelope("1"), 400});
+    ScriptedReply later{200, envelope("1")};
+    later.gate = std::make_shared<SandboxGate>();
+    server.script("test/second.json", later);
     RecordingDelegate screen;
     ProbeAction first(&screen, "test/first.json");
     ProbeAction second(&screen, "test/second.json");
@@ -30,12 +32,15 @@ TEST_F(NetworkActivityTest, TheStatusStripSpinsWhileRequestsRun) {
     EXPECT_TRUE(spinner->isAnimating());
     ASSERT_TRUE(TestSupport::waitUntil([&] { return first.done(); }));
     EXPECT_TRUE(NetworkActivity::shared().isBusy());
+    later.gate->open();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return second.done(); }));
     EXPECT_FALSE(NetworkActivity::shared().isBusy());
     EXPECT_FALSE(spinner->isVisible());
 
     // A cancelled request stops counting as well.
-    server.script("test/third.json", ScriptedReply{200, envelope("1"), 2000});
+    ScriptedReply never{200, envelope("1")};
+    never.gate = std::make_shared<SandboxGate>();
+    server.script("test/third.json", never);
     ProbeAction third(&screen, "test/third.json");
     third.start();
     ASSERT_TRUE(TestSupport::waitUntil([] { return NetworkActivity::shared().isBusy(); }));

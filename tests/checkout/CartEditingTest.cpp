@@ -173,7 +173,8 @@ TEST_F(CartEditingTest, TwoQuickStepsLeaveOneUpdate) {
     lipstick.insert("quantity", "3");
     lines.replace(1, lipstick);
     three.insert("cart", lines);
-    ScriptedReply slow{200, envelope(three), 300};
+    ScriptedReply slow{200, envelope(three)};
+    slow.gate = std::make_shared<SandboxGate>();  // no answer before both taps were looked at
     slow.times = -1;
     m_server.script("cart/update.json", slow);
     tap(row(rowOfKey("k_hd1007"))->plus_button());
@@ -184,6 +185,7 @@ TEST_F(CartEditingTest, TwoQuickStepsLeaveOneUpdate) {
     EXPECT_NE(cart()->cartUpdateAction(), first.data());
     EXPECT_TRUE(!first || !first->isRequesting());
     EXPECT_EQ(row(rowOfKey("k_hd1007"))->quantityButton()->title(), "3");
+    slow.gate->open();
     ASSERT_TRUE(waitIdle());
     ASSERT_FALSE(updates().isEmpty());
     EXPECT_EQ(updates().last().field("quantity"), "3");
@@ -191,12 +193,15 @@ TEST_F(CartEditingTest, TwoQuickStepsLeaveOneUpdate) {
 }
 
 TEST_F(CartEditingTest, AFailedUpdateBringsBackTheServersQuantities) {
-    m_server.script("cart/update.json", ScriptedReply{200, envelope(QJsonValue::Null, "每人限购3件", "0"), 300});
+    ScriptedReply refused{200, envelope(QJsonValue::Null, "每人限购3件", "0")};
+    refused.gate = std::make_shared<SandboxGate>();
+    m_server.script("cart/update.json", refused);
     const QString pieces = cart()->labelProductCount()->text();
     const QString amount = cart()->labelTotalAmount()->text();
     tap(row(rowOfKey("k_hd1001"))->plus_button());
     EXPECT_EQ(row(rowOfKey("k_hd1001"))->quantityButton()->title(), "3");
     EXPECT_NE(cart()->labelTotalAmount()->text(), amount);
+    refused.gate->open();
     ASSERT_TRUE(waitAlert("每人限购3件"));
     answerAlert("确定");
     EXPECT_EQ(row(rowOfKey("k_hd1001"))->quantityButton()->title(), "2");
@@ -288,7 +293,9 @@ TEST_F(CartEditingTest, EditModeButtonsSwipeAndPendingPicks) {
 }
 
 TEST_F(CartEditingTest, EditWaitsWhileAnUpdateRuns) {
-    m_server.script("cart/update.json", ScriptedReply{200, envelope(cartData()), 500});
+    ScriptedReply held{200, envelope(cartData())};
+    held.gate = std::make_shared<SandboxGate>();
+    m_server.script("cart/update.json", held);
     tap(row(rowOfKey("k_hd1007"))->plus_button());
     tap(leftBarButton());
     EXPECT_FALSE(cart()->m_IsEditMode());
@@ -297,5 +304,6 @@ TEST_F(CartEditingTest, EditWaitsWhileAnUpdateRuns) {
     EXPECT_EQ(hud->labelText(), "请稍候");
     EXPECT_EQ(hud->mode(), ProgressHUD::Text);
     TestSupport::saveScreenshot(m_window.get(), "cart_please_wait");
+    held.gate->open();
     ASSERT_TRUE(waitIdle());
 }

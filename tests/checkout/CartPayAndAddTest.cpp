@@ -92,7 +92,9 @@ TEST_F(CartPayAndAddTest, PayOpensThePayCentreWithTheConfirmation) {
 TEST_F(CartPayAndAddTest, TheLargeButtonWaitsForARunningUpdate) {
     logIn();
     openCart();
-    m_server.script("cart/update.json", ScriptedReply{200, envelope(cartData()), 400});
+    ScriptedReply held{200, envelope(cartData())};
+    held.gate = std::make_shared<SandboxGate>();
+    m_server.script("cart/update.json", held);
     tap(row(rowOfKey("k_hd1007"))->plus_button());
     Button *large = largePayButton();
     ASSERT_TRUE(large);
@@ -102,6 +104,7 @@ TEST_F(CartPayAndAddTest, TheLargeButtonWaitsForARunningUpdate) {
     EXPECT_EQ(ProgressHUD::HUDForView(cart())->labelText(), "请稍候");
     tap(rightBarButton());  // a second tap meanwhile changes nothing
     EXPECT_TRUE(requestsTo("cart/confirmation.json").isEmpty());
+    held.gate->open();
     ASSERT_TRUE(waitForTop("LanQiPayCenterViewController"));
     EXPECT_EQ(requestsTo("cart/confirmation.json").size(), 1);
     EXPECT_FALSE(cart()->isAutoGotoPayCenter());

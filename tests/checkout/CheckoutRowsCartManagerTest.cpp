@@ -56,7 +56,7 @@ protected:
     QStringList run(const QString &type, const QString &hash, const QString &product) {
         m_recorder.reports.clear();
         m_manager->getProductDetailWithType(type, hash, product);
-        TestSupport::waitUntil([&] { return !m_recorder.reports.isEmpty(); }, 3000);
+        TestSupport::waitUntil([&] { return !m_recorder.reports.isEmpty(); }, 15000);
         TestSupport::processEvents(30);
         return m_recorder.reports;
     }
@@ -180,20 +180,24 @@ TEST_F(CartManagerTest, RefusalsBeforeAndAfterTheRequests) {
 }
 
 TEST_F(CartManagerTest, NothingIsReportedAfterCancelAllRequest) {
-    m_server.script("deal/detail.json",
-                    ScriptedReply{200, envelope(deal({size("A", "1")})), 150, {}, false, 1});
+    // Each answer waits until the request was cancelled, however slow the machine.
+    ScriptedReply detail{200, envelope(deal({size("A", "1")}))};
+    detail.gate = std::make_shared<SandboxGate>();
+    m_server.script("deal/detail.json", detail);
     m_manager->getProductDetailWithType("deal", nextID(), "");
     TestSupport::waitUntil([&] { return !requestsTo("deal/detail.json").isEmpty(); });
     m_manager->cancelAllRequest();
+    detail.gate->open();
     TestSupport::processEvents(400);
     EXPECT_TRUE(m_recorder.reports.isEmpty());
 
-    m_server.script(
-        "cart/add.json",
-        ScriptedReply{200, envelope(QJsonObject{{"result", "success"}}), 150, {}, false, 1});
+    ScriptedReply added{200, envelope(QJsonObject{{"result", "success"}})};
+    added.gate = std::make_shared<SandboxGate>();
+    m_server.script("cart/add.json", added);
     m_manager->requestAddToShoppingCartWithSku("S", "H");
     TestSupport::waitUntil([&] { return !requestsTo("cart/add.json").isEmpty(); });
     m_manager->cancelAllRequest();
+    added.gate->open();
     TestSupport::processEvents(400);
     EXPECT_TRUE(m_recorder.reports.isEmpty());
 }

@@ -169,7 +169,10 @@ TEST_F(PaySubmitTest, TwoQuickTapsSendOnePayRequestAndPlayTheSound) {
     PaySubmitScreen *screen = open(Confirmation{});
     ASSERT_TRUE(screen);
     const int played = LQAudioManagement::sharedManager().playCount("orderPay");
-    scriptPay(payAnswerPaySubmit("0", QJsonValue::Null), 300);
+    // The answer waits until the test has seen the submission running.
+    ScriptedReply held{200, payAnswerPaySubmit("0", QJsonValue::Null)};
+    held.gate = std::make_shared<SandboxGate>();
+    m_server.script("cart/pay.json", held);
     // The second tap lands on the loading indicator or, through the bar button, on the
     // running submission: either way nothing more is sent.
     tapSubmit();
@@ -178,6 +181,7 @@ TEST_F(PaySubmitTest, TwoQuickTapsSendOnePayRequestAndPlayTheSound) {
     ASSERT_TRUE(waitPays(1));
     EXPECT_TRUE(screen->isSubmitting());
     EXPECT_GT(screen->g_loadingViewRetainCount(), 0);
+    held.gate->open();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !screen->isSubmitting() && idle(); }));
     EXPECT_EQ(requestsTo("cart/pay.json").size(), 1);
     const QStringList events = Analytics::current().recorded();

@@ -117,9 +117,10 @@ TEST_F(AdPagesTest, TheWebPageShowsItsAddressAndNothingForAnEmptyOrFailingOne) {
 }
 
 TEST_F(AdPagesTest, LeavingTheWebPageWhileItLoadsCallsNothingBack) {
-    m_server.script(
-        "m/poster.html",
-        ScriptedReply{200, "<p>late</p>", 300, {}, false, 1, "text/html; charset=utf-8"});
+    // The page comes only once its screen has gone, however slow the machine.
+    ScriptedReply late{200, "<p>late</p>", 0, {}, false, 1, "text/html; charset=utf-8"};
+    late.gate = std::make_shared<SandboxGate>();
+    m_server.script("m/poster.html", late);
     Go2PageUtility::showAdTypeImgUrlViewController(m_server.origin() + "/m/poster.html", home());
     QPointer<LQAdTypeImgUrlViewController> screen = pushed<LQAdTypeImgUrlViewController>();
     ASSERT_TRUE(screen);
@@ -127,6 +128,7 @@ TEST_F(AdPagesTest, LeavingTheWebPageWhileItLoadsCallsNothingBack) {
     tab(0)->popViewController(false);
     TestSupport::processEvents();
     delete screen.data();
+    late.gate->open();
     TestSupport::processEvents(500);
     EXPECT_EQ(top(), home());
     EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());

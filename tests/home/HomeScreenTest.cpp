@@ -234,7 +234,9 @@ TEST_F(HomeScreenTest, AnEarlierPullsLateEndLeavesALaterPullLoading) {
 // A row's detail that fails while a pull loads the list leaves the pull running, and the answer
 // replaces the list rather than adding to it.
 TEST_F(HomeScreenTest, AnotherRequestsFailureDuringAPullLeavesThePullRunning) {
-    m_server.script("deal/home_deals_v2.json", ScriptedReply{200, envelope(answerData()), 1000});
+    ScriptedReply list{200, envelope(answerData())};
+    list.gate = std::make_shared<SandboxGate>();
+    m_server.script("deal/home_deals_v2.json", list);
     m_server.script("deal/detail.json", ScriptedReply{500, "{}"});
     pull();
     ASSERT_TRUE(home()->isReloading());
@@ -245,6 +247,7 @@ TEST_F(HomeScreenTest, AnotherRequestsFailureDuringAPullLeavesThePullRunning) {
     EXPECT_TRUE(home()->isRequestingHome());
     EXPECT_EQ(home()->refreshHeaderView()->state(), EGOOPullRefreshLoading);
 
+    list.gate->open();
     ASSERT_TRUE(TestSupport::waitUntil([this] {
         return home()->refreshHeaderView()->state() == EGOOPullRefreshNormal;
     }));

@@ -135,6 +135,10 @@ TEST_F(PastSalesTest, PagingFollowsThePageCountNotThePageSize) {
         EXPECT_EQ(screen->hasSeeMoreRow(), c.more);
         EXPECT_EQ(tableRows(screen), c.more ? 11 : 10);
         scrollToEnd(screen);
+        // The next page reaches the sandbox in its own time; after it nothing more is asked.
+        if (c.more) {
+            ASSERT_TRUE(TestSupport::waitUntil([&] { return pagesAsked().size() >= 2; }));
+        }
         TestSupport::processEvents(200);
         ASSERT_EQ(pagesAsked().size(), c.more ? 2 : 1);
         if (c.more) {
@@ -194,14 +198,16 @@ TEST_F(PastSalesTest, APullStartsOverFromPageOneAndAPullThatLoadsNothingEndsAtOn
     EXPECT_EQ(screen->refreshHeaderView()->state(), EGOOPullRefreshNormal);
 
     // A pull while a page is on its way asks nothing, and the header does not stay loading.
-    m_server.script("deal/history.json",
-                    ScriptedReply{200, envelope(fixtureData("deal/history.2.json")), 400});
+    ScriptedReply page{200, envelope(fixtureData("deal/history.2.json"))};
+    page.gate = std::make_shared<SandboxGate>();
+    m_server.script("deal/history.json", page);
     scrollToEnd(screen);
     ASSERT_TRUE(screen->isRequestingPage());
     pull(screen);
     ASSERT_TRUE(TestSupport::waitUntil(
         [&] { return screen->refreshHeaderView()->state() == EGOOPullRefreshNormal; }));
     EXPECT_FALSE(screen->isReloading());
+    page.gate->open();
     ASSERT_TRUE(
         TestSupport::waitUntil([&] { return screen->m_mutarray_productList().size() == 14; }));
     EXPECT_EQ(pagesAsked().size(), 4);

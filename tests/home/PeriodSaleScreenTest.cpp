@@ -456,13 +456,15 @@ TEST_F(PeriodSaleTest, ARowScrolledAwayStillGoesIntoTheCartWithoutAFlight) {
     struct AnimationsOff {
         ~AnimationsOff() { Animations::setEnabled(false); }
     } animationsOff;
-    m_server.script("deal/detail.json",
-                    ScriptedReply{200, envelope(fixtureData("deal/detail.hd1001.json")), 300});
+    ScriptedReply detail{200, envelope(fixtureData("deal/detail.hd1001.json"))};
+    detail.gate = std::make_shared<SandboxGate>();
+    m_server.script("deal/detail.json", detail);
     pressCart(screen, 0);
     // The row leaves the screen before the detail arrives.
     screen->m_tableView()->setContentOffset(screen->m_tableView()->maximumContentOffset());
     TestSupport::processEvents();
     ASSERT_FALSE(screen->m_tableView()->cellForRowAtIndexPath(IndexPath{0, 0}));
+    detail.gate->open();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !requestsTo("cart/add.json").isEmpty(); }));
     EXPECT_EQ(cartItemsSent(), QStringList{"SKU2001,hd1001,1"});
     EXPECT_EQ(LQAudioManagement::sharedManager().playCount("addShopCarAudio"), 1);
@@ -491,8 +493,9 @@ TEST_F(PeriodSaleTest, APullReloadsAndAPullThatLoadsNothingEndsAtOnce) {
     EXPECT_EQ(screen->rowCount(), 7);
 
     // While the cart button's detail is on its way no list load may start; the pull ends.
-    m_server.script("deal/detail.json",
-                    ScriptedReply{200, envelope(fixtureData("deal/detail.hd1001.json")), 400});
+    ScriptedReply detail{200, envelope(fixtureData("deal/detail.hd1001.json"))};
+    detail.gate = std::make_shared<SandboxGate>();
+    m_server.script("deal/detail.json", detail);
     pressCart(screen, 0);
     ASSERT_TRUE(screen->isRequesting());
     table->setContentOffset(QPointF(0, 0));
@@ -501,6 +504,7 @@ TEST_F(PeriodSaleTest, APullReloadsAndAPullThatLoadsNothingEndsAtOnce) {
         [&] { return screen->refreshHeaderView()->state() == EGOOPullRefreshNormal; }));
     EXPECT_FALSE(screen->isReloading());
     EXPECT_EQ(requestsTo("activity/deal.json").size(), 2);
+    detail.gate->open();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !requestsTo("cart/add.json").isEmpty(); }));
     // And the next pull loads again.
     EXPECT_TRUE(waitIdle(screen));
@@ -511,8 +515,9 @@ TEST_F(PeriodSaleTest, APullReloadsAndAPullThatLoadsNothingEndsAtOnce) {
 }
 
 TEST_F(PeriodSaleTest, LeavingWhileLoadingCancelsAndComingBackAsksAgain) {
-    m_server.script("activity/deal.json",
-                    ScriptedReply{200, envelope(fixtureData("activity/deal.json")), 400});
+    ScriptedReply list{200, envelope(fixtureData("activity/deal.json"))};
+    list.gate = std::make_shared<SandboxGate>();
+    m_server.script("activity/deal.json", list);
     Go2PageUtility::go2HomeProductListViewController(home(), 0, "mask_week");
     auto *screen = pushed<LanQiPeriodSaleViewController>();
     ASSERT_TRUE(screen);
@@ -523,6 +528,7 @@ TEST_F(PeriodSaleTest, LeavingWhileLoadingCancelsAndComingBackAsksAgain) {
                                                QString());
     ASSERT_TRUE(TestSupport::waitUntil(
         [this] { return placeholderOnTop("LanQiProductDetailViewController"); }));
+    list.gate->open();
     TestSupport::processEvents(600);
     EXPECT_EQ(screen->rowCount(), 0);
     EXPECT_EQ(screen->g_loadingViewRetainCount(), 0);
@@ -549,8 +555,9 @@ TEST_F(PeriodSaleTest, AFailedLoadIsShownAndTheScreenStays) {
 TEST_F(PeriodSaleTest, AnAnswerForAScreenThatWentAwayReachesNothing) {
     LanQiPeriodSaleViewController *screen = openList(0, "mask_week");
     ASSERT_TRUE(screen);
-    m_server.script("deal/detail.json",
-                    ScriptedReply{200, envelope(fixtureData("deal/detail.hd1007.json")), 300});
+    ScriptedReply detail{200, envelope(fixtureData("deal/detail.hd1007.json"))};
+    detail.gate = std::make_shared<SandboxGate>();
+    m_server.script("deal/detail.json", detail);
     pressCart(screen, rowOfDeal(screen, "hd1007"));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return requestsTo("deal/detail.json").size() == 1; }));
     // The screen goes away while the detail is on its way.
@@ -558,6 +565,7 @@ TEST_F(PeriodSaleTest, AnAnswerForAScreenThatWentAwayReachesNothing) {
     tab(0)->popViewController(false);
     TestSupport::processEvents();
     delete gone.data();
+    detail.gate->open();
     TestSupport::processEvents(600);
     EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
     EXPECT_TRUE(requestsTo("cart/add.json").isEmpty());

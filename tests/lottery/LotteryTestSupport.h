@@ -55,12 +55,16 @@ protected:
             if (r.path == path) out << r;
         return out;
     }
-    // Every following request to the path answers this envelope (after delayMs); earlier scripts go.
+    // Every following request to the path answers this envelope (once the gate, if any, is
+    // open); earlier scripts go.
     void answer(const QString &path, const QJsonValue &data, const QString &result = "1",
-                const QString &error = {}, const QString &message = {}, int delayMs = 0) {
+                const QString &error = {}, const QString &message = {},
+                std::shared_ptr<SandboxGate> gate = {}) {
         m_server.clearScripts();
         QJsonObject envelope{{"result", result}, {"error", error}, {"message", message}, {"data", data}};
-        m_server.script(path, ScriptedReply{200, QJsonDocument(envelope).toJson(QJsonDocument::Compact), delayMs, {}, false, -1});
+        ScriptedReply reply{200, QJsonDocument(envelope).toJson(QJsonDocument::Compact), 0, {}, false, -1};
+        reply.gate = std::move(gate);
+        m_server.script(path, reply);
     }
     static int recordedCount(const QString &entry) {
         return int(Analytics::current().recorded().count(entry));

@@ -79,10 +79,12 @@ TEST_F(MagicBoxTest, TheShakeEndsOnThe35thTickWhenTheAnswerCameEarly) {
 }
 
 TEST_F(MagicBoxTest, ALateAnswerEndsTheShakeOnTheFirstTickAfterIt) {
-    answer("magic_box/play.json", QJsonObject{{"status", "none"}, {"msg", QStringLiteral("差一点")}}, "1", {}, {}, 300);
+    auto late = std::make_shared<SandboxGate>();
+    answer("magic_box/play.json", QJsonObject{{"status", "none"}, {"msg", QStringLiteral("差一点")}}, "1", {}, {}, late);
     shake();
     m_clock->advance(6.0);  // 61 ticks without an answer
     EXPECT_TRUE(view()->isShaking());
+    late->open();
     ASSERT_TRUE(TestSupport::waitUntil([] { return flagIsSet(); }));
     EXPECT_TRUE(view()->isShaking());
     m_clock->advance(0.1);

@@ -47,8 +47,10 @@ QList<LQMarketPlaceCategory> categories(int count) {
 // picture only: the earlier product's late picture never lands in it.
 TEST_F(MallTest, AReusedHotRowNeverShowsTheEarlierProductsLatePicture) {
     useSandbox();
+    // The earlier picture comes only once the row was reused, however slow the machine.
+    auto lateGate = std::make_shared<SandboxGate>();
     m_server.script("img/late_300x300.png",
-                    {.body = pngOf(Qt::red), .delayMs = 300, .times = -1, .contentType = "image/png"});
+                    {.body = pngOf(Qt::red), .times = -1, .contentType = "image/png", .gate = lateGate});
     m_server.script("img/own_300x300.png", {.body = pngOf(Qt::blue), .times = -1, .contentType = "image/png"});
     const QString late = m_server.origin() + "/img/late_300x300.png";
     auto product = [](const QString &img) {
@@ -66,6 +68,7 @@ TEST_F(MallTest, AReusedHotRowNeverShowsTheEarlierProductsLatePicture) {
     ASSERT_TRUE(TestSupport::waitUntil([&] { return shownColor(cell.contentImageView()) == QColor(Qt::blue); }));
 
     // The late picture reaches a view that still asks for it: by then it had its chance.
+    lateGate->open();
     ImageView witness;
     LQNetworking::setImageWithURLString(&witness, late);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return shownColor(&witness) == QColor(Qt::red); }));

@@ -78,7 +78,9 @@ TEST_F(MyOrdersTest, EachTabSendsItsStatusAndHidesTheListUntilItsAnswer) {
     } cases[] = {{1, "1"}, {2, "2"}, {3, "4"}, {4, "5"}, {0, ""}};
     for (const auto &c : cases) {
         m_server.clearRequests();
-        m_server.script("order/orders.json", orderReply(m_shop->fixtureData("order/orders.json"), 300));
+        ScriptedReply held = orderReply(m_shop->fixtureData("order/orders.json"));
+        held.gate = std::make_shared<SandboxGate>();
+        m_server.script("order/orders.json", held);
         tapTab(screen, c.tab);
         SCOPED_TRACE(c.tab);
         EXPECT_EQ(screen->currentPageIndex(), c.tab);
@@ -86,6 +88,7 @@ TEST_F(MyOrdersTest, EachTabSendsItsStatusAndHidesTheListUntilItsAnswer) {
         LQUserOderView *list = current(screen);
         ASSERT_TRUE(list);
         EXPECT_TRUE(list->orderTableView()->isHidden());
+        held.gate->open();
         ASSERT_TRUE(idle(screen));
         EXPECT_FALSE(list->orderTableView()->isHidden());
         EXPECT_EQ(pagesAsked(), QStringList{QStringLiteral("%1/1/20").arg(QLatin1String(c.status))});
@@ -134,12 +137,15 @@ TEST_F(MyOrdersTest, AnEarlierLoadsAnswerIsDroppedWhenTheListIsReset) {
     ASSERT_TRUE(screen);
     // "无效" answers slowly with a stale page; an order changes elsewhere meanwhile.
     m_server.clearRequests();
-    m_server.script("order/orders.json", orderReply(m_shop->fixtureData("order/orders.json"), 600));
+    ScriptedReply stale = orderReply(m_shop->fixtureData("order/orders.json"));
+    stale.gate = std::make_shared<SandboxGate>();
+    m_server.script("order/orders.json", stale);
     tapTab(screen, 4);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !pagesAsked().isEmpty(); }));
     NotificationCenter::defaultCenter().post(QStringLiteral("YK_ORDERSTATE_CHANGE"));
     ASSERT_TRUE(idle(screen));
-    TestSupport::processEvents(800);
+    stale.gate->open();  // the stale answer comes after the reset's, however slow the machine
+    TestSupport::processEvents(200);
     EXPECT_EQ(pagesAsked(), QStringList({"5/1/20", "5/1/20"}));
     ASSERT_EQ(screen->orderListArray().orders.size(), 1);
     EXPECT_EQ(screen->orderListArray().orders.first().order_id(), "9000140");
@@ -166,9 +172,12 @@ TEST_F(MyOrdersTest, FootersFollowThePagesLeftToCome) {
     LQUserOderView *list = current(screen);
     EXPECT_EQ(list->orderTableView()->tableFooterView(), nullptr);  // a first page has none
 
-    m_server.script("order/orders.json", page(2));
+    ScriptedReply second = page(2);
+    second.gate = std::make_shared<SandboxGate>();  // the drags' own event passes must not see it
+    m_server.script("order/orders.json", second);
     dragListTo(screen, 210);
     dragListTo(screen, 100);  // not past the end when the answer comes
+    second.gate->open();
     ASSERT_TRUE(idle(screen));
     QWidget *loading = list->orderTableView()->tableFooterView();
     ASSERT_TRUE(loading);

@@ -302,7 +302,9 @@ TEST_F(OrderDetailTest, AChangeMadeElsewhereReloadsOnReturnButNotItsOwn) {
 
 TEST_F(OrderDetailTest, LeavingDropsTheRequestsUnderWay) {
     recordScreen(QStringLiteral("LanQi_TransportInfoViewController"));
-    m_server.script("order/order.json", orderReply(m_shop->fixtureData("order/order.9000170.json"), 400));
+    ScriptedReply held = orderReply(m_shop->fixtureData("order/order.9000170.json"));
+    held.gate = std::make_shared<SandboxGate>();
+    m_server.script("order/order.json", held);
     ViewController *made = ScreenRegistry::make("LanQi_OrderDetailViewController", {{"orderId", "9000170"}});
     auto *screen = dynamic_cast<LanQi_OrderDetailViewController *>(made);
     ASSERT_TRUE(screen);
@@ -310,7 +312,8 @@ TEST_F(OrderDetailTest, LeavingDropsTheRequestsUnderWay) {
     TestSupport::processEvents();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !requestsTo("order/order.json").isEmpty(); }));
     nav()->pushViewController(ScreenRegistry::make("LanQi_TransportInfoViewController"), false);
-    TestSupport::processEvents(600);
+    held.gate->open();  // the answer comes once the screen is covered
+    TestSupport::processEvents(200);
     EXPECT_FALSE(screen->orderDetailData().has_value());
     EXPECT_EQ(screen->g_loadingViewRetainCount(), 0);
     EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());

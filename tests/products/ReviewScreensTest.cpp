@@ -254,7 +254,9 @@ TEST_F(ReviewScreensTest, PagingRunsToTheLastPageOneRequestAtATime) {
     TableView *table = list->m_table_reportList();
     // Page 2 takes its time: the footer says so and the list asks for nothing more meanwhile.
     const QJsonObject second = fixtureData("ajax/reports_aggregate.2001.p2.json");
-    m_server.script("ajax/reports_aggregate.json", ScriptedReply{200, envelope(second), 1500});
+    ScriptedReply page{200, envelope(second)};
+    page.gate = std::make_shared<SandboxGate>();
+    m_server.script("ajax/reports_aggregate.json", page);
     swipeToEnd(table);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return pagesAsked().size() == 1; }));
     EXPECT_TRUE(list->m_isRequesting());
@@ -263,6 +265,7 @@ TEST_F(ReviewScreensTest, PagingRunsToTheLastPageOneRequestAtATime) {
     swipeDown(table);
     swipeToEnd(table);
     EXPECT_EQ(pagesAsked().size(), 1);
+    page.gate->open();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return list->m_mutarray_reportList().size() == 20; }, 10000));
     EXPECT_FALSE(list->isFooterLoading());
     EXPECT_EQ(list->m_int_currpage(), 2);
@@ -284,9 +287,11 @@ TEST_F(ReviewScreensTest, AFailedPageLetsPagingGoOn) {
     m_server.clearRequests();
     TableView *table = list->m_table_reportList();
     // The refusal comes once the finger is off the list.
-    m_server.script("ajax/reports_aggregate.json",
-                    ScriptedReply{200, envelope(QJsonValue::Null, "系统繁忙", "0"), 800});
+    ScriptedReply refusal{200, envelope(QJsonValue::Null, "系统繁忙", "0")};
+    refusal.gate = std::make_shared<SandboxGate>();
+    m_server.script("ajax/reports_aggregate.json", refusal);
     swipeToEnd(table);
+    refusal.gate->open();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return pagesAsked().size() == 1 && !list->m_isRequesting(); }));
     // The footer goes; the failed page is not asked again until the finger moves the list.
     TestSupport::processEvents(50);

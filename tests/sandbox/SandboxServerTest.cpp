@@ -218,6 +218,51 @@ TEST_F(SandboxServerTest, ScriptedRepliesAreServedTheGivenNumberOfTimes) {
     }
 }
 
+TEST_F(SandboxServerTest, AGatedReplyAnswersOnlyOnceItsGateIsOpen) {
+    auto gate = std::make_shared<SandboxGate>();
+    server.script(kHomePath, {.body = "held", .gate = gate});
+    QNetworkReply *reply = sendPost(kHomePath, "page=1");
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return server.requests().size() == 1; }));
+    TestSupport::processEvents(50);  // nothing to wait for: the answer must not come at all
+    EXPECT_FALSE(reply->isFinished());
+    gate->open();
+    const Answer answer = finish(reply);
+    EXPECT_EQ(answer.status, 200);
+    EXPECT_EQ(answer.body, "held");
+    EXPECT_EQ(post(kHomePath).body, homeFixture());  // the script was used up
+}
+
+TEST_F(SandboxServerTest, HeldRequestsWaitForTheGateWhateverAnswersThem) {
+    server.handle("test/handled.json", [](const SandboxRequest &) { return SandboxReply::envelope("handled"); });
+    const struct {
+        const char *name;
+        QString path;
+        QByteArray body;
+    } cases[] = {
+        {"fixture", kHomePath, homeFixture()},
+        {"handler", "test/handled.json", R"({"result":"1","error":"","message":"","data":"handled"})"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearRequests();
+        auto gate = std::make_shared<SandboxGate>();
+        server.hold(c.path, gate);
+        QNetworkReply *reply = sendPost(c.path, "page=1");
+        ASSERT_TRUE(TestSupport::waitUntil([this] { return server.requests().size() == 1; }));
+        TestSupport::processEvents(50);  // nothing to wait for: the answer must not come at all
+        EXPECT_FALSE(reply->isFinished());
+        gate->open();
+        EXPECT_EQ(finish(reply).body, c.body);
+        server.hold(c.path, nullptr);
+    }
+    // A request still held when the server stops is broken off.
+    server.hold(kHomePath, std::make_shared<SandboxGate>());
+    QNetworkReply *reply = sendPost(kHomePath, "page=1");
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return server.requests().size() == 2; }));
+    server.stop();
+    EXPECT_NE(finish(reply).body, homeFixture());
+}
+
 TEST_F(SandboxServerTest, ScriptsQueueUpAndNegativeTimesRepeatUntilCleared) {
     server.script(kHomePath, {.status = 500, .body = "first"});
     server.script(kHomePath, {.body = "second"});
@@ -468,6 +513,7 @@ TEST(SandboxServerLifecycle, StopReturnsWhileRepliesAreHeldBack) {
          0},
         {"stalled body after client time-out", {.body = "{}", .stallBody = true}, 100},
         {"long delay", {.body = "{}", .delayMs = 600000}, 0},
+        {"closed gate", {.body = "{}", .gate = std::make_shared<SandboxGate>()}, 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -160,11 +160,15 @@ TEST_F(ScreeningConditionTest, AChoiceAsksFirstAndChangesTheDefaultsOnlyAfterThe
     LQScreeningConditionDetialViewController *chooser = openRow(1);
     ASSERT_TRUE(chooser);
     m_server.clearRequests();
+    // The answer waits until the test has looked, however quick or slow the machine.
+    auto answer = std::make_shared<SandboxGate>();
+    m_server.hold("mall/filter.json", answer);
     const qsizetype events = Analytics::current().recorded().size();
     tapRow(chooser->tableView(), 2);  // 花间集
     EXPECT_TRUE(Analytics::current().recorded().mid(events).join(' ').contains("mall_list_shaixuan_brands"));
     // Asked, not yet answered: nothing stored.
     EXPECT_EQ(value("brand"), "全部品牌");
+    answer->open();
     ASSERT_TRUE(TestSupport::waitUntil([this] { return m_nav->topViewController() == m_panel; }));
     const auto requests = requestsTo("mall/filter.json");
     ASSERT_EQ(requests.size(), 1);

@@ -124,8 +124,13 @@ TEST_F(SearchPanelTest, TheSuggestionWordDropsOnlyTheInsertedBlank) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
         m_server.clearRequests();
+        // Suggestions are kept for a while: an earlier case's answer, whenever it came, would
+        // stand in for the request of the same word.
+        LQURLCache::sharedURLCache()->waitForPendingWrites();
+        LQURLCache::sharedURLCache()->removeAllCachedResponses();
         panel->searchBar()->setText(QString::fromUtf8(c.text));
         ASSERT_TRUE(TestSupport::waitUntil([this] { return !requestsTo("search/suggestion.json").isEmpty(); }));
+        ASSERT_TRUE(TestSupport::waitUntil([panel] { return panel->g_loadingViewRetainCount() == 0; }));
         EXPECT_EQ(suggestionWords(), QStringList{QString::fromUtf8(c.word)});
         ASSERT_TRUE(panel->searchWord());
         EXPECT_EQ(*panel->searchWord(), QString::fromUtf8(c.word));

@@ -106,9 +106,12 @@ TEST_F(FeedbackScreenTest, AnEmptyRemarkIsRefusedAndBlanksAreSentUnchanged) {
 TEST_F(FeedbackScreenTest, SendingDisablesTheButtonAndTheSuccessAlertLeaves) {
     LanQi_UserFeedbackViewController *screen = openFeedback();
     typeRemark(screen, "很好用");
-    m_server.script("account/feedback.json", ScriptedReply{200, envelope(QJsonValue::Null), 300});
+    ScriptedReply held{200, envelope(QJsonValue::Null)};
+    held.gate = std::make_shared<SandboxGate>();
+    m_server.script("account/feedback.json", held);
     send(screen);
     EXPECT_FALSE(screen->sendButton()->isEnabled());
+    held.gate->open();
     ASSERT_TRUE(waitForAlert());
     EXPECT_TRUE(screen->sendButton()->isEnabled());
     AlertView *alert = AlertView::visibleAlerts().last();

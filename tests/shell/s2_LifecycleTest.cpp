@@ -146,12 +146,13 @@ TEST_F(S2VersionCheckErrorsTest, OnlyTheChecksOwnFailureReachesItsReceiver) {
         return count;
     };
     ScriptedReply slow{200, R"({"result":"0","error":"","message":"维护中","data":null})"};
-    slow.delayMs = 300;
+    slow.gate = std::make_shared<SandboxGate>();
     m_server.script("account/check_for_update.json", slow);
     m_app->lifecycle()->startVersionCheck(&receiver, 1);
     m_app->lifecycle()->onRequestError(Error{"网络错误", 10500, "当前网络异常"});
     ASSERT_TRUE(TestSupport::waitUntil([&] { return commonAlerts() == 1; }));
     EXPECT_TRUE(receiver.failures.isEmpty());
+    slow.gate->open();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !receiver.failures.isEmpty(); }));
     EXPECT_EQ(receiver.failures.first().description, QStringLiteral("维护中"));
     EXPECT_EQ(commonAlerts(), 1);
