@@ -215,7 +215,17 @@ TEST_F(UserCentreTest, TheBalanceIsReadExactlyOrTheAnswerRefusedWithWords) {
     for (const auto &c : refused) {
         SCOPED_TRACE(c.name);
         scriptBoth(c.data);
-        logInFromHead();
+        // Held until the login has ended, so no refusal comes between the two asks: an alert
+        // of a late second one would cover the next login.
+        auto answers = std::make_shared<SandboxGate>();
+        m_server.hold("account/account_info.json", answers);
+        tap(more()->accoutHeadView()->loginButton());
+        ASSERT_TRUE(LoginDriver::logInOnShownScreen());
+        ASSERT_TRUE(TestSupport::waitUntil([] { return LoginDriver::shownContainer() == nullptr; }));
+        settle();
+        answers->open();
+        m_server.hold("account/account_info.json", nullptr);
+        ASSERT_TRUE(waitIdle(more()));
         ASSERT_TRUE(waitForAlert());
         EXPECT_EQ(alertTitle(), "小琪提示");
         EXPECT_EQ(AlertView::visibleAlerts().last()->message(), QStringLiteral("当前网络异常，请稍后刷新!\n(错误代码:30001)"));

@@ -69,19 +69,22 @@ TEST_F(CartEditingTest, MinusAtOneAsksBeforeRemoving) {
     TestSupport::processEvents();
     EXPECT_TRUE(updates().isEmpty());
 
-    m_server.script("cart/update.json", ScriptedReply{200, [&] {
-                                                          QJsonObject data = cartData();
-                                                          QJsonArray lines = data.value("cart").toArray();
-                                                          lines.removeAt(2);
-                                                          data.insert("cart", lines);
-                                                          data.insert("total_items_amount", "237.00");
-                                                          data.insert("total_quantity", "4");
-                                                          return envelope(data);
-                                                      }(), 300});
+    ScriptedReply removed{200, [&] {
+                              QJsonObject data = cartData();
+                              QJsonArray lines = data.value("cart").toArray();
+                              lines.removeAt(2);
+                              data.insert("cart", lines);
+                              data.insert("total_items_amount", "237.00");
+                              data.insert("total_quantity", "4");
+                              return envelope(data);
+                          }()};
+    removed.gate = std::make_shared<SandboxGate>();  // the alert's own event pass must not see the answer
+    m_server.script("cart/update.json", removed);
     tap(row(rowOfKey("k_3002"))->minus_button());
     ASSERT_TRUE(waitAlert("确定删除此商品?"));
     answerAlert("确定");
     EXPECT_EQ(cart()->g_loadingViewRetainCount(), 1);  // a removal shows the indicator
+    removed.gate->open();
     ASSERT_TRUE(waitUpdates(1));
     EXPECT_EQ(updates().first().field("item_key"), "k_3002");
     EXPECT_EQ(updates().first().field("quantity"), "0");

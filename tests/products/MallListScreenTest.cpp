@@ -475,8 +475,10 @@ TEST_F(MallListScreenTest, SeveralSizesOpenThePickerAndTheRowFliesAQuarterSecond
     ASSERT_TRUE(TestSupport::waitUntil([list] { return !list->sizePicker() || !list->sizePicker()->isVisible(); }));
     EXPECT_TRUE(requestsTo("cart/add.json").isEmpty());
 
+    // Held weakly: a new picker may be made where the freed first one was.
+    const QPointer<LanqiCommonPickerView> first = picker;
     pressCart(list, "3001");
-    ASSERT_TRUE(TestSupport::waitUntil([list, picker] { return list->sizePicker() && list->sizePicker() != picker; }));
+    ASSERT_TRUE(TestSupport::waitUntil([list, first] { return list->sizePicker() && list->sizePicker() != first.data(); }));
     picker = list->sizePicker();
     m_clock->advance(1);
     picker->m_pickerView()->selectRow(1, 0, false);

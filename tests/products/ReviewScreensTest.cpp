@@ -317,7 +317,10 @@ TEST_F(ReviewScreensTest, BackOnTheReportTabTheListStartsAgainAtPageOne) {
     LanQiCommentaryListViewController *list = openList("hd1001", "deal", 2);
     ASSERT_TRUE(list);
     swipeToEnd(list->m_table_reportList());
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return list->m_mutarray_reportList().size() >= 20; }));
+    // Every page the swipe asked for is in (the rows of page 2 can ask for page 3), so none
+    // reaches the sandbox after its log is cleared.
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] { return list->m_mutarray_reportList().size() >= 20 && !list->m_isRequesting(); }));
     tap(list->titleButton(1));
     EXPECT_TRUE(list->titleButton(1)->isSelected());
     EXPECT_FALSE(list->titleButton(3)->isSelected());

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QJsonDocument>
+#include <QPointer>
 #include <memory>
 
 #include "platform/Analytics.h"
@@ -85,14 +86,16 @@ protected:
     }
     static void tap(QWidget *control) { Finger(control).tap(control->rect().center()); }
     // Taps the button of the alert on top, as a shopper answers it, and waits until it went.
+    // Held weakly: once deleted, a next alert made at the same address is not the one tapped.
     static void pressAlertButton(int index) {
         ASSERT_TRUE(waitForAlert());
-        AlertView *alert = AlertView::visibleAlerts().last();
+        QPointer<AlertView> alert = AlertView::visibleAlerts().last();
         QAbstractButton *button = alert->buttonAtIndex(index);
         ASSERT_TRUE(button);
         tap(button);
         TestSupport::processEvents();
-        ASSERT_TRUE(TestSupport::waitUntil([alert] { return !AlertView::visibleAlerts().contains(alert); }));
+        ASSERT_TRUE(TestSupport::waitUntil(
+            [alert] { return !alert || !AlertView::visibleAlerts().contains(alert.data()); }));
     }
 
     std::shared_ptr<ShopState> m_shop;

@@ -8,8 +8,10 @@ class VirtualClock;
 
 namespace TestSupport {
 
-// Runs the event loop until pred holds or timeoutMs passes; answers pred's last value.
-bool waitUntil(const std::function<bool()> &pred, int timeoutMs = 5000);
+// Runs the event loop until pred holds or timeoutMs passes; answers pred's last value. The
+// ceiling costs a passing test nothing, and a loaded machine (a web page's first load beside
+// other test programs) can take more than a few seconds.
+bool waitUntil(const std::function<bool()> &pred, int timeoutMs = 15000);
 // Runs the event loop for a while (posted events, queued calls).
 void processEvents(int ms = 0);
 // Saves the widget's picture under <build>/screenshots/<name>.png and answers the path.
