@@ -213,6 +213,18 @@ void LQHTTPRequestOperation::start() {
         QMetaObject::invokeMethod(this, [this] { finishWithError(*m_refusal); }, Qt::QueuedConnection);
         return;
     }
+    if (m_request.url.isEmpty() || !m_request.url.isValid() || m_request.url.isRelative()) {
+        // Qt would answer with a reply that reports its error later, and again when aborted:
+        // a row without a picture address asked that of Qt on every reuse.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!m_cancelled)
+                    finishWithError(urlError(LQURLError::UnsupportedURL, QStringLiteral("unsupported URL")));
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     const LQCachePolicy policy = m_request.cachePolicy;
     if (policy == LQCachePolicy::ReturnCacheDataElseLoad ||
         policy == LQCachePolicy::ReturnCacheDataDontLoad) {

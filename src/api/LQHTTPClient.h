@@ -22,6 +22,7 @@ inline const QString Domain = QStringLiteral("NSURLErrorDomain");
 constexpr int Cancelled = -999;
 constexpr int Unknown = -1;
 constexpr int TimedOut = -1001;
+constexpr int UnsupportedURL = -1002;
 constexpr int CannotFindHost = -1003;
 constexpr int CannotConnectToHost = -1004;
 constexpr int NetworkConnectionLost = -1005;

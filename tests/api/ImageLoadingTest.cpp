@@ -112,6 +112,31 @@ TEST_F(ImageLoadingTest, ANonePlaceholderEmptiesTheViewAndAFailureKeepsIt) {
     EXPECT_TRUE(view.image().isNull());
 }
 
+// A row without a picture address keeps its placeholder and fails on its own, without asking
+// the network; a row reused before that hears nothing.
+TEST_F(ImageLoadingTest, NoAddressFailsWithoutARequestAndAReuseFirstCallsNothing) {
+    for (const QString &address : {QString(), QStringLiteral("img/relative.png")}) {
+        SCOPED_TRACE(address.toStdString());
+        ImageView view;
+        std::optional<int> code;
+        LQNetworking::setImageWithURLString(&view, address, placeholder(), {}, {},
+                                            [&](const LQURLRequest &, const std::optional<LQURLResponse> &,
+                                                const Error &error) { code = error.code; });
+        EXPECT_EQ(view.image().toImage(), placeholder());
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return code.has_value(); }));
+        EXPECT_EQ(*code, LQURLError::UnsupportedURL);
+        EXPECT_EQ(view.image().toImage(), placeholder());
+
+        bool called = false;
+        LQNetworking::setImageWithURLString(&view, address, placeholder(), {},
+                                            [&](auto &&...) { called = true; }, [&](auto &&...) { called = true; });
+        LQNetworking::cancelImageRequest(&view);
+        TestSupport::processEvents();
+        EXPECT_FALSE(called);
+    }
+    EXPECT_EQ(imageRequests(), 0);
+}
+
 TEST_F(ImageLoadingTest, ManagedLoaderStoresInTheImageCacheFolderAndReusesIt) {
     ImageView view;
     const QString url = imageUrl("cover_16x16.png");
