@@ -197,6 +197,17 @@ class Canvas:
                 + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
+def write_scaled(pictures, what):
+    """Writes each {name: (w, h, paint(canvas, scale))} at 1x and @2x into OUT."""
+    for base, (w, h, paint) in pictures.items():
+        for scale, suffix in ((1, ""), (2, "@2x")):
+            c = Canvas(int(w * scale), int(h * scale))
+            paint(c, scale)
+            with open(os.path.join(OUT, base + suffix + ".png"), "wb") as f:
+                f.write(c.png())
+    print(len(pictures), what, "pictures in", OUT)
+
+
 def _blend_mask(c, mask, ox, oy, color):
     for y in range(mask.height):
         for x in range(mask.width):

@@ -59,13 +59,7 @@ PICTURES = {
 
 
 def main():
-    for base, (w, h, paint) in PICTURES.items():
-        for scale, suffix in ((1, ""), (2, "@2x")):
-            c = mb.Canvas(int(w * scale), int(h * scale))
-            paint(c, scale)
-            with open(os.path.join(mb.OUT, base + suffix + ".png"), "wb") as f:
-                f.write(c.png())
-    print(len(PICTURES), "user-centre pictures in", mb.OUT)
+    mb.write_scaled(PICTURES, "user-centre")
 
 
 if __name__ == "__main__":
