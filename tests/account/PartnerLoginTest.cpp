@@ -91,13 +91,18 @@ TEST_F(PartnerLoginTest, AValidSinaAuthorisationSendsTheStoredLoginAtOnce) {
     const QString text = "access_token=T1&remind_in=3600&expires_in=3600&uid=U1";
     LQLoginAndRegisterViewController::setRequestAccessToken(text);
     bindToDemo(text);
+    // Held while the container is read: once answered, the login closes and frees it.
+    auto answer = std::make_shared<SandboxGate>();
+    m_server.hold("account/ext_connect_v2.json", answer);
     tapPartner(0);
     ASSERT_TRUE(TestSupport::waitUntil([this] { return !requestsTo("account/ext_connect_v2.json").isEmpty(); }));
     EXPECT_TRUE(m_partners->opener->opened.isEmpty());  // the app was not left
     const SandboxRequest sent = requestsTo("account/ext_connect_v2.json").first();
     EXPECT_EQ(sent.field("site_name"), "sina_weibo");
     EXPECT_EQ(decipher(sent.field("access_token")), text);
+    ASSERT_TRUE(m_container);
     EXPECT_EQ(m_container->loginWithJointName(), "sina_weibo");
+    answer->open();
     ASSERT_TRUE(closedAndResumed());
     EXPECT_TRUE(loggedIn());
 }
