@@ -295,15 +295,67 @@ LANQI_GALLERY_ENTRY("review_detail", [](Window &window, const GalleryContext &co
     context.waitUntil([] { return false; }, 1500);
 });
 
-LANQI_GALLERY_ENTRY("review_block_states", [](Window &window, const GalleryContext &) {
+namespace {
+// The detail screen with its review block in the given state, scrolled so the block shows under
+// the buy bar; atEnd shows the block's last lines instead of its first.
+void showReviewBlock(Window &window, const GalleryContext &context,
+                     const std::function<void(LanQi_DetailProductPageView *)> &state, bool atEnd = false) {
+    LanQiProductDetailViewController *screen = openDetail(window, context, "hd1901", "deal");
+    if (!screen) return;
+    LanQi_DetailProductPageView *page = screen->detailPage();
+    state(page);
+    page->reloadTable();
+    context.waitUntil([] { return false; }, 200);
+    TableView *table = page->m_tableView();
+    const QRectF links = table->rectForRowAtIndexPath(IndexPath{0, 3});
+    // The "口碑" bar lies 110 points into the links row; the buy bar covers the table's top 60.
+    const qreal top = atEnd ? links.bottom() - table->height() + 10 : links.top() + 110 - 60 - 10;
+    table->setContentOffset(QPointF(0, qBound<qreal>(0, top, table->maximumContentOffset().y())));
+    context.waitUntil([] { return false; }, 300);
+}
+
+// The block as its first load leaves it: 30 high while asking, grown to its retry on a failure.
+void backToFirstLoad(LanQi_DetailProductPageView *page) {
+    if (LQCommentaryView *block = page->commentaryView()) {
+        QRectF frame = View::frame(block);
+        frame.setHeight(30);
+        View::setFrame(block, frame);
+        block->chooseLoadingView();
+    }
+}
+}  // namespace
+
+LANQI_GALLERY_ENTRY("detail_review_block_loading", [](Window &window, const GalleryContext &context) {
+    showReviewBlock(window, context, [](LanQi_DetailProductPageView *page) { backToFirstLoad(page); });
+});
+
+LANQI_GALLERY_ENTRY("detail_review_block_failed", [](Window &window, const GalleryContext &context) {
+    showReviewBlock(window, context, [](LanQi_DetailProductPageView *page) {
+        backToFirstLoad(page);
+        page->onReportActionFailed();
+    });
+});
+
+LANQI_GALLERY_ENTRY("detail_review_block_no_reports", [](Window &window, const GalleryContext &context) {
+    showReviewBlock(window, context,
+                    [](LanQi_DetailProductPageView *page) { page->onReportActionSuccess(reportPage(0)); });
+});
+
+LANQI_GALLERY_ENTRY("detail_review_block_three_reports", [](Window &window, const GalleryContext &context) {
+    showReviewBlock(window, context,
+                    [](LanQi_DetailProductPageView *page) { page->onReportActionSuccess(reportPage(3)); });
+});
+
+LANQI_GALLERY_ENTRY("detail_review_block_four_reports", [](Window &window, const GalleryContext &context) {
+    showReviewBlock(
+        window, context, [](LanQi_DetailProductPageView *page) { page->onReportActionSuccess(reportPage(4)); },
+        true);
+});
+
+// The rating-distribution header is used by no screen yet: shown alone, filled and empty.
+LANQI_GALLERY_ENTRY("review_distribution_header", [](Window &window, const GalleryContext &) {
     QWidget *screen = plainScreen(window);
-    auto *loading = new LQCommentaryView(QRectF(10, 10, 300, 30), screen);
-    loading->chooseLoadingView();
-    auto *failed = new LQCommentaryView(QRectF(10, 60, 300, 30), screen);
-    failed->chooseLoadingFaildedView();
-    auto *none = new LQCommentaryView(QRectF(10, 140, 300, 30), screen);
-    none->chooseLoadingSuccessedView(reportPage(0));
-    auto *distribution = new LQCommentaryTitleView(QRectF(0, 190, 320, 100), screen);
+    auto *distribution = new LQCommentaryTitleView(QRectF(0, 30, 320, 100), screen);
     distribution->addDataToView(LQ_ReportDataRating(QJsonObject{{"rating_five_cnt", "15"},
                                                                 {"rating_four_cnt", "6"},
                                                                 {"rating_three_cnt", "2"},
@@ -311,24 +363,10 @@ LANQI_GALLERY_ENTRY("review_block_states", [](Window &window, const GalleryConte
                                                                 {"rating_one_cnt", "1"},
                                                                 {"rating_ratio", "4.5"},
                                                                 {"rating_percent", "84"}}));
-    auto *empty = new LQCommentaryTitleView(QRectF(0, 300, 320, 100), screen);
+    auto *empty = new LQCommentaryTitleView(QRectF(0, 150, 320, 100), screen);
     empty->addDataToView(std::nullopt);
-    for (QWidget *view : std::initializer_list<QWidget *>{loading, failed, none, distribution, empty})
-        view->show();
-});
-
-LANQI_GALLERY_ENTRY("review_block_three_reports", [](Window &window, const GalleryContext &) {
-    QWidget *screen = plainScreen(window);
-    auto *block = new LQCommentaryView(QRectF(10, 10, 300, 30), screen);
-    block->chooseLoadingSuccessedView(reportPage(3));
-    block->show();
-});
-
-LANQI_GALLERY_ENTRY("review_block_four_reports", [](Window &window, const GalleryContext &) {
-    QWidget *screen = plainScreen(window);
-    auto *block = new LQCommentaryView(QRectF(10, 10, 300, 30), screen);
-    block->chooseLoadingSuccessedView(reportPage(4));
-    block->show();
+    distribution->show();
+    empty->show();
 });
 
 LANQI_GALLERY_ENTRY("detail_wechat_install_alert", [](Window &window, const GalleryContext &context) {

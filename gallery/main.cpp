@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "Gallery.h"
+#include "api/LQNetworkingImageView.h"
 #include "platform/Animations.h"
 #include "platform/AppPaths.h"
 #include "platform/DeviceInfo.h"
@@ -52,7 +53,9 @@ int main(int argc, char **argv) {
             continue;
         }
         for (const bool small : {false, true}) {
-            // Each picture starts from an empty app container, as a first start would.
+            // Each picture starts from an empty app container and no pictures in memory, as a
+            // first start would: an earlier entry's fetched picture must not show in a later one.
+            LQNetworking::ImageMemoryCache::clear();
             QTemporaryDir home;
             AppPaths::setRoot(home.path() + "/home");
             Environment::replace(Environment::makeStandard(small));

@@ -707,8 +707,11 @@ def blooming_girl(c, s):
 
 ICONS.update({
     "girlAnimation0001": (65, 65, blooming_girl),
-    # The "more" key's picture over its orange ground: a white chevron that reads on it.
-    "ShowMoreButton": (30, 30, lambda c, s: (c.line(12 * s, 8 * s, 19 * s, 15 * s, 3 * s, WHITE),
+    # The "more" chevron lies on the module heads' orange key and on the detail's light grey link
+    # bars: white with a soft dark rim, so it reads on both.
+    "ShowMoreButton": (30, 30, lambda c, s: (c.line(12 * s, 8 * s, 19 * s, 15 * s, 5.5 * s, (0, 0, 0, 80)),
+                                             c.line(19 * s, 15 * s, 12 * s, 22 * s, 5.5 * s, (0, 0, 0, 80)),
+                                             c.line(12 * s, 8 * s, 19 * s, 15 * s, 3 * s, WHITE),
                                              c.line(19 * s, 15 * s, 12 * s, 22 * s, 3 * s, WHITE))),
 })
 

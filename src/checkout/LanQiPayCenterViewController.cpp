@@ -115,7 +115,9 @@ void LanQiPayCenterViewController::viewDidLoad() {
     line->setAutoFillBackground(true);
 
     m_table = new TableView(TableView::Style::Grouped, this);
-    View::setFrame(m_table, QRectF(0, 41, 320, VedUrEroVuzoziva::screenHeight() - 150));
+    // The table ends where the tab bar starts (20 + 44 + 41 + 49 above and below it): four
+    // points more ran under the bar and hid the submit row's lower edge at the end of the list.
+    View::setFrame(m_table, QRectF(0, 41, 320, VedUrEroVuzoziva::screenHeight() - 154));
     // The rows draw their own cards 10 points in from the screen's edges.
     m_table->setGroupedRowsInset(false);
     m_table->setDataSource(this);

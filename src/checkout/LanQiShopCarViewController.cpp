@@ -157,11 +157,12 @@ void LanQiShopCarViewController::viewDidLoad() {
     m_table->setDelegate(this);
     m_table->show();
     // Section 0's header: no height, a grey backdrop above the first row that shows when the
-    // list is pulled down.
+    // list is pulled down. It spans the table's whole width: a narrower one left a white strip
+    // down the right edge of the pulled list.
     auto *backdrop = new QWidget;
     backdrop->setObjectName(QStringLiteral("sectionZeroBackdrop"));
     View::setBackgroundColor(backdrop, kSectionGrey);
-    m_table->addSubview(backdrop, QRectF(0, -200, 310, 200));
+    m_table->addSubview(backdrop, QRectF(0, -200, 320, 200));
     backdrop->lower();
     buildEmptyView();
 

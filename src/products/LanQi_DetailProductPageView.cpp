@@ -951,10 +951,11 @@ void LanQi_DetailProductPageView::createTimeHeader() {
         label->setFont(helvetica(12));
         label->setTextColor(Color::whiteColor());
     }
-    // An ended sale's date and time are wider than the label: they take the pill's whole width on
-    // one line, in the largest size down to 10 points that holds them, two lines past that.
+    // An ended sale's date and time are wider than the label: they take the pill's width less
+    // its rounded ends on one line, in the largest size down to 10 points that holds them, two
+    // lines past that.
     if (countdown->text().startsWith(QStringLiteral("结束于"))) {
-        const QRectF inside(14, 10, 137, 25);
+        const QRectF inside(19, 10, 127, 25);
         View::setFrame(countdown, inside);
         bool fits = false;
         for (qreal size : {12.0, 11.0, 10.0}) {

@@ -248,20 +248,20 @@ TEST_F(CartScreenTest, AnEmptyAnswerShowsTheEmptyViewAndStaysTheCart) {
 }
 
 // Section 0's header takes no height; its grey backdrop fills what a pull down bares above the
-// first row.
+// first row, edge to edge.
 TEST_F(CartScreenTest, APullDownShowsTheGreyBackdropAboveTheFirstRow) {
     openCart();
     TableView *table = cart()->m_tableView();
     auto *backdrop = table->findChild<QWidget *>(QStringLiteral("sectionZeroBackdrop"));
     ASSERT_TRUE(backdrop);
-    EXPECT_EQ(View::frame(backdrop), QRectF(0, -200, 310, 200));
+    EXPECT_EQ(View::frame(backdrop), QRectF(0, -200, 320, 200));
     EXPECT_EQ(table->rectForRowAtIndexPath({0, 0}).top(), 0);
     table->setContentOffset(QPointF(0, -60));
     TestSupport::processEvents();
     const QImage shot = table->grab().toImage();
     const qreal scale = shot.devicePixelRatio();
-    EXPECT_EQ(QColor(shot.pixel(int(20 * scale), int(30 * scale))), QColor(245, 245, 245));
-    EXPECT_NE(QColor(shot.pixel(int(315 * scale), int(30 * scale))), QColor(245, 245, 245));  // 310 wide
+    for (const int x : {1, 20, 160, 315, 319})
+        EXPECT_EQ(QColor(shot.pixel(int(x * scale), int(30 * scale))), QColor(245, 245, 245)) << x;
     table->setContentOffset(QPointF(0, 0));
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "PayCenterTestSupport.h"
+#include "checkout/PayCenterCells.h"
 #include "platform/Analytics.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
@@ -676,6 +677,29 @@ TEST_F(PayCenterTest, TheNoticeBarScrollsToTheSubmitRow) {
         return std::abs(table->contentOffset().y() - (table->contentSize().height() - table->height())) < 1;
     }));
     EXPECT_TRUE(table->indexPathsForVisibleRows().contains(IndexPath{5, 0}));
+}
+
+// The table stops at the tab bar: scrolled to its end, the submit button lies wholly above it.
+TEST_F(PayCenterTest, TheTableEndsAtTheTabBarAndTheSubmitButtonShowsWhole) {
+    Confirmation c;
+    c.orders = {Order{"a"}, Order{"b"}, Order{"c"}};
+    LanQiPayCenterViewController *screen = open(c);
+    ASSERT_TRUE(screen);
+    TableView *table = screen->m_tableView();
+    QWidget *bar = tabs()->tabBar();
+    ASSERT_TRUE(bar && bar->isVisible());
+    const auto inWindow = [this](QWidget *w) { return QRect(w->mapTo(m_window.get(), QPoint(0, 0)), w->size()); };
+    const int barTop = inWindow(bar).top();
+    EXPECT_EQ(inWindow(table).bottom() + 1, barTop);
+    tap(screen->payNoticeBarButton());
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        return std::abs(table->contentOffset().y() - (table->contentSize().height() - table->height())) < 1;
+    }));
+    auto *submit = qobject_cast<LanQiPaySubmitCell *>(table->cellForRowAtIndexPath(IndexPath{5, 0}));
+    ASSERT_TRUE(submit);
+    const QRect button = inWindow(submit->submitButton());
+    EXPECT_GT(button.height(), 20);
+    EXPECT_LE(button.bottom() + 1, barTop);
 }
 
 }  // namespace

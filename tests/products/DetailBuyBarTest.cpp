@@ -178,6 +178,11 @@ TEST_F(DetailBuyBarTest, AnEndedDealShowsItsEndTime) {
     EXPECT_LE(label->sizeThatFits(QSizeF(label->width(), 0)).height(), label->height());
     const QRect pill(10, 10, 145, 25);
     EXPECT_TRUE(pill.contains(label->geometry())) << label->geometry().x() << "," << label->geometry().width();
+    // The text keeps clear of the pill's rounded ends.
+    const qreal textWidth = QFontMetricsF(label->font()).horizontalAdvance(label->text());
+    const qreal textLeft = label->x() + (label->width() - textWidth) / 2;
+    EXPECT_GE(textLeft, pill.left() + 8);
+    EXPECT_LE(textLeft + textWidth, pill.left() + pill.width() - 8);
     const auto pills = label->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
     EXPECT_TRUE(std::any_of(pills.begin(), pills.end(), [&](QWidget *w) { return w->geometry() == pill; }));
 }
