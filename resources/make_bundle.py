@@ -647,6 +647,32 @@ ICONS.update({
 })
 
 
+def magic_share_picture():
+    """The magic box's Weibo picture (shown 200 x 125, posted as it is): a gift with a gold
+    ribbon on the shop's pink, the box's name and what it offers."""
+    w, h = 400, 250
+    c = Canvas(w, h)
+    for y in range(h):  # lighter pink at the top into the darker one below
+        t = y / (h - 1)
+        c.rect(0, y, w, 1, tuple(round(a + (b - a) * t) for a, b in zip((242, 96, 154), PINK_DARK)))
+    for x, y, r in ((30, 40, 7), (200, 30, 5), (370, 40, 8), (36, 215, 5), (372, 222, 6), (196, 226, 4)):
+        c.polygon(star_points(x, y, r, r * 0.4), (255, 255, 255, 170))
+    c.circle(125, 222, 80, (255, 255, 255, 40))
+    # The gift: body, lid, ribbon and bow.
+    c.rect(68, 132, 114, 82, (255, 240, 246), 6)
+    c.rect(60, 108, 130, 30, WHITE, 6)
+    c.rect(116, 108, 18, 106, GOLD)
+    c.rect(60, 136, 130, 3, (235, 200, 215))
+    c.ring(108, 94, 15, 7, GOLD)
+    c.ring(142, 94, 15, 7, GOLD)
+    c.circle(125, 104, 8, GOLD)
+    text(c, "蓝琪魔盒", 295, 92, 42, WHITE)
+    text(c, "摇一摇 好礼送不停", 295, 142, 20, WHITE)
+    c.rect(232, 170, 126, 34, GOLD, 17)
+    text(c, "快来试手气", 295, 187, 18, WHITE)
+    return c
+
+
 def welcome_theme(glyph_name, accent):
     """A welcome page's picture of its theme: the theme's mark on a pink disc, a ring of small
     dots round it and a gold accent."""
@@ -802,6 +828,8 @@ def draw(name):
         c.circle(w / 2, h / 2, r, PINK_LIGHT)
         c.polygon(star_points(w / 2, h / 2, r * 0.7, r * 0.3), WHITE)
         return c
+    if low == "weibo_sharedefault":
+        return magic_share_picture()
     if low.startswith("default"):
         h = 568 if "568" in low else 480
         c = Canvas(320, h, PINK)

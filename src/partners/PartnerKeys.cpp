@@ -16,9 +16,9 @@ QString setting(const char *key, const char *fallback = "") {
 QString sinaAppKey() { return setting(SinaAppKey, "482015736"); }
 QString sinaAppSecret() { return setting(SinaAppSecret, "e1f4a7c2d05b3e98f6a1c4d7b20e5f3a"); }
 QString sinaRedirectUri() { return setting(SinaRedirectUri, "http://"); }
-QString sinaApiBase() { return setting(SinaApiBase, "https://api.weibo.com/2/"); }
+QString sinaApiBase() { return secureAddress(setting(SinaApiBase, "https://api.weibo.com/2/")); }
 QString sinaAuthorizeUrl() {
-    return setting(SinaAuthorizeUrl, "https://api.weibo.com/oauth2/authorize");
+    return secureAddress(setting(SinaAuthorizeUrl, "https://api.weibo.com/oauth2/authorize"));
 }
 QString tencentConsumerKey() {
     return setting(TencentConsumerKey, "7d1e5a83f52ac6e48a07b3c9d6f214e5");
@@ -26,7 +26,7 @@ QString tencentConsumerKey() {
 QString tencentConsumerSecret() {
     return setting(TencentConsumerSecret, "3c6f0a8e1d74b925e0c3fa61b87d4e02");
 }
-QString tencentApiBase() { return setting(TencentApiBase, "https://open.t.qq.com"); }
+QString tencentApiBase() { return secureAddress(setting(TencentApiBase, "https://open.t.qq.com")); }
 QString tencentCallbackUrl() { return setting(TencentCallbackUrl, "http://t.qq.com"); }
 QString kaixinConsumerKey() {
     return setting(KaixinConsumerKey, "a0c2e4b6d8f1a3c5e6b2d0f7a4c9e8b1");

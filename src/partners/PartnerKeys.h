@@ -33,6 +33,8 @@ inline constexpr const char *AlipayClientStorePage = "alipayClientStorePage";
 QString sinaAppKey();        // "482015736"
 QString sinaAppSecret();     // the screens' value
 QString sinaRedirectUri();   // "http://"
+// The Weibo web APIs and the Sina authorisation page carry tokens: like the Kaixin and Sina
+// version 1 hosts below, plain http is kept only for this machine.
 QString sinaApiBase();       // "https://api.weibo.com/2/"
 QString sinaAuthorizeUrl();  // "https://api.weibo.com/oauth2/authorize"
 QString tencentConsumerKey();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QImage>
 
 #include "ShareTestSupport.h"
@@ -79,7 +80,18 @@ TEST_F(TencentShareTest, PublishGoesToAddOrAddPicByThePicture) {
     const QList<Case> cases{{QString(), "tencent/api/t/add", false},
                             {QStringLiteral("   "), "tencent/api/t/add", false},
                             {picture(), "tencent/api/t/add_pic", true},
-                            {m_server.origin() + "/img/missing.txt", "tencent/api/t/add", false}};
+                            {m_server.origin() + "/img/missing.txt", "tencent/api/t/add", false},
+                            {m_server.origin() + "/img/oversized_share.jpg", "tencent/api/t/add", false}};
+    // A whole JPEG that decodes, padded past the download cap: it goes without a picture.
+    QImage small(8, 8, QImage::Format_RGB32);
+    small.fill(Qt::red);
+    QByteArray oversized;
+    QBuffer buffer(&oversized);
+    buffer.open(QIODevice::WriteOnly);
+    small.save(&buffer, "JPEG");
+    ASSERT_FALSE(QImage::fromData(oversized).isNull());
+    oversized.append(QByteArray(int(LanQiShareImageManager::kMaxPictureBytes), '\0'));
+    m_server.script("img/oversized_share.jpg", {.body = oversized, .contentType = "image/jpeg"});
     for (const Case &c : cases) {
         SCOPED_TRACE(c.picture.toStdString());
         struct Sink : QObject, QWeiboConnectionDelegate {
@@ -107,6 +119,20 @@ TEST_F(TencentShareTest, PublishGoesToAddOrAddPicByThePicture) {
         EXPECT_EQ(post.picture.startsWith("\xFF\xD8"), c.file);
     }
     EXPECT_EQ(signatureFailures(), 0);
+}
+
+// A waiting call whose answer never ends gives up with an error, and events keep being
+// handled while it waits (the window paints; the shopper's input waits).
+TEST_F(TencentShareTest, AWaitingCallWithoutAnAnswerEndsWithAnErrorWhileEventsGoOn) {
+    m_server.script("tencent/cgi-bin/request_token", {.body = "oauth_token=rt&oauth_token_secret=rs", .stallBody = true});
+    PartnerHttpRequest request;
+    request.url = QUrl(m_server.origin() + "/tencent/cgi-bin/request_token");
+    bool handled = false;
+    QTimer::singleShot(0, [&handled] { handled = true; });
+    const PartnerHttpReply reply = QWeiboSyncApi::waitForReply(request, 300);
+    EXPECT_TRUE(handled);
+    ASSERT_TRUE(reply.error.has_value());
+    EXPECT_TRUE(reply.body.isEmpty());
 }
 
 TEST_F(TencentShareTest, TheClientAddressIsTheSecondInterface) {
