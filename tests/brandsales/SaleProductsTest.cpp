@@ -2,6 +2,7 @@
 
 #include "BrandSaleShellTest.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QThread>
 #include <QtMath>
@@ -288,20 +289,43 @@ TEST_F(SaleProductsTest, SortTabsSelectFlipAndTurnTheirArrows) {
     EXPECT_EQ(screen->m_int_lastSortType(), 3);
 }
 
-// Every product of the 45-product sale has its detail answer, so each tile opens.
-TEST_F(SaleProductsTest, EveryProductOfTheLongSaleHasItsDetail) {
-    const QJsonArray rows = m_shop->fixtureData("pop/list.503.json").value("rows").toArray();
-    ASSERT_EQ(rows.size(), 45);
-    for (const QJsonValue &value : rows) {
-        const QJsonObject row = value.toObject();
-        SCOPED_TRACE(row.value("hash_id").toString().toStdString());
-        const QJsonObject detail = m_shop->fixtureData("pop/detail." + row.value("hash_id").toString() + ".json");
-        ASSERT_FALSE(detail.isEmpty());
-        EXPECT_EQ(detail.value("hash_id"), row.value("hash_id"));
-        EXPECT_EQ(detail.value("product_name"), row.value("name"));
-        EXPECT_EQ(detail.value("discounted_price"), row.value("discounted_price"));
-        EXPECT_EQ(detail.value("category").toString(), "media");
+// Every product of every sale has its detail answer, and the detail names the same product: its
+// headline (drawn into its picture) is the product's name without its size, or its brand and a
+// kind the name says.
+TEST_F(SaleProductsTest, EveryProductOfEverySaleHasItsOwnDetail) {
+    const QJsonArray sales = m_shop->fixtureData("pop/home.json").value("rows").toArray();
+    ASSERT_GE(sales.size(), 8);
+    int products = 0;
+    for (const QJsonValue &sale : sales) {
+        const QString partner = sale.toObject().value("partner_id").toString();
+        const QJsonArray rows = m_shop->fixtureData("pop/list." + partner + ".json").value("rows").toArray();
+        if (partner == "503") {
+            EXPECT_EQ(rows.size(), 45);
+        }
+        for (const QJsonValue &value : rows) {
+            ++products;
+            const QJsonObject row = value.toObject();
+            const QString name = row.value("name").toString();
+            SCOPED_TRACE((row.value("hash_id").toString() + " " + name).toStdString());
+            const QJsonObject detail = m_shop->fixtureData("pop/detail." + row.value("hash_id").toString() + ".json");
+            ASSERT_FALSE(detail.isEmpty());
+            EXPECT_EQ(detail.value("hash_id"), row.value("hash_id"));
+            EXPECT_EQ(detail.value("product_name").toString(), name);
+            EXPECT_EQ(detail.value("discounted_price"), row.value("discounted_price"));
+            EXPECT_EQ(detail.value("original_price"), row.value("original_price"));
+            EXPECT_EQ(detail.value("category").toString(), "media");
+            QHash<QString, QString> properties;
+            for (const QJsonValue &property : detail.value("deal_product_properties").toArray())
+                properties.insert(property["name"].toString(), property["value"].toString());
+            EXPECT_TRUE(name.startsWith(properties.value(QStringLiteral("品牌")))) << properties.value(QStringLiteral("品牌")).toStdString();
+            const QString headline = detail.value("name").toString();
+            if (!headline.isEmpty() && name.startsWith(headline)) continue;
+            const QString kind = properties.value(QStringLiteral("分类"));
+            EXPECT_EQ(headline, properties.value(QStringLiteral("品牌")) + " " + kind);
+            EXPECT_TRUE(!kind.isEmpty() && name.contains(kind)) << kind.toStdString();
+        }
     }
+    EXPECT_GE(products, 45 + 7 * 3);
 }
 
 // The older picture hand-over: nothing in the grid sets the side, so a picture lands on the
