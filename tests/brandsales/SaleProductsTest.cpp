@@ -4,7 +4,9 @@
 
 #include <QHash>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QThread>
+#include <algorithm>
 #include <QtMath>
 #include <cmath>
 #include <memory>
@@ -16,6 +18,8 @@
 #include "foundation/ShellHooks.h"
 #include "platform/UserDefaults.h"
 #include "views/SmallViews.h"
+#include "views/SortChoosers.h"
+#include "ui/Popover.h"
 #include "platform/Analytics.h"
 #include "sandbox/shop/ShopHandlers.h"
 #include "sandbox/shop/ShopState.h"
@@ -68,6 +72,40 @@ protected:
     }
     static int rows(LQPopDiscountDetailListViewController *screen) {
         return screen->m_customview()->m_tableview()->numberOfRowsInSection(0);
+    }
+    // A finger drags the grid by dy points (negative: the list moves up) and lets go.
+    static void drag(LQPopDiscountDetailListViewController *screen, int dy) {
+        TableView *table = screen->m_customview()->m_tableview();
+        Finger finger(table);
+        const int from = dy < 0 ? 380 : 80;
+        finger.press(QPoint(160, from));
+        for (int step = 1; step <= 10; ++step) {
+            finger.move(QPoint(160, from + dy * step / 10));
+            TestSupport::processEvents();
+        }
+        finger.release(QPoint(160, from + dy));
+        TestSupport::processEvents();
+    }
+    // Drags up until the condition holds (at most a generous number of drags).
+    template <class Done>
+    static bool dragUpUntil(LQPopDiscountDetailListViewController *screen, Done done) {
+        for (int i = 0; i < 40 && !done(); ++i) drag(screen, -300);
+        return TestSupport::waitUntil(done);
+    }
+    // The sort button pressed, then the popover's row with a finger.
+    static void chooseSort(LQPopDiscountDetailListViewController *screen, int row) {
+        Finger(screen->sortButton()).tap(screen->sortButton()->rect().center());
+        TestSupport::processEvents(20);
+        ASSERT_TRUE(screen->sortPopoverView());
+        auto *content = qobject_cast<FilterItemSelectedView *>(screen->sortPopoverView()->contentView());
+        ASSERT_TRUE(content);
+        ASSERT_EQ(content->itemViews().size(), 5);
+        SortSelectItemView *item = content->itemViews().at(row);
+        Finger(item).tap(item->rect().center());
+        TestSupport::processEvents(20);
+    }
+    static bool popoverClosed() {
+        return TestSupport::waitUntil([] { return Popover::visiblePopovers().isEmpty(); });
     }
 
 };
@@ -140,54 +178,90 @@ TEST_F(SaleProductsTest, FirstPageThenMorePagesToTheEnd) {
     EXPECT_EQ(listRequests().size(), 3);  // the end asks for nothing
 }
 
+// The shopper drags to the end of the first page: page 2 is asked once however often the last
+// row comes back into view while it is out; its failure restores the page, and the next drag
+// to the end asks page 2 again.
 TEST_F(SaleProductsTest, OneLoadMoreInFlightAndAFailedOneRestoresThePage) {
     LQPopDiscountDetailListViewController *screen = open("503");
-    m_server.handle("pop/list.json", [](const SandboxRequest &) {
-        return SandboxReply::envelope(QJsonObject{}, "0", QStringLiteral("网络繁忙"));
-    });
-    screen->requestMoreData();
-    screen->requestMoreData();
+    auto gate = std::make_shared<SandboxGate>();
+    m_server.hold("pop/list.json", gate);
+    ScriptedReply busy;
+    busy.body = QJsonDocument(QJsonObject{{"result", "0"}, {"error", ""}, {"message", QStringLiteral("网络繁忙")}, {"data", QJsonObject{}}})
+                    .toJson(QJsonDocument::Compact);
+    m_server.script("pop/list.json", busy);
+    ASSERT_TRUE(dragUpUntil(screen, [this] { return listRequests().size() == 2; }));
+    EXPECT_EQ(listRequests().last().field("page"), "2");
+    EXPECT_TRUE(screen->isRequesting());
     EXPECT_EQ(screen->m_int_currpage(), 2);
+    QWidget *footer = screen->m_customview()->footerView();
+    EXPECT_TRUE(footer && screen->m_customview()->m_tableview()->tableFooterView() == footer);
+    // The last row goes out of view and comes back while page 2 is out.
+    drag(screen, 300);
+    drag(screen, -300);
+    drag(screen, -300);
+    TestSupport::processEvents(50);
+    EXPECT_EQ(listRequests().size(), 2);
+    EXPECT_EQ(screen->m_int_currpage(), 2);
+
+    gate->open();
     ASSERT_TRUE(TestSupport::waitUntil([] { return !AlertView::visibleAlerts().isEmpty(); }, 15000));
     waitIdle(screen);
-    EXPECT_EQ(listRequests().size(), 2);
     EXPECT_EQ(screen->m_int_currpage(), 1);
     EXPECT_EQ(screen->products().size(), 20);  // what was shown stays
+    for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
+    m_server.hold("pop/list.json", nullptr);
+
+    drag(screen, 300);
+    ASSERT_TRUE(dragUpUntil(screen, [this] { return listRequests().size() == 3; }));
+    EXPECT_EQ(listRequests().last().field("page"), "2");
+    waitIdle(screen);
+    EXPECT_EQ(screen->products().size(), 40);
+    EXPECT_EQ(rows(screen), 20);
 }
 
+// The popover's rows chosen with a finger: the current order asks nothing and the popover
+// closes; a new one asks page 1 in that order and shows the grid again.
 TEST_F(SaleProductsTest, SortChoicesCurrentNewAndOnAnEmptyList) {
     LQPopDiscountDetailListViewController *screen = open("503");
+    showRow(screen, 5);
     const qsizetype before = Analytics::current().recorded().size();
-    Finger(screen->sortButton()).tap(screen->sortButton()->rect().center());
-    TestSupport::processEvents(20);
-    ASSERT_TRUE(screen->sortPopoverView());
-    const QList<SortItemData> items = DealsSortItemSelectedView::sortItems(2);
-    screen->filterItemBeSeleted(items.at(0));  // the current one
-    TestSupport::processEvents(20);
+    chooseSort(screen, 0);  // 人气最高, the current one
+    EXPECT_TRUE(popoverClosed());
     EXPECT_EQ(listRequests().size(), 1);
-    screen->filterItemBeSeleted(items.at(1));  // 价格最低
+    EXPECT_EQ(screen->m_int_sorttype(), 2);
+
+    chooseSort(screen, 1);  // 价格最低
+    EXPECT_TRUE(popoverClosed());
     waitIdle(screen);
     ASSERT_EQ(listRequests().size(), 2);
     EXPECT_EQ(listRequests().last().field("sort"), "price");
     EXPECT_EQ(listRequests().last().field("page"), "1");
+    EXPECT_EQ(screen->m_int_sorttype(), 5);
     EXPECT_EQ(screen->products().size(), 20);
     EXPECT_TRUE(screen->m_customview()->isVisible());
+    EXPECT_EQ(screen->m_customview()->m_tableview()->contentOffset().y(), 0);
+    QList<double> prices;
+    for (const LQPopDiscountDetailItemData &product : screen->products()) prices << product.discounted_price().toDouble();
+    EXPECT_TRUE(std::is_sorted(prices.begin(), prices.end()));
     const QStringList events = Analytics::current().recorded().mid(before);
     EXPECT_TRUE(events.contains("event pop_sort_click"));
     EXPECT_TRUE(events.contains("event pop_price"));
 }
 
+// A sale with no products: the note shows; a new order is only kept, and the shopper's pull
+// asks in it.
 TEST_F(SaleProductsTest, EmptySaleShowsTheNoteAndASortOnlyKeepsTheKey) {
     m_server.handle("pop/list.json", [](const SandboxRequest &) {
         return SandboxReply::envelope(QJsonObject{{"rows", QJsonArray{}}, {"rowCount", "0"}});
     });
     LQPopDiscountDetailListViewController *screen = open("509");
     EXPECT_EQ(rows(screen), 0);
-    screen->filterItemBeSeleted(DealsSortItemSelectedView::sortItems(2).at(2));  // 价格最高
-    TestSupport::processEvents(20);
+    chooseSort(screen, 2);  // 价格最高
+    EXPECT_TRUE(popoverClosed());
     EXPECT_EQ(listRequests().size(), 1);
     EXPECT_EQ(screen->m_str_sortType(), "price_desc");
-    screen->reloadTableViewDataSource();
+    drag(screen, 200);
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return listRequests().size() == 2; }));
     waitIdle(screen);
     EXPECT_EQ(listRequests().last().field("sort"), "price_desc");
 }
