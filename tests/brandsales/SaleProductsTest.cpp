@@ -219,6 +219,31 @@ TEST_F(SaleProductsTest, OneLoadMoreInFlightAndAFailedOneRestoresThePage) {
     EXPECT_EQ(rows(screen), 20);
 }
 
+// A server whose second page comes short (15 of 20): the grid shows no blank rows, and its last
+// real row, dragged into view, asks for the third page.
+TEST_F(SaleProductsTest, AShortPageMakesNoBlankRowsAndItsLastRowAsksForMore) {
+    const QJsonArray all = m_shop->fixtureData("pop/list.503.json").value("rows").toArray();
+    ASSERT_EQ(all.size(), 45);
+    m_server.handle("pop/list.json", [all](const SandboxRequest &request) {
+        const int page = request.field("page").toInt();
+        const int from = page == 1 ? 0 : page == 2 ? 20 : 35;
+        const int count = page == 1 ? 20 : page == 2 ? 15 : 10;
+        QJsonArray rows;
+        for (int i = from; i < from + count && i < all.size(); ++i) rows.append(all.at(i));
+        return SandboxReply::envelope(QJsonObject{{"rows", rows}, {"rowCount", "45"}});
+    });
+    LQPopDiscountDetailListViewController *screen = open("503");
+    ASSERT_TRUE(dragUpUntil(screen, [this] { return listRequests().size() == 2; }));
+    waitIdle(screen);
+    EXPECT_EQ(screen->products().size(), 35);
+    EXPECT_EQ(rows(screen), 18);  // not 20: the last row holds the 35th product alone
+    ASSERT_TRUE(dragUpUntil(screen, [this] { return listRequests().size() == 3; }));
+    EXPECT_EQ(listRequests().last().field("page"), "3");
+    waitIdle(screen);
+    EXPECT_EQ(screen->products().size(), 45);
+    EXPECT_EQ(rows(screen), 23);
+}
+
 // The popover's rows chosen with a finger: the current order asks nothing and the popover
 // closes; a new one asks page 1 in that order and shows the grid again.
 TEST_F(SaleProductsTest, SortChoicesCurrentNewAndOnAnEmptyList) {
