@@ -32,7 +32,8 @@ SandboxServer::Handler itemHandler(const std::shared_ptr<ShopState> &state, cons
 }
 
 // A brand-sale product: its stored times moved together so that its "server_current_time" is the
-// present. The shop sets its server clock from it, and the sales' countdowns count from the present.
+// present (the shop sets its server clock from it, and the sales' countdowns count from the
+// present), and its end the end of the sale that lists it.
 SandboxServer::Handler saleProductHandler(const std::shared_ptr<ShopState> &state) {
     const SandboxServer::Handler stored =
         itemHandler(state, "pop/detail.json", "hash_id", QStringLiteral("商品不存在"));
@@ -41,10 +42,18 @@ SandboxServer::Handler saleProductHandler(const std::shared_ptr<ShopState> &stat
         QJsonObject data = ShopCatalog::isPlainID(id) ? state->fixtureData("pop/detail." + id + ".json") : QJsonObject();
         const qint64 then = data.value("server_current_time").toString().toLongLong();
         if (then <= 0) return stored(request);
-        const qint64 shift = QDateTime::currentSecsSinceEpoch() - then;
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
         for (const char *key : {"server_current_time", "start_time", "end_time"}) {
             const QString text = data.value(QLatin1String(key)).toString();
-            if (!text.isEmpty()) data.insert(QLatin1String(key), QString::number(text.toLongLong() + shift));
+            if (!text.isEmpty()) data.insert(QLatin1String(key), QString::number(text.toLongLong() + now - then));
+        }
+        // The product ends with the sale that lists it.
+        for (const QJsonValue &sale : state->fixtureData("pop/home.json").value("rows").toArray()) {
+            const QString partner = sale["partner_id"].toString();
+            const QString end = sale["end_time"].toString();
+            if (!end.startsWith('+') || !ShopCatalog::isPlainID(partner)) continue;
+            for (const QJsonValue &row : state->fixtureData("pop/list." + partner + ".json").value("rows").toArray())
+                if (row["hash_id"].toString() == id) data.insert("end_time", QString::number(now + end.mid(1).toLongLong()));
         }
         return ShopReply::ok(data);
     };

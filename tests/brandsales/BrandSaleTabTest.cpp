@@ -235,7 +235,7 @@ TEST_F(BrandSaleTabTest, ABigPictureWaitsForItsButtonOnACellularNetwork) {
 
 // A sale product's detail sets the shop's server clock from its answer. The countdowns of the
 // sales read after it (here on a pull of the list) still count from the server's real present,
-// and the detail's own sale keeps its span.
+// and the product ends when its sale does.
 TEST_F(BrandSaleTabTest, AProductDetailsServerTimeLeavesTheCountdownsRight) {
     openSales();
     const auto textOf = [this](const QString &partner) {
@@ -262,11 +262,10 @@ TEST_F(BrandSaleTabTest, AProductDetailsServerTimeLeavesTheCountdownsRight) {
     struct OffsetAgain {
         ~OffsetAgain() { LanQiStatusUtility::setServerTimeStamp(QJsonValue(Clock::current().now())); }
     } offsetAgain;
-    const QJsonObject stored = m_shop->fixtureData("pop/detail.hp50301.json");
-    const auto span = [](const QJsonObject &deal) {
-        return deal.value("end_time").toString().toLongLong() - deal.value("server_current_time").toString().toLongLong();
-    };
-    EXPECT_EQ(span(detail), span(stored));
+    // The product ends with its sale, 花语香氛节, within the minute.
+    const qint64 left = detail.value("end_time").toString().toLongLong() - detail.value("server_current_time").toString().toLongLong();
+    EXPECT_GT(left, 0);
+    EXPECT_LE(left, 45);
 
     // The shopper pulls the list down from its top and lets go.
     TableView *table = sales()->tableView();
