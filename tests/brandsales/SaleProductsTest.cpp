@@ -161,19 +161,21 @@ TEST_F(SaleProductsTest, FirstPageThenMorePagesToTheEnd) {
     EXPECT_EQ(screen->m_totalRow(), 3);
     EXPECT_EQ(rows(screen), 10);
 
-    showRow(screen, 9);
+    // The shopper drags the list up to the end of each page.
+    ASSERT_TRUE(dragUpUntil(screen, [this] { return listRequests().size() == 2; }));
     waitIdle(screen);
-    ASSERT_EQ(listRequests().size(), 2);
     EXPECT_EQ(listRequests().last().field("page"), "2");
     EXPECT_EQ(screen->products().size(), 40);
     EXPECT_EQ(rows(screen), 20);
 
-    showRow(screen, 19);
+    ASSERT_TRUE(dragUpUntil(screen, [this] { return listRequests().size() == 3; }));
     waitIdle(screen);
     EXPECT_EQ(listRequests().last().field("page"), "3");
     EXPECT_EQ(screen->products().size(), 45);
     EXPECT_EQ(rows(screen), 23);
-    showRow(screen, 22);
+    TableView *table = screen->m_customview()->m_tableview();
+    for (int i = 0; i < 12; ++i) drag(screen, -300);
+    EXPECT_TRUE(TestSupport::waitUntil([table] { return table->indexPathsForVisibleRows().contains(IndexPath{0, 22}); }));
     TestSupport::processEvents(50);
     EXPECT_EQ(listRequests().size(), 3);  // the end asks for nothing
 }
