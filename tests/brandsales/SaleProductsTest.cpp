@@ -275,6 +275,31 @@ TEST_F(SaleProductsTest, SortChoicesCurrentNewAndOnAnEmptyList) {
     EXPECT_TRUE(events.contains("event pop_price"));
 }
 
+// A new order whose answer fails: the alert shows and the grid comes back (empty), so the
+// shopper's pull asks again, in the new order.
+TEST_F(SaleProductsTest, AFailedSortChangeShowsTheGridAgainAndAPullRetries) {
+    LQPopDiscountDetailListViewController *screen = open("503");
+    ScriptedReply busy;
+    busy.body = QJsonDocument(QJsonObject{{"result", "0"}, {"error", ""}, {"message", QStringLiteral("网络繁忙")}, {"data", QJsonObject{}}})
+                    .toJson(QJsonDocument::Compact);
+    m_server.script("pop/list.json", busy);
+    chooseSort(screen, 4);  // 折扣最低
+    ASSERT_TRUE(TestSupport::waitUntil([] { return !AlertView::visibleAlerts().isEmpty(); }, 15000));
+    waitIdle(screen);
+    EXPECT_TRUE(screen->m_customview()->isVisible());
+    EXPECT_EQ(rows(screen), 0);
+    for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
+    ASSERT_TRUE(TestSupport::waitUntil([] { return AlertView::visibleAlerts().isEmpty(); }));
+    ASSERT_TRUE(popoverClosed());
+    TestSupport::processEvents(20);
+    drag(screen, 200);
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return listRequests().size() == 3; }));
+    waitIdle(screen);
+    EXPECT_EQ(listRequests().last().field("sort"), "discount");
+    EXPECT_EQ(listRequests().last().field("page"), "1");
+    EXPECT_EQ(screen->products().size(), 20);
+}
+
 // A sale with no products: the note shows; a new order is only kept, and the shopper's pull
 // asks in it.
 TEST_F(SaleProductsTest, EmptySaleShowsTheNoteAndASortOnlyKeepsTheKey) {
