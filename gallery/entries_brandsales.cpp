@@ -136,12 +136,12 @@ LANQI_GALLERY_ENTRY("brand_sales_of_a_type", [](Window &window, const GalleryCon
 
 namespace {
 
-void luxury(Window &window, const GalleryContext &context, int tab, bool flipped) {
+LanQiLuxuryViewController *luxury(Window &window, const GalleryContext &context, int tab, bool flipped) {
     LQPopDiscountViewController *sales = loadedSales(window, context);
     NavigationController *nav = sales ? sales->navigationController() : nullptr;
-    if (!nav) return;
+    if (!nav) return nullptr;
     auto *list = dynamic_cast<LanQiLuxuryViewController *>(ScreenRegistry::make(QStringLiteral("LanQiLuxuryViewController")));
-    if (!list) return;
+    if (!list) return nullptr;
     nav->pushViewController(list, false);
     context.waitUntil([list] { return !list->m_adList_array().isEmpty(); });
     const auto press = [list](int t) {
@@ -150,6 +150,7 @@ void luxury(Window &window, const GalleryContext &context, int tab, bool flipped
     if (tab != 1) press(tab);
     if (flipped) press(tab);
     context.waitUntil([] { return false; }, 900);
+    return list;
 }
 
 }  // namespace
@@ -159,6 +160,19 @@ LANQI_GALLERY_ENTRY("brand_sales_luxury_price", [](Window &window, const Gallery
 LANQI_GALLERY_ENTRY("brand_sales_luxury_price_desc", [](Window &window, const GalleryContext &context) { luxury(window, context, 2, true); });
 LANQI_GALLERY_ENTRY("brand_sales_luxury_sales", [](Window &window, const GalleryContext &context) { luxury(window, context, 3, false); });
 LANQI_GALLERY_ENTRY("brand_sales_luxury_discount", [](Window &window, const GalleryContext &context) { luxury(window, context, 4, false); });
+// The end of the list, every step uncovered: the sold-out deals last, with their badges.
+LANQI_GALLERY_ENTRY("brand_sales_luxury_sold_out", [](Window &window, const GalleryContext &context) {
+    LanQiLuxuryViewController *list = luxury(window, context, 1, false);
+    if (!list) return;
+    TableView *table = list->m_customview()->m_tableview();
+    const int all = int((list->m_adList_array().size() + 1) / 2);
+    context.waitUntil([table, all] {
+        const int rows = table->numberOfRowsInSection(0);
+        if (rows > 0) table->scrollToRowAtIndexPath(IndexPath{0, rows - 1}, TableView::ScrollPosition::Bottom, false);
+        return rows == all && table->indexPathsForVisibleRows().contains(IndexPath{0, all - 1});
+    });
+    context.waitUntil([] { return false; }, 900);
+});
 
 namespace {
 

@@ -584,7 +584,7 @@ QByteArray cornerBadge(const QString &stem, int width, int height, bool png, QBy
         {"baoyou", "包邮", QColor(32, 160, 110)},  {"xinpin", "新品", QColor(60, 130, 220)},
         {"new", "新品", QColor(60, 130, 220)},     {"miaosha", "秒杀", QColor(228, 40, 60)},
         {"remai", "热卖", QColor(240, 120, 30)},   {"hot", "热卖", QColor(240, 120, 30)},
-        {"zhengpin", "正品", QColor(150, 90, 200)},
+        {"zhengpin", "正品", QColor(150, 90, 200)}, {"shouqing", "售罄", QColor(128, 128, 128)},
     };
     const QString key = stem.mid(4).section('_', 0, 0);
     QString words = key.left(4).toUpper();

@@ -1,6 +1,7 @@
-// A 2,000-deal luxury answer re-sorted as a tab tap does it (split, sort by the tab's key, join
-// the sold-out deals after), beside a bare std::stable_sort of the same keys already read as
-// numbers. Target: the re-sort at most twice the bare sort.
+// A 2,000-deal luxury answer re-sorted as a tab tap does it (the deals on sale, split from the
+// sold-out ones when the answer came, sorted by the tab's key, the sold-out deals joined after),
+// beside a bare std::stable_sort of the same keys already read as numbers. Target: the re-sort at
+// most twice the bare sort. Reading the answer (keys and split) is measured on its own.
 #include <benchmark/benchmark.h>
 
 #include <QJsonObject>

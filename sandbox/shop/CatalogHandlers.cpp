@@ -31,6 +31,34 @@ SandboxServer::Handler itemHandler(const std::shared_ptr<ShopState> &state, cons
     };
 }
 
+// A brand-sale product: its stored times moved together so that its "server_current_time" is the
+// present (the shop sets its server clock from it, and the sales' countdowns count from the
+// present), and its end the end of the sale that lists it.
+SandboxServer::Handler saleProductHandler(const std::shared_ptr<ShopState> &state) {
+    const SandboxServer::Handler stored =
+        itemHandler(state, "pop/detail.json", "hash_id", QStringLiteral("商品不存在"));
+    return [state, stored](const SandboxRequest &request) {
+        const QString id = request.field("hash_id");
+        QJsonObject data = ShopCatalog::isPlainID(id) ? state->fixtureData("pop/detail." + id + ".json") : QJsonObject();
+        const qint64 then = data.value("server_current_time").toString().toLongLong();
+        if (then <= 0) return stored(request);
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        for (const char *key : {"server_current_time", "start_time", "end_time"}) {
+            const QString text = data.value(QLatin1String(key)).toString();
+            if (!text.isEmpty()) data.insert(QLatin1String(key), QString::number(text.toLongLong() + now - then));
+        }
+        // The product ends with the sale that lists it.
+        for (const QJsonValue &sale : state->fixtureData("pop/home.json").value("rows").toArray()) {
+            const QString partner = sale["partner_id"].toString();
+            const QString end = sale["end_time"].toString();
+            if (!end.startsWith('+') || !ShopCatalog::isPlainID(partner)) continue;
+            for (const QJsonValue &row : state->fixtureData("pop/list." + partner + ".json").value("rows").toArray())
+                if (row["hash_id"].toString() == id) data.insert("end_time", QString::number(now + end.mid(1).toLongLong()));
+        }
+        return ShopReply::ok(data);
+    };
+}
+
 // The running brand sales, of one type when "type_id" names one. An end time written "+N"
 // ends N seconds after the answer, so the countdowns stay alive whatever the day.
 SandboxServer::Handler brandSalesHandler(const std::shared_ptr<ShopState> &state) {
@@ -206,7 +234,7 @@ std::optional<QJsonObject> ShopCatalog::cartLine(const ShopState &state, const Q
 
 void registerCatalogHandlers(SandboxServer &server, const std::shared_ptr<ShopState> &state) {
     server.handle("deal/detail.json", itemHandler(state, "deal/detail.json", "hash_id", QStringLiteral("商品不存在")));
-    server.handle("pop/detail.json", itemHandler(state, "pop/detail.json", "hash_id", QStringLiteral("商品不存在")));
+    server.handle("pop/detail.json", saleProductHandler(state));
     server.handle("mall/detail.json", itemHandler(state, "mall/detail.json", "product_id", QStringLiteral("商品不存在")));
     server.handle("pop/home.json", brandSalesHandler(state));
     server.handle("pop/list.json", saleProductsHandler(state));

@@ -163,8 +163,11 @@ void LQPopDiscountDetailListViewController::onRequestError(const Error &error) {
     if (m_isRequesting && m_page > 1 && !m_products.isEmpty()) --m_page;
     m_isRequesting = false;
     stopLoading();
-    // After a failed sort change the grid shows again, so a pull can retry.
+    // After a failed sort change the grid shows again, so a pull can retry; it shows what the
+    // list holds, not the tiles of the order it emptied. (A failed load-more keeps its rows: a
+    // reload would show the last row again and ask for the page at once.)
     m_grid->show();
+    if (m_products.isEmpty()) m_grid->tablereloadData();
     ScreenRequests::showAlert(error.description);
 }
 

@@ -16,6 +16,17 @@ void PopDiscountSearchViewController::loadView() {
     placeBesideLedge();
 }
 
+void PopDiscountSearchViewController::viewDidLoad() {
+    // The base switches the container's panning off, as for a screen coming into the centre.
+    // The panel loads beside the centre, often when the tab root's answer hands it the types,
+    // after the root switched panning on: the centre keeps its panning.
+    VedUrEroVuzoziva *app = VedUrEroVuzoziva::shared();
+    SidePanelController *container = app ? app->deckController() : nullptr;
+    const int panning = container ? container->panningMode() : SidePanelController::NoPanning;
+    BaseSearchViewController::viewDidLoad();
+    if (container) container->setPanningMode(panning);
+}
+
 QWidget *PopDiscountSearchViewController::panelPages() const { return m_typesCtrl; }
 
 QList<ViewController *> PopDiscountSearchViewController::childrenForAppearance() const {

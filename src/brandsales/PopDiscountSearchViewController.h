@@ -26,6 +26,7 @@ public:
 
 protected:
     void loadView() override;
+    void viewDidLoad() override;
     QWidget *panelPages() const override;
     void viewWillAppear(bool animated) override;
     void viewDidUnload() override;

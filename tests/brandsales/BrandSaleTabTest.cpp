@@ -3,6 +3,10 @@
 #include "BrandSaleShellTest.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <memory>
 
 #include "brandsales/BrandSaleScreens.h"
@@ -227,4 +231,55 @@ TEST_F(BrandSaleTabTest, ABigPictureWaitsForItsButtonOnACellularNetwork) {
     Finger(download).tap(download->rect().center());
     ASSERT_TRUE(TestSupport::waitUntil([card] { return card->bigImage()->image().size() == QSize(300, 120); }));
     EXPECT_TRUE(download->isHidden());
+}
+
+// A sale product's detail sets the shop's server clock from its answer. The countdowns of the
+// sales read after it (here on a pull of the list) still count from the server's real present,
+// and the product ends when its sale does.
+TEST_F(BrandSaleTabTest, AProductDetailsServerTimeLeavesTheCountdownsRight) {
+    openSales();
+    const auto textOf = [this](const QString &partner) {
+        const QList<LQPopDiscountItemData> rows = sales()->popDiscountListData().rows();
+        for (int row = 0; row < rows.size(); ++row)
+            if (rows.at(row).partner_id() == partner) {
+                LQPopDiscountCell *card = this->card(row);
+                return card ? card->timeLabel()->text() : QString();
+            }
+        return QString();
+    };
+    const QString before = textOf("501");
+    ASSERT_TRUE(before.startsWith(QStringLiteral("还剩03天0"))) << before.toStdString();
+
+    // As the product detail does with the answer of "pop/detail.json".
+    QNetworkAccessManager manager;
+    QNetworkRequest request{QUrl(m_server.baseUrl() + "pop/detail.json")};
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+    QNetworkReply *reply = manager.post(request, QByteArray("hash_id=hp50301"));
+    ASSERT_TRUE(TestSupport::waitUntil([reply] { return reply->isFinished(); }));
+    const QJsonObject detail = QJsonDocument::fromJson(reply->readAll()).object().value("data").toObject();
+    reply->deleteLater();
+    LanQiStatusUtility::setServerTimeStamp(detail.value("server_current_time"));
+    struct OffsetAgain {
+        ~OffsetAgain() { LanQiStatusUtility::setServerTimeStamp(QJsonValue(Clock::current().now())); }
+    } offsetAgain;
+    // The product ends with its sale, 花语香氛节, within the minute.
+    const qint64 left = detail.value("end_time").toString().toLongLong() - detail.value("server_current_time").toString().toLongLong();
+    EXPECT_GT(left, 0);
+    EXPECT_LE(left, 45);
+
+    // The shopper pulls the list down from its top and lets go.
+    TableView *table = sales()->tableView();
+    table->scrollToRowAtIndexPath(IndexPath{0, 0}, TableView::ScrollPosition::Top, false);
+    TestSupport::processEvents();
+    Finger finger(table);
+    finger.press(QPoint(160, 20));
+    for (int y = 40; y <= 200; y += 20) {
+        finger.move(QPoint(160, y));
+        TestSupport::processEvents();
+    }
+    finger.release(QPoint(160, 200));
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return requestsTo("pop/home.json") == 2; }, 15000));
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return !sales()->isReloading(); }, 15000));
+    TestSupport::processEvents(50);
+    EXPECT_EQ(textOf("501").left(8).toStdString(), before.left(8).toStdString());
 }

@@ -171,7 +171,11 @@ TEST_F(LuxuryListTest, SoldOutDealsShowTheirBadgeAndATileOpensTheDeal) {
     TestSupport::processEvents(50);
     auto *cell = qobject_cast<CustomLuxuryCell *>(table->cellForRowAtIndexPath({0, 11}));
     ASSERT_TRUE(cell);
-    EXPECT_TRUE(TestSupport::waitUntil([cell] { return !cell->imageviewtag1()->image().isNull(); }));
+    ASSERT_TRUE(TestSupport::waitUntil([cell] { return !cell->imageviewtag1()->image().isNull(); }));
+    // A corner badge: the deal's own picture shows through the rest of it.
+    const QImage badge = cell->imageviewtag1()->image().toImage();
+    EXPECT_EQ(badge.pixelColor(badge.width() * 3 / 4, badge.height() * 3 / 4).alpha(), 0);
+    EXPECT_GT(badge.pixelColor(2, 2).alpha(), 0);
     auto *onSale = qobject_cast<CustomLuxuryCell *>(table->cellForRowAtIndexPath({0, 10}));
     ASSERT_TRUE(onSale);
     EXPECT_TRUE(onSale->imageviewtag1()->image().isNull());

@@ -163,3 +163,20 @@ TEST_F(SalePanelTest, APanelWithoutParentOnlyCloses) {
     EXPECT_EQ(int(tab(2)->viewControllers().size()), depth);
 }
 
+
+// On the tab root a finger drawn leftwards across the bar uncovers the panel, as on the home tab.
+TEST_F(SalePanelTest, ADragLeftOnTheTabRootUncoversThePanel) {
+    openTab2();
+    ASSERT_TRUE(deck()->isEnabled());
+    ASSERT_EQ(deck()->panningMode(), SidePanelController::FullViewPanning);
+    QWidget *bar = root()->navigationController()->navigationBar();
+    ASSERT_TRUE(bar);
+    Finger finger(bar);
+    finger.press(QPoint(250, 22));
+    for (int x = 230; x >= 70; x -= 20) {
+        finger.move(QPoint(x, 22));
+        TestSupport::processEvents();
+    }
+    finger.release(QPoint(70, 22));
+    EXPECT_TRUE(TestSupport::waitUntil([this] { return deck()->isRightOpen(); }));
+}

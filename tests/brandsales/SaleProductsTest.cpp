@@ -2,8 +2,11 @@
 
 #include "BrandSaleShellTest.h"
 
+#include <QHash>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QThread>
+#include <algorithm>
 #include <QtMath>
 #include <cmath>
 #include <memory>
@@ -15,6 +18,8 @@
 #include "foundation/ShellHooks.h"
 #include "platform/UserDefaults.h"
 #include "views/SmallViews.h"
+#include "views/SortChoosers.h"
+#include "ui/Popover.h"
 #include "platform/Analytics.h"
 #include "sandbox/shop/ShopHandlers.h"
 #include "sandbox/shop/ShopState.h"
@@ -67,6 +72,40 @@ protected:
     }
     static int rows(LQPopDiscountDetailListViewController *screen) {
         return screen->m_customview()->m_tableview()->numberOfRowsInSection(0);
+    }
+    // A finger drags the grid by dy points (negative: the list moves up) and lets go.
+    static void drag(LQPopDiscountDetailListViewController *screen, int dy) {
+        TableView *table = screen->m_customview()->m_tableview();
+        Finger finger(table);
+        const int from = dy < 0 ? 380 : 80;
+        finger.press(QPoint(160, from));
+        for (int step = 1; step <= 10; ++step) {
+            finger.move(QPoint(160, from + dy * step / 10));
+            TestSupport::processEvents();
+        }
+        finger.release(QPoint(160, from + dy));
+        TestSupport::processEvents();
+    }
+    // Drags up until the condition holds (at most a generous number of drags).
+    template <class Done>
+    static bool dragUpUntil(LQPopDiscountDetailListViewController *screen, Done done) {
+        for (int i = 0; i < 40 && !done(); ++i) drag(screen, -300);
+        return TestSupport::waitUntil(done);
+    }
+    // The sort button pressed, then the popover's row with a finger.
+    static void chooseSort(LQPopDiscountDetailListViewController *screen, int row) {
+        Finger(screen->sortButton()).tap(screen->sortButton()->rect().center());
+        TestSupport::processEvents(20);
+        ASSERT_TRUE(screen->sortPopoverView());
+        auto *content = qobject_cast<FilterItemSelectedView *>(screen->sortPopoverView()->contentView());
+        ASSERT_TRUE(content);
+        ASSERT_EQ(content->itemViews().size(), 5);
+        SortSelectItemView *item = content->itemViews().at(row);
+        Finger(item).tap(item->rect().center());
+        TestSupport::processEvents(20);
+    }
+    static bool popoverClosed() {
+        return TestSupport::waitUntil([] { return Popover::visiblePopovers().isEmpty(); });
     }
 
 };
@@ -122,71 +161,159 @@ TEST_F(SaleProductsTest, FirstPageThenMorePagesToTheEnd) {
     EXPECT_EQ(screen->m_totalRow(), 3);
     EXPECT_EQ(rows(screen), 10);
 
-    showRow(screen, 9);
+    // The shopper drags the list up to the end of each page.
+    ASSERT_TRUE(dragUpUntil(screen, [this] { return listRequests().size() == 2; }));
     waitIdle(screen);
-    ASSERT_EQ(listRequests().size(), 2);
     EXPECT_EQ(listRequests().last().field("page"), "2");
     EXPECT_EQ(screen->products().size(), 40);
     EXPECT_EQ(rows(screen), 20);
 
-    showRow(screen, 19);
+    ASSERT_TRUE(dragUpUntil(screen, [this] { return listRequests().size() == 3; }));
     waitIdle(screen);
     EXPECT_EQ(listRequests().last().field("page"), "3");
     EXPECT_EQ(screen->products().size(), 45);
     EXPECT_EQ(rows(screen), 23);
-    showRow(screen, 22);
+    TableView *table = screen->m_customview()->m_tableview();
+    for (int i = 0; i < 12; ++i) drag(screen, -300);
+    EXPECT_TRUE(TestSupport::waitUntil([table] { return table->indexPathsForVisibleRows().contains(IndexPath{0, 22}); }));
     TestSupport::processEvents(50);
     EXPECT_EQ(listRequests().size(), 3);  // the end asks for nothing
 }
 
+// The shopper drags to the end of the first page: page 2 is asked once however often the last
+// row comes back into view while it is out; its failure restores the page, and the next drag
+// to the end asks page 2 again.
 TEST_F(SaleProductsTest, OneLoadMoreInFlightAndAFailedOneRestoresThePage) {
     LQPopDiscountDetailListViewController *screen = open("503");
-    m_server.handle("pop/list.json", [](const SandboxRequest &) {
-        return SandboxReply::envelope(QJsonObject{}, "0", QStringLiteral("网络繁忙"));
-    });
-    screen->requestMoreData();
-    screen->requestMoreData();
+    auto gate = std::make_shared<SandboxGate>();
+    m_server.hold("pop/list.json", gate);
+    ScriptedReply busy;
+    busy.body = QJsonDocument(QJsonObject{{"result", "0"}, {"error", ""}, {"message", QStringLiteral("网络繁忙")}, {"data", QJsonObject{}}})
+                    .toJson(QJsonDocument::Compact);
+    m_server.script("pop/list.json", busy);
+    ASSERT_TRUE(dragUpUntil(screen, [this] { return listRequests().size() == 2; }));
+    EXPECT_EQ(listRequests().last().field("page"), "2");
+    EXPECT_TRUE(screen->isRequesting());
     EXPECT_EQ(screen->m_int_currpage(), 2);
+    QWidget *footer = screen->m_customview()->footerView();
+    EXPECT_TRUE(footer && screen->m_customview()->m_tableview()->tableFooterView() == footer);
+    // The last row goes out of view and comes back while page 2 is out.
+    drag(screen, 300);
+    drag(screen, -300);
+    drag(screen, -300);
+    TestSupport::processEvents(50);
+    EXPECT_EQ(listRequests().size(), 2);
+    EXPECT_EQ(screen->m_int_currpage(), 2);
+
+    gate->open();
     ASSERT_TRUE(TestSupport::waitUntil([] { return !AlertView::visibleAlerts().isEmpty(); }, 15000));
     waitIdle(screen);
-    EXPECT_EQ(listRequests().size(), 2);
     EXPECT_EQ(screen->m_int_currpage(), 1);
     EXPECT_EQ(screen->products().size(), 20);  // what was shown stays
+    for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
+    m_server.hold("pop/list.json", nullptr);
+
+    drag(screen, 300);
+    ASSERT_TRUE(dragUpUntil(screen, [this] { return listRequests().size() == 3; }));
+    EXPECT_EQ(listRequests().last().field("page"), "2");
+    waitIdle(screen);
+    EXPECT_EQ(screen->products().size(), 40);
+    EXPECT_EQ(rows(screen), 20);
 }
 
+// A server whose second page comes short (15 of 20): the grid shows no blank rows, and its last
+// real row, dragged into view, asks for the third page.
+TEST_F(SaleProductsTest, AShortPageMakesNoBlankRowsAndItsLastRowAsksForMore) {
+    const QJsonArray all = m_shop->fixtureData("pop/list.503.json").value("rows").toArray();
+    ASSERT_EQ(all.size(), 45);
+    m_server.handle("pop/list.json", [all](const SandboxRequest &request) {
+        const int page = request.field("page").toInt();
+        const int from = page == 1 ? 0 : page == 2 ? 20 : 35;
+        const int count = page == 1 ? 20 : page == 2 ? 15 : 10;
+        QJsonArray rows;
+        for (int i = from; i < from + count && i < all.size(); ++i) rows.append(all.at(i));
+        return SandboxReply::envelope(QJsonObject{{"rows", rows}, {"rowCount", "45"}});
+    });
+    LQPopDiscountDetailListViewController *screen = open("503");
+    ASSERT_TRUE(dragUpUntil(screen, [this] { return listRequests().size() == 2; }));
+    waitIdle(screen);
+    EXPECT_EQ(screen->products().size(), 35);
+    EXPECT_EQ(rows(screen), 18);  // not 20: the last row holds the 35th product alone
+    ASSERT_TRUE(dragUpUntil(screen, [this] { return listRequests().size() == 3; }));
+    EXPECT_EQ(listRequests().last().field("page"), "3");
+    waitIdle(screen);
+    EXPECT_EQ(screen->products().size(), 45);
+    EXPECT_EQ(rows(screen), 23);
+}
+
+// The popover's rows chosen with a finger: the current order asks nothing and the popover
+// closes; a new one asks page 1 in that order and shows the grid again.
 TEST_F(SaleProductsTest, SortChoicesCurrentNewAndOnAnEmptyList) {
     LQPopDiscountDetailListViewController *screen = open("503");
+    showRow(screen, 5);
     const qsizetype before = Analytics::current().recorded().size();
-    Finger(screen->sortButton()).tap(screen->sortButton()->rect().center());
-    TestSupport::processEvents(20);
-    ASSERT_TRUE(screen->sortPopoverView());
-    const QList<SortItemData> items = DealsSortItemSelectedView::sortItems(2);
-    screen->filterItemBeSeleted(items.at(0));  // the current one
-    TestSupport::processEvents(20);
+    chooseSort(screen, 0);  // 人气最高, the current one
+    EXPECT_TRUE(popoverClosed());
     EXPECT_EQ(listRequests().size(), 1);
-    screen->filterItemBeSeleted(items.at(1));  // 价格最低
+    EXPECT_EQ(screen->m_int_sorttype(), 2);
+
+    chooseSort(screen, 1);  // 价格最低
+    EXPECT_TRUE(popoverClosed());
     waitIdle(screen);
     ASSERT_EQ(listRequests().size(), 2);
     EXPECT_EQ(listRequests().last().field("sort"), "price");
     EXPECT_EQ(listRequests().last().field("page"), "1");
+    EXPECT_EQ(screen->m_int_sorttype(), 5);
     EXPECT_EQ(screen->products().size(), 20);
     EXPECT_TRUE(screen->m_customview()->isVisible());
+    EXPECT_EQ(screen->m_customview()->m_tableview()->contentOffset().y(), 0);
+    QList<double> prices;
+    for (const LQPopDiscountDetailItemData &product : screen->products()) prices << product.discounted_price().toDouble();
+    EXPECT_TRUE(std::is_sorted(prices.begin(), prices.end()));
     const QStringList events = Analytics::current().recorded().mid(before);
     EXPECT_TRUE(events.contains("event pop_sort_click"));
     EXPECT_TRUE(events.contains("event pop_price"));
 }
 
+// A new order whose answer fails: the alert shows and the grid comes back (empty), so the
+// shopper's pull asks again, in the new order.
+TEST_F(SaleProductsTest, AFailedSortChangeShowsTheGridAgainAndAPullRetries) {
+    LQPopDiscountDetailListViewController *screen = open("503");
+    ScriptedReply busy;
+    busy.body = QJsonDocument(QJsonObject{{"result", "0"}, {"error", ""}, {"message", QStringLiteral("网络繁忙")}, {"data", QJsonObject{}}})
+                    .toJson(QJsonDocument::Compact);
+    m_server.script("pop/list.json", busy);
+    chooseSort(screen, 4);  // 折扣最低
+    ASSERT_TRUE(TestSupport::waitUntil([] { return !AlertView::visibleAlerts().isEmpty(); }, 15000));
+    waitIdle(screen);
+    EXPECT_TRUE(screen->m_customview()->isVisible());
+    EXPECT_EQ(rows(screen), 0);
+    for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
+    ASSERT_TRUE(TestSupport::waitUntil([] { return AlertView::visibleAlerts().isEmpty(); }));
+    ASSERT_TRUE(popoverClosed());
+    TestSupport::processEvents(20);
+    drag(screen, 200);
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return listRequests().size() == 3; }));
+    waitIdle(screen);
+    EXPECT_EQ(listRequests().last().field("sort"), "discount");
+    EXPECT_EQ(listRequests().last().field("page"), "1");
+    EXPECT_EQ(screen->products().size(), 20);
+}
+
+// A sale with no products: the note shows; a new order is only kept, and the shopper's pull
+// asks in it.
 TEST_F(SaleProductsTest, EmptySaleShowsTheNoteAndASortOnlyKeepsTheKey) {
     m_server.handle("pop/list.json", [](const SandboxRequest &) {
         return SandboxReply::envelope(QJsonObject{{"rows", QJsonArray{}}, {"rowCount", "0"}});
     });
     LQPopDiscountDetailListViewController *screen = open("509");
     EXPECT_EQ(rows(screen), 0);
-    screen->filterItemBeSeleted(DealsSortItemSelectedView::sortItems(2).at(2));  // 价格最高
-    TestSupport::processEvents(20);
+    chooseSort(screen, 2);  // 价格最高
+    EXPECT_TRUE(popoverClosed());
     EXPECT_EQ(listRequests().size(), 1);
     EXPECT_EQ(screen->m_str_sortType(), "price_desc");
-    screen->reloadTableViewDataSource();
+    drag(screen, 200);
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return listRequests().size() == 2; }));
     waitIdle(screen);
     EXPECT_EQ(listRequests().last().field("sort"), "price_desc");
 }
@@ -288,20 +415,43 @@ TEST_F(SaleProductsTest, SortTabsSelectFlipAndTurnTheirArrows) {
     EXPECT_EQ(screen->m_int_lastSortType(), 3);
 }
 
-// Every product of the 45-product sale has its detail answer, so each tile opens.
-TEST_F(SaleProductsTest, EveryProductOfTheLongSaleHasItsDetail) {
-    const QJsonArray rows = m_shop->fixtureData("pop/list.503.json").value("rows").toArray();
-    ASSERT_EQ(rows.size(), 45);
-    for (const QJsonValue &value : rows) {
-        const QJsonObject row = value.toObject();
-        SCOPED_TRACE(row.value("hash_id").toString().toStdString());
-        const QJsonObject detail = m_shop->fixtureData("pop/detail." + row.value("hash_id").toString() + ".json");
-        ASSERT_FALSE(detail.isEmpty());
-        EXPECT_EQ(detail.value("hash_id"), row.value("hash_id"));
-        EXPECT_EQ(detail.value("product_name"), row.value("name"));
-        EXPECT_EQ(detail.value("discounted_price"), row.value("discounted_price"));
-        EXPECT_EQ(detail.value("category").toString(), "media");
+// Every product of every sale has its detail answer, and the detail names the same product: its
+// headline (drawn into its picture) is the product's name without its size, or its brand and a
+// kind the name says.
+TEST_F(SaleProductsTest, EveryProductOfEverySaleHasItsOwnDetail) {
+    const QJsonArray sales = m_shop->fixtureData("pop/home.json").value("rows").toArray();
+    ASSERT_GE(sales.size(), 8);
+    int products = 0;
+    for (const QJsonValue &sale : sales) {
+        const QString partner = sale.toObject().value("partner_id").toString();
+        const QJsonArray rows = m_shop->fixtureData("pop/list." + partner + ".json").value("rows").toArray();
+        if (partner == "503") {
+            EXPECT_EQ(rows.size(), 45);
+        }
+        for (const QJsonValue &value : rows) {
+            ++products;
+            const QJsonObject row = value.toObject();
+            const QString name = row.value("name").toString();
+            SCOPED_TRACE((row.value("hash_id").toString() + " " + name).toStdString());
+            const QJsonObject detail = m_shop->fixtureData("pop/detail." + row.value("hash_id").toString() + ".json");
+            ASSERT_FALSE(detail.isEmpty());
+            EXPECT_EQ(detail.value("hash_id"), row.value("hash_id"));
+            EXPECT_EQ(detail.value("product_name").toString(), name);
+            EXPECT_EQ(detail.value("discounted_price"), row.value("discounted_price"));
+            EXPECT_EQ(detail.value("original_price"), row.value("original_price"));
+            EXPECT_EQ(detail.value("category").toString(), "media");
+            QHash<QString, QString> properties;
+            for (const QJsonValue &property : detail.value("deal_product_properties").toArray())
+                properties.insert(property["name"].toString(), property["value"].toString());
+            EXPECT_TRUE(name.startsWith(properties.value(QStringLiteral("品牌")))) << properties.value(QStringLiteral("品牌")).toStdString();
+            const QString headline = detail.value("name").toString();
+            if (!headline.isEmpty() && name.startsWith(headline)) continue;
+            const QString kind = properties.value(QStringLiteral("分类"));
+            EXPECT_EQ(headline, properties.value(QStringLiteral("品牌")) + " " + kind);
+            EXPECT_TRUE(!kind.isEmpty() && name.contains(kind)) << kind.toStdString();
+        }
     }
+    EXPECT_GE(products, 45 + 7 * 3);
 }
 
 // The older picture hand-over: nothing in the grid sets the side, so a picture lands on the
