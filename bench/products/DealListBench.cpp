@@ -18,6 +18,18 @@ const QByteArray &answer1000() {
 void BM_BareParse(benchmark::State &state) { Answers::bareParse(state, answer1000()); }
 BENCHMARK(BM_BareParse);
 
+// The part of a refresh no list code takes part in: the next answer is parsed while the one
+// before is still held (the table keeps its rows while loading), then the one before is released.
+void BM_ParseBesideHeldAnswer(benchmark::State &state) {
+    QJsonDocument held = QJsonDocument::fromJson(answer1000());
+    for (auto _ : state) {
+        QJsonDocument document = QJsonDocument::fromJson(answer1000());
+        held = std::move(document);
+        benchmark::DoNotOptimize(held);
+    }
+}
+BENCHMARK(BM_ParseBesideHeldAnswer);
+
 // The list's own answer handler on a list whose view is not loaded: no rows are drawn.
 void BM_DealListRefresh(benchmark::State &state) {
     DealsListViewController list({}, LQ_HomePageData(), QStringLiteral("团购"));
