@@ -86,12 +86,14 @@ void LanQiPayCenterViewController::viewDidLoad() {
     setBackText(QStringLiteral("返回"));
 
     // The notice bar fills the strip above the table: the amount at the left, the road at the
-    // right, and a tap anywhere scrolls down to the submit row.
+    // right, and a tap anywhere scrolls down to the submit row. Its amount is the orders' whole
+    // sum even when the balance pays part of it, so its caption names that sum; the rest left to
+    // pay is the payment section's "应付总额".
     m_payNoticeBar = new QWidget(this);
     View::setFrame(m_payNoticeBar, QRectF(0, 0, 320, 41));
     View::setBackgroundColor(m_payNoticeBar, Color::rgb(255, 248, 238));
     m_payNoticeBar->setAutoFillBackground(true);
-    auto *caption = new Label(QStringLiteral("应付总额："), m_payNoticeBar);
+    auto *caption = new Label(QStringLiteral("订单总额："), m_payNoticeBar);
     View::setFrame(caption, QRectF(15, 0, 75, 41));
     caption->setFont(Fonts::system(14));
     caption->setTextColor(Color::rgb(80, 80, 80));

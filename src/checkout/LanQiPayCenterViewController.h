@@ -216,7 +216,7 @@ public:
     ImageView *paymentTypeImageView() const { return m_paymentTypeImage; }
     Button *payNoticeBarButton() const { return m_payNoticeBarButton; }
     bool isChooseCoupon() const { return m_isChooseCoupon; }
-    // The amount to pay in cents: the server's total with the EMS surcharges.
+    // The orders' whole amount in cents: the server's total with the EMS surcharges.
     qint64 totalAmountCents() const;
 
 protected:

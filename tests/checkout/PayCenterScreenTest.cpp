@@ -455,8 +455,8 @@ TEST_F(PayCenterTest, TheBalancePayingAllLeavesNoRoadToChoose) {
     EXPECT_EQ(screen->paymentTypeLabel()->text(), QStringLiteral("货到付款"));
 }
 
-// With the balance switched on, the notice bar at the top keeps the whole amount to pay while
-// the payment section's "应付总额" row shows what is left after the balance.
+// With the balance switched on, the notice bar at the top keeps the orders' whole amount, and
+// says so, while the payment section's "应付总额" row shows what is left after the balance.
 struct BalanceOnCase {
     const char *name;
     QString balance;
@@ -493,6 +493,11 @@ TEST_P(PayCenterBalanceOnTest, TheBarKeepsTheWholeAmountAndTheSectionShowsTheRes
 
     EXPECT_EQ(screen->totoalPayAmountLabel()->text(), k.noticeTotal);
     EXPECT_EQ(screen->paymentTypeLabel()->text(), k.road);
+    // Two different sums never go by the same name.
+    QStringList barCaptions;
+    for (Label *label : screen->payNoticeBar()->findChildren<Label *>())
+        if (label->text().endsWith(QStringLiteral("："))) barCaptions << label->text();
+    EXPECT_EQ(barCaptions, QStringList{QStringLiteral("订单总额：")});
     QWidget *header = table->headerViewForSection(2);
     ASSERT_TRUE(header);
     LQModuleHeadView *head = nullptr;

@@ -498,6 +498,48 @@ TEST_F(DetailScreenTest, TheLinksOpenTheReviewScreensOnTheirTab) {
     }
 }
 
+// The review screens sell from the same bar: both the list (by the links) and one report (from
+// the review block) are handed only the sizes still in stock, so a sold-out size is never offered.
+TEST_F(DetailScreenTest, TheReviewScreensAreHandedOnlyTheSizesInStock) {
+    const auto skus = [](const QList<LQ_ProductSizeData> &sizes) {
+        QStringList list;
+        for (const LQ_ProductSizeData &size : sizes) list << size.sku();
+        return list;
+    };
+    const QStringList inStock{"SKU2901A", "SKU2901B", "SKU2901C"};  // SKU2901D has none left
+    LanQiProductDetailViewController *screen = open("hd1901", "deal");
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(skus(screen->detailPage()->m_array_size()).size(), 4);
+
+    TableViewCell *cell = row(screen, 3);
+    ASSERT_TRUE(cell);
+    Button *link = nullptr;
+    for (Button *button : cell->contentView()->findChildren<Button *>(Qt::FindDirectChildrenOnly))
+        if (View::tag(button) == 0) link = button;
+    ASSERT_TRUE(link);
+    tap(link);
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] { return ScreenRegistry::classNameOf(top()) == "LanQiCommentaryListViewController"; }));
+    auto *list = dynamic_cast<LanQiCommentaryListViewController *>(top());
+    ASSERT_TRUE(list);
+    EXPECT_EQ(skus(list->m_array_size()), inStock);
+    tab(0)->popViewController(false);
+    TestSupport::processEvents();
+
+    LQCommentaryView *block = screen->detailPage()->commentaryView();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return block->state() == LQCommentaryView::State::Loaded; }));
+    row(screen, 3);
+    QWidget *card = block->buttonWithTag(1);
+    ASSERT_TRUE(card);
+    scrollToShow(screen, card);
+    tap(card);
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] { return ScreenRegistry::classNameOf(top()) == "LanQiCommentaryDetailViewController"; }));
+    auto *detail = dynamic_cast<LanQiCommentaryDetailViewController *>(top());
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(skus(detail->m_array_size()), inStock);
+}
+
 TEST_F(DetailScreenTest, TheReviewBlockOpensAReportOrTheWholeList) {
     LanQiProductDetailViewController *screen = open("hd1001", "deal");
     ASSERT_TRUE(screen);
