@@ -109,7 +109,7 @@ void registerLoginHandlers(SandboxServer &server, const std::shared_ptr<ShopStat
         // SMS reminders: a number of its own already bound and the fixtures' subscriptions, so the
         // subscriptions list and its settings show what the shop keeps for a shopper.
         const QJsonObject bind = state->fixtureData("subscription/bind_info.json");
-        demo.phone = QString::fromLatin1(ShopLoginRoad::kDemoPhone);
+        demo.phone = QStringLiteral("13912340000");
         demo.bindTime = bind.value("bind_time").toString();
         demo.sendHour = bind.value("send_hour").toString();
         for (const QJsonValue &row : state->fixtureData("subscription/list.json").value("rows").toArray())

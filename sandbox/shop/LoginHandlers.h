@@ -9,7 +9,6 @@ namespace ShopLoginRoad {
 // The shopper who can log in at once (named in the README).
 constexpr const char *kDemoAccount = "lanqi_demo";
 constexpr const char *kDemoPassword = "lanqi123";
-constexpr const char *kDemoPhone = "13912340000";  // bound for SMS reminders
 }  // namespace ShopLoginRoad
 
 // The demonstration shopper, the captcha and the reset, the partner-login pages.

@@ -359,7 +359,13 @@ TEST_F(SubscriptionScreensTest, TheDemoShopperHasABoundNumberAndTheFixturesSubsc
     ASSERT_TRUE(settings);
     EXPECT_TRUE(settings->isVerified());
     cellAt(settings->subscribeSetTableView(), {1, 0});
-    EXPECT_EQ(settings->phoneTextField()->text(), QLatin1String(ShopLoginRoad::kDemoPhone));
+    QString phone;
+    {
+        std::lock_guard lock(m_shop->mutex());
+        phone = m_shop->accounts.byName.value(QString::fromLatin1(ShopLoginRoad::kDemoAccount)).phone;
+    }
+    EXPECT_FALSE(phone.isEmpty());
+    EXPECT_EQ(settings->phoneTextField()->text(), phone);
     EXPECT_EQ(settings->rebindAndGetCodeButton()->title(), QStringLiteral("重新绑定"));
 }
 
