@@ -1,6 +1,8 @@
 // Gallery entries of settings and support: the settings screen (logged out, logged in, the
 // cleared caches, the logout question), about and terms pages, the FAQ, the recommended apps
 // and the member rules.
+#include <algorithm>
+
 #include <QJsonObject>
 #include <QPointer>
 
@@ -71,6 +73,11 @@ LanQi_setViewController *openSettings(Window &window, const GalleryContext &cont
     return screen;
 }
 
+// As far as a shopper's drag takes the list: its foot shows below the last row.
+void scrollSettingsToEnd(TableView *table) {
+    table->setContentOffset(QPointF(0, std::max<qreal>(0, table->contentSize().height() - table->height())), false);
+}
+
 }  // namespace
 
 LANQI_GALLERY_ENTRY("settings_logged_out", [](Window &window, const GalleryContext &context) {
@@ -80,7 +87,7 @@ LANQI_GALLERY_ENTRY("settings_logged_out", [](Window &window, const GalleryConte
 LANQI_GALLERY_ENTRY("settings_logged_in", [](Window &window, const GalleryContext &context) {
     LanQi_setViewController *screen = openSettings(window, context, true);
     // The list scrolled to its end, where the logout row stands.
-    if (screen) screen->settingTableView()->scrollToRowAtIndexPath({4, 0}, TableView::ScrollPosition::Bottom, false);
+    if (screen) scrollSettingsToEnd(screen->settingTableView());
     pauseSettings(context, 300);
 });
 
@@ -94,7 +101,7 @@ LANQI_GALLERY_ENTRY("settings_logout_question", [](Window &window, const Gallery
     LanQi_setViewController *screen = openSettings(window, context, true);
     if (!screen) return;
     TableView *table = screen->settingTableView();
-    table->scrollToRowAtIndexPath({4, 0}, TableView::ScrollPosition::Bottom, false);
+    scrollSettingsToEnd(table);
     pauseSettings(context, 200);
     screen->didSelectRowAtIndexPath(table, {4, 0});
     pauseSettings(context, 500);

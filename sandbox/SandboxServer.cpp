@@ -574,6 +574,126 @@ int productKindNamed(const QString &caption) {
 // A row's corner badge: a short word on a coloured badge hugging the picture's top-left corner,
 // clear elsewhere so the product shows through.
 namespace {
+// The recommended apps' icons: a rounded tile in the app's own colour with a white drawing of
+// what the app is about. Returns false for an app it has no drawing for.
+bool drawRecommendedAppIcon(QPainter &painter, const QString &stem, const QRectF &tile) {
+    struct AppLook {
+        const char *stem;
+        QColor top, bottom;
+    };
+    static const AppLook looks[] = {
+        {"app_meizhuang", QColor(255, 138, 178), QColor(226, 52, 118)},
+        {"app_hufu", QColor(128, 214, 178), QColor(38, 156, 120)},
+        {"app_caizhuang", QColor(196, 150, 238), QColor(128, 72, 196)},
+        {"app_xiangfen", QColor(250, 204, 120), QColor(222, 142, 48)},
+        {"app_jifu", QColor(132, 196, 250), QColor(46, 128, 214)},
+        {"app_soon", QColor(214, 214, 214), QColor(158, 158, 158)},
+    };
+    const AppLook *look = nullptr;
+    for (const AppLook &candidate : looks)
+        if (stem.startsWith(QLatin1String(candidate.stem))) look = &candidate;
+    if (!look) return false;
+
+    const qreal u = tile.width() / 100.0;
+    const QPointF o = tile.topLeft();
+    auto at = [&](qreal x, qreal y) { return o + QPointF(x * u, y * u); };
+    auto box = [&](qreal x, qreal y, qreal w, qreal h) { return QRectF(at(x, y), QSizeF(w * u, h * u)); };
+
+    QLinearGradient tint(tile.topLeft(), tile.bottomLeft());
+    tint.setColorAt(0, look->top);
+    tint.setColorAt(1, look->bottom);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(tint);
+    painter.drawRoundedRect(tile, 22 * u, 22 * u);
+    painter.setBrush(QColor(255, 255, 255, 40));  // a soft shine over the upper half
+    painter.drawRoundedRect(box(0, 0, 100, 48), 22 * u, 22 * u);
+
+    const QColor white(255, 255, 255);
+    const QColor ink = look->bottom;
+    const QString which = QString::fromLatin1(look->stem);
+    if (which == QLatin1String("app_meizhuang")) {
+        // A daily sheet with a lipstick on it.
+        painter.setBrush(white);
+        painter.drawRoundedRect(box(20, 18, 60, 66), 8 * u, 8 * u);
+        painter.setBrush(ink);
+        painter.drawRoundedRect(box(20, 18, 60, 16), 8 * u, 8 * u);
+        painter.drawRect(box(20, 26, 60, 8));
+        painter.setBrush(white);
+        painter.drawEllipse(at(35, 26), 3 * u, 3 * u);
+        painter.drawEllipse(at(65, 26), 3 * u, 3 * u);
+        painter.setBrush(QColor(226, 190, 110));
+        painter.drawRoundedRect(box(43, 56, 14, 20), 2 * u, 2 * u);
+        painter.setBrush(QColor(214, 40, 100));
+        painter.drawPolygon(QPolygonF({at(45, 56), at(55, 56), at(55, 41), at(45, 46)}));
+    } else if (which == QLatin1String("app_hufu")) {
+        // A notebook with a leaf on its cover.
+        painter.setBrush(white);
+        painter.drawRoundedRect(box(26, 16, 52, 68), 6 * u, 6 * u);
+        painter.setBrush(ink);
+        for (int i = 0; i < 5; ++i) painter.drawEllipse(at(26, 26 + i * 12), 4 * u, 4 * u);
+        QPainterPath leaf;
+        leaf.moveTo(at(40, 66));
+        leaf.cubicTo(at(38, 44), at(56, 32), at(68, 32));
+        leaf.cubicTo(at(68, 50), at(58, 66), at(40, 66));
+        painter.drawPath(leaf);
+        painter.setPen(QPen(white, 2.5 * u, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(at(42, 64), at(62, 40));
+        painter.setPen(Qt::NoPen);
+    } else if (which == QLatin1String("app_caizhuang")) {
+        // A palette of colours and a brush across it.
+        painter.setBrush(white);
+        painter.drawRoundedRect(box(14, 30, 58, 46), 10 * u, 10 * u);
+        const QColor shades[] = {QColor(240, 96, 140), QColor(250, 170, 120), QColor(170, 110, 220), QColor(120, 80, 60)};
+        for (int i = 0; i < 4; ++i) {
+            painter.setBrush(shades[i]);
+            painter.drawEllipse(at(28 + (i % 2) * 22, 43 + (i / 2) * 20), 7 * u, 7 * u);
+        }
+        painter.save();
+        painter.translate(at(70, 58));
+        painter.rotate(-40);
+        painter.setBrush(QColor(90, 60, 40));
+        painter.drawRoundedRect(QRectF(-3 * u, 0, 6 * u, 34 * u), 2 * u, 2 * u);
+        painter.setBrush(QColor(226, 190, 110));
+        painter.drawRect(QRectF(-3.5 * u, -8 * u, 7 * u, 9 * u));
+        painter.setBrush(white);
+        painter.drawEllipse(QRectF(-5 * u, -28 * u, 10 * u, 22 * u));
+        painter.restore();
+    } else if (which == QLatin1String("app_xiangfen")) {
+        // A perfume flask with its spray bulb.
+        painter.setBrush(white);
+        painter.drawRoundedRect(box(28, 38, 44, 46), 10 * u, 10 * u);
+        painter.drawRect(box(43, 24, 14, 14));
+        painter.drawEllipse(at(72, 22), 7 * u, 7 * u);
+        painter.setPen(QPen(white, 2.5 * u, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(at(57, 28), at(66, 24));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(look->top);
+        painter.drawRoundedRect(box(34, 52, 32, 26), 6 * u, 6 * u);
+        painter.setBrush(white);
+        painter.drawEllipse(at(42, 60), 3 * u, 3 * u);
+    } else if (which == QLatin1String("app_jifu")) {
+        // A drop of water under a magnifying glass.
+        QPainterPath drop;
+        drop.moveTo(at(42, 18));
+        drop.cubicTo(at(50, 32), at(62, 44), at(62, 56));
+        drop.cubicTo(at(62, 70), at(22, 70), at(22, 56));
+        drop.cubicTo(at(22, 44), at(34, 32), at(42, 18));
+        painter.setBrush(white);
+        painter.drawPath(drop);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(QColor(255, 255, 255), 6 * u));
+        painter.drawEllipse(at(60, 60), 13 * u, 13 * u);
+        painter.setPen(QPen(QColor(255, 255, 255), 8 * u, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(at(70, 70), at(80, 80));
+        painter.setPen(Qt::NoPen);
+    } else {
+        // Still to come: three dots.
+        painter.setBrush(white);
+        for (int i = -1; i <= 1; ++i) painter.drawEllipse(at(50 + i * 22, 50), 7 * u, 7 * u);
+    }
+    return true;
+}
+
 QByteArray cornerBadge(const QString &stem, int width, int height, bool png, QByteArray *contentType) {
     struct Kind {
         const char *key;
@@ -790,27 +910,19 @@ QByteArray SandboxServer::generatedImage(const QString &name, QByteArray *conten
         fitText(call.adjusted(call.height() / 3, call.height() * 0.2, -call.height() / 3, -call.height() * 0.2),
                 QStringLiteral("立即查看"), Qt::white, int(call.height() * 0.6));
     } else if (stem.startsWith(QLatin1String("app_"))) {
-        // An app's icon: a rounded tile in the app's own colour with the first character of its
-        // name, on white; an app still to come shows three dots instead.
+        // An app's icon on white; an app the shop has no drawing for shows its name's first character.
         painter.fillRect(image.rect(), Qt::white);
         const qreal side = std::min(width, height) * 0.9;
         const QRectF tile(width / 2.0 - side / 2, height / 2.0 - side / 2, side, side);
-        QLinearGradient tint(tile.topLeft(), tile.bottomLeft());
-        const bool soon = stem.startsWith(QLatin1String("app_soon"));
-        tint.setColorAt(0, soon ? QColor(200, 200, 200) : QColor::fromHsl(hue, 170, 150));
-        tint.setColorAt(1, soon ? QColor(150, 150, 150) : QColor::fromHsl((hue + 25) % 360, 180, 105));
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(tint);
-        painter.drawRoundedRect(tile, side * 0.22, side * 0.22);
-        painter.setBrush(QColor(255, 255, 255, 40));  // a soft shine over the upper half
-        painter.drawRoundedRect(QRectF(tile.left(), tile.top(), side, side * 0.48), side * 0.22, side * 0.22);
-        if (soon || caption.isEmpty()) {
-            painter.setBrush(Qt::white);
-            for (int i = -1; i <= 1; ++i)
-                painter.drawEllipse(tile.center() + QPointF(i * side * 0.22, 0), side * 0.07, side * 0.07);
-        } else {
-            fitText(tile.adjusted(side * 0.12, side * 0.12, -side * 0.12, -side * 0.12), caption.left(1), Qt::white,
-                    int(side * 0.56));
+        if (!drawRecommendedAppIcon(painter, stem, tile)) {
+            QLinearGradient tint(tile.topLeft(), tile.bottomLeft());
+            tint.setColorAt(0, QColor::fromHsl(hue, 170, 150));
+            tint.setColorAt(1, QColor::fromHsl((hue + 25) % 360, 180, 105));
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(tint);
+            painter.drawRoundedRect(tile, side * 0.22, side * 0.22);
+            fitText(tile.adjusted(side * 0.12, side * 0.12, -side * 0.12, -side * 0.12),
+                    caption.isEmpty() ? stem.mid(4, 1) : caption.left(1), Qt::white, int(side * 0.56));
         }
     } else if (stem.startsWith(QLatin1String("avatar_"))) {
         // A shopper's portrait: head and shoulders on the shop's soft pink.

@@ -106,6 +106,14 @@ void registerLoginHandlers(SandboxServer &server, const std::shared_ptr<ShopStat
             accounts.partnerLogins.insert(it.key() + '/' + it.value(), demo.account);
         // A prize history in every state, so the prize list shows its buttons to the demo shopper too.
         demo.prizes = ShopAccountRoad::samplePrizes(*state);
+        // SMS reminders: a number of its own already bound and the fixtures' subscriptions, so the
+        // subscriptions list and its settings show what the shop keeps for a shopper.
+        const QJsonObject bind = state->fixtureData("subscription/bind_info.json");
+        demo.phone = QStringLiteral("13912340000");
+        demo.bindTime = bind.value("bind_time").toString();
+        demo.sendHour = bind.value("send_hour").toString();
+        for (const QJsonValue &row : state->fixtureData("subscription/list.json").value("rows").toArray())
+            demo.subscriptions << row.toObject().value("product_id").toString();
         accounts.byName.insert(demo.account, demo);
         // A partner identity that another shopper already holds.
         for (const char *site : {"qq", "renren", "alipay", "sina_weibo"})

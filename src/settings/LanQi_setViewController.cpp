@@ -38,6 +38,7 @@ namespace {
 const QString kLanQiSetPageName = QStringLiteral("设置");
 const QString kLanQiSetCellIdentifier = QStringLiteral("cellIdentifier");
 const QString kCacheCleared = QStringLiteral("0.00M");
+constexpr qreal kListFootRoom = 20;
 
 YKUserDataInfo *record() { return YKUserInfoUtility::shareData()->m_userDataInfo(); }
 
@@ -107,6 +108,10 @@ void LanQi_setViewController::viewDidLoad() {
     m_table->setBackgroundColor(Color::whiteColor());
     m_table->setDelegate(this);
     m_table->setDataSource(this);
+    // White room below the last row: scrolled to its end the list does not end flush on the tab bar.
+    auto *foot = new QWidget;
+    View::setFrame(foot, QRectF(0, 0, 320, kListFootRoom));
+    m_table->setTableFooterView(foot);
 
     initSinaWeiBoEngine();
     calculateCacheSize();

@@ -250,6 +250,7 @@ TEST_F(UserCentreLikesTest, RemindersTakeTheirThreeRoads) {
     {
         std::lock_guard lock(m_shop->mutex());
         demo().phone = "13800000000";
+        demo().subscriptions.clear();  // the limit filled by others than this row's product
         for (int i = 0; i < 20; ++i) demo().subscriptions << QString::number(9000 + i);
     }
     tap(cellAt(0)->subscribeButton());

@@ -7,6 +7,7 @@
 #include "api/LQURLCache.h"
 #include "foundation/YKUserDataInfo.h"
 #include "platform/AppPaths.h"
+#include "platform/DeviceInfo.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "settings/LanQi_setViewController.h"
@@ -332,5 +333,46 @@ TEST_F(SettingsScreenTest, LogoutClearsTheLoginWithTheCartClearSucceedingOrFaili
         }
         tab(0)->popToRootViewController(false);
         settle();
+    }
+}
+
+// Dragged to its end, the list leaves white space between its last row and the tab bar, on
+// either screen, and the list itself ends at the bar.
+TEST_F(SettingsScreenTest, DraggedToItsEndTheLastRowStandsClearOfTheTabBar) {
+    for (const int height : {480, 568}) {
+        SCOPED_TRACE(height);
+        DeviceInfo::current().screenSize = QSize(320, height);
+        launchShown();
+        logIn();
+        LanQi_setViewController *screen = openSettings();
+        ASSERT_TRUE(screen);
+        TableView *table = screen->settingTableView();
+        const int barTop = tabs()->tabBar()->mapTo(m_window.get(), QPoint(0, 0)).y();
+        EXPECT_LE(table->mapTo(m_window.get(), QPoint(0, table->height())).y(), barTop + 1);
+
+        // Drag up stroke after stroke until the list moves no further.
+        Finger finger(table);
+        qreal before = -1;
+        for (int stroke = 0; stroke < 10 && table->contentOffset().y() != before; ++stroke) {
+            before = table->contentOffset().y();
+            const QPoint start(160, table->height() - 30);
+            finger.press(start);
+            for (int step = 1; step <= 10; ++step) finger.move(start - QPoint(0, step * 15));
+            finger.release(start - QPoint(0, 150));
+            // The coast runs on the screen's virtual clock.
+            ASSERT_TRUE(TestSupport::waitUntil([this, table] {
+                m_clock->advance(0.1);
+                return !table->isDecelerating() && !table->isDragging();
+            }));
+        }
+        TableViewCell *last = table->cellForRowAtIndexPath({4, 0});
+        ASSERT_TRUE(last);
+        ASSERT_TRUE(last->isVisible());
+        EXPECT_EQ(last->textLabel()->text(), "登出账号");
+        const int rowBottom = last->mapTo(m_window.get(), QPoint(0, last->height())).y();
+        EXPECT_GE(barTop - rowBottom, 15);
+        EXPECT_LE(barTop - rowBottom, 30);
+        tab(0)->popViewController(false);
+        TestSupport::processEvents();
     }
 }

@@ -13,6 +13,7 @@
 #include "ui/ImageExtensions.h"
 #include "platform/NotificationCenter.h"
 #include "sandbox/shop/AccountState.h"
+#include "sandbox/shop/LoginHandlers.h"
 #include "settings/LanQi_SubscribeSetViewController.h"
 #include "settings/LanQi_SubscribeViewController.h"
 #include "shell/PlaceholderScreens.h"
@@ -333,6 +334,39 @@ TEST_F(SubscriptionScreensTest, RebindingAsksThenShowsTheUnboundFormWithoutTouch
     EXPECT_TRUE(m_server.requests().isEmpty());
     std::lock_guard lock(m_shop->mutex());
     EXPECT_EQ(guest().phone, "13800138000");
+}
+
+// The shopper one logs in with on the sandbox starts with a bound number and the fixtures'
+// subscriptions, so both screens show the shop's data to a walk through the program.
+TEST_F(SubscriptionScreensTest, TheDemoShopperHasABoundNumberAndTheFixturesSubscriptions) {
+    {
+        std::lock_guard lock(m_shop->mutex());
+        m_shop->accounts.tokens.insert(QStringLiteral("token"), QString::fromLatin1(ShopLoginRoad::kDemoAccount));
+    }
+    logIn();
+    LanQi_SubscribeViewController *list = openList();
+    ASSERT_TRUE(list);
+    TableView *table = list->subscribeTableView();
+    EXPECT_FALSE(table->isHidden());
+    ASSERT_EQ(list->numberOfRowsInSection(table, 0), 8);
+    auto *cell = qobject_cast<LQSubscribeViewCell *>(cellAt(table, {0, 0}));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->goodTitleLabel()->text(), QStringLiteral("玉容堂人参紧致面霜 50g"));
+
+    tab(0)->popViewController(false);
+    settle();
+    LanQi_SubscribeSetViewController *settings = openSettings();
+    ASSERT_TRUE(settings);
+    EXPECT_TRUE(settings->isVerified());
+    cellAt(settings->subscribeSetTableView(), {1, 0});
+    QString phone;
+    {
+        std::lock_guard lock(m_shop->mutex());
+        phone = m_shop->accounts.byName.value(QString::fromLatin1(ShopLoginRoad::kDemoAccount)).phone;
+    }
+    EXPECT_FALSE(phone.isEmpty());
+    EXPECT_EQ(settings->phoneTextField()->text(), phone);
+    EXPECT_EQ(settings->rebindAndGetCodeButton()->title(), QStringLiteral("重新绑定"));
 }
 
 TEST_F(SubscriptionScreensTest, TheListShowsTheRowsUnderTheMemberLine) {
