@@ -77,7 +77,9 @@ bool ComposedLook::readState(QByteArray &state, const QWidget *view) const {
 }
 
 void ComposedLook::draw(QPainter *painter) {
-    QByteArray state;
+    // Read into a kept buffer: a paint of an unchanged view allocates nothing.
+    QByteArray &state = m_reading;
+    state.resize(0);
     const QTransform &world = painter->worldTransform();
     const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
     // Only a plain move keeps the kept picture sharp; anything else is drawn live.
@@ -96,7 +98,7 @@ void ComposedLook::draw(QPainter *painter) {
     }
     if (state != m_state || m_picture.isNull()) {
         m_picture = sourcePixmap(Qt::LogicalCoordinates, &m_offset, QGraphicsEffect::NoPad);
-        m_state = state;
+        std::swap(m_state, m_reading);
         ++m_compositions;
     }
     painter->drawPixmap(m_offset, m_picture);

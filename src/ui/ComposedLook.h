@@ -39,6 +39,7 @@ private:
     QPointer<QWidget> m_view;
     QList<std::type_index> m_alsoDrawnAsTheirBase;
     QByteArray m_state;
+    QByteArray m_reading;
     QPixmap m_picture;
     QPoint m_offset;
     int m_compositions = 0;
