@@ -170,6 +170,19 @@ private:
     QPixmap m_picture;
 };
 
+// The plainest rows of equal heights: one line of text each, as the kit's default row shows it.
+class PlainTextRows : public TableViewDataSource, public TableViewDelegate {
+public:
+    int numberOfRowsInSection(TableView *, int) override { return 100; }
+    qreal heightForRowAtIndexPath(TableView *, const IndexPath &) override { return 90; }
+    TableViewCell *cellForRowAtIndexPath(TableView *table, const IndexPath &path) override {
+        TableViewCell *cell = table->dequeueReusableCell(QStringLiteral("plainText"));
+        if (!cell) cell = new TableViewCell(TableViewCell::Style::Default, QStringLiteral("plainText"));
+        cell->textLabel()->setText(QStringLiteral("热销 %1").arg(path.row + 1));
+        return cell;
+    }
+};
+
 void scroll(benchmark::State &state, TableViewDataSource *source, TableViewDelegate *delegate, bool painted) {
     QStringList urls;
     for (int k = 0; k < 4; ++k) urls << QStringLiteral("http://127.0.0.1:1/img/mall_%1_300x300.png").arg(k);
@@ -204,6 +217,16 @@ void BM_ScrollPlainRowsPainted(benchmark::State &state) {
     scroll(state, &rows, &rows, true);
 }
 BENCHMARK(BM_ScrollPlainRowsPainted);
+void BM_ScrollPlainTextRows(benchmark::State &state) {
+    PlainTextRows rows;
+    scroll(state, &rows, &rows, false);
+}
+BENCHMARK(BM_ScrollPlainTextRows);
+void BM_ScrollPlainTextRowsPainted(benchmark::State &state) {
+    PlainTextRows rows;
+    scroll(state, &rows, &rows, true);
+}
+BENCHMARK(BM_ScrollPlainTextRowsPainted);
 
 }  // namespace
 

@@ -229,13 +229,33 @@ std::optional<QJsonObject> ShopCatalog::cartLine(const ShopState &state, const Q
         line.insert("image", product.value("img"));
         return line;
     }
+    // A product of the mall catalogue without a fixture of its own.
+    if (const QJsonObject product = mallCatalogueDetailBySku(state, sku); !product.isEmpty()) {
+        QJsonObject line = baseLine(sku, QString(), product.value("product_id").toString(), "product");
+        line.insert("item_price", product.value("sale_price"));
+        line.insert("item_short_name", product.value("product_name"));
+        line.insert("attribute", QStringLiteral("标准装"));
+        line.insert("image", product.value("img"));
+        return line;
+    }
     return refuse(QStringLiteral("商品不存在"));
 }
 
 void registerCatalogHandlers(SandboxServer &server, const std::shared_ptr<ShopState> &state) {
     server.handle("deal/detail.json", itemHandler(state, "deal/detail.json", "hash_id", QStringLiteral("商品不存在")));
     server.handle("pop/detail.json", saleProductHandler(state));
-    server.handle("mall/detail.json", itemHandler(state, "mall/detail.json", "product_id", QStringLiteral("商品不存在")));
+    // A product's own fixture first, else its catalogue entry.
+    server.handle("mall/detail.json", [state, fixture = itemHandler(state, "mall/detail.json", "product_id",
+                                                                    QStringLiteral("商品不存在"))](
+                                          const SandboxRequest &request) {
+        const QString id = request.field("product_id");
+        if (ShopCatalog::isPlainID(id) && state->fixtureValue("mall/detail." + id + ".json").isUndefined()) {
+            std::lock_guard lock(state->mutex());
+            const QJsonObject detail = ShopCatalog::mallCatalogueDetail(*state, id);
+            if (!detail.isEmpty()) return ShopReply::ok(detail);
+        }
+        return fixture(request);
+    });
     server.handle("pop/home.json", brandSalesHandler(state));
     server.handle("pop/list.json", saleProductsHandler(state));
     server.handle("activity/deal.json", activityHandler(state, "activity/deal.json"));

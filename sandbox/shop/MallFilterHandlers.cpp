@@ -206,6 +206,29 @@ SandboxReply filterPage(const ShopState &state, const SandboxRequest &request) {
 
 }  // namespace
 
+QJsonObject ShopCatalog::mallCatalogueDetail(const ShopState &state, const QString &productID) {
+    for (const CatalogueProduct &product : kCatalogue) {
+        if (QString::number(product.id) != productID) continue;
+        const Names names = namesFrom(state);
+        QJsonObject detail = rowOf(product, state);
+        const QString brand = names.brands.value(QString::fromUtf8(product.brandID));
+        detail.insert("name", brand);
+        detail.insert("refund_policy", QStringLiteral("7天无理由退货"));
+        detail.insert("size", QJsonArray{QJsonObject{{"name", QStringLiteral("标准装")}, {"sku", "SKU" + productID},
+                                                     {"has_stock", "1"}}});
+        detail.insert("properties",
+                      QJsonArray{QJsonObject{{"name", QStringLiteral("品牌")}, {"value", brand}},
+                                 QJsonObject{{"name", QStringLiteral("分类")},
+                                             {"value", names.categories.value(QString::fromUtf8(product.categoryID))}}});
+        return detail;
+    }
+    return {};
+}
+
+QJsonObject ShopCatalog::mallCatalogueDetailBySku(const ShopState &state, const QString &sku) {
+    return sku.startsWith(QLatin1String("SKU")) ? mallCatalogueDetail(state, sku.mid(3)) : QJsonObject();
+}
+
 void registerMallFilterHandlers(SandboxServer &server, const std::shared_ptr<ShopState> &state) {
     server.handle("mall/filter.json", [state](const SandboxRequest &request) {
         std::lock_guard lock(state->mutex());

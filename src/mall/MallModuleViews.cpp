@@ -9,6 +9,7 @@
 #include "platform/NotificationCenter.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
+#include "ui/ComposedLook.h"
 #include "ui/ImageExtensions.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
@@ -334,6 +335,8 @@ LQHotGoodTableCell::LQHotGoodTableCell(Style style, const QString &reuseIdentifi
     View::setFrame(selected, QRectF(0, 0, 320, 90));
     View::setBackgroundColor(selected, Color::rgb(245, 245, 245));
     setSelectedBackgroundView(selected);
+    // Five views a row: kept as one picture while the list scrolls.
+    ComposedLook::apply(content, {typeid(LQTouchImageView)});
 }
 
 void LQHotGoodTableCell::prepareForReuse() {

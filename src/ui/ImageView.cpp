@@ -74,22 +74,22 @@ void ImageView::setImage(const StretchableImage &image) {
         image.topCapHeight == m_image.topCapHeight)
         return;
     m_image = image;
-    update();
+    changed();
 }
 
 void ImageView::setHighlightedImage(const QPixmap &image) {
     m_highlightedImage.image = image;
-    update();
+    changed();
 }
 
 void ImageView::setHighlighted(bool on) {
     m_highlighted = on;
-    update();
+    changed();
 }
 
 void ImageView::setContentMode(ContentMode mode) {
     m_mode = mode;
-    update();
+    changed();
 }
 
 void ImageView::setUserInteractionEnabled(bool on) {
@@ -99,7 +99,7 @@ void ImageView::setUserInteractionEnabled(bool on) {
 
 void ImageView::setClipsToBounds(bool on) {
     m_clips = on;
-    update();
+    changed();
 }
 
 void ImageView::setBackgroundColor(const QColor &color) { View::setBackgroundColor(this, color); }
@@ -111,7 +111,7 @@ void ImageView::startAnimating() {
     stopAnimating();
     m_animating = true;
     m_frame = 0;
-    update();
+    changed();
     if (!Animations::enabled()) return;
     const double duration =
         m_animationDuration > 0 ? m_animationDuration : m_animationImages.size() / 30.0;
@@ -125,7 +125,7 @@ void ImageView::startAnimating() {
             return;
         }
         m_frame = (*shown)++ % total;
-        update();
+        changed();
     });
 }
 
@@ -134,7 +134,7 @@ void ImageView::stopAnimating() {
     m_frame = -1;
     delete m_animationContext;
     m_animationContext = nullptr;
-    update();
+    changed();
 }
 
 void ImageView::sizeToFit() {

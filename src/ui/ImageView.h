@@ -64,10 +64,19 @@ public:
     void sizeToFit();
     QSize sizeHint() const override;
 
+    // Counts the changes of what it shows through its setters, so a composed look over it
+    // (ComposedLook) knows when to draw it again.
+    quint64 lookRevision() const { return m_lookRevision; }
+
 protected:
     void paintEvent(QPaintEvent *) override;
 
 private:
+    void changed() {
+        ++m_lookRevision;
+        update();
+    }
+    quint64 m_lookRevision = 0;
     StretchableImage m_image;
     StretchableImage m_highlightedImage;
     bool m_highlighted = false;

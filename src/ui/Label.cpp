@@ -129,64 +129,67 @@ void Label::setText(const QString &text) {
     if (text == m_text) return;
     m_text = text;
     forgetLabelShape(this);
-    update();
+    changed();
 }
 void Label::setFont(const QFont &font) {
     if (font == m_font) return;  // rows refilled as they scroll set the same font again
     m_font = font;
     forgetLabelShape(this);
-    update();
+    changed();
 }
 void Label::setTextColor(const QColor &color) {
     if (color == m_textColor) return;
     m_textColor = color;
-    update();
+    changed();
 }
 void Label::setHighlightedTextColor(const QColor &color) {
     m_highlightedColor = color;
-    update();
+    changed();
 }
 void Label::setHighlighted(bool on) {
     m_highlighted = on;
-    update();
+    changed();
 }
 void Label::setTextAlignment(TextAlignment alignment) {
     m_alignment = alignment;
-    update();
+    changed();
 }
 void Label::setNumberOfLines(int lines) {
     if (lines == m_lines) return;
     m_lines = lines;
     forgetLabelShape(this);
-    update();
+    changed();
 }
 void Label::setLineBreakMode(LineBreakMode mode) {
     m_mode = mode;
     forgetLabelShape(this);
-    update();
+    changed();
 }
 void Label::setShadowColor(const QColor &color) {
     m_shadowColor = color;
-    update();
+    changed();
 }
 void Label::setShadowOffset(const QSizeF &offset) {
     m_shadowOffset = offset;
-    update();
+    changed();
 }
 void Label::setAdjustsFontSizeToFitWidth(bool on) {
     m_adjustsFont = on;
-    update();
+    changed();
 }
-void Label::setMinimumFontSize(qreal points) { m_minimumFontSize = points; }
+void Label::setMinimumFontSize(qreal points) {
+    m_minimumFontSize = points;
+    changed();
+}
 void Label::setStrikeThrough(bool on, const QColor &color) {
     m_strike = on;
     m_strikeColor = color;
-    update();
+    changed();
 }
 void Label::setBackgroundColor(const QColor &color) { View::setBackgroundColor(this, color); }
 void Label::setEnabled(bool on) {
     QWidget::setEnabled(on);
-    update();
+    changed();
 }
 
 QFont Label::fittedFont() const {

@@ -65,10 +65,19 @@ public:
     QRectF textRectForBounds(const QRectF &bounds, int lines) const;
     QSize sizeHint() const override;
 
+    // Counts the changes of what it shows through its setters, so a composed look over it
+    // (ComposedLook) knows when to draw it again.
+    quint64 lookRevision() const { return m_lookRevision; }
+
 protected:
     void paintEvent(QPaintEvent *) override;
 
 private:
+    void changed() {
+        ++m_lookRevision;
+        update();
+    }
+    quint64 m_lookRevision = 0;
     QFont fittedFont() const;
 
     QString m_text;

@@ -4,6 +4,7 @@
 
 #include "api/LQNetworkingImageView.h"
 #include "mall/MarketPlaceCells.h"
+#include "ui/ComposedLook.h"
 #include "ui/ImageView.h"
 #include "ui/ViewController.h"
 
@@ -74,6 +75,65 @@ TEST_F(MallTest, AReusedHotRowNeverShowsTheEarlierProductsLatePicture) {
     ASSERT_TRUE(TestSupport::waitUntil([&] { return shownColor(&witness) == QColor(Qt::red); }));
     TestSupport::processEvents();
     EXPECT_EQ(shownColor(cell.contentImageView()), QColor(Qt::blue));
+}
+
+// The largest difference of one colour channel between two pictures of one size. Text drawn into
+// the kept picture over half-transparent art blends a step apart from text drawn on the screen.
+int largestDifference(const QImage &a, const QImage &b) {
+    if (a.size() != b.size()) return 255;
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+            largest = std::max({largest, std::abs(p.red() - q.red()), std::abs(p.green() - q.green()),
+                                std::abs(p.blue() - q.blue())});
+        }
+    return largest;
+}
+
+// A hot row is drawn from one kept picture of its views: whatever a refill or an arriving
+// picture changes, it shows exactly what the same row drawn view by view shows.
+TEST_F(MallTest, AHotRowDrawsFromItsKeptPictureWhatItsViewsShow) {
+    auto product = [](const char *id, const char *name, const char *price) {
+        return LQ_MallProductItemData(QJsonObject{{"product_id", id}, {"product_name", QString::fromUtf8(name)},
+                                                  {"sale_price", price}, {"img", ""}});
+    };
+    LQHotGoodTableCell composed(TableViewCell::Style::Subtitle, QStringLiteral("hotGoodCellIdentifier"));
+    LQHotGoodTableCell live(TableViewCell::Style::Subtitle, QStringLiteral("hotGoodCellIdentifier"));
+    live.contentView()->setGraphicsEffect(nullptr);
+    auto *look = qobject_cast<ComposedLook *>(composed.contentView()->graphicsEffect());
+    ASSERT_TRUE(look);
+    for (LQHotGoodTableCell *cell : {&composed, &live}) View::setFrame(cell, QRectF(0, 0, 320, 90));
+    const auto drawn = [](LQHotGoodTableCell &cell) {
+        QImage image(320, 90, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        cell.render(&image);
+        return image;
+    };
+    QPixmap picture(120, 120);
+    picture.fill(QColor(40, 120, 200));
+    struct Step {
+        const char *name;
+        std::function<void(LQHotGoodTableCell &)> change;
+    };
+    const Step steps[] = {
+        {"first product", [&](LQHotGoodTableCell &c) {
+             LQHotGoodsListViewController::fillCell(&c, product("3001", "花间集玫瑰纯露 150ml 补水保湿", "99.00"), 0, nullptr);
+         }},
+        {"picture arrives", [&](LQHotGoodTableCell &c) { c.contentImageView()->setImage(picture); }},
+        {"reused further down", [&](LQHotGoodTableCell &c) {
+             c.prepareForReuse();
+             LQHotGoodsListViewController::fillCell(&c, product("3002", "木兰清透防晒乳", "129.00"), 99, nullptr);
+         }},
+        {"touched", [&](LQHotGoodTableCell &c) { c.setHighlighted(true); }},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change(composed);
+        step.change(live);
+        EXPECT_LE(largestDifference(drawn(composed), drawn(live)), 2);
+        EXPECT_TRUE(look->lastPaintWasComposed());
+    }
 }
 
 // Up to eight category pictures, four to a row; a finger on one tells the delegate its index;

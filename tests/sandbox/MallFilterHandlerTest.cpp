@@ -104,3 +104,33 @@ TEST_F(MallFilterHandlerTest, PriceSortsBothWays) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every product a mall list shows answers its detail with a size in stock, so a row's cart
+// button adds it (the first products also have fixtures of their own).
+TEST_F(MallFilterHandlerTest, EveryListedProductHasADetailWithASizeInStock) {
+    const QJsonObject all = ask({{"page", "1"}, {"rows_per_page", "100"}, {"sort", "11"}});
+    ASSERT_EQ(all["rows"].toArray().size(), 45);
+    for (const QJsonValue &row : all["rows"].toArray()) {
+        const QString id = row["product_id"].toString();
+        SCOPED_TRACE(id.toStdString());
+        QNetworkRequest request{QUrl(server.baseUrl() + "mall/detail.json")};
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+        QNetworkReply *reply = manager.post(request, "product_id=" + id.toUtf8());
+        ASSERT_TRUE(TestSupport::waitUntil([reply] { return reply->isFinished(); }, 10000));
+        const QJsonObject envelope = QJsonDocument::fromJson(reply->readAll()).object();
+        reply->deleteLater();
+        ASSERT_EQ(envelope["result"].toString(), "1") << envelope["message"].toString().toStdString();
+        const QJsonObject detail = envelope["data"].toObject();
+        EXPECT_EQ(detail["product_id"].toString(), id);
+        EXPECT_EQ(detail["product_name"].toString(), row["product_name"].toString());
+        EXPECT_EQ(detail["sale_price"].toString(), row["sale_price"].toString());
+        bool inStock = false;
+        for (const QJsonValue &size : detail["size"].toArray())
+            inStock = inStock || (size["has_stock"].toString() == "1" && !size["sku"].toString().isEmpty());
+        EXPECT_TRUE(inStock);
+    }
+}
+
+}  // namespace
