@@ -54,19 +54,13 @@ TableViewCell *LQMallListFilterCategoriesController::cellForRowAtIndexPath(Table
         item.setName(filterFieldText(*sub, QStringLiteral("name")));
         item.setItemID(filterFieldText(*sub, QStringLiteral("category_id")));
         item.setFilterType(QStringLiteral("categories"));
-        QString id = selectedID();
-        BaseFilterContentController::selectedFilterItemData(m_choice.preselect(item, id));
-        setSelectedID(id);
+        m_choice.preselect(*this, item);
     }
     return cell;
 }
 
 void LQMallListFilterCategoriesController::selectedFilterItemData(const FilterItemData &item) {
-    QString id = selectedID();
-    const FilterItemData handed = m_choice.choose(item, id);
-    setSelectedID(id);
-    if (tableView()) tableView()->reloadData();
-    BaseFilterContentController::selectedFilterItemData(handed);
+    m_choice.choose(*this, item);
 }
 
 // ---- LQMallListFilterFunctionsController
@@ -94,20 +88,14 @@ TableViewCell *LQMallListFilterFunctionsController::cellForRowAtIndexPath(TableV
         item.setName(filterFieldText(entry, functionNameKey()));
         item.setItemID(filterFieldText(entry, functionIDKey()));
         item.setFilterType(QStringLiteral("functions"));
-        QString id = selectedID();
-        BaseFilterContentController::selectedFilterItemData(m_choice.preselect(item, id));
-        setSelectedID(id);
+        m_choice.preselect(*this, item);
         break;
     }
     return cell;
 }
 
 void LQMallListFilterFunctionsController::selectedFilterItemData(const FilterItemData &item) {
-    QString id = selectedID();
-    const FilterItemData handed = m_choice.choose(item, id);
-    setSelectedID(id);
-    if (tableView()) tableView()->reloadData();
-    BaseFilterContentController::selectedFilterItemData(handed);
+    m_choice.choose(*this, item);
 }
 
 // ---- LQMallListFilterTabBarController

@@ -42,11 +42,7 @@ QJsonArray LQMallListPriceFilterController::priceBands() {
 }
 
 void LQMallListPriceFilterController::selectedFilterItemData(const FilterItemData &item) {
-    QString id = selectedID();
-    const FilterItemData handed = m_choice.choose(item, id);
-    setSelectedID(id);
-    if (tableView()) tableView()->reloadData();
-    BaseFilterContentController::selectedFilterItemData(handed);
+    m_choice.choose(*this, item);
 }
 
 TableViewCell *LQMallListPriceFilterController::cellForRowAtIndexPath(TableView *table, const IndexPath &indexPath) {
@@ -62,9 +58,7 @@ TableViewCell *LQMallListPriceFilterController::cellForRowAtIndexPath(TableView 
         item.setName(filterFieldText(row, QStringLiteral("name")));
         item.setItemID(filterFieldText(row, QStringLiteral("id")));
         item.setFilterType(QStringLiteral("price"));
-        QString id = selectedID();
-        BaseFilterContentController::selectedFilterItemData(m_choice.preselect(item, id));
-        setSelectedID(id);
+        m_choice.preselect(*this, item);
     }
     return cell;
 }
