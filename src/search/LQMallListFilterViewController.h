@@ -108,6 +108,8 @@ protected:
 
 private:
     TabItemEntity *tabItemOf(const QString &filterType) const;
+    // The facet request that refills the page of `filterType`.
+    void requestPageFacet(const QString &filterType);
 
     QPointer<LQMallListFilterBrandsController> m_brandCtrl;
     QPointer<LQMallListFilterCategoriesController> m_categoryCtrl;
