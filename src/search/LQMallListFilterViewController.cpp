@@ -87,10 +87,6 @@ TableViewCell *LQMallListFilterCategoriesController::cellForRowAtIndexPath(Table
     return cell;
 }
 
-void LQMallListFilterCategoriesController::selectedFilterItemData(const FilterItemData &item) {
-    m_choice.choose(*this, item);
-}
-
 // ---- LQMallListFilterFunctionsController
 
 void LQMallListFilterFunctionsController::viewDidLoad() {
@@ -120,10 +116,6 @@ TableViewCell *LQMallListFilterFunctionsController::cellForRowAtIndexPath(TableV
         break;
     }
     return cell;
-}
-
-void LQMallListFilterFunctionsController::selectedFilterItemData(const FilterItemData &item) {
-    m_choice.choose(*this, item);
 }
 
 // ---- LQMallListFilterTabBarController

@@ -310,6 +310,3 @@ TableViewCell *LQMallListFilterBrandsController::cellForRowAtIndexPath(TableView
     return cell;
 }
 
-void LQMallListFilterBrandsController::selectedFilterItemData(const FilterItemData &item) {
-    m_choice.choose(*this, item);
-}

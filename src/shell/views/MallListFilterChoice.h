@@ -22,3 +22,15 @@ public:
 private:
     std::optional<FilterItemData> m_selectedItemData;
 };
+
+// A mall list filter page built on `Page` that keeps its choice by that rule.
+template <class Page>
+class MallListFilterChoicePage : public Page {
+public:
+    using Page::Page;
+    void selectedFilterItemData(const FilterItemData &item) override { m_choice.choose(*this, item); }
+    const std::optional<FilterItemData> &selectedItemData() const { return m_choice.selectedItemData(); }
+
+protected:
+    MallListFilterChoice m_choice;
+};

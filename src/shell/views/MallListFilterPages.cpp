@@ -41,10 +41,6 @@ QJsonArray LQMallListPriceFilterController::priceBands() {
     return rows;
 }
 
-void LQMallListPriceFilterController::selectedFilterItemData(const FilterItemData &item) {
-    m_choice.choose(*this, item);
-}
-
 TableViewCell *LQMallListPriceFilterController::cellForRowAtIndexPath(TableView *table, const IndexPath &indexPath) {
     const QString identifier = QStringLiteral("PriceFilterItemCell");
     auto *cell = static_cast<PriceFilterItemCell *>(table->dequeueReusableCell(identifier));
