@@ -142,16 +142,10 @@ void registerOrdersHandlers(SandboxServer &server, const std::shared_ptr<ShopSta
             if (account->orderStatus.contains(id)) order["status"] = account->orderStatus.value(id);
             if (listed(wanted, order.value("status").toString())) matching.append(order);
         }
-        QJsonArray rows;
-        for (qsizetype i = qsizetype(page - 1) * perPage; i < matching.size() && rows.size() < perPage; ++i)
-            rows.append(matching.at(i));
+        // The page over the fixture's other fields.
         QJsonObject data = state->fixtureData("order/orders.json");
-        data["rows"] = rows;
-        data["rowCount"] = QString::number(matching.size());
-        data["rowsPerPage"] = QString::number(perPage);
-        data["pageIndex"] = QString::number(page);
-        data["pageNumber"] = QString::number(page);
-        data["pageCount"] = QString::number((matching.size() + perPage - 1) / perPage);
+        const QJsonObject paged = ShopPaging::page(matching, page, perPage, [](const QJsonValue &order) { return order; });
+        for (auto it = paged.begin(); it != paged.end(); ++it) data[it.key()] = it.value();
         return ShopReply::ok(data);
     });
 
