@@ -100,22 +100,18 @@ void TextField::setBackgroundImage(const QPixmap &image) {
 }
 
 bool TextField::beginEditing() {
-    return m_session.begin(
-        this,
-        [this] {
-            if (!isEnabled()) return false;
-            auto *d = m_delegate.get();
-            return !d || d->textFieldShouldBeginEditing(this);
-        },
-        [this] {
-            if (auto *d = m_delegate.get()) d->textFieldDidBeginEditing(this);
-            emit editingDidBegin();
-        });
+    const auto mayBegin = [this] {
+        return isEnabled() && (!m_delegate || m_delegate->textFieldShouldBeginEditing(this));
+    };
+    return m_session.begin(this, mayBegin, [this] {
+        if (m_delegate) m_delegate->textFieldDidBeginEditing(this);
+        emit editingDidBegin();
+    });
 }
 
 void TextField::endEditing() {
     m_session.end(this, [this] {
-        if (auto *d = m_delegate.get()) d->textFieldDidEndEditing(this);
+        if (m_delegate) m_delegate->textFieldDidEndEditing(this);
         emit editingDidEnd();
     });
 }
@@ -127,13 +123,8 @@ bool TextField::becomeFirstResponder() {
 }
 
 bool TextField::resignFirstResponder() {
-    return m_session.resign(
-        this,
-        [this] {
-            auto *d = m_delegate.get();
-            return !d || d->textFieldShouldEndEditing(this);
-        },
-        [this] { endEditing(); });
+    const auto mayEnd = [this] { return !m_delegate || m_delegate->textFieldShouldEndEditing(this); };
+    return m_session.resign(this, mayEnd, [this] { endEditing(); });
 }
 
 bool TextField::mayChange(int location, int length, const QString &replacement) {

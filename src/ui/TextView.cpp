@@ -34,21 +34,17 @@ void TextView::setPlaceholder(const QString &text) {
 }
 
 bool TextView::beginEditing() {
-    return m_session.begin(
-        this,
-        [this] {
-            if (isReadOnly()) return false;
-            auto *d = m_delegate.get();
-            return !d || d->textViewShouldBeginEditing(this);
-        },
-        [this] {
-            if (auto *d = m_delegate.get()) d->textViewDidBeginEditing(this);
-        });
+    const auto mayBegin = [this] {
+        return !isReadOnly() && (!m_delegate || m_delegate->textViewShouldBeginEditing(this));
+    };
+    return m_session.begin(this, mayBegin, [this] {
+        if (m_delegate) m_delegate->textViewDidBeginEditing(this);
+    });
 }
 
 void TextView::endEditing() {
     m_session.end(this, [this] {
-        if (auto *d = m_delegate.get()) d->textViewDidEndEditing(this);
+        if (m_delegate) m_delegate->textViewDidEndEditing(this);
     });
 }
 
@@ -59,13 +55,8 @@ bool TextView::becomeFirstResponder() {
 }
 
 bool TextView::resignFirstResponder() {
-    return m_session.resign(
-        this,
-        [this] {
-            auto *d = m_delegate.get();
-            return !d || d->textViewShouldEndEditing(this);
-        },
-        [this] { endEditing(); });
+    const auto mayEnd = [this] { return !m_delegate || m_delegate->textViewShouldEndEditing(this); };
+    return m_session.resign(this, mayEnd, [this] { endEditing(); });
 }
 
 bool TextView::mayChange(int location, int length, const QString &replacement) {
