@@ -219,11 +219,7 @@ void TextField::mousePressEvent(QMouseEvent *event) {
 }
 
 void TextField::focusInEvent(QFocusEvent *event) {
-    if (!m_session.isEditing() && !beginEditing()) {
-        clearFocus();
-        return;
-    }
-    QLineEdit::focusInEvent(event);
+    if (m_session.focusTaken(this, [this] { return beginEditing(); })) QLineEdit::focusInEvent(event);
 }
 
 void TextField::focusOutEvent(QFocusEvent *event) {

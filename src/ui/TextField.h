@@ -66,6 +66,15 @@ public:
         return true;
     }
 
+    // Focus that arrives by a tap or a tab begins editing, or is given back when editing may
+    // not begin. True when the input keeps it.
+    template <class Begin>
+    bool focusTaken(QWidget *input, Begin begin) {
+        if (m_editing || begin()) return true;
+        input->clearFocus();
+        return false;
+    }
+
     // Focus leaving with the window (another window, a popup) keeps the keyboard, as on the
     // phone; only a real move to another input ends editing.
     bool focusLossEnds(const QWidget *input, const QFocusEvent *event) const {

@@ -133,11 +133,7 @@ void TextView::inputMethodEvent(QInputMethodEvent *event) {
 }
 
 void TextView::focusInEvent(QFocusEvent *event) {
-    if (!m_session.isEditing() && !beginEditing()) {
-        clearFocus();
-        return;
-    }
-    QPlainTextEdit::focusInEvent(event);
+    if (m_session.focusTaken(this, [this] { return beginEditing(); })) QPlainTextEdit::focusInEvent(event);
 }
 
 void TextView::focusOutEvent(QFocusEvent *event) {

@@ -1,5 +1,8 @@
 #include "shell/views/MallListFilterChoice.h"
 
+// Before the filter pages: their tab header converts an image view pointer inline.
+#include "ui/ImageView.h"
+
 #include "shell/views/FilterPages.h"
 #include "ui/TableView.h"
 
