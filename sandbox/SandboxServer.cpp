@@ -571,6 +571,29 @@ int productKindNamed(const QString &caption) {
 }
 }  // namespace
 
+namespace {
+// Drawn pictures go out as PNG or as JPEG (quality 85); empty when the image cannot be written.
+QByteArray encodedPicture(const QImage &image, bool png, QByteArray *contentType) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, png ? "PNG" : "JPG", png ? -1 : 85)) return QByteArray();
+    if (contentType) *contentType = png ? "image/png" : "image/jpeg";
+    return bytes;
+}
+
+// The pictures' bold caption font at `pixels`, made smaller (to six pixels at the least) until
+// `text` fits `width`.
+QFont captionFontFitting(const QString &text, qreal width, int pixels) {
+    QFont font(QStringLiteral("WenQuanYi Micro Hei"));
+    font.setBold(true);
+    pixels = std::max(6, pixels);
+    font.setPixelSize(pixels);
+    while (pixels > 6 && QFontMetricsF(font).horizontalAdvance(text) > width) font.setPixelSize(--pixels);
+    return font;
+}
+}  // namespace
+
 // A row's corner badge: a short word on a coloured badge hugging the picture's top-left corner,
 // clear elsewhere so the product shows through.
 namespace {
@@ -730,23 +753,12 @@ QByteArray cornerBadge(const QString &stem, int width, int height, bool png, QBy
     path.lineTo(0, badge.bottom());
     path.closeSubpath();
     painter.fillPath(path, color);
-    QFont font(QStringLiteral("WenQuanYi Micro Hei"));
-    font.setBold(true);
-    int pixels = std::max(6, int(badge.height() * 0.66));
-    font.setPixelSize(pixels);
-    while (pixels > 6 && QFontMetricsF(font).horizontalAdvance(words) > badge.width() * 0.86)
-        font.setPixelSize(--pixels);
-    painter.setFont(font);
+    painter.setFont(captionFontFitting(words, badge.width() * 0.86, int(badge.height() * 0.66)));
     painter.setPen(Qt::white);
     painter.drawText(badge, Qt::AlignCenter | Qt::TextSingleLine, words);
     painter.end();
 
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, png ? "PNG" : "JPG", png ? -1 : 85)) return QByteArray();
-    if (contentType) *contentType = png ? "image/png" : "image/jpeg";
-    return bytes;
+    return encodedPicture(image, png, contentType);
 }
 }  // namespace
 
@@ -803,13 +815,7 @@ QByteArray SandboxServer::generatedImage(const QString &name, QByteArray *conten
     painter.fillRect(image.rect(), gradient);
     auto fitText = [&](const QRectF &box, const QString &text, const QColor &color, int maxPixels) {
         if (text.isEmpty() || box.width() < 8 || box.height() < 6) return;
-        QFont font(QStringLiteral("WenQuanYi Micro Hei"));
-        font.setBold(true);
-        int pixels = std::max(6, std::min<int>(maxPixels, int(box.height())));
-        font.setPixelSize(pixels);
-        while (pixels > 6 && QFontMetricsF(font).horizontalAdvance(text) > box.width()) {
-            font.setPixelSize(--pixels);
-        }
+        const QFont font = captionFontFitting(text, box.width(), std::min<int>(maxPixels, int(box.height())));
         painter.setFont(font);
         painter.setPen(color);
         painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine,
@@ -1065,10 +1071,5 @@ QByteArray SandboxServer::generatedImage(const QString &name, QByteArray *conten
     }
     painter.end();
 
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, png ? "PNG" : "JPG", png ? -1 : 85)) return QByteArray();
-    if (contentType) *contentType = png ? "image/png" : "image/jpeg";
-    return bytes;
+    return encodedPicture(image, png, contentType);
 }

@@ -256,45 +256,26 @@ void use(const QMap<QString, QList<X>> &index) {
     }
 }
 
+// A model's getters, in one call.
+template <class... Values>
+void useAll(const Values &...values) {
+    (use(values), ...);
+}
+
 void exercise(const LQ_BaseData &m) { sink = sink + quint64(m.m_Dictionary().size()); }
 
 void exercise(const LQPromo_sale_textItenData &m) {
-    use(m.type());
-    use(m.name());
-    use(m.endTime());
-    use(m.image());
+    useAll(m.type(), m.name(), m.endTime(), m.image());
 }
 
 void exercise(const LQ_HomeDealItemData &m) {
-    use(m.end_time());
-    use(m.hash_id());
-    use(m.category());
-    use(m.product_id());
-    use(m.category_id());
-    use(m.brand_id());
-    use(m.function_ids());
-    use(m.status());
-    use(m.product_name());
-    use(m.image());
-    use(m.discounted_price());
-    use(m.platform());
-    use(m.is_slide());
-    use(m.original_price());
-    use(m.discount());
-    use(m.popular());
-    use(m.rating());
-    use(m.buyer_number());
-    use(m.tag());
-    use(m.appIcon());
-    use(m.numberid());
-    use(m.server_current_time());
+    useAll(m.end_time(), m.hash_id(), m.category(), m.product_id(), m.category_id(), m.brand_id(),
+           m.function_ids(), m.status(), m.product_name(), m.image(), m.discounted_price(),
+           m.platform(), m.is_slide(), m.original_price(), m.discount(), m.popular(), m.rating(),
+           m.buyer_number(), m.tag(), m.appIcon(), m.numberid(), m.server_current_time());
 }
 
-void exercise(const LQ_HomeAdItemData &m) {
-    use(m.type());
-    use(m.content());
-    use(m.link());
-}
+void exercise(const LQ_HomeAdItemData &m) { useAll(m.type(), m.content(), m.link()); }
 
 void exercise(const LQ_HomeBannerAdItemData &m) {
     exercise(static_cast<const LQ_HomeAdItemData &>(m));  // the getters it inherits
@@ -302,108 +283,43 @@ void exercise(const LQ_HomeBannerAdItemData &m) {
 }
 
 void exercise(const LQ_HomeDealFocusData &m) {
-    use(m.type());
-    use(m.category());
-    use(m.link());
-    use(m.content());
-    use(m.img());
+    useAll(m.type(), m.category(), m.link(), m.content(), m.img());
 }
 
 void exercise(const LQ_HomeAdData &m) {
-    use(m.top());
-    use(m.banner());
-    use(m.bottom());
-    use(m.focus_image());
-    use(m.deal_event_metro());
+    useAll(m.top(), m.banner(), m.bottom(), m.focus_image(), m.deal_event_metro());
 }
 
 void exercise(const LQ_HomePageData &m) {
-    use(m.server_current_time());
-    use(m.rows());
-    use(m.ads());
-    use(m.rowCount());
-    use(m.rowsPerPage());
-    use(m.front_cover());
-    use(m.pageIndex());
-    use(m.pageNumber());
-    use(m.pageCount());
-    use(m.cart_total_quantity());
+    useAll(m.server_current_time(), m.rows(), m.ads(), m.rowCount(), m.rowsPerPage(),
+           m.front_cover(), m.pageIndex(), m.pageNumber(), m.pageCount(), m.cart_total_quantity());
 }
 
-void exercise(const LQ_HomecCategoriesItemData &m) {
-    use(m.categoryName());
-    use(m.categoryId());
-}
+void exercise(const LQ_HomecCategoriesItemData &m) { useAll(m.categoryName(), m.categoryId()); }
 
 void exercise(const LQ_HomecCategoriesData &m) {
-    use(m.getDealsFilterData());
-    use(m.categories());
-    use(m.brands());
-    use(m.functions());
+    useAll(m.getDealsFilterData(), m.categories(), m.brands(), m.functions());
 }
 
-void exercise(const LQ_ProductPropertyData &m) {
-    use(m.name());
-    use(m.property_id());
-    use(m.value());
-}
+void exercise(const LQ_ProductPropertyData &m) { useAll(m.name(), m.property_id(), m.value()); }
 
-void exercise(const LQ_ProductSizeData &m) {
-    use(m.name());
-    use(m.sku());
-    use(m.has_stock());
-}
+void exercise(const LQ_ProductSizeData &m) { useAll(m.name(), m.sku(), m.has_stock()); }
 
 void exercise(const LQ_DealProductData &m) {
-    use(m.small_image());
-    use(m.refund_policy());
-    use(m.prev_hash_id());
-    use(m.next_hash_id());
-    use(m.deal_list_count());
-    use(m.hash_id());
-    use(m.product_id());
-    use(m.start_time());
-    use(m.end_time());
-    use(m.second_kill_time());
-    use(m.server_current_time());
-    use(m.category());
-    use(m.status());
-    use(m.product_name());
-    use(m.name());
-    use(m.image());
-    use(m.discounted_price());
-    use(m.discount());
-    use(m.original_price());
-    use(m.rating());
-    use(m.buyer_number());
-    use(m.note());
-    use(m.detail_url());
-    use(m.pictures_url());
-    use(m.comment());
-    use(m.product_url());
-    use(m.app_url());
-    use(m.deal_product_properties());
-    use(m.similarProductsRecommended());
-    use(m.size());
-    use(m.is_fav());
-    use(m.praise_rate());
-    use(m.promo_sale_text());
-    use(m.function_hot_products());
-    use(m.product_reports_number());
+    useAll(m.small_image(), m.refund_policy(), m.prev_hash_id(), m.next_hash_id(),
+           m.deal_list_count(), m.hash_id(), m.product_id(), m.start_time(), m.end_time(),
+           m.second_kill_time(), m.server_current_time(), m.category(), m.status(),
+           m.product_name(), m.name(), m.image(), m.discounted_price(), m.discount(),
+           m.original_price(), m.rating(), m.buyer_number(), m.note(), m.detail_url(),
+           m.pictures_url(), m.comment(), m.product_url(), m.app_url(), m.deal_product_properties(),
+           m.similarProductsRecommended(), m.size(), m.is_fav(), m.praise_rate(),
+           m.promo_sale_text(), m.function_hot_products(), m.product_reports_number());
 }
 
 void exercise(const LQ_ReportItemData &m) {
-    use(m.report_id());
-    use(m.is_valuable());
-    use(m.write_timestamp());
-    use(m.write_time_tonow());
-    use(m.title());
-    use(m.content_abstract_300());
-    use(m.username());
-    use(m.rating());
-    use(m.user_age());
-    use(m.user_skin());
-    use(m.user_hair());
+    useAll(m.report_id(), m.is_valuable(), m.write_timestamp(), m.write_time_tonow(), m.title(),
+           m.content_abstract_300(), m.username(), m.rating(), m.user_age(), m.user_skin(),
+           m.user_hair());
 }
 
 void exercise(const LQ_ReportDetailData &m) {
@@ -412,73 +328,36 @@ void exercise(const LQ_ReportDetailData &m) {
 }
 
 void exercise(const LQ_ReportDataRating &m) {
-    use(m.rating_all());
-    use(m.rating_five_cnt());
-    use(m.rating_four_cnt());
-    use(m.rating_three_cnt());
-    use(m.rating_two_cnt());
-    use(m.rating_one_cnt());
-    use(m.rating_ratio());
-    use(m.rating_percent());
+    useAll(m.rating_all(), m.rating_five_cnt(), m.rating_four_cnt(), m.rating_three_cnt(),
+           m.rating_two_cnt(), m.rating_one_cnt(), m.rating_ratio(), m.rating_percent());
 }
 
 void exercise(const LQ_ReportData_init_data_splitrating &m) {
-    use(m.splitrating_id());
-    use(m.name());
-    use(m.score());
+    useAll(m.splitrating_id(), m.name(), m.score());
 }
 
 void exercise(const LQ_ReportData_init_data &m) {
-    use(m.splitrating());
-    use(m.product_report_rating());
-    use(m.reporter_count());
-    use(m.comments_count());
-    use(m.rate_high());
+    useAll(m.splitrating(), m.product_report_rating(), m.reporter_count(), m.comments_count(),
+           m.rate_high());
 }
 
 void exercise(const LQ_ReportData &m) {
-    use(m.rows());
-    use(m.rowCount());
-    use(m.rowsPerPage());
-    use(m.pageIndex());
-    use(m.pageNumber());
-    use(m.pageCount());
-    use(m.ratingcnt());
-    use(m.code());
-    use(m.init_data());
+    useAll(m.rows(), m.rowCount(), m.rowsPerPage(), m.pageIndex(), m.pageNumber(), m.pageCount(),
+           m.ratingcnt(), m.code(), m.init_data());
 }
 
 void exercise(const LQ_HistoryItemData &m) {
-    use(m.hash_id());
-    use(m.category());
-    use(m.status());
-    use(m.product_name());
-    use(m.image());
-    use(m.discounted_price());
-    use(m.original_price());
-    use(m.discount());
-    use(m.rating());
-    use(m.buyer_number());
-    use(m.product_id());
+    useAll(m.hash_id(), m.category(), m.status(), m.product_name(), m.image(), m.discounted_price(),
+           m.original_price(), m.discount(), m.rating(), m.buyer_number(), m.product_id());
 }
 
 void exercise(const LQ_HistoryProductData &m) {
-    use(m.rows());
-    use(m.rowCount());
-    use(m.rowsPerPage());
-    use(m.pageIndex());
-    use(m.pageCount());
-    use(m.pageNumber());
+    useAll(m.rows(), m.rowCount(), m.rowsPerPage(), m.pageIndex(), m.pageCount(), m.pageNumber());
 }
 
 void exercise(const LQ_PromotionBaseData &m) {
-    use(m.label());
-    use(m.title());
-    use(m.content_top());
-    use(m.start_time());
-    use(m.end_time());
-    use(m.image());
-    use(m.deals());
+    useAll(m.label(), m.title(), m.content_top(), m.start_time(), m.end_time(), m.image(),
+           m.deals());
 }
 
 void exercise(const LQ_DealPromotionData &m) {
@@ -492,441 +371,193 @@ void exercise(const LQ_MallPromotionData &m) {
 }
 
 void exercise(const LQ_LuxuryData &m) {
-    use(m.hash_id());
-    use(m.category());
-    use(m.product_id());
-    use(m.category_id());
-    use(m.brand_id());
-    use(m.function_ids());
-    use(m.status());
-    use(m.product_name());
-    use(m.image());
-    use(m.discounted_price());
-    use(m.original_price());
-    use(m.discount());
-    use(m.popular());
-    use(m.rating());
-    use(m.buyer_number());
-    use(m.tag());
+    useAll(m.hash_id(), m.category(), m.product_id(), m.category_id(), m.brand_id(),
+           m.function_ids(), m.status(), m.product_name(), m.image(), m.discounted_price(),
+           m.original_price(), m.discount(), m.popular(), m.rating(), m.buyer_number(), m.tag());
 }
 
 void exercise(const LQ_LuxuryPageData &m) {
-    use(m.rows());
-    use(m.rowCount());
-    use(m.rowsPerPage());
-    use(m.pageIndex());
-    use(m.pageNumber());
-    use(m.pageCount());
+    useAll(m.rows(), m.rowCount(), m.rowsPerPage(), m.pageIndex(), m.pageNumber(), m.pageCount());
 }
 
-void exercise(const LQ_FrontCoverData &m) {
-    use(m.front_cover());
-    use(m.cart_total_quantity());
-}
+void exercise(const LQ_FrontCoverData &m) { useAll(m.front_cover(), m.cart_total_quantity()); }
 
 void exercise(const LQ_MallNewData &m) {
-    use(m.name());
-    use(m.metro());
-    use(m.link());
-    use(m.category());
-    use(m.product_id());
-    use(m.type());
-    use(m.brand_id());
-    use(m.category_id());
-    use(m.function_id());
-    use(m.search());
-    use(m.activity());
-    use(m.img());
-    use(m.storedomain());
-    use(m.sort());
-    use(m.label());
-    use(m.showStyle());
-    use(m.url());
+    useAll(m.name(), m.metro(), m.link(), m.category(), m.product_id(), m.type(), m.brand_id(),
+           m.category_id(), m.function_id(), m.search(), m.activity(), m.img(), m.storedomain(),
+           m.sort(), m.label(), m.showStyle(), m.url());
 }
 
 void exercise(const LQ_MallHomeData &m) {
-    use(m.mall_focus_image());
-    use(m.mall_brand_shop());
-    use(m.mall_top_category());
-    use(m.mall_brand_logo());
-    use(m.mall_hot_products());
-    use(m.mall_event_metro());
-    use(m.mall_part_sort());
-    use(m.mall_brand_recommend());
-    use(m.mall_bottom_recommend());
-    use(m.mall_category());
+    useAll(m.mall_focus_image(), m.mall_brand_shop(), m.mall_top_category(), m.mall_brand_logo(),
+           m.mall_hot_products(), m.mall_event_metro(), m.mall_part_sort(),
+           m.mall_brand_recommend(), m.mall_bottom_recommend(), m.mall_category());
     for (const auto &c : m.mall_top_category()) use(m.catagortyGuideRecommend(c.label()));
     use(m.catagortyGuideRecommend(QString()));
 }
 
 void exercise(const LQ_FlagshipStoreInfoeData &m) {
-    use(m.brandId());
-    use(m.chineseName());
-    use(m.seoDescription());
-    use(m.seoKeywords());
-    use(m.storeDomain());
-    use(m.storeTitle());
+    useAll(m.brandId(), m.chineseName(), m.seoDescription(), m.seoKeywords(), m.storeDomain(),
+           m.storeTitle());
 }
 
 void exercise(const LQ_MallFlagshipstoreData &m) {
-    use(m.headImageUrl());
-    use(m.flagshipStoreInfor());
-    use(m.storeProductList());
+    useAll(m.headImageUrl(), m.flagshipStoreInfor(), m.storeProductList());
 }
 
 void exercise(const LQ_MallFocusData &m) {
-    use(m.type());
-    use(m.link());
-    use(m.content());
-    use(m.position());
-    use(m.img());
+    useAll(m.type(), m.link(), m.content(), m.position(), m.img());
 }
 
 void exercise(const LQ_MallSaleProductData &m) {
-    use(m.discount());
-    use(m.img());
-    use(m.product_id());
-    use(m.product_name());
-    use(m.sale_price());
-    use(m.market_price());
+    useAll(m.discount(), m.img(), m.product_id(), m.product_name(), m.sale_price(),
+           m.market_price());
 }
 
 void exercise(const LQ_MallCategoryData &m) {
-    use(m.name());
-    use(m.img());
-    use(m.categoryType());
-    use(m.categoryTypeValue());
+    useAll(m.name(), m.img(), m.categoryType(), m.categoryTypeValue());
 }
 
 void exercise(const LQ_MallProductItemData &m) {
-    use(m.buyer_number());
-    use(m.status());
-    use(m.is_sellable());
-    use(m.discount());
-    use(m.product_id());
-    use(m.product_name());
-    use(m.img());
-    use(m.sale_price());
-    use(m.market_price());
-    use(m.rating());
-    use(m.tag());
+    useAll(m.buyer_number(), m.status(), m.is_sellable(), m.discount(), m.product_id(),
+           m.product_name(), m.img(), m.sale_price(), m.market_price(), m.rating(), m.tag());
 }
 
 void exercise(const LQ_MallProductListData &m) {
-    use(m.rows());
-    use(m.rowCount());
-    use(m.filter());
-    use(m.rowsPerPage());
-    use(m.pageIndex());
-    use(m.pageCount());
-    use(m.pageNumber());
-    use(m.recommentProducts());
+    useAll(m.rows(), m.rowCount(), m.filter(), m.rowsPerPage(), m.pageIndex(), m.pageCount(),
+           m.pageNumber(), m.recommentProducts());
 }
 
-void exercise(const LQ_MallProductPropertyData &m) {
-    use(m.name());
-    use(m.value());
-}
+void exercise(const LQ_MallProductPropertyData &m) { useAll(m.name(), m.value()); }
 
 void exercise(const LQ_MallRecommendGroupData &m) {
-    use(m.product_id());
-    use(m.hash_id());
-    use(m.product_name());
-    use(m.sale_price());
-    use(m.market_price());
-    use(m.image());
-    use(m.discount());
-    use(m.cross_percent());
+    useAll(m.product_id(), m.hash_id(), m.product_name(), m.sale_price(), m.market_price(),
+           m.image(), m.discount(), m.cross_percent());
 }
 
 void exercise(const LQ_MallProductDetailData &m) {
-    use(m.refund_policy());
-    use(m.small_image());
-    use(m.is_sellable());
-    use(m.product_id());
-    use(m.product_name());
-    use(m.name());
-    use(m.img());
-    use(m.sale_price());
-    use(m.market_price());
-    use(m.discount());
-    use(m.rating());
-    use(m.buyer_number());
-    use(m.product_note());
-    use(m.detail_url());
-    use(m.pictures_url());
-    use(m.product_url());
-    use(m.app_url());
-    use(m.status());
-    use(m.sizes());
-    use(m.properties());
-    use(m.groups());
-    use(m.is_fav());
-    use(m.praise_rate());
-    use(m.promo_sale_text());
-    use(m.function_hot_products());
-    use(m.product_reports_number());
+    useAll(m.refund_policy(), m.small_image(), m.is_sellable(), m.product_id(), m.product_name(),
+           m.name(), m.img(), m.sale_price(), m.market_price(), m.discount(), m.rating(),
+           m.buyer_number(), m.product_note(), m.detail_url(), m.pictures_url(), m.product_url(),
+           m.app_url(), m.status(), m.sizes(), m.properties(), m.groups(), m.is_fav(),
+           m.praise_rate(), m.promo_sale_text(), m.function_hot_products(),
+           m.product_reports_number());
 }
 
 void exercise(const LQ_MallCategoryItemData &m) {
-    use(m.category_id());
-    use(m.function_id());
-    use(m.category_name());
-    use(m.count());
-    use(m.sub_categories());
-    use(m.categoryFirst_id());
-    use(m.categoryFirst_name());
-    use(m.countFirst());
+    useAll(m.category_id(), m.function_id(), m.category_name(), m.count(), m.sub_categories(),
+           m.categoryFirst_id(), m.categoryFirst_name(), m.countFirst());
 }
 
 void exercise(const LQ_MallCategoryListData &m) {
-    use(m.data());
-    use(m.error());
-    use(m.message());
-    use(m.result());
-    use(m.categoryList());
+    useAll(m.data(), m.error(), m.message(), m.result(), m.categoryList());
 }
 
-void exercise(const LQ_MallBrandItemData &m) {
-    use(m.brand_id());
-    use(m.brand_name());
-}
+void exercise(const LQ_MallBrandItemData &m) { useAll(m.brand_id(), m.brand_name()); }
 
 void exercise(const LQ_MallBrandListData &m) { use(m.brandListDict()); }
 
-void exercise(const LQ_MallFunctionItemData &m) {
-    use(m.function_id());
-    use(m.function_name());
-}
+void exercise(const LQ_MallFunctionItemData &m) { useAll(m.function_id(), m.function_name()); }
 
 void exercise(const LQ_MallFunctionListData &m) { use(m.functionListDict()); }
 
 void exercise(const LQSearchItemData &m) {
-    use(m.discount());
-    use(m.buyer_number());
-    use(m.hash_id());
-    use(m.product_id());
-    use(m.product_name());
-    use(m.image());
-    use(m.discounted_price());
-    use(m.original_price());
-    use(m.rating());
-    use(m.tag());
-    use(m.status());
-    use(m.category());
+    useAll(m.discount(), m.buyer_number(), m.hash_id(), m.product_id(), m.product_name(), m.image(),
+           m.discounted_price(), m.original_price(), m.rating(), m.tag(), m.status(), m.category());
 }
 
 void exercise(const LQSearchListData &m) {
-    use(m.rows());
-    use(m.rowCount());
-    use(m.rowsPerPage());
-    use(m.pageIndex());
-    use(m.pageCount());
-    use(m.pageNumber());
-    use(m.recommentProducts());
+    useAll(m.rows(), m.rowCount(), m.rowsPerPage(), m.pageIndex(), m.pageCount(), m.pageNumber(),
+           m.recommentProducts());
 }
 
-void exercise(const LQSearchKeyWordsItemData &m) {
-    use(m.title());
-    use(m.data());
-}
+void exercise(const LQSearchKeyWordsItemData &m) { useAll(m.title(), m.data()); }
 
 void exercise(const LQ_ConfigHotKeyListData &m) {
-    use(m.hotBrands());
-    use(m.hotCategories());
-    use(m.hotFunctions());
+    useAll(m.hotBrands(), m.hotCategories(), m.hotFunctions());
 }
 
 void exercise(const LQPopDiscountItemData &m) {
-    use(m.end_time());
-    use(m.plan_sell_time());
-    use(m.typeID());
-    use(m.start_time());
-    use(m.partner_id());
-    use(m.name());
-    use(m.big_image());
-    use(m.brand_image());
-    use(m.min_discount());
-    use(m.max_discount());
-    use(m.is_new());
-    use(m.is_end());
+    useAll(m.end_time(), m.plan_sell_time(), m.typeID(), m.start_time(), m.partner_id(), m.name(),
+           m.big_image(), m.brand_image(), m.min_discount(), m.max_discount(), m.is_new(),
+           m.is_end());
 }
 
-void exercise(const LQPopDiscountTypeItemData &m) {
-    use(m.typeID());
-    use(m.typeName());
-}
+void exercise(const LQPopDiscountTypeItemData &m) { useAll(m.typeID(), m.typeName()); }
 
 void exercise(const LQPopDiscountList &m) {
-    use(m.rows());
-    use(m.types());
-    use(m.rowCount());
-    use(m.rowsPerPage());
-    use(m.pageIndex());
-    use(m.pageCount());
-    use(m.pageNumber());
+    useAll(m.rows(), m.types(), m.rowCount(), m.rowsPerPage(), m.pageIndex(), m.pageCount(),
+           m.pageNumber());
 }
 
 void exercise(const LQPopDiscountDetailItemData &m) {
-    use(m.original_price());
-    use(m.discounted_price());
-    use(m.hash_id());
-    use(m.status());
-    use(m.name());
-    use(m.image());
-    use(m.category());
-    use(m.discount());
-    use(m.tag());
+    useAll(m.original_price(), m.discounted_price(), m.hash_id(), m.status(), m.name(), m.image(),
+           m.category(), m.discount(), m.tag());
 }
 
 void exercise(const LQPopDiscountDetailList &m) {
-    use(m.rows());
-    use(m.rowCount());
-    use(m.rowsPerPage());
-    use(m.pageIndex());
-    use(m.pageCount());
-    use(m.pageNumber());
+    useAll(m.rows(), m.rowCount(), m.rowsPerPage(), m.pageIndex(), m.pageCount(), m.pageNumber());
 }
 
 void exercise(const LQ_CartShowProductData &m) {
-    use(m.order_id());
-    use(m.sku_no());
-    use(m.deal_hash_id());
-    use(m.product_id());
-    use(m.item_price());
-    use(m.quantity());
-    use(m.item_short_name());
-    use(m.item_category());
-    use(m.attribute());
-    use(m.item_delivery_fee());
-    use(m.shipping_system_id());
-    use(m.shipping_system_type());
-    use(m.special_deal_group_name());
-    use(m.user_purchase_limit());
-    use(m.site());
-    use(m.is_free_shipping());
-    use(m.redeem_lowest_total_price());
-    use(m.item_key());
-    use(m.image());
-    use(m.item_total_amount());
-    use(m.tmpQuantity());
+    useAll(m.order_id(), m.sku_no(), m.deal_hash_id(), m.product_id(), m.item_price(), m.quantity(),
+           m.item_short_name(), m.item_category(), m.attribute(), m.item_delivery_fee(),
+           m.shipping_system_id(), m.shipping_system_type(), m.special_deal_group_name(),
+           m.user_purchase_limit(), m.site(), m.is_free_shipping(), m.redeem_lowest_total_price(),
+           m.item_key(), m.image(), m.item_total_amount(), m.tmpQuantity());
 }
 
 void exercise(const LanQiGiftDataItem &m) {
-    use(m.short_name());
-    use(m.discounted_price());
-    use(m.hash_id());
-    use(m.img());
-    use(m.original_price());
-    use(m.sku_no());
-    use(m.sold_out());
+    useAll(m.short_name(), m.discounted_price(), m.hash_id(), m.img(), m.original_price(),
+           m.sku_no(), m.sold_out());
 }
 
-void exercise(const LanQiGiftDataArray &m) {
-    use(m.deals());
-    use(m.title());
-}
+void exercise(const LanQiGiftDataArray &m) { useAll(m.deals(), m.title()); }
 
 void exercise(const LQ_RecommendationProduct &m) {
-    use(m.hashID());
-    use(m.productName());
-    use(m.discountedPrice());
-    use(m.originPrice());
-    use(m.discount());
-    use(m.productID());
-    use(m.type());
-    use(m.image());
+    useAll(m.hashID(), m.productName(), m.discountedPrice(), m.originPrice(), m.discount(),
+           m.productID(), m.type(), m.image());
 }
 
 void exercise(const LQ_CartData &m) {
-    use(m.carts());
-    use(m.cart_tips());
-    use(m.total_items_amount());
-    use(m.total_quantity());
-    use(m.activity_content());
-    use(m.gift_items());
-    use(m.recommendation_products());
+    useAll(m.carts(), m.cart_tips(), m.total_items_amount(), m.total_quantity(),
+           m.activity_content(), m.gift_items(), m.recommendation_products());
 }
 
-void exercise(const LQ_CartAddData &m) {
-    use(m.result());
-    use(m.cart_total_quantity());
-}
+void exercise(const LQ_CartAddData &m) { useAll(m.result(), m.cart_total_quantity()); }
 
-void exercise(const LQ_GiftData &m) {
-    use(m.type());
-    use(m.content());
-    use(m.link());
-    use(m.img());
-}
+void exercise(const LQ_GiftData &m) { useAll(m.type(), m.content(), m.link(), m.img()); }
 
 void exercise(const LQ_CartProductItemData &m) {
-    use(m.item_total_amount());
-    use(m.product_url());
-    use(m.item_key());
-    use(m.img());
-    use(m.order_id());
-    use(m.sku_no());
-    use(m.deal_hash_id());
-    use(m.product_id());
-    use(m.item_price());
-    use(m.quantity());
-    use(m.item_short_name());
-    use(m.item_category());
-    use(m.attribute());
-    use(m.user_purchase_limit());
-    use(m.is_free_shipping());
-    use(m.redeem_lowest_total_price());
-    use(m.item_delivery_fee());
+    useAll(m.item_total_amount(), m.product_url(), m.item_key(), m.img(), m.order_id(), m.sku_no(),
+           m.deal_hash_id(), m.product_id(), m.item_price(), m.quantity(), m.item_short_name(),
+           m.item_category(), m.attribute(), m.user_purchase_limit(), m.is_free_shipping(),
+           m.redeem_lowest_total_price(), m.item_delivery_fee());
 }
 
 void exercise(const LQ_CartDetailData &m) {
-    use(m.items_quantity());
-    use(m.items_amount());
-    use(m.redeem_quantity());
-    use(m.cart_key());
-    use(m.promo_cardno());
-    use(m.promo_card_effect_params());
-    use(m.promo_card_effect_method());
-    use(m.express_selector());
-    use(m.logistic_preference());
-    use(m.delivery_fee());
-    use(m.delivery_fee_reduction());
-    use(m.show_cod());
-    use(m.item_details());
-    use(m.shipping_system_name());
-    use(m.shipping_system_type());
-    use(m.group());
-    use(m.order_discount_price());
+    useAll(m.items_quantity(), m.items_amount(), m.redeem_quantity(), m.cart_key(),
+           m.promo_cardno(), m.promo_card_effect_params(), m.promo_card_effect_method(),
+           m.express_selector(), m.logistic_preference(), m.delivery_fee(),
+           m.delivery_fee_reduction(), m.show_cod(), m.item_details(), m.shipping_system_name(),
+           m.shipping_system_type(), m.group(), m.order_discount_price());
 }
 
 void exercise(const LQ_CartSummaryData &m) {
-    use(m.total_amount());
-    use(m.total_quantity());
-    use(m.total_items_amount());
-    use(m.total_delivery_fee());
-    use(m.delivery_fee_reduction());
-    use(m.balance());
-    use(m.total_promo_card_effect_params());
-    use(m.payment_total_amount());
-    use(m.order_discount_price());
-    use(m.show_cod());
-    use(m.already_verify_mobile());
+    useAll(m.total_amount(), m.total_quantity(), m.total_items_amount(), m.total_delivery_fee(),
+           m.delivery_fee_reduction(), m.balance(), m.total_promo_card_effect_params(),
+           m.payment_total_amount(), m.order_discount_price(), m.show_cod(),
+           m.already_verify_mobile());
     for (const QString &key : m.m_Dictionary().keys()) use(m.orderTotalAmountByCartKey(key));
     use(m.orderTotalAmountByCartKey(QString()));
 }
 
 void exercise(const LQ_PaymentGatewayData &m) {
-    use(m.paymentGatewayID());
-    use(m.paymentGatewayName());
-    use(m.paymentGatewayDescription());
+    useAll(m.paymentGatewayID(), m.paymentGatewayName(), m.paymentGatewayDescription());
 }
 
 void exercise(const LQ_CartConfirmData &m) {
-    use(m.carts());
-    use(m.summary());
-    use(m.address());
-    use(m.payment_gateway_list());
+    useAll(m.carts(), m.summary(), m.address(), m.payment_gateway_list());
     for (const char *id : {"COD", "AlipayMobileApp", "AlipayMobileWap"}) {
         use(m.getLQ_PaymentGatewayDataWithID(QJsonValue(QLatin1StringView(id))));
         use(m.getLQ_PaymentGatewayNameWithID(QJsonValue(QLatin1StringView(id))));
@@ -936,419 +567,188 @@ void exercise(const LQ_CartConfirmData &m) {
 }
 
 void exercise(const LQ_PaymentOrderData &m) {
-    use(m.order_id());
-    use(m.total_price());
-    use(m.payment_method());
-    use(m.price_discount_amount());
-    use(m.target_shipping_time());
-    use(m.promo_card_discount_price());
+    useAll(m.order_id(), m.total_price(), m.payment_method(), m.price_discount_amount(),
+           m.target_shipping_time(), m.promo_card_discount_price());
 }
 
 void exercise(const LQ_PaymentData &m) {
-    use(m.is_balance_payment());
-    use(m.order_id());
-    use(m.balance());
-    use(m.total_price());
-    use(m.orders());
-    use(m.address());
+    useAll(m.is_balance_payment(), m.order_id(), m.balance(), m.total_price(), m.orders(),
+           m.address());
 }
 
 void exercise(const LQ_PayMentOrderItemData &m) {
-    use(m.order_id());
-    use(m.balance_paid_amount());
-    use(m.payment_amount());
-    use(m.total_price());
-    use(m.shipping_system_name());
-    use(m.reason());
-    use(m.isSuccess());
+    useAll(m.order_id(), m.balance_paid_amount(), m.payment_amount(), m.total_price(),
+           m.shipping_system_name(), m.reason(), m.isSuccess());
 }
 
 void exercise(const LQ_PaymentStatusData &m) {
-    use(m.status_html());
-    use(m.status());
-    use(m.total_amount());
-    use(m.real_payment_balance_amount());
-    use(m.real_payment_gateway_amount());
-    use(m.success_orders());
-    use(m.failed_orders());
+    useAll(m.status_html(), m.status(), m.total_amount(), m.real_payment_balance_amount(),
+           m.real_payment_gateway_amount(), m.success_orders(), m.failed_orders());
 }
 
 void exercise(const LQ_AlipaySignData &m) {
-    use(m.partner());
-    use(m.seller());
-    use(m.subject());
-    use(m.body());
-    use(m.out_trade_no());
-    use(m.total_fee());
-    use(m.notify_url());
-    use(m.sign());
+    useAll(m.partner(), m.seller(), m.subject(), m.body(), m.out_trade_no(), m.total_fee(),
+           m.notify_url(), m.sign());
 }
 
 void exercise(const LQ_WapPayData &m) { use(m.url()); }
 
 void exercise(const LQ_PaymentStatusItemData &m) {
-    use(m.order_id());
-    use(m.uid());
-    use(m.cart_key());
-    use(m.delivery_fee());
-    use(m.payment_method());
-    use(m.total_price());
-    use(m.balance_paid_amount());
-    use(m.address_id());
-    use(m.payment_amount());
-    use(m.shipping_system_id());
-    use(m.status());
-    use(m.batch_trade_number());
-    use(m.referer_site());
-    use(m.order_sku_products_not_enough());
-    use(m.order_sku_products_not_enough_items());
-    use(m.shipping_system_name());
+    useAll(m.order_id(), m.uid(), m.cart_key(), m.delivery_fee(), m.payment_method(),
+           m.total_price(), m.balance_paid_amount(), m.address_id(), m.payment_amount(),
+           m.shipping_system_id(), m.status(), m.batch_trade_number(), m.referer_site(),
+           m.order_sku_products_not_enough(), m.order_sku_products_not_enough_items(),
+           m.shipping_system_name());
 }
 
 void exercise(const LQ_CouponItemData &m) {
-    use(m.data());
-    use(m.error());
-    use(m.message());
-    use(m.result());
-    use(m.cardno());
-    use(m.desc());
-    use(m.status());
-    use(m.amount());
-    use(m.minimal_order_amount());
-    use(m.expire_time());
-    use(m.issue_time());
-    use(m.userd_order_id());
-    use(m.userd_time());
-    use(m.enable_time());
-    use(m.scope_id());
+    useAll(m.data(), m.error(), m.message(), m.result(), m.cardno(), m.desc(), m.status(),
+           m.amount(), m.minimal_order_amount(), m.expire_time(), m.issue_time(),
+           m.userd_order_id(), m.userd_time(), m.enable_time(), m.scope_id());
 }
 
 void exercise(const LQ_CouponData &m) {
-    use(m.rows());
-    use(m.rowCount());
-    use(m.rowsPerPage());
-    use(m.pageIndex());
-    use(m.pageNumber());
-    use(m.pageCount());
+    useAll(m.rows(), m.rowCount(), m.rowsPerPage(), m.pageIndex(), m.pageNumber(), m.pageCount());
 }
 
 void exercise(const LQ_CouponListData &m) {
-    use(m.data());
-    use(m.error());
-    use(m.message());
-    use(m.result());
-    use(m.couponList());
+    useAll(m.data(), m.error(), m.message(), m.result(), m.couponList());
 }
 
 void exercise(const LQ_UseCouponData &m) {
-    use(m.status());
-    use(m.effect_method());
-    use(m.effect_params());
-    use(m.total_amount());
-    use(m.cart_key());
-    use(m.cart_key_amount());
-    use(m.need_amount());
+    useAll(m.status(), m.effect_method(), m.effect_params(), m.total_amount(), m.cart_key(),
+           m.cart_key_amount(), m.need_amount());
 }
 
 void exercise(const LQ_AddressItemData &m) {
-    use(m.address_id());
-    use(m.uid());
-    use(m.receiver_name());
-    use(m.address());
-    use(m.mobile());
-    use(m.phone());
+    useAll(m.address_id(), m.uid(), m.receiver_name(), m.address(), m.mobile(), m.phone());
 }
 
 void exercise(const LQ_OrderItemProductData &m) {
-    use(m.order_id());
-    use(m.dealImageUrl());
-    use(m.deal_hash_id());
-    use(m.deal_price());
-    use(m.quantity());
-    use(m.attribute_selections());
-    use(m.sub_status());
-    use(m.ext());
-    use(m.skip_comment());
-    use(m.product_id());
-    use(m.sku_no());
-    use(m.deal_short_name());
-    use(m.is_b2c_item());
+    useAll(m.order_id(), m.dealImageUrl(), m.deal_hash_id(), m.deal_price(), m.quantity(),
+           m.attribute_selections(), m.sub_status(), m.ext(), m.skip_comment(), m.product_id(),
+           m.sku_no(), m.deal_short_name(), m.is_b2c_item());
 }
 
 void exercise(const LQ_OrderItemData &m) {
-    use(m.order_id());
-    use(m.status());
-    use(m.address_id());
-    use(m.logistic_preference());
-    use(m.delivery_fee());
-    use(m.promo_card_discount_price());
-    use(m.promo_cards());
-    use(m.creation_time());
-    use(m.total_price());
-    use(m.payment_amount());
-    use(m.balance_paid_amount());
-    use(m.order_discount_price());
-    use(m.payment_method());
-    use(m.price_discount_amount());
-    use(m.payment_status());
-    use(m.shipping());
-    use(m.item_details());
+    useAll(m.order_id(), m.status(), m.address_id(), m.logistic_preference(), m.delivery_fee(),
+           m.promo_card_discount_price(), m.promo_cards(), m.creation_time(), m.total_price(),
+           m.payment_amount(), m.balance_paid_amount(), m.order_discount_price(),
+           m.payment_method(), m.price_discount_amount(), m.payment_status(), m.shipping(),
+           m.item_details());
 }
 
 void exercise(const LQ_OrderDetailData &m) {
     exercise(static_cast<const LQ_OrderItemData &>(m));  // the getters it inherits
-    use(m.item_details());
-    use(m.addressData());
-    use(m.payment_time());
+    useAll(m.item_details(), m.addressData(), m.payment_time());
 }
 
 void exercise(const LQ_OrderListData &m) {
-    use(m.rows());
-    use(m.rowCount());
-    use(m.rowsPerPage());
-    use(m.pageIndex());
-    use(m.pageNumber());
-    use(m.pageCount());
-    use(m.attribute_selections());
+    useAll(m.rows(), m.rowCount(), m.rowsPerPage(), m.pageIndex(), m.pageNumber(), m.pageCount(),
+           m.attribute_selections());
 }
 
 void exercise(const LQ_AddressListData &m) {
-    use(m.data());
-    use(m.error());
-    use(m.message());
-    use(m.result());
-    use(m.addressList());
+    useAll(m.data(), m.error(), m.message(), m.result(), m.addressList());
 }
 
-void exercise(const LQ_LogisticsItemData &m) {
-    use(m.event());
-    use(m.datetime());
-    use(m.name());
-}
+void exercise(const LQ_LogisticsItemData &m) { useAll(m.event(), m.datetime(), m.name()); }
 
 void exercise(const LQ_LogisticsData &m) {
-    use(m.data());
-    use(m.error());
-    use(m.message());
-    use(m.result());
-    use(m.logisticsInfos());
-    use(m.web());
-    use(m.logistic_track_no());
-    use(m.phone());
-    use(m.name());
+    useAll(m.data(), m.error(), m.message(), m.result(), m.logisticsInfos(), m.web(),
+           m.logistic_track_no(), m.phone(), m.name());
 }
 
-void exercise(const LQ_UserData &m) {
-    use(m.data());
-    use(m.error());
-    use(m.message());
-    use(m.result());
-}
+void exercise(const LQ_UserData &m) { useAll(m.data(), m.error(), m.message(), m.result()); }
 
 void exercise(const LQ_UserAccountInfoData &m) {
-    use(m.data());
-    use(m.error());
-    use(m.message());
-    use(m.result());
-    use(m.uid());
-    use(m.mohe_is_show());
-    use(m.privilegeGroupName());
-    use(m.balance());
-    use(m.avatar());
-    use(m.nickname());
-    use(m.next_group_level_name());
-    use(m.upgrade_info());
-    use(m.expire_time());
-    use(m.expire_days());
-    use(m.tips());
-    use(m.order_amount());
-    use(m.target_amount());
-    use(m.rules());
+    useAll(m.data(), m.error(), m.message(), m.result(), m.uid(), m.mohe_is_show(),
+           m.privilegeGroupName(), m.balance(), m.avatar(), m.nickname(), m.next_group_level_name(),
+           m.upgrade_info(), m.expire_time(), m.expire_days(), m.tips(), m.order_amount(),
+           m.target_amount(), m.rules());
 }
 
 void exercise(const LQ_SinaBindData &m) {
-    use(m.data());
-    use(m.error());
-    use(m.message());
-    use(m.result());
-    use(m.status());
+    useAll(m.data(), m.error(), m.message(), m.result(), m.status());
 }
 
 void exercise(const LQ_UpdateData &m) {
-    use(m.has_update());
-    use(m.force_update());
-    use(m.url());
-    use(m.text());
+    useAll(m.has_update(), m.force_update(), m.url(), m.text());
 }
 
 void exercise(const LQ_GetHelpData &m) {
-    use(m.data());
-    use(m.error());
-    use(m.message());
-    use(m.result());
-    use(m.title());
-    use(m.content());
+    useAll(m.data(), m.error(), m.message(), m.result(), m.title(), m.content());
 }
 
 void exercise(const LQ_OtherSoftItemData &m) {
-    use(m.app_description());
-    use(m.app_link());
-    use(m.app_name());
-    use(m.app_id());
-    use(m.image());
+    useAll(m.app_description(), m.app_link(), m.app_name(), m.app_id(), m.image());
 }
 
 void exercise(const LQ_OtherSoft &m) {
-    use(m.rows());
-    use(m.rowCount());
-    use(m.rowsPerPage());
-    use(m.pageIndex());
-    use(m.pageNumber());
-    use(m.pageCount());
+    useAll(m.rows(), m.rowCount(), m.rowsPerPage(), m.pageIndex(), m.pageNumber(), m.pageCount());
 }
 
-void exercise(const LQ_CommonResultData &m) {
-    use(m.retResult());
-    use(m.retMessage());
-}
+void exercise(const LQ_CommonResultData &m) { useAll(m.retResult(), m.retMessage()); }
 
 void exercise(const LQ_BindInfoData &m) {
-    use(m.uid());
-    use(m.phone_number());
-    use(m.bind_time());
-    use(m.send_hour());
+    useAll(m.uid(), m.phone_number(), m.bind_time(), m.send_hour());
 }
 
 void exercise(const LQ_UserSubBindData &m) {
-    use(m.uid());
-    use(m.phone_number());
-    use(m.bind_time());
-    use(m.send_hour());
+    useAll(m.uid(), m.phone_number(), m.bind_time(), m.send_hour());
 }
 
 void exercise(const LQ_SubscribeItemData &m) {
-    use(m.uid());
-    use(m.hash_id());
-    use(m.product_id());
-    use(m.type());
-    use(m.phone_number());
-    use(m.last_send_time());
-    use(m.subscribe_time());
-    use(m.name());
-    use(m.img());
+    useAll(m.uid(), m.hash_id(), m.product_id(), m.type(), m.phone_number(), m.last_send_time(),
+           m.subscribe_time(), m.name(), m.img());
 }
 
 void exercise(const LQ_SubscribeListData &m) {
-    use(m.rows());
-    use(m.rowCount());
-    use(m.rowsPerPage());
-    use(m.pageIndex());
-    use(m.pageNumber());
-    use(m.pageCount());
-    use(m.allow_subscribe_number());
-    use(m.privilege_group_name());
+    useAll(m.rows(), m.rowCount(), m.rowsPerPage(), m.pageIndex(), m.pageNumber(), m.pageCount(),
+           m.allow_subscribe_number(), m.privilege_group_name());
 }
 
 void exercise(const LQMyLikeItemData &m) {
-    use(m.subscribe_type());
-    use(m.sale_type());
-    use(m.hash_id());
-    use(m.product_id());
-    use(m.name());
-    use(m.img());
-    use(m.tag());
+    useAll(m.subscribe_type(), m.sale_type(), m.hash_id(), m.product_id(), m.name(), m.img(),
+           m.tag());
 }
 
 void exercise(const LQMyLike &m) {
-    use(m.rows());
-    use(m.rowCount());
-    use(m.rowsPerPage());
-    use(m.pageIndex());
-    use(m.pageCount());
-    use(m.pageNumber());
+    useAll(m.rows(), m.rowCount(), m.rowsPerPage(), m.pageIndex(), m.pageCount(), m.pageNumber());
 }
 
 void exercise(const LQMoneyVerification &m) {
-    use(m.rowCount());
-    use(m.rowsPerPage());
-    use(m.pageIndex());
-    use(m.hash_id());
-    use(m.product_id());
-    use(m.product_name());
-    use(m.discounted_price());
-    use(m.image());
-    use(m.original_price());
-    use(m.rating());
+    useAll(m.rowCount(), m.rowsPerPage(), m.pageIndex(), m.hash_id(), m.product_id(),
+           m.product_name(), m.discounted_price(), m.image(), m.original_price(), m.rating());
 }
 
 void exercise(const LQ_LotteryStatusData &m) {
-    use(m.allow_join());
-    use(m.result());
-    use(m.message());
-    use(m.mobile());
-    use(m.address());
+    useAll(m.allow_join(), m.result(), m.message(), m.mobile(), m.address());
 }
 
 void exercise(const LQ_UserLotteryData &m) {
     exercise(static_cast<const LQ_UserData &>(m));  // the getters it inherits
-    use(m.allow_join());
-    use(m.mobile());
+    useAll(m.allow_join(), m.mobile());
 }
 
 void exercise(const LQ_GetLottryData &m) {
-    use(m.expire_time());
-    use(m.product_id());
-    use(m.hash_link());
-    use(m.balance());
-    use(m.msg());
-    use(m.prize_name());
-    use(m.off_amount());
-    use(m.status());
-    use(m.type());
-    use(m.user_number());
-    use(m.category());
-    use(m.discount());
-    use(m.sale_price());
-    use(m.mall_price());
-    use(m.market_price());
-    use(m.image());
+    useAll(m.expire_time(), m.product_id(), m.hash_link(), m.balance(), m.msg(), m.prize_name(),
+           m.off_amount(), m.status(), m.type(), m.user_number(), m.category(), m.discount(),
+           m.sale_price(), m.mall_price(), m.market_price(), m.image());
 }
 
 void exercise(const LQ_MagicMyPrizeItemData &m) {
-    use(m.product_id());
-    use(m.image());
-    use(m.prize_name());
-    use(m.wheel_time());
-    use(m.hash_link());
-    use(m.text());
-    use(m.status());
-    use(m.type());
-    use(m.card_no());
-    use(m.expire_time());
-    use(m.scope_id());
-    use(m.moment());
-    use(m.balance());
-    use(m.discount());
-    use(m.sale_price());
-    use(m.mall_price());
-    use(m.market_price());
-    use(m.category());
+    useAll(m.product_id(), m.image(), m.prize_name(), m.wheel_time(), m.hash_link(), m.text(),
+           m.status(), m.type(), m.card_no(), m.expire_time(), m.scope_id(), m.moment(),
+           m.balance(), m.discount(), m.sale_price(), m.mall_price(), m.market_price(),
+           m.category());
 }
 
 void exercise(const LQ_MagicMyPrizeData &m) {
-    use(m.rows());
-    use(m.rowCount());
-    use(m.rowsPerPage());
-    use(m.pageIndex());
-    use(m.pageNumber());
-    use(m.pageCount());
+    useAll(m.rows(), m.rowCount(), m.rowsPerPage(), m.pageIndex(), m.pageNumber(), m.pageCount());
 }
 
-void exercise(const LQ_MagicGetPrizeData &m) {
-    use(m.status());
-    use(m.msg());
-    use(m.order_id());
-}
+void exercise(const LQ_MagicGetPrizeData &m) { useAll(m.status(), m.msg(), m.order_id()); }
 
 void exercise(const LQ_IshowUnLoginData &m) { use(m.mohe_is_show()); }
 

@@ -366,19 +366,12 @@ void registerAccountHandlers(SandboxServer &server, const std::shared_ptr<ShopSt
         if (!account) return sessionExpired();
         const int perPage = qMax(1, request.field("rows_per_page").toInt());
         const int page = qMax(1, request.field("page").toInt());
-        QJsonArray rows;
-        for (qsizetype i = qsizetype(page - 1) * perPage; i < account->subscriptions.size() && rows.size() < perPage; ++i)
-            rows.append(subscriptionRow(*state, *account, account->subscriptions.at(i)));
-        const qsizetype count = account->subscriptions.size();
-        return ShopReply::ok(QJsonObject{{"rows", rows},
-                                         {"rowCount", QString::number(count)},
-                                         {"rowsPerPage", QString::number(perPage)},
-                                         {"pageIndex", QString::number(page)},
-                                         {"pageNumber", QString::number(page)},
-                                         {"pageCount", QString::number((count + perPage - 1) / perPage)},
-                                         {"allow_subscribe_number", QString::number(kSubscriptionLimit)},
-                                         {"privilege_group_name",
-                                          state->fixtureData("subscription/list.json").value("privilege_group_name")}});
+        QJsonObject data = ShopPaging::page(account->subscriptions, page, perPage, [&](const auto &subscription) {
+            return subscriptionRow(*state, *account, subscription);
+        });
+        data["allow_subscribe_number"] = QString::number(kSubscriptionLimit);
+        data["privilege_group_name"] = state->fixtureData("subscription/list.json").value("privilege_group_name");
+        return ShopReply::ok(data);
     });
 
     server.handle("subscription/cancel.json", [state](const SandboxRequest &request) {

@@ -262,15 +262,7 @@ void registerLotteryHandlers(SandboxServer &server, const std::shared_ptr<ShopSt
         if (!account) return sessionExpired();
         const int perPage = qMax(1, request.field("rowsPerPage").toInt());
         const int page = qMax(1, request.field("currPage").toInt());
-        QJsonArray rows;
-        for (qsizetype i = qsizetype(page - 1) * perPage; i < account->likes.size() && rows.size() < perPage; ++i)
-            rows.append(likeRow(*state, account->likes.at(i)));
-        const qsizetype count = account->likes.size();
-        return ShopReply::ok(QJsonObject{{"rows", rows},
-                                         {"rowCount", QString::number(count)},
-                                         {"rowsPerPage", QString::number(perPage)},
-                                         {"pageIndex", QString::number(page)},
-                                         {"pageNumber", QString::number(page)},
-                                         {"pageCount", QString::number((count + perPage - 1) / perPage)}});
+        return ShopReply::ok(
+            ShopPaging::page(account->likes, page, perPage, [&](const auto &like) { return likeRow(*state, like); }));
     });
 }

@@ -78,6 +78,19 @@ QJsonObject orderOf(const ShopState &state, const ShopSession &session, const Sh
     return withComments(order, account);
 }
 
+// A handler on one of the shopper's orders ("order_id"), signed in and under the state's lock;
+// the order is empty when unknown.
+template <class Body>
+auto onOwnOrder(const std::shared_ptr<ShopState> &state, Body body) {
+    return [state, body](const SandboxRequest &request) {
+        std::lock_guard lock(state->mutex());
+        ShopAccount *account = accountFor(*state, request);
+        if (!account) return sessionExpired();
+        const QString id = request.field("order_id");
+        return body(request, *account, id, orderOf(*state, state->session(request), *account, id));
+    };
+}
+
 // "" lists the valid orders (all but the invalid "5"); any other status lists its own.
 bool listed(const QString &wanted, const QString &status) {
     return wanted.isEmpty() ? status != QLatin1String("5") : status == wanted;
@@ -129,52 +142,38 @@ void registerOrdersHandlers(SandboxServer &server, const std::shared_ptr<ShopSta
             if (account->orderStatus.contains(id)) order["status"] = account->orderStatus.value(id);
             if (listed(wanted, order.value("status").toString())) matching.append(order);
         }
-        QJsonArray rows;
-        for (qsizetype i = qsizetype(page - 1) * perPage; i < matching.size() && rows.size() < perPage; ++i)
-            rows.append(matching.at(i));
+        // The page over the fixture's other fields.
         QJsonObject data = state->fixtureData("order/orders.json");
-        data["rows"] = rows;
-        data["rowCount"] = QString::number(matching.size());
-        data["rowsPerPage"] = QString::number(perPage);
-        data["pageIndex"] = QString::number(page);
-        data["pageNumber"] = QString::number(page);
-        data["pageCount"] = QString::number((matching.size() + perPage - 1) / perPage);
+        const QJsonObject paged = ShopPaging::page(matching, page, perPage, [](const QJsonValue &order) { return order; });
+        for (auto it = paged.begin(); it != paged.end(); ++it) data[it.key()] = it.value();
         return ShopReply::ok(data);
     });
 
-    server.handle("order/order.json", [state](const SandboxRequest &request) {
-        std::lock_guard lock(state->mutex());
-        ShopAccount *account = accountFor(*state, request);
-        if (!account) return sessionExpired();
-        const QJsonObject order = orderOf(*state, state->session(request), *account, request.field("order_id"));
+    server.handle("order/order.json",
+                  onOwnOrder(state, [](const SandboxRequest &, ShopAccount &, const QString &,
+                                       const QJsonObject &order) {
         if (order.isEmpty()) return ShopReply::refused(QStringLiteral("订单不存在"));
         return ShopReply::ok(order);
-    });
+    }));
 
     // Only an order not yet paid or shipped can be cancelled; it reads cancelled ("0") from then.
-    server.handle("order/cancel.json", [state](const SandboxRequest &request) {
-        std::lock_guard lock(state->mutex());
-        ShopAccount *account = accountFor(*state, request);
-        if (!account) return sessionExpired();
-        const QString id = request.field("order_id");
-        const QJsonObject order = orderOf(*state, state->session(request), *account, id);
+    server.handle("order/cancel.json",
+                  onOwnOrder(state, [](const SandboxRequest &, ShopAccount &account, const QString &id,
+                                       const QJsonObject &order) {
         if (order.isEmpty()) return ShopReply::refused(QStringLiteral("订单不存在"));
         const QString status = order.value("status").toString();
         // An order cancelled here reads "0" too, but cannot be cancelled twice.
-        const bool cancelledHere = account->orderStatus.value(id) == QLatin1String("0");
+        const bool cancelledHere = account.orderStatus.value(id) == QLatin1String("0");
         if ((status != "0" && status != "1") || cancelledHere)
             return ShopReply::refused(QStringLiteral("该订单不能取消"));
-        account->orderStatus.insert(id, QStringLiteral("0"));
+        account.orderStatus.insert(id, QStringLiteral("0"));
         return ShopReply::ok(QJsonValue::Null, QStringLiteral("订单已取消"));
-    });
+    }));
 
     // Receipt of a shipped order with the ratings of one product line; the order is then done.
-    server.handle("order/comment_order.json", [state](const SandboxRequest &request) {
-        std::lock_guard lock(state->mutex());
-        ShopAccount *account = accountFor(*state, request);
-        if (!account) return sessionExpired();
-        const QString id = request.field("order_id");
-        const QJsonObject order = orderOf(*state, state->session(request), *account, id);
+    server.handle("order/comment_order.json",
+                  onOwnOrder(state, [](const SandboxRequest &request, ShopAccount &account, const QString &id,
+                                       const QJsonObject &order) {
         if (order.isEmpty()) return ShopReply::refused(QStringLiteral("订单不存在"));
         const QString status = order.value("status").toString();
         if (status != "3" && status != "4") return ShopReply::refused(QStringLiteral("该订单还不能评价"));
@@ -188,18 +187,15 @@ void registerOrdersHandlers(SandboxServer &server, const std::shared_ptr<ShopSta
                 return ShopReply::refused(QStringLiteral("请为每一项打分"));
         if (request.field("comments").trimmed().isEmpty()) return ShopReply::refused(QStringLiteral("请填写评价内容"));
         const QString line = id + '/' + product;
-        if (account->comments.contains(line)) return ShopReply::refused(QStringLiteral("您已经评价过了"));
-        account->comments << line;
-        account->orderStatus.insert(id, QStringLiteral("4"));
+        if (account.comments.contains(line)) return ShopReply::refused(QStringLiteral("您已经评价过了"));
+        account.comments << line;
+        account.orderStatus.insert(id, QStringLiteral("4"));
         return ShopReply::ok(QJsonValue::Null, QStringLiteral("评价成功，谢谢！"));
-    });
+    }));
 
-    server.handle("order/logistics.json", [state](const SandboxRequest &request) {
-        std::lock_guard lock(state->mutex());
-        ShopAccount *account = accountFor(*state, request);
-        if (!account) return sessionExpired();
-        const QString id = request.field("order_id");
-        const QJsonObject order = orderOf(*state, state->session(request), *account, id);
+    server.handle("order/logistics.json",
+                  onOwnOrder(state, [state](const SandboxRequest &, ShopAccount &, const QString &id,
+                                            const QJsonObject &order) {
         const QString status = order.value("status").toString();
         if (order.isEmpty() || (status != "3" && status != "4"))
             return ShopReply::refused(QStringLiteral("暂无物流信息"));
@@ -210,7 +206,7 @@ void registerOrdersHandlers(SandboxServer &server, const std::shared_ptr<ShopSta
         info["logistic_track_no"] = QStringLiteral("SF10") + id;
         data["logistic_info"] = info;
         return ShopReply::ok(data);
-    });
+    }));
 
     // ---- addresses ----
 

@@ -97,6 +97,24 @@ qint64 cents(const QJsonValue &text);
 QString text(qint64 cents);
 }  // namespace ShopMoney
 
+// One page of a list as the API pages it: "rows" (each entry as `row` makes it) and "rowCount",
+// "rowsPerPage", "pageIndex", "pageNumber" and "pageCount" as text. Pages count from 1.
+namespace ShopPaging {
+template <class List, class Row>
+QJsonObject page(const List &all, int page, int perPage, Row row) {
+    QJsonArray rows;
+    for (qsizetype i = qsizetype(page - 1) * perPage; i < all.size() && rows.size() < perPage; ++i)
+        rows.append(row(all.at(i)));
+    const qsizetype count = all.size();
+    return QJsonObject{{"rows", rows},
+                       {"rowCount", QString::number(count)},
+                       {"rowsPerPage", QString::number(perPage)},
+                       {"pageIndex", QString::number(page)},
+                       {"pageNumber", QString::number(page)},
+                       {"pageCount", QString::number((count + perPage - 1) / perPage)}};
+}
+}  // namespace ShopPaging
+
 // Answers of the shop handlers.
 namespace ShopReply {
 SandboxReply ok(const QJsonValue &data, const QString &message = {});

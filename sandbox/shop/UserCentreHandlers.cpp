@@ -84,15 +84,6 @@ void registerUserCentreHandlers(SandboxServer &server, const std::shared_ptr<Sho
         const int perPage = qMax(1, request.field("rows_per_page").toInt());
         const int page = qMax(1, request.field("page").toInt());
         const QList<QJsonObject> coupons = couponsOf(*state, status);
-        QJsonArray rows;
-        for (qsizetype i = qsizetype(page - 1) * perPage; i < coupons.size() && rows.size() < perPage; ++i)
-            rows.append(coupons.at(i));
-        const qsizetype count = coupons.size();
-        return ShopReply::ok(QJsonObject{{"rows", rows},
-                                         {"rowCount", QString::number(count)},
-                                         {"rowsPerPage", QString::number(perPage)},
-                                         {"pageIndex", QString::number(page)},
-                                         {"pageNumber", QString::number(page)},
-                                         {"pageCount", QString::number((count + perPage - 1) / perPage)}});
+        return ShopReply::ok(ShopPaging::page(coupons, page, perPage, [](const QJsonObject &coupon) { return coupon; }));
     });
 }

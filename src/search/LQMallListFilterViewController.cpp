@@ -29,6 +29,34 @@ bool mallFilterIdPresent(const std::optional<QString> &id) {
     return id && !id->isEmpty() && *id != QLatin1String("(null)") && *id != QLatin1String("<null>");
 }
 
+// The ids a facet request for the page of `filterType` sends: that page's own dimension as the
+// store holds it, the other two as chosen on the screen.
+struct MallFacetIds {
+    MallFilterText brand, category, function;
+};
+MallFacetIds mallFacetIds(const QString &filterType, const QString &brand, const QString &category,
+                          const QString &function) {
+    const FilterDataManager &store = FilterDataManager::sharedFilterDataManager();
+    return {filterType == QLatin1String("brands") ? store.brandID() : mallFilterIdText(brand),
+            filterType == QLatin1String("categories") ? store.categoryID() : mallFilterIdText(category),
+            filterType == QLatin1String("functions") ? store.functionID() : mallFilterIdText(function)};
+}
+
+// The facet request the tabs and the screen both make: one at a time, with the loader shown.
+template <class StartLoading>
+void startMallFacetRequest(QPointer<RizidUrivProductListAction> &slot, QObject *screen, StartLoading startLoading,
+                           const MallFilterText &searchKey, const QString &sortType, int page, int rowPerPage,
+                           const MallFilterText &brandID, const MallFilterText &categoryID,
+                           const MallFilterText &functionID, const QString &price) {
+    if (slot && slot->isRequesting()) return;
+    RizidUrivProductListAction *action = ScreenRequests::requestFor(slot, screen);
+    startLoading();
+    const QString sort = sortType.trimmed().isEmpty() ? QStringLiteral("11") : sortType;
+    action->startMallProductListActionWithSearchKeyPrice(searchKey, sort, QString::number(page),
+                                                         QString::number(rowPerPage), brandID, categoryID, functionID,
+                                                         price);
+}
+
 QJsonArray mallFilterFacet(const QJsonValue &facet) { return facet.isArray() ? facet.toArray() : QJsonArray(); }
 
 }  // namespace
@@ -54,19 +82,9 @@ TableViewCell *LQMallListFilterCategoriesController::cellForRowAtIndexPath(Table
         item.setName(filterFieldText(*sub, QStringLiteral("name")));
         item.setItemID(filterFieldText(*sub, QStringLiteral("category_id")));
         item.setFilterType(QStringLiteral("categories"));
-        QString id = selectedID();
-        BaseFilterContentController::selectedFilterItemData(m_choice.preselect(item, id));
-        setSelectedID(id);
+        m_choice.preselect(*this, item);
     }
     return cell;
-}
-
-void LQMallListFilterCategoriesController::selectedFilterItemData(const FilterItemData &item) {
-    QString id = selectedID();
-    const FilterItemData handed = m_choice.choose(item, id);
-    setSelectedID(id);
-    if (tableView()) tableView()->reloadData();
-    BaseFilterContentController::selectedFilterItemData(handed);
 }
 
 // ---- LQMallListFilterFunctionsController
@@ -94,20 +112,10 @@ TableViewCell *LQMallListFilterFunctionsController::cellForRowAtIndexPath(TableV
         item.setName(filterFieldText(entry, functionNameKey()));
         item.setItemID(filterFieldText(entry, functionIDKey()));
         item.setFilterType(QStringLiteral("functions"));
-        QString id = selectedID();
-        BaseFilterContentController::selectedFilterItemData(m_choice.preselect(item, id));
-        setSelectedID(id);
+        m_choice.preselect(*this, item);
         break;
     }
     return cell;
-}
-
-void LQMallListFilterFunctionsController::selectedFilterItemData(const FilterItemData &item) {
-    QString id = selectedID();
-    const FilterItemData handed = m_choice.choose(item, id);
-    setSelectedID(id);
-    if (tableView()) tableView()->reloadData();
-    BaseFilterContentController::selectedFilterItemData(handed);
 }
 
 // ---- LQMallListFilterTabBarController
@@ -310,38 +318,24 @@ void LQMallListFilterTabBarController::changeSeletedTabBarFrom(int from, int to)
     if (ask) ask();
 }
 
-void LQMallListFilterTabBarController::getBrandFilterViewData() {
-    m_currentReloadFilterType = QStringLiteral("brands");
-    const FilterDataManager &store = FilterDataManager::sharedFilterDataManager();
-    startRequestMallProductListWithSearchKey(store.searchKey(), QString(), 1, 1, store.brandID(),
-                                             mallFilterIdText(categoryID()), mallFilterIdText(functionID()),
-                                             QStringLiteral("全部"));
-}
+void LQMallListFilterTabBarController::getBrandFilterViewData() { requestPageFacet(QStringLiteral("brands")); }
 
-void LQMallListFilterTabBarController::getCategoryFilterViewData() {
-    m_currentReloadFilterType = QStringLiteral("categories");
-    const FilterDataManager &store = FilterDataManager::sharedFilterDataManager();
-    startRequestMallProductListWithSearchKey(store.searchKey(), QString(), 1, 1, mallFilterIdText(brandID()),
-                                             store.categoryID(), mallFilterIdText(functionID()), QStringLiteral("全部"));
-}
+void LQMallListFilterTabBarController::getCategoryFilterViewData() { requestPageFacet(QStringLiteral("categories")); }
 
-void LQMallListFilterTabBarController::getFunctionFilterViewData() {
-    m_currentReloadFilterType = QStringLiteral("functions");
-    const FilterDataManager &store = FilterDataManager::sharedFilterDataManager();
-    startRequestMallProductListWithSearchKey(store.searchKey(), QString(), 1, 1, mallFilterIdText(brandID()),
-                                             mallFilterIdText(categoryID()), store.functionID(), QStringLiteral("全部"));
+void LQMallListFilterTabBarController::getFunctionFilterViewData() { requestPageFacet(QStringLiteral("functions")); }
+
+void LQMallListFilterTabBarController::requestPageFacet(const QString &filterType) {
+    m_currentReloadFilterType = filterType;
+    const MallFacetIds ids = mallFacetIds(filterType, brandID(), categoryID(), functionID());
+    startRequestMallProductListWithSearchKey(FilterDataManager::sharedFilterDataManager().searchKey(), QString(), 1, 1,
+                                             ids.brand, ids.category, ids.function, QStringLiteral("全部"));
 }
 
 void LQMallListFilterTabBarController::startRequestMallProductListWithSearchKey(
     const MallFilterText &searchKey, const QString &sortType, int page, int rowPerPage, const MallFilterText &brandID,
     const MallFilterText &categoryID, const MallFilterText &functionID, const QString &price) {
-    if (m_mallProductListAction && m_mallProductListAction->isRequesting()) return;
-    RizidUrivProductListAction *action = ScreenRequests::requestFor(m_mallProductListAction, this);
-    startLoading();
-    const QString sort = sortType.trimmed().isEmpty() ? QStringLiteral("11") : sortType;
-    action->startMallProductListActionWithSearchKeyPrice(searchKey, sort, QString::number(page),
-                                                         QString::number(rowPerPage), brandID, categoryID, functionID,
-                                                         price);
+    startMallFacetRequest(m_mallProductListAction, this, [this] { startLoading(); }, searchKey, sortType, page,
+                          rowPerPage, brandID, categoryID, functionID, price);
 }
 
 void LQMallListFilterTabBarController::fillPage(const QString &filterType, const QJsonValue &filter) {
@@ -420,26 +414,16 @@ void LQMallListFilterViewController::reloadMallFilterData() {
 
 void LQMallListFilterViewController::requestFacet(const QString &filterType) {
     m_firstLoadfilterFilterType = filterType;
-    const FilterDataManager &store = FilterDataManager::sharedFilterDataManager();
-    const bool brands = filterType == QLatin1String("brands");
-    const bool categories = filterType == QLatin1String("categories");
-    const bool functions = filterType == QLatin1String("functions");
-    startRequestMallProductListWithSearchKey(
-        store.searchKey(), QString(), 1, 1, brands ? store.brandID() : mallFilterIdText(m_selectedBrandID),
-        categories ? store.categoryID() : mallFilterIdText(m_selectedCategoryID),
-        functions ? store.functionID() : mallFilterIdText(m_selectedFunctionID), QStringLiteral("全部"));
+    const MallFacetIds ids = mallFacetIds(filterType, m_selectedBrandID, m_selectedCategoryID, m_selectedFunctionID);
+    startRequestMallProductListWithSearchKey(FilterDataManager::sharedFilterDataManager().searchKey(), QString(), 1, 1,
+                                             ids.brand, ids.category, ids.function, QStringLiteral("全部"));
 }
 
 void LQMallListFilterViewController::startRequestMallProductListWithSearchKey(
     const MallFilterText &searchKey, const QString &sortType, int page, int rowPerPage, const MallFilterText &brandID,
     const MallFilterText &categoryID, const MallFilterText &functionID, const QString &price) {
-    if (m_mallProductListAction && m_mallProductListAction->isRequesting()) return;
-    RizidUrivProductListAction *action = ScreenRequests::requestFor(m_mallProductListAction, this);
-    startLoading();
-    const QString sort = sortType.trimmed().isEmpty() ? QStringLiteral("11") : sortType;
-    action->startMallProductListActionWithSearchKeyPrice(searchKey, sort, QString::number(page),
-                                                         QString::number(rowPerPage), brandID, categoryID, functionID,
-                                                         price);
+    startMallFacetRequest(m_mallProductListAction, this, [this] { startLoading(); }, searchKey, sortType, page,
+                          rowPerPage, brandID, categoryID, functionID, price);
 }
 
 void LQMallListFilterViewController::onMallProductListActionSuccessWithData(const QJsonValue &data) {

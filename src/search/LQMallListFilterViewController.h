@@ -15,36 +15,26 @@
 
 // The category page of the mall list filter: no usage events, the chosen sub-category marked,
 // a second tap withdraws it.
-class LQMallListFilterCategoriesController : public DealsCategoryFilterViewController {
+class LQMallListFilterCategoriesController : public MallListFilterChoicePage<DealsCategoryFilterViewController> {
     Q_OBJECT
 public:
-    using DealsCategoryFilterViewController::DealsCategoryFilterViewController;
+    using MallListFilterChoicePage::MallListFilterChoicePage;
     TableViewCell *cellForRowAtIndexPath(TableView *table, const IndexPath &indexPath) override;
-    void selectedFilterItemData(const FilterItemData &item) override;
-    const std::optional<FilterItemData> &selectedItemData() const { return m_choice.selectedItemData(); }
 
 protected:
     void viewDidLoad() override;
-
-private:
-    MallListFilterChoice m_choice;
 };
 
 // The function page of the mall list filter: a 320-wide grid, no usage events, the chosen
 // function marked, a second tap withdraws it.
-class LQMallListFilterFunctionsController : public DealsFunctionFilterViewController {
+class LQMallListFilterFunctionsController : public MallListFilterChoicePage<DealsFunctionFilterViewController> {
     Q_OBJECT
 public:
-    using DealsFunctionFilterViewController::DealsFunctionFilterViewController;
+    using MallListFilterChoicePage::MallListFilterChoicePage;
     TableViewCell *cellForRowAtIndexPath(TableView *table, const IndexPath &indexPath) override;
-    void selectedFilterItemData(const FilterItemData &item) override;
-    const std::optional<FilterItemData> &selectedItemData() const { return m_choice.selectedItemData(); }
 
 protected:
     void viewDidLoad() override;
-
-private:
-    MallListFilterChoice m_choice;
 };
 
 class LQMallListFilterTabBarControllerDelegate {
@@ -108,6 +98,8 @@ protected:
 
 private:
     TabItemEntity *tabItemOf(const QString &filterType) const;
+    // The facet request that refills the page of `filterType`.
+    void requestPageFacet(const QString &filterType);
 
     QPointer<LQMallListFilterBrandsController> m_brandCtrl;
     QPointer<LQMallListFilterCategoriesController> m_categoryCtrl;

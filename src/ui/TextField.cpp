@@ -89,7 +89,7 @@ QRect TextField::idleTextRect() const {
 }
 
 QString TextField::displayedText() const {
-    if (!m_elidesWhileIdle || m_editing || echoMode() != QLineEdit::Normal)
+    if (!m_elidesWhileIdle || m_session.isEditing() || echoMode() != QLineEdit::Normal)
         return text();
     return fontMetrics().elidedText(text(), Qt::ElideRight, idleTextRect().width());
 }
@@ -100,23 +100,20 @@ void TextField::setBackgroundImage(const QPixmap &image) {
 }
 
 bool TextField::beginEditing() {
-    if (m_editing) return true;
-    if (!isEnabled()) return false;
-    if (auto *d = m_delegate.get(); d && !d->textFieldShouldBeginEditing(this)) return false;
-    if (currentResponder && currentResponder != this) FirstResponder::resignCurrent();
-    m_editing = true;
-    FirstResponder::setCurrent(this);
-    if (auto *d = m_delegate.get()) d->textFieldDidBeginEditing(this);
-    emit editingDidBegin();
-    return true;
+    const auto mayBegin = [this] {
+        return isEnabled() && (!m_delegate || m_delegate->textFieldShouldBeginEditing(this));
+    };
+    return m_session.begin(this, mayBegin, [this] {
+        if (m_delegate) m_delegate->textFieldDidBeginEditing(this);
+        emit editingDidBegin();
+    });
 }
 
 void TextField::endEditing() {
-    if (!m_editing) return;
-    m_editing = false;
-    if (currentResponder == this) currentResponder = nullptr;
-    if (auto *d = m_delegate.get()) d->textFieldDidEndEditing(this);
-    emit editingDidEnd();
+    m_session.end(this, [this] {
+        if (m_delegate) m_delegate->textFieldDidEndEditing(this);
+        emit editingDidEnd();
+    });
 }
 
 bool TextField::becomeFirstResponder() {
@@ -126,17 +123,12 @@ bool TextField::becomeFirstResponder() {
 }
 
 bool TextField::resignFirstResponder() {
-    if (!m_editing) return false;
-    if (auto *d = m_delegate.get(); d && !d->textFieldShouldEndEditing(this)) return false;
-    m_resigning = true;
-    clearFocus();
-    m_resigning = false;
-    endEditing();
-    return true;
+    const auto mayEnd = [this] { return !m_delegate || m_delegate->textFieldShouldEndEditing(this); };
+    return m_session.resign(this, mayEnd, [this] { endEditing(); });
 }
 
 bool TextField::mayChange(int location, int length, const QString &replacement) {
-    if (!m_editing && !beginEditing()) return false;
+    if (!m_session.isEditing() && !beginEditing()) return false;
     if (!replacement.isEmpty() &&
         (m_keyboardType == KeyboardType::NumberPad || m_keyboardType == KeyboardType::DecimalPad) &&
         !onlyDigits(replacement, m_keyboardType == KeyboardType::DecimalPad))
@@ -171,7 +163,7 @@ void TextField::clearText() {
 }
 
 void TextField::pressReturn() {
-    if (!m_editing && !beginEditing()) return;
+    if (!m_session.isEditing() && !beginEditing()) return;
     if (auto *d = m_delegate.get()) d->textFieldShouldReturn(this);
     emit returnPressed();
 }
@@ -222,25 +214,17 @@ void TextField::inputMethodEvent(QInputMethodEvent *event) {
 }
 
 void TextField::mousePressEvent(QMouseEvent *event) {
-    if (!m_editing && !beginEditing()) return;
+    if (!m_session.isEditing() && !beginEditing()) return;
     QLineEdit::mousePressEvent(event);
 }
 
 void TextField::focusInEvent(QFocusEvent *event) {
-    if (!m_editing && !beginEditing()) {
-        clearFocus();
-        return;
-    }
-    QLineEdit::focusInEvent(event);
+    if (m_session.focusTaken(this, [this] { return beginEditing(); })) QLineEdit::focusInEvent(event);
 }
 
 void TextField::focusOutEvent(QFocusEvent *event) {
     QLineEdit::focusOutEvent(event);
-    // Focus leaving with the window (another window, a popup) keeps the keyboard, as on the
-    // phone; only a real move to another input ends editing.
-    if (!m_resigning && m_editing && event->reason() != Qt::ActiveWindowFocusReason &&
-        event->reason() != Qt::PopupFocusReason && currentResponder != this)
-        endEditing();
+    if (m_session.focusLossEnds(this, event)) endEditing();
 }
 
 void TextField::paintEvent(QPaintEvent *event) {

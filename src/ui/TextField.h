@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFocusEvent>
 #include <QLineEdit>
 
 #include "ui/ViewExtensions.h"
@@ -27,6 +28,64 @@ void resignCurrent();
 // For the kit's inputs as they take and give up the keyboard.
 void setCurrent(QWidget *input);
 }  // namespace FirstResponder
+
+// The keyboard steps the kit's text inputs share: taking it from whoever has it, giving it back,
+// and ending on a real move of focus. Each input brings its delegate's say and its own reports.
+class EditingSession {
+public:
+    bool isEditing() const { return m_editing; }
+
+    template <class MayBegin, class DidBegin>
+    bool begin(QWidget *input, MayBegin mayBegin, DidBegin didBegin) {
+        if (m_editing) return true;
+        if (!mayBegin()) return false;
+        if (FirstResponder::current() && FirstResponder::current() != input)
+            FirstResponder::resignCurrent();
+        m_editing = true;
+        FirstResponder::setCurrent(input);
+        didBegin();
+        return true;
+    }
+
+    template <class DidEnd>
+    void end(QWidget *input, DidEnd didEnd) {
+        if (!m_editing) return;
+        m_editing = false;
+        if (FirstResponder::current() == input) FirstResponder::setCurrent(nullptr);
+        didEnd();
+    }
+
+    // `end` is the input's own end step, run once the delegate lets the keyboard go.
+    template <class MayEnd, class End>
+    bool resign(QWidget *input, MayEnd mayEnd, End end) {
+        if (!m_editing || !mayEnd()) return false;
+        m_resigning = true;
+        input->clearFocus();
+        m_resigning = false;
+        end();
+        return true;
+    }
+
+    // Focus that arrives by a tap or a tab begins editing, or is given back when editing may
+    // not begin. True when the input keeps it.
+    template <class Begin>
+    bool focusTaken(QWidget *input, Begin begin) {
+        if (m_editing || begin()) return true;
+        input->clearFocus();
+        return false;
+    }
+
+    // Focus leaving with the window (another window, a popup) keeps the keyboard, as on the
+    // phone; only a real move to another input ends editing.
+    bool focusLossEnds(const QWidget *input, const QFocusEvent *event) const {
+        return !m_resigning && m_editing && event->reason() != Qt::ActiveWindowFocusReason &&
+               event->reason() != Qt::PopupFocusReason && FirstResponder::current() != input;
+    }
+
+private:
+    bool m_editing = false;
+    bool m_resigning = false;
+};
 
 class TextField;
 
@@ -78,8 +137,8 @@ public:
 
     bool becomeFirstResponder();
     Q_INVOKABLE bool resignFirstResponder();
-    bool isFirstResponder() const { return m_editing; }
-    bool isEditing() const { return m_editing; }
+    bool isFirstResponder() const { return m_session.isEditing(); }
+    bool isEditing() const { return m_session.isEditing(); }
 
     // What a keyboard does.
     void insertText(const QString &text);
@@ -112,7 +171,6 @@ private:
     ReturnKeyType m_returnKeyType = ReturnKeyType::Default;
     TextBorderStyle m_border = TextBorderStyle::None;
     QPixmap m_background;
-    bool m_editing = false;
-    bool m_resigning = false;
+    EditingSession m_session;
     bool m_elidesWhileIdle = false;
 };

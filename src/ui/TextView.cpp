@@ -34,22 +34,18 @@ void TextView::setPlaceholder(const QString &text) {
 }
 
 bool TextView::beginEditing() {
-    if (m_editing) return true;
-    if (isReadOnly()) return false;
-    if (auto *d = m_delegate.get(); d && !d->textViewShouldBeginEditing(this)) return false;
-    if (FirstResponder::current() && FirstResponder::current() != this)
-        FirstResponder::resignCurrent();
-    m_editing = true;
-    FirstResponder::setCurrent(this);
-    if (auto *d = m_delegate.get()) d->textViewDidBeginEditing(this);
-    return true;
+    const auto mayBegin = [this] {
+        return !isReadOnly() && (!m_delegate || m_delegate->textViewShouldBeginEditing(this));
+    };
+    return m_session.begin(this, mayBegin, [this] {
+        if (m_delegate) m_delegate->textViewDidBeginEditing(this);
+    });
 }
 
 void TextView::endEditing() {
-    if (!m_editing) return;
-    m_editing = false;
-    if (FirstResponder::current() == this) FirstResponder::setCurrent(nullptr);
-    if (auto *d = m_delegate.get()) d->textViewDidEndEditing(this);
+    m_session.end(this, [this] {
+        if (m_delegate) m_delegate->textViewDidEndEditing(this);
+    });
 }
 
 bool TextView::becomeFirstResponder() {
@@ -59,17 +55,12 @@ bool TextView::becomeFirstResponder() {
 }
 
 bool TextView::resignFirstResponder() {
-    if (!m_editing) return false;
-    if (auto *d = m_delegate.get(); d && !d->textViewShouldEndEditing(this)) return false;
-    m_resigning = true;
-    clearFocus();
-    m_resigning = false;
-    endEditing();
-    return true;
+    const auto mayEnd = [this] { return !m_delegate || m_delegate->textViewShouldEndEditing(this); };
+    return m_session.resign(this, mayEnd, [this] { endEditing(); });
 }
 
 bool TextView::mayChange(int location, int length, const QString &replacement) {
-    if (!m_editing && !beginEditing()) return false;
+    if (!m_session.isEditing() && !beginEditing()) return false;
     auto *d = m_delegate.get();
     return !d || d->textViewShouldChangeTextInRange(this, location, length, replacement);
 }
@@ -142,18 +133,12 @@ void TextView::inputMethodEvent(QInputMethodEvent *event) {
 }
 
 void TextView::focusInEvent(QFocusEvent *event) {
-    if (!m_editing && !beginEditing()) {
-        clearFocus();
-        return;
-    }
-    QPlainTextEdit::focusInEvent(event);
+    if (m_session.focusTaken(this, [this] { return beginEditing(); })) QPlainTextEdit::focusInEvent(event);
 }
 
 void TextView::focusOutEvent(QFocusEvent *event) {
     QPlainTextEdit::focusOutEvent(event);
-    if (!m_resigning && m_editing && event->reason() != Qt::ActiveWindowFocusReason &&
-        event->reason() != Qt::PopupFocusReason && FirstResponder::current() != this)
-        endEditing();
+    if (m_session.focusLossEnds(this, event)) endEditing();
 }
 
 void TextView::paintEvent(QPaintEvent *event) {

@@ -44,7 +44,7 @@ public:
 
     bool becomeFirstResponder();
     Q_INVOKABLE bool resignFirstResponder();
-    bool isFirstResponder() const { return m_editing; }
+    bool isFirstResponder() const { return m_session.isEditing(); }
 
     void insertText(const QString &text);
     void deleteBackward();
@@ -66,6 +66,5 @@ private:
     KeyboardType m_keyboardType = KeyboardType::Default;
     ReturnKeyType m_returnKeyType = ReturnKeyType::Default;
     QString m_placeholder;
-    bool m_editing = false;
-    bool m_resigning = false;
+    EditingSession m_session;
 };

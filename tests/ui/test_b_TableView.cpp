@@ -15,6 +15,23 @@
 
 namespace {
 
+// A table filling a 320-wide window of the given height.
+struct TableInWindow {
+    QWidget window;
+    TableView table;
+    explicit TableInWindow(int height, TableView::Style style = TableView::Style::Plain)
+        : table(style, &window) {
+        window.resize(320, height);
+        table.setGeometry(0, 0, 320, height);
+    }
+    // The table's data source and delegate both.
+    template <class Owner>
+    void feed(Owner &owner) {
+        table.setDataSource(&owner);
+        table.setDelegate(&owner);
+    }
+};
+
 // A screen-like owner of a table: rows in sections, cells reused by identifier, and a record
 // of every callback in order.
 class Rows : public QObject,
@@ -246,10 +263,8 @@ public:
 
 TEST(TableViewLayout, SectionsHeadersAndTheGroupedInset) {
     Grouped source;
-    QWidget window;
-    window.resize(320, 480);
-    TableView table(TableView::Style::Grouped, &window);
-    table.setGeometry(0, 0, 320, 480);
+    TableInWindow shown(480, TableView::Style::Grouped);
+    auto &[window, table] = shown;
     auto *header = new QWidget;
     header->resize(320, 60);
     table.setTableHeaderView(header);
@@ -273,13 +288,10 @@ TEST(TableViewLayout, SectionsHeadersAndTheGroupedInset) {
 // the lower row's top edge side by side; the sides run on without a gap.
 TEST(TableViewLayout, StackedGroupRowsDrawOneLineBetweenThem) {
     Grouped source;
-    QWidget window;
-    window.resize(320, 480);
+    TableInWindow shown(480, TableView::Style::Grouped);
+    auto &[window, table] = shown;
     View::setBackgroundColor(&window, QColor(255, 255, 255));
-    TableView table(TableView::Style::Grouped, &window);
-    table.setGeometry(0, 0, 320, 480);
-    table.setDataSource(&source);
-    table.setDelegate(&source);
+    shown.feed(source);
     window.show();
     table.reloadData();
     const QImage picture = window.grab().toImage();
@@ -302,12 +314,9 @@ TEST(TableViewLayout, PlainHeadersStayOnTopWhileTheirSectionPasses) {
         }
     } titled;
     titled.counts = {20, 20, 20};
-    QWidget window;
-    window.resize(320, 480);
-    TableView table(TableView::Style::Plain, &window);
-    table.setGeometry(0, 0, 320, 480);
-    table.setDataSource(&titled);
-    table.setDelegate(&titled);
+    TableInWindow shown(480);
+    auto &[window, table] = shown;
+    shown.feed(titled);
     window.show();
     table.reloadData();
     const qreal section1 = table.rectForSection(1).top();  // 22 + 20 * 44
@@ -324,12 +333,9 @@ TEST(TableViewLayout, AHorizontalListLaysRowsLeftToRight) {
     Rows rows;
     rows.counts = {30};
     rows.height = 100;
-    QWidget window;
-    window.resize(320, 120);
-    TableView table(TableView::Style::Plain, &window);
-    table.setGeometry(0, 0, 320, 120);
-    table.setDataSource(&rows);
-    table.setDelegate(&rows);
+    TableInWindow shown(120);
+    auto &[window, table] = shown;
+    shown.feed(rows);
     table.setHorizontal(true);
     window.show();
     EXPECT_EQ(table.rectForRowAtIndexPath({0, 2}), QRectF(200, 0, 100, 120));
@@ -373,12 +379,9 @@ public:
 
 TEST(TableViewLook, StandardStylesAccessoriesAndSelection) {
     Styles styles;
-    QWidget window;
-    window.resize(320, 260);
-    TableView table(TableView::Style::Plain, &window);
-    table.setGeometry(0, 0, 320, 260);
-    table.setDataSource(&styles);
-    table.setDelegate(&styles);
+    TableInWindow shown(260);
+    auto &[window, table] = shown;
+    shown.feed(styles);
     window.show();
     table.reloadData();
     table.selectRowAtIndexPath(IndexPath{0, 1}, false);
@@ -396,10 +399,8 @@ TEST(TableViewLook, StandardStylesAccessoriesAndSelection) {
 
 TEST(TableViewLook, AViewAboveTheFirstRowShowsWhenPulledDown) {
     Styles styles;
-    QWidget window;
-    window.resize(320, 260);
-    TableView table(TableView::Style::Plain, &window);
-    table.setGeometry(0, 0, 320, 260);
+    TableInWindow shown(260);
+    auto &[window, table] = shown;
     table.setDataSource(&styles);
     auto *refresh = new QWidget;
     table.addSubview(refresh, QRectF(0, -260, 320, 260));  // the pull-to-refresh header's place
@@ -454,12 +455,9 @@ TEST(TableViewIndex, TheIndexIsAsWideAsItsWidestTitle) {
         Indexed source;
         source.counts = QList<int>(c.titles.size(), 3);
         source.titles = c.titles;
-        QWidget window;
-        window.resize(320, 480);
-        TableView table(TableView::Style::Plain, &window);
-        table.setGeometry(0, 0, 320, 480);
-        table.setDataSource(&source);
-        table.setDelegate(&source);
+        TableInWindow shown(480);
+        auto &[window, table] = shown;
+        shown.feed(source);
         window.show();
         table.reloadData();
         auto *bar = table.findChild<QWidget *>("lanqi_sectionIndex");
@@ -493,12 +491,9 @@ TEST(TableViewLayout, AReplacedHeaderOrFooterIsHiddenAtOnce) {
         SCOPED_TRACE(footer ? "footer" : "header");
         Rows rows;
         rows.counts = {3};
-        QWidget window;
-        window.resize(320, 400);
-        TableView table(TableView::Style::Plain, &window);
-        table.setGeometry(0, 0, 320, 400);
-        table.setDataSource(&rows);
-        table.setDelegate(&rows);
+        TableInWindow shown(400);
+        auto &[window, table] = shown;
+        shown.feed(rows);
         window.show();
         QPointer<QWidget> first = new QWidget;
         first->resize(320, 50);

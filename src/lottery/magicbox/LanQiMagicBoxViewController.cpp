@@ -1,6 +1,7 @@
 #include "lottery/magicbox/LanQiMagicBoxViewController.h"
 
 #include "lottery/LotteryShare.h"
+#include "lottery/LotteryUserInfo.h"
 #include "lottery/magicbox/LanQiMagicBoxBottomView.h"
 #include "platform/Analytics.h"
 #include "platform/DeviceInfo.h"
@@ -41,11 +42,7 @@ LanQiMagicBoxViewController::~LanQiMagicBoxViewController() {
     NotificationCenter::defaultCenter().removeObserver(this);
     MotionSource::shared().resignResponder(this);
     ScreenRequests::cancelRequest(m_getLottryAction.data());
-    if (m_userInfoAction) {
-        m_userInfoAction->setActionDelegate(nullptr);
-        m_userInfoAction->setBaseActionDelegate(nullptr);
-        m_userInfoAction->cancelRequest();
-    }
+    LotteryUserInfo::cancel(m_userInfoAction);
     if (m_ticker) m_ticker->stopScroll();
 }
 
@@ -250,28 +247,16 @@ void LanQiMagicBoxViewController::gotoBuy(const LQ_GetLottryData &) {
 
 void LanQiMagicBoxViewController::requestUserInfo() {
     m_isUserinfoRequest = true;
-    if (m_userInfoAction) {
-        m_userInfoAction->setActionDelegate(nullptr);
-        m_userInfoAction->setBaseActionDelegate(nullptr);
-        m_userInfoAction->cancelRequest();
-        m_userInfoAction->deleteLater();
-    }
-    m_userInfoAction = new LanqiUserInfoAction(this);
-    m_userInfoAction->setParent(this);
-    m_userInfoAction->setBaseActionDelegate(this);
-    m_userInfoAction->setActionDelegate(this);
+    LanqiUserInfoAction *userInfo = LotteryUserInfo::renew(m_userInfoAction, this);
     startLoading();
-    m_userInfoAction->startUserInfoAction();
+    userInfo->startUserInfoAction();
 }
 
 void LanQiMagicBoxViewController::successWithUserInfo(const LQ_UserAccountInfoData &data) {
     m_isUserinfoRequest = false;
     stopLoading();
     if (!m_data) return;
-    pushScreen(QStringLiteral("LQSpecialDealBuyViewController"),
-               {{QStringLiteral("fromeList"), false},
-                {QStringLiteral("balance"), data.balance().toFloat()},
-                {QStringLiteral("m_getLottryData"), m_data->m_Dictionary().toVariantMap()}});
+    pushScreen(QStringLiteral("LQSpecialDealBuyViewController"), LotteryUserInfo::drawnPrizePurchase(data, *m_data));
 }
 
 void LanQiMagicBoxViewController::share(int card) {

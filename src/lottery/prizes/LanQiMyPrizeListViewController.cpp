@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QJsonArray>
 
+#include "lottery/LotteryUserInfo.h"
+
 #include "foundation/YKStringHelper.h"
 #include "platform/Analytics.h"
 #include "platform/DeviceInfo.h"
@@ -165,11 +167,7 @@ LanQiMyPrizeListViewController::LanQiMyPrizeListViewController(QWidget *parent) 
 
 LanQiMyPrizeListViewController::~LanQiMyPrizeListViewController() {
     ScreenRequests::cancelRequest(m_myPrizeAction.data());
-    if (m_userInfoAction) {
-        m_userInfoAction->setActionDelegate(nullptr);
-        m_userInfoAction->setBaseActionDelegate(nullptr);
-        m_userInfoAction->cancelRequest();
-    }
+    LotteryUserInfo::cancel(m_userInfoAction);
 }
 
 void LanQiMyPrizeListViewController::viewDidLoad() {
@@ -287,18 +285,9 @@ void LanQiMyPrizeListViewController::gotoBuy(const LQ_MagicMyPrizeItemData &entr
 }
 
 void LanQiMyPrizeListViewController::requestUserInfo() {
-    if (m_userInfoAction) {
-        m_userInfoAction->setActionDelegate(nullptr);
-        m_userInfoAction->setBaseActionDelegate(nullptr);
-        m_userInfoAction->cancelRequest();
-        m_userInfoAction->deleteLater();
-    }
-    m_userInfoAction = new LanqiUserInfoAction(this);
-    m_userInfoAction->setParent(this);
-    m_userInfoAction->setActionDelegate(this);
-    m_userInfoAction->setBaseActionDelegate(this);
+    LanqiUserInfoAction *userInfo = LotteryUserInfo::renew(m_userInfoAction, this);
     startLoading();
-    m_userInfoAction->startUserInfoAction();
+    userInfo->startUserInfoAction();
 }
 
 void LanQiMyPrizeListViewController::successWithUserInfo(const LQ_UserAccountInfoData &data) {

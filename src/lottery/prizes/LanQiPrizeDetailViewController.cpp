@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 
+#include "lottery/LotteryForms.h"
 #include "lottery/LotteryShare.h"
 #include "lottery/magicbox/LanQiMagicBoxViewController.h"
 #include "lottery/scanner/LQZxingViewController.h"
@@ -188,10 +189,8 @@ void LanQiPrizeDetailViewController::addadress() {
     Go2PageUtility::pushAddressManagementController(
         this,
         [self](const QVariant &address) {
-            if (!self || !address.isValid() || address.isNull()) return;
-            const QJsonObject object = address.typeId() == QMetaType::QJsonObject ? address.toJsonObject()
-                                                                                 : QJsonObject::fromVariantMap(address.toMap());
-            self->addressSelectDelegate(LQ_AddressItemData(QJsonValue(object)));
+            if (!self) return;
+            if (const auto chosen = LotteryForms::chosenAddress(address)) self->addressSelectDelegate(*chosen);
         },
         1, UserDefaults::standard().string(QStringLiteral("dilivery_address_address_id")));
 }
@@ -206,17 +205,7 @@ void LanQiPrizeDetailViewController::showPickerView() {
         if (View::tag(child) == 1000) child->deleteLater();
     if (m_picker) m_picker->doPickCancle();
     auto *picker = new LanqiCommonPickerView(QRectF(0, DeviceInfo::current().screenSize.height() - 260, 320, 260), window());
-    picker->setM_delegate(this);
-    if (PickerView *wheel = picker->m_pickerView()) {
-        wheel->setDataSource(this);
-        wheel->setDelegate(this);
-        wheel->setTag(1000);
-        wheel->reloadAllComponents();
-    }
-    picker->show();
-    picker->raise();
-    picker->appearView();
-    m_picker = picker;
+    LotteryForms::presentPicker(m_picker, picker, this);
 }
 
 void LanQiPrizeDetailViewController::lanqiCommonPickerView(LanqiCommonPickerView *, int row, int) {

@@ -6,6 +6,7 @@
 
 #include "api/AnswerWords.h"
 #include "foundation/YKStringHelper.h"
+#include "lottery/LotteryForms.h"
 #include "partners/Alipay.h"
 #include "partners/PartnerKeys.h"
 #include "partners/PartnerServices.h"
@@ -288,14 +289,7 @@ void LQSpecialDealBuyViewController::didSelectRowAtIndexPath(TableView *table, c
         Go2PageUtility::pushAddressManagementController(
             this,
             [self](const QVariant &address) {
-                if (!self) return;
-                if (!address.isValid() || address.isNull()) {
-                    self->addressSelectDelegate(std::nullopt);
-                    return;
-                }
-                const QJsonObject object = address.typeId() == QMetaType::QJsonObject ? address.toJsonObject()
-                                                                                     : QJsonObject::fromVariantMap(address.toMap());
-                self->addressSelectDelegate(LQ_AddressItemData(QJsonValue(object)));
+                if (self) self->addressSelectDelegate(LotteryForms::chosenAddress(address));
             },
             1, store.string(kAddressID));
         return;
@@ -332,17 +326,7 @@ void LQSpecialDealBuyViewController::showPickerView() {
     const qreal H = DeviceInfo::current().screenSize.height();
     auto *picker = new LanqiCommonPickerView(QRectF(0, H - 304, 320, 284), window());
     if (QWidget *panel = picker->m_showView()) View::setFrame(panel, QRectF(0, H - 304, 320, 284));
-    picker->setM_delegate(this);
-    if (PickerView *wheel = picker->m_pickerView()) {
-        wheel->setDataSource(this);
-        wheel->setDelegate(this);
-        wheel->setTag(1000);
-        wheel->reloadAllComponents();
-    }
-    picker->show();
-    picker->raise();
-    picker->appearView();
-    m_picker = picker;
+    LotteryForms::presentPicker(m_picker, picker, this);
 }
 
 void LQSpecialDealBuyViewController::lanqiCommonPickerView(LanqiCommonPickerView *, int row, int) {

@@ -3,6 +3,7 @@
 #include "foundation/LanQiStatusUtility.h"
 #include "foundation/YKStringUtility.h"
 #include "foundation/YKUserDataInfo.h"
+#include "lottery/LotteryForms.h"
 #include "platform/Analytics.h"
 #include "platform/DeviceInfo.h"
 #include "platform/Fonts.h"
@@ -297,14 +298,7 @@ void LanQiLotteryPayCenterViewController::go2addAddressManagement() {
     Go2PageUtility::pushAddressManagementController(
         this,
         [self](const QVariant &address) {
-            if (!self) return;
-            if (!address.isValid() || address.isNull()) {
-                self->addressSelectDelegate(std::nullopt);
-                return;
-            }
-            const QJsonObject object = address.typeId() == QMetaType::QJsonObject ? address.toJsonObject()
-                                                                                 : QJsonObject::fromVariantMap(address.toMap());
-            self->addressSelectDelegate(LQ_AddressItemData(QJsonValue(object)));
+            if (self) self->addressSelectDelegate(LotteryForms::chosenAddress(address));
         },
         1, m_address ? m_address->address_id() : QString());
 }

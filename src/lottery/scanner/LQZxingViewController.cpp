@@ -8,6 +8,7 @@
 #include <QVideoSink>
 
 #include "lottery/LotteryShare.h"
+#include "lottery/LotteryUserInfo.h"
 #include "lottery/scanner/ZbarReader.h"
 #include "platform/Analytics.h"
 #include "platform/DeviceInfo.h"
@@ -51,11 +52,7 @@ LQZxingViewController::~LQZxingViewController() {
         m_zxingRequest->setBaseActionDelegate(nullptr);
         m_zxingRequest->cancelRequest();
     }
-    if (m_userInfoAction) {
-        m_userInfoAction->setActionDelegate(nullptr);
-        m_userInfoAction->setBaseActionDelegate(nullptr);
-        m_userInfoAction->cancelRequest();
-    }
+    LotteryUserInfo::cancel(m_userInfoAction);
     if (m_camera) m_camera->stop();
 }
 
@@ -364,18 +361,9 @@ void LQZxingViewController::closed() { restartScanning(); }
 void LQZxingViewController::gotoBuy(const LQ_GetLottryData &) {
     startLoading();
     m_isUserinfoRequest = true;
-    if (m_userInfoAction) {
-        m_userInfoAction->setActionDelegate(nullptr);
-        m_userInfoAction->setBaseActionDelegate(nullptr);
-        m_userInfoAction->cancelRequest();
-        m_userInfoAction->deleteLater();
-    }
-    m_userInfoAction = new LanqiUserInfoAction(this);
-    m_userInfoAction->setParent(this);
-    m_userInfoAction->setActionDelegate(this);
-    m_userInfoAction->setBaseActionDelegate(this);
+    LanqiUserInfoAction *userInfo = LotteryUserInfo::renew(m_userInfoAction, this);
     startLoading();
-    m_userInfoAction->startUserInfoAction();
+    userInfo->startUserInfoAction();
     m_isGetPrize = 0;
 }
 
@@ -383,10 +371,7 @@ void LQZxingViewController::successWithUserInfo(const LQ_UserAccountInfoData &da
     m_isUserinfoRequest = false;
     stopLoading();
     if (!m_data) return;
-    pushScreen(QStringLiteral("LQSpecialDealBuyViewController"),
-               {{QStringLiteral("fromeList"), false},
-                {QStringLiteral("balance"), data.balance().toFloat()},
-                {QStringLiteral("m_getLottryData"), m_data->m_Dictionary().toVariantMap()}});
+    pushScreen(QStringLiteral("LQSpecialDealBuyViewController"), LotteryUserInfo::drawnPrizePurchase(data, *m_data));
 }
 
 void LQZxingViewController::gotoDetail(const QString &productId) {

@@ -305,17 +305,8 @@ TableViewCell *LQMallListFilterBrandsController::cellForRowAtIndexPath(TableView
         item.setName(filterFieldText(*record, hot ? QStringLiteral("name") : brandNameKey()));
         item.setItemID(selectedID());
         item.setFilterType(QStringLiteral("brands"));
-        QString id = selectedID();
-        BaseFilterContentController::selectedFilterItemData(m_choice.preselect(item, id));
-        setSelectedID(id);
+        m_choice.preselect(*this, item);
     }
     return cell;
 }
 
-void LQMallListFilterBrandsController::selectedFilterItemData(const FilterItemData &item) {
-    QString id = selectedID();
-    const FilterItemData handed = m_choice.choose(item, id);
-    setSelectedID(id);
-    if (tableView()) tableView()->reloadData();
-    BaseFilterContentController::selectedFilterItemData(handed);
-}

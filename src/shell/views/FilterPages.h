@@ -190,20 +190,14 @@ private:
 
 // The brand page of the mall list filter: taps report no usage event and the row of the
 // chosen id is marked.
-class LQMallListFilterBrandsController : public DealsBrandFilterViewController {
+class LQMallListFilterBrandsController : public MallListFilterChoicePage<DealsBrandFilterViewController> {
     Q_OBJECT
 public:
-    using DealsBrandFilterViewController::DealsBrandFilterViewController;
+    using MallListFilterChoicePage::MallListFilterChoicePage;
     TableViewCell *cellForRowAtIndexPath(TableView *table, const IndexPath &indexPath) override;
-    // A second tap on the chosen brand withdraws it (handed on without id).
-    void selectedFilterItemData(const FilterItemData &item) override;
-    const std::optional<FilterItemData> &selectedItemData() const { return m_choice.selectedItemData(); }
 
 protected:
     void viewDidLoad() override;
-
-private:
-    MallListFilterChoice m_choice;
 };
 
 // A record's field as text ("%@"): numbers as decimals, a missing value as "(null)".

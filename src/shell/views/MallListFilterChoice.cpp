@@ -1,22 +1,30 @@
 #include "shell/views/MallListFilterChoice.h"
 
+// Before the filter pages: their tab header converts an image view pointer inline.
+#include "ui/ImageView.h"
+
+#include "shell/views/FilterPages.h"
+#include "ui/TableView.h"
+
 // ---- MallListFilterChoice
 
-FilterItemData MallListFilterChoice::choose(const FilterItemData &item, QString &selectedID) {
+// The base's hand-on is called by name: the pages' own override is what calls in here.
+void MallListFilterChoice::choose(BaseFilterContentController &page, const FilterItemData &item) {
     FilterItemData handed = item;
     if (m_selectedItemData && m_selectedItemData->itemID() == item.itemID()) {
         handed.setItemID(std::nullopt);
         m_selectedItemData.reset();
-        selectedID.clear();
+        page.setSelectedID(QString());
     } else {
         m_selectedItemData = item;
-        selectedID = item.itemID().value_or(QString());
+        page.setSelectedID(item.itemID().value_or(QString()));
     }
-    return handed;
+    if (page.tableView()) page.tableView()->reloadData();
+    page.BaseFilterContentController::selectedFilterItemData(handed);
 }
 
-FilterItemData MallListFilterChoice::preselect(const FilterItemData &item, QString &selectedID) {
+void MallListFilterChoice::preselect(BaseFilterContentController &page, const FilterItemData &item) {
     m_selectedItemData = item;
-    selectedID = item.itemID().value_or(QString());
-    return item;
+    page.BaseFilterContentController::selectedFilterItemData(item);
+    page.setSelectedID(item.itemID().value_or(QString()));
 }

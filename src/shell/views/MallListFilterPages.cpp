@@ -41,14 +41,6 @@ QJsonArray LQMallListPriceFilterController::priceBands() {
     return rows;
 }
 
-void LQMallListPriceFilterController::selectedFilterItemData(const FilterItemData &item) {
-    QString id = selectedID();
-    const FilterItemData handed = m_choice.choose(item, id);
-    setSelectedID(id);
-    if (tableView()) tableView()->reloadData();
-    BaseFilterContentController::selectedFilterItemData(handed);
-}
-
 TableViewCell *LQMallListPriceFilterController::cellForRowAtIndexPath(TableView *table, const IndexPath &indexPath) {
     const QString identifier = QStringLiteral("PriceFilterItemCell");
     auto *cell = static_cast<PriceFilterItemCell *>(table->dequeueReusableCell(identifier));
@@ -62,9 +54,7 @@ TableViewCell *LQMallListPriceFilterController::cellForRowAtIndexPath(TableView 
         item.setName(filterFieldText(row, QStringLiteral("name")));
         item.setItemID(filterFieldText(row, QStringLiteral("id")));
         item.setFilterType(QStringLiteral("price"));
-        QString id = selectedID();
-        BaseFilterContentController::selectedFilterItemData(m_choice.preselect(item, id));
-        setSelectedID(id);
+        m_choice.preselect(*this, item);
     }
     return cell;
 }

@@ -24,19 +24,16 @@ private:
 };
 
 // The price page of the mall list filter: eight fixed bands, no row for all prices.
-class LQMallListPriceFilterController : public BaseFilterContentController {
+class LQMallListPriceFilterController : public MallListFilterChoicePage<BaseFilterContentController> {
     Q_OBJECT
 public:
-    using BaseFilterContentController::BaseFilterContentController;
+    using MallListFilterChoicePage::MallListFilterChoicePage;
 
     // The eight bands {"name", "id"}, ids "1" to "8" as the price band ids of the filter data.
     static QJsonArray priceBands();
 
     const QJsonArray &priceArray() const { return m_priceArray; }
     void setPriceArray(const QJsonArray &rows) { m_priceArray = rows; }
-    const std::optional<FilterItemData> &selectedItemData() const { return m_choice.selectedItemData(); }
-
-    void selectedFilterItemData(const FilterItemData &item) override;
 
     int numberOfSectionsInTableView(TableView *) override { return 1; }
     int numberOfRowsInSection(TableView *, int) override { return int(m_priceArray.size()); }
@@ -46,5 +43,4 @@ public:
 
 private:
     QJsonArray m_priceArray;
-    MallListFilterChoice m_choice;
 };
