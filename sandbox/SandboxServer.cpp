@@ -1063,7 +1063,7 @@ QByteArray SandboxServer::generatedImage(const QString &name, QByteArray *conten
                 name.trimmed().contains(' '))
                 name = name.left(name.trimmed().lastIndexOf(' '));
             name = name.trimmed();
-            while (pixels > 7 && QFontMetricsF(font).horizontalAdvance(name) > room) font.setPixelSize(font.pixelSize() - 1);
+            while (font.pixelSize() > 7 && QFontMetricsF(font).horizontalAdvance(name) > room) font.setPixelSize(font.pixelSize() - 1);
             painter.setFont(font);
             painter.setPen(QColor::fromHsl(hue, 150, 70));
             painter.drawText(label, Qt::AlignCenter | Qt::TextSingleLine, name);
