@@ -5,6 +5,7 @@
 class ActionSheetDelegate;
 class AlertView;
 class AlertViewDelegate;
+class QWidget;
 class ViewController;
 
 // The share sheet of a won prize (magic box, scanner, claim): the texts and what each of the

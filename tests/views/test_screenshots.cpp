@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QJsonValue>
 #include <QPainter>
 
 #include "ViewsTestSupport.h"
