@@ -32,10 +32,33 @@ SandboxReply hotProductsPage(const ShopState &state, const SandboxRequest &reque
                                      {"pageCount", QString::number(pageCount)}});
 }
 
+// A store named by its domain ("label"). The fixture is the one store with its own page; the
+// other home stores answer their brand with no star products, so the store lists the brand's
+// catalogue instead of another brand's page.
+SandboxReply flagshipStore(const ShopState &state, const SandboxRequest &request) {
+    static const struct {
+        const char *domain, *brandID, *name;
+    } stores[] = {{"yurongtang", "105", "玉容堂"}};
+    QJsonObject data = state.fixtureData("mall/flagshipstore.json");
+    const QString label = request.field("label");
+    for (const auto &store : stores) {
+        if (label != QLatin1String(store.domain)) continue;
+        const QString name = QString::fromUtf8(store.name);
+        data = QJsonObject{{"info", QJsonObject{{"brand_id", store.brandID},
+                                                {"chinese_name", name},
+                                                {"store_domain", label},
+                                                {"store_title", name + QStringLiteral("官方旗舰店")}}},
+                           {"star_products", QJsonArray()}};
+    }
+    return ShopReply::ok(data);
+}
+
 }  // namespace
 
 void registerMallHandlers(SandboxServer &server, const std::shared_ptr<ShopState> &state) {
     server.handle("mall/hotproducts.json",
                   [state](const SandboxRequest &request) { return hotProductsPage(*state, request); });
+    server.handle("mall/flagshipstore.json",
+                  [state](const SandboxRequest &request) { return flagshipStore(*state, request); });
     registerMallFilterHandlers(server, state);
 }

@@ -28,10 +28,11 @@ protected:
     }
 
     // The "data" of a "mall/filter.json" answer to this form.
-    QJsonObject ask(const QList<QPair<QString, QString>> &fields) {
+    QJsonObject ask(const QList<QPair<QString, QString>> &fields) { return askAt("mall/filter.json", fields); }
+    QJsonObject askAt(const QString &path, const QList<QPair<QString, QString>> &fields) {
         QUrlQuery form;
         for (const auto &[name, value] : fields) form.addQueryItem(name, value);
-        QNetworkRequest request{QUrl(server.baseUrl() + "mall/filter.json")};
+        QNetworkRequest request{QUrl(server.baseUrl() + path)};
         request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
         QNetworkReply *reply = manager.post(request, form.toString(QUrl::FullyEncoded).toUtf8());
         EXPECT_TRUE(TestSupport::waitUntil([reply] { return reply->isFinished(); }, 10000));
@@ -134,3 +135,21 @@ TEST_F(MallFilterHandlerTest, EveryListedProductHasADetailWithASizeInStock) {
 }
 
 }  // namespace
+
+// A home store opens its own brand: the one with a page of its own answers it, another answers
+// its brand with no star products (its list is the brand's catalogue).
+TEST_F(MallFilterHandlerTest, EachHomeStoreAnswersItsOwnBrand) {
+    const struct {
+        const char *label, *brandID, *name;
+        bool starProducts;
+    } cases[] = {{"huajianji", "102", "花间集", true}, {"yurongtang", "105", "玉容堂", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        const QJsonObject store = askAt("mall/flagshipstore.json", {{"label", c.label}});
+        EXPECT_EQ(store["info"]["brand_id"].toString(), c.brandID);
+        EXPECT_EQ(store["info"]["chinese_name"].toString(), QString::fromUtf8(c.name));
+        EXPECT_EQ(store["star_products"].toArray().isEmpty(), !c.starProducts);
+    }
+    const QStringList brands = idsOf(ask({{"page", "1"}, {"rows_per_page", "20"}, {"brand_id", "105"}})["rows"].toArray(), "product_id");
+    EXPECT_FALSE(brands.isEmpty());
+}
