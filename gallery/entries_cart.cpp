@@ -109,11 +109,10 @@ LANQI_GALLERY_ENTRY("cart_edit_mode", [](Window &window, const GalleryContext &c
     if (LanQiShopCarViewController *cart = loadedCart(window, context)) cart->buttonAction_gotoEditing();
 });
 
-// Edit mode with a line's red minus pressed: its "删除" shows and the line slides aside.
-LANQI_GALLERY_ENTRY("cart_edit_delete_button", [](Window &window, const GalleryContext &context) {
+// A line swiped to the left: its "删除" shows and the line slides aside.
+LANQI_GALLERY_ENTRY("cart_swipe_delete_button", [](Window &window, const GalleryContext &context) {
     LanQiShopCarViewController *cart = loadedCart(window, context);
     if (!cart) return;
-    cart->buttonAction_gotoEditing();
     cart->m_tableView()->swipeToDeleteRowAtIndexPath(IndexPath{0, rowOfKey(cart, QStringLiteral("k_hd1001"))});
     context.waitUntil([] { return false; }, 300);
 });
