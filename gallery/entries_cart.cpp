@@ -109,6 +109,14 @@ LANQI_GALLERY_ENTRY("cart_edit_mode", [](Window &window, const GalleryContext &c
     if (LanQiShopCarViewController *cart = loadedCart(window, context)) cart->buttonAction_gotoEditing();
 });
 
+// A line swiped to the left: its "删除" shows and the line slides aside.
+LANQI_GALLERY_ENTRY("cart_swipe_delete_button", [](Window &window, const GalleryContext &context) {
+    LanQiShopCarViewController *cart = loadedCart(window, context);
+    if (!cart) return;
+    cart->m_tableView()->swipeToDeleteRowAtIndexPath(IndexPath{0, rowOfKey(cart, QStringLiteral("k_hd1001"))});
+    context.waitUntil([] { return false; }, 300);
+});
+
 LANQI_GALLERY_ENTRY("cart_quantity_picker", [](Window &window, const GalleryContext &context) {
     LanQiShopCarViewController *cart = loadedCart(window, context);
     if (!cart) return;

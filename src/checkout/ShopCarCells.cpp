@@ -147,6 +147,16 @@ void LanQiCartProductCell::layoutSubviews() {
     place(m_plus, 210 - shift, 28);
     place(m_count, 214 - shift, 37);
     place(m_total, narrow ? width - 8 - 64 : 240, narrow ? 64 : 72);
+    // The red "删除" sits at the row's right end, over the line total: the content slides left
+    // until it ends at the button (its picture side goes under the cell's left edge, the
+    // editing control under the content), so the total stays whole and readable.
+    if (Button *remove = showingDeleteConfirmation() ? deleteConfirmationButton() : nullptr) {
+        QWidget *content = contentView();
+        const qreal shift = content->geometry().right() + 1 - remove->geometry().x();
+        if (shift > 0) content->move(content->x() - int(shift), content->y());
+        content->raise();
+        remove->raise();
+    }
 }
 
 void LanQiCartProductCell::paintEvent(QPaintEvent *event) {

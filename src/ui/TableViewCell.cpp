@@ -352,6 +352,8 @@ bool TableViewCell::showingDeleteConfirmation() const {
 void TableViewCell::hideDeleteConfirmation() {
     if (m_deleteButton) m_deleteButton->hide();
     if (m_accessoryView) m_accessoryView->show();
+    // The content gets back the room the button took.
+    layoutSubviews();
     update();
 }
 

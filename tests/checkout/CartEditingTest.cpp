@@ -297,6 +297,55 @@ TEST_F(CartEditingTest, EditModeButtonsSwipeAndPendingPicks) {
     EXPECT_EQ(updates().size(), 1);
 }
 
+// The red "删除" at a row's right end: the row slides aside, so the line total stays whole
+// and left of the button on screen, in edit mode (the minus) and from a swipe; once the
+// button goes the total is back in its place.
+TEST_F(CartEditingTest, TheDeleteButtonPushesTheLineAsideInsteadOfCoveringItsTotal) {
+    struct Case {
+        const char *name;
+        bool editMode;
+    };
+    for (const Case &c : {Case{"the minus in edit mode", true}, Case{"a swipe outside edit mode", false}}) {
+        SCOPED_TRACE(c.name);
+        const QRect restingTotal = row(rowOfKey("k_hd1001"))->labelTotalPrice()->geometry();
+        if (c.editMode) tap(leftBarButton());
+        ASSERT_EQ(cart()->m_IsEditMode(), c.editMode);
+        LanQiCartProductCell *line = row(rowOfKey("k_hd1001"));
+        ASSERT_TRUE(line);
+        if (c.editMode) {
+            auto *minus = line->findChild<QWidget *>("lanqi_editingControl");
+            ASSERT_TRUE(minus && minus->isVisible());
+            tap(minus);
+        } else {
+            swipeLeft(line);
+        }
+        ASSERT_TRUE(line->showingDeleteConfirmation());
+        Button *remove = line->deleteConfirmationButton();
+        const auto inWindow = [this](QWidget *w) { return QRect(w->mapTo(m_window.get(), QPoint(0, 0)), w->size()); };
+        const QRect button = inWindow(remove);
+        const QRect total = inWindow(line->labelTotalPrice());
+        EXPECT_LE(total.right(), button.left() - 1) << "total " << total.x() << "+" << total.width() << ", button at " << button.x();
+        EXPECT_GE(total.left(), 0);
+        // What the shopper sees there is the total's own text, not the button.
+        EXPECT_EQ(m_window->childAt(total.center()), line->labelTotalPrice());
+        EXPECT_TRUE(remove == m_window->childAt(button.center()) ||
+                    remove->isAncestorOf(m_window->childAt(button.center())));
+        TestSupport::saveScreenshot(m_window.get(), c.editMode ? "cart_edit_delete_button" : "cart_swipe_delete_button");
+
+        if (c.editMode) {
+            tap(leftBarButton());  // "返回"
+        } else {
+            // A tap on another line only takes the button away.
+            Finger(cart()->m_tableView()).tap(QPoint(160, 5));
+        }
+        TestSupport::processEvents();
+        EXPECT_FALSE(line->showingDeleteConfirmation());
+        EXPECT_EQ(line->labelTotalPrice()->geometry(), restingTotal);
+        EXPECT_EQ(line->contentView()->x(), 0);
+    }
+    EXPECT_TRUE(updates().isEmpty());
+}
+
 TEST_F(CartEditingTest, EditWaitsWhileAnUpdateRuns) {
     ScriptedReply held{200, envelope(cartData())};
     held.gate = std::make_shared<SandboxGate>();

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QPropertyAnimation>
+
 #include "CartShellTest.h"
+#include "checkout/LanQiWapPayViewController.h"
+#include "platform/Animations.h"
 #include "checkout/LanQiPayCenterViewController.h"
 #include "checkout/LanQiSubmitSuccedViewController.h"
 #include "checkout/PayCenterCells.h"
@@ -113,6 +117,57 @@ TEST_F(PayCenterFromCartTest, AfterAnOrderAFailedReloadBringsNoOldLinesBack) {
     EXPECT_FALSE(cart()->m_tableView()->isVisible());
     EXPECT_TRUE(cart()->m_EmptyView()->isVisible());
     EXPECT_EQ(badge(), 0);
+}
+
+// The web road from the pay centre, whose screen shows the tab bar: the payment screen slides
+// in and hides it, and its toolbar ends on the window's bottom edge, nothing of the tab bar's
+// place left below.
+TEST_F(PayCenterFromCartTest, TheWebPaymentFromThePayCentreReachesTheWindowsBottomEdge) {
+    logIn();
+    openCart();
+    tap(rightBarButton());
+    ASSERT_TRUE(payCenterIdle());
+    LanQiPayCenterViewController *screen = payCenter();
+    TableView *table = screen->m_tableView();
+    const IndexPath web{int(screen->numberOrders()) + 1, 3};
+    table->scrollToRowAtIndexPath(web, TableView::ScrollPosition::Middle, false);
+    TestSupport::processEvents();
+    Finger(table).tap((table->rectForRowAtIndexPath(web).center() - table->contentOffset()).toPoint());
+    const IndexPath submitPath{int(screen->numberOrders()) + 2, 0};
+    table->scrollToRowAtIndexPath(submitPath, TableView::ScrollPosition::Middle, false);
+    TestSupport::processEvents();
+    auto *submit = qobject_cast<LanQiPaySubmitCell *>(table->cellForRowAtIndexPath(submitPath));
+    ASSERT_TRUE(submit);
+    Animations::setEnabled(true);
+    tap(submit->submitButton());
+    const auto still = [](QWidget *view) {
+        for (auto *animation : view->findChildren<QPropertyAnimation *>(Qt::FindDirectChildrenOnly))
+            if (animation->state() == QAbstractAnimation::Running) return false;
+        return true;
+    };
+    LanQiWapPayViewController *pay = nullptr;
+    const bool settled = TestSupport::waitUntil([&] {
+        pay = dynamic_cast<LanQiWapPayViewController *>(tab(3)->topViewController());
+        return pay && pay->isOnScreen() && still(pay) && still(tabs()->tabBar());
+    });
+    Animations::setEnabled(false);
+    ASSERT_TRUE(settled);
+    // The "订单提交成功" alert answered first: it dims the whole window while it stands.
+    for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
+    TestSupport::processEvents();
+    const int height = m_window->height();
+    EXPECT_EQ(pay->mapTo(m_window.get(), QPoint(0, pay->height())).y(), height);
+    EXPECT_EQ(QRect(pay->toolbar()->mapTo(m_window.get(), QPoint(0, 0)), pay->toolbar()->size()),
+              QRect(0, height - 44, 320, 44));
+    QList<int> foreign;
+    for (int y = height - tabs()->tabBarHeight() - 4; y < height; ++y) {
+        QWidget *shown = m_window->childAt(160, y);
+        if (!shown || (shown != pay && !pay->isAncestorOf(shown))) {
+            foreign << y;
+            if (foreign.size() == 1) ADD_FAILURE() << y << ": " << (shown ? shown->metaObject()->className() : "nothing");
+        }
+    }
+    EXPECT_EQ(foreign, QList<int>());
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPropertyAnimation>
 
 #include "PayEndTestSupport.h"
 #include "checkout/LanQiWapPayViewController.h"
 #include "platform/Analytics.h"
+#include "platform/Animations.h"
+#include "platform/DeviceInfo.h"
 #include "platform/UserDefaults.h"
 #include "shell/DuzIvUduvAdivizerev.h"
 #include "ui/Button.h"
@@ -173,6 +176,50 @@ TEST_F(WapPayTest, HandleNavBackActsOnTheLatestOpenersReturnState) {
         }
         EXPECT_EQ(UserDefaults::standard().boolean("searchOrder"), c.searchOrder);
     }
+}
+
+// Pushed with its slide, the screen hides the tab bar: the page runs from under the title bar
+// down to the toolbar, and the toolbar ends on the window's bottom edge, with nothing of the
+// tab bar's place left below it, on either screen.
+TEST_F(WapPayTest, ThePageAndToolbarReachTheWindowsBottomEdgeWithTheTabBarHidden) {
+    const auto still = [](QWidget *view) {
+        for (auto *animation : view->findChildren<QPropertyAnimation *>(Qt::FindDirectChildrenOnly))
+            if (animation->state() == QAbstractAnimation::Running) return false;
+        return true;
+    };
+    const auto inWindow = [this](QWidget *w) { return QRect(w->mapTo(m_window.get(), QPoint(0, 0)), w->size()); };
+    for (const int height : {568, 480}) {
+        SCOPED_TRACE(height);
+        DeviceInfo::current().screenSize = QSize(320, height);
+        m_window->setFixedSize(320, height);
+        TestSupport::processEvents();
+        Animations::setEnabled(true);
+        Go2PageUtility::go2WapPayViewController(top(0), kPayEndWapPayPay.toString(), "T9");
+        auto *screen = dynamic_cast<PayEndWapPayScreen *>(top(0));
+        ASSERT_TRUE(screen);
+        const bool settledDown = TestSupport::waitUntil(
+            [&] { return screen->isOnScreen() && still(screen) && still(tabs()->tabBar()); });
+        Animations::setEnabled(false);
+        ASSERT_TRUE(settledDown);
+        TestSupport::processEvents();
+        EXPECT_EQ(inWindow(screen).bottom() + 1, height);
+        const QRect bar = inWindow(screen->toolbar());
+        EXPECT_EQ(bar, QRect(0, height - 44, 320, 44));
+        const QRect page = inWindow(screen->webView());
+        EXPECT_EQ(page.top(), 20 + 44);
+        EXPECT_EQ(page.bottom() + 1, bar.top());
+        // Every row where the tab bar was shows the screen's own toolbar or page.
+        QList<int> foreign;
+        for (int y = height - tabs()->tabBarHeight() - 4; y < height; ++y) {
+            QWidget *shown = m_window->childAt(160, y);
+            if (!shown || (shown != screen && !screen->isAncestorOf(shown))) foreign << y;
+        }
+        EXPECT_EQ(foreign, QList<int>());
+        tab(0)->popViewController(false);
+        tabs()->hidesTabBar(false, false);
+        TestSupport::processEvents();
+    }
+    DeviceInfo::current().screenSize = QSize(320, 568);
 }
 
 TEST_F(WapPayTest, OnlySafePaymentAddressesAreLoaded) {
