@@ -295,3 +295,41 @@ TEST_F(MallTest, HomeTapsGoToTheRouter) {
     EXPECT_TRUE(events.contains("end flagshipStores_mall_clickpush"));
     EXPECT_TRUE(events.contains("end brandlogo_mall_clickpush"));
 }
+
+// A finger that drags the home up from a store banner or a brand tile scrolls the home and opens
+// nothing: the drag is the home's, not a tap on what it began on.
+TEST_F(MallTest, ADragFromAStoreOrABrandScrollsTheHomeAndOpensNothing) {
+    start();
+    LanQi_MarketPlaceViewController *screen = openMall();
+    ASSERT_TRUE(screen);
+    auto stores = recordScreen("FlagshipStoreViewController");
+    auto lists = recordScreen("MallFilterResultListViewController");
+    LQMarketHomeView *home = screen->homeView();
+    ASSERT_TRUE(home);
+    ScrollView *content = home->contentScrollView();
+    for (QWidget *module : {static_cast<QWidget *>(home->markFlagshipStoresView()),
+                            static_cast<QWidget *>(home->recommendedBrandsView())}) {
+        SCOPED_TRACE(module->metaObject()->className());
+        // The module's first picture brought to the middle of the window.
+        content->setContentOffset(QPointF(0, 0));
+        TestSupport::processEvents();
+        QWidget *window = screen->view()->window();
+        const QPoint start = module->mapTo(window, QPoint(40, 20));
+        const qreal offset = std::max<qreal>(0, start.y() - window->height() / 2);
+        content->setContentOffset(QPointF(0, offset));
+        TestSupport::processEvents();
+        const QPoint from = module->mapTo(window, QPoint(40, 20));
+        ASSERT_TRUE(window->rect().contains(from));
+        Finger finger(window);
+        finger.press(from);
+        for (int step = 1; step <= 6; ++step) finger.move(from - QPoint(0, 20 * step));
+        finger.release(from - QPoint(0, 120));
+        TestSupport::processEvents();
+        EXPECT_TRUE(stores->isEmpty());
+        EXPECT_TRUE(lists->isEmpty());
+        // Moved on, or back at the end it was already at.
+        const qreal end = content->contentSize().height() - View::frame(content).height();
+        EXPECT_TRUE(content->contentOffset().y() > offset || qFuzzyCompare(content->contentOffset().y(), end))
+            << content->contentOffset().y() << " from " << offset;
+    }
+}
