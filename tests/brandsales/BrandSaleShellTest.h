@@ -10,6 +10,7 @@
 #include "shell/ScreenRegistry.h"
 #include "shell/ShellTestSupport.h"
 #include "ui/AlertView.h"
+#include "ui/TableView.h"
 
 // The whole program on the sandbox shop with the real brand-sale screens, shown and quiet
 // (no update alert, nothing cached, no requests recorded yet); the screens go again after.
@@ -36,6 +37,18 @@ protected:
                                  "PopBrandsListViewController", "PopDiscountSearchViewController",
                                  "LanQiLuxuryViewController"})
             ScreenRegistry::unregisterScreen(QString::fromLatin1(name));
+    }
+
+    // A finger pulls the list down from its top past the header's threshold and lets go.
+    static void pullDown(TableView *table) {
+        Finger finger(table);
+        finger.press(QPoint(160, 20));
+        for (int y = 40; y <= 200; y += 20) {
+            finger.move(QPoint(160, y));
+            TestSupport::processEvents();
+        }
+        finger.release(QPoint(160, 200));
+        TestSupport::processEvents();
     }
 
     std::shared_ptr<ShopState> m_shop;

@@ -271,13 +271,7 @@ TEST_F(BrandSaleTabTest, AProductDetailsServerTimeLeavesTheCountdownsRight) {
     TableView *table = sales()->tableView();
     table->scrollToRowAtIndexPath(IndexPath{0, 0}, TableView::ScrollPosition::Top, false);
     TestSupport::processEvents();
-    Finger finger(table);
-    finger.press(QPoint(160, 20));
-    for (int y = 40; y <= 200; y += 20) {
-        finger.move(QPoint(160, y));
-        TestSupport::processEvents();
-    }
-    finger.release(QPoint(160, 200));
+    pullDown(table);
     ASSERT_TRUE(TestSupport::waitUntil([this] { return requestsTo("pop/home.json") == 2; }, 15000));
     ASSERT_TRUE(TestSupport::waitUntil([this] { return !sales()->isReloading(); }, 15000));
     TestSupport::processEvents(50);

@@ -71,17 +71,6 @@ protected:
         }
         return rows;
     }
-    // A finger pulls the list down past the header's threshold and lets go.
-    static void pullDown(TableView *table) {
-        Finger finger(table);
-        finger.press(QPoint(160, 20));
-        for (int y = 40; y <= 200; y += 20) {
-            finger.move(QPoint(160, y));
-            TestSupport::processEvents();
-        }
-        finger.release(QPoint(160, 200));
-        TestSupport::processEvents();
-    }
     static QString titleOf(ViewController *screen) {
         auto *label = qobject_cast<Label *>(screen->navigationItem()->titleView());
         return label ? label->text() : QString();
