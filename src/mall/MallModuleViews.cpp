@@ -100,7 +100,7 @@ void LQMarkFlagshipStoresView::pictureArrived(int index, const QImage &image) {
 }
 
 void LQMarkFlagshipStoresView::imageViewStoppedTracking(LQTouchImageView *view) {
-    if (m_action) m_action(View::tag(view));
+    if (m_action && !view->touchWasTakenAway()) m_action(View::tag(view));
 }
 
 // ---- LQHotGoodsCellView
@@ -205,7 +205,7 @@ void LQRecommendedBrandsView::createGoodsCellViews(const QList<LQ_MallNewData> &
 }
 
 void LQRecommendedBrandsView::imageViewStoppedTracking(LQTouchImageView *view) {
-    if (m_action) m_action(View::tag(view));
+    if (m_action && !view->touchWasTakenAway()) m_action(View::tag(view));
 }
 
 void LQRecommendedBrandsView::paintEvent(QPaintEvent *) {
@@ -236,6 +236,7 @@ void LQClassRecommendView::setClassRecommendViewData(const QList<LQ_MallNewData>
 }
 
 void LQClassRecommendView::imageViewStoppedTracking(LQTouchImageView *view) {
+    if (view->touchWasTakenAway()) return;
     NotificationCenter::defaultCenter().post(kEditRecommend, View::tag(view));
 }
 
@@ -299,6 +300,7 @@ void LQRecommendDetailCell::createRefreshButtonIfNo() {
 }
 
 void LQRecommendDetailCell::imageViewStoppedTracking(LQTouchImageView *view) {
+    if (view->touchWasTakenAway()) return;
     if (auto *delegate = m_delegate.get()) delegate->pushRecommendGoodsDetail(View::tag(view));
 }
 

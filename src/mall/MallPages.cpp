@@ -180,6 +180,7 @@ void LQMarketHomeView::reloadScrollView(qreal flagshipHeight) {
 }
 
 void LQMarketHomeView::imageViewStoppedTracking(LQTouchImageView *view) {
+    if (view->touchWasTakenAway()) return;
     if (auto *delegate = m_delegate.get()) delegate->pushPeriodSaleViewControllerEvent(View::tag(view));
 }
 

@@ -37,6 +37,7 @@ void LQTouchImageView::createActivityIndicator() {
 }
 
 void LQTouchImageView::began(const QPointF &location, int tapCount) {
+    m_takenAway = false;
     m_tapCount = tapCount;
     m_touchLocation = location;
     if (auto *d = m_delegate.get()) d->imageViewStartedTracking(this);
@@ -72,6 +73,7 @@ bool LQTouchImageView::event(QEvent *event) {
 
 void LQTouchImageView::touchesCancelled() {
     m_dragging = false;
+    m_takenAway = true;
     if (auto *d = m_delegate.get()) d->imageViewStoppedTracking(this);
 }
 

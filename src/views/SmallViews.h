@@ -46,6 +46,9 @@ public:
     void createActivityIndicator();
     // A touch taken away (a scroll view began to drag).
     void touchesCancelled();
+    // The touch that just stopped was taken away by a scroll view: a screen that opens on a
+    // tile's stopped tracking opens nothing for it, or a drag over the tile would open it.
+    bool touchWasTakenAway() const { return m_takenAway; }
 
 protected:
     bool event(QEvent *event) override;
@@ -62,6 +65,7 @@ private:
     bool m_ratingHighlighted = false;
     qint8 m_difClickType = 0;
     int m_tapCount = 0;
+    bool m_takenAway = false;
 };
 
 // A block's title bar with a "more" button; a touch posts "kAllFlagshipTouchNotitfication"

@@ -314,11 +314,14 @@ TEST_F(MallTest, ADragFromAStoreOrABrandScrollsTheHomeAndOpensNothing) {
         content->setContentOffset(QPointF(0, 0));
         TestSupport::processEvents();
         QWidget *window = screen->view()->window();
-        const QPoint start = module->mapTo(window, QPoint(40, 20));
+        const auto pictures = module->findChildren<LQTouchImageView *>();
+        ASSERT_FALSE(pictures.isEmpty());
+        QWidget *picture = pictures.first();
+        const QPoint start = picture->mapTo(window, picture->rect().center());
         const qreal offset = std::max<qreal>(0, start.y() - window->height() / 2);
         content->setContentOffset(QPointF(0, offset));
         TestSupport::processEvents();
-        const QPoint from = module->mapTo(window, QPoint(40, 20));
+        const QPoint from = picture->mapTo(window, picture->rect().center());
         ASSERT_TRUE(window->rect().contains(from));
         Finger finger(window);
         finger.press(from);
