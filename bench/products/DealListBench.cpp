@@ -3,9 +3,13 @@
 #include "support/BenchApp.h"
 #include "support/Answers.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
+#include <algorithm>
+#include <vector>
 
 #include "models/LQ_HomePageData.h"
+#include "platform/TextNumbers.h"
 #include "products/DealsListViewController.h"
 
 namespace {
@@ -19,7 +23,8 @@ void BM_BareParse(benchmark::State &state) { Answers::bareParse(state, answer100
 BENCHMARK(BM_BareParse);
 
 // The part of a refresh no list code takes part in: the next answer is parsed while the one
-// before is still held (the table keeps its rows while loading), then the one before is released.
+// before is still held (the groups stay while loading, and stay after a failed refresh), then
+// the one before is released.
 void BM_ParseBesideHeldAnswer(benchmark::State &state) {
     QJsonDocument held = QJsonDocument::fromJson(answer1000());
     for (auto _ : state) {
@@ -30,12 +35,37 @@ void BM_ParseBesideHeldAnswer(benchmark::State &state) {
 }
 BENCHMARK(BM_ParseBesideHeldAnswer);
 
-// The list's own answer handler on a list whose view is not loaded: no rows are drawn.
+// The least any list over the parsed answer does: the above, each deal's three group keys and
+// its sort key read once, one sort. No list can refresh faster than this.
+void BM_ParseReadKeysAndSort(benchmark::State &state) {
+    QList<LQ_HomeDealItemData> held;
+    std::vector<std::pair<double, qsizetype>> keyed;
+    for (auto _ : state) {
+        const QJsonDocument document = QJsonDocument::fromJson(answer1000());
+        QList<LQ_HomeDealItemData> rows = LQ_HomePageData(document.object().value("data")).rows();
+        keyed.clear();
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            const LQ_HomeDealItemData &deal = rows.at(i);
+            const bool first = deal.platform() == QLatin1String("app_first") && deal.status() != QLatin1String("2") &&
+                               TextNumbers::doubleValue(deal.end_time()) > 0;
+            keyed.emplace_back(TextNumbers::intValue(deal.popular()) + (first ? 1e9 : 0), i);
+        }
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+        held = std::move(rows);
+        benchmark::DoNotOptimize(keyed.data());
+    }
+}
+BENCHMARK(BM_ParseReadKeysAndSort);
+
+// The list's own answer handler on a list whose view is not loaded: no rows are drawn. The
+// events are let through after each answer, as the window's loop would: the answer schedules
+// the end of the pull-to-refresh, and timers left waiting would pile up and slow every later pass.
 void BM_DealListRefresh(benchmark::State &state) {
     DealsListViewController list({}, LQ_HomePageData(), QStringLiteral("团购"));
     for (auto _ : state) {
         const QJsonDocument document = QJsonDocument::fromJson(answer1000());
         list.successWithHomeDeal(LQ_HomePageData(document.object().value("data")));
+        QCoreApplication::processEvents();
         benchmark::DoNotOptimize(list.deals().size());
     }
     state.counters["deals"] = double(list.deals().size());
