@@ -18,6 +18,10 @@ bool ShopCatalog::isPlainID(const QString &id) {
 
 namespace {
 
+// The API's answer for a product detail it does not know; the detail page tells it from other
+// failures by this text.
+const QString kDetailNotFound = QStringLiteral("抱歉，没有找到该商品");
+
 SandboxServer::Handler itemHandler(const std::shared_ptr<ShopState> &state, const QString &path, const QString &field,
                                    const QString &missing) {
     return [state, path, field, missing](const SandboxRequest &request) {
@@ -36,7 +40,7 @@ SandboxServer::Handler itemHandler(const std::shared_ptr<ShopState> &state, cons
 // present), and its end the end of the sale that lists it.
 SandboxServer::Handler saleProductHandler(const std::shared_ptr<ShopState> &state) {
     const SandboxServer::Handler stored =
-        itemHandler(state, "pop/detail.json", "hash_id", QStringLiteral("商品不存在"));
+        itemHandler(state, "pop/detail.json", "hash_id", kDetailNotFound);
     return [state, stored](const SandboxRequest &request) {
         const QString id = request.field("hash_id");
         QJsonObject data = ShopCatalog::isPlainID(id) ? state->fixtureData("pop/detail." + id + ".json") : QJsonObject();
@@ -242,11 +246,11 @@ std::optional<QJsonObject> ShopCatalog::cartLine(const ShopState &state, const Q
 }
 
 void registerCatalogHandlers(SandboxServer &server, const std::shared_ptr<ShopState> &state) {
-    server.handle("deal/detail.json", itemHandler(state, "deal/detail.json", "hash_id", QStringLiteral("商品不存在")));
+    server.handle("deal/detail.json", itemHandler(state, "deal/detail.json", "hash_id", kDetailNotFound));
     server.handle("pop/detail.json", saleProductHandler(state));
     // A product's own fixture first, else its catalogue entry.
     server.handle("mall/detail.json", [state, fixture = itemHandler(state, "mall/detail.json", "product_id",
-                                                                    QStringLiteral("商品不存在"))](
+                                                                    kDetailNotFound)](
                                           const SandboxRequest &request) {
         const QString id = request.field("product_id");
         if (ShopCatalog::isPlainID(id) && state->fixtureValue("mall/detail." + id + ".json").isUndefined()) {

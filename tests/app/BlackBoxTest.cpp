@@ -150,6 +150,19 @@ TEST_F(BlackBoxTest, FirstStartReturningStartAndADeepLink) {
         ASSERT_TRUE(waitForRequest(path)) << m_client.readAll().constData();
         EXPECT_EQ(requests(path).last().fields.value(field).toString(), id);
     }
+
+    // A push payload handed over the same way: its Chinese search word reaches the search list.
+    QFile payload(m_work.filePath("push.json"));
+    ASSERT_TRUE(payload.open(QIODevice::WriteOnly));
+    payload.write(QStringLiteral(R"({"l":"lbl","p":"sr001面膜","aps":{"alert":"新品"}})").toUtf8());
+    payload.close();
+    QProcess push;
+    push.setProcessEnvironment(environment());
+    push.start(LANQI_APP_PATH, {"--home", m_home, "--push", payload.fileName()});
+    ASSERT_TRUE(push.waitForFinished(15000));
+    EXPECT_EQ(push.exitCode(), 0);
+    ASSERT_TRUE(waitForRequest("search/data.json")) << m_client.readAll().constData();
+    EXPECT_EQ(requests("search/data.json").last().fields.value("search").toString(), QStringLiteral("面膜"));
     EXPECT_EQ(m_client.state(), QProcess::Running);
 }
 

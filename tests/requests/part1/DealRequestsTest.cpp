@@ -118,7 +118,7 @@ TEST_F(DealRequestsTest, UnknownDealIsRefusedBySandbox) {
     LanQiDealDetailAction action(&screen);
     ASSERT_TRUE(run(action, [](auto &a) { a.startDealDetailActionWithHashID(QString("../secret")); }));
     EXPECT_EQ(screen.calls, (QStringList{"stopLoading", "onRequestError"}));
-    EXPECT_EQ(screen.errors[0].description, "商品不存在");
+    EXPECT_EQ(screen.errors[0].description, "抱歉，没有找到该商品");
 }
 
 TEST_F(DealRequestsTest, ReportFieldsEndAtTheFirstMissingArgument) {
