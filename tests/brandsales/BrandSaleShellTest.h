@@ -50,6 +50,24 @@ protected:
         finger.release(QPoint(160, 200));
         TestSupport::processEvents();
     }
+    // A finger drags the list by dy (below zero: the rows move up) and lets go.
+    static void dragList(TableView *table, int dy) {
+        Finger finger(table);
+        const int from = dy < 0 ? 380 : 80;
+        finger.press(QPoint(160, from));
+        for (int step = 1; step <= 10; ++step) {
+            finger.move(QPoint(160, from + dy * step / 10));
+            TestSupport::processEvents();
+        }
+        finger.release(QPoint(160, from + dy));
+        TestSupport::processEvents();
+    }
+    // Drags the rows up until the condition holds (at most a generous number of drags).
+    template <class Done>
+    static bool dragListUpUntil(TableView *table, Done done) {
+        for (int i = 0; i < 40 && !done(); ++i) dragList(table, -300);
+        return TestSupport::waitUntil(done);
+    }
 
     std::shared_ptr<ShopState> m_shop;
 };
