@@ -146,13 +146,14 @@ TEST_F(LuxuryListTest, RowsAreUncoveredFiveAStepAndAReorderingKeepsThem) {
     ASSERT_TRUE(screen);
     TableView *table = screen->m_customview()->m_tableview();
     EXPECT_EQ(rows(screen), 5);
-    // The shopper drags the rows up with a finger until the last one shows.
-    ASSERT_TRUE(dragListUpUntil(table, [&] { return rows(screen) == 10; }));
+    // The shopper drags the rows up a little at a time, resting before each lift, until the
+    // last one shows.
+    const auto dragUntil = [table](auto done) { return dragListUpUntil(table, done, -100, true); };
+    ASSERT_TRUE(dragUntil([&] { return rows(screen) == 10; }));
     press(screen, 2);  // a re-ordering keeps what is uncovered
     EXPECT_EQ(rows(screen), 10);
-    ASSERT_TRUE(dragListUpUntil(table, [&] { return rows(screen) == 13; }));
-    ASSERT_TRUE(dragListUpUntil(
-        table, [&] { return table->indexPathsForVisibleRows().contains(IndexPath{0, rows(screen) - 1}); }));
+    ASSERT_TRUE(dragUntil([&] { return rows(screen) == 13; }));
+    ASSERT_TRUE(dragUntil([&] { return table->indexPathsForVisibleRows().contains(IndexPath{0, rows(screen) - 1}); }));
     EXPECT_EQ(rows(screen), 13);
     EXPECT_FALSE(table->tableFooterView());
 }
@@ -167,7 +168,11 @@ TEST_F(LuxuryListTest, SoldOutDealsShowTheirBadgeAndATileOpensTheDeal) {
     table->scrollToRowAtIndexPath(IndexPath{0, 9}, TableView::ScrollPosition::Bottom, false);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return rows(screen) == 13; }));
     table->scrollToRowAtIndexPath(IndexPath{0, 11}, TableView::ScrollPosition::Bottom, false);
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return table->cellForRowAtIndexPath({0, 11}) != nullptr; }));
+    // Row 11 settles with its badge once the display pass that showed it is over.
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        auto *shown = qobject_cast<CustomLuxuryCell *>(table->cellForRowAtIndexPath({0, 11}));
+        return shown && !shown->imageviewtag1()->image().isNull();
+    }));
     auto *cell = qobject_cast<CustomLuxuryCell *>(table->cellForRowAtIndexPath({0, 11}));
     ASSERT_TRUE(cell);
     ASSERT_TRUE(TestSupport::waitUntil([cell] { return !cell->imageviewtag1()->image().isNull(); }));
