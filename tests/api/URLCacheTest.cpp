@@ -234,7 +234,9 @@ TEST_F(URLCacheTest, MaintenanceTrimsLeastRecentlyUsedToCapacity) {
     ASSERT_TRUE(cache->cachedResponseForRequest(requests[0]).has_value());  // now the most recent read
     EXPECT_GT(cache->currentDiskUsage(), 2500);
 
-    TestSupport::processEvents(10);
+    // The store's maintenance timer is set on the next turn of the loop.
+    const int timers = clock.pendingTimers();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return clock.pendingTimers() > timers; }));
     clock.advance(6);  // the maintenance run
     cache->waitForPendingWrites();
     EXPECT_LE(cache->currentDiskUsage(), 2500);

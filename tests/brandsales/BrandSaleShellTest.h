@@ -50,6 +50,30 @@ protected:
         finger.release(QPoint(160, 200));
         TestSupport::processEvents();
     }
+    // A finger drags the list by dy (below zero: the rows move up) and lets go. One that rests
+    // before it lifts leaves the list where the drag took it; a quick one lets it coast.
+    static void dragList(TableView *table, int dy, bool rest = false) {
+        Finger finger(table);
+        const int from = dy < 0 ? 380 : 80;
+        const QPoint end(160, from + dy);
+        finger.press(QPoint(160, from));
+        for (int step = 1; step <= 10; ++step) {
+            finger.move(QPoint(160, from + dy * step / 10));
+            TestSupport::processEvents();
+        }
+        for (int still = 0; rest && still < 6; ++still) {
+            finger.move(end);
+            TestSupport::processEvents();
+        }
+        finger.release(end);
+        TestSupport::processEvents();
+    }
+    // Drags the rows up until the condition holds (at most a generous number of drags).
+    template <class Done>
+    static bool dragListUpUntil(TableView *table, Done done, int dy = -300, bool rest = false) {
+        for (int i = 0; i < 40 && !done(); ++i) dragList(table, dy, rest);
+        return TestSupport::waitUntil(done);
+    }
 
     std::shared_ptr<ShopState> m_shop;
 };

@@ -63,8 +63,9 @@ protected:
     void openSales() {
         tapTab(2);
         ASSERT_TRUE(sales());
-        ASSERT_TRUE(TestSupport::waitUntil([this] { return sales()->g_loadingViewRetainCount() == 0; }, 15000));
-        TestSupport::processEvents(50);
+        ASSERT_TRUE(TestSupport::waitUntil(
+            [this] { return sales()->g_loadingViewRetainCount() == 0 && !sales()->popDiscountListData().rows().isEmpty(); },
+            15000));
     }
 };
 
@@ -171,7 +172,6 @@ TEST_F(BrandSaleTabTest, CardTapSendsTheEventAndOpensTheSalesProducts) {
     ASSERT_TRUE(card);
     // On the card's white strip, below the picture (whose cover may wait for a tap of its own).
     Finger(card).tap(QPoint(150, 186));
-    TestSupport::processEvents(50);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !made->isEmpty(); }));
     const LQPopDiscountItemData first = sales()->popDiscountListData().rows().first();
     EXPECT_EQ(made->first().value("partner_id").toString(), first.partner_id());
@@ -209,7 +209,7 @@ TEST_F(BrandSaleTabTest, EveryCardOpensItsSalesProducts) {
         EXPECT_TRUE(AlertView::visibleAlerts().isEmpty()) << shown.at(row).name().toStdString();
         for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
         nav->popViewController(false);
-        TestSupport::processEvents(50);
+        ASSERT_TRUE(TestSupport::waitUntil([this, nav] { return nav->topViewController() == sales(); }));
     }
 }
 

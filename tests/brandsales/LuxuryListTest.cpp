@@ -33,8 +33,10 @@ protected:
         tab(0)->pushViewController(ScreenRegistry::make("LanQiLuxuryViewController"), false);
         TestSupport::processEvents();
         auto *screen = dynamic_cast<LanQiLuxuryViewController *>(tab(0)->topViewController());
-        if (screen) TestSupport::waitUntil([screen] { return !screen->m_adList_array().isEmpty(); }, 15000);
-        TestSupport::processEvents(50);
+        if (screen)
+            TestSupport::waitUntil(
+                [screen] { return !screen->m_adList_array().isEmpty() && screen->g_loadingViewRetainCount() == 0; },
+                15000);
         return screen;
     }
     int requests() const {
@@ -46,7 +48,10 @@ protected:
         QWidget *button = screen->sortBarView(tab);
         ASSERT_TRUE(button && button->isVisible());
         Finger(button).tap(button->rect().center());
-        TestSupport::processEvents(300);  // the arrows' 0.2 s turn
+        ASSERT_TRUE(TestSupport::waitUntil([screen, tab] {
+            auto *chosen = qobject_cast<Button *>(screen->sortBarView(100 + tab));
+            return chosen && chosen->isSelected() && screen->m_int_lastSortBtn() == tab;
+        }));
     }
     static int angle(QWidget *view) {
         const QTransform t = View::transform(view);
@@ -141,17 +146,14 @@ TEST_F(LuxuryListTest, RowsAreUncoveredFiveAStepAndAReorderingKeepsThem) {
     ASSERT_TRUE(screen);
     TableView *table = screen->m_customview()->m_tableview();
     EXPECT_EQ(rows(screen), 5);
-    const auto showLast = [&] {
-        table->scrollToRowAtIndexPath(IndexPath{0, rows(screen) - 1}, TableView::ScrollPosition::Bottom, false);
-        TestSupport::processEvents(50);
-    };
-    showLast();
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return rows(screen) == 10; }));
+    // The shopper drags the rows up a little at a time, resting before each lift, until the
+    // last one shows.
+    const auto dragUntil = [table](auto done) { return dragListUpUntil(table, done, -100, true); };
+    ASSERT_TRUE(dragUntil([&] { return rows(screen) == 10; }));
     press(screen, 2);  // a re-ordering keeps what is uncovered
     EXPECT_EQ(rows(screen), 10);
-    showLast();
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return rows(screen) == 13; }));
-    showLast();
+    ASSERT_TRUE(dragUntil([&] { return rows(screen) == 13; }));
+    ASSERT_TRUE(dragUntil([&] { return table->indexPathsForVisibleRows().contains(IndexPath{0, rows(screen) - 1}); }));
     EXPECT_EQ(rows(screen), 13);
     EXPECT_FALSE(table->tableFooterView());
 }
@@ -161,14 +163,16 @@ TEST_F(LuxuryListTest, SoldOutDealsShowTheirBadgeAndATileOpensTheDeal) {
     ASSERT_TRUE(screen);
     TableView *table = screen->m_customview()->m_tableview();
     table->scrollToRowAtIndexPath(IndexPath{0, 4}, TableView::ScrollPosition::Bottom, false);
-    TestSupport::processEvents(50);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return rows(screen) >= 10; }));
     // Deals 22-24 are sold out: row 11 holds 22 and 23.
     table->scrollToRowAtIndexPath(IndexPath{0, 9}, TableView::ScrollPosition::Bottom, false);
-    TestSupport::processEvents(50);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return rows(screen) == 13; }));
     table->scrollToRowAtIndexPath(IndexPath{0, 11}, TableView::ScrollPosition::Bottom, false);
-    TestSupport::processEvents(50);
+    // Row 11 settles with its badge once the display pass that showed it is over.
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        auto *shown = qobject_cast<CustomLuxuryCell *>(table->cellForRowAtIndexPath({0, 11}));
+        return shown && !shown->imageviewtag1()->image().isNull();
+    }));
     auto *cell = qobject_cast<CustomLuxuryCell *>(table->cellForRowAtIndexPath({0, 11}));
     ASSERT_TRUE(cell);
     ASSERT_TRUE(TestSupport::waitUntil([cell] { return !cell->imageviewtag1()->image().isNull(); }));

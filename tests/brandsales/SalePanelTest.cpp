@@ -58,8 +58,9 @@ protected:
     // The search button of the tab root, pressed: the panel slides open.
     void openPanel() {
         tap(root()->navigationItem()->rightBarView());
-        ASSERT_TRUE(TestSupport::waitUntil([this] { return deck()->isRightOpen(); }));
-        TestSupport::processEvents(50);
+        ASSERT_TRUE(TestSupport::waitUntil([this] {
+            return deck()->isRightOpen() && panel() && panel()->typesCtrl() && panel()->typesCtrl()->isVisible();
+        }));
     }
     QStringList typeRows() const {
         QStringList rows;
@@ -122,8 +123,7 @@ TEST_F(SalePanelTest, ChoosingATypeClosesThePanelAndPushesItsSales) {
     // Over the type's list the panel stays shut; back on the tab root it opens again.
     EXPECT_FALSE(deck()->isEnabled());
     tab(2)->popViewController(false);
-    TestSupport::processEvents(50);
-    EXPECT_TRUE(deck()->isEnabled());
+    EXPECT_TRUE(TestSupport::waitUntil([this] { return deck()->isEnabled(); }));
     openPanel();
 }
 

@@ -15,6 +15,7 @@
 #include "brandsales/BrandSaleScreens.h"
 #include "brandsales/LQPopDiscountDetailListViewController.h"
 #include "brandsales/LQPopDiscountView.h"
+#include "brandsales/LQPopDiscountViewController.h"
 #include "foundation/ShellHooks.h"
 #include "platform/UserDefaults.h"
 #include "views/SmallViews.h"
@@ -43,7 +44,12 @@ protected:
     void SetUp() override {
         BrandSaleShellTest::SetUp();
         Finger(tabs()->tabBar()->buttons().at(2)).tap(tabs()->tabBar()->buttons().at(2)->rect().center());
-        TestSupport::processEvents(50);
+        // The tab's own list is in before the requests are forgotten.
+        auto *root = dynamic_cast<LQPopDiscountViewController *>(tab(2)->viewControllers().value(0));
+        ASSERT_TRUE(root);
+        ASSERT_TRUE(TestSupport::waitUntil(
+            [root] { return root->g_loadingViewRetainCount() == 0 && !root->popDiscountListData().rows().isEmpty(); },
+            15000));
         m_server.clearRequests();
     }
     QList<SandboxRequest> listRequests() const {
@@ -75,28 +81,17 @@ protected:
     }
     // A finger drags the grid by dy points (negative: the list moves up) and lets go.
     static void drag(LQPopDiscountDetailListViewController *screen, int dy) {
-        TableView *table = screen->m_customview()->m_tableview();
-        Finger finger(table);
-        const int from = dy < 0 ? 380 : 80;
-        finger.press(QPoint(160, from));
-        for (int step = 1; step <= 10; ++step) {
-            finger.move(QPoint(160, from + dy * step / 10));
-            TestSupport::processEvents();
-        }
-        finger.release(QPoint(160, from + dy));
-        TestSupport::processEvents();
+        dragList(screen->m_customview()->m_tableview(), dy);
     }
     // Drags up until the condition holds (at most a generous number of drags).
     template <class Done>
     static bool dragUpUntil(LQPopDiscountDetailListViewController *screen, Done done) {
-        for (int i = 0; i < 40 && !done(); ++i) drag(screen, -300);
-        return TestSupport::waitUntil(done);
+        return dragListUpUntil(screen->m_customview()->m_tableview(), done);
     }
     // The sort button pressed, then the popover's row with a finger.
     static void chooseSort(LQPopDiscountDetailListViewController *screen, int row) {
         Finger(screen->sortButton()).tap(screen->sortButton()->rect().center());
-        TestSupport::processEvents(20);
-        ASSERT_TRUE(screen->sortPopoverView());
+        ASSERT_TRUE(TestSupport::waitUntil([screen] { return screen->sortPopoverView() != nullptr; }));
         auto *content = qobject_cast<FilterItemSelectedView *>(screen->sortPopoverView()->contentView());
         ASSERT_TRUE(content);
         ASSERT_EQ(content->itemViews().size(), 5);
@@ -359,9 +354,11 @@ TEST_F(SaleProductsTest, SortTabsSelectFlipAndTurnTheirArrows) {
             arrow->setVisible(tab == 1 ? tag == 301 : tag < 300);
         }
     }
+    // Every press asks page 1 again.
     const auto press = [&](int tab) {
+        const qsizetype asked = listRequests().size();
         Finger(buttons.at(tab - 1)).tap(buttons.at(tab - 1)->rect().center());
-        TestSupport::processEvents(300);  // the 0.2 s turn
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return listRequests().size() == asked + 1; }));
         waitIdle(screen);
     };
     const auto arrow = [screen](int tag) {

@@ -82,6 +82,10 @@ TEST_F(SaleTypesTest, TypeRowsShowTheNamesAndOnlyTypesReachTheDelegate) {
         EXPECT_EQ(cell->textLabel()->text(), texts.at(row));
         tap(cell);
     }
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        return m_chosen.size() == 2 &&
+               int(Analytics::current().recorded().count("event pop_type_click")) == typeClicks + 3;
+    }));
     EXPECT_EQ(m_chosen, (QStringList{"1", ""}));
     EXPECT_EQ(int(Analytics::current().recorded().count("event pop_type_click")), typeClicks + 3);
     EXPECT_EQ(PopDiscountTypesController::typesOf(LQPopDiscountList(QJsonObject{{"type", QJsonArray{1, 2}}})).size(), 2);

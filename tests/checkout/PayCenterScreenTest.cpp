@@ -39,7 +39,10 @@ TEST_F(PayCenterTest, ARebuildOnTheCityListKeepsTheAddressSectionShown) {
     m_server.clearScripts();
     LanQiPayCenterViewController *screen = openAsScripted();
     ASSERT_TRUE(screen);
-    TestSupport::processEvents(100);
+    // The sandbox's list (it starts with 北京) replaces the stored one and rebuilds the table.
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [] { return UserDefaults::standard().stringArray("codcities").value(0) == QStringLiteral("北京"); }));
+    TestSupport::processEvents();
     TestSupport::saveScreenshot(m_window.get(), "paycenter_twice");
     TableViewCell *address = screen->m_tableView()->cellForRowAtIndexPath({0, 0});
     ASSERT_TRUE(address);
@@ -79,14 +82,20 @@ TEST_F(PayCenterTest, TheSandboxConfirmationShowsItsOrdersAndAdoptsItsAddress) {
 }
 
 TEST_F(PayCenterTest, AConfirmationBeforeTheCityListWaitsForIt) {
-    m_server.script("config/enable_cod.json",
-                    ScriptedReply{200, PayCenterFixtures::envelope(QJsonArray{"上海"}), 400});
+    // The list is held until the test has looked: a delay alone can run out first on a busy machine.
+    ScriptedReply cities{200, PayCenterFixtures::envelope(QJsonArray{"上海"})};
+    cities.gate = std::make_shared<SandboxGate>();
+    m_server.script("config/enable_cod.json", cities);
     Confirmation c;
     LanQiPayCenterViewController *screen = open(c, false);
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return requestsTo("cart/confirmation.json").size() == 1 && idle(); }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        return requestsTo("cart/confirmation.json").size() == 1 && !requestsTo("config/enable_cod.json").isEmpty() &&
+               idle();
+    }));
     TestSupport::processEvents(50);
     EXPECT_FALSE(screen->isTableShown());
     EXPECT_FALSE(screen->m_tableView()->isVisible());
+    cities.gate->open();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->isTableShown(); }));
     EXPECT_TRUE(screen->isCodCity());
     EXPECT_EQ(screen->paystyle(), LanQiPayCenterViewController::PayCOD);

@@ -106,7 +106,12 @@ TEST_F(AdPagesTest, TheWebPageShowsItsAddressAndNothingForAnEmptyOrFailingOne) {
         EXPECT_EQ(titleOf(screen), "蓝琪商城");
         EXPECT_EQ(screen->g_loadingViewRetainCount(), c.url.isEmpty() ? 0 : 1);
         EXPECT_TRUE(waitIdle(screen));
-        TestSupport::processEvents(100);
+        if (c.shows)
+            EXPECT_TRUE(TestSupport::waitUntil([screen] {
+                return !screen->webView()->isLoading() && screen->webView()->text().contains(QStringLiteral("冬季护肤"));
+            }));
+        else
+            TestSupport::processEvents(100);  // time for an alert or a page that must not come
         EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
         EXPECT_FALSE(screen->webView()->isLoading());
         EXPECT_EQ(screen->webView()->text().contains(QStringLiteral("冬季护肤")), c.shows);

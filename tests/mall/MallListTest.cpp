@@ -240,7 +240,8 @@ TEST_F(MallListTest, AddingToTheCartFollowsTheSizesInStock) {
     // Sold out in the list: the button only hides.
     m_server.clearRequests();
     tapRowButton(list, 5);
-    TestSupport::processEvents(30);
+    EXPECT_TRUE(TestSupport::waitUntil([list] { return !list->productCellAt(5)->m_btn_remind()->isVisible(); }));
+    TestSupport::processEvents(30);  // time for a request that must not come
     EXPECT_TRUE(requestsTo("mall/detail.json").isEmpty());
     EXPECT_FALSE(list->productCellAt(5)->m_btn_remind()->isVisible());
 }
@@ -394,7 +395,8 @@ TEST_F(MallListTest, AllBrandsComeFromTheStoreOrTheServer) {
         ASSERT_TRUE(brands);
         EXPECT_EQ(shownTitle(brands), "全部品牌");
         if (cached) {
-            TestSupport::processEvents(50);
+            ASSERT_TRUE(TestSupport::waitUntil([brands] { return !brands->allKeys().isEmpty(); }));
+            TestSupport::processEvents(50);  // time for a request that must not come
             EXPECT_TRUE(requestsTo("mall/brands.json").isEmpty());
             EXPECT_EQ(brands->allKeys(), (QStringList{"H", "X"}));
         } else {

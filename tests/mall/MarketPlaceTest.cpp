@@ -29,13 +29,15 @@ TEST_F(MallTest, FirstVisitLoadsTheMallHome) {
 // Appearances by the tab bar: away to tab 0 and back to the mall.
 class MallRefreshTest : public MallTest {
 protected:
-    // One more visit of the mall; answers whether it asked for the home.
-    bool appear() {
+    // One more visit of the mall; answers whether it asked for the home. A visit that should
+    // ask is waited for; one that should not has a short turn to show that it does not.
+    bool appear(bool asks) {
         const int before = homeRequests();
         tapTab(0);
         tapTab(1);
+        if (asks) TestSupport::waitUntil([&] { return homeRequests() > before; });
         EXPECT_TRUE(idle(mall()));
-        TestSupport::processEvents(20);
+        if (!asks) TestSupport::processEvents(20);
         return homeRequests() > before;
     }
     static int stored() { return UserDefaults::standard().object("malldatafreshen").toInt(); }
@@ -47,10 +49,10 @@ TEST_F(MallRefreshTest, TheStoredValueDecidesEachAppearance) {
     // "IgnoreViewAppearOnce" then set the counter back to 0.
     EXPECT_EQ(stored(), 1);
     EXPECT_EQ(LanQi_MarketPlaceViewController::appearanceCounter(), 0);
-    EXPECT_TRUE(appear());   // reads 1, stores 1
-    EXPECT_TRUE(appear());   // reads 1, stores 2
-    EXPECT_FALSE(appear());  // stores 3
-    EXPECT_FALSE(appear());
+    EXPECT_TRUE(appear(true));   // reads 1, stores 1
+    EXPECT_TRUE(appear(true));   // reads 1, stores 2
+    EXPECT_FALSE(appear(false));  // stores 3
+    EXPECT_FALSE(appear(false));
 
     struct Case {
         const char *writer;
@@ -70,7 +72,7 @@ TEST_F(MallRefreshTest, TheStoredValueDecidesEachAppearance) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.writer);
         c.write();
-        for (bool expected : c.next) EXPECT_EQ(appear(), expected);
+        for (bool expected : c.next) EXPECT_EQ(appear(expected), expected);
     }
 }
 
@@ -79,17 +81,17 @@ TEST_F(MallRefreshTest, ALoginBeforeTheFirstVisitStillLoadsTheHome) {
     start();
     NotificationCenter::defaultCenter().post("IgnoreViewAppearOnce");
     UserDefaults::standard().setValue("malldatafreshen", 0);
-    EXPECT_TRUE(appear());
+    EXPECT_TRUE(appear(true));
     EXPECT_EQ(mall()->pageNumber(), 7);
     // From here the stored value rules as after any login: the next visit reads 1, then no more.
-    EXPECT_TRUE(appear());
-    EXPECT_FALSE(appear());
+    EXPECT_TRUE(appear(true));
+    EXPECT_FALSE(appear(false));
 }
 
 TEST_F(MallRefreshTest, AFailedRequestLoadsAgainAtTheNextAppearance) {
     start();
     m_server.script("mall/home_v2.json", mallReply(QJsonValue::Null, "0", "服务器忙"));
-    EXPECT_TRUE(appear());
+    EXPECT_TRUE(appear(true));
     ASSERT_TRUE(TestSupport::waitUntil([] { return !AlertView::visibleAlerts().isEmpty(); }));
     EXPECT_EQ(AlertView::visibleAlerts().last()->title(), "小琪提示");
     EXPECT_EQ(AlertView::visibleAlerts().last()->message(), "服务器忙");
@@ -97,9 +99,9 @@ TEST_F(MallRefreshTest, AFailedRequestLoadsAgainAtTheNextAppearance) {
     // The visit stored 1 and so did the failure; the strip stays empty.
     EXPECT_EQ(stored(), 1);
     EXPECT_EQ(mall()->pageNumber(), 0);
-    EXPECT_TRUE(appear());
+    EXPECT_TRUE(appear(true));
     EXPECT_EQ(mall()->pageNumber(), 7);
-    EXPECT_FALSE(appear());
+    EXPECT_FALSE(appear(false));
 }
 
 TEST_F(MallTest, AHomeAnswerWithoutCategoriesKeepsStripAndPages) {
@@ -179,8 +181,9 @@ TEST_F(MallTest, SwipesMoveTheStripAndLoadTheCategoryTheyEndOn) {
     pager->beginDragging();
     for (qreal x = 280; x >= 0; x -= 40) pager->dragToOffset(QPointF(x, 0));
     pager->endDragging();
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->currentPageIndex() == 0; }));
-    TestSupport::processEvents(50);
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] { return screen->currentPageIndex() == 0 && home->contentScrollView()->contentOffset().y() == 0; }));
+    TestSupport::processEvents(50);  // time for a request that must not come
     EXPECT_EQ(home->contentScrollView()->contentOffset().y(), 0);
     EXPECT_TRUE(requestsTo("mall/filter.json").isEmpty());
     EXPECT_EQ(screen->marketTopBarView()->selectIndex(), 1);
@@ -219,7 +222,9 @@ TEST_F(MallTest, NoticesOpenTheirScreensWithTheirEvents) {
         SCOPED_TRACE(c.event);
         const qsizetype before = Analytics::current().recorded().size();
         NotificationCenter::defaultCenter().post(QString::fromLatin1(c.notice), c.object);
-        TestSupport::processEvents(20);
+        EXPECT_TRUE(TestSupport::waitUntil([&] {
+            return analyticsSince(before).contains(QString::fromLatin1(c.event)) && c.opened(nav->topViewController());
+        }));
         EXPECT_TRUE(analyticsSince(before).contains(QString::fromLatin1(c.event)));
         EXPECT_TRUE(c.opened(nav->topViewController()));
         nav->popToRootViewController(false);

@@ -3,6 +3,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <QApplication>
 #include <QFile>
 
 #include "DetailTestSupport.h"
@@ -16,6 +17,7 @@
 #include "products/LanQiDetailAboutViewController.h"
 #include "products/ProductDetailCells.h"
 #include "shell/DataWorld.h"
+#include "ui/Label.h"
 #include "ui/SoundEffects.h"
 #include "ui/WebView.h"
 #include "views/ProductListCells.h"
@@ -236,9 +238,14 @@ TEST_F(DetailScreenTest, AnotherLikeMessageIsToastedAndChangesNothing) {
     ASSERT_TRUE(screen);
     answerOnce("like/add.json", QJsonValue::Null, "已经在喜欢列表中了");
     tap(screen->likeButton());
-    TestSupport::processEvents(100);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return requestsTo("like/add.json").size() == 1; }));
-    TestSupport::processEvents(100);
+    // The answer's words are toasted once it has been read.
+    ASSERT_TRUE(TestSupport::waitUntil([] {
+        for (QWidget *widget : QApplication::allWidgets())
+            if (auto *label = qobject_cast<Label *>(widget))
+                if (label->isVisible() && label->text() == QStringLiteral("已经在喜欢列表中了")) return true;
+        return false;
+    }));
     EXPECT_EQ(likePicture(screen), "plain");
     EXPECT_EQ(FavouritesFile::isLiked("3001"), "");
 }

@@ -328,8 +328,10 @@ TEST_F(ReviewScreensTest, BackOnTheReportTabTheListStartsAgainAtPageOne) {
     EXPECT_FALSE(list->m_table_reportList()->isVisible());
     m_server.clearRequests();
     tap(list->titleButton(3));
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return list->m_table_reportList()->isVisible(); }));
-    TestSupport::processEvents(20);
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        return list->m_table_reportList()->isVisible() && list->m_mutarray_reportList().size() == 10 &&
+               !list->m_isRequesting();
+    }));
     EXPECT_EQ(pagesAsked(), QStringList{"2001/1/10/0"});
     EXPECT_EQ(list->m_mutarray_reportList().size(), 10);
     EXPECT_EQ(list->m_int_currpage(), 1);
@@ -578,7 +580,10 @@ TEST_F(ReviewScreensTest, TheReviewDetailsRightButtonBuysAndItsPictureFlies) {
     EXPECT_EQ(View::frame(flight), View::frame(right));  // the button's frame values
     const QRectF target(290, DeviceInfo::current().screenSize.height() > 500 ? 420 : 360, 0, 0);
     m_clock->advance(0.74);
-    TestSupport::processEvents(20);
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        return flight && QLineF(View::frame(flight).topLeft(), target.topLeft()).length() <
+                             QLineF(View::frame(right).topLeft(), target.topLeft()).length();
+    }));
     ASSERT_TRUE(flight);
     EXPECT_LT(QLineF(View::frame(flight).topLeft(), target.topLeft()).length(),
               QLineF(View::frame(right).topLeft(), target.topLeft()).length());

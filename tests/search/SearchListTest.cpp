@@ -139,7 +139,8 @@ TEST_F(SearchListTest, EmptyAnswersShowTheNoContentTextWithTheKeywordOrScope) {
         FilterItemSelectedView *chooser = openChooser(screen);
         ASSERT_TRUE(chooser);
         tap(rowNamed(chooser, QStringLiteral("价格最高")));
-        TestSupport::processEvents(30);
+        ASSERT_TRUE(TestSupport::waitUntil([screen] { return screen->m_str_sortType() == "21"; }));
+        TestSupport::processEvents(30);  // time for a request that must not come
         EXPECT_EQ(screen->m_str_sortType(), "21");
         EXPECT_EQ(requestsTo(QString::fromLatin1(c.path)).size(), 1);
         ASSERT_TRUE(TestSupport::waitUntil([screen] { return !screen->sortPopoverView(); }));

@@ -156,11 +156,14 @@ TEST_F(WeiboBindingTest, WithoutTheSinaAppTheWebLogInBindsAndAFailedNameKeepsThe
         WebView *page = SinaWeiboWebLogin::current()->webView();
         page->clickLink(pageLink(page, "authorize"));
         ASSERT_TRUE(TestSupport::waitUntil([this] { return !requestsTo("sina/2/users/show.json").isEmpty(); }, 15000));
-        if (nameFails)
-            TestSupport::processEvents(200);
-        else
+        if (nameFails) {
+            ASSERT_TRUE(TestSupport::waitUntil(
+                [&] { return hasEngineLogin("setting") && switchOf(screen, 0)->isOn(); }, 15000));
+            TestSupport::processEvents(200);  // time for a name that must not be stored
+        } else {
             EXPECT_TRUE(TestSupport::waitUntil(
                 [] { return UserDefaults::standard().string("screen_name") == QStringLiteral("蓝琪小粉丝"); }, 15000));
+        }
         EXPECT_EQ(UserDefaults::standard().string("screen_name"), nameFails ? QStringLiteral("old") : QStringLiteral("蓝琪小粉丝"));
         EXPECT_TRUE(hasEngineLogin("setting"));
         EXPECT_TRUE(switchOf(screen, 0)->isOn());

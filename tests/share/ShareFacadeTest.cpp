@@ -65,7 +65,8 @@ TEST_F(ShareFacadeTest, ALoginWhileBindingGoesToTheParentAndPostsNothing) {
 
 TEST_F(ShareFacadeTest, ALoginWithNeitherFlagDoesNothing) {
     appReturnsLogIn();
-    TestSupport::processEvents(300);
+    ASSERT_TRUE(TestSupport::waitUntil([] { return LQShare::Share().sinaWeiBo()->isAuthValid(); }));
+    TestSupport::processEvents(300);  // time for a post or an alert that must not come
     EXPECT_TRUE(LQShare::Share().sinaWeiBo()->isAuthValid());
     EXPECT_TRUE(posts().isEmpty());
     EXPECT_FALSE(anyAlert());

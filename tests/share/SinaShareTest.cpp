@@ -113,7 +113,8 @@ TEST_F(SinaShareTest, ClosingTheWebLoginLeavesTheScreenReady) {
     publish(screen);
     ASSERT_TRUE(TestSupport::waitUntil([] { return SinaWeiboWebLogin::current() != nullptr; }));
     tap(SinaWeiboWebLogin::current()->closeButton());
-    TestSupport::processEvents(100);
+    ASSERT_TRUE(TestSupport::waitUntil([] { return SinaWeiboWebLogin::current() == nullptr; }));
+    TestSupport::processEvents(100);  // time for a post that must not come
     EXPECT_EQ(SinaWeiboWebLogin::current(), nullptr);
     EXPECT_TRUE(posts().isEmpty());
     EXPECT_FALSE(screen->isRequesting());

@@ -99,7 +99,8 @@ TEST_F(AccountRulesTest, PartnerRequestsRefuseEmptyArgumentsWithStopLoading) {
     bind.startBindLQUserActinWithCode(std::nullopt, QString("c"), QString("u"), QString("p"));
     LanqiCancelBindAction unbind(&screen);
     unbind.startUnbind(std::nullopt);
-    TestSupport::processEvents(50);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen.calls.size() >= 6; }));
+    TestSupport::processEvents(50);  // time for a request or a call that must not come
     EXPECT_EQ(screen.calls, QStringList(6, "stopLoading"));
     EXPECT_TRUE(server.requests().isEmpty());
 }
@@ -117,7 +118,8 @@ TEST_F(AccountRulesTest, WithoutTheApplicationKeyNoCredentialIsSent) {
     registration.startRegisterActionWithEmail(QString("e"), QString("u"), QString("p"));
     LanqiLoginBindSinaAction bind(&screen);
     bind.startBindLQUserActinWithCode(QString("qq"), QString("c"), QString("u"), QString("p"));
-    TestSupport::processEvents(50);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen.calls.size() >= 6; }));
+    TestSupport::processEvents(50);  // time for a request or a call that must not come
 
     EXPECT_TRUE(server.requests().isEmpty());
     EXPECT_EQ(screen.calls, QStringList({"onRequestError", "stopLoading", "onRequestError", "stopLoading",
