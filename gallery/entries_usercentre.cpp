@@ -1,7 +1,7 @@
-// Gallery entries of the user centre: the fifth tab for a guest, for the sandbox shopper and
-// with the magic-box row, each member badge; browsing history full and empty; each cash-coupon
-// tab and the empty note; likes full, empty and with the sold-out note; the partner-login
-// panel; both layouts of the login info cell.
+// Gallery entries of the user centre: the fifth tab for a guest, for the sandbox shopper (also
+// scrolled to its end) and with the magic-box row, each member badge; browsing history full
+// and empty; each cash-coupon tab and the empty note; likes full, empty and with the sold-out
+// note; the partner-login panel; both layouts of the login info cell.
 #include <QJsonArray>
 
 #include "Gallery.h"
@@ -116,6 +116,15 @@ LANQI_GALLERY_ENTRY("usercentre_magicbox", [](Window &window, const GalleryConte
 
 LANQI_GALLERY_ENTRY("usercentre_shopper", [](Window &window, const GalleryContext &context) {
     shopperTab(window, context);
+});
+
+// The shopper's list at its end, where a drag up stops: the telephone row over the tab bar.
+LANQI_GALLERY_ENTRY("usercentre_shopper_end", [](Window &window, const GalleryContext &context) {
+    MoreViewController *more = shopperTab(window, context);
+    if (!more) return;
+    TableView *table = more->contentTableView();
+    table->setContentOffset(table->maximumContentOffset());
+    pauseUsercentre(context, 200);
 });
 
 // Each member badge over the shopper's head, with the way up from that level.

@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "platform/DeviceInfo.h"
+#include "ui/ModalKeys.h"
 #include "ui/ViewController.h"
 #include "ui/ViewExtensions.h"
 
@@ -37,6 +38,7 @@ void AlertOverlayWindow::addView(QWidget *view) {
         show();
     }
     raise();
+    ModalKeys::hold(this);
     view->setParent(this);
     view->show();
     view->raise();
@@ -52,8 +54,10 @@ void AlertOverlayWindow::removeView(QWidget *view) {
         view->setParent(nullptr);
         view->deleteLater();
     }
-    if (m_views.isEmpty())
+    if (m_views.isEmpty()) {
         hide();
+        ModalKeys::release(this);
+    }
 }
 
 void AlertOverlayWindow::fadeOutIfOnlyView(QWidget *view) {

@@ -6,6 +6,7 @@
 
 #include "platform/DeviceInfo.h"
 #include "platform/Fonts.h"
+#include "ui/ModalKeys.h"
 #include "ui/ViewController.h"
 
 namespace {
@@ -55,6 +56,8 @@ QAbstractButton *ButtonOverlay::makeButton(int index, const QString &title, cons
     button->setObjectName(QStringLiteral("button%1").arg(index));
     button->setStyleSheet(style);
     button->setCursor(Qt::PointingHandCursor);
+    // A tap leaves the keyboard focus where it was, for the field under the prompt to have back.
+    button->setFocusPolicy(Qt::NoFocus);
     connect(button, &QPushButton::clicked, this, [this, index] { pressButton(index); });
     m_buttons.append(button);
     return button;
@@ -73,6 +76,7 @@ void ButtonOverlay::present(QWidget *host) {
     m_showing = true;
     QWidget::show();
     raise();
+    ModalKeys::hold(this);
 }
 
 void ButtonOverlay::pressButton(int index) {
@@ -97,6 +101,7 @@ void ButtonOverlay::dismissWithClickedButtonIndex(int index, bool) {
         return;
     hide();
     m_showing = false;
+    ModalKeys::release(this);
     notifyDidDismiss(index);
     if (guard) {
         emit didDismiss(index);

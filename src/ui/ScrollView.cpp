@@ -54,6 +54,15 @@ bool ScrollView::isContentChild(const QWidget *w) const {
 void ScrollView::setContentSize(const QSizeF &size) {
     if (m_contentSize == size) return;
     m_contentSize = size;
+    // Content that shrank under a resting view pulls the offset back to the new end, so no
+    // blank stands past it until the next drag; a finger or a coast keeps its own offset.
+    if (!m_dragging && !m_tracking && !m_decelerating && !m_animation) {
+        const QPointF max = maximumContentOffset();
+        if (m_offset.x() > max.x() || m_offset.y() > max.y()) {
+            applyOffset(QPointF(std::min(m_offset.x(), max.x()), std::min(m_offset.y(), max.y())));
+            return;
+        }
+    }
     layoutContent();
 }
 

@@ -9,6 +9,7 @@
 #include "ui/Gestures.h"
 #include "ui/ImageExtensions.h"
 #include "ui/ImageView.h"
+#include "ui/ModalKeys.h"
 #include "ui/Label.h"
 #include "ui/ViewAnimation.h"
 #include "ui/ViewController.h"
@@ -60,6 +61,8 @@ LanqiCommonPickerView::LanqiCommonPickerView(const QRectF &panelFrame, QWidget *
     View::setBackgroundColor(m_panel, Color::lightGray());
     m_panel->setAutoFillBackground(true);
     createPickerView();
+    // Over the whole window it is modal for the keyboard too, as long as it shows.
+    ModalKeys::hold(this);
     appearView();
 }
 

@@ -265,6 +265,29 @@ TEST_F(UserCentreTest, TheLogoutNoticeTurnsTheHeadIntoTheGuestStripAtOnce) {
     EXPECT_TRUE(head->loginButton()->isVisible());
 }
 
+// The server's expired login logs the shopper out under the head: the head turns into the guest
+// strip with its login button, instead of staying the shopper's head with nothing in it.
+TEST_F(UserCentreTest, AnExpiredLoginTurnsTheHeadIntoTheGuestStripWithItsLoginButton) {
+    openUserTab();
+    logInFromHead();
+    m_server.script("account/account_info.json",
+                    ScriptedReply{200, QJsonDocument(QJsonObject{{"result", "0"}, {"error", "506"},
+                                                                 {"message", "登录已过期，请重新登录"}, {"data", ""}})
+                                           .toJson(QJsonDocument::Compact)});
+    NotificationCenter::defaultCenter().post("kFreshenLoginAndLogoutNotitfication");
+    ASSERT_TRUE(waitForAlert());
+    EXPECT_EQ(alertMessage(), "登录已过期，请重新登录");
+    answerAlert();
+    EXPECT_FALSE(loggedIn());
+    LQUserAccoutHeadView *head = headOf(more());
+    EXPECT_EQ(head->height(), 50);
+    EXPECT_EQ(head->nameLabel()->text(), "尚未登录");
+    EXPECT_FALSE(head->userGradeButton()->isVisible());
+    ASSERT_TRUE(head->loginButton()->isVisible());
+    tap(head->loginButton());
+    EXPECT_TRUE(TestSupport::waitUntil([] { return LoginDriver::shownContainer() != nullptr; }));
+}
+
 TEST_F(UserCentreTest, TheBadgeOpensTheMemberRulesWithTheLevelAnswer) {
     const auto rules = recordScreen("LQUserRulesViewController");
     openUserTab();

@@ -2,6 +2,7 @@
 // the logout, against the shop sandbox.
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 
 #include "SettingsTestSupport.h"
 #include "api/LQURLCache.h"
@@ -77,6 +78,23 @@ protected:
     static QString headerText(QWidget *view) {
         auto *label = view ? view->findChild<Label *>(QStringLiteral("titleLabel")) : nullptr;
         return label ? label->text() : QString();
+    }
+    // Drags up stroke after stroke until the list moves no further.
+    void dragToTheEnd(TableView *table) {
+        Finger finger(table);
+        qreal before = -1;
+        for (int stroke = 0; stroke < 10 && table->contentOffset().y() != before; ++stroke) {
+            before = table->contentOffset().y();
+            const QPoint start(160, table->height() - 30);
+            finger.press(start);
+            for (int step = 1; step <= 10; ++step) finger.move(start - QPoint(0, step * 15));
+            finger.release(start - QPoint(0, 150));
+            // The coast runs on the screen's virtual clock.
+            ASSERT_TRUE(TestSupport::waitUntil([this, table] {
+                m_clock->advance(0.1);
+                return !table->isDecelerating() && !table->isDragging();
+            }));
+        }
     }
     // Leaves the screen for the region chooser and comes back, as a shopper would.
     void visitRegionChooser(LanQi_setViewController *screen) {
@@ -350,21 +368,7 @@ TEST_F(SettingsScreenTest, DraggedToItsEndTheLastRowStandsClearOfTheTabBar) {
         const int barTop = tabs()->tabBar()->mapTo(m_window.get(), QPoint(0, 0)).y();
         EXPECT_LE(table->mapTo(m_window.get(), QPoint(0, table->height())).y(), barTop + 1);
 
-        // Drag up stroke after stroke until the list moves no further.
-        Finger finger(table);
-        qreal before = -1;
-        for (int stroke = 0; stroke < 10 && table->contentOffset().y() != before; ++stroke) {
-            before = table->contentOffset().y();
-            const QPoint start(160, table->height() - 30);
-            finger.press(start);
-            for (int step = 1; step <= 10; ++step) finger.move(start - QPoint(0, step * 15));
-            finger.release(start - QPoint(0, 150));
-            // The coast runs on the screen's virtual clock.
-            ASSERT_TRUE(TestSupport::waitUntil([this, table] {
-                m_clock->advance(0.1);
-                return !table->isDecelerating() && !table->isDragging();
-            }));
-        }
+        dragToTheEnd(table);
         TableViewCell *last = table->cellForRowAtIndexPath({4, 0});
         ASSERT_TRUE(last);
         ASSERT_TRUE(last->isVisible());
@@ -372,6 +376,44 @@ TEST_F(SettingsScreenTest, DraggedToItsEndTheLastRowStandsClearOfTheTabBar) {
         const int rowBottom = last->mapTo(m_window.get(), QPoint(0, last->height())).y();
         EXPECT_GE(barTop - rowBottom, 15);
         EXPECT_LE(barTop - rowBottom, 30);
+        tab(0)->popViewController(false);
+        TestSupport::processEvents();
+    }
+}
+
+// Logged out from the end of the list, the shorter list stands at its own end at once: its
+// last row above the list's bottom, no blank left where the logout section was.
+TEST_F(SettingsScreenTest, LoggingOutAtTheEndOfTheListLeavesNoBlankBelowTheShorterList) {
+    for (const int height : {480, 568}) {
+        SCOPED_TRACE(height);
+        DeviceInfo::current().screenSize = QSize(320, height);
+        launchShown();
+        logIn();
+        LanQi_setViewController *screen = openSettings();
+        ASSERT_TRUE(screen);
+        TableView *table = screen->settingTableView();
+        dragToTheEnd(table);
+        TableViewCell *logoutRow = table->cellForRowAtIndexPath({4, 0});
+        ASSERT_TRUE(logoutRow && logoutRow->isVisible());
+        tap(logoutRow);
+        pressAlertButton(1);
+        ASSERT_FALSE(YKUserInfoUtility::isUserLogin());
+        ASSERT_EQ(screen->numberOfSectionsInTableView(table), 4);
+        TestSupport::processEvents();
+
+        EXPECT_LE(table->contentOffset().y(), table->maximumContentOffset().y());
+        const QRectF lastRow = table->rectForRowAtIndexPath({3, 0});
+        const qreal lastRowBottomInView = lastRow.bottom() - table->contentOffset().y();
+        EXPECT_LE(lastRowBottomInView, table->height());
+        // What shows below the last row is the list's own foot and no more.
+        const qreal contentBottomInView = table->contentSize().height() - table->contentOffset().y();
+        EXPECT_GE(contentBottomInView, std::min<qreal>(table->height(), table->contentSize().height()));
+        TableViewCell *cacheRow = table->cellForRowAtIndexPath({3, 0});
+        ASSERT_TRUE(cacheRow);
+        EXPECT_TRUE(cacheRow->isVisible());
+        EXPECT_LE(cacheRow->mapTo(table, QPoint(0, cacheRow->height())).y(), table->height());
+
+        ASSERT_TRUE(waitIdle(screen));
         tab(0)->popViewController(false);
         TestSupport::processEvents();
     }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <functional>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -12,6 +14,7 @@
 #include "ui/AlertOverlayWindow.h"
 #include "ui/AlertView.h"
 #include "ui/Keyboard.h"
+#include "ui/TextField.h"
 #include "ui/PickerView.h"
 #include "ui/Popover.h"
 #include "ui/ProgressHUD.h"
@@ -284,6 +287,80 @@ TEST_F(Shown, AlertOverlayShowsWhileItHoldsViews) {
     EXPECT_EQ(overlay->alpha(), 0.0);
     overlay->removeView(prompt);
     EXPECT_FALSE(overlay->isVisible());
+}
+
+// Keys as the desktop keyboard sends them: to the window, which hands them to its focus.
+void typeOnKeyboard(QWidget *window, const QString &text) {
+    for (const QChar c : text) {
+        const int key = c == '\r' ? int(Qt::Key_Return) : int(c.toUpper().unicode());
+        const QString typed = c == '\r' ? QString() : QString(c);
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, typed);
+        QCoreApplication::sendEvent(window->windowHandle(), &down);
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, typed);
+        QCoreApplication::sendEvent(window->windowHandle(), &up);
+    }
+}
+
+struct ReturnCounter : TextFieldDelegate {
+    int returns = 0;
+    bool textFieldShouldReturn(TextField *) override {
+        ++returns;
+        return true;
+    }
+};
+
+// A prompt over a screen takes the keyboard with it: what is typed while it shows reaches
+// nothing under it, and the field typed into before has its keys back once it goes.
+TEST_F(Shown, KeysTypedWhileAPromptShowsDoNotReachTheFieldUnderIt) {
+    struct Case {
+        const char *name;
+        std::function<void()> show;
+        std::function<void()> dismiss;
+    };
+    const QList<Case> cases = {
+        {"alert",
+         [] { (new AlertView("小琪提示", "确定要退出登录吗？", nullptr, "取消", {"确定"}))->show(); },
+         [] { Fingertip::tap(AlertView::topAlert()->buttonAtIndex(0)); }},
+        {"action sheet",
+         [this] { (new ActionSheet("", nullptr, "取消", "", {"微信", "短信"}))->showInView(screen); },
+         [] {
+             ActionSheet *sheet = ActionSheet::topSheet();
+             Fingertip::tap(sheet->buttonAtIndex(sheet->cancelButtonIndex()));
+         }},
+        {"overlay prompt",
+         [] { AlertOverlayWindow::sharedInstance()->addView(new QLabel("rate us")); },
+         [] {
+             AlertOverlayWindow *overlay = AlertOverlayWindow::sharedInstance();
+             overlay->removeView(overlay->views().value(0));
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ReturnCounter counter;
+        auto *field = new TextField(screen);
+        field->setGeometry(20, 100, 280, 31);
+        field->setDelegate(&counter);
+        field->show();
+        Fingertip::tap(field);
+        ASSERT_TRUE(field->isFirstResponder());
+        typeOnKeyboard(&window, "13");
+        ASSERT_EQ(field->text(), "13");
+
+        c.show();
+        typeOnKeyboard(&window, "99x\r");
+        EXPECT_EQ(field->text(), "13");
+        EXPECT_EQ(counter.returns, 0);
+        EXPECT_TRUE(field->isFirstResponder());
+
+        c.dismiss();
+        typeOnKeyboard(&window, "5\r");
+        EXPECT_EQ(field->text(), "135");
+        EXPECT_EQ(counter.returns, 1);
+        EXPECT_TRUE(field->isFirstResponder());
+        field->resignFirstResponder();
+        delete field;
+        TestSupport::processEvents();
+    }
 }
 
 TEST(Keyboard, NotificationsCarryTheFrame) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -7,6 +8,7 @@
 #include "support/TestSupport.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/TextField.h"
 #include "views/Controls.h"
 
 namespace {
@@ -90,6 +92,38 @@ TEST_F(PickerFixture, RowsAndTitlesFromDelegateOrElementCount) {
     picker->pickerViewDidSelectRow(nullptr, 2, 0);
     EXPECT_EQ(picker->m_newRowIndex, 2);
     delete picker;
+}
+
+// Keys as the desktop keyboard sends them: to the window, which hands them to its focus.
+void typeIntoWindow(QWidget *window, const QString &text) {
+    for (const QChar c : text) {
+        QKeyEvent down(QEvent::KeyPress, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(window->windowHandle(), &down);
+        QKeyEvent up(QEvent::KeyRelease, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(window->windowHandle(), &up);
+    }
+}
+
+TEST_F(PickerFixture, KeysTypedWhileItShowsDoNotReachTheFieldUnderIt) {
+    auto *field = new TextField(window.host());
+    field->setGeometry(20, 80, 280, 31);
+    field->show();
+    Finger(field).tap(QPointF(40, 15));
+    ASSERT_TRUE(field->isFirstResponder());
+    typeIntoWindow(window.window.get(), "12");
+    ASSERT_EQ(field->text(), "12");
+
+    ConfirmingOwner owner;
+    QPointer<LanqiCommonPickerView> picker = make(&owner);
+    typeIntoWindow(window.window.get(), "99");
+    EXPECT_EQ(field->text(), "12");
+
+    Finger(picker->cancelButton()).tap(QPointF(20, 15));
+    ASSERT_TRUE(TestSupport::waitUntil([&picker] { return picker.isNull(); }));
+    typeIntoWindow(window.window.get(), "3");
+    EXPECT_EQ(field->text(), "123");
+    EXPECT_TRUE(field->isFirstResponder());
+    field->resignFirstResponder();
 }
 
 // ---- Star rating
