@@ -222,6 +222,15 @@ TEST_F(PurchaseTest, DeliveryTimesAndRoadDescriptionsFitTheirRowsOnOneLine) {
     }
 }
 
+TEST_F(PurchaseTest, TheDeliveryDayWheelShowsEachDayWhole) {
+    storeAddress();
+    LQSpecialDealBuyViewController *screen = open();
+    ASSERT_TRUE(screen);
+    tap(cell(screen, 1, 1));
+    expectDeliveryDaysFitTheWheel(screen->window()->findChild<LanqiCommonPickerView *>(),
+                                  LQSpecialDealBuyViewController::kDeliveryTimes);
+}
+
 TEST_F(PurchaseTest, UnusableReceiveAnswersStopBeforeThePayment) {
     storeAddress();
     struct Case {
