@@ -265,6 +265,13 @@ void MoreViewController::onRequestError(const Error &error) {
     LQHelper::alertWithTitle(QStringLiteral("小琪提示"), LanqiRequestError::worded(error).description);
 }
 
+// The request layer has already logged the shopper out: the head shows the guest strip with its
+// login button under the alert, instead of an empty card of the logged-in arrangement.
+void MoreViewController::reLogInWithError(const Error &error) {
+    BaseViewController::reLogInWithError(error);
+    freshenHeadViewLoginAndLogout();
+}
+
 void MoreViewController::GotoMagicBox() {
     if (m_magicPrizeAction && m_magicPrizeAction->isRequesting()) return;
     cancelMagicPrizeAction();

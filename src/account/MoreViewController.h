@@ -104,6 +104,7 @@ public:
                                                 const QJsonValue &moment) override;
     void onStartMagicPrizeActionFailWithData() override;
     void onRequestError(const Error &error) override;
+    void reLogInWithError(const Error &error) override;
 
     // Table
     int numberOfSectionsInTableView(TableView *) override { return 4; }

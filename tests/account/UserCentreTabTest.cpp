@@ -265,6 +265,26 @@ TEST_F(UserCentreTest, TheLogoutNoticeTurnsTheHeadIntoTheGuestStripAtOnce) {
     EXPECT_TRUE(head->loginButton()->isVisible());
 }
 
+// An expired login (error "506") logs the shopper out under the alert: the head turns into the
+// guest strip with its login button, not an empty card of the logged-in arrangement.
+TEST_F(UserCentreTest, AnExpiredLoginTurnsTheHeadIntoTheGuestStrip) {
+    openUserTab();
+    m_server.script("account/account_info.json",
+                    ScriptedReply{200, R"({"result":"0","error":"506","message":"登录已过期，请重新登录","data":null})"});
+    logInFromHead();
+    ASSERT_TRUE(waitForAlert());
+    EXPECT_EQ(alertMessage(), QStringLiteral("登录已过期，请重新登录"));
+    answerAlert();
+    EXPECT_FALSE(loggedIn());
+    LQUserAccoutHeadView *head = headOf(more());
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->height(), 50);
+    EXPECT_EQ(head->nameLabel()->text(), "尚未登录");
+    EXPECT_TRUE(head->loginButton()->isVisible());
+    tap(head->loginButton());
+    EXPECT_TRUE(LoginDriver::shownContainer());
+}
+
 TEST_F(UserCentreTest, TheBadgeOpensTheMemberRulesWithTheLevelAnswer) {
     const auto rules = recordScreen("LQUserRulesViewController");
     openUserTab();
