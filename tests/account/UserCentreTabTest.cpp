@@ -271,7 +271,10 @@ TEST_F(UserCentreTest, AnExpiredLoginTurnsTheHeadIntoTheGuestStrip) {
     openUserTab();
     m_server.script("account/account_info.json",
                     ScriptedReply{200, R"({"result":"0","error":"506","message":"登录已过期，请重新登录","data":null})"});
-    logInFromHead();
+    // The login itself, without waiting to be logged in: the expiry may already have logged out.
+    tap(more()->accoutHeadView()->loginButton());
+    ASSERT_TRUE(LoginDriver::logInOnShownScreen());
+    ASSERT_TRUE(TestSupport::waitUntil([] { return LoginDriver::shownContainer() == nullptr; }));
     ASSERT_TRUE(waitForAlert());
     EXPECT_EQ(alertMessage(), QStringLiteral("登录已过期，请重新登录"));
     answerAlert();
