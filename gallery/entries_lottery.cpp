@@ -188,11 +188,18 @@ LANQI_GALLERY_ENTRY("lottery_claim_cash_success", [](Window &window, const Galle
 
 namespace {
 
-void purchase(Window &window, const GalleryContext &context, bool withAddress, const QString &firstAlipay) {
+void purchase(Window &window, const GalleryContext &context, bool withAddress, const QString &firstAlipay,
+              bool longestWords = false) {
     UserDefaults &defaults = UserDefaults::standard();
     for (const char *key : {"dilivery_address_address_id", "dilivery_address_receiver_name", "dilivery_address_address",
-                            "dilivery_address_mobile", "delivery_time"})
+                            "dilivery_address_mobile", "delivery_time", "alipayWapDesc", "alipayAppDesc"})
         defaults.remove(QString::fromLatin1(key));
+    if (longestWords) {
+        // The longest delivery day, and the roads' words as the pay centre keeps them from the server.
+        defaults.setValue(QStringLiteral("delivery_time"), LQSpecialDealBuyViewController::kDeliveryTimes.at(2));
+        defaults.setValue(QStringLiteral("alipayWapDesc"), QStringLiteral("无需安装客户端，支持储蓄卡和信用卡"));
+        defaults.setValue(QStringLiteral("alipayAppDesc"), QStringLiteral("推荐已安装支付宝客户端的用户使用"));
+    }
     if (withAddress) {
         defaults.setValue(QStringLiteral("dilivery_address_address_id"), QStringLiteral("6001"));
         defaults.setValue(QStringLiteral("dilivery_address_receiver_name"), QStringLiteral("王小琪"));
@@ -211,6 +218,10 @@ void purchase(Window &window, const GalleryContext &context, bool withAddress, c
 
 LANQI_GALLERY_ENTRY("lottery_purchase", [](Window &window, const GalleryContext &context) {
     purchase(window, context, true, QStringLiteral("AlipayMobileApp"));
+});
+
+LANQI_GALLERY_ENTRY("lottery_purchase_weekend_days", [](Window &window, const GalleryContext &context) {
+    purchase(window, context, true, QStringLiteral("AlipayMobileApp"), true);
 });
 
 LANQI_GALLERY_ENTRY("lottery_purchase_no_address_web_first", [](Window &window, const GalleryContext &context) {

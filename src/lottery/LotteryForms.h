@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QFontMetrics>
 #include <QJsonObject>
+#include <QLabel>
 #include <QPointer>
 #include <QVariant>
 #include <optional>
 
 #include "models/LQ_AddressItemData.h"
+#include "platform/Fonts.h"
 #include "ui/PickerView.h"
 #include "views/Controls.h"
 
@@ -35,6 +38,21 @@ void presentPicker(QPointer<LanqiCommonPickerView> &slot, LanqiCommonPickerView 
     picker->raise();
     picker->appearView();
     slot = picker;
+}
+
+// A delivery day on the wheel, in the wheel's own bold title but smaller where the longest day
+// would run past the column's edges and lose its first and last words.
+inline QWidget *deliveryDayRow(PickerView *wheel, const QString &day) {
+    const int column = wheel ? wheel->componentRect(0).width() : 0;
+    const int room = (column > 0 ? column : 300) - 12;
+    QFont font = Fonts::boldSystem(20);
+    while (font.pixelSize() > 12 && QFontMetrics(font).horizontalAdvance(day) > room)
+        font.setPixelSize(font.pixelSize() - 1);
+    auto *label = new QLabel(day);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignCenter);
+    label->setStyleSheet(QStringLiteral("color: rgb(40,40,40); background: transparent;"));
+    return label;
 }
 
 }  // namespace LotteryForms

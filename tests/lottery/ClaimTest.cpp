@@ -91,6 +91,16 @@ TEST_F(ClaimTest, TheStoredAddressAndTheChosenDayGoWithTheClaim) {
     }
 }
 
+// At 480 high the claim's wheel shows the longest day whole, not cut at both ends.
+TEST_F(ClaimTest, TheDeliveryDayWheelShowsEachDayWhole) {
+    storeAddress();
+    LanQiPrizeDetailViewController *claim = open();
+    ASSERT_TRUE(claim);
+    tap(claim->sendtime_btn());
+    expectDeliveryDaysFitTheWheel(claim->window()->findChild<LanqiCommonPickerView *>(),
+                                  LanQiPrizeDetailViewController::kPickerSource);
+}
+
 TEST_F(ClaimTest, TheAnswerShowsTheOrderOrItsRefusal) {
     storeAddress();
     struct Case {

@@ -92,6 +92,31 @@ TEST_F(JoinFormTest, AKnownNumberJoinsWithTheAddressAlone) {
     EXPECT_NE(top(), form);  // joined: the form is left
 }
 
+// The address card grows with its address, and what it shows grows with it: its rounded mask
+// was cut at the card's first height, so the phone line and the card's foot were lost.
+TEST_F(JoinFormTest, TheAddressCardShowsItsWholeAddress) {
+    const QString addresses[] = {kAddress.value("address").toString(),
+                                 QStringLiteral("新疆-乌鲁木齐市-天山区 解放南路12号幸福小区8号楼2单元1502室东侧")};
+    for (const QString &text : addresses) {
+        SCOPED_TRACE(text.toStdString());
+        QJsonObject address = kAddress;
+        address.insert("address", text);
+        LanQiLotteryPayCenterViewController *form =
+            open(QJsonObject{{"allow_join", "1"}, {"result", "ever_validated"}, {"mobile", "13800138000"}, {"address", address}});
+        auto *cell = row<LanQiLotteryAddressTableCell>(form, 0);
+        ASSERT_TRUE(cell);
+        Label *phone = cell->m_label_phoneNum();
+        QWidget *card = phone->parentWidget();
+        ASSERT_TRUE(card);
+        const QRegion shown = card->mask().isEmpty() ? QRegion(card->rect()) : card->mask();
+        EXPECT_EQ(shown.intersected(phone->geometry()), QRegion(phone->geometry()));
+        EXPECT_GE(shown.boundingRect().bottom(), card->height() - 2);
+        EXPECT_LE(card->geometry().bottom() + 1, int(height(form, 0)));
+        form->navigationController()->popViewController(false);
+        TestSupport::processEvents();
+    }
+}
+
 TEST_F(JoinFormTest, ANewNumberNeedsAValidNumberAndAFourDigitCodeChecksInOrder) {
     LanQiLotteryPayCenterViewController *form =
         open(QJsonObject{{"allow_join", "1"}, {"result", "ever_validated"}, {"mobile", "13800138000"}});

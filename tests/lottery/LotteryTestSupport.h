@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QJsonDocument>
+#include <QFontMetrics>
 #include <QJsonObject>
+#include <QLabel>
 
 #include "lottery/LotteryScreens.h"
 #include "platform/Analytics.h"
@@ -15,6 +17,8 @@
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
+#include "ui/PickerView.h"
+#include "views/Controls.h"
 
 // The launched shop on the sandbox's stateful handlers (the guest shopper draws and scans),
 // with the lottery screens registered and a virtual clock that the tests advance.
@@ -78,3 +82,22 @@ protected:
     VirtualClock *m_clock = nullptr;
     std::shared_ptr<ShopState> m_shop;
 };
+
+// Every row of a delivery-day wheel shows its whole words inside the wheel's column.
+inline void expectDeliveryDaysFitTheWheel(LanqiCommonPickerView *picker, const QStringList &days) {
+    ASSERT_TRUE(picker);
+    PickerView *wheel = picker->m_pickerView();
+    ASSERT_TRUE(wheel);
+    ASSERT_EQ(wheel->numberOfRowsInComponent(0), days.size());
+    const QRect column = wheel->componentRect(0);
+    for (int row = 0; row < days.size(); ++row) {
+        wheel->selectRow(row, 0, false);
+        auto *label = qobject_cast<QLabel *>(wheel->viewForRow(row, 0));
+        ASSERT_TRUE(label) << row;
+        EXPECT_EQ(label->text(), days.at(row));
+        EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), column.width())
+            << label->text().toStdString();
+        EXPECT_GE(label->x(), column.x()) << row;
+        EXPECT_LE(label->x() + label->width(), column.x() + column.width()) << row;
+    }
+}

@@ -7,6 +7,8 @@
 #include "platform/NotificationCenter.h"
 #include "shell/DuzIvUduvAdivizerev.h"
 #include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "views/Labels.h"
 #include "views/FormCells.h"
 #include "views/LanQiPayCenterGlobal.h"
 #include "views/LanQiWapPayReturnState.h"
@@ -31,7 +33,8 @@ protected:
     void SetUp() override {
         LotteryTest::SetUp();
         for (const char *key : {"firstAlipay", "delivery_time", "dilivery_address_address_id", "dilivery_address_address",
-                                "dilivery_address_receiver_name", "dilivery_address_mobile", "searchOrder"})
+                                "dilivery_address_receiver_name", "dilivery_address_mobile", "searchOrder", "alipayWapDesc",
+                                "alipayAppDesc"})
             UserDefaults::standard().remove(QString::fromLatin1(key));
         LanQiWapPayReturnState::setreturnstate(0);
         LanQiPayCenterGlobal::GetInstance()->setIsVerifyMobileSucc(0);
@@ -171,6 +174,61 @@ TEST_F(PurchaseTest, TheChosenDayIsKeptAndSentWithTheReceive) {
     EXPECT_EQ(sent.field("prefer_delivery_day"), "weekend");
     EXPECT_EQ(sent.field("gateway"), "AlipayMobile");
     EXPECT_EQ(sent.field("use_balance"), "1");
+}
+
+// At 320 points wide every delivery time and both roads' descriptions stay on one line of
+// their rows: the day inside its card beside the arrow, the description under the road's
+// name and clear of its check box.
+TEST_F(PurchaseTest, DeliveryTimesAndRoadDescriptionsFitTheirRowsOnOneLine) {
+    storeAddress();
+    // The roads' words as the pay centre kept them from the server's gateway list.
+    UserDefaults::standard().setValue("alipayWapDesc", QStringLiteral("无需安装客户端，支持储蓄卡和信用卡"));
+    UserDefaults::standard().setValue("alipayAppDesc", QStringLiteral("推荐已安装支付宝客户端的用户使用"));
+    LQSpecialDealBuyViewController *screen = open();
+    ASSERT_TRUE(screen);
+    const auto oneLine = [](Label *label) {
+        return TextMeasure::sizeWithFont(label->text(), label->font()).width() <= label->width();
+    };
+    for (int choice = 0; choice < LQSpecialDealBuyViewController::kDeliveryTimes.size(); ++choice) {
+        SCOPED_TRACE(choice);
+        tap(cell(screen, 1, 1));
+        LanqiCommonPickerView *picker = screen->window()->findChild<LanqiCommonPickerView *>();
+        ASSERT_TRUE(picker);
+        picker->m_pickerView()->selectRow(choice, 0, false);
+        picker->pickerViewDidSelectRow(picker->m_pickerView(), choice, 0);
+        tap(picker->okButton());
+        TestSupport::processEvents();
+        auto *day = qobject_cast<LanQiDoubleTextViewCell *>(cell(screen, 1, 1));
+        ASSERT_TRUE(day);
+        TextBlock *text = day->mRightLabel();
+        EXPECT_EQ(text->text(), LQSpecialDealBuyViewController::kDeliveryTimes.at(choice));
+        EXPECT_TRUE(oneLine(text)) << text->text().toStdString();
+        const QRect inRow(text->mapTo(day, QPoint(0, 0)), text->size());
+        EXPECT_LE(inRow.bottom() + 1, day->height());
+        QWidget *arrow = View::viewWithTag(day, LanQiDoubleTextViewCell::kArrowTag);
+        ASSERT_TRUE(arrow);
+        EXPECT_LE(inRow.right() + 1, arrow->mapTo(day, QPoint(0, 0)).x());
+    }
+    for (int row : {1, 2}) {
+        SCOPED_TRACE(row);
+        LanQiPayStyleCell *road = payRow(screen, row);
+        ASSERT_TRUE(road);
+        auto *description = qobject_cast<Label *>(View::viewWithTag(road, 4));
+        ASSERT_TRUE(description);
+        EXPECT_FALSE(description->text().isEmpty());
+        EXPECT_TRUE(oneLine(description)) << description->text().toStdString();
+        const QRect inRow(description->mapTo(road, QPoint(0, 0)), description->size());
+        EXPECT_LE(inRow.right() + 1, road->imageview()->mapTo(road, QPoint(0, 0)).x());
+    }
+}
+
+TEST_F(PurchaseTest, TheDeliveryDayWheelShowsEachDayWhole) {
+    storeAddress();
+    LQSpecialDealBuyViewController *screen = open();
+    ASSERT_TRUE(screen);
+    tap(cell(screen, 1, 1));
+    expectDeliveryDaysFitTheWheel(screen->window()->findChild<LanqiCommonPickerView *>(),
+                                  LQSpecialDealBuyViewController::kDeliveryTimes);
 }
 
 TEST_F(PurchaseTest, UnusableReceiveAnswersStopBeforeThePayment) {

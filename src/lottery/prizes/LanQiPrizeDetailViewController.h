@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include "api/requests/lottery/LotteryRequests.h"
+#include "lottery/LotteryForms.h"
 #include "models/LQ_AddressItemData.h"
 #include "shell/BaseViewController.h"
 #include "ui/ActionSheet.h"
@@ -80,6 +81,9 @@ public:
     int numberOfComponentsInPickerView(PickerView *) override { return 1; }
     int pickerViewNumberOfRowsInComponent(PickerView *, int) override { return int(kPickerSource.size()); }
     QString pickerViewTitleForRow(PickerView *, int row, int) override { return kPickerSource.value(row); }
+    QWidget *pickerViewViewForRow(PickerView *wheel, int row, int, QWidget *) override {
+        return LotteryForms::deliveryDayRow(wheel, kPickerSource.value(row));
+    }
 
     void actionSheetClickedButtonAtIndex(ActionSheet *sheet, int buttonIndex) override;
     void alertViewDidDismissWithButtonIndex(AlertView *alert, int buttonIndex) override;

@@ -24,6 +24,7 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
+#include "views/Labels.h"
 #include "views/LanQiPayCenterGlobal.h"
 #include "views/LanQiWapPayReturnState.h"
 #include "views/PayCenterRows.h"
@@ -208,7 +209,14 @@ TableViewCell *LQSpecialDealBuyViewController::cellForRowAtIndexPath(TableView *
         auto *cell = qobject_cast<LanQiDoubleTextViewCell *>(table->dequeueReusableCell(QStringLiteral("TimeCell")));
         if (!cell) cell = new LanQiDoubleTextViewCell(TableViewCell::Style::Default, QStringLiteral("TimeCell"));
         cell->mLeftLabel()->setText(QStringLiteral("收货时间:"));
-        cell->mRightLabel()->setText(m_deliveryTime);
+        // The longer days need the width up to the arrow, on one line: two would spill out of
+        // the 39-point row.
+        TextBlock *day = cell->mRightLabel();
+        day->setNumberOfLines(1);
+        const QWidget *arrow = View::viewWithTag(cell, LanQiDoubleTextViewCell::kArrowTag);
+        const qreal right = arrow ? View::frame(arrow).x() - 4 : 270;
+        View::setFrame(day, QRectF(70, 12, right - 70, 20));
+        day->setText(m_deliveryTime);
         cell->setBackgroundColor(Color::whiteColor());
         return cell;
     }
@@ -266,12 +274,13 @@ void LQSpecialDealBuyViewController::fillPaymentCell(LanQiPayStyleCell *cell, in
     cell->label()->setText(wap ? m_aliWapName : m_aliAppName);
     View::setFrame(cell->label(), QRectF(62, 9, 208, 21));
     auto *description = new Label(wap ? m_aliWapDesc : m_aliAppDesc, cell);
-    // Under the name and clear of the check mark at the right.
+    // Under the name and clear of the check mark at the right; in the pay centre's size, so
+    // the server's longer words keep to one line instead of climbing into the name.
     View::setFrame(description, QRectF(62, 20, 208, 35));
     description->setTextColor(Color::gray());
     description->setLineBreakMode(LineBreakMode::CharacterWrap);
     description->setNumberOfLines(2);
-    description->setFont(Fonts::system(13));
+    description->setFont(Fonts::system(12));
     description->setAttribute(Qt::WA_TransparentForMouseEvents);
     View::setTag(description, kDescriptionTag);
     description->show();

@@ -6,6 +6,7 @@
 #include "api/requests/lottery/LotteryRequests.h"
 #include "api/requests/payment/PaymentRequests.h"
 #include "api/requests/subscription/SubscriptionRequests.h"
+#include "lottery/LotteryForms.h"
 #include "models/LQ_AddressItemData.h"
 #include "models/LQ_GetLottryData.h"
 #include "models/LQ_MagicMyPrizeItemData.h"
@@ -91,6 +92,9 @@ public:
     int numberOfComponentsInPickerView(PickerView *) override { return 1; }
     int pickerViewNumberOfRowsInComponent(PickerView *, int) override { return int(kDeliveryTimes.size()); }
     QString pickerViewTitleForRow(PickerView *, int row, int) override { return kDeliveryTimes.value(row); }
+    QWidget *pickerViewViewForRow(PickerView *wheel, int row, int, QWidget *) override {
+        return LotteryForms::deliveryDayRow(wheel, kDeliveryTimes.value(row));
+    }
     int pickerViewRowHeightForComponent(PickerView *, int) override { return 44; }
 
     void largeButtonClickedWitnIndexPath(const std::optional<IndexPath> &indexPath) override;

@@ -144,6 +144,8 @@ void LanQiLotteryAddressTableCell::showAddress(const LQ_AddressItemData &address
     View::setFrame(m_address, QRectF(12, 47, qCeil(size.width()), h));
     View::setFrame(m_phone, QRectF(12, h + 46, 280, 21));
     View::setFrame(m_ground, QRectF(14, 10, 292, h + 75));
+    // Its rounded mask is cut to the size it had when it was set: set again for the new height.
+    YKButtonUtility::setCommonViewBg(m_ground);
     View::setFrame(this, QRectF(0, 0, 320, h + 95));
     const QRectF arrow = View::frame(m_disclosure);
     View::setFrame(m_disclosure, QRectF(arrow.x(), 10 + (h + 75) / 2 - arrow.height() / 2, arrow.width(), arrow.height()));
