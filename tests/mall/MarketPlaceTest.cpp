@@ -1,5 +1,8 @@
 #include "MallTestSupport.h"
 
+#include "shell/VedUrEroVuzoziva.h"
+#include "ui/SidePanelController.h"
+
 namespace {
 
 QStringList stripTitles(LQMarketTopBarView *strip) {
@@ -229,6 +232,31 @@ TEST_F(MallTest, NoticesOpenTheirScreensWithTheirEvents) {
     NotificationCenter::defaultCenter().post("kAllFlagshipTouchNotitfication", 3);
     TestSupport::processEvents();
     EXPECT_EQ(nav->viewControllers().size(), 1);
+}
+
+// The search button opens the mall search panel also after the shopper came back from a list:
+// the mall switches the container's pan off as it appears, not its button.
+TEST_F(MallTest, TheSearchButtonOpensTheSearchPanelAfterABackFromAList) {
+    start();
+    LanQi_MarketPlaceViewController *screen = openMall();
+    ASSERT_TRUE(screen);
+    SidePanelController *deck = VedUrEroVuzoziva::shared()->deckController();
+    ASSERT_TRUE(deck);
+    NavigationController *nav = tab(1);
+    NotificationCenter::defaultCenter().post("kAllFlagshipTouchNotitfication", 2);
+    TestSupport::processEvents(20);
+    auto *hot = dynamic_cast<LQHotGoodsListViewController *>(nav->topViewController());
+    ASSERT_TRUE(hot);
+    idle(hot);
+    tap(hot->navigationItem()->leftBarView());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return nav->topViewController() == screen; }));
+    EXPECT_EQ(deck->panningMode(), SidePanelController::NoPanning);
+
+    tap(screen->navigationItem()->rightBarView());
+    ASSERT_TRUE(TestSupport::waitUntil([deck] { return deck->isRightOpen(); }));
+    EXPECT_EQ(ScreenRegistry::classNameOf(deck->rightController()), "MallSearchViewController");
+    tap(screen->navigationItem()->rightBarView());
+    EXPECT_TRUE(TestSupport::waitUntil([deck] { return !deck->isRightOpen(); }));
 }
 
 TEST_F(MallTest, CategoryNoticesUseTheCurrentPage) {
