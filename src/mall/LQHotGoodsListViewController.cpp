@@ -244,6 +244,8 @@ void LQHotGoodsListViewController::didSelectRowAtIndexPath(TableView *, const In
 void LQHotGoodsListViewController::imageViewStoppedTracking(LQTouchImageView *view) {
     const LQ_MallProductItemData product = m_tableArray.value(View::tag(view));
     if (view->difClickType() == 1) {
+        // A touch the list took away for its drag opens no product.
+        if (view->touchWasTakenAway()) return;
         NotificationCenter::defaultCenter().post(QStringLiteral("kAllPushDetailNotitfication"), product.product_id());
         return;
     }

@@ -74,8 +74,12 @@ void LanQi_MarketPlaceViewController::viewDidLoad() {
     setTitle(QStringLiteral("美妆商城"));
     Button *search = UIBarButtonItem_Additionals::barButtonItemWithImage(
         Bundle::imageNamed(QStringLiteral("NavButtonSearch")), this, [] {
-            if (VedUrEroVuzoziva *app = VedUrEroVuzoziva::shared(); app && app->deckController())
+            if (VedUrEroVuzoziva *app = VedUrEroVuzoziva::shared(); app && app->deckController()) {
+                // The mall's appearance switches the container off against pans, not against this
+                // button: after a back from a list the switch-off would leave the button dead.
+                app->deckController()->setEnabled(true);
                 app->deckController()->toggleRight(true);
+            }
         });
     search->setObjectName(QStringLiteral("searchButton"));
     navigationItem()->setRightBarView(search);

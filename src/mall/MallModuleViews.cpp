@@ -137,6 +137,8 @@ void LQHotGoodsCellView::setGoodCellData(const LQ_MallProductItemData &item) {
 
 void LQHotGoodsCellView::imageViewStoppedTracking(LQTouchImageView *view) {
     if (view->difClickType() == 1) {
+        // A touch the page took away for its drag opens no product.
+        if (view->touchWasTakenAway()) return;
         NotificationCenter::defaultCenter().post(kPushDetail, m_productId);
         return;
     }

@@ -201,4 +201,8 @@ void LanQiRecommendDetailViewController::route(int index) {
 
 void LanQiRecommendDetailViewController::pushRecommendGoodsDetail(int index) { route(index); }
 
-void LanQiRecommendDetailViewController::imageViewStoppedTracking(LQTouchImageView *view) { route(View::tag(view)); }
+void LanQiRecommendDetailViewController::imageViewStoppedTracking(LQTouchImageView *view) {
+    // A touch the list took away for its drag is no tap on the pick.
+    if (view->touchWasTakenAway()) return;
+    route(View::tag(view));
+}

@@ -433,6 +433,36 @@ TEST_F(MallListTest, AllBrandsComeFromTheStoreOrTheServer) {
     }
 }
 
+// Dragged to its end, the brands list stops with its last brand at the bottom edge: no empty
+// page of grey follows it.
+TEST_F(MallListTest, TheAllBrandsListEndsAtItsLastBrand) {
+    start();
+    tapTab(1);
+    ASSERT_TRUE(idle(mall()));
+    NotificationCenter::defaultCenter().post("kAllFlagshipTouchNotitfication", 4);
+    TestSupport::processEvents();
+    auto *brands = dynamic_cast<LQAllBrandsViewController *>(tab(1)->topViewController());
+    ASSERT_TRUE(brands);
+    ASSERT_TRUE(TestSupport::waitUntil([brands] { return !brands->allKeys().isEmpty(); }));
+    TableView *table = brands->tableView();
+    const int lastSection = table->numberOfSections() - 1;
+    const IndexPath last{lastSection, table->numberOfRowsInSection(lastSection) - 1};
+    const auto lastBottomShown = [&] { return table->rectForRowAtIndexPath(last).bottom() - table->contentOffset().y(); };
+    for (int i = 0; i < 8; ++i) {
+        Finger finger(table);
+        finger.press(QPoint(150, 300));
+        for (int step = 1; step <= 10; ++step) {
+            finger.move(QPoint(150, 300 - 25 * step));
+            TestSupport::processEvents();
+        }
+        finger.release(QPoint(150, 50));
+        TestSupport::processEvents();
+    }
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !table->isDragging() && !table->isDecelerating(); }));
+    TestSupport::processEvents(20);
+    EXPECT_NEAR(lastBottomShown(), table->height(), 1.0);
+}
+
 // A further page that failed is asked again; a memory warning keeps what the shopper chose.
 TEST_F(MallListTest, AFailedPageIsAskedAgainAndAWarningKeepsTheSelection) {
     m_server.script("mall/filter.json", mallReply(page({product("3001"), product("3002"), product("3003")}, 1, 2)));

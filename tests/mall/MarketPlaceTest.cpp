@@ -1,5 +1,8 @@
 #include "MallTestSupport.h"
 
+#include "shell/VedUrEroVuzoziva.h"
+#include "ui/SidePanelController.h"
+
 namespace {
 
 QStringList stripTitles(LQMarketTopBarView *strip) {
@@ -236,6 +239,31 @@ TEST_F(MallTest, NoticesOpenTheirScreensWithTheirEvents) {
     EXPECT_EQ(nav->viewControllers().size(), 1);
 }
 
+// The search button opens the mall search panel also after the shopper came back from a list:
+// the mall switches the container's pan off as it appears, not its button.
+TEST_F(MallTest, TheSearchButtonOpensTheSearchPanelAfterABackFromAList) {
+    start();
+    LanQi_MarketPlaceViewController *screen = openMall();
+    ASSERT_TRUE(screen);
+    SidePanelController *deck = VedUrEroVuzoziva::shared()->deckController();
+    ASSERT_TRUE(deck);
+    NavigationController *nav = tab(1);
+    NotificationCenter::defaultCenter().post("kAllFlagshipTouchNotitfication", 2);
+    TestSupport::processEvents(20);
+    auto *hot = dynamic_cast<LQHotGoodsListViewController *>(nav->topViewController());
+    ASSERT_TRUE(hot);
+    idle(hot);
+    tap(hot->navigationItem()->leftBarView());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return nav->topViewController() == screen; }));
+    EXPECT_EQ(deck->panningMode(), SidePanelController::NoPanning);
+
+    tap(screen->navigationItem()->rightBarView());
+    ASSERT_TRUE(TestSupport::waitUntil([deck] { return deck->isRightOpen(); }));
+    EXPECT_EQ(ScreenRegistry::classNameOf(deck->rightController()), "MallSearchViewController");
+    tap(screen->navigationItem()->rightBarView());
+    EXPECT_TRUE(TestSupport::waitUntil([deck] { return !deck->isRightOpen(); }));
+}
+
 TEST_F(MallTest, CategoryNoticesUseTheCurrentPage) {
     start();
     LanQi_MarketPlaceViewController *screen = openMall();
@@ -299,6 +327,111 @@ TEST_F(MallTest, HomeTapsGoToTheRouter) {
     const QStringList events = analyticsSince(before);
     EXPECT_TRUE(events.contains("end flagshipStores_mall_clickpush"));
     EXPECT_TRUE(events.contains("end brandlogo_mall_clickpush"));
+}
+
+// A finger on a product picture in a list drags it by 150 points up, then down (the list takes
+// the touch away), and lets go each time; answers whether the screen on top stayed.
+static bool dragsFromPictureOpenNothing(NavigationController *nav, TableView *table, LQTouchImageView *picture) {
+    ViewController *top = nav->topViewController();
+    for (const int dy : {-150, 150}) {
+        QWidget *window = top->view()->window();
+        const QPoint from = picture->mapTo(window, picture->rect().center());
+        Finger finger(window);
+        finger.press(from);
+        for (int step = 1; step <= 10; ++step) {
+            finger.move(from + QPoint(0, dy * step / 10));
+            TestSupport::processEvents();
+        }
+        finger.release(from + QPoint(0, dy));
+        TestSupport::processEvents(20);
+        if (nav->topViewController() != top) return false;
+        if (!TestSupport::waitUntil([&] { return !table->isDragging() && !table->isDecelerating(); })) return false;
+    }
+    return true;
+}
+
+// On a category page's hot rows, on the picks of a category and on the hot list, a finger that
+// drags from a product picture opens nothing; a tap on the same picture opens what it shows.
+TEST_F(MallTest, ADragFromAProductPictureOpensNothingAndATapOpensIt) {
+    start();
+    LanQi_MarketPlaceViewController *screen = openMall();
+    ASSERT_TRUE(screen);
+    recordScreen("LanQiProductDetailViewController");
+    NavigationController *nav = tab(1);
+    tap(screen->marketTopBarView()->tabButton(2));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->classView(2) && !screen->classView(2)->hotDataArray().isEmpty(); }));
+    struct Case {
+        const char *what;
+        std::function<TableView *()> open;  // shows the list, answers it
+        bool hotRow;                         // its first touch may fetch the picture
+        std::function<bool(LQTouchImageViewDelegate *)> opensAProduct;
+    };
+    const QList<Case> cases = {
+        {"category page",
+         [&]() -> TableView * {
+             TableView *table = screen->classView(2)->marketClassTableView();
+             table->scrollToRowAtIndexPath({table->numberOfSections() - 1, 0}, TableView::ScrollPosition::Middle, false);
+             TestSupport::processEvents();
+             return table;
+         },
+         true, [](LQTouchImageViewDelegate *d) { return dynamic_cast<LQHotGoodsCellView *>(d) != nullptr; }},
+        {"picks",
+         [&]() -> TableView * {
+             tap(screen->classView(2)->classRecommendView()->headView()->leftClickButton());
+             auto *picks = dynamic_cast<LanQiRecommendDetailViewController *>(nav->topViewController());
+             return picks ? picks->recommendDetailTableView() : nullptr;
+         },
+         false,
+         [](LQTouchImageViewDelegate *d) {
+             return dynamic_cast<LanQiRecommendDetailViewController *>(d) || dynamic_cast<LQRecommendDetailCell *>(d);
+         }},
+        {"hot list",
+         [&]() -> TableView * {
+             NotificationCenter::defaultCenter().post("kAllFlagshipTouchNotitfication", 2);
+             TestSupport::processEvents(20);
+             auto *hot = dynamic_cast<LQHotGoodsListViewController *>(nav->topViewController());
+             if (!hot || !idle(hot)) return nullptr;
+             return hot->findChild<TableView *>();
+         },
+         true, [](LQTouchImageViewDelegate *d) { return dynamic_cast<LQHotGoodsListViewController *>(d) != nullptr; }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TableView *table = c.open();
+        ASSERT_TRUE(table);
+        // A picture that opens its product: the last one shown whole.
+        LQTouchImageView *picture = nullptr;
+        const auto findPicture = [&] {
+            return TestSupport::waitUntil([&] {
+                picture = nullptr;
+                for (LQTouchImageView *view : table->findChildren<LQTouchImageView *>())
+                    if (view->isVisible() && c.opensAProduct(view->delegate()) &&
+                        table->rect().contains(QRect(view->mapTo(table, QPoint(0, 0)), view->size())))
+                        picture = view;
+                return picture != nullptr;
+            });
+        };
+        ASSERT_TRUE(findPicture());
+        EXPECT_TRUE(dragsFromPictureOpenNothing(nav, table, picture));
+        // A pull-down past the top reloads the list (its loading indicator holds every touch)
+        // and may lay its rows out anew.
+        auto *shown = dynamic_cast<BaseViewController *>(nav->topViewController());
+        ASSERT_TRUE(shown && idle(shown));
+        table->scrollToRowAtIndexPath({table->numberOfSections() - 1, 0}, TableView::ScrollPosition::Middle, false);
+        TestSupport::processEvents();
+        ASSERT_TRUE(findPicture());
+        if (c.hotRow && picture->difClickType() != 1) {
+            tap(picture);
+            ASSERT_TRUE(TestSupport::waitUntil([&] { return picture->difClickType() == 1; }));
+        }
+        tap(picture);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return nav->topViewController() != shown; }));
+        nav->popToRootViewController(false);
+        // Back on the mall, whose second visit reloads the home and rebuilds its pages.
+        ASSERT_TRUE(idle(screen));
+        ASSERT_TRUE(TestSupport::waitUntil(
+            [&] { return screen->classView(2) && !screen->classView(2)->hotDataArray().isEmpty(); }));
+    }
 }
 
 // A finger that drags the home up from a store banner or a brand tile scrolls the home and opens

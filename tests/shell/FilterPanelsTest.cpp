@@ -230,6 +230,32 @@ TEST_F(FilterPanelsTest, BrandsAreGroupedByIndexInCodeUnitOrderWithHotBrandsFirs
     EXPECT_EQ(m_choices.singles.last().itemID(), "7");
 }
 
+// Dragged up as far as a finger goes, a page stops at its last row: nothing follows it but the
+// table's own end.
+TEST_F(FilterPanelsTest, APageDraggedUpStopsAtItsLastRow) {
+    DealsFilterTabBarController *tabs = panel();
+    DealsBrandFilterViewController *page = tabs->brandCtrl();
+    QJsonArray brands;
+    for (int i = 0; i < 12; ++i)
+        brands.append(record({{"id", QString::number(i)}, {"name", QStringLiteral("品牌%1").arg(i)},
+                              {"index", QString(QChar('A' + i / 2))}}));
+    page->setHotSuggestionItemsAndFilterData({}, brands);
+    TableView *table = page->tableView();
+    for (int i = 0; i < 6; ++i) {
+        Finger finger(table);
+        finger.press(QPoint(150, 300));
+        for (int step = 1; step <= 10; ++step) {
+            finger.move(QPoint(150, 300 - 25 * step));
+            TestSupport::processEvents();
+        }
+        finger.release(QPoint(150, 50));
+        TestSupport::processEvents();
+    }
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !table->isDragging() && !table->isDecelerating(); }));
+    const qreal end = table->rectForSection(table->numberOfSections() - 1).bottom();
+    EXPECT_NEAR(table->contentOffset().y(), std::max<qreal>(0, end - table->height()), 1.0);
+}
+
 TEST_F(FilterPanelsTest, ABrandRowWithoutIndexPathReportsNothingAndAReusedRowForgetsItsName) {
     DealsFilterTabBarController *tabs = panel();
     DealsBrandFilterViewController *page = tabs->brandCtrl();

@@ -134,7 +134,10 @@ void BaseFilterContentController::createTableViewWithFrame(const QRectF &frame) 
     table->setDataSource(this);
     table->setDelegate(this);
     table->setScrollsToTop(true);
-    table->setTableFooterView(new QWidget);
+    // An empty footer of no height: a new QWidget is 640 x 480, a page of grey after the last row.
+    auto *emptyFooter = new QWidget;
+    View::setFrame(emptyFooter, QRectF());
+    table->setTableFooterView(emptyFooter);
     table->show();
     m_tableView = table;
 }
