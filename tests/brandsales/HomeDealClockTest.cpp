@@ -3,6 +3,8 @@
 #include "BrandSaleShellTest.h"
 
 #include <QList>
+#include <QRegularExpression>
+#include <cstdlib>
 
 #include "brandsales/LQPopDiscountCell.h"
 #include "brandsales/LQPopDiscountViewController.h"
@@ -63,6 +65,13 @@ protected:
         }
         return {};
     }
+    // The minutes a countdown "还剩DD天HH小时MM分" shows; -1 for another text.
+    static int minutesLeft(const QString &text) {
+        static const QRegularExpression shown(QStringLiteral("^还剩(\\d+)天(\\d+)小时(\\d+)分$"));
+        const QRegularExpressionMatch match = shown.match(text);
+        if (!match.hasMatch()) return -1;
+        return (match.captured(1).toInt() * 24 + match.captured(2).toInt()) * 60 + match.captured(3).toInt();
+    }
     LanQiLimitBuyViewController *home() const {
         return dynamic_cast<LanQiLimitBuyViewController *>(tab(0)->viewControllers().value(0));
     }
@@ -89,6 +98,7 @@ TEST_F(HomeDealClockTest, OpeningAHomeDealLeavesTheSalesCountdownsRight) {
     TestSupport::processEvents(50);
     const QString before = countdownOf("501");
     ASSERT_TRUE(before.startsWith(QStringLiteral("还剩03天0"))) << before.toStdString();
+    ASSERT_GE(minutesLeft(before), 0) << before.toStdString();
 
     // The home's first deal, opened with a finger and left with the back button.
     tap(tabs()->tabBar()->buttons().at(0));
@@ -117,5 +127,7 @@ TEST_F(HomeDealClockTest, OpeningAHomeDealLeavesTheSalesCountdownsRight) {
     ASSERT_TRUE(TestSupport::waitUntil([&] { return requestsTo("pop/home.json") > asked; }, 15000));
     ASSERT_TRUE(TestSupport::waitUntil([this] { return !sales()->isReloading(); }, 15000));
     TestSupport::processEvents(50);
-    EXPECT_EQ(countdownOf("501").left(8).toStdString(), before.left(8).toStdString());
+    // Within a minute of the first reading (the server's whole seconds against the shop's clock).
+    const QString after = countdownOf("501");
+    EXPECT_LE(std::abs(minutesLeft(after) - minutesLeft(before)), 1) << before.toStdString() << " / " << after.toStdString();
 }
