@@ -35,22 +35,43 @@ SandboxServer::Handler itemHandler(const std::shared_ptr<ShopState> &state, cons
     };
 }
 
-// A brand-sale product: its stored times moved together so that its "server_current_time" is the
-// present (the shop sets its server clock from it, and the sales' countdowns count from the
-// present), and its end the end of the sale that lists it.
+// A product detail whose "server_current_time" the client takes for the present (it sets its
+// server clock from it): served with the present as that time and its sale times moved with it,
+// so every span and countdown stays as stored. An answer without a server time is left alone.
+QJsonObject productDetailAtPresent(QJsonObject data) {
+    const qint64 then = data.value("server_current_time").toString().toLongLong();
+    if (then <= 0) return data;
+    const qint64 shift = QDateTime::currentSecsSinceEpoch() - then;
+    for (const char *key : {"server_current_time", "start_time", "end_time", "second_kill_time"}) {
+        // "0" (no flash sale) stays none.
+        const qint64 time = data.value(QLatin1String(key)).toString().toLongLong();
+        if (time > 0) data.insert(QLatin1String(key), QString::number(time + shift));
+    }
+    return data;
+}
+
+// A deal's detail, at the present.
+SandboxServer::Handler dealDetailHandler(const std::shared_ptr<ShopState> &state) {
+    const SandboxServer::Handler stored =
+        itemHandler(state, "deal/detail.json", "hash_id", kDetailNotFound);
+    return [state, stored](const SandboxRequest &request) {
+        const QString id = request.field("hash_id");
+        const QJsonValue data = ShopCatalog::isPlainID(id) ? state->fixtureValue("deal/detail." + id + ".json") : QJsonValue();
+        if (!data.isObject()) return stored(request);
+        return ShopReply::ok(productDetailAtPresent(data.toObject()));
+    };
+}
+
+// A brand-sale product at the present, its end the end of the sale that lists it.
 SandboxServer::Handler saleProductHandler(const std::shared_ptr<ShopState> &state) {
     const SandboxServer::Handler stored =
         itemHandler(state, "pop/detail.json", "hash_id", kDetailNotFound);
     return [state, stored](const SandboxRequest &request) {
         const QString id = request.field("hash_id");
         QJsonObject data = ShopCatalog::isPlainID(id) ? state->fixtureData("pop/detail." + id + ".json") : QJsonObject();
-        const qint64 then = data.value("server_current_time").toString().toLongLong();
-        if (then <= 0) return stored(request);
-        const qint64 now = QDateTime::currentSecsSinceEpoch();
-        for (const char *key : {"server_current_time", "start_time", "end_time"}) {
-            const QString text = data.value(QLatin1String(key)).toString();
-            if (!text.isEmpty()) data.insert(QLatin1String(key), QString::number(text.toLongLong() + now - then));
-        }
+        if (data.value("server_current_time").toString().toLongLong() <= 0) return stored(request);
+        data = productDetailAtPresent(data);
+        const qint64 now = data.value("server_current_time").toString().toLongLong();
         // The product ends with the sale that lists it.
         for (const QJsonValue &sale : state->fixtureData("pop/home.json").value("rows").toArray()) {
             const QString partner = sale["partner_id"].toString();
@@ -246,7 +267,7 @@ std::optional<QJsonObject> ShopCatalog::cartLine(const ShopState &state, const Q
 }
 
 void registerCatalogHandlers(SandboxServer &server, const std::shared_ptr<ShopState> &state) {
-    server.handle("deal/detail.json", itemHandler(state, "deal/detail.json", "hash_id", kDetailNotFound));
+    server.handle("deal/detail.json", dealDetailHandler(state));
     server.handle("pop/detail.json", saleProductHandler(state));
     // A product's own fixture first, else its catalogue entry.
     server.handle("mall/detail.json", [state, fixture = itemHandler(state, "mall/detail.json", "product_id",

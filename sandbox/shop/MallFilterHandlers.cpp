@@ -1,4 +1,4 @@
-// "mall/filter.json": the mall catalogue of 45 products, filtered by the form's keyword, brand,
+// "mall/filter.json": the mall catalogue of 47 products, filtered by the form's keyword, brand,
 // category (a top category takes in its sub-categories), function and price bounds, sorted and
 // paged with real counts. The answer's "filter" lists the brands, categories and functions of the
 // products that match the whole form, so the facets narrow as choices are made.
@@ -70,6 +70,8 @@ constexpr CatalogueProduct kCatalogue[] = {
     {3043, "110", "12", "2,1", "悦颜亮肤精华水 150ml", "169.00", "199.00", 380, "4.5"},
     {3044, "110", "52", "1", "悦颜男士保湿乳 100ml", "119.00", "139.00", 170, "4.4"},
     {3045, "110", "22", "5", "悦颜遮瑕粉底液 30ml", "1299.00", "1499.00", 40, "4.9"},
+    {3046, "111", "11", "1", "素颜氨基酸洁面泡沫 150ml", "71.00", "89.00", 520, "4.5"},
+    {3047, "112", "13", "4", "兰芷兰花滋养面霜 50g", "233.00", "279.00", 265, "4.7"},
 };
 
 struct Names {

@@ -5,6 +5,7 @@
 
 #include "foundation/LQ_BrowserData.h"
 #include "shell/BaseViewController.h"
+#include "ui/Button.h"
 #include "ui/TableView.h"
 #include "views/SmallViews.h"
 

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <optional>
 
+#include "account/LQAccountFormViews.h"
 #include "shell/BaseViewController.h"
 #include "shell/LoginGate.h"
 #include "ui/Button.h"

@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include "shell/BaseViewController.h"
+#include "ui/Button.h"
 #include "ui/WebView.h"
 #include "views/LanQiWapPayReturnState.h"
 

@@ -7,6 +7,7 @@
 #include "models/LQ_RecommendationProduct.h"
 #include "models/LanQiGiftDataItem.h"
 #include "ui/Button.h"
+#include "ui/Label.h"
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
 #include "views/BaseCells.h"

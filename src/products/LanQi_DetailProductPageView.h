@@ -16,6 +16,7 @@
 #include "products/LQCommentaryView.h"
 #include "products/LQDetailProductBuyButtonView.h"
 #include "products/SizePickerRows.h"
+#include "shell/BaseViewController.h"
 #include "ui/AlertView.h"
 #include "ui/ImageView.h"
 #include "ui/PickerView.h"

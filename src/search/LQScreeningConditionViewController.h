@@ -7,6 +7,7 @@
 #include "api/requests/mall/MallRequests.h"
 #include "models/LQ_HomecCategoriesItemData.h"
 #include "shell/BaseViewController.h"
+#include "ui/Button.h"
 #include "ui/TableView.h"
 #include "ui/ViewController.h"
 

@@ -5,6 +5,7 @@
 
 #include "api/requests/search/SearchRequests.h"
 #include "shell/BaseViewController.h"
+#include "ui/Button.h"
 #include "ui/SearchBar.h"
 #include "ui/SearchDisplayController.h"
 #include "ui/TableView.h"

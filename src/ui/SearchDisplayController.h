@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include "ui/SearchBar.h"
 #include "ui/ViewExtensions.h"
 
 class Label;

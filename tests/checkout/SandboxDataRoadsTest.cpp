@@ -4,6 +4,8 @@
 // cart coupons applied from the pay centre.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+
 #include "CartShellTest.h"
 #include "api/requests/account/AccountRequests.h"
 #include "api/requests/cart/CartRequests.h"
@@ -230,10 +232,10 @@ struct RecommendationCase {
 class SandboxDataRecommendationTest : public SandboxDataRoadsTest,
                                       public testing::WithParamInterface<RecommendationCase> {};
 
-// The sandbox's recommendations through their buy buttons, with the shop's clock at its own
-// server time (the flash sale begins two hours later).
+// The sandbox's recommendations through their buy buttons, with the shop's clock at the
+// server's present (a deal's detail is served at the present: the flash sale begins two hours later).
 TEST_P(SandboxDataRecommendationTest, EachKindOfRecommendationAnswersItsBuyButton) {
-    TestSupport::useVirtualClock(1797062400);
+    TestSupport::useVirtualClock(double(QDateTime::currentSecsSinceEpoch()));
     openCart();
     const QJsonArray served = cartData().value("recommendation_product").toArray();
     int index = -1;

@@ -402,8 +402,8 @@ TEST_F(MallListTest, AllBrandsComeFromTheStoreOrTheServer) {
         } else {
             ASSERT_TRUE(TestSupport::waitUntil([brands] { return !brands->allKeys().isEmpty(); }));
             EXPECT_EQ(requestsTo("mall/brands.json").size(), 1);
-            EXPECT_EQ(brands->allKeys(), (QStringList{"C", "H", "M", "Q", "R", "S", "X", "Y"}));
-            EXPECT_EQ(brands->tableView()->numberOfRowsInSection(3), 2);  // 青黛, 清研
+            EXPECT_EQ(brands->allKeys(), (QStringList{"C", "H", "L", "M", "Q", "R", "S", "X", "Y"}));
+            EXPECT_EQ(brands->tableView()->numberOfRowsInSection(4), 2);  // 青黛, 清研
         }
         // A tap on 花间集 (section "H") opens its list with only the brand set.
         TableView *table = brands->tableView();

@@ -1,3 +1,4 @@
+#include <QDateTime>
 #include <QJsonArray>
 
 #include "DetailTestSupport.h"
@@ -227,6 +228,9 @@ TEST_F(DealListsTest, ARefreshedAnswerIsSplitAndOrderedByTheChosenSort) {
 
 TEST_F(DealListsTest, TheButtonRoadOfEachKindOfDeal) {
     const qint64 now = qint64(kServerTime);
+    // The shop answers a deal's detail at the server's present: the shop's clock stands there.
+    m_clock->setNow(double(QDateTime::currentSecsSinceEpoch()));
+    LanQiStatusUtility::setServerTimeStamp(QJsonValue(m_clock->now()));
     auto *list = showDeals(answerWith({
         dealDealLists("hd1001", {{"popular", "90"}}),                                      // one size in stock
         dealDealLists("hd1007", {{"popular", "80"}}),                                      // two of three in stock

@@ -5,8 +5,10 @@
 #include "DetailTestSupport.h"
 #include "foundation/LanQiDateUtility.h"
 #include "platform/Analytics.h"
+#include "platform/TextNumbers.h"
 #include "platform/UserDefaults.h"
 #include "products/DetailSaleState.h"
+#include "shell/DataWorld.h"
 #include "ui/PickerView.h"
 #include "ui/SoundEffects.h"
 #include "views/Labels.h"
@@ -170,7 +172,11 @@ TEST_F(DetailBuyBarTest, AnEndedDealShowsItsEndTime) {
     ASSERT_TRUE(screen);
     m_clock->advance(0.1);
     Label *label = countdown(screen);
-    EXPECT_EQ(label->text(), "结束于" + LanQiDateUtility::timeInterval2DateTime(kServerTime - 3600));
+    // An hour before the server's present of the answer.
+    const std::shared_ptr<LQ_DealProductData> deal = DataWorld::shareData().m_curDealProduct();
+    ASSERT_TRUE(deal);
+    const double served = TextNumbers::doubleValue(deal->server_current_time());
+    EXPECT_EQ(label->text(), "结束于" + LanQiDateUtility::timeInterval2DateTime(served - 3600));
     // Date and time whole on one line at a readable size, inside the pink pill behind them.
     EXPECT_EQ(label->numberOfLines(), 1);
     EXPECT_GE(label->font().pixelSize(), 10);

@@ -48,16 +48,16 @@ protected:
 
 TEST_F(MallFilterHandlerTest, WholeCatalogueIsPagedWithRealCounts) {
     const QJsonObject first = ask({{"page", "1"}, {"rows_per_page", "20"}, {"sort", "11"}});
-    EXPECT_EQ(first["rowCount"].toString(), "45");
+    EXPECT_EQ(first["rowCount"].toString(), "47");
     EXPECT_EQ(first["pageCount"].toString(), "3");
     EXPECT_EQ(first["rows"].toArray().size(), 20);
     EXPECT_EQ(first["recommend_products"].toArray().size(), 2);
     const QJsonObject last = ask({{"page", "3"}, {"rows_per_page", "20"}, {"sort", "11"}});
     EXPECT_EQ(last["pageIndex"].toString(), "3");
-    EXPECT_EQ(last["rows"].toArray().size(), 5);
+    EXPECT_EQ(last["rows"].toArray().size(), 7);
     // Sales descending: the best seller leads.
     EXPECT_EQ(first["rows"].toArray().first()["product_id"].toString(), "3012");
-    EXPECT_EQ(first["filter"]["brand"].toArray().size(), 10);
+    EXPECT_EQ(first["filter"]["brand"].toArray().size(), 12);
 }
 
 TEST_F(MallFilterHandlerTest, FacetsNarrowWithEachChoice) {
@@ -97,11 +97,11 @@ TEST_F(MallFilterHandlerTest, FacetEntriesCarryIdsAndNames) {
 }
 
 TEST_F(MallFilterHandlerTest, PriceSortsBothWays) {
-    const QJsonObject up = ask({{"sort", "20"}, {"rows_per_page", "45"}});
-    const QJsonObject down = ask({{"sort", "21"}, {"rows_per_page", "45"}});
+    const QJsonObject up = ask({{"sort", "20"}, {"rows_per_page", "47"}});
+    const QJsonObject down = ask({{"sort", "21"}, {"rows_per_page", "47"}});
     EXPECT_EQ(up["rows"].toArray().first()["sale_price"].toString(), "49.00");
     EXPECT_EQ(down["rows"].toArray().first()["sale_price"].toString(), "1299.00");
-    EXPECT_EQ(up["rows"].toArray().size(), 45);
+    EXPECT_EQ(up["rows"].toArray().size(), 47);
 }
 
 }  // namespace
@@ -112,7 +112,7 @@ namespace {
 // button adds it (the first products also have fixtures of their own).
 TEST_F(MallFilterHandlerTest, EveryListedProductHasADetailWithASizeInStock) {
     const QJsonObject all = ask({{"page", "1"}, {"rows_per_page", "100"}, {"sort", "11"}});
-    ASSERT_EQ(all["rows"].toArray().size(), 45);
+    ASSERT_EQ(all["rows"].toArray().size(), 47);
     for (const QJsonValue &row : all["rows"].toArray()) {
         const QString id = row["product_id"].toString();
         SCOPED_TRACE(id.toStdString());

@@ -204,7 +204,7 @@ TEST_F(ClassifyBrowseTest, ABrandIsPostedFromAListOrOpensAList) {
         EXPECT_EQ(shownTitle(chooser), "品牌浏览");
         TableView *table = chooser->brandTable();
         ASSERT_TRUE(TestSupport::waitUntil([table] { return table->isVisible(); }));
-        EXPECT_EQ(chooser->brandLetters(), (QStringList{"C", "H", "M", "Q", "R", "S", "X", "Y"}));
+        EXPECT_EQ(chooser->brandLetters(), (QStringList{"C", "H", "L", "M", "Q", "R", "S", "X", "Y"}));
         EXPECT_EQ(chooser->sectionIndexTitlesForTableView(table), chooser->brandLetters());
         // "H": 花间集.
         const QRectF row = table->rectForRowAtIndexPath({1, 0}).translated(0, -table->contentOffset().y());

@@ -125,7 +125,8 @@ TEST_F(DealsSearchPanelTest, TheHomesSearchButtonOpensTheFilledPanelAndABrandLis
     DealsBrandFilterViewController *brands = shown->tabController()->brandCtrl();
     EXPECT_EQ(brands->sectionIndexTitlesForTableView(brands->tableView()),
               (QStringList{"热门", "C", "H", "M", "Q", "R", "S", "X", "Y"}));
-    EXPECT_FALSE(requestsTo("mall/allcategories.json").isEmpty());
+    // The tree's request leaves on its own time after the panel opened.
+    EXPECT_TRUE(TestSupport::waitUntil([this] { return !requestsTo("mall/allcategories.json").isEmpty(); }));
     TestSupport::saveScreenshot(m_window.get(), "deals_panel_brands");
 
     auto *row = qobject_cast<BrandFilterItemCell *>(shownCell(brands->tableView(), {0, 1}));

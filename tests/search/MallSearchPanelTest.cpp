@@ -99,8 +99,8 @@ TEST_F(MallSearchPanelTest, TheMallsPanelFetchesWhatIsMissingAndAHotBrandOpensIt
 
     LQMallBrandFilterViewController *brands = shown->tabController()->brandCtrl();
     EXPECT_EQ(brands->sectionIndexTitlesForTableView(brands->tableView()),
-              (QStringList{"热门", "C", "H", "M", "Q", "R", "S", "X", "Y"}));
-    auto *lettered = qobject_cast<BrandFilterItemCell *>(shownCell(brands->tableView(), {4, 1}));
+              (QStringList{"热门", "C", "H", "L", "M", "Q", "R", "S", "X", "Y"}));
+    auto *lettered = qobject_cast<BrandFilterItemCell *>(shownCell(brands->tableView(), {5, 1}));
     ASSERT_TRUE(lettered);
     EXPECT_EQ(lettered->brandNameLabel()->text(), "清研");
     TestSupport::saveScreenshot(m_window.get(), "mall_panel_brands");

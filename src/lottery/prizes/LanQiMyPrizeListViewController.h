@@ -8,6 +8,7 @@
 #include "api/requests/lottery/LotteryRequests.h"
 #include "models/LQ_MagicMyPrizeItemData.h"
 #include "shell/BaseViewController.h"
+#include "ui/Button.h"
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
 

@@ -9,6 +9,7 @@
 #include "api/requests/search/SearchRequests.h"
 #include "shell/BaseViewController.h"
 #include "shell/ScreenRegistry.h"
+#include "ui/Button.h"
 #include "ui/SearchBar.h"
 #include "ui/SearchDisplayController.h"
 #include "ui/TableView.h"

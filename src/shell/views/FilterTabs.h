@@ -11,6 +11,8 @@
 
 #include "api/LanqiBaseAction.h"
 #include "ui/Gestures.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
 #include "ui/TabBarController.h"
 #include "ui/ViewExtensions.h"
 
