@@ -4,6 +4,7 @@
 
 #include "api/LQNetworkingImageView.h"
 #include "foundation/YKUserDataInfo.h"
+#include "platform/DeviceInfo.h"
 #include "platform/Fonts.h"
 #include "platform/NotificationCenter.h"
 #include "platform/TextNumbers.h"
@@ -14,6 +15,7 @@
 #include "ui/ImageExtensions.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
+#include "ui/ViewController.h"
 #include "views/Labels.h"
 #include "views/LQHelper.h"
 #include "views/ScreenRequests.h"
@@ -59,7 +61,10 @@ void LQHotGoodsListViewController::viewDidLoad() {
 
     m_goodListTableView = new TableView(TableView::Style::Plain, view());
     m_goodListTableView->setObjectName(QStringLiteral("goodListTableView"));
-    View::setFrame(m_goodListTableView, QRectF(0, 0, view()->width(), view()->height() - 100));
+    // Sized from the height a screen has when it loads on the phone (the window less its status
+    // bar), not from our view's, which is not laid out yet at this point.
+    const qreal loadedHeight = DeviceInfo::current().screenSize.height() - Window::StatusBarHeight;
+    View::setFrame(m_goodListTableView, QRectF(0, 0, 320, loadedHeight - 100));
     m_goodListTableView->setBackgroundColor(Color::whiteColor());
     m_goodListTableView->setSeparatorStyle(TableView::SeparatorStyle::None);
     m_goodListTableView->setDataSource(this);

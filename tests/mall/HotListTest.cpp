@@ -1,5 +1,6 @@
 #include "MallTestSupport.h"
 
+#include "platform/DeviceInfo.h"
 #include "platform/TextNumbers.h"
 
 namespace {
@@ -61,6 +62,27 @@ TEST_F(HotListTest, TheOverallListEndsWithAFullFirstPage) {
     dragTo(list, 90 * 60);
     TestSupport::processEvents(50);
     EXPECT_EQ(pagesAsked("mall/hotproducts.json"), QStringList{"1"});
+}
+
+// The list is the screen's height less 100 points, the height a freshly loaded screen has on the
+// phone (the window less its status bar): its end stands just above the tab bar at either height,
+// with no strip of white between its last row and the bar.
+TEST_F(HotListTest, TheListEndsJustAboveTheTabBarAtEitherHeight) {
+    useSandbox();
+    for (const int height : {480, 568}) {
+        SCOPED_TRACE(height);
+        DeviceInfo::current().screenSize = QSize(320, height);
+        launchShown();
+        auto *list = new LQHotGoodsListViewController;
+        list->setControllerType(1);
+        tab(0)->pushViewController(list, false);
+        ASSERT_TRUE(answered(list));
+        TableView *table = list->goodListTableView();
+        const int bottom = table->mapTo(m_window.get(), QPoint(0, table->height())).y();
+        const int barTop = tabs()->tabBar()->mapTo(m_window.get(), QPoint(0, 0)).y();
+        EXPECT_LE(bottom, barTop);
+        EXPECT_GE(bottom, barTop - 10);
+    }
 }
 
 TEST_F(HotListTest, ACategoryListReadsAheadAsTheShopperDrags) {
