@@ -937,6 +937,13 @@ def draw(name):
         c = Canvas(77, 27)
         c.rect(0, 0, 77, 27, PINK if "on" in low or "body" in low else GREY_LIGHT, 13.5)
         return c
+    if low == "rectangle_more":
+        # The rank badge of the hot list's later rows: a pink-rimmed light tile that the pink rank
+        # number reads on (the first three have the filled pink tile).
+        c = Canvas(31, 31)
+        c.rect(0.5, 0.5, 30, 30, PINK, 6)
+        c.rect(2, 2, 27, 27, (253, 238, 244), 4.5)
+        return c
     if any(k in low for k in ("arrow", "disclosure", "forward", "showmore", "more")) or low in ("back",):
         c = Canvas(12, 16)
         color = (230, 120, 40) if "orange" in low else (70, 120, 200) if "blue" in low else \
