@@ -96,6 +96,7 @@ struct SandboxServer::Private {
     QString fixturesDir = SandboxServer::defaultFixturesDir();
     QHash<QString, QString> captions;  // picture file name -> its title in the fixtures
     QString captionsDir;               // the folder the captions were read from
+    QHash<QString, QString> givenCaptions;  // setCaption's, for pictures no fixture names
     QString caption(const QString &imageName);
     QMap<QString, Handler> handlers;
     QMap<QString, QList<ScriptedReply>> scripts;
@@ -775,10 +776,15 @@ QString SandboxServer::Private::caption(const QString &imageName) {
                 collectCaptions(QJsonDocument::fromJson(file.readAll()).object(), captions);
         }
     }
-    return captions.value(imageName);
+    return captions.value(imageName, givenCaptions.value(imageName));
 }
 
 QString SandboxServer::captionFor(const QString &imageName) const { return d->caption(imageName); }
+
+void SandboxServer::setCaption(const QString &imageName, const QString &caption) {
+    std::lock_guard lock(d->mutex);
+    d->givenCaptions.insert(imageName, caption);
+}
 
 QByteArray SandboxServer::generatedImage(const QString &name, QByteArray *contentType,
                                          const QString &caption) {

@@ -149,8 +149,11 @@ public:
     // A caption (a product's short name, a banner's title) is written on the picture.
     static QByteArray generatedImage(const QString &name, QByteArray *contentType = nullptr,
                                      const QString &caption = {});
-    // The caption the fixtures give a picture's file name (the name or title beside it).
+    // The caption the fixtures give a picture's file name (the name or title beside it), else
+    // the one given by setCaption.
     QString captionFor(const QString &imageName) const;
+    // The caption of a picture that no fixture names (a product the shop makes in code).
+    void setCaption(const QString &imageName, const QString &caption);
 
 private:
     struct Private;

@@ -142,6 +142,9 @@ void sortProducts(QList<const CatalogueProduct *> &products, const QString &sort
     });
 }
 
+// A catalogue product's picture, as the sandbox draws it.
+QString pictureOf(const CatalogueProduct &product) { return QStringLiteral("mall_%1_300x300.png").arg(product.id); }
+
 QJsonObject rowOf(const CatalogueProduct &product, const ShopState &state) {
     const QString id = QString::number(product.id);
     const qint64 sale = ShopMoney::cents(QString::fromUtf8(product.salePrice));
@@ -153,7 +156,7 @@ QJsonObject rowOf(const CatalogueProduct &product, const ShopState &state) {
                        {"discount", QString::number(market > 0 ? double(sale) * 10 / double(market) : 10, 'f', 1)},
                        {"product_id", id},
                        {"product_name", QString::fromUtf8(product.name)},
-                       {"img", origin + "/img/mall_" + id + "_300x300.png"},
+                       {"img", origin + "/img/" + pictureOf(product)},
                        {"sale_price", QString::fromUtf8(product.salePrice)},
                        {"market_price", QString::fromUtf8(product.marketPrice)},
                        {"rating", QString::fromUtf8(product.rating)},
@@ -232,6 +235,9 @@ QJsonObject ShopCatalog::mallCatalogueDetailBySku(const ShopState &state, const 
 }
 
 void registerMallFilterHandlers(SandboxServer &server, const std::shared_ptr<ShopState> &state) {
+    // The products without fixtures of their own: their pictures carry their names too.
+    for (const CatalogueProduct &product : kCatalogue)
+        server.setCaption(pictureOf(product), QString::fromUtf8(product.name));
     server.handle("mall/filter.json", [state](const SandboxRequest &request) {
         std::lock_guard lock(state->mutex());
         return filterPage(*state, request);
