@@ -95,8 +95,9 @@ TEST_F(HomeDealClockTest, OpeningAHomeDealLeavesTheSalesCountdownsRight) {
     tap(tabs()->tabBar()->buttons().at(2));
     ASSERT_TRUE(sales());
     ASSERT_TRUE(TestSupport::waitUntil([this] { return sales()->g_loadingViewRetainCount() == 0 && requestsTo("pop/home.json") == 1; }, 15000));
-    TestSupport::processEvents(50);
-    const QString before = countdownOf("501");
+    QString before;
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return minutesLeft(before = countdownOf("501")) >= 0; }))
+        << before.toStdString();
     ASSERT_TRUE(before.startsWith(QStringLiteral("还剩03天0"))) << before.toStdString();
     ASSERT_GE(minutesLeft(before), 0) << before.toStdString();
 
@@ -126,8 +127,9 @@ TEST_F(HomeDealClockTest, OpeningAHomeDealLeavesTheSalesCountdownsRight) {
     pullDown(sales()->tableView());
     ASSERT_TRUE(TestSupport::waitUntil([&] { return requestsTo("pop/home.json") > asked; }, 15000));
     ASSERT_TRUE(TestSupport::waitUntil([this] { return !sales()->isReloading(); }, 15000));
-    TestSupport::processEvents(50);
+    QString after;
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return minutesLeft(after = countdownOf("501")) >= 0; }))
+        << after.toStdString();
     // Within a minute of the first reading (the server's whole seconds against the shop's clock).
-    const QString after = countdownOf("501");
     EXPECT_LE(std::abs(minutesLeft(after) - minutesLeft(before)), 1) << before.toStdString() << " / " << after.toStdString();
 }

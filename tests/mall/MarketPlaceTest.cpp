@@ -249,9 +249,9 @@ TEST_F(MallTest, TheSearchButtonOpensTheSearchPanelAfterABackFromAList) {
     ASSERT_TRUE(deck);
     NavigationController *nav = tab(1);
     NotificationCenter::defaultCenter().post("kAllFlagshipTouchNotitfication", 2);
-    TestSupport::processEvents(20);
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [nav] { return dynamic_cast<LQHotGoodsListViewController *>(nav->topViewController()) != nullptr; }));
     auto *hot = dynamic_cast<LQHotGoodsListViewController *>(nav->topViewController());
-    ASSERT_TRUE(hot);
     idle(hot);
     tap(hot->navigationItem()->leftBarView());
     ASSERT_TRUE(TestSupport::waitUntil([&] { return nav->topViewController() == screen; }));
