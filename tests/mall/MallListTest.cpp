@@ -1,5 +1,7 @@
 #include "MallTestSupport.h"
 
+#include <cmath>
+
 #include "api/FilterDataManager.h"
 #include "mall/LQAllBrandsViewController.h"
 #include "mall/MallFilterResultListViewController.h"
@@ -448,18 +450,8 @@ TEST_F(MallListTest, TheAllBrandsListEndsAtItsLastBrand) {
     const int lastSection = table->numberOfSections() - 1;
     const IndexPath last{lastSection, table->numberOfRowsInSection(lastSection) - 1};
     const auto lastBottomShown = [&] { return table->rectForRowAtIndexPath(last).bottom() - table->contentOffset().y(); };
-    for (int i = 0; i < 8; ++i) {
-        Finger finger(table);
-        finger.press(QPoint(150, 300));
-        for (int step = 1; step <= 10; ++step) {
-            finger.move(QPoint(150, 300 - 25 * step));
-            TestSupport::processEvents();
-        }
-        finger.release(QPoint(150, 50));
-        TestSupport::processEvents();
-    }
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return !table->isDragging() && !table->isDecelerating(); }));
-    TestSupport::processEvents(20);
+    ASSERT_TRUE(dragUpUntilResting(table, 8));
+    TestSupport::waitUntil([&] { return std::abs(lastBottomShown() - table->height()) <= 1.0; });
     EXPECT_NEAR(lastBottomShown(), table->height(), 1.0);
 }
 

@@ -241,17 +241,7 @@ TEST_F(FilterPanelsTest, APageDraggedUpStopsAtItsLastRow) {
                               {"index", QString(QChar('A' + i / 2))}}));
     page->setHotSuggestionItemsAndFilterData({}, brands);
     TableView *table = page->tableView();
-    for (int i = 0; i < 6; ++i) {
-        Finger finger(table);
-        finger.press(QPoint(150, 300));
-        for (int step = 1; step <= 10; ++step) {
-            finger.move(QPoint(150, 300 - 25 * step));
-            TestSupport::processEvents();
-        }
-        finger.release(QPoint(150, 50));
-        TestSupport::processEvents();
-    }
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return !table->isDragging() && !table->isDecelerating(); }));
+    ASSERT_TRUE(dragUpUntilResting(table, 6));
     const qreal end = table->rectForSection(table->numberOfSections() - 1).bottom();
     EXPECT_NEAR(table->contentOffset().y(), std::max<qreal>(0, end - table->height()), 1.0);
 }

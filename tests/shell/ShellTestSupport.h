@@ -25,6 +25,7 @@
 #include "support/TestSupport.h"
 #include "ui/AlertView.h"
 #include "ui/NavigationController.h"
+#include "ui/ScrollView.h"
 
 // A finger on a shown widget: events go through the window so Qt routes them as a touch.
 class Finger {
@@ -48,6 +49,22 @@ private:
     }
     QWidget *m_root;
 };
+
+// A finger that drags a list up `times` times, 250 points each, quickly enough to let it coast;
+// true once the list rests.
+inline bool dragUpUntilResting(ScrollView *list, int times) {
+    for (int i = 0; i < times; ++i) {
+        Finger finger(list);
+        finger.press(QPoint(150, 300));
+        for (int step = 1; step <= 10; ++step) {
+            finger.move(QPoint(150, 300 - 25 * step));
+            TestSupport::processEvents();
+        }
+        finger.release(QPoint(150, 50));
+        TestSupport::processEvents();
+    }
+    return TestSupport::waitUntil([list] { return !list->isDragging() && !list->isDecelerating(); });
+}
 
 // Each test's process-wide holders start empty, as in a new process on its container.
 class ShellTest : public testing::Test {
