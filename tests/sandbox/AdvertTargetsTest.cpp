@@ -13,6 +13,7 @@
 #include "sandbox/SandboxServer.h"
 #include "sandbox/shop/ShopHandlers.h"
 #include "sandbox/shop/ShopState.h"
+#include "ShopPost.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -34,14 +35,7 @@ protected:
 
     // The envelope of an answer to a post of these fields.
     QJsonObject answer(const QString &path, const QList<QPair<QString, QString>> &fields = {{"key", ""}}) {
-        QUrlQuery form;
-        for (const auto &[name, value] : fields) form.addQueryItem(name, value);
-        QNetworkRequest request{QUrl(server.baseUrl() + path)};
-        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
-        QNetworkReply *reply = manager.post(request, form.toString(QUrl::FullyEncoded).toUtf8());
-        EXPECT_TRUE(TestSupport::waitUntil([reply] { return reply->isFinished(); }, 10000));
-        const QJsonObject envelope = QJsonDocument::fromJson(reply->readAll()).object();
-        reply->deleteLater();
+        const QJsonObject envelope = postForm(manager, server.baseUrl() + path, fields);
         return envelope;
     }
     QJsonObject data(const QString &path, const QList<QPair<QString, QString>> &fields = {{"key", ""}}) {

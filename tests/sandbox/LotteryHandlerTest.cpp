@@ -12,6 +12,7 @@
 #include "sandbox/shop/LoginHandlers.h"
 #include "sandbox/shop/ShopHandlers.h"
 #include "sandbox/shop/ShopState.h"
+#include "ShopPost.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -26,14 +27,7 @@ protected:
 
     // The "data" of an answer to a form-less post (the guest shopper: no login cookie).
     QJsonValue ask(const QString &path, const QList<QPair<QString, QString>> &fields = {{"key", ""}}) {
-        QUrlQuery form;
-        for (const auto &[name, value] : fields) form.addQueryItem(name, value);
-        QNetworkRequest request{QUrl(server.baseUrl() + path)};
-        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
-        QNetworkReply *reply = manager.post(request, form.toString(QUrl::FullyEncoded).toUtf8());
-        EXPECT_TRUE(TestSupport::waitUntil([reply] { return reply->isFinished(); }, 10000));
-        const QJsonObject envelope = QJsonDocument::fromJson(reply->readAll()).object();
-        reply->deleteLater();
+        const QJsonObject envelope = postForm(manager, server.baseUrl() + path, fields);
         EXPECT_EQ(envelope["result"].toString(), "1");
         return envelope["data"];
     }

@@ -10,6 +10,7 @@
 
 #include "sandbox/SandboxServer.h"
 #include "sandbox/shop/ShopHandlers.h"
+#include "ShopPost.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -30,14 +31,7 @@ protected:
     // The "data" of a "mall/filter.json" answer to this form.
     QJsonObject ask(const QList<QPair<QString, QString>> &fields) { return askAt("mall/filter.json", fields); }
     QJsonObject askAt(const QString &path, const QList<QPair<QString, QString>> &fields) {
-        QUrlQuery form;
-        for (const auto &[name, value] : fields) form.addQueryItem(name, value);
-        QNetworkRequest request{QUrl(server.baseUrl() + path)};
-        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
-        QNetworkReply *reply = manager.post(request, form.toString(QUrl::FullyEncoded).toUtf8());
-        EXPECT_TRUE(TestSupport::waitUntil([reply] { return reply->isFinished(); }, 10000));
-        const QJsonObject envelope = QJsonDocument::fromJson(reply->readAll()).object();
-        reply->deleteLater();
+        const QJsonObject envelope = postForm(manager, server.baseUrl() + path, fields);
         EXPECT_EQ(envelope["result"].toString(), "1");
         return envelope["data"].toObject();
     }
