@@ -329,11 +329,15 @@ TEST_F(MallTest, HomeTapsGoToTheRouter) {
     EXPECT_TRUE(events.contains("end brandlogo_mall_clickpush"));
 }
 
-// A finger on a product picture in a list drags it by 150 points up, then down (the list takes
-// the touch away), and lets go each time; answers whether the screen on top stayed.
-static bool dragsFromPictureOpenNothing(NavigationController *nav, TableView *table, LQTouchImageView *picture) {
+// A finger on a product picture in a list drags it by 150 points up (from the lowest picture shown
+// whole), then down (from the highest), so that it stays on the list; the list takes the touch
+// away each time. Answers whether the screen on top stayed.
+static bool dragsFromPictureOpenNothing(NavigationController *nav, TableView *table,
+                                        const std::function<LQTouchImageView *(bool lowest)> &pictureShown) {
     ViewController *top = nav->topViewController();
     for (const int dy : {-150, 150}) {
+        LQTouchImageView *picture = pictureShown(dy < 0);
+        if (!picture) return false;
         QWidget *window = top->view()->window();
         const QPoint from = picture->mapTo(window, picture->rect().center());
         Finger finger(window);
@@ -343,7 +347,7 @@ static bool dragsFromPictureOpenNothing(NavigationController *nav, TableView *ta
             TestSupport::processEvents();
         }
         finger.release(from + QPoint(0, dy));
-        TestSupport::processEvents(20);
+        TestSupport::processEvents(20);  // time for a screen that must not open
         if (nav->topViewController() != top) return false;
         if (!TestSupport::waitUntil([&] { return !table->isDragging() && !table->isDecelerating(); })) return false;
     }
@@ -388,7 +392,8 @@ TEST_F(MallTest, ADragFromAProductPictureOpensNothingAndATapOpensIt) {
         {"hot list",
          [&]() -> TableView * {
              NotificationCenter::defaultCenter().post("kAllFlagshipTouchNotitfication", 2);
-             TestSupport::processEvents(20);
+             TestSupport::waitUntil(
+                 [nav] { return dynamic_cast<LQHotGoodsListViewController *>(nav->topViewController()) != nullptr; });
              auto *hot = dynamic_cast<LQHotGoodsListViewController *>(nav->topViewController());
              if (!hot || !idle(hot)) return nullptr;
              return hot->findChild<TableView *>();
@@ -399,20 +404,26 @@ TEST_F(MallTest, ADragFromAProductPictureOpensNothingAndATapOpensIt) {
         SCOPED_TRACE(c.what);
         TableView *table = c.open();
         ASSERT_TRUE(table);
-        // A picture that opens its product: the last one shown whole.
+        // A picture that opens its product, shown whole: the lowest or the highest of them.
         LQTouchImageView *picture = nullptr;
-        const auto findPicture = [&] {
+        const auto findPicture = [&](bool lowest = true) {
             return TestSupport::waitUntil([&] {
                 picture = nullptr;
-                for (LQTouchImageView *view : table->findChildren<LQTouchImageView *>())
-                    if (view->isVisible() && c.opensAProduct(view->delegate()) &&
-                        table->rect().contains(QRect(view->mapTo(table, QPoint(0, 0)), view->size())))
+                for (LQTouchImageView *view : table->findChildren<LQTouchImageView *>()) {
+                    const QRect shown(view->mapTo(table, QPoint(0, 0)), view->size());
+                    if (!view->isVisible() || !c.opensAProduct(view->delegate()) || !table->rect().contains(shown))
+                        continue;
+                    const int y = view->mapTo(table, QPoint(0, 0)).y();
+                    if (!picture || (lowest ? y > picture->mapTo(table, QPoint(0, 0)).y()
+                                            : y < picture->mapTo(table, QPoint(0, 0)).y()))
                         picture = view;
+                }
                 return picture != nullptr;
             });
         };
-        ASSERT_TRUE(findPicture());
-        EXPECT_TRUE(dragsFromPictureOpenNothing(nav, table, picture));
+        ASSERT_TRUE(dragsFromPictureOpenNothing(nav, table, [&](bool lowest) {
+            return findPicture(lowest) ? picture : nullptr;
+        }));
         // A pull-down past the top reloads the list (its loading indicator holds every touch)
         // and may lay its rows out anew.
         auto *shown = dynamic_cast<BaseViewController *>(nav->topViewController());
