@@ -27,10 +27,7 @@ void LQAllBrandsViewController::createTableViewWithFrame(const QRectF &frame) {
     View::setBackgroundColor(background, Color::rgb(245, 245, 245));
     table->setBackgroundView(background);
     table->setSeparatorColor(Qt::transparent);
-    // An empty footer of no height: a new QWidget is 640 x 480, a page of grey after the last row.
-    auto *emptyFooter = new QWidget;
-    View::setFrame(emptyFooter, QRectF());
-    table->setTableFooterView(emptyFooter);
+    table->setTableFooterView(new QWidget);
     table->show();
     setTableView(table);
 }

@@ -50,10 +50,7 @@ TableView *LanQi_ClassifyBrowseViewController::makeTable(const QRectF &frame) {
     table->setDataSource(this);
     table->setDelegate(this);
     table->setBackgroundColor(Color::rgb(245, 245, 245));
-    // An empty footer of no height: a new QWidget is 640 x 480, a page of grey after the last row.
-    auto *emptyFooter = new QWidget;
-    View::setFrame(emptyFooter, QRectF());
-    table->setTableFooterView(emptyFooter);
+    table->setTableFooterView(new QWidget);
     return table;
 }
 

@@ -55,6 +55,13 @@ private:
     }
     std::function<void(const QString &, int)> m_onPick;
 };
+
+// A header or footer made without a frame is empty, as a view made without one is on the phone:
+// Qt's default size for a new widget (640 x 480) would add a page of blank after the rows.
+void emptyUnlessFramed(QWidget *view) {
+    if (!view->testAttribute(Qt::WA_Resized)) view->setGeometry(0, 0, 0, 0);
+}
+
 }  // namespace
 
 TableView::TableView(Style style, QWidget *parent) : ScrollView(parent), m_style(style) {
@@ -126,6 +133,7 @@ void TableView::setTableHeaderView(QWidget *view) {
     }
     m_tableHeaderView = view;
     if (view) {
+        emptyUnlessFramed(view);
         view->setParent(this);
         view->show();
     }
@@ -140,6 +148,7 @@ void TableView::setTableFooterView(QWidget *view) {
     }
     m_tableFooterView = view;
     if (view) {
+        emptyUnlessFramed(view);
         view->setParent(this);
         view->show();
     }

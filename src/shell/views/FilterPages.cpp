@@ -134,10 +134,7 @@ void BaseFilterContentController::createTableViewWithFrame(const QRectF &frame) 
     table->setDataSource(this);
     table->setDelegate(this);
     table->setScrollsToTop(true);
-    // An empty footer of no height: a new QWidget is 640 x 480, a page of grey after the last row.
-    auto *emptyFooter = new QWidget;
-    View::setFrame(emptyFooter, QRectF());
-    table->setTableFooterView(emptyFooter);
+    table->setTableFooterView(new QWidget);
     table->show();
     m_tableView = table;
 }

@@ -1,8 +1,5 @@
 #include "shell/views/MallListFilterChoice.h"
 
-// Before the filter pages: their tab header converts an image view pointer inline.
-#include "ui/ImageView.h"
-
 #include "shell/views/FilterPages.h"
 #include "ui/TableView.h"
 
