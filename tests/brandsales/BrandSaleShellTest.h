@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <memory>
 
 #include "api/LQURLCache.h"
 #include "brandsales/BrandSaleScreens.h"
+#include "brandsales/LQPopDiscountViewController.h"
 #include "sandbox/shop/ShopHandlers.h"
 #include "sandbox/shop/ShopState.h"
 #include "shell/ScreenRegistry.h"
@@ -37,6 +39,31 @@ protected:
                                  "PopBrandsListViewController", "PopDiscountSearchViewController",
                                  "LanQiLuxuryViewController"})
             ScreenRegistry::unregisterScreen(QString::fromLatin1(name));
+    }
+
+    // The root of tab 2.
+    LQPopDiscountViewController *sales() const {
+        return dynamic_cast<LQPopDiscountViewController *>(tab(2)->viewControllers().value(0));
+    }
+    QList<SandboxRequest> requestsTo(const QString &path) const {
+        QList<SandboxRequest> out;
+        for (const SandboxRequest &r : m_server.requests())
+            if (r.path == path) out << r;
+        return out;
+    }
+    // The minutes a countdown "还剩DD天HH小时MM分" shows; -1 for another text.
+    static int minutesLeft(const QString &text) {
+        static const QRegularExpression shown(QStringLiteral("^还剩(\\d+)天(\\d+)小时(\\d+)分$"));
+        const QRegularExpressionMatch match = shown.match(text);
+        if (!match.hasMatch()) return -1;
+        return (match.captured(1).toInt() * 24 + match.captured(2).toInt()) * 60 + match.captured(3).toInt();
+    }
+    // A finger taps a shown widget (at its centre unless told where).
+    void tap(QWidget *widget, QPoint at = {}) {
+        ASSERT_TRUE(widget);
+        ASSERT_TRUE(widget->isVisible());
+        Finger(widget).tap(at.isNull() ? widget->rect().center() : at);
+        TestSupport::processEvents(50);
     }
 
     // A finger pulls the list down from its top past the header's threshold and lets go.

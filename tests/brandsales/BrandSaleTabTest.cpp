@@ -7,6 +7,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <cstdlib>
 #include <memory>
 
 #include "brandsales/BrandSaleScreens.h"
@@ -38,20 +39,6 @@ namespace {
 // opened with a finger on its tab button.
 class BrandSaleTabTest : public BrandSaleShellTest {
 protected:
-    LQPopDiscountViewController *sales() const {
-        return dynamic_cast<LQPopDiscountViewController *>(tab(2)->viewControllers().value(0));
-    }
-    int requestsTo(const QString &path) const {
-        int count = 0;
-        for (const SandboxRequest &r : m_server.requests()) count += r.path == path;
-        return count;
-    }
-    void tap(QWidget *widget) {
-        ASSERT_TRUE(widget);
-        ASSERT_TRUE(widget->isVisible());
-        Finger(widget).tap(widget->rect().center());
-        TestSupport::processEvents(50);
-    }
     void tapTab(int index) { tap(tabs()->tabBar()->buttons().at(index)); }
     // Brings the card into view.
     LQPopDiscountCell *card(int row) const {
@@ -129,7 +116,7 @@ TEST(PopDiscountCardTest, FilterKeepsSalesOfTheType) {
 TEST_F(BrandSaleTabTest, TabLoadsTheSalesOnceAndRowsEndTaller) {
     openSales();
     LQPopDiscountViewController *screen = sales();
-    EXPECT_EQ(requestsTo("pop/home.json"), 1);
+    EXPECT_EQ(requestsTo("pop/home.json").size(), 1);
     const int rows = screen->tableView()->numberOfRowsInSection(0);
     ASSERT_GE(rows, 2);
     EXPECT_EQ(screen->heightForRowAtIndexPath(screen->tableView(), {0, 0}), 190);
@@ -142,7 +129,7 @@ TEST_F(BrandSaleTabTest, TabLoadsTheSalesOnceAndRowsEndTaller) {
     // Back to tab 0 and again to tab 2: a list that holds sales is not loaded again.
     tapTab(0);
     tapTab(2);
-    EXPECT_EQ(requestsTo("pop/home.json"), 1);
+    EXPECT_EQ(requestsTo("pop/home.json").size(), 1);
 }
 
 TEST_F(BrandSaleTabTest, FailedFirstLoadAlertsAndTheNextAppearanceAsksAgain) {
@@ -157,7 +144,7 @@ TEST_F(BrandSaleTabTest, FailedFirstLoadAlertsAndTheNextAppearanceAsksAgain) {
     for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
     tapTab(0);
     tapTab(2);
-    ASSERT_TRUE(TestSupport::waitUntil([this] { return requestsTo("pop/home.json") >= 2; }, 15000));
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return requestsTo("pop/home.json").size() >= 2; }, 15000));
 }
 
 TEST_F(BrandSaleTabTest, CardTapSendsTheEventAndOpensTheSalesProducts) {
@@ -272,8 +259,10 @@ TEST_F(BrandSaleTabTest, AProductDetailsServerTimeLeavesTheCountdownsRight) {
     table->scrollToRowAtIndexPath(IndexPath{0, 0}, TableView::ScrollPosition::Top, false);
     TestSupport::processEvents();
     pullDown(table);
-    ASSERT_TRUE(TestSupport::waitUntil([this] { return requestsTo("pop/home.json") == 2; }, 15000));
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return requestsTo("pop/home.json").size() == 2; }, 15000));
     ASSERT_TRUE(TestSupport::waitUntil([this] { return !sales()->isReloading(); }, 15000));
-    TestSupport::processEvents(50);
-    EXPECT_EQ(textOf("501").left(8).toStdString(), before.left(8).toStdString());
+    // Within a minute of the first reading (the server's whole seconds against the shop's clock).
+    QString after;
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return minutesLeft(after = textOf("501")) >= 0; })) << after.toStdString();
+    EXPECT_LE(std::abs(minutesLeft(after) - minutesLeft(before)), 1) << before.toStdString() << " / " << after.toStdString();
 }

@@ -39,20 +39,6 @@ protected:
             ScreenRegistry::unregisterScreen(QString::fromLatin1(name));
     }
 
-    int requestsTo(const QString &path) const {
-        int count = 0;
-        for (const SandboxRequest &r : m_server.requests()) count += r.path == path;
-        return count;
-    }
-    void tap(QWidget *widget) {
-        ASSERT_TRUE(widget);
-        ASSERT_TRUE(widget->isVisible());
-        Finger(widget).tap(widget->rect().center());
-        TestSupport::processEvents(50);
-    }
-    LQPopDiscountViewController *sales() const {
-        return dynamic_cast<LQPopDiscountViewController *>(tab(2)->viewControllers().value(0));
-    }
     // The countdown of a sale's card, brought into view.
     QString countdownOf(const QString &partner) const {
         const QList<LQPopDiscountItemData> rows = sales()->popDiscountListData().rows();
@@ -64,13 +50,6 @@ protected:
             return card ? card->timeLabel()->text() : QString();
         }
         return {};
-    }
-    // The minutes a countdown "还剩DD天HH小时MM分" shows; -1 for another text.
-    static int minutesLeft(const QString &text) {
-        static const QRegularExpression shown(QStringLiteral("^还剩(\\d+)天(\\d+)小时(\\d+)分$"));
-        const QRegularExpressionMatch match = shown.match(text);
-        if (!match.hasMatch()) return -1;
-        return (match.captured(1).toInt() * 24 + match.captured(2).toInt()) * 60 + match.captured(3).toInt();
     }
     LanQiLimitBuyViewController *home() const {
         return dynamic_cast<LanQiLimitBuyViewController *>(tab(0)->viewControllers().value(0));
@@ -94,7 +73,7 @@ protected:
 TEST_F(HomeDealClockTest, OpeningAHomeDealLeavesTheSalesCountdownsRight) {
     tap(tabs()->tabBar()->buttons().at(2));
     ASSERT_TRUE(sales());
-    ASSERT_TRUE(TestSupport::waitUntil([this] { return sales()->g_loadingViewRetainCount() == 0 && requestsTo("pop/home.json") == 1; }, 15000));
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return sales()->g_loadingViewRetainCount() == 0 && requestsTo("pop/home.json").size() == 1; }, 15000));
     QString before;
     ASSERT_TRUE(TestSupport::waitUntil([&] { return minutesLeft(before = countdownOf("501")) >= 0; }))
         << before.toStdString();
@@ -112,7 +91,7 @@ TEST_F(HomeDealClockTest, OpeningAHomeDealLeavesTheSalesCountdownsRight) {
     ViewController *detail = nullptr;
     ASSERT_TRUE(TestSupport::waitUntil([&] {
         detail = tab(0)->viewControllers().value(1);
-        return detail && DataWorld::shareData().m_curDealProduct() && requestsTo("deal/detail.json") >= 1;
+        return detail && DataWorld::shareData().m_curDealProduct() && requestsTo("deal/detail.json").size() >= 1;
     }, 15000));
     ASSERT_TRUE(dynamic_cast<LanQiProductDetailViewController *>(detail));
     TestSupport::processEvents(50);
@@ -121,11 +100,11 @@ TEST_F(HomeDealClockTest, OpeningAHomeDealLeavesTheSalesCountdownsRight) {
 
     // The sales again, pulled down for a fresh list.
     tap(tabs()->tabBar()->buttons().at(2));
-    const int asked = requestsTo("pop/home.json");
+    const int asked = requestsTo("pop/home.json").size();
     sales()->tableView()->scrollToRowAtIndexPath(IndexPath{0, 0}, TableView::ScrollPosition::Top, false);
     TestSupport::processEvents();
     pullDown(sales()->tableView());
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return requestsTo("pop/home.json") > asked; }, 15000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return requestsTo("pop/home.json").size() > asked; }, 15000));
     ASSERT_TRUE(TestSupport::waitUntil([this] { return !sales()->isReloading(); }, 15000));
     QString after;
     ASSERT_TRUE(TestSupport::waitUntil([&] { return minutesLeft(after = countdownOf("501")) >= 0; }))

@@ -36,18 +36,6 @@ protected:
     PopDiscountSearchViewController *panel() const {
         return qobject_cast<PopDiscountSearchViewController *>(deck()->rightController());
     }
-    QList<SandboxRequest> requestsTo(const QString &path) const {
-        QList<SandboxRequest> out;
-        for (const SandboxRequest &r : m_server.requests())
-            if (r.path == path) out << r;
-        return out;
-    }
-    void tap(QWidget *widget) {
-        ASSERT_TRUE(widget);
-        ASSERT_TRUE(widget->isVisible());
-        Finger(widget).tap(widget->rect().center());
-        TestSupport::processEvents(50);
-    }
     void openTab2() {
         tap(tabs()->tabBar()->buttons().at(2));
         ASSERT_TRUE(root());

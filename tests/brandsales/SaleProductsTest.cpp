@@ -86,7 +86,17 @@ protected:
     // Drags up until the condition holds (at most a generous number of drags).
     template <class Done>
     static bool dragUpUntil(LQPopDiscountDetailListViewController *screen, Done done) {
-        return dragListUpUntil(screen->m_customview()->m_tableview(), done);
+        TableView *table = screen->m_customview()->m_tableview();
+        for (int i = 0; i < 40 && !done(); ++i) {
+            // A finger that rests before it lifts: a coast on a busy machine outlasts a page's
+            // answer and runs on to the new end, asking the page after it too.
+            dragList(table, -300, true);
+            // The next drag waits for the list to rest and for the page it asked.
+            TestSupport::waitUntil([&] {
+                return !table->isDragging() && !table->isDecelerating() && !screen->isRequesting();
+            });
+        }
+        return TestSupport::waitUntil(done);
     }
     // The sort button pressed, then the popover's row with a finger.
     static void chooseSort(LQPopDiscountDetailListViewController *screen, int row) {
@@ -157,7 +167,8 @@ TEST_F(SaleProductsTest, FirstPageThenMorePagesToTheEnd) {
     EXPECT_EQ(rows(screen), 10);
 
     // The shopper drags the list up to the end of each page.
-    ASSERT_TRUE(dragUpUntil(screen, [this] { return listRequests().size() == 2; }));
+    ASSERT_TRUE(dragUpUntil(screen, [this] { return listRequests().size() == 2; }))
+        << listRequests().size() << " pages asked";
     waitIdle(screen);
     EXPECT_EQ(listRequests().last().field("page"), "2");
     EXPECT_EQ(screen->products().size(), 40);

@@ -26,18 +26,6 @@ class SaleTypesTest : public BrandSaleShellTest, public PopDiscountTypesControll
 protected:
     void selectedLQPopDiscountTypeItemData(const LQPopDiscountTypeItemData &type) override { m_chosen << type.typeID(); }
 
-    QList<SandboxRequest> requestsTo(const QString &path) const {
-        QList<SandboxRequest> out;
-        for (const SandboxRequest &r : m_server.requests())
-            if (r.path == path) out << r;
-        return out;
-    }
-    void tap(QWidget *widget, QPoint at = {}) {
-        ASSERT_TRUE(widget);
-        ASSERT_TRUE(widget->isVisible());
-        Finger(widget).tap(at.isNull() ? widget->rect().center() : at);
-        TestSupport::processEvents(50);
-    }
     void openTab2() {
         tap(tabs()->tabBar()->buttons().at(2));
         ASSERT_TRUE(TestSupport::waitUntil([this] { return requestsTo("pop/home.json").size() == 1; }, 15000));

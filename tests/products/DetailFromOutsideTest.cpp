@@ -7,21 +7,7 @@
 
 namespace {
 
-class DetailFromOutsideTest : public DetailTest {
-protected:
-    // The alert on top answered with its button, pressed and released through the window.
-    static bool tapAlertButton(const QString &title) {
-        AlertView *alert = AlertView::topAlert();
-        if (!alert) return false;
-        for (int i = 0; i < alert->numberOfButtons(); ++i) {
-            if (alert->buttonTitleAtIndex(i) != title) continue;
-            QWidget *button = alert->buttonAtIndex(i);
-            Finger(button).tap(button->rect().center());
-            return true;
-        }
-        return false;
-    }
-};
+class DetailFromOutsideTest : public DetailTest {};
 
 }  // namespace
 

@@ -79,6 +79,13 @@ protected:
         auto *label = view ? view->findChild<Label *>(QStringLiteral("titleLabel")) : nullptr;
         return label ? label->text() : QString();
     }
+    // The app started on a screen `height` high, the shopper logged in, the settings opened.
+    LanQi_setViewController *openSettingsLoggedInAt(int height) {
+        DeviceInfo::current().screenSize = QSize(320, height);
+        launchShown();
+        logIn();
+        return openSettings();
+    }
     // Drags up stroke after stroke until the list moves no further.
     void dragToTheEnd(TableView *table) {
         Finger finger(table);
@@ -359,10 +366,7 @@ TEST_F(SettingsScreenTest, LogoutClearsTheLoginWithTheCartClearSucceedingOrFaili
 TEST_F(SettingsScreenTest, DraggedToItsEndTheLastRowStandsClearOfTheTabBar) {
     for (const int height : {480, 568}) {
         SCOPED_TRACE(height);
-        DeviceInfo::current().screenSize = QSize(320, height);
-        launchShown();
-        logIn();
-        LanQi_setViewController *screen = openSettings();
+        LanQi_setViewController *screen = openSettingsLoggedInAt(height);
         ASSERT_TRUE(screen);
         TableView *table = screen->settingTableView();
         const int barTop = tabs()->tabBar()->mapTo(m_window.get(), QPoint(0, 0)).y();
@@ -386,10 +390,7 @@ TEST_F(SettingsScreenTest, DraggedToItsEndTheLastRowStandsClearOfTheTabBar) {
 TEST_F(SettingsScreenTest, LoggingOutAtTheEndOfTheListLeavesNoBlankBelowTheShorterList) {
     for (const int height : {480, 568}) {
         SCOPED_TRACE(height);
-        DeviceInfo::current().screenSize = QSize(320, height);
-        launchShown();
-        logIn();
-        LanQi_setViewController *screen = openSettings();
+        LanQi_setViewController *screen = openSettingsLoggedInAt(height);
         ASSERT_TRUE(screen);
         TableView *table = screen->settingTableView();
         dragToTheEnd(table);

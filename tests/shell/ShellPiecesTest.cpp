@@ -30,18 +30,6 @@ protected:
         for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
         TestSupport::processEvents();
     }
-    // Taps the button titled title on the alert on top, through the window, as a finger would.
-    static bool tapAlertButton(const QString &title) {
-        AlertView *alert = AlertView::topAlert();
-        if (!alert) return false;
-        for (int i = 0; i < alert->numberOfButtons(); ++i) {
-            if (alert->buttonTitleAtIndex(i) != title) continue;
-            QWidget *button = alert->buttonAtIndex(i);
-            Finger(button).tap(button->rect().center());
-            return true;
-        }
-        return false;
-    }
     Window m_window;
 };
 

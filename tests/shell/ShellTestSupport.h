@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QWindow>
@@ -49,6 +50,20 @@ private:
     }
     QWidget *m_root;
 };
+
+// Taps the button titled `title` on the alert on top, through the window, as a finger would;
+// false when no alert on top has it.
+inline bool tapAlertButton(const QString &title) {
+    AlertView *alert = AlertView::topAlert();
+    if (!alert) return false;
+    for (int i = 0; i < alert->numberOfButtons(); ++i) {
+        if (alert->buttonTitleAtIndex(i) != title) continue;
+        QWidget *button = alert->buttonAtIndex(i);
+        Finger(button).tap(button->rect().center());
+        return true;
+    }
+    return false;
+}
 
 // A finger that drags a list up `times` times, 250 points each, quickly enough to let it coast;
 // true once the list rests.
