@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include "lottery/scanner/ZbarReader.h"
+#include "platform/ScratchFolder.h"
 #include "sandbox/shop/CodePictures.h"
 
 namespace {
@@ -59,6 +60,7 @@ BENCHMARK(BM_Reader)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    ScratchFolder scratch;  // the run's temporary and runtime files, gone with it
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -7,22 +7,30 @@
 #include <cstdlib>
 
 ScratchFolder::ScratchFolder(const QString &prefix) {
-    m_hadTmpDir = qEnvironmentVariableIsSet("TMPDIR");
-    m_previousTmpDir = qgetenv("TMPDIR");
-    QByteArray pattern = QFile::encodeName(QDir::tempPath() + QLatin1Char('/') + prefix + QStringLiteral("-XXXXXX"));
-    if (::mkdtemp(pattern.data())) {
-        m_path = QFile::decodeName(pattern);
-        qputenv("TMPDIR", pattern);
+    for (Saved &saved : m_saved) {
+        saved.had = qEnvironmentVariableIsSet(saved.name);
+        saved.value = qgetenv(saved.name);
     }
+    QByteArray pattern = QFile::encodeName(QDir::tempPath() + QLatin1Char('/') + prefix + QStringLiteral("-XXXXXX"));
+    if (!::mkdtemp(pattern.data()))
+        return;
+    m_path = QFile::decodeName(pattern);
+    qputenv("TMPDIR", pattern);
+    // mkdtemp made the folder owner-only, as a runtime folder must be.
+    const QString runtime = m_path + QStringLiteral("/runtime");
+    if (QDir().mkdir(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
 }
 
 ScratchFolder::~ScratchFolder() {
     if (m_path.isEmpty())
         return;
-    if (m_hadTmpDir)
-        qputenv("TMPDIR", m_previousTmpDir);
-    else
-        qunsetenv("TMPDIR");
+    for (const Saved &saved : m_saved) {
+        if (saved.had)
+            qputenv(saved.name, saved.value);
+        else
+            qunsetenv(saved.name);
+    }
     removeTree(m_path);
 }
 

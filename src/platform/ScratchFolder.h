@@ -2,10 +2,12 @@
 
 #include <QString>
 
-// A private temporary folder for a whole run of a program (tests, benchmarks): the system's
-// temporary folder is pointed at it for the process and the programs it starts, and it goes
-// away whole with this object, whatever the modes of what was written into it (the web
-// engine leaves read-only folders that a plain recursive removal cannot take).
+// A private temporary folder for a whole run of a program (tests, benchmarks, the gallery): the
+// system's temporary folder and the runtime folder are pointed into it for the process and the
+// programs it starts, and it goes away whole with this object, whatever the modes of what was
+// written into it (the web engine leaves read-only folders that a plain recursive removal cannot
+// take). Without a runtime folder of its own, Qt makes "runtime-<user>" in the temporary folder
+// that outlives the run.
 class ScratchFolder {
 public:
     explicit ScratchFolder(const QString &prefix = QStringLiteral("lanqi-run"));
@@ -20,6 +22,10 @@ public:
 
 private:
     QString m_path;
-    QByteArray m_previousTmpDir;
-    bool m_hadTmpDir = false;
+    struct Saved {
+        const char *name;
+        bool had = false;
+        QByteArray value;
+    };
+    Saved m_saved[2] = {{"TMPDIR", false, {}}, {"XDG_RUNTIME_DIR", false, {}}};
 };

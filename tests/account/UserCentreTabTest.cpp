@@ -205,8 +205,8 @@ TEST_F(UserCentreTest, TheBalanceIsReadExactlyOrTheAnswerRefusedWithWords) {
         {"balance nan", withBalance("nan")},
     };
     openUserTab();
-    // A login asks for the account as its notice lands and again as the user centre shows
-    // (the first answer is still out then): every ask gets the case's answer.
+    // A login asks for the account as its notice lands and, after a failure set the appearance
+    // count back, again as the user centre shows: every ask gets the case's answer.
     const auto scriptBoth = [&](const QJsonValue &data) {
         m_server.clearScripts();
         m_server.script("account/account_info.json", infoWith(data));
@@ -215,21 +215,28 @@ TEST_F(UserCentreTest, TheBalanceIsReadExactlyOrTheAnswerRefusedWithWords) {
     for (const auto &c : refused) {
         SCOPED_TRACE(c.name);
         scriptBoth(c.data);
-        // Held until the login has ended, so no refusal comes between the two asks: an alert
-        // of a late second one would cover the next login.
+        const qsizetype asked = requestsTo("account/account_info.json").size();
+        const int asks = MoreViewController::appearanceCount() == 1 ? 2 : 1;
+        // Held until every ask of this login has come, so that each refusal's alert is answered
+        // here: a late one would cover the next login's form.
         auto answers = std::make_shared<SandboxGate>();
         m_server.hold("account/account_info.json", answers);
         tap(more()->accoutHeadView()->loginButton());
         ASSERT_TRUE(LoginDriver::logInOnShownScreen());
         ASSERT_TRUE(TestSupport::waitUntil([] { return LoginDriver::shownContainer() == nullptr; }));
+        ASSERT_TRUE(TestSupport::waitUntil(
+            [&] { return requestsTo("account/account_info.json").size() == asked + asks; }));
         settle();
         answers->open();
         m_server.hold("account/account_info.json", nullptr);
+        for (int ask = 0; ask < asks; ++ask) {
+            ASSERT_TRUE(waitForAlert());
+            EXPECT_EQ(alertTitle(), "小琪提示");
+            EXPECT_EQ(AlertView::visibleAlerts().last()->message(), QStringLiteral("当前网络异常，请稍后刷新!\n(错误代码:30001)"));
+            answerAlert();
+        }
         ASSERT_TRUE(waitIdle(more()));
-        ASSERT_TRUE(waitForAlert());
-        EXPECT_EQ(alertTitle(), "小琪提示");
-        EXPECT_EQ(AlertView::visibleAlerts().last()->message(), QStringLiteral("当前网络异常，请稍后刷新!\n(错误代码:30001)"));
-        while (!AlertView::visibleAlerts().isEmpty()) answerAlert();
+        EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
         // Nothing of a refused answer is shown or stored.
         const QString bad = c.data.toObject().value("balance").toString();
         if (!bad.isEmpty()) {
