@@ -31,7 +31,7 @@ protected:
         m_sandbox.start(LANQI_SANDBOX_PATH, {"--port", "0", "--port-file", m_work.filePath("port"), "--request-log",
                                              m_work.filePath("requests.log")});
         ASSERT_TRUE(m_sandbox.waitForStarted());
-        ASSERT_TRUE(TestSupport::waitUntil([this] { return QFileInfo(m_work.filePath("port")).size() > 0; }, 15000));
+        ASSERT_TRUE(TestSupport::waitForChild(m_sandbox, [this] { return QFileInfo(m_work.filePath("port")).size() > 0; }));
         QFile port(m_work.filePath("port"));
         ASSERT_TRUE(port.open(QIODevice::ReadOnly));
         m_base = QStringLiteral("http://127.0.0.1:%1/msapi/").arg(QString::fromLatin1(port.readAll().trimmed()));
@@ -58,11 +58,11 @@ protected:
         m_client.start(LANQI_APP_PATH, {"--home", m_home, "--api-base", m_base});
         ASSERT_TRUE(m_client.waitForStarted());
         // Up once its single-instance channel answers.
-        ASSERT_TRUE(TestSupport::waitUntil([this] { return SingleInstance::send(m_home, "ping", 200); }, 20000));
+        ASSERT_TRUE(TestSupport::waitForChild(m_client, [this] { return SingleInstance::send(m_home, "ping", 200); }));
     }
     void stopClient() {
         m_client.terminate();
-        ASSERT_TRUE(m_client.waitForFinished(10000));
+        ASSERT_TRUE(TestSupport::waitForExit(m_client));
     }
 
     QList<LoggedRequest> requests(const QString &path = {}) const {
@@ -77,8 +77,8 @@ protected:
         }
         return out;
     }
-    bool waitForRequest(const QString &path, int timeoutMs = 20000) const {
-        return TestSupport::waitUntil([&] { return !requests(path).isEmpty(); }, timeoutMs);
+    bool waitForRequest(const QString &path) const {
+        return TestSupport::waitForChild(m_client, [&] { return !requests(path).isEmpty(); });
     }
     QVariantMap defaults() const {
         const auto root = PropertyList::readFile(m_home + "/Library/Preferences/lanqi.plist");
@@ -95,7 +95,7 @@ protected:
 TEST_F(BlackBoxTest, FirstStartReturningStartAndADeepLink) {
     // First start on a fresh container: the defaults of a first installation.
     startClient();
-    ASSERT_TRUE(TestSupport::waitUntil([this] { return defaults().value("firstLaunch").toBool(); }, 20000));
+    ASSERT_TRUE(TestSupport::waitForChild(m_client, [this] { return defaults().value("firstLaunch").toBool(); }));
     const QVariantMap first = defaults();
     EXPECT_EQ(first.value("changeDevelopmentEnvironment").toString(), m_base);
     EXPECT_EQ(first.value("is_first_open").toString(), "1");
@@ -131,7 +131,7 @@ TEST_F(BlackBoxTest, FirstStartReturningStartAndADeepLink) {
     QProcess second;
     second.setProcessEnvironment(environment());
     second.start(LANQI_APP_PATH, {"--home", m_home, "riziduriv://page/deallist?platform=iphone&label=spring"});
-    ASSERT_TRUE(second.waitForFinished(15000));
+    ASSERT_TRUE(TestSupport::waitForExit(second));
     EXPECT_EQ(second.exitCode(), 0);
     ASSERT_TRUE(waitForRequest("activity/deal.json")) << m_client.readAll().constData();
     EXPECT_EQ(requests("activity/deal.json").first().fields.value("label").toString(), "spring");
@@ -145,7 +145,7 @@ TEST_F(BlackBoxTest, FirstStartReturningStartAndADeepLink) {
         QProcess hand;
         hand.setProcessEnvironment(environment());
         hand.start(LANQI_APP_PATH, {"--home", m_home, QString::fromLatin1(link)});
-        ASSERT_TRUE(hand.waitForFinished(15000));
+        ASSERT_TRUE(TestSupport::waitForExit(hand));
         EXPECT_EQ(hand.exitCode(), 0);
         ASSERT_TRUE(waitForRequest(path)) << m_client.readAll().constData();
         EXPECT_EQ(requests(path).last().fields.value(field).toString(), id);
@@ -159,7 +159,7 @@ TEST_F(BlackBoxTest, FirstStartReturningStartAndADeepLink) {
     QProcess push;
     push.setProcessEnvironment(environment());
     push.start(LANQI_APP_PATH, {"--home", m_home, "--push", payload.fileName()});
-    ASSERT_TRUE(push.waitForFinished(15000));
+    ASSERT_TRUE(TestSupport::waitForExit(push));
     EXPECT_EQ(push.exitCode(), 0);
     ASSERT_TRUE(waitForRequest("search/data.json")) << m_client.readAll().constData();
     EXPECT_EQ(requests("search/data.json").last().fields.value("search").toString(), QStringLiteral("面膜"));

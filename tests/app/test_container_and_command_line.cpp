@@ -31,7 +31,7 @@ Outcome runToEnd(const QStringList &arguments) {
     QProcess program;
     program.setProcessEnvironment(offscreenContainerAndCommandLine());
     program.start(LANQI_APP_PATH, arguments);
-    if (!program.waitForFinished(15000)) {
+    if (!TestSupport::waitForExit(program)) {
         program.kill();
         program.waitForFinished();
         return {-1, "still running"};
@@ -68,7 +68,7 @@ protected:
         // A closed loopback port as the API: nothing leaves the machine.
         client.start(LANQI_APP_PATH, {"--home", home, "--api-base", "http://127.0.0.1:1/msapi/"});
         ASSERT_TRUE(client.waitForStarted());
-        ASSERT_TRUE(TestSupport::waitUntil([&] { return SingleInstance::send(home, "url:ping", 200); }, 15000));
+        ASSERT_TRUE(TestSupport::waitForChild(client, [&] { return SingleInstance::send(home, "url:ping", 200); }));
     }
     void TearDown() override {
         if (client.state() == QProcess::NotRunning) return;
@@ -89,7 +89,7 @@ TEST_F(RunningClient, AnExistingOpenContainerIsTightenedAndEverythingInItIsOwner
                                     QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
     start(home);
     client.terminate();
-    ASSERT_TRUE(client.waitForFinished(10000));
+    ASSERT_TRUE(TestSupport::waitForExit(client));
 
     EXPECT_EQ(QFile::permissions(home) & OthersBits, QFile::Permissions());
     for (const char *folder : {"Documents", "Library/Caches", "Library/Preferences", "tmp"})

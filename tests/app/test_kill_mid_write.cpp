@@ -92,13 +92,11 @@ TEST_P(KillMidWrite, NoKillLosesACommittedWriteOrDamagesTheStore) {
         const int wanted = 1 + int(QRandomGenerator::global()->bounded(4));
         QByteArray output;
         int lines = 0;
-        ASSERT_TRUE(TestSupport::waitUntil(
-            [&] {
-                output += child.readAllStandardOutput();
-                lines = int(output.count('\n'));
-                return lines >= wanted || child.state() == QProcess::NotRunning;
-            },
-            15000));
+        TestSupport::waitForChild(child, [&] {
+            output += child.readAllStandardOutput();
+            lines = int(output.count('\n'));
+            return lines >= wanted;
+        });
         child.kill();
         child.waitForFinished();
         ASSERT_GE(lines, 1) << child.readAllStandardError().constData();

@@ -22,20 +22,19 @@ TEST(Program, SecondStartHandsItsLinkToTheRunningClient) {
     client.start(LANQI_APP_PATH, {"--home", home.path()});
     ASSERT_TRUE(client.waitForStarted());
     // Ready once its channel answers.
-    ASSERT_TRUE(TestSupport::waitUntil(
-        [&] { return SingleInstance::send(home.path(), "url:ping", 200); }, 15000));
+    ASSERT_TRUE(TestSupport::waitForChild(client, [&] { return SingleInstance::send(home.path(), "url:ping", 200); }));
 
     QProcess second;
     second.setProcessEnvironment(offscreen());
     second.start(LANQI_APP_PATH,
                  {"--home", home.path(), "riziduriv://page/dealdetail?platform=iphone&hashid=x"});
-    ASSERT_TRUE(second.waitForFinished(15000));
+    ASSERT_TRUE(TestSupport::waitForExit(second));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_EQ(client.state(), QProcess::Running);
 
     client.terminate();
-    EXPECT_TRUE(client.waitForFinished(10000));
+    EXPECT_TRUE(TestSupport::waitForExit(client));
 }
 
 TEST(Program, ContainersAreSeparate) {
@@ -45,12 +44,11 @@ TEST(Program, ContainersAreSeparate) {
     client.setProcessEnvironment(offscreen());
     client.start(LANQI_APP_PATH, {"--home", home.path()});
     ASSERT_TRUE(client.waitForStarted());
-    ASSERT_TRUE(TestSupport::waitUntil(
-        [&] { return SingleInstance::send(home.path(), "url:ping", 200); }, 15000));
+    ASSERT_TRUE(TestSupport::waitForChild(client, [&] { return SingleInstance::send(home.path(), "url:ping", 200); }));
     EXPECT_FALSE(SingleInstance::send(other.path(), "url:ping", 200));
     EXPECT_TRUE(QFileInfo(home.path() + "/Library/Preferences").isDir());
     client.terminate();
-    EXPECT_TRUE(client.waitForFinished(10000));
+    EXPECT_TRUE(TestSupport::waitForExit(client));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QProcess>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -20,6 +21,19 @@ bool waitUntil(const std::function<bool()> &pred, int timeoutMs) {
         QThread::msleep(1);
     }
     return true;
+}
+
+namespace {
+constexpr int kChildCeilingMs = 240000;
+}
+
+bool waitForChild(const QProcess &child, const std::function<bool()> &pred) {
+    waitUntil([&] { return pred() || child.state() == QProcess::NotRunning; }, kChildCeilingMs);
+    return pred();
+}
+
+bool waitForExit(QProcess &child) {
+    return child.state() == QProcess::NotRunning || child.waitForFinished(kChildCeilingMs);
 }
 
 void processEvents(int ms) {

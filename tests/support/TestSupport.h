@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 
+class QProcess;
 class QWidget;
 class VirtualClock;
 
@@ -12,6 +13,13 @@ namespace TestSupport {
 // ceiling costs a passing test nothing, and a loaded machine (a web page's first load beside
 // other test programs) can take more than a few seconds.
 bool waitUntil(const std::function<bool()> &pred, int timeoutMs = 15000);
+// What a child program brings about comes at the machine's pace, not the test's: on a loaded
+// machine a client's start alone (mapping the web engine's libraries) takes many seconds of
+// wall time. Runs the event loop until pred holds, for as long as the child runs; false once the
+// child has ended without it. The ceiling only keeps a hung child from holding the run.
+bool waitForChild(const QProcess &child, const std::function<bool()> &pred);
+// Waits for the child to end, on the same terms.
+bool waitForExit(QProcess &child);
 // Runs the event loop for a while (posted events, queued calls).
 void processEvents(int ms = 0);
 // Saves the widget's picture under <build>/screenshots/<name>.png and answers the path.
