@@ -18,17 +18,19 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
+# What the tests, benchmarks and gallery leave in the temporary folder (also after a crash)
+# goes with a folder of their own.
 test: build
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest -j $(JOBS) --output-on-failure --timeout 300
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen $(CURDIR)/scripts/in-scratch ctest -j $(JOBS) --output-on-failure --timeout 300
 
 run: build
 	scripts/run $(BUILD)
 
 screens: build
-	scripts/screens $(BUILD)
+	scripts/in-scratch scripts/screens $(BUILD)
 
 bench: build
-	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+	@scripts/in-scratch sh -c 'for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done'
 
 # Every libFuzzer harness in turn, each bounded (LANQI_FUZZ_SECONDS per harness, default 60;
 # LANQI_FUZZ_RUNS inputs, default no bound but the time). Needs clang.
