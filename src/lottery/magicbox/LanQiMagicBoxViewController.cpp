@@ -12,6 +12,9 @@
 #include "shell/Go2PageUtility.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/VedUrEroVuzoziva.h"
+#include "platform/Fonts.h"
+#include "ui/Button.h"
+#include "ui/Color.h"
 #include "ui/ImageExtensions.h"
 #include "ui/ImageView.h"
 #include "ui/NavigationController.h"
@@ -63,6 +66,19 @@ void LanQiMagicBoxViewController::viewDidLoad() {
     m_box = new LanQiMagicBoxBasicView(QRectF(0, 0, 320, C - 40), this);
     m_box->buildViewToMagicBox(true);
     m_box->setDelegate(this);
+    // A desktop cannot be shaken: the box offers its shake as a button above it, in the style of
+    // its cards' buttons, with the shortcut as the button's tip.
+    m_shakeButton = new Button(this);
+    View::setFrame(m_shakeButton, QRectF(110, C - 222, 100, 32));
+    m_shakeButton->setBackgroundImage(stretchableImage(Extend::noCacheImageNamed(QStringLiteral("btn_big_normal.png")), 15, 15));
+    m_shakeButton->setBackgroundImage(stretchableImage(Extend::noCacheImageNamed(QStringLiteral("btn_big_selected.png")), 15, 15),
+                                      ControlState::Highlighted);
+    m_shakeButton->setTitle(QStringLiteral("摇一摇"));
+    m_shakeButton->setTitleColor(Color::whiteColor());
+    m_shakeButton->titleLabel()->setFont(Fonts::boldSystem(14));
+    m_shakeButton->setToolTip(MotionSource::shortcut().toString(QKeySequence::NativeText));
+    m_shakeButton->addTarget(this, ControlEvent::TouchUpInside,
+                             [](Control *, const TouchEvent &) { MotionSource::shared().post(MotionSource::Motion::Shake); });
     m_ticker = new LanQiMagicBoxBottomView(QRectF(0, C - 60, 320, 60), this);
     m_ticker->buildView();
     m_ticker->setM_textArray(m_texts);
@@ -85,8 +101,12 @@ void LanQiMagicBoxViewController::setViewIsCanBeDeck() {
 void LanQiMagicBoxViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
     setViewIsCanBeDeck();
-    if (m_ticker && m_box && m_box->baseView() && m_box->baseView()->isVisible()) m_ticker->show();
-    if (m_isGetPrize == 1 && m_box) m_box->setDefaultBg();
+    // The card's own flag: under another screen nothing of this one counts as visible.
+    if (m_ticker && m_box && m_box->baseView() && !m_box->baseView()->isHidden()) m_ticker->show();
+    // Nothing to clear the first time: the opening note is growing in and stays its 3 seconds.
+    if (m_isGetPrize == 1 && m_box && m_hasAppeared) m_box->setDefaultBg();
+    m_hasAppeared = true;
+    showShakeButtonWithoutCard();
     Analytics::current().beginPage(kPageName);
     hideTabBarMagicBox();
 }
@@ -102,7 +122,9 @@ void LanQiMagicBoxViewController::viewDidAppear(bool animated) {
 
 void LanQiMagicBoxViewController::viewWillDisappear(bool animated) {
     stopLoading();
+    // The cancelled draw sends no answer: it ends here, so the box rests and shakes again later.
     if (m_getLottryAction) m_getLottryAction->cancelRequest();
+    endRunningDraw();
     Analytics::current().endPage(kPageName);
     MotionSource::shared().resignResponder(this);
     BaseViewController::viewWillDisappear(animated);
@@ -146,6 +168,12 @@ void LanQiMagicBoxViewController::dealGetLottryData() {
     if (m_data->status() == QLatin1String("success") && m_ticker) m_ticker->hide();
     m_isquesting = false;
     m_box->dealwithData(*m_data);
+    showShakeButtonWithoutCard();
+}
+
+// The button would lie over a card: it shows only while none is up.
+void LanQiMagicBoxViewController::showShakeButtonWithoutCard() {
+    if (m_shakeButton && m_box) m_shakeButton->setVisible(m_box->baseView()->isHidden());
 }
 
 void LanQiMagicBoxViewController::onRequestError(const Error &error) {
@@ -161,14 +189,18 @@ void LanQiMagicBoxViewController::onRequestError(const Error &error) {
     m_box->errorDone();
 }
 
+void LanQiMagicBoxViewController::endRunningDraw() {
+    if (!m_isquesting) return;
+    writeFlag(true);
+    m_isquesting = false;
+    m_answerWaiting = false;
+    m_isEndAnimated = false;
+    if (m_box) m_box->moveMagicboxToBottom();
+}
+
 // An expired login ends a running draw first: the box comes down and the next shake starts anew.
 void LanQiMagicBoxViewController::reLogInWithError(const Error &error) {
-    if (m_isquesting) {
-        writeFlag(true);
-        m_isquesting = false;
-        m_answerWaiting = false;
-        m_box->moveMagicboxToBottom();
-    }
+    endRunningDraw();
     m_isUserinfoRequest = false;
     stopLoading();
     BaseViewController::reLogInWithError(error);
@@ -205,6 +237,7 @@ void LanQiMagicBoxViewController::pushScreen(const QString &className, const QVa
 
 void LanQiMagicBoxViewController::closed() {
     if (m_ticker) m_ticker->show();
+    showShakeButtonWithoutCard();
 }
 
 void LanQiMagicBoxViewController::gotoCashView() {
