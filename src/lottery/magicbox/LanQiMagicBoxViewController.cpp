@@ -1,5 +1,7 @@
 #include "lottery/magicbox/LanQiMagicBoxViewController.h"
 
+#include <QEvent>
+
 #include "lottery/LotteryShare.h"
 #include "lottery/LotteryUserInfo.h"
 #include "lottery/magicbox/LanQiMagicBoxBottomView.h"
@@ -79,6 +81,8 @@ void LanQiMagicBoxViewController::viewDidLoad() {
     m_shakeButton->setToolTip(MotionSource::shortcut().toString(QKeySequence::NativeText));
     m_shakeButton->addTarget(this, ControlEvent::TouchUpInside,
                              [](Control *, const TouchEvent &) { MotionSource::shared().post(MotionSource::Motion::Shake); });
+    // The button would lie over a card: it follows the card container's showing and hiding.
+    m_box->baseView()->installEventFilter(this);
     m_ticker = new LanQiMagicBoxBottomView(QRectF(0, C - 60, 320, 60), this);
     m_ticker->buildView();
     m_ticker->setM_textArray(m_texts);
@@ -168,12 +172,17 @@ void LanQiMagicBoxViewController::dealGetLottryData() {
     if (m_data->status() == QLatin1String("success") && m_ticker) m_ticker->hide();
     m_isquesting = false;
     m_box->dealwithData(*m_data);
-    showShakeButtonWithoutCard();
 }
 
-// The button would lie over a card: it shows only while none is up.
+// The shake button shows only while no card is up.
 void LanQiMagicBoxViewController::showShakeButtonWithoutCard() {
     if (m_shakeButton && m_box) m_shakeButton->setVisible(m_box->baseView()->isHidden());
+}
+
+bool LanQiMagicBoxViewController::eventFilter(QObject *watched, QEvent *event) {
+    if (m_box && watched == m_box->baseView() && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+        showShakeButtonWithoutCard();
+    return BaseViewController::eventFilter(watched, event);
 }
 
 void LanQiMagicBoxViewController::onRequestError(const Error &error) {
@@ -237,7 +246,6 @@ void LanQiMagicBoxViewController::pushScreen(const QString &className, const QVa
 
 void LanQiMagicBoxViewController::closed() {
     if (m_ticker) m_ticker->show();
-    showShakeButtonWithoutCard();
 }
 
 void LanQiMagicBoxViewController::gotoCashView() {

@@ -74,6 +74,7 @@ public:
     void alertViewDidDismissWithButtonIndex(AlertView *alert, int buttonIndex) override;
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
