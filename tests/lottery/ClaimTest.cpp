@@ -229,6 +229,10 @@ TEST_F(ClaimTest, TheAddressRowAnswersAfterAnAddressIsShown) {
             EXPECT_TRUE(shownLabel(claim, QStringLiteral("李明")));
             EXPECT_EQ(claim->sqlSelectAdressid(), "6002");
         }
+        // The button's own title stays its own (a press lays it out).
+        Button *row = claim->addadddressbtn();
+        const QObject *title = row->titleLabel();
+        ASSERT_TRUE(row->children().contains(title));
         for (int round = 0; round < 2; ++round) {
             ASSERT_EQ(top(), claim);
             tap(claim->addadddressbtn());

@@ -186,6 +186,7 @@ TEST_F(MagicBoxTest, ADrawLeftWhileItRunsEndsAndTheNextShakeDrawsAgain) {
     m_clock->advance(5.0);
     EXPECT_FALSE(view()->isShaking());
     EXPECT_FALSE(box->isquesting());
+    EXPECT_TRUE(box->shakeButton()->isVisible());
     EXPECT_TRUE(flagIsSet());
     m_clock->advance(1.0);
     TestSupport::processEvents();
@@ -241,6 +242,7 @@ TEST_F(MagicBoxTest, TheShakeIsOfferedOnTheBoxAndNowhereElse) {
     EXPECT_TRUE(button->toolTip().contains('Z'));
     tap(button);
     EXPECT_TRUE(box->isquesting());
+    EXPECT_FALSE(button->isVisible());  // the box comes up to where it is
     ASSERT_TRUE(TestSupport::waitUntil([] { return flagIsSet(); }));
     m_clock->advance(3.45);
     TestSupport::processEvents();

@@ -350,9 +350,12 @@ TEST(FadeOfAClearView, ShowsTheGroundBehindItAndTheOldDrawing) {
     ground->setPalette(palette);
     ground->setGeometry(0, 0, 320, 300);
     ground->show();
-    auto *clear = new QWidget(ground);
+    // Above the ground as its sibling (as a box view lies over its screen's picture), so it
+    // has the palette's own colour, not the ground's.
+    auto *clear = new QWidget(window.contentView());
     clear->setGeometry(0, 0, 320, 300);
     clear->show();
+    clear->raise();
     auto *mark = new QWidget(clear);
     mark->setAutoFillBackground(true);
     QPalette red = mark->palette();

@@ -146,6 +146,7 @@ void LanQiMagicBoxViewController::motionBegan(MotionSource::Motion motion) {
     m_isEndAnimated = false;
     m_answerWaiting = false;
     m_box->beginMotion();
+    showShakeButtonWithoutCard();
     writeFlag(false);
     // Each draw is pointed at this screen again, so a cancel on leaving never cuts its error road.
     ScreenRequests::requestFor(m_getLottryAction, this)->startGetLotterykey(QString());
@@ -172,11 +173,13 @@ void LanQiMagicBoxViewController::dealGetLottryData() {
     if (m_data->status() == QLatin1String("success") && m_ticker) m_ticker->hide();
     m_isquesting = false;
     m_box->dealwithData(*m_data);
+    showShakeButtonWithoutCard();
 }
 
-// The shake button shows only while no card is up.
+// The shake button shows only while the box rests: no draw running (the box comes up to where
+// the button is) and no card up.
 void LanQiMagicBoxViewController::showShakeButtonWithoutCard() {
-    if (m_shakeButton && m_box) m_shakeButton->setVisible(m_box->baseView()->isHidden());
+    if (m_shakeButton && m_box) m_shakeButton->setVisible(m_box->baseView()->isHidden() && !m_isquesting);
 }
 
 bool LanQiMagicBoxViewController::eventFilter(QObject *watched, QEvent *event) {
@@ -196,6 +199,7 @@ void LanQiMagicBoxViewController::onRequestError(const Error &error) {
         return;
     }
     m_box->errorDone();
+    showShakeButtonWithoutCard();
 }
 
 void LanQiMagicBoxViewController::endRunningDraw() {
@@ -205,6 +209,7 @@ void LanQiMagicBoxViewController::endRunningDraw() {
     m_answerWaiting = false;
     m_isEndAnimated = false;
     if (m_box) m_box->moveMagicboxToBottom();
+    showShakeButtonWithoutCard();
 }
 
 // An expired login ends a running draw first: the box comes down and the next shake starts anew.
