@@ -188,6 +188,14 @@ TEST_F(LotteryHandlerTest, TheDealScanPutsItsGiftInTheCart) {
     ASSERT_EQ(answer["category"].toString(), "deal");
     EXPECT_EQ(answer["product_id"].toString(), "2001");
     EXPECT_EQ(giftLines(), before + 1);
+    // The same product bought is a line of its own at its price; the gift stays free.
+    const QJsonObject added = postForm(manager, server.baseUrl() + "cart/add.json", {{"items", "SKU2001,,1"}});
+    EXPECT_EQ(added["data"]["result"].toString(), "success");
+    EXPECT_EQ(giftLines(), before + 1);
+    bool paidLine = false;
+    for (const QJsonValue &item : ask("cart/show.json").toObject()["cart"].toArray())
+        paidLine = paidLine || (item["product_id"].toString() == "2001" && item["item_price"].toString() == "19.90");
+    EXPECT_TRUE(paidLine);
 }
 
 // A claimed product and a bought special-price product are orders of my orders.
