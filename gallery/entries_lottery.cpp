@@ -92,6 +92,11 @@ LANQI_GALLERY_ENTRY("lottery_magicbox_idle", [](Window &window, const GalleryCon
     magicBox(window, context);
 });
 
+// The opening note once it has grown in, before it fades.
+LANQI_GALLERY_ENTRY("lottery_magicbox_opening_note", [](Window &window, const GalleryContext &context) {
+    if (magicBox(window, context)) context.waitUntil([] { return false; }, 2000);
+});
+
 LANQI_GALLERY_ENTRY("lottery_magicbox_night", [](Window &window, const GalleryContext &context) {
     magicBox(window, context, QStringLiteral("night"));
 });

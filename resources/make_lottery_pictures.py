@@ -249,7 +249,8 @@ def main():
         "magicbox_star.png": stars(275, 214, [(30, 40, 14), (250, 30, 10), (240, 170, 16), (20, 190, 9), (140, 12, 8)]),
         "magicbox_star2.png": stars(76, 80, [(38, 40, 20)]),
         "magicbox_star3.png": stars(164, 116, [(140, 30, 16), (30, 90, 10)]),
-        "ima_topnote.png": note((90, 24, 70, 235), PINK_LIGHT),
+        # Deep ink, so that the white first line and the #1185ac second line both read on it.
+        "ima_topnote.png": note((22, 18, 44, 240), PINK_LIGHT),
         "bg_magicboxbublbe.png": bubble(),
         "magicBox_bottom_bar.png": ticker_bar(),
         "magic_get_successed.png": card_ground(20),

@@ -143,8 +143,10 @@ std::optional<QString> ShopAccountRoad::decipher(const ShopAccounts &accounts, c
     return plain;
 }
 
-QString ShopAccountRoad::sendCode(ShopAccounts &accounts, ShopAccount &account, const QString &phone) {
-    const QString code = QStringLiteral("%1").arg(QRandomGenerator::system()->bounded(1000000), 6, 10, QLatin1Char('0'));
+QString ShopAccountRoad::sendCode(ShopAccounts &accounts, ShopAccount &account, const QString &phone, int digits) {
+    int bound = 1;
+    for (int i = 0; i < digits; ++i) bound *= 10;
+    const QString code = QStringLiteral("%1").arg(QRandomGenerator::system()->bounded(bound), digits, 10, QLatin1Char('0'));
     account.pendingPhone = phone;
     account.pendingCode = code;
     accounts.sentCodes.insert(phone, code);

@@ -87,8 +87,9 @@ ShopAccount *accountFor(ShopState &state, const SandboxRequest &request);
 SandboxReply sessionExpired();
 // A plain-text credential from its DES and Base64 form; none when it does not decipher.
 std::optional<QString> decipher(const ShopAccounts &accounts, const QString &text);
-// Sends a six-digit code to the phone (logged, never returned in an answer).
-QString sendCode(ShopAccounts &accounts, ShopAccount &account, const QString &phone);
+// Sends a code of the given digits (six unless the form asks fewer) to the phone (logged, never
+// returned in an answer).
+QString sendCode(ShopAccounts &accounts, ShopAccount &account, const QString &phone, int digits = 6);
 bool isMobile(const QString &text);
 // The prize history a shopper starts with: the fixture's rows and one of each state the prize
 // list's buttons tell apart.

@@ -179,9 +179,11 @@ void registerCartHandlers(SandboxServer &server, const std::shared_ptr<ShopState
             QString refusal;
             const std::optional<QJsonObject> fresh = ShopCatalog::cartLine(*state, parts[0], parts[1], &refusal);
             if (!fresh) return ShopReply::ok(QJsonObject{{"result", "failed"}}, refusal);
+            // A scanned free gift of the same product stays a line of its own.
             auto line = std::find_if(cart.begin(), cart.end(), [&](const QJsonObject &existing) {
                 return existing.value("sku_no") == fresh->value("sku_no") &&
-                       existing.value("deal_hash_id") == fresh->value("deal_hash_id");
+                       existing.value("deal_hash_id") == fresh->value("deal_hash_id") &&
+                       existing.value("item_price") == fresh->value("item_price");
             });
             if (line == cart.end()) line = cart.insert(cart.end(), *fresh);
             const int total = line->value("quantity").toString().toInt() + quantity;

@@ -1,5 +1,6 @@
 // The lottery deal (stage, code, joining), the magic box (draw, scan, prizes, claim) and
 // likes, per account.
+#include <QDateTime>
 #include <QJsonArray>
 
 #include "sandbox/SandboxServer.h"
@@ -72,6 +73,79 @@ QJsonObject scanAnswer(const ShopState &state, const QString &code) {
     return prize;
 }
 
+// A prize won now keeps for a week, to the end of its last day.
+QString weekFromToday() {
+    const QDate last = QDate::currentDate().addDays(7);
+    return QString::number(last.endOfDay().toSecsSinceEpoch());
+}
+
+// A prize won now goes into the shopper's prize list under a hash of its own, so it can be
+// claimed or bought from its card and from the list.
+QJsonObject keepPrize(ShopState &state, ShopAccount &account, QJsonObject prize, const char *hashPrefix) {
+    prize["hash"] = QStringLiteral("%1%2").arg(QLatin1String(hashPrefix)).arg(++state.accounts.prizeCounter, 6, 10, QLatin1Char('0'));
+    prize["expire_time"] = weekFromToday();
+    // A won coupon has its number, which the prize list shows.
+    if (prize.value("type").toString() == QLatin1String("promo_card"))
+        prize["card_no"] = QStringLiteral("LQ%1").arg(state.accounts.prizeCounter, 8, 10, QLatin1Char('0'));
+    QJsonObject row = prize;
+    row["status"] = QStringLiteral("new");
+    row["text"] = prize.value("msg");
+    row["create_time"] = QString::number(QDateTime::currentSecsSinceEpoch());
+    account.prizes.prepend(row);
+    return prize;
+}
+
+// The order a claimed or bought prize becomes, as my orders lists it.
+QJsonObject prizeOrderRow(const ShopState &state, const QString &orderID, const QJsonObject &prize, qint64 priceCents,
+                          const QString &method, const QJsonObject &address) {
+    const QString productID = prize.value("product_id").toString();
+    const QJsonObject product = ShopCatalog::prizeProductDetail(state, productID);
+    const QJsonObject line{{"order_id", orderID},
+                           {"image", product.value("img")},
+                           {"deal_hash_id", ""},
+                           {"deal_price", ShopMoney::text(priceCents)},
+                           {"quantity", "1"},
+                           {"attribute_selections", QStringLiteral("标准装")},
+                           {"sub_status", "1"},
+                           {"ext", QJsonObject()},
+                           {"skip_comment", "0"},
+                           {"product_id", productID},
+                           {"sku_no", "SKU" + productID},
+                           {"deal_short_name", prize.value("prize_name")},
+                           {"is_b2c_item", "0"}};
+    return QJsonObject{{"order_id", orderID},
+                       {"address_id", address.value("address_id")},
+                       {"address", address},
+                       {"logistic_preference", ""},
+                       {"delivery_fee", "0.00"},
+                       {"promo_card_discount_price", "0.00"},
+                       {"promo_cards", ""},
+                       {"creation_time", QString::number(QDateTime::currentSecsSinceEpoch())},
+                       {"total_price", ShopMoney::text(priceCents)},
+                       {"order_discount_price", "0.00"},
+                       {"price_discount_amount", "0.00"},
+                       {"payment_method", method},
+                       {"payment_time", ""},
+                       {"item_details", QJsonArray{line}}};
+}
+
+// A free product a scanned code gives goes into the shopper's cart at no cost.
+void addScannedGift(ShopState &state, ShopSession &session, const QJsonObject &prize) {
+    const QString sku = "SKU" + prize.value("product_id").toString();
+    QString refusal;
+    std::optional<QJsonObject> line = ShopCatalog::cartLine(state, sku, QString(), &refusal);
+    if (!line) return;
+    for (QJsonObject &existing : session.cart) {
+        if (existing.value("sku_no") != line->value("sku_no") || existing.value("item_price").toString() != QLatin1String("0.00"))
+            continue;
+        existing["quantity"] = QString::number(existing.value("quantity").toString().toInt() + 1);
+        return;
+    }
+    line->insert("item_price", QStringLiteral("0.00"));
+    line->insert("quantity", QStringLiteral("1"));
+    session.cart.append(*line);
+}
+
 QJsonObject resultData(const QString &result, const QString &message) {
     return QJsonObject{{"result", result}, {"message", message}};
 }
@@ -85,6 +159,39 @@ QJsonObject likeRow(const ShopState &state, const QString &productID) {
 }
 
 }  // namespace
+
+// Every product a prize, a card or a scan names, found in the prizes the sandbox hands out.
+QJsonObject ShopCatalog::prizeProductDetail(const ShopState &state, const QString &productID) {
+    if (productID.isEmpty()) return {};
+    QList<QJsonObject> prizes{drawNumber(state, 1), state.fixtureData("magic_box/play.json"),
+                              state.fixtureData("magic_box/surprise.json")};
+    for (const QJsonValue &row : state.fixtureValue("magic_box/history.json").toArray()) prizes << row.toObject();
+    for (const QJsonObject &prize : prizes) {
+        if (prize.value("product_id").toString() != productID) continue;
+        const QString name = prize.value("prize_name").toString();
+        const QString price = prize.value("mall_price").toString();
+        const QString market = prize.value("market_price").toString().isEmpty() ? price : prize.value("market_price").toString();
+        const QString image = prize.value("image").toString();
+        const qint64 sale = ShopMoney::cents(price), was = ShopMoney::cents(market);
+        return QJsonObject{
+            {"buyer_number", prize.value("user_number").toString().isEmpty() ? "0" : prize.value("user_number").toString()},
+            {"status", "1"},
+            {"is_sellable", "1"},
+            {"discount", QString::number(was > 0 ? double(sale) * 10 / double(was) : 10, 'f', 1)},
+            {"product_id", productID},
+            {"product_name", name},
+            {"img", image.isEmpty() ? state.server().origin() + QStringLiteral("/img/deal_hd1001_300x300.png") : image},
+            {"sale_price", price},
+            {"market_price", market},
+            {"rating", "4.8"},
+            {"tag", ""},
+            {"name", QStringLiteral("蓝琪魔盒")},
+            {"refund_policy", QStringLiteral("7天无理由退货")},
+            {"size", QJsonArray{QJsonObject{{"name", QStringLiteral("标准装")}, {"sku", "SKU" + productID}, {"has_stock", "1"}}}},
+            {"properties", QJsonArray{QJsonObject{{"name", QStringLiteral("来源")}, {"value", QStringLiteral("魔盒奖品")}}}}};
+    }
+    return {};
+}
 
 void registerLotteryHandlers(SandboxServer &server, const std::shared_ptr<ShopState> &state) {
     // ---- lottery deal ----
@@ -109,7 +216,8 @@ void registerLotteryHandlers(SandboxServer &server, const std::shared_ptr<ShopSt
         if (!account) return sessionExpired();
         const QString mobile = request.field("mobile");
         if (!ShopAccountRoad::isMobile(mobile)) return ShopReply::ok(resultData("error", QStringLiteral("手机号码不正确")));
-        ShopAccountRoad::sendCode(state->accounts, *account, mobile);
+        // The join form asks for four digits.
+        ShopAccountRoad::sendCode(state->accounts, *account, mobile, 4);
         return ShopReply::ok(resultData("success", QStringLiteral("验证码已发送")));
     });
 
@@ -142,24 +250,25 @@ void registerLotteryHandlers(SandboxServer &server, const std::shared_ptr<ShopSt
         if (!account) return sessionExpired();
         if (account->draws >= kDrawsPerAccount)
             return ShopReply::ok(QJsonObject{{"status", "no_chance"}, {"msg", QStringLiteral("今天的机会用完了")}});
-        QJsonObject prize = drawNumber(*state, account->draws++);
+        const QJsonObject prize = drawNumber(*state, account->draws++);
         if (prize.value("status").toString() != QLatin1String("success")) return ShopReply::ok(prize);
-        prize["hash"] = QStringLiteral("mx%1").arg(++state->accounts.prizeCounter, 6, 10, QLatin1Char('0'));
-        // A won coupon has its number, which the prize list shows.
-        if (prize.value("type").toString() == QLatin1String("promo_card"))
-            prize["card_no"] = QStringLiteral("LQ%1").arg(state->accounts.prizeCounter, 8, 10, QLatin1Char('0'));
-        QJsonObject row = prize;
-        row["status"] = QStringLiteral("new");
-        row["text"] = prize.value("msg");
-        row["create_time"] = QStringLiteral("1797062400");
-        account->prizes.prepend(row);
-        return ShopReply::ok(prize);
+        return ShopReply::ok(keepPrize(*state, *account, prize, "mx"));
     });
 
+    // A scanned prize is the shopper's as a drawn one is; a "deal" code puts its gift in the cart.
     server.handle("magic_box/surprise.json", [state](const SandboxRequest &request) {
         if (request.field("code").trimmed().isEmpty())
             return ShopReply::ok(QJsonObject{{"status", "failed"}, {"msg", QStringLiteral("无法识别的二维码")}});
-        return ShopReply::ok(scanAnswer(*state, request.field("code").trimmed()));
+        std::lock_guard lock(state->mutex());
+        ShopAccount *account = accountFor(*state, request);
+        if (!account) return sessionExpired();
+        const QJsonObject answer = scanAnswer(*state, request.field("code").trimmed());
+        if (answer.value("status").toString() != QLatin1String("success")) return ShopReply::ok(answer);
+        if (answer.value("category").toString() == QLatin1String("deal")) {
+            addScannedGift(*state, state->session(request), answer);
+            return ShopReply::ok(answer);
+        }
+        return ShopReply::ok(keepPrize(*state, *account, answer, "sc"));
     });
 
     server.handle("magic_box/history.json", [state](const SandboxRequest &request) {
@@ -171,7 +280,7 @@ void registerLotteryHandlers(SandboxServer &server, const std::shared_ptr<ShopSt
         return ShopReply::ok(rows);
     });
 
-    // A prize becomes an order once; balance purchases need the phone check first.
+    // A prize becomes an order once; purchases paid by the balance need the phone check first.
     server.handle("magic_box/receive.json", [state](const SandboxRequest &request) {
         std::lock_guard lock(state->mutex());
         ShopAccount *account = accountFor(*state, request);
@@ -193,24 +302,31 @@ void registerLotteryHandlers(SandboxServer &server, const std::shared_ptr<ShopSt
         const QString day = request.field("prefer_delivery_day");
         if (!addressFound || (day != "weekend" && day != "weekday" && !day.isEmpty()))
             return ShopReply::ok(QStringLiteral("error"));
-        if (request.field("use_balance") == "1" && !state->session(request).mobileVerified)
+        // The phone check guards the balance: only a purchase the balance pays asks for it.
+        if (request.field("use_balance") == "1" && request.field("gateway") == QLatin1String("Balance") &&
+            !state->session(request).mobileVerified)
             return ShopReply::refused(QStringLiteral("请先验证手机"), QStringLiteral("verify_mobile"));
         (*prize)["status"] = QStringLiteral("received");
         const QString orderID = state->nextOrderID();
-        if (prize->value("type").toString() != QLatin1String("discount_product"))
-            return ShopReply::ok(orderID, QStringLiteral("领取成功"));
-        // A special-price product is an unpaid trade under the order id, paid by magic_box/pay.json.
+        // Either way the prize becomes an order of my orders: a claimed product paid (it costs
+        // nothing), a special-price product an unpaid trade under the order id, paid by
+        // magic_box/pay.json.
+        const bool special = prize->value("type").toString() == QLatin1String("discount_product");
         ShopOrder order;
         order.tradeID = orderID;
         order.gateway = request.field("gateway");
-        order.totalCents = ShopMoney::cents(prize->value("surpries_price"));
+        order.totalCents = special ? ShopMoney::cents(prize->value("surpries_price")) : 0;
+        order.paid = !special;
         for (const QJsonObject &address : account->addresses)
             if (address.value("address_id").toString() == request.field("address_id")) order.address = address;
+        const QString method = special ? QStringLiteral("支付宝") : QStringLiteral("免费领取");
         order.orders.append(QJsonObject{{"order_id", orderID},
                                         {"total_price", ShopMoney::text(order.totalCents)},
-                                        {"payment_method", QStringLiteral("支付宝")}});
+                                        {"payment_method", method}});
+        order.rows.append(prizeOrderRow(*state, orderID, *prize, order.totalCents, method, order.address));
         state->session(request).orders.insert(orderID, order);
         (*prize)["order_id"] = orderID;
+        if (!special) return ShopReply::ok(orderID, QStringLiteral("领取成功"));
         return ShopReply::ok(orderID);
     });
 

@@ -227,7 +227,7 @@ QJsonObject ShopCatalog::mallCatalogueDetail(const ShopState &state, const QStri
                                              {"value", names.categories.value(QString::fromUtf8(product.categoryID))}}});
         return detail;
     }
-    return {};
+    return prizeProductDetail(state, productID);
 }
 
 QJsonObject ShopCatalog::mallCatalogueDetailBySku(const ShopState &state, const QString &sku) {

@@ -130,10 +130,14 @@ std::optional<QJsonObject> cartLine(const ShopState &state, const QString &sku, 
 // Ids that may name a fixture: letters, digits, "_" and "-".
 bool isPlainID(const QString &id);
 // The "mall/detail.json" data of a product of the mall catalogue ("mall/filter.json"): its list
-// row with one size in stock, "SKU" and its id. Empty for an id the catalogue does not list.
+// row with one size in stock, "SKU" and its id; else the prize product of that id (below).
+// Empty for an id neither lists.
 QJsonObject mallCatalogueDetail(const ShopState &state, const QString &productID);
 // The same product found by the sku of its size; empty when no catalogue size has it.
 QJsonObject mallCatalogueDetailBySku(const ShopState &state, const QString &sku);
+// The "mall/detail.json" data of a product a magic-box prize, card or scan names ("SKU" and its
+// id for its one size); empty for an id no prize names.
+QJsonObject prizeProductDetail(const ShopState &state, const QString &productID);
 }  // namespace ShopCatalog
 
 // The coupons a shopper can put on a cart: the cart list, its date-dependent entries (one

@@ -215,6 +215,7 @@ void LQPhoneCheckViewController::requestSuccess(const QJsonObject &envelope) {
         counting = false;
     }
     if (counting) {
+        m_ticks.ticked();
         m_getCheckCodeButton->setEnabled(false);
         // A second answer during a countdown sets the count again; one timer is enough.
         if (!m_updateTime.isValid()) m_updateTime = Timer::scheduled(1.0, true, this, [this] { autoUpdateTime(); });
@@ -223,6 +224,7 @@ void LQPhoneCheckViewController::requestSuccess(const QJsonObject &envelope) {
 }
 
 void LQPhoneCheckViewController::autoUpdateTime() {
+    m_ticks.ticked();
     m_getCheckCodeButton->setTitle(countingTitleFormat().arg(m_time));
     m_time -= 1;
     if (m_time > 0) return;
@@ -239,7 +241,8 @@ void LQPhoneCheckViewController::cancelTimer() {
 
 void LQPhoneCheckViewController::onEnterForeground() {
     const UserDefaults &defaults = UserDefaults::standard();
-    m_time += int(defaults.integer(QStringLiteral("enterBackground")) - defaults.integer(QStringLiteral("enterForeground")));
+    const qint64 away = defaults.integer(QStringLiteral("enterForeground")) - defaults.integer(QStringLiteral("enterBackground"));
+    m_time -= m_ticks.missedSeconds(away);
 }
 
 // ---- the captcha

@@ -115,6 +115,7 @@ private:
 
     int m_time = 60;
     Timer m_updateTime;
+    CountdownTicks m_ticks;
     Button *m_getCheckCodeButton = nullptr;
     TextField *m_checkCodeField = nullptr;
     TextField *m_verificationCodeField = nullptr;

@@ -296,12 +296,7 @@ void MoreViewController::onStartMagicPrizeActionSuccessWithData(const std::optio
     openMagicBox(winners.value_or(QStringList()), moment);
 }
 
-void MoreViewController::onStartMagicPrizeActionFailWithData() {
-    // Any answer opens the box (no winners, "normal"); only a failed transfer stays here.
-    const bool answered = m_magicPrizeAction && m_magicPrizeAction->responseData().isObject();
-    stopLoading();
-    if (answered) openMagicBox({}, QStringLiteral("normal"));
-}
+void MoreViewController::onStartMagicPrizeActionFailWithData() { stopLoading(); }
 
 void MoreViewController::openMagicBox(const QStringList &winners, const QJsonValue &moment) {
     stopLoading();

@@ -9,6 +9,7 @@
 #include "checkout/LanQiPayCenterGlobal.h"
 #include "checkout/Lanqi_userAddressData.h"
 #include "checkout/PayCenterRules.h"
+#include "partners/Alipay.h"
 #include "foundation/YKStringHelper.h"
 #include "foundation/YKUserDataInfo.h"
 #include "platform/Analytics.h"
@@ -355,7 +356,8 @@ QString LanQiPayCenterViewController::gatewayIdOfStyle(int style) const {
 int LanQiPayCenterViewController::getDefaultAliPayStyle() const {
     const QList<LQ_PaymentGatewayData> list =
         m_cartConfirmData ? m_cartConfirmData->payment_gateway_list() : QList<LQ_PaymentGatewayData>();
-    return list.size() > 1 && list.at(1).paymentGatewayID() == kPayCenterApp ? PayAlipayApp : PayAlipayWap;
+    return AlipayClient::preselectsClient(list.size() > 1 && list.at(1).paymentGatewayID() == kPayCenterApp) ? PayAlipayApp
+                                                                                                              : PayAlipayWap;
 }
 
 int LanQiPayCenterViewController::isFindEMSinData(const QString &address) const {

@@ -72,8 +72,7 @@ LanqiOrderRepayViewController::LanqiOrderRepayViewController(QWidget *parent)
 int LanqiOrderRepayViewController::firstRoad() const {
     // On a machine without the Alipay client its road would end in the "not installed" alert:
     // the web road, which every machine can take, is chosen instead.
-    if (m_firstAliPay == kWapGateway || !AlipayClient::isInstalled()) return RoadWeb;
-    return RoadClient;
+    return AlipayClient::preselectsClient(m_firstAliPay != kWapGateway) ? RoadClient : RoadWeb;
 }
 
 LanqiOrderRepayViewController::~LanqiOrderRepayViewController() {

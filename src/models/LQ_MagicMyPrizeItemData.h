@@ -17,9 +17,11 @@ public:
     QString type() const { return readText("type"); }
     QString card_no() const { return readText("card_no"); }
     QString expire_time() const { return readText("expire_time"); }
-    // "0" (no scope: the deals tab) for JSON null, else the text ("" when absent).
+    // "0" (no scope: the deals tab) when absent, JSON null or blank, else the text: a coupon
+    // without a scope is good for every product, not for a search of nothing.
     QString scope_id() const {
-        return readRaw("scope_id").isNull() ? QString("0") : readText("scope_id");
+        const QString scope = readRaw("scope_id").isNull() ? QString() : readText("scope_id");
+        return scope.trimmed().isEmpty() ? QString("0") : scope;
     }
     QString moment() const { return readText("moment"); }
     QString balance() const { return readText("balance"); }

@@ -54,6 +54,9 @@ public:
     int pay(const QString &orderString, const QString &appScheme);
     // Whether the desktop names a program for the Alipay client's scheme.
     static bool isInstalled();
+    // The one rule of every screen that preselects a payment road: the client's road only when
+    // it comes first and a client can take it, else the web road, which every machine can take.
+    static bool preselectsClient(bool clientFirst) { return clientFirst && isInstalled(); }
 
     // The scheme the return is expected on: the last one handed over, else the setting
     // "alipayReturnScheme" ("LanQi"). Lower case.

@@ -44,6 +44,22 @@ private:
     std::shared_ptr<Clock::TimerState> m_state;
 };
 
+// A countdown that ticks once a second and, on the return from the background, takes off the
+// time away that it did not tick through. Phones stop timers in the background; a desktop keeps
+// them running, so there the time away was counted already and nothing more comes off.
+class CountdownTicks {
+public:
+    void ticked() { m_last = Clock::current().now(); }
+    // Of the time away (whole seconds), those that passed since the last tick.
+    int missedSeconds(qint64 away) const {
+        const qint64 since = qint64(Clock::current().now() - m_last);
+        return int(qBound<qint64>(0, since, qMax<qint64>(0, away)));
+    }
+
+private:
+    double m_last = 0;
+};
+
 // "perform after delay" and "perform on the main thread without waiting".
 void performAfterDelay(double seconds, QObject *context, std::function<void()> fn);
 void performOnMainThread(QObject *context, std::function<void()> fn);

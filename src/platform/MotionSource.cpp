@@ -26,16 +26,19 @@ void MotionSource::post(Motion motion) {
     handler(motion);
 }
 
+// The shortcut only: the screen that asks for a shake shows its own way to give one, so no
+// context menu of the window offers it everywhere.
 void MotionSource::attach(QWidget *window) {
     if (!window || window->property("lanqiMotionAttached").toBool()) return;
     window->setProperty("lanqiMotionAttached", true);
     auto *shake = new QAction(QStringLiteral("摇一摇"), window);
-    shake->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    shake->setShortcut(shortcut());
     shake->setShortcutContext(Qt::WindowShortcut);
     QObject::connect(shake, &QAction::triggered, window, [] { MotionSource::shared().post(Motion::Shake); });
     window->addAction(shake);
-    window->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
+
+QKeySequence MotionSource::shortcut() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z); }
 
 namespace {
 QAtomicInt g_vibrations;

@@ -1,13 +1,14 @@
 #pragma once
 
+#include <QKeySequence>
 #include <QObject>
 #include <QPointer>
 #include <functional>
 
 class QWidget;
 
-// The phone's accelerometer shake. A desktop has none: Ctrl+Shift+Z or the window's context-menu
-// action "摇一摇" stands for a shake, and tests post motions directly. Motions go to the one
+// The phone's accelerometer shake. A desktop has none: Ctrl+Shift+Z, or the button of the screen
+// that asks for a shake, stands for one, and tests post motions directly. Motions go to the one
 // responder that took them (the phone's first responder), and nowhere while there is none.
 class MotionSource {
 public:
@@ -24,8 +25,9 @@ public:
     // A motion begins: the responder is told on the main thread, at once.
     void post(Motion motion);
 
-    // The shortcut and the menu action in the window (once per window).
+    // The shortcut in the window (once per window).
     void attach(QWidget *window);
+    static QKeySequence shortcut();
 
 private:
     MotionSource() = default;

@@ -32,6 +32,20 @@ protected:
 private:
     QPixmap m_picture;
 };
+// The old look of a view. One that fills no background of its own shows what lies behind it,
+// so its picture is its own drawing on clear ground: the palette's colour would flash over the
+// fade otherwise.
+QPixmap oldLook(QWidget *view) {
+    if (view->isWindow() || view->autoFillBackground() || view->testAttribute(Qt::WA_StyledBackground) ||
+        view->testAttribute(Qt::WA_OpaquePaintEvent))
+        return view->grab();
+    const qreal ratio = view->devicePixelRatioF();
+    QPixmap picture(view->size() * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    view->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    return picture;
+}
 }  // namespace
 
 namespace Transition {
@@ -42,7 +56,7 @@ void apply(QWidget *view, Type type, Subtype subtype, double duration,
         if (completion) completion();
         return;
     }
-    auto *snapshot = new Snapshot(view->grab(), view);
+    auto *snapshot = new Snapshot(oldLook(view), view);
     QPointer<Snapshot> guard(snapshot);
     QPointF away;
     switch (subtype) {

@@ -160,8 +160,17 @@ TEST_F(PhoneCheckTest, TimeInTheBackgroundIsTakenOffTheCountdown) {
     sendCode(screen);
     dismissAlerts();
     m_clock->advance(3);
-    UserDefaults::standard().setValue("enterBackground", 1000);
-    UserDefaults::standard().setValue("enterForeground", 1100);
+    // A timer that ticked through the time away has counted it already.
+    const int counted = screen->time();
+    m_clock->advance(20);
+    UserDefaults::standard().setValue("enterBackground", qint64(m_clock->now()) - 20);
+    UserDefaults::standard().setValue("enterForeground", qint64(m_clock->now()));
+    NotificationCenter::defaultCenter().post("YK_ENTER_FOREGROUND");
+    EXPECT_EQ(screen->time(), counted - 20);
+    // A timer that stopped while away has the time away taken off.
+    m_clock->setNow(m_clock->now() + 100);
+    UserDefaults::standard().setValue("enterBackground", qint64(m_clock->now()) - 100);
+    UserDefaults::standard().setValue("enterForeground", qint64(m_clock->now()));
     NotificationCenter::defaultCenter().post("YK_ENTER_FOREGROUND");
     m_clock->advance(1);
     EXPECT_TRUE(screen->getCheckCodeButton()->isEnabled());

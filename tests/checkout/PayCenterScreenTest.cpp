@@ -157,6 +157,19 @@ INSTANTIATE_TEST_SUITE_P(
                     StyleCase{"SingleGateway", kWuhan, {"COD"}, "1", 2, "AlipayMobileApp"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// Without an Alipay client its road is not preselected where it comes first: the web road is,
+// as on every screen that preselects a road.
+TEST_F(PayCenterTest, WithoutAnAlipayClientTheWebRoadIsPreselected) {
+    m_partners.opener->refusedSchemes = {QStringLiteral("alipay")};
+    Confirmation c;
+    c.address = PayCenterFixtures::address(kWuhan);
+    c.gateways = kCodAppWap;
+    LanQiPayCenterViewController *screen = open(c);
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->paystyle(), LanQiPayCenterViewController::PayAlipayWap);
+    EXPECT_EQ(UserDefaults::standard().string("firstAlipay"), "AlipayMobileApp");
+}
+
 TEST_F(PayCenterTest, TheFourOrderLayouts) {
     Confirmation c;
     Order a{"a"}, b{"b"}, cc{"c"}, d{"d"};

@@ -6,6 +6,7 @@
 
 #include "checkout/LanQiPayCenterViewController.h"
 #include "checkout/PayCenterScreens.h"
+#include "partners/PartnerFakes.h"
 #include "platform/UserDefaults.h"
 #include "sandbox/SandboxServer.h"
 #include "shell/ScreenRegistry.h"
@@ -102,6 +103,9 @@ protected:
             TestSupport::waitUntil([] { return UserDefaults::standard().contains("codcities"); });
         UserDefaults::standard().remove("codcities");
     }
+    // An Alipay client is there, so its road is the one preselected where it comes first.
+    FakePartners m_partners;
+
     void TearDown() override {
         if (LanQiPayCenterViewController *screen = payCenter())
             if (screen->pickerView()) delete screen->pickerView();

@@ -12,6 +12,7 @@
 #include "checkout/AddressScreens.h"
 #include "checkout/CheckoutRowScreens.h"
 #include "checkout/DiliveryAddressViewController.h"
+#include "partners/PartnerFakes.h"
 #include "checkout/LanQiPayCenterViewController.h"
 #include "checkout/LanQiUseCouponViewController.h"
 #include "checkout/PayCenterScreens.h"
@@ -52,6 +53,9 @@ public:
 
 class SandboxDataRoadsTest : public CartShellTest {
 protected:
+    // An Alipay client is there, so its road is the one preselected where it comes first.
+    FakePartners m_partners;
+
     void SetUp() override {
         PayCenterScreens::registerScreens();
         CheckoutRowScreens::registerScreens();

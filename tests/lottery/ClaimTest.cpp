@@ -191,3 +191,58 @@ TEST_F(ClaimTest, TheSuccessPanelSharesTheClaimsText) {
     EXPECT_EQ(partners.opener->opened.last().query(QUrl::FullyEncoded),
               "body=" + QString::fromLatin1(QUrl::toPercentEncoding(text)));
 }
+
+// The address row stays a working button after an address is shown in it: a press lays out
+// the button's own title, which showing an address must leave alone. Both roads to a shown
+// address (stored, and chosen in the list after the placeholder), tapped twice through the window.
+TEST_F(ClaimTest, TheAddressRowAnswersAfterAnAddressIsShown) {
+    std::function<void(const QVariant &)> choose;
+    int listsOpened = 0;
+    ScreenRegistry::registerScreen("DiliveryAddressViewController", [&](const QVariantMap &values) {
+        ++listsOpened;
+        choose = values.value("action").value<std::function<void(const QVariant &)>>();
+        return ScreenRegistry::make(QStringLiteral("LanQiMyPrizeListViewController"));
+    });
+    const QJsonObject chosen{{"address_id", "6002"},
+                             {"receiver_name", QStringLiteral("李明")},
+                             {"address", QStringLiteral("北京-北京市-海淀区 中关村大街1号")},
+                             {"mobile", "13900139000"}};
+    for (const bool stored : {true, false}) {
+        SCOPED_TRACE(stored ? "stored" : "chosen");
+        if (stored) storeAddress();
+        else
+            for (const char *key : {"dilivery_address_address_id", "dilivery_address_receiver_name",
+                                    "dilivery_address_address", "dilivery_address_mobile"})
+                UserDefaults::standard().remove(key);
+        LanQiPrizeDetailViewController *claim = open();
+        ASSERT_TRUE(claim);
+        const int before = listsOpened;
+        if (!stored) {
+            EXPECT_TRUE(shownLabel(claim, LanQiPrizeDetailViewController::kNoAddressText));
+            tap(claim->addadddressbtn());
+            ASSERT_TRUE(TestSupport::waitUntil([&] { return listsOpened == before + 1 && top() != claim; }));
+            ASSERT_TRUE(choose);
+            choose(QVariant(chosen));
+            tab(0)->popViewController(false);
+            TestSupport::processEvents();
+            EXPECT_FALSE(shownLabel(claim, LanQiPrizeDetailViewController::kNoAddressText));
+            EXPECT_TRUE(shownLabel(claim, QStringLiteral("李明")));
+            EXPECT_EQ(claim->sqlSelectAdressid(), "6002");
+        }
+        // The button's own title stays its own (a press lays it out).
+        Button *row = claim->addadddressbtn();
+        const QObject *title = row->titleLabel();
+        ASSERT_TRUE(row->children().contains(title));
+        for (int round = 0; round < 2; ++round) {
+            ASSERT_EQ(top(), claim);
+            tap(claim->addadddressbtn());
+            ASSERT_TRUE(TestSupport::waitUntil([&] { return top() != claim; }));
+            tab(0)->popViewController(false);
+            TestSupport::processEvents();
+        }
+        EXPECT_EQ(listsOpened, before + (stored ? 2 : 3));
+        EXPECT_TRUE(shownLabel(claim, stored ? QStringLiteral("王小琪") : QStringLiteral("李明")));
+        tab(0)->popToRootViewController(false);
+        TestSupport::processEvents();
+    }
+}

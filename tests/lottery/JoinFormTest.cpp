@@ -162,3 +162,43 @@ TEST_F(JoinFormTest, ANewNumberNeedsAValidNumberAndAFourDigitCodeChecksInOrder) 
     EXPECT_EQ(sent.fields,
               (QList<QPair<QString, QString>>{{"hash_id", "hd2048"}, {"address_id", "6001"}, {"verify_code", "1234"}}));
 }
+
+// Answers the form does not know still alert, with the tags whose dismissal acts: an unknown
+// stage refusal leaves, an unknown join result keeps the form; a code answer always alerts.
+TEST_F(JoinFormTest, UnknownAnswersStillAlertWithTheirTags) {
+    QPointer<LanQiLotteryPayCenterViewController> form = open(QJsonObject{{"allow_join", "0"}, {"result", "paused"}});
+    ASSERT_TRUE(form);
+    ASSERT_EQ(AlertView::visibleAlerts().size(), 1);
+    EXPECT_EQ(AlertView::visibleAlerts().first()->tag(), LanQiLotteryPayCenterViewController::kStageAlertTag);
+    EXPECT_EQ(top(), form.data());
+    answerAlert();
+    EXPECT_NE(top(), form.data());
+
+    form = open(QJsonObject{{"allow_join", "1"}, {"result", "need_validation"}, {"mobile", ""}, {"address", kAddress}});
+    ASSERT_TRUE(form);
+    auto *phone = row<LanQiLotteryPayCenterTableCell>(form, 1);
+    ASSERT_TRUE(phone && phone->m_textfield_phoneNum());
+    typeInto(phone->m_textfield_phoneNum(), "13900139000");
+    answer("lottery/send_verify_code.json", QJsonObject{{"result", "success"}, {"message", ""}});
+    tap(phone->m_button_verifyCode());
+    ASSERT_TRUE(TestSupport::waitUntil([] { return !AlertView::visibleAlerts().isEmpty(); }));
+    answerAlert();
+
+    phone = row<LanQiLotteryPayCenterTableCell>(form, 1);
+    typeInto(phone->codeField(), "1234");
+    answer("lottery/join.json", QJsonObject{{"result", "paused"}, {"message", ""}});
+    tap(joinButton(form));
+    ASSERT_TRUE(TestSupport::waitUntil([] { return !AlertView::visibleAlerts().isEmpty(); }));
+    EXPECT_EQ(AlertView::visibleAlerts().first()->tag(), LanQiLotteryPayCenterViewController::kJoinAlertTag);
+    answerAlert();
+    EXPECT_EQ(top(), form.data());
+}
+
+// The known number shows alone in its row.
+TEST_F(JoinFormTest, TheKnownNumberShowsAlone) {
+    LanQiLotteryPayCenterViewController *form = open(QJsonObject{
+        {"allow_join", "1"}, {"result", "ever_validated"}, {"mobile", "13800138000"}, {"address", kAddress}});
+    auto *number = row<LanQiLotteryPayCenterTableCell>(form, 1);
+    ASSERT_TRUE(number && number->m_label_mobile());
+    EXPECT_EQ(number->m_label_mobile()->text(), "13800138000");
+}

@@ -34,6 +34,7 @@ protected:
             return SandboxReply::envelope(QJsonObject{{"has_update", "0"}});
         });
         useSandbox();
+        beforeLaunch();
         launchShown();
         for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
         TestSupport::processEvents();
@@ -41,9 +42,12 @@ protected:
     }
     void TearDown() override {
         ShellTest::TearDown();
-        for (const char *name : {"LanQiMagicBoxViewController", "LQZxingViewController"})
+        for (const char *name : {"LanQiMagicBoxViewController", "LQZxingViewController", "DiliveryAddressViewController"})
             ScreenRegistry::unregisterScreen(QString::fromLatin1(name));
     }
+
+    // What a fixture sets up that the launch reads.
+    virtual void beforeLaunch() {}
 
     ViewController *top() const { return tab(0)->topViewController(); }
     QString topClass() const { return ScreenRegistry::classNameOf(top()); }

@@ -7,6 +7,7 @@
 #include "lottery/magicbox/LanQiMagicBoxViewController.h"
 #include "lottery/magicbox/POAAudio.h"
 #include "partners/PartnerFakes.h"
+#include "platform/Animations.h"
 #include "platform/DeviceInfo.h"
 #include "platform/MotionSource.h"
 #include "platform/NotificationCenter.h"
@@ -168,6 +169,113 @@ TEST_F(MagicBoxTest, AnExpiredLoginEndsTheDrawBeforeTheLoginAlert) {
     EXPECT_DOUBLE_EQ(View::frame(view()->boximage()).y(), view()->bottomY());
 }
 
+// Leaving for the prize list between a shake and its answer cancels the draw; on return the box
+// rests at the bottom and the next shake draws again.
+TEST_F(MagicBoxTest, ADrawLeftWhileItRunsEndsAndTheNextShakeDrawsAgain) {
+    auto held = std::make_shared<SandboxGate>();
+    answer("magic_box/play.json", QJsonObject{{"status", "none"}, {"msg", QStringLiteral("差一点")}}, "1", {}, {}, held);
+    shake();
+    m_clock->advance(1.0);
+    ASSERT_TRUE(view()->isShaking());
+    ASSERT_TRUE(box->isquesting());
+    tap(box->navigationItem()->rightBarView());
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return topClass() == "LanQiMyPrizeListViewController" && top()->isOnScreen(); }));
+    held->open();
+    tab(0)->popViewController(false);
+    TestSupport::processEvents();
+    m_clock->advance(5.0);
+    EXPECT_FALSE(view()->isShaking());
+    EXPECT_FALSE(box->isquesting());
+    EXPECT_TRUE(box->shakeButton()->isVisible());
+    EXPECT_TRUE(flagIsSet());
+    m_clock->advance(1.0);
+    TestSupport::processEvents();
+    EXPECT_DOUBLE_EQ(View::frame(view()->boximage()).y(), view()->bottomY());
+
+    answer("magic_box/play.json", QJsonObject{{"status", "none"}, {"msg", QStringLiteral("再试一次")}});
+    const qsizetype before = requestsTo("magic_box/play.json").size();  // the cut one may not count
+    draw();
+    EXPECT_FALSE(view()->isShaking());
+    EXPECT_TRUE(labelWithText(view(), QStringLiteral("再试一次")));
+    EXPECT_EQ(requestsTo("magic_box/play.json").size(), before + 1);
+}
+
+// A desktop cannot be shaken: the box offers its own shake button (with the shortcut as its
+// tip), only while no card is up, and no context menu of the window offers a shake.
+// The opening note grows in, stays about three seconds and fades out over one.
+TEST_F(MagicBoxTest, TheOpeningNoteShowsThenFadesOut) {
+    // A box opened with animations on, on its own clock.
+    tab(0)->popToRootViewController(false);
+    TestSupport::processEvents();
+    struct AnimationsOn {
+        AnimationsOn() { Animations::setEnabled(true); }
+        ~AnimationsOn() { Animations::setEnabled(false); }
+    } on;
+    box = push<LanQiMagicBoxViewController>(QStringLiteral("LanQiMagicBoxViewController"), {{"moment", "normal"}});
+    ASSERT_TRUE(box);
+    QWidget *note = view()->m_topnoteView();
+    EXPECT_TRUE(note->isVisible());
+    m_clock->advance(2.05);  // grown in
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(View::frame(note), QRectF(5, 20, 300, 90));
+    EXPECT_EQ(view()->m_topnoteLabel()->text(), QStringLiteral("摇一摇，魔盒会自动打开"));
+    EXPECT_TRUE(labelWithText(view(), QStringLiteral("手气好的话，能摇到化妆品和现金券呦")));
+    m_clock->advance(2.9);  // still there near the end of its three seconds
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_DOUBLE_EQ(View::alpha(note), 1.0);
+    m_clock->advance(0.6);  // fading
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_GT(View::alpha(note), 0.0);
+    EXPECT_LT(View::alpha(note), 1.0);
+    m_clock->advance(1.0);
+    EXPECT_FALSE(note->isVisible());
+}
+
+TEST_F(MagicBoxTest, TheShakeIsOfferedOnTheBoxAndNowhereElse) {
+    EXPECT_NE(m_window.get()->contextMenuPolicy(), Qt::ActionsContextMenu);
+    for (QWidget *widget : m_window.get()->findChildren<QWidget *>())
+        EXPECT_NE(widget->contextMenuPolicy(), Qt::ActionsContextMenu) << widget->metaObject()->className();
+    Button *button = box->shakeButton();
+    ASSERT_TRUE(button);
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_EQ(button->title(), QStringLiteral("摇一摇"));
+    EXPECT_TRUE(button->toolTip().contains('Z'));
+    tap(button);
+    EXPECT_TRUE(box->isquesting());
+    EXPECT_FALSE(button->isVisible());  // the box comes up to where it is
+    ASSERT_TRUE(TestSupport::waitUntil([] { return flagIsSet(); }));
+    m_clock->advance(3.45);
+    TestSupport::processEvents();
+    ASSERT_TRUE(cardShown());
+    EXPECT_EQ(requestsTo("magic_box/play.json").size(), 1);
+    EXPECT_FALSE(button->isVisible());
+    tap(view()->closeButton());
+    TestSupport::processEvents();
+    EXPECT_FALSE(cardShown());
+    EXPECT_TRUE(button->isVisible());
+}
+
+// The winners ticker comes back with the box once a card has gone, and keeps scrolling.
+TEST_F(MagicBoxTest, TheTickerComesBackWithTheBoxAfterACard) {
+    draw();
+    ASSERT_TRUE(cardShown());
+    EXPECT_FALSE(box->m_bottomView()->isVisible());
+    tap(view()->closeButton());
+    TestSupport::processEvents();
+    EXPECT_TRUE(box->m_bottomView()->isVisible());
+    EXPECT_TRUE(box->m_bottomView()->isStepping());
+    // And after a card left for the prize list.
+    draw();
+    ASSERT_TRUE(cardShown());
+    tap(box->navigationItem()->rightBarView());
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return topClass() == "LanQiMyPrizeListViewController" && top()->isOnScreen(); }));
+    tab(0)->popViewController(false);
+    TestSupport::processEvents();
+    EXPECT_FALSE(cardShown());
+    EXPECT_TRUE(box->m_bottomView()->isVisible());
+    EXPECT_TRUE(box->m_bottomView()->isStepping());
+}
+
 TEST_F(MagicBoxTest, ClaimingOrTheListClearsTheResultOnReturnButTheProductKeepsIt) {
     draw();  // coupon
     draw();  // free product
@@ -310,18 +418,31 @@ TEST_F(MagicBoxTest, ThePurchaseWindowCountsDown901TicksAndThenClosesTheCard) {
     EXPECT_TRUE(box->m_bottomView()->isVisible());  // closed
 }
 
-TEST_F(MagicBoxTest, TimeInTheBackgroundComesOffThePurchaseWindow) {
+// Time away comes off the window only where the countdown did not tick through it: a phone stops
+// its timers in the background, a desktop keeps them running.
+TEST_F(MagicBoxTest, TimeAwayComesOffThePurchaseWindowOnlyOnce) {
     draw();
     draw();
     draw();
+    ASSERT_EQ(view()->m_card(), 3);
     m_clock->advance(180.0);
     ASSERT_EQ(view()->time(), 720);
     UserDefaults &defaults = UserDefaults::standard();
-    defaults.setValue(QStringLiteral("enterBackground"), 1800000000);
-    defaults.setValue(QStringLiteral("enterForeground"), 1800000300);
-    NotificationCenter::defaultCenter().post(QStringLiteral("YK_ENTER_FOREGROUND"));
-    m_clock->advance(1.0);
+    auto away = [&](double seconds, bool timerRuns) {
+        const qint64 left = qint64(m_clock->now());
+        if (timerRuns)
+            m_clock->advance(seconds);
+        else
+            m_clock->setNow(m_clock->now() + seconds);
+        defaults.setValue(QStringLiteral("enterBackground"), left);
+        defaults.setValue(QStringLiteral("enterForeground"), left + qint64(seconds));
+        NotificationCenter::defaultCenter().post(QStringLiteral("YK_ENTER_FOREGROUND"));
+        m_clock->advance(1.0);
+    };
+    away(300.0, true);  // five minutes, ticking all along: counted once
     EXPECT_EQ(view()->buyButton()->title(), "7:00");
+    away(60.0, false);  // a minute without ticks: taken off on return
+    EXPECT_EQ(view()->buyButton()->title(), "5:59");
 }
 
 TEST_F(MagicBoxTest, TheSpecialPriceCardAsksBeforeClosing) {
@@ -440,7 +561,9 @@ TEST(MagicBoxTicker, StepsEveryThreeSecondsAndComesRoundFromBelow) {
 
 TEST_F(MagicBoxTest, ATapOnTheIdleBoxHintsOnceUntilItsNoteIsGone) {
     QWidget *note = view()->m_topnoteView();
-    EXPECT_FALSE(note->isVisible());  // the first appearance clears the box
+    EXPECT_TRUE(note->isVisible());  // the opening note, for its three seconds
+    m_clock->advance(3.1);
+    EXPECT_FALSE(note->isVisible());
     tap(view()->boximage());
     EXPECT_TRUE(note->isVisible());
     EXPECT_EQ(view()->m_topnoteLabel()->text(), LanQiMagicBoxBasicView::kHintText);

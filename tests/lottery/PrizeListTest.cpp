@@ -141,6 +141,30 @@ TEST_F(PrizeListTest, TheButtonsLeadToTheClaimTheCouponsProductsAndThePurchase) 
     EXPECT_GE(requestsTo("magic_box/history.json").size(), 5);  // every appearance reloads
 }
 
+// A coupon whose answer names no scope (missing, null or blank) is good for every product: its
+// "使用" leads to today's deals, never to a search for nothing.
+TEST_F(PrizeListTest, ACouponWithoutAScopeLeadsToTodaysDeals) {
+    struct Case {
+        const char *name;
+        std::optional<QJsonValue> scope;  // none: the key is missing
+    };
+    const Case cases[] = {{"missing", std::nullopt}, {"null", QJsonValue::Null}, {"blank", QJsonValue("")}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QJsonObject coupon = entry("promo_card", "new", "全场券");
+        if (c.scope) coupon["scope_id"] = *c.scope;
+        else coupon.remove("scope_id");
+        open(QJsonArray{coupon});
+        tap(cellAt(dynamic_cast<LanQiMyPrizeListViewController *>(top()), 0)->m_down_btn());
+        TestSupport::processEvents();
+        EXPECT_EQ(tabs()->selectedIndex(), 0);
+        EXPECT_EQ(tab(0)->viewControllers().size(), 1);
+        EXPECT_NE(topClass(), "LQSearchListViewController");
+        tab(0)->popToRootViewController(false);
+        TestSupport::processEvents();
+    }
+}
+
 TEST_F(PrizeListTest, TheHelpTabsAskOnlyForTheChosenPage) {
     LanQiMyPrizeListViewController *list = open(QJsonArray{entry("product", "new", "面膜")});
     tap(list->navigationItem()->rightBarView());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "LotteryTestSupport.h"
+#include "checkout/Lanqi_userAddressData.h"
 #include "lottery/purchase/LQSpecialDealBuyViewController.h"
 #include "partners/Alipay.h"
 #include "partners/PartnerFakes.h"
@@ -82,6 +83,7 @@ protected:
 };
 
 TEST_F(PurchaseTest, PaymentRowsFollowTheGatewayListedFirstAndTapsMoveTheCheck) {
+    FakePartners partners;  // an Alipay client is there
     struct Case {
         QVariant firstAlipay;
         QString row1Name;
@@ -434,4 +436,64 @@ TEST_F(PurchaseTest, TheRowsCardsAndTheSubmitButtonLieWithinTheScreen) {
     const QRect inRoot(button->mapTo(root, QPoint(0, 0)), button->size());
     EXPECT_GE(inRoot.left(), 10);
     EXPECT_LE(inRoot.right() + 1, 310);
+}
+
+// Without an Alipay client its road is not preselected, even where it is listed first: the web
+// road is, and the client's row stays for a shopper who picks it anyway.
+TEST_F(PurchaseTest, WithoutAnAlipayClientTheWebRoadIsPreselected) {
+    FakePartners partners;
+    partners.opener->refusedSchemes = {QStringLiteral("alipay")};
+    ASSERT_FALSE(AlipayClient::isInstalled());
+    for (const QVariant &first : {QVariant(), QVariant(QStringLiteral("AlipayMobileApp")), QVariant(QStringLiteral("AlipayMobileWap"))}) {
+        SCOPED_TRACE(first.toString().toStdString());
+        if (first.isValid()) UserDefaults::standard().setValue("firstAlipay", first);
+        else UserDefaults::standard().remove("firstAlipay");
+        LQSpecialDealBuyViewController *screen = open();
+        ASSERT_TRUE(screen);
+        EXPECT_EQ(screen->paystyle(), LQSpecialDealBuyViewController::kPayWap);
+        const int webRow = first.toString() == QLatin1String("AlipayMobileWap") ? 1 : 2;
+        EXPECT_TRUE(checked(payRow(screen, webRow)));
+        EXPECT_FALSE(checked(payRow(screen, 3 - webRow)));
+        tab(0)->popToRootViewController(false);
+        TestSupport::processEvents();
+    }
+}
+
+// The address remembered for this shopper stands in when the chosen-address keys are gone (as
+// after a logout and a new login): the row shows it and the purchase sends it.
+class PurchaseRememberedAddressTest : public PurchaseTest {
+protected:
+    void beforeLaunch() override { Lanqi_userAddressData::installFactory(); }
+    void TearDown() override {
+        PurchaseTest::TearDown();
+        VedUrEroVuzoziva::addressStoreFactory() = {};
+    }
+};
+
+TEST_F(PurchaseRememberedAddressTest, WithoutTheKeysTheRememberedAddressIsShownAndSent) {
+    m_clock->advance(0.1);  // the launch makes the store on its next turn
+    TestSupport::processEvents();
+    Lanqi_userAddressData *store = Lanqi_userAddressData::shared();
+    ASSERT_TRUE(store);
+    ASSERT_TRUE(store->addAdressToSQL({{"tk", ""},
+                                       {"address", QStringLiteral("北京-北京市-海淀区 中关村大街1号")},
+                                       {"address_id", "6002"},
+                                       {"mobile", "13900139000"},
+                                       {"phone", ""},
+                                       {"receiver_name", QStringLiteral("李明")},
+                                       {"uid", Lanqi_userAddressData::currentUid()}}));
+    ASSERT_FALSE(UserDefaults::standard().contains("dilivery_address_address_id"));
+    LQSpecialDealBuyViewController *screen = open();
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(screen->addressSelected());
+    EXPECT_EQ(screen->addressstr(), QStringLiteral("北京-北京市-海淀区 中关村大街1号"));
+    auto *row = qobject_cast<LanQiPayCenterAddressCell *>(cell(screen, 1, 0));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->mobileTB()->text(), QStringLiteral("李明 13900139000"));
+
+    script("magic_box/receive.json", "error");
+    submit(screen);
+    ASSERT_TRUE(waitRequests("magic_box/receive.json", 1));
+    EXPECT_EQ(requestsTo("magic_box/receive.json").first().field("address_id"), "6002");
+    store->deleteAddressToSQL(Lanqi_userAddressData::currentUid());
 }

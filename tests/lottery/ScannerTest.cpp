@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <zbar.h>
 
+#include <QFileDialog>
 #include <QPainter>
 #include <QTemporaryDir>
 
@@ -9,6 +10,7 @@
 #include "lottery/scanner/LQZxingViewController.h"
 #include "lottery/scanner/ZbarReader.h"
 #include "sandbox/shop/CodePictures.h"
+#include "shell/views/iToast.h"
 #include "ui/ImageView.h"
 #include "ui/ViewExtensions.h"
 
@@ -252,4 +254,119 @@ TEST_F(ScannerTest, AnExpiredLoginWhileBuyingLeavesNoLoadingIndicator) {
     ASSERT_TRUE(TestSupport::waitUntil([] { return !AlertView::visibleAlerts().isEmpty(); }));
     EXPECT_EQ(AlertView::visibleAlerts().first()->tag(), BaseViewController::kReLoginAlertTag);
     EXPECT_EQ(scanner->g_loadingViewRetainCount(), 0);
+}
+
+namespace {
+
+bool scannerToastShown(QWidget *window, const QString &text) {
+    for (Label *label : window->findChildren<Label *>())
+        if (label->isVisible() && label->text() == text) return true;
+    return false;
+}
+
+quint32 pngCrc(const QByteArray &bytes) {
+    quint32 crc = 0xffffffffu;
+    for (char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// A PNG whose header announces width × height pixels, with no picture data after it.
+QByteArray pngHeaderOnly(quint32 width, quint32 height) {
+    QByteArray ihdr("IHDR");
+    for (quint32 v : {width, height})
+        for (int shift : {24, 16, 8, 0}) ihdr.append(char((v >> shift) & 0xff));
+    ihdr.append(QByteArray::fromHex("0802000000"));
+    QByteArray png = QByteArray::fromHex("89504e470d0a1a0a0000000d") + ihdr;
+    const quint32 crc = pngCrc(ihdr);
+    for (int shift : {24, 16, 8, 0}) png.append(char((crc >> shift) & 0xff));
+    return png;
+}
+
+}  // namespace
+
+// A picture that cannot be read says so and scanning goes on as before.
+TEST_F(ScannerTest, AnUnreadablePictureSaysSoAndScanningGoesOn) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(ShopCodePictures::writeAll(folder.path()));
+    QFile whole(folder.filePath(QStringLiteral("scan-nothing.png")));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray picture = whole.readAll();
+    struct Case {
+        const char *name;
+        QByteArray bytes;  // none: the file is missing
+        bool write;
+    };
+    const Case cases[] = {
+        {"truncated", picture.left(picture.size() / 2), true},
+        {"not a picture", QByteArrayLiteral("just some words, not a picture"), true},
+        {"empty", QByteArray(), true},
+        {"missing", QByteArray(), false},
+        {"too many pixels", pngHeaderOnly(20000, 20000), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder.filePath(QString::fromLatin1(c.name).replace(' ', '-') + QStringLiteral(".png"));
+        if (c.write) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.bytes);
+        }
+        for (iToast *toast : m_window.get()->findChildren<iToast *>()) delete toast;
+        const qint64 shownBefore = scanner->readview()->image().cacheKey();
+        EXPECT_FALSE(scanner->openImageFile(path));
+        EXPECT_TRUE(scannerToastShown(m_window.get(), LQZxingViewController::kUnreadablePictureText));
+        EXPECT_EQ(scanner->readview()->image().cacheKey(), shownBefore);
+        EXPECT_TRUE(scanning());
+        EXPECT_FALSE(scanner->m_topnoteView()->isVisible());
+    }
+    TestSupport::processEvents(50);
+    EXPECT_TRUE(requestsTo("magic_box/surprise.json").isEmpty());
+}
+
+// A listed camera that gives no frames (busy, refused, unsupported) offers the picture road
+// after a few seconds, as a missing camera does at once.
+TEST_F(ScannerTest, ACameraThatGivesNoFramesOffersThePictureRoad) {
+    tab(0)->popViewController(false);
+    TestSupport::processEvents();
+    LQZxingViewController::cameraDevices() = [] { return QList<QCameraDevice>{QCameraDevice()}; };
+    scanner = push<LQZxingViewController>(QStringLiteral("LQZxingViewController"));
+    LQZxingViewController::cameraDevices() = &LQZxingViewController::listedCameras;
+    ASSERT_TRUE(scanner);
+    ASSERT_TRUE(scanner->hasCamera());
+    ASSERT_TRUE(scanner->openImageButton());
+    m_clock->advance(LQZxingViewController::kFrameWaitSeconds + 0.5);
+    TestSupport::processEvents();
+    EXPECT_TRUE(scanner->cameraFailed());
+    EXPECT_TRUE(scanner->openImageButton()->isVisible());
+    EXPECT_TRUE(scannerToastShown(scanner, LQZxingViewController::kNoCameraText));
+    QTemporaryDir folder;
+    ASSERT_TRUE(ShopCodePictures::writeAll(folder.path()));
+    ASSERT_TRUE(scanner->openImageFile(folder.filePath(QStringLiteral("scan-nothing.png"))));
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return scanner->m_topnoteView()->isVisible(); }));
+    EXPECT_EQ(scanner->m_topnoteLabel()->text(), LQZxingViewController::kNothingText);
+}
+
+// A closed card leaves nothing over the screen: the "open image" button answers over its whole
+// height.
+TEST_F(ScannerTest, AfterAClosedCardTheOpenImageButtonAnswersEverywhere) {
+    if (scanner->hasCamera()) GTEST_SKIP() << "this machine has a camera";
+    scan(QStringLiteral("LQ-SCAN-COUPON"));
+    ASSERT_TRUE(scanner->m_baseView()->baseView()->isVisible());
+    tap(scanner->m_baseView()->closeButton());
+    TestSupport::processEvents();
+    ASSERT_TRUE(scanning());
+    Button *open = scanner->openImageButton();
+    ASSERT_TRUE(open->isVisible());
+    for (const QPoint point : {QPoint(open->width() / 2, 2), open->rect().center(), QPoint(open->width() / 2, open->height() - 3)}) {
+        const QPoint inWindow = open->mapTo(m_window.get(), point);
+        QWidget *hit = m_window.get()->childAt(inWindow);
+        EXPECT_TRUE(hit == open || open->isAncestorOf(hit)) << point.y() << " " << (hit ? hit->metaObject()->className() : "none");
+    }
+    Finger(open).tap(QPoint(open->width() / 2, 2));
+    QFileDialog *dialog = nullptr;
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return (dialog = m_window.get()->findChild<QFileDialog *>()) != nullptr; }));
+    dialog->reject();
 }

@@ -246,14 +246,19 @@ TEST(RatingTotal, AddsTheLeadingNumbersOfTheFiveCounts) {
     EXPECT_TRUE(LQ_ReportData(json(R"({"init_data": {}})")).init_data()->splitrating().isEmpty());
 }
 
+// A won coupon without a scope (missing or blank as well as null) is good for every product.
 TEST(ScopeIds, NullMeansNoScope) {
     const struct {
         const char *answer;
         const char *scope;
-    } cases[] = {{R"({"scope_id": null})", "0"}, {R"({})", ""}, {R"({"scope_id": 17})", "17"}};
+        const char *prizeScope;
+    } cases[] = {{R"({"scope_id": null})", "0", "0"},
+                 {R"({})", "", "0"},
+                 {R"({"scope_id": ""})", "", "0"},
+                 {R"({"scope_id": 17})", "17", "17"}};
     for (const auto &c : cases) {
         EXPECT_EQ(LQ_CouponItemData(json(c.answer)).scope_id(), c.scope) << c.answer;
-        EXPECT_EQ(LQ_MagicMyPrizeItemData(json(c.answer)).scope_id(), c.scope) << c.answer;
+        EXPECT_EQ(LQ_MagicMyPrizeItemData(json(c.answer)).scope_id(), c.prizeScope) << c.answer;
     }
 }
 

@@ -337,3 +337,41 @@ INSTANTIATE_TEST_SUITE_P(PushAndPop, RowsAfterTransition,
                          });
 
 }  // namespace
+
+// A view that fills no background of its own fades its old look over what lies behind it: the
+// fade's first frame shows the ground below it, never the palette's colour in its place.
+TEST(FadeOfAClearView, ShowsTheGroundBehindItAndTheOldDrawing) {
+    Window window;
+    window.makeKeyAndVisible();
+    auto *ground = new QWidget(window.contentView());
+    ground->setAutoFillBackground(true);
+    QPalette palette = ground->palette();
+    palette.setColor(QPalette::Window, RowGreen);
+    ground->setPalette(palette);
+    ground->setGeometry(0, 0, 320, 300);
+    ground->show();
+    // Above the ground as its sibling (as a box view lies over its screen's picture), so it
+    // has the palette's own colour, not the ground's.
+    auto *clear = new QWidget(window.contentView());
+    clear->setGeometry(0, 0, 320, 300);
+    clear->show();
+    clear->raise();
+    auto *mark = new QWidget(clear);
+    mark->setAutoFillBackground(true);
+    QPalette red = mark->palette();
+    red.setColor(QPalette::Window, Qt::red);
+    mark->setPalette(red);
+    mark->setGeometry(100, 100, 40, 40);
+    mark->show();
+    TestSupport::processEvents();
+    Animations::setEnabled(true);
+    Transition::apply(clear, Transition::Type::Fade, Transition::Subtype::FromLeft, 5.0);
+    mark->hide();  // the new look: the mark is gone
+    const QImage shot = window.grab().toImage();
+    Animations::setEnabled(false);
+    const QPoint origin = ground->mapTo(&window, QPoint(0, 0));
+    EXPECT_EQ(QColor(shot.pixel(origin + QPoint(20, 20))).name().toStdString(), RowGreenName);
+    const QColor onMark(shot.pixel(origin + QPoint(120, 120)));
+    EXPECT_GT(onMark.red(), 200);  // the old drawing still shows as the fade begins
+    EXPECT_LT(onMark.green(), 60);
+}

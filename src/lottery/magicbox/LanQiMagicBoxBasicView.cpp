@@ -154,9 +154,27 @@ void LanQiMagicBoxBasicView::delayDoit() {
     performAfterDelay(3.0, this, [this] { animateTopviewDismiss(); });
 }
 
+// The panel fades out over a second (ease out), then hides; a note shown meanwhile keeps it.
 void LanQiMagicBoxBasicView::animateTopviewDismiss() {
-    if (m_noteView) m_noteView->hide();
     m_isMoving = 0;
+    if (!m_noteView || !m_noteView->isVisible()) return;
+    const int shown = m_noteShows;
+    ViewAnimation::animate(
+        1.0, [this](ViewAnimation::Changes &c) { c.setAlpha(m_noteView, 0); },
+        [self = QPointer<LanQiMagicBoxBasicView>(this), shown](bool) {
+            if (!self || !self->m_noteView || self->m_noteShows != shown) return;
+            self->m_noteView->hide();
+            View::setAlpha(self->m_noteView, 1);
+        },
+        {0, AnimationCurve::EaseOut, false});
+}
+
+// The panel up again at full strength, whatever fade was under way.
+void LanQiMagicBoxBasicView::revealNote() {
+    ++m_noteShows;
+    ViewAnimation::removeAllAnimations(m_noteView);
+    View::setAlpha(m_noteView, 1);
+    m_noteView->show();
 }
 
 void LanQiMagicBoxBasicView::setnoteLabeltext(const QString &text) {
@@ -176,7 +194,7 @@ void LanQiMagicBoxBasicView::setnoteLabeltext(const QString &text) {
 // The panel comes up for a note, stays 4 seconds and hides.
 void LanQiMagicBoxBasicView::showNoteWithText(const QString &text, bool withSecondLabel) {
     if (!m_noteView) return;
-    m_noteView->show();
+    revealNote();
     ViewAnimation::animate(
         1.0,
         [this, withSecondLabel](ViewAnimation::Changes &c) {
@@ -580,6 +598,7 @@ void LanQiMagicBoxBasicView::showSpecialDealSuccess(const LQ_GetLottryData &data
     ImageView *clock = addPicture(m_buyButton, QRectF(52, 11, 12, 13), QStringLiteral("clock-icon"));
     clock->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_time = kWindowSeconds;
+    m_ticks.ticked();
     setButtonTitle();
     endCard(n + 279, 78, 60, QStringLiteral("magic_deal_get.png"), 10);
 }
@@ -662,6 +681,7 @@ void LanQiMagicBoxBasicView::setButtonTitle() {
 }
 
 void LanQiMagicBoxBasicView::autoUpdateTime() {
+    m_ticks.ticked();
     if (m_buyButton) m_buyButton->setTitle(getTimeString(m_time), ControlState::Normal);
     m_time -= 1;
     if (m_time >= 0) return;
@@ -673,8 +693,9 @@ void LanQiMagicBoxBasicView::autoUpdateTime() {
 
 void LanQiMagicBoxBasicView::cancelTimer() { m_updateTime.invalidate(); }
 
-// The timer does not run in the background: the time spent there comes off the window.
+// Time away that the countdown did not tick through comes off the window.
 void LanQiMagicBoxBasicView::onEnterForeground() {
     const UserDefaults &defaults = UserDefaults::standard();
-    m_time += int(defaults.integer(QStringLiteral("enterBackground")) - defaults.integer(QStringLiteral("enterForeground")));
+    const qint64 away = defaults.integer(QStringLiteral("enterForeground")) - defaults.integer(QStringLiteral("enterBackground"));
+    m_time -= m_ticks.missedSeconds(away);
 }

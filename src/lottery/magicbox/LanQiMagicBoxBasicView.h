@@ -121,6 +121,7 @@ private:
     void hideStarsViewWithAnimation();
     void delayDoit();
     void animateTopviewDismiss();
+    void revealNote();
     void showNoteWithText(const QString &text, bool withSecondLabel);
     void stopShakeTimer();
     void setBoxRotation(qreal radians);
@@ -157,6 +158,8 @@ private:
 
     Timer m_shakeTimer;
     Timer m_updateTime;
+    int m_noteShows = 0;
+    CountdownTicks m_ticks;
     int m_motionNum = 0;
     int m_direction = 0;
     int m_isMoveNote = 0;

@@ -1,5 +1,7 @@
 #include "lottery/magicbox/LanQiMagicBoxViewController.h"
 
+#include <QEvent>
+
 #include "lottery/LotteryShare.h"
 #include "lottery/LotteryUserInfo.h"
 #include "lottery/magicbox/LanQiMagicBoxBottomView.h"
@@ -12,6 +14,9 @@
 #include "shell/Go2PageUtility.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/VedUrEroVuzoziva.h"
+#include "platform/Fonts.h"
+#include "ui/Button.h"
+#include "ui/Color.h"
 #include "ui/ImageExtensions.h"
 #include "ui/ImageView.h"
 #include "ui/NavigationController.h"
@@ -63,6 +68,21 @@ void LanQiMagicBoxViewController::viewDidLoad() {
     m_box = new LanQiMagicBoxBasicView(QRectF(0, 0, 320, C - 40), this);
     m_box->buildViewToMagicBox(true);
     m_box->setDelegate(this);
+    // A desktop cannot be shaken: the box offers its shake as a button above it, in the style of
+    // its cards' buttons, with the shortcut as the button's tip.
+    m_shakeButton = new Button(this);
+    View::setFrame(m_shakeButton, QRectF(110, C - 222, 100, 32));
+    m_shakeButton->setBackgroundImage(stretchableImage(Extend::noCacheImageNamed(QStringLiteral("btn_big_normal.png")), 15, 15));
+    m_shakeButton->setBackgroundImage(stretchableImage(Extend::noCacheImageNamed(QStringLiteral("btn_big_selected.png")), 15, 15),
+                                      ControlState::Highlighted);
+    m_shakeButton->setTitle(QStringLiteral("摇一摇"));
+    m_shakeButton->setTitleColor(Color::whiteColor());
+    m_shakeButton->titleLabel()->setFont(Fonts::boldSystem(14));
+    m_shakeButton->setToolTip(MotionSource::shortcut().toString(QKeySequence::NativeText));
+    m_shakeButton->addTarget(this, ControlEvent::TouchUpInside,
+                             [](Control *, const TouchEvent &) { MotionSource::shared().post(MotionSource::Motion::Shake); });
+    // The button would lie over a card: it follows the card container's showing and hiding.
+    m_box->baseView()->installEventFilter(this);
     m_ticker = new LanQiMagicBoxBottomView(QRectF(0, C - 60, 320, 60), this);
     m_ticker->buildView();
     m_ticker->setM_textArray(m_texts);
@@ -85,8 +105,12 @@ void LanQiMagicBoxViewController::setViewIsCanBeDeck() {
 void LanQiMagicBoxViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
     setViewIsCanBeDeck();
-    if (m_ticker && m_box && m_box->baseView() && m_box->baseView()->isVisible()) m_ticker->show();
-    if (m_isGetPrize == 1 && m_box) m_box->setDefaultBg();
+    // The card's own flag: under another screen nothing of this one counts as visible.
+    if (m_ticker && m_box && m_box->baseView() && !m_box->baseView()->isHidden()) m_ticker->show();
+    // Nothing to clear the first time: the opening note is growing in and stays its 3 seconds.
+    if (m_isGetPrize == 1 && m_box && m_hasAppeared) m_box->setDefaultBg();
+    m_hasAppeared = true;
+    showShakeButtonWithoutCard();
     Analytics::current().beginPage(kPageName);
     hideTabBarMagicBox();
 }
@@ -102,7 +126,9 @@ void LanQiMagicBoxViewController::viewDidAppear(bool animated) {
 
 void LanQiMagicBoxViewController::viewWillDisappear(bool animated) {
     stopLoading();
+    // The cancelled draw sends no answer: it ends here, so the box rests and shakes again later.
     if (m_getLottryAction) m_getLottryAction->cancelRequest();
+    endRunningDraw();
     Analytics::current().endPage(kPageName);
     MotionSource::shared().resignResponder(this);
     BaseViewController::viewWillDisappear(animated);
@@ -120,6 +146,7 @@ void LanQiMagicBoxViewController::motionBegan(MotionSource::Motion motion) {
     m_isEndAnimated = false;
     m_answerWaiting = false;
     m_box->beginMotion();
+    showShakeButtonWithoutCard();
     writeFlag(false);
     // Each draw is pointed at this screen again, so a cancel on leaving never cuts its error road.
     ScreenRequests::requestFor(m_getLottryAction, this)->startGetLotterykey(QString());
@@ -146,6 +173,19 @@ void LanQiMagicBoxViewController::dealGetLottryData() {
     if (m_data->status() == QLatin1String("success") && m_ticker) m_ticker->hide();
     m_isquesting = false;
     m_box->dealwithData(*m_data);
+    showShakeButtonWithoutCard();
+}
+
+// The shake button shows only while the box rests: no draw running (the box comes up to where
+// the button is) and no card up.
+void LanQiMagicBoxViewController::showShakeButtonWithoutCard() {
+    if (m_shakeButton && m_box) m_shakeButton->setVisible(m_box->baseView()->isHidden() && !m_isquesting);
+}
+
+bool LanQiMagicBoxViewController::eventFilter(QObject *watched, QEvent *event) {
+    if (m_box && watched == m_box->baseView() && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+        showShakeButtonWithoutCard();
+    return BaseViewController::eventFilter(watched, event);
 }
 
 void LanQiMagicBoxViewController::onRequestError(const Error &error) {
@@ -159,16 +199,22 @@ void LanQiMagicBoxViewController::onRequestError(const Error &error) {
         return;
     }
     m_box->errorDone();
+    showShakeButtonWithoutCard();
+}
+
+void LanQiMagicBoxViewController::endRunningDraw() {
+    if (!m_isquesting) return;
+    writeFlag(true);
+    m_isquesting = false;
+    m_answerWaiting = false;
+    m_isEndAnimated = false;
+    if (m_box) m_box->moveMagicboxToBottom();
+    showShakeButtonWithoutCard();
 }
 
 // An expired login ends a running draw first: the box comes down and the next shake starts anew.
 void LanQiMagicBoxViewController::reLogInWithError(const Error &error) {
-    if (m_isquesting) {
-        writeFlag(true);
-        m_isquesting = false;
-        m_answerWaiting = false;
-        m_box->moveMagicboxToBottom();
-    }
+    endRunningDraw();
     m_isUserinfoRequest = false;
     stopLoading();
     BaseViewController::reLogInWithError(error);

@@ -11,6 +11,7 @@
 #include "shell/BaseViewController.h"
 #include "ui/ActionSheet.h"
 
+class Button;
 class ImageView;
 class LanQiMagicBoxBottomView;
 
@@ -41,6 +42,8 @@ public:
     LanQiMagicBoxBasicView *m_baseView() const { return m_box; }
     LanQiMagicBoxBottomView *m_bottomView() const { return m_ticker; }
     ImageView *backgroundView() const { return m_background; }
+    // The desktop's stand-in for shaking the phone, on this screen only.
+    Button *shakeButton() const { return m_shakeButton; }
     bool isquesting() const { return m_isquesting; }
     int card() const { return m_card; }
     QStringList m_bottomArray() const { return m_texts; }
@@ -71,6 +74,7 @@ public:
     void alertViewDidDismissWithButtonIndex(AlertView *alert, int buttonIndex) override;
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
@@ -79,6 +83,8 @@ protected:
 private:
     void setViewIsCanBeDeck();
     void dealGetLottryData();
+    void endRunningDraw();
+    void showShakeButtonWithoutCard();
     void requestUserInfo();
     void pushScreen(const QString &className, const QVariantMap &values);
 
@@ -90,11 +96,13 @@ private:
     bool m_isEndAnimated = false;
     bool m_answerWaiting = false;
     bool m_isUserinfoRequest = false;
+    bool m_hasAppeared = false;
     std::optional<LQ_GetLottryData> m_data;
     QString m_prizename;
     ImageView *m_background = nullptr;
     LanQiMagicBoxBasicView *m_box = nullptr;
     LanQiMagicBoxBottomView *m_ticker = nullptr;
+    Button *m_shakeButton = nullptr;
     QPointer<LanqiMagicLotteryAction> m_getLottryAction;
     QPointer<LanqiUserInfoAction> m_userInfoAction;
 };

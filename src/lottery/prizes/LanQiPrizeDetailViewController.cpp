@@ -157,12 +157,17 @@ void LanQiPrizeDetailViewController::viewWillDisappear(bool animated) {
 // ---- Address and delivery time
 
 void LanQiPrizeDetailViewController::setLabelWithName(const QString &name, const QString &address, const QString &phone) {
-    for (QWidget *child : View::subviews(m_addressButton)) {
-        child->hide();
-        child->setParent(nullptr);
-        child->deleteLater();
+    // Only the placeholder and the lines shown before go: the button's own title and pictures
+    // stay, as a press still lays them out.
+    QList<QPointer<Label>> gone = m_addressLines;
+    gone << m_placeholder;
+    for (const QPointer<Label> &label : gone) {
+        if (!label) continue;
+        label->hide();
+        label->deleteLater();
     }
     m_placeholder = nullptr;
+    m_addressLines.clear();
     const int n = textHeight(name, 250), a = textHeight(address, 250), m = textHeight(phone, 250);
     const int u = n + a + m;
     Label *nameLabel = addLabelPrizeDetail(m_addressButton, QRectF(12, 0, 250, n), name, Fonts::system(14));
@@ -171,7 +176,8 @@ void LanQiPrizeDetailViewController::setLabelWithName(const QString &name, const
     Label *addressLabel = addLabelPrizeDetail(m_addressButton, QRectF(12, n, 250, a), address, Fonts::system(14));
     addressLabel->setNumberOfLines(5);
     addressLabel->setLineBreakMode(LineBreakMode::CharacterWrap);
-    addLabelPrizeDetail(m_addressButton, QRectF(12, n + a, 250, m), phone, Fonts::system(14));
+    Label *phoneLabel = addLabelPrizeDetail(m_addressButton, QRectF(12, n + a, 250, m), phone, Fonts::system(14));
+    m_addressLines = {nameLabel, addressLabel, phoneLabel};
     View::setFrame(m_addressButton, QRectF(0, 28, 272, u + 4));
     View::setFrame(m_addressArrow, QRectF(252, LSAdditional::centerY(m_addressButton) - 5, 8, 14));
     View::setFrame(m_lineLabel, QRectF(0, u + 32, 272, 1));

@@ -112,7 +112,8 @@ private:
     QWidget *m_top = nullptr;
     QWidget *m_bottom = nullptr;
     Button *m_addressButton = nullptr;
-    Label *m_placeholder = nullptr;
+    QPointer<Label> m_placeholder;
+    QList<QPointer<Label>> m_addressLines;
     ImageView *m_addressArrow = nullptr;
     QWidget *m_lineLabel = nullptr;
     Label *m_sendTimeTitle = nullptr;

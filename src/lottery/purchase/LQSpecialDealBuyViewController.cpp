@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "api/AnswerWords.h"
+#include "checkout/Lanqi_userAddressData.h"
 #include "foundation/YKStringHelper.h"
 #include "lottery/LotteryForms.h"
 #include "partners/Alipay.h"
@@ -96,7 +97,7 @@ void LQSpecialDealBuyViewController::loadAlipayData() {
     m_aliWapDesc = defaultText(QStringLiteral("alipayWapDesc"), QStringLiteral("可银行卡支付"));
     m_aliAppName = defaultText(QStringLiteral("alipayAppName"), QStringLiteral("支付宝客户端支付"));
     m_aliAppDesc = defaultText(QStringLiteral("alipayAppDesc"), QStringLiteral("客户端支付最便捷！可银行卡支付"));
-    m_paystyle = m_firstAliPay == kWap ? kPayWap : kPayClient;
+    m_paystyle = AlipayClient::preselectsClient(m_firstAliPay != kWap) ? kPayClient : kPayWap;
 }
 
 int LQSpecialDealBuyViewController::roadOfRow(int row) const {
@@ -124,7 +125,8 @@ void LQSpecialDealBuyViewController::viewDidLoad() {
     openSwipeRightRecognizer();
     View::setBackgroundColor(this, Color::whiteColor());
     const UserDefaults &defaults = UserDefaults::standard();
-    m_addressSelected = defaults.contains(kAddressID);
+    loadRememberedAddress();
+    m_addressSelected = defaults.contains(kAddressID) || m_remembered.has_value();
     m_deliveryTime = defaults.contains(QStringLiteral("delivery_time")) ? defaults.string(QStringLiteral("delivery_time"))
                                                                        : kDeliveryTimes.first();
     m_table = new TableView(TableView::Style::Grouped, this);
@@ -238,9 +240,35 @@ TableViewCell *LQSpecialDealBuyViewController::cellForRowAtIndexPath(TableView *
     return cell;
 }
 
+// The remembered address of the logged-in shopper (kept across logins), for when the
+// chosen-address keys are gone, as after a logout: the pay centre shows it too.
+void LQSpecialDealBuyViewController::loadRememberedAddress() {
+    m_remembered.reset();
+    if (UserDefaults::standard().contains(kAddressID)) return;
+    Lanqi_userAddressData *store = Lanqi_userAddressData::shared();
+    if (!store) return;
+    const QList<addressData> rows = store->addressesForUid(Lanqi_userAddressData::currentUid());
+    if (rows.isEmpty() || rows.first().maddressid.isEmpty()) return;
+    const addressData &row = rows.first();
+    m_remembered = LQ_AddressItemData(QJsonValue(QJsonObject{{"address_id", row.maddressid},
+                                                             {"receiver_name", row.mname},
+                                                             {"mobile", row.mphone},
+                                                             {"phone", row.mtel},
+                                                             {"address", row.maddressdetail}}));
+}
+
+QString LQSpecialDealBuyViewController::shownAddressID() const {
+    const UserDefaults &defaults = UserDefaults::standard();
+    if (defaults.contains(kAddressID) || !m_remembered) return defaults.string(kAddressID);
+    return m_remembered->address_id();
+}
+
 void LQSpecialDealBuyViewController::fillAddressCell(LanQiPayCenterAddressCell *cell) {
     const UserDefaults &defaults = UserDefaults::standard();
-    const QString address = defaults.string(QStringLiteral("dilivery_address_address"));
+    const bool chosen = defaults.contains(kAddressID) || !m_remembered;
+    const QString address = chosen ? defaults.string(QStringLiteral("dilivery_address_address")) : m_remembered->address();
+    const QString name = chosen ? defaults.string(QStringLiteral("dilivery_address_receiver_name")) : m_remembered->receiver_name();
+    const QString mobile = chosen ? defaults.string(QStringLiteral("dilivery_address_mobile")) : m_remembered->mobile();
     cell->titleTB()->setText(QStringLiteral("收货人信息(必填)"));
     cell->receiverNameTB()->setText(QString());
     if (address.trimmed().isEmpty()) {
@@ -249,8 +277,7 @@ void LQSpecialDealBuyViewController::fillAddressCell(LanQiPayCenterAddressCell *
     } else {
         cell->addressTB()->setText(address);
         // The row shows no name line of its own: the name goes with the mobile, as in the pay centre.
-        cell->mobileTB()->setText(QStringLiteral("%1 %2").arg(defaults.string(QStringLiteral("dilivery_address_receiver_name")),
-                                                              defaults.string(QStringLiteral("dilivery_address_mobile"))));
+        cell->mobileTB()->setText(QStringLiteral("%1 %2").arg(name, mobile));
     }
     m_addressstr = cell->addressTB()->text();
     cell->updateUI();
@@ -300,7 +327,7 @@ void LQSpecialDealBuyViewController::didSelectRowAtIndexPath(TableView *table, c
             [self](const QVariant &address) {
                 if (self) self->addressSelectDelegate(LotteryForms::chosenAddress(address));
             },
-            1, store.string(kAddressID));
+            1, shownAddressID());
         return;
     }
     if (p.section == 1 && p.row == 1) {
@@ -321,6 +348,7 @@ void LQSpecialDealBuyViewController::didSelectRowAtIndexPath(TableView *table, c
 
 void LQSpecialDealBuyViewController::addressSelectDelegate(const std::optional<LQ_AddressItemData> &address) {
     m_addressSelected = true;
+    loadRememberedAddress();
     if (address) m_selectedAddress = address;
     QPointer<LQSpecialDealBuyViewController> self(this);
     QTimer::singleShot(0, this, [self] {
@@ -374,7 +402,7 @@ void LQSpecialDealBuyViewController::gotoPayConfirm() {
         return;
     }
     const QString day = preferDeliveryDay(m_deliveryTime);
-    const QString addressID = UserDefaults::standard().string(kAddressID);
+    const QString addressID = shownAddressID();
     if (addressID.isEmpty()) {
         alert(QStringLiteral("请先填写收货人信息!"));
         return;

@@ -121,6 +121,8 @@ private:
     QString salePrice() const;
     QString prizeHash() const;
     void fillAddressCell(LanQiPayCenterAddressCell *cell);
+    void loadRememberedAddress();
+    QString shownAddressID() const;
     void fillPaymentCell(LanQiPayStyleCell *cell, int row);
     void startPay();
     void startWapPay(const QString &orderID);
@@ -140,6 +142,7 @@ private:
     QString m_aliAppDesc;
     bool m_addressSelected = false;
     std::optional<LQ_AddressItemData> m_selectedAddress;
+    std::optional<LQ_AddressItemData> m_remembered;
     QString m_addressstr;
     QString m_deliveryTime;
     bool m_isUseMoney = false;

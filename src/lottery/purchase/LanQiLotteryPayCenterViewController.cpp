@@ -215,11 +215,7 @@ void LanQiLotteryPayCenterViewController::onLotteryStatusActionSuccessWithData(c
                                 : result == QLatin1String("expired")      ? QStringLiteral("抽奖已经结束")
                                 : result == QLatin1String("participated") ? QStringLiteral("已经参加过了")
                                                                           : QString();
-        // No alert with an empty body: an unknown refusal leaves at once, as its dismissal would.
-        if (message.isEmpty())
-            goBack();
-        else
-            alert(message, kStageAlertTag, this);
+        alert(message, kStageAlertTag, this);
         return;
     }
     if (result != QLatin1String("need_validation") && result != QLatin1String("ever_validated")) return;
@@ -270,7 +266,7 @@ TableViewCell *LanQiLotteryPayCenterViewController::cellForRowAtIndexPath(TableV
             cell->m_button_change()->addTarget(this, ControlEvent::TouchUpInside,
                                                [this](Control *, const TouchEvent &) { changePhoneNumber(); });
         }
-        cell->m_label_mobile()->setText(QStringLiteral("手机号: %1").arg(m_mobile));
+        cell->m_label_mobile()->setText(m_mobile);
         return cell;
     }
     auto *cell = qobject_cast<LanQigo2LotteryPaybuttonTableCell *>(table->dequeueReusableCell(QStringLiteral("go2LotteryPayIdentifier")));
@@ -353,7 +349,7 @@ void LanQiLotteryPayCenterViewController::LanQiGetverifyCode() {
 
 void LanQiLotteryPayCenterViewController::onSendLotteryVerifyCodeActionSuccessWithData(const LQ_CommonResultData &data) {
     stopLoading();
-    if (!data.retMessage().trimmed().isEmpty()) alert(data.retMessage());
+    alert(data.retMessage());
 }
 
 void LanQiLotteryPayCenterViewController::changePhoneNumber() {
@@ -399,10 +395,6 @@ void LanQiLotteryPayCenterViewController::onJoinLotteryActionSuccessWithData(con
                             : result == QLatin1String("expiredORhistory")  ? QStringLiteral("抽奖已经结束")
                             : result == QLatin1String("participated")      ? QStringLiteral("已经参加过了")
                                                                            : QString();
-    if (message.isEmpty()) {
-        moveContent(0, true);
-        return;
-    }
     alert(message, kJoinAlertTag, this);
 }
 

@@ -2,6 +2,8 @@
 
 #include <QCamera>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QMediaCaptureSession>
 #include <QMediaDevices>
 #include <QVideoFrame>
@@ -95,7 +97,26 @@ void LQZxingViewController::viewDidLoad() {
     m_activity = new ActivityIndicatorView(1, this);
     View::setFrame(m_activity, QRectF(160 - 10, (H - 55) / 2 - 10, 20, 20));
 
-    const QList<QCameraDevice> cameras = QMediaDevices::videoInputs();
+    // Under the frame's own hint line, which sits at 400 of the frame picture's 513 points: the
+    // note and the "open image" road, offered without a camera or when the camera gives nothing.
+    const qreal hint = 400.0 / 513.0 * (H - 55);
+    m_noCameraLabel = new Label(kNoCameraText, this);
+    View::setFrame(m_noCameraLabel, QRectF(20, hint + 14, 280, 20));
+    m_noCameraLabel->setFont(Fonts::system(13));
+    m_noCameraLabel->setTextColor(Color::whiteColor());
+    m_noCameraLabel->setTextAlignment(TextAlignment::Center);
+    m_openImageButton = new Button(this);
+    View::setFrame(m_openImageButton, QRectF(90, hint + 42, 140, 36));
+    m_openImageButton->setBackgroundImage(stretchableImage(Extend::noCacheImageNamed(QStringLiteral("btn_big_normal.png")), 15, 15));
+    m_openImageButton->setBackgroundImage(
+        stretchableImage(Extend::noCacheImageNamed(QStringLiteral("btn_big_selected.png")), 15, 15),
+        ControlState::Highlighted);
+    m_openImageButton->setTitle(QStringLiteral("打开图片"));
+    m_openImageButton->setTitleColor(Color::whiteColor());
+    m_openImageButton->titleLabel()->setFont(Fonts::boldSystem(14));
+    m_openImageButton->addTarget(this, ControlEvent::TouchUpInside, [this](Control *, const TouchEvent &) { chooseImage(); });
+
+    const QList<QCameraDevice> cameras = cameraDevices()();
     if (!cameras.isEmpty()) {
         m_camera = new QCamera(cameras.first(), this);
         m_session = new QMediaCaptureSession(this);
@@ -104,28 +125,15 @@ void LQZxingViewController::viewDidLoad() {
         m_session->setVideoSink(m_sink);
         connect(m_sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame &videoFrame) {
             const QImage image = videoFrame.toImage();
+            if (image.isNull()) return;
+            m_cameraGaveFrames = true;
             if (m_readView->isVisible()) m_readView->setImage(QPixmap::fromImage(image));
             feedFrame(image);
         });
-    } else {
-        // A desktop without a camera: a picture of a code stands in for the camera's view.
-        // Under the frame's own hint line, which sits at 400 of the frame picture's 513 points.
-        const qreal hint = 400.0 / 513.0 * (H - 55);
-        m_noCameraLabel = new Label(kNoCameraText, this);
-        View::setFrame(m_noCameraLabel, QRectF(20, hint + 14, 280, 20));
-        m_noCameraLabel->setFont(Fonts::system(13));
-        m_noCameraLabel->setTextColor(Color::whiteColor());
-        m_noCameraLabel->setTextAlignment(TextAlignment::Center);
-        m_openImageButton = new Button(this);
-        View::setFrame(m_openImageButton, QRectF(90, hint + 42, 140, 36));
-        m_openImageButton->setBackgroundImage(stretchableImage(Extend::noCacheImageNamed(QStringLiteral("btn_big_normal.png")), 15, 15));
-        m_openImageButton->setBackgroundImage(
-            stretchableImage(Extend::noCacheImageNamed(QStringLiteral("btn_big_selected.png")), 15, 15),
-            ControlState::Highlighted);
-        m_openImageButton->setTitle(QStringLiteral("打开图片"));
-        m_openImageButton->setTitleColor(Color::whiteColor());
-        m_openImageButton->titleLabel()->setFont(Fonts::boldSystem(14));
-        m_openImageButton->addTarget(this, ControlEvent::TouchUpInside, [this](Control *, const TouchEvent &) { chooseImage(); });
+        // A busy, refused or unsupported camera: the picture road instead.
+        connect(m_camera, &QCamera::errorOccurred, this, [this](QCamera::Error error, const QString &) {
+            if (error != QCamera::NoError) cameraGivesNothing();
+        });
     }
     m_reader = new ZbarReader(this);
     connect(m_reader, &ZbarReader::didRead, this, &LQZxingViewController::readerDidRead);
@@ -143,7 +151,10 @@ void LQZxingViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
     Analytics::current().beginPage(kPageName);
     if (m_isGetPrize == 1) {
-        if (m_cardView) m_cardView->setDefaultBg();
+        if (m_cardView) {
+            m_cardView->setDefaultBg();
+            m_cardView->hide();
+        }
         m_noteView->hide();
         m_failureImage->hide();
         m_closeNoteButton->hide();
@@ -174,15 +185,38 @@ void LQZxingViewController::viewWillDisappear(bool animated) {
 
 void LQZxingViewController::startScanning() {
     m_reader->start();
-    if (m_camera) m_camera->start();
-    const bool withoutCamera = !m_camera;
-    if (m_openImageButton) m_openImageButton->setVisible(withoutCamera);
-    if (m_noCameraLabel) m_noCameraLabel->setVisible(withoutCamera);
+    if (m_camera && !m_cameraFailed) {
+        m_camera->start();
+        // A camera that stays dark for a while is as good as none.
+        if (!m_cameraGaveFrames)
+            m_frameWait = Timer::scheduled(kFrameWaitSeconds, false, this, [this] {
+                if (!m_cameraGaveFrames) cameraGivesNothing();
+            });
+    }
+    showPictureRoad(!m_camera || m_cameraFailed);
 }
 
 void LQZxingViewController::stopScanning() {
+    m_frameWait.invalidate();
     m_reader->stop();
     if (m_camera) m_camera->stop();
+}
+
+void LQZxingViewController::showPictureRoad(bool shown) {
+    m_openImageButton->setVisible(shown);
+    m_noCameraLabel->setVisible(shown);
+    if (!shown) return;
+    m_noCameraLabel->raise();
+    m_openImageButton->raise();
+}
+
+void LQZxingViewController::cameraGivesNothing() {
+    m_frameWait.invalidate();
+    if (m_cameraFailed) return;
+    m_cameraFailed = true;
+    if (m_camera) m_camera->stop();
+    // Only while scanning: a note or a card on screen keeps its place.
+    if (m_reader->isRunning()) showPictureRoad(true);
 }
 
 void LQZxingViewController::startDownLineAnimated() {
@@ -200,13 +234,38 @@ void LQZxingViewController::startDownLineAnimated() {
 
 void LQZxingViewController::feedFrame(const QImage &frame) { m_reader->feed(frame); }
 
+QList<QCameraDevice> LQZxingViewController::listedCameras() { return QMediaDevices::videoInputs(); }
+
+std::function<QList<QCameraDevice>()> &LQZxingViewController::cameraDevices() {
+    static std::function<QList<QCameraDevice>()> devices = &LQZxingViewController::listedCameras;
+    return devices;
+}
+
 bool LQZxingViewController::openImageFile(const QString &path) {
-    const QImage image(path);
-    if (image.isNull()) return false;
+    const QImage image = readPicture(path);
+    if (image.isNull()) {
+        // Nothing changes on screen; the shopper hears why and scanning goes on.
+        showToastByStyle(1, 2000, 1, kUnreadablePictureText);
+        return false;
+    }
     m_readView->setImage(QPixmap::fromImage(image));
     m_readView->setContentMode(ContentMode::ScaleAspectFit);
     feedFrame(image);
     return true;
+}
+
+// A picture file read whole; a null image when it is missing, empty, too big, not a picture
+// or cut short.
+QImage LQZxingViewController::readPicture(const QString &path) {
+    const QFileInfo file(path);
+    if (!file.isFile() || file.size() == 0 || file.size() > kPictureFileLimit) return {};
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    if (size.isValid() && qint64(size.width()) * size.height() > kPicturePixelLimit) return {};
+    QImage image;
+    if (!reader.read(&image)) return {};
+    return image;
 }
 
 void LQZxingViewController::chooseImage() {
@@ -242,6 +301,8 @@ void LQZxingViewController::readerDidRead(const QString &code) {
 
 void LQZxingViewController::restartScanning() {
     m_isGetPrize = 1;
+    // The card's view spans most of the screen: once its card is gone it goes too.
+    if (m_cardView) m_cardView->hide();
     m_blackView->show();
     m_lineView->show();
     m_readView->show();

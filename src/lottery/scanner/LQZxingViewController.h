@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QCameraDevice>
 #include <QImage>
+#include <functional>
 #include <QPointer>
 #include <optional>
 
@@ -33,6 +35,12 @@ public:
     static inline const QString kPageName = QStringLiteral("扫码页");
     static inline const QString kNothingText = QStringLiteral("啊哦，什么也没有啊，下次再试试手气吧");
     static inline const QString kNoCameraText = QStringLiteral("没有找到摄像头，请打开一张二维码图片");
+    static inline const QString kUnreadablePictureText = QStringLiteral("无法读取这张图片");
+    // How long a started camera may stay without a frame before the picture road is offered.
+    static constexpr double kFrameWaitSeconds = 4.0;
+    // Pictures past these bounds are not read.
+    static constexpr qint64 kPictureFileLimit = 20 * 1024 * 1024;
+    static constexpr qint64 kPicturePixelLimit = 40 * 1000 * 1000;
     static constexpr int kErrorAlertTag = 1021;
     static constexpr int kFailedAlertTag = 1111;
 
@@ -46,6 +54,11 @@ public:
     LanQiMagicBoxBasicView *m_baseView() const { return m_cardView; }
     ZbarReader *reader() const { return m_reader; }
     bool hasCamera() const { return m_camera != nullptr; }
+    bool cameraFailed() const { return m_cameraFailed; }
+    // The cameras the scanner may use: the listed ones (tests put others in).
+    static std::function<QList<QCameraDevice>()> &cameraDevices();
+    static QList<QCameraDevice> listedCameras();
+    static QImage readPicture(const QString &path);
 
     // The views, for tests and the gallery.
     ImageView *readview() const { return m_readView; }
@@ -102,6 +115,8 @@ private:
     void restartScanning();
     void showNote(const QString &text);
     void chooseImage();
+    void showPictureRoad(bool shown);
+    void cameraGivesNothing();
     void pushScreen(const QString &className, const QVariantMap &values);
 
     int m_isGetPrize = 1;
@@ -115,6 +130,9 @@ private:
     QCamera *m_camera = nullptr;
     QMediaCaptureSession *m_session = nullptr;
     QVideoSink *m_sink = nullptr;
+    bool m_cameraGaveFrames = false;
+    bool m_cameraFailed = false;
+    Timer m_frameWait;
 
     ImageView *m_background = nullptr;
     ImageView *m_readView = nullptr;

@@ -225,7 +225,7 @@ std::vector<RequestCase> cases() {
          "onJoinLotteryActionSuccessWithData", "success", false, true},
         {"magicBoxOpen", make<LanqiMagicPrizeAction>([](auto &r) { r.startMagicPrize(); }), "magic_box/show.json", {},
          {}, "onStartMagicPrizeActionSuccessWithData",
-         "3:138****8000 抽中了 水漾补水面膜/139****2222 抽中了 20元现金券/136****3333 抽中了 9.9元特价口红|normal", false,
+         "3:138****8000 抽中了 水漾补水面膜/139****2222 抽中了 20元现金券/136****3333 抽中了 9.9元特价口红|normal", true,
          false},
         {"magicBoxEntry", make<LanqiMagicShowAction>([](auto &r) { r.startMagicShow(); }),
          "magic_box/open_magic_box.json", {}, {}, "onStartMagicToShowActionSuccessWithData", "1", false, false},

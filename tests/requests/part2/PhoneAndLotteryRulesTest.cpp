@@ -128,8 +128,11 @@ INSTANTIATE_TEST_SUITE_P(
                      {"stopLoading", "onStartMagicPrizeActionSuccessWithData"}, "1:c|none"},
         MagicBoxCase{"nullData", R"({"result":"1","data":null})", 200,
                      {"stopLoading", "onStartMagicPrizeActionSuccessWithData"}, "none|normal"},
-        MagicBoxCase{"refused", R"({"result":"0","data":{"history":[]}})", 200,
-                     {"stopLoading", "onStartMagicPrizeActionFailWithData"}, ""},
+        // A refusal still opens the box: the normal moment, without winners.
+        MagicBoxCase{"refused", R"({"result":"0","data":{"history":[{"text":"a"}],"moment":"night"}})", 200,
+                     {"stopLoading", "onStartMagicPrizeActionSuccessWithData"}, "none|normal"},
+        MagicBoxCase{"refusedWithoutData", R"({"result":"0","message":"no","data":null})", 200,
+                     {"stopLoading", "onStartMagicPrizeActionSuccessWithData"}, "none|normal"},
         MagicBoxCase{"transportFailure", "oops", 500, {"stopLoading", "onStartMagicPrizeActionFailWithData"}, ""}),
     [](const auto &info) { return std::string(info.param.name); });
 

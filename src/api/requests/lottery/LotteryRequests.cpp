@@ -89,12 +89,10 @@ void LanqiMagicPrizeAction::onRequestFinish(const QString &responseText) {
     LanqiBaseAction::onRequestFinish(responseText);
     auto *d = m_delegate.as<LanqiStartMagicPrizeActionDelegate>();
     if (!d) return;
-    if (!succeeded(*this)) {
-        d->onStartMagicPrizeActionFailWithData();
-        return;
-    }
+    // Any answer opens the box, a refusal as the normal moment without winners; only a failed
+    // transfer is a failure.
     const QJsonValue data = retData();
-    if (!data.isObject()) {
+    if (!succeeded(*this) || !data.isObject()) {
         d->onStartMagicPrizeActionSuccessWithData(std::nullopt, QStringLiteral("normal"));
         return;
     }
