@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QNetworkReply>
 
 #include "ShareTestSupport.h"
 #include "foundation/InterfaceAddresses.h"
@@ -133,6 +134,27 @@ TEST_F(TencentShareTest, AWaitingCallWithoutAnAnswerEndsWithAnErrorWhileEventsGo
     EXPECT_TRUE(handled);
     ASSERT_TRUE(reply.error.has_value());
     EXPECT_TRUE(reply.body.isEmpty());
+    // The transfer ends with the wait instead of running on unheard.
+    EXPECT_TRUE(TestSupport::waitUntil([&] {
+        for (QNetworkReply *running : QCoreApplication::instance()->findChildren<QNetworkReply *>())
+            if (running->url() == request.url && running->isRunning()) return false;
+        return true;
+    }));
+}
+
+// A share picture past 5 MB is stopped while it comes in, announced or not, and goes unused.
+TEST_F(TencentShareTest, ASharePicturePastItsBoundIsStoppedAsItComes) {
+    for (const bool chunked : {false, true}) {
+        SCOPED_TRACE(chunked ? "chunked" : "with a length");
+        const qint64 sentBefore = m_server.generatedBytesSent();
+        const qint64 size = 300 * 1024 * 1024;
+        ScriptedReply huge;
+        huge.generatedBodyBytes = chunked ? -size : size;
+        huge.contentType = "image/jpeg";
+        m_server.script("img/huge_share.jpg", huge);
+        EXPECT_TRUE(LanQiShareImageManager::downloadPicture(m_server.origin() + "/img/huge_share.jpg").isNull());
+        EXPECT_LT(m_server.generatedBytesSent() - sentBefore, 64 * 1024 * 1024);
+    }
 }
 
 TEST_F(TencentShareTest, TheClientAddressIsTheSecondInterface) {
