@@ -307,6 +307,37 @@ TEST_F(TencentShareTest, AnswersOtherThanRetZeroKeepTheScreen) {
     }
 }
 
+// The profile call stores the account's name; a post that fails on the way says nothing and
+// leaves the screen ready for another press.
+TEST_F(TencentShareTest, TheProfileStoresTheNameAndAFailedPostLeavesTheScreenReady) {
+    bind();
+    {
+        std::lock_guard lock(m_weibo->mutex);
+        m_weibo->tencentName = QStringLiteral("lanqi_profile");
+    }
+    auto *screen = openShare(QStringLiteral("好物"));
+    screen->getQQUserInfo();
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [] { return UserDefaults::standard().string("Tencent_name") == QStringLiteral("lanqi_profile"); }));
+    EXPECT_EQ(requestsTo("tencent/api/user/info").size(), 1);
+
+    // No server where the post goes: the connection fails without an answer.
+    Settings::current().setOverride(PartnerKeys::TencentApiBase, QStringLiteral("http://127.0.0.1:1/tencent"));
+    publish(screen);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->publishButton()->isEnabled() && !screen->connection(); }));
+    EXPECT_TRUE(requestsTo("tencent/api/t/add").isEmpty());
+    EXPECT_EQ(screen->connection(), nullptr);
+    EXPECT_FALSE(anyAlert());
+    EXPECT_EQ(top(), screen);
+}
+
+TEST_F(TencentShareTest, TheNibInitialiserSetsTheText) {
+    std::unique_ptr<TencentShareViewController> screen(
+        TencentShareViewController::initWithNibName(QStringLiteral("TencentShareViewController"), QStringLiteral("带上文字")));
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->mdes(), QStringLiteral("带上文字"));
+}
+
 TEST_F(TencentShareTest, BlankTextSendsNothingAndLeavesTheScreenReady) {
     bind();
     auto *screen = openShare(QStringLiteral("  \n "));
