@@ -274,6 +274,18 @@ TEST_F(PartnerOAuthTest, KaixinClientCallsAndErrors) {
 // The transport's failures as the two clients hear them: -1012 (the platform's "user cancelled
 // authentication") is an authentication failure with the status 401; any other is a
 // connection failure with the transport's own description.
+// The action of a client that keeps what it heard in the report.
+template <class Client>
+auto reportInto(Report &report) {
+    return [&report](Client *client, const std::optional<QJsonValue> &result) {
+        ++report.calls;
+        report.result = result;
+        report.hasError = client->hasError();
+        report.message = client->errorMessage();
+        report.detail = client->errorDetail();
+    };
+}
+
 template <class Client>
 struct FailingClient : Client {
     using Client::Client;
@@ -296,26 +308,14 @@ TEST_F(SinaClientTest, TransportFailuresOfBothClientsMapAsTheErrorTableSays) {
         SCOPED_TRACE(c.code);
         const Error error{QStringLiteral("NSURLErrorDomain"), c.code, QStringLiteral("timed out")};
         Report sina;
-        QPointer<FailingClient<SinaWeiboClient>> sinaClient = new FailingClient<SinaWeiboClient>(
-            &m_target, m_engine, [&sina](SinaWeiboClient *client, const std::optional<QJsonValue> &result) {
-                ++sina.calls;
-                sina.result = result;
-                sina.hasError = client->hasError();
-                sina.message = client->errorMessage();
-                sina.detail = client->errorDetail();
-            });
+        QPointer<FailingClient<SinaWeiboClient>> sinaClient =
+            new FailingClient<SinaWeiboClient>(&m_target, m_engine, reportInto<SinaWeiboClient>(sina));
         EXPECT_EQ(sinaClient->statusCode(), 0);
         sinaClient->URLConnectionDidFailWithError(error);
         if (sinaClient) EXPECT_EQ(sinaClient->statusCode(), c.status);
         Report kaixin;
-        QPointer<FailingClient<kxClient>> kaixinClient = new FailingClient<kxClient>(
-            &m_target, kaixinEngine, [&kaixin](kxClient *client, const std::optional<QJsonValue> &result) {
-                ++kaixin.calls;
-                kaixin.result = result;
-                kaixin.hasError = client->hasError();
-                kaixin.message = client->errorMessage();
-                kaixin.detail = client->errorDetail();
-            });
+        QPointer<FailingClient<kxClient>> kaixinClient =
+            new FailingClient<kxClient>(&m_target, kaixinEngine, reportInto<kxClient>(kaixin));
         kaixinClient->URLConnectionDidFailWithError(error);
         if (kaixinClient) EXPECT_EQ(kaixinClient->statusCode(), c.status);
         for (const Report *report : {&sina, &kaixin}) {
