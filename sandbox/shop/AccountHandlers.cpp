@@ -55,10 +55,21 @@ ShopAccount guestAccount(const ShopState &state) {
 SandboxReply loggedIn(ShopState &state, const SandboxRequest &request, const ShopAccount &account,
                       const QString &fixture, const QString &message) {
     const QString token = randomHex(16);
+    const QString key = QStringLiteral("tk:") + token;
     state.accounts.tokens.insert(token, account.account);
-    state.carryCart(request, QStringLiteral("tk:") + token);
-    if (account.balanceCents) state.session(QStringLiteral("tk:") + token).balanceCents = *account.balanceCents;
-    if (account.phoneProvedAtLogin) state.session(QStringLiteral("tk:") + token).mobileVerified = true;
+    state.carryCart(request, key);
+    // A shop keeps a shopper's orders and what is left of the balance from one login to the next.
+    const QString earlier = state.accounts.lastSessions.value(account.account);
+    if (!earlier.isEmpty()) {
+        const ShopSession kept = state.session(earlier);
+        ShopSession &fresh = state.session(key);
+        fresh.orders = kept.orders;
+        fresh.balanceCents = kept.balanceCents;
+    } else if (account.balanceCents) {
+        state.session(key).balanceCents = *account.balanceCents;
+    }
+    state.accounts.lastSessions.insert(account.account, key);
+    if (account.phoneProvedAtLogin) state.session(key).mobileVerified = true;
     QJsonObject data{{"uid", account.uid}, {"account", account.account}, {"nickname", account.nickname}};
     SandboxReply reply = SandboxReply::envelope(data, "1", QString(),
                                                 message.isEmpty() ? state.fixtureValue(fixture).toString() : message);
@@ -284,6 +295,8 @@ void registerAccountHandlers(SandboxServer &server, const std::shared_ptr<ShopSt
             QJsonObject data = state->fixtureData(QString::fromLatin1(path));
             data["uid"] = account->uid;
             data["nickname"] = account->nickname;
+            // What is left after the shopper's payments.
+            data["balance"] = ShopMoney::text(state->session(request).balanceCents);
             return ShopReply::ok(data);
         });
     }

@@ -56,6 +56,7 @@ struct ShopAccounts {
     QMap<QString, ShopAccount> byName;
     QMap<QString, QString> tokens;         // login token -> user name
     QMap<QString, QString> partnerLogins;  // "site/token" -> user name
+    QMap<QString, QString> lastSessions;   // user name -> the session of its latest login
     int nextUid = 20001;
     int nextAddressID = 6101;
     int prizeCounter = 0;

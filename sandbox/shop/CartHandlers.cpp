@@ -8,7 +8,9 @@
 
 namespace {
 
-constexpr qint64 kEmsFeeCents = 1000;
+// What the pay centre's texts show: express 5, EMS 15 (express and a surcharge of 10).
+constexpr qint64 kExpressFeeCents = 500;
+constexpr qint64 kEmsFeeCents = 1500;
 
 qint64 lineTotal(const QJsonObject &line) {
     return ShopMoney::cents(line.value("item_price")) * line.value("quantity").toString().toLongLong();
@@ -117,11 +119,14 @@ QJsonObject ShopCart::confirmation(const ShopState &state, const ShopSession &se
             details.append(line);
         }
         if (details.isEmpty()) continue;
-        const QString express = session.express.value(key, cart.value("express_selector").toString());
+        // Only a "product" cart's delivery can be chosen; the others go by express.
+        const bool chosen = cart.value("group").toString() == QLatin1String("product");
+        const QString express = chosen ? session.express.value(key, cart.value("express_selector").toString())
+                                       : QStringLiteral("Express");
         const bool media = cart.value("group").toString() == QLatin1String("media");
         const qint64 fee = media ? ShopMoney::cents(cart.value("delivery_fee"))
                            : express == QLatin1String("EMS") ? kEmsFeeCents
-                                                             : 0;
+                                                             : kExpressFeeCents;
         const qint64 feeWaived = media && amount >= kMediaFreeDeliveryCents ? fee : 0;
         // The template's reduction ("满199减30") applies once the cart reaches 199.
         const qint64 reduction = amount >= 19900 ? ShopMoney::cents(cart.value("order_discount_price")) : 0;

@@ -2,6 +2,7 @@
 // the fixtures' orders, and the delivery addresses (list, detail, add, update, remove).
 #include <QJsonArray>
 #include <QRegularExpression>
+#include <algorithm>
 
 #include "sandbox/SandboxServer.h"
 #include "sandbox/shop/AddressBook.h"
@@ -41,12 +42,16 @@ QList<QJsonObject> submittedOrders(const ShopSession &session, const ShopAccount
         QList<QJsonObject> own;
         const bool paid = trade.paid;
         const qint64 balance = trade.gateway == QLatin1String("Balance") ? trade.totalCents : trade.balanceShareCents;
+        // A split trade's balance goes to its orders in turn, each taking at most its total.
+        qint64 balanceLeft = paid ? balance : 0;
         for (QJsonObject row : trade.rows) {
             const QString id = row.value("order_id").toString();
+            const qint64 share = std::min(balanceLeft, ShopMoney::cents(row.value("total_price")));
+            balanceLeft -= share;
             row["status"] = account.orderStatus.value(id, paid ? QStringLiteral("2") : QStringLiteral("1"));
             row["payment_status"] = paid ? "paid" : "unpaid";
             row["payment_amount"] = paid ? row.value("total_price") : QJsonValue("0.00");
-            row["balance_paid_amount"] = ShopMoney::text(trade.rows.size() == 1 && paid ? balance : 0);
+            row["balance_paid_amount"] = ShopMoney::text(share);
             own.append(row);
         }
         rows = own + rows;
@@ -65,6 +70,28 @@ QJsonObject detailForm(QJsonObject order) {
     return order;
 }
 
+// The carrier's answer for an order: its own ("logistics.<order id>.json") or the common one,
+// with the order's own track number.
+QJsonObject logisticsOf(const ShopState &state, const QString &orderID) {
+    QJsonObject data = state.fixtureData(QStringLiteral("order/logistics.%1.json").arg(orderID));
+    if (data.isEmpty()) data = state.fixtureData("order/logistics.json");
+    QJsonObject info = data.value("logistic_info").toObject();
+    info["logistic_track_no"] = QStringLiteral("SF10") + orderID;
+    data["logistic_info"] = info;
+    return data;
+}
+
+// A shipped order names the carrier its logistics answer names.
+QJsonObject withShipper(const ShopState &state, QJsonObject order) {
+    if (!order.value("shipping").isObject()) return order;
+    const QJsonObject info = logisticsOf(state, order.value("order_id").toString()).value("logistic_info").toObject();
+    QJsonObject shipping = order.value("shipping").toObject();
+    shipping["logistic_name"] = info.value("name");
+    shipping["logistic_track_no"] = info.value("logistic_track_no");
+    order["shipping"] = shipping;
+    return order;
+}
+
 // An order of the shopper's own or of the fixtures with the account's own status over it, in
 // the detail's form; empty when unknown.
 QJsonObject orderOf(const ShopState &state, const ShopSession &session, const ShopAccount &account,
@@ -75,7 +102,7 @@ QJsonObject orderOf(const ShopState &state, const ShopSession &session, const Sh
     QJsonObject order = state.fixtureData(QStringLiteral("order/order.%1.json").arg(orderID));
     if (order.isEmpty()) return {};
     if (account.orderStatus.contains(orderID)) order["status"] = account.orderStatus.value(orderID);
-    return withComments(order, account);
+    return withComments(withShipper(state, order), account);
 }
 
 // A handler on one of the shopper's orders ("order_id"), signed in and under the state's lock;
@@ -91,9 +118,10 @@ auto onOwnOrder(const std::shared_ptr<ShopState> &state, Body body) {
     };
 }
 
-// "" lists the valid orders (all but the invalid "5"); any other status lists its own.
+// "" lists the valid orders (all but the invalid "5" and the cancelled "0"); any other status
+// lists its own.
 bool listed(const QString &wanted, const QString &status) {
-    return wanted.isEmpty() ? status != QLatin1String("5") : status == wanted;
+    return wanted.isEmpty() ? status != QLatin1String("5") && status != QLatin1String("0") : status == wanted;
 }
 
 bool validRating(const QString &text) {
@@ -137,7 +165,7 @@ void registerOrdersHandlers(SandboxServer &server, const std::shared_ptr<ShopSta
         for (const QJsonValue &row : state->fixtureData("order/orders.extra.json").value("rows").toArray())
             all.append(row);
         for (const QJsonValue &row : all) {
-            QJsonObject order = withComments(row.toObject(), *account);
+            QJsonObject order = withComments(withShipper(*state, row.toObject()), *account);
             const QString id = order.value("order_id").toString();
             if (account->orderStatus.contains(id)) order["status"] = account->orderStatus.value(id);
             if (listed(wanted, order.value("status").toString())) matching.append(order);
@@ -199,13 +227,7 @@ void registerOrdersHandlers(SandboxServer &server, const std::shared_ptr<ShopSta
         const QString status = order.value("status").toString();
         if (order.isEmpty() || (status != "3" && status != "4"))
             return ShopReply::refused(QStringLiteral("暂无物流信息"));
-        // An order may have its own carrier ("logistics.<order id>.json").
-        QJsonObject data = state->fixtureData(QStringLiteral("order/logistics.%1.json").arg(id));
-        if (data.isEmpty()) data = state->fixtureData("order/logistics.json");
-        QJsonObject info = data.value("logistic_info").toObject();
-        info["logistic_track_no"] = QStringLiteral("SF10") + id;
-        data["logistic_info"] = info;
-        return ShopReply::ok(data);
+        return ShopReply::ok(logisticsOf(*state, id));
     }));
 
     // ---- addresses ----

@@ -205,8 +205,8 @@ void registerKaixin(SandboxServer &server, const std::shared_ptr<OAuthState> &st
         return text("oauth_token=" + key.toUtf8() + "&oauth_token_secret=" + secret.toUtf8() +
                     "&oauth_callback_confirmed=true");
     });
-    // The consent page: allowing redirects to the client's verifier address, refusing posts
-    // "cancel=".
+    // The consent page: allowing (the post carries "allow=1") redirects to the client's verifier
+    // address, refusing posts "cancel=".
     server.handle("kaixin/oauth/authorize", [state](const SandboxRequest &request) {
         const QString token = request.field("oauth_token");
         const QString verifier = verifierOf(*state, token);
@@ -215,6 +215,9 @@ void registerKaixin(SandboxServer &server, const std::shared_ptr<OAuthState> &st
         if (request.method == "POST") {
             if (request.hasField("cancel"))
                 return html(page("开心网", "<header>开心网</header><main><p>你已取消授权。</p></main>"));
+            // Consent is the allow button's own pair: a post that names no button grants nothing.
+            if (request.field("allow") != QLatin1String("1"))
+                return html(page("开心网", "<header>开心网</header><main><p>请选择授权或取消。</p></main>"), 400);
             SandboxReply reply = html(QString());
             reply.status = 302;
             reply.headers.append({"Location", "kxapidemo://getverifier?oauth_token=" +
@@ -266,8 +269,9 @@ void registerSinaV1(SandboxServer &server, const std::shared_ptr<OAuthState> &st
         if (request.method != "POST") return text("error=method_not_allowed", 405);
         return accessToken(request, *state, "sna", "&user_id=1904178193&screen_name=lanqi_shopper");
     });
-    // The OAuth 2.0 consent: allowing returns to the site's home page with the token in the
-    // fragment (the home page then shows a six-digit PIN), refusing posts "cancel=".
+    // The OAuth 2.0 consent: allowing (the post carries "action=submit") returns to the site's
+    // home page with the token in the fragment (the home page then shows a six-digit PIN),
+    // refusing posts "cancel=".
     server.handle("sina1/oauth2/authorize", [state](const SandboxRequest &request) {
         const QString redirect = request.field("redirect_uri");
         if (request.field("client_id") != QLatin1String("482015736") || redirect.isEmpty())
@@ -275,6 +279,8 @@ void registerSinaV1(SandboxServer &server, const std::shared_ptr<OAuthState> &st
         if (request.method == "POST") {
             if (request.hasField("cancel"))
                 return html(page("新浪微博", "<header>新浪微博</header><main><p>你已取消授权。</p></main>"));
+            if (request.field("action") != QLatin1String("submit"))
+                return html(page("新浪微博", "<header>新浪微博</header><main><p>请选择授权或取消。</p></main>"), 400);
             QString token;
             {
                 QMutexLocker lock(&state->mutex);

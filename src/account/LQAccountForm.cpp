@@ -137,8 +137,9 @@ void LQAccountFormViewController::buildForm(QWidget *footer, bool followKeyboard
     if (followKeyboard) {
         NotificationCenter::defaultCenter().addObserver(
             this, Keyboard::WillShowNotification, [this](const Notification &n) { keyboardWillShow(n.userInfo); });
-        NotificationCenter::defaultCenter().addObserver(this, Keyboard::WillHideNotification,
-                                                        [this](const Notification &) { keyboardWillHide(); });
+        NotificationCenter::defaultCenter().addObserver(this, Keyboard::WillHideNotification, [this](const Notification &n) {
+            if (Keyboard::heightIn(n.userInfo) > 0) keyboardWillHide();
+        });
     }
 }
 
@@ -304,8 +305,9 @@ bool LQAccountFormViewController::gestureRecognizerShouldReceiveTouch(GestureRec
 }
 
 void LQAccountFormViewController::keyboardWillShow(const QVariantMap &info) {
-    const int height = info.value(Keyboard::FrameEndUserInfoKey).toRect().height();
-    if (!m_tableView) return;
+    // No keyboard that covers anything (a desktop's): the form stays where it is.
+    const int height = Keyboard::heightIn(info);
+    if (height <= 0 || !m_tableView) return;
     const QRectF frame = tableFrame(TablePlace::AboveKeyboard, height);
     ViewAnimation::animate(0.4, [this, frame](ViewAnimation::Changes &c) { c.setFrame(m_tableView, frame); });
 }

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QUrl>
 
+#include "views/share/ShareComposer.h"
 #include "api/AnswerWords.h"
 #include "foundation/Money.h"
 #include "foundation/YKUserDataInfo.h"
@@ -368,7 +369,7 @@ void MoreViewController::settingButtonClicked() {
 
 void MoreViewController::callServiceTelephone() {
     Analytics::current().event(QStringLiteral("phoneCall"));
-    PartnerServices::urlOpener()->open(QUrl(QStringLiteral("tel:%1").arg(QLatin1String(kServiceTelephone))));
+    ShareComposer::dial(QUrl(QStringLiteral("tel:%1").arg(QLatin1String(kServiceTelephone))));
 }
 
 QStringList MoreViewController::rowTitles(int section) const {

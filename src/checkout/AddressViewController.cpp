@@ -260,8 +260,10 @@ bool AddressViewController::textFieldShouldChangeCharactersInRange(TextField *fi
 }
 
 void AddressViewController::keyboardWillShow(const Notification &notification) {
-    const QRect frame = notification.userInfo.value(Keyboard::FrameEndUserInfoKey).toRect();
-    const qreal height = VedUrEroVuzoziva::screenHeight() - 20 - 44 - frame.height();
+    // No keyboard that covers anything (a desktop's): the list stays where it is.
+    const int keyboard = Keyboard::heightIn(notification.userInfo);
+    if (keyboard <= 0) return;
+    const qreal height = VedUrEroVuzoziva::screenHeight() - 20 - 44 - keyboard;
     ViewAnimation::animate(0.4, [this, height](ViewAnimation::Changes &c) {
         c.setFrame(m_table, QRectF(m_table->x(), m_table->y(), m_table->width(), height));
     });
@@ -566,4 +568,11 @@ void AddressDetailViewController::onRequestError(const Error &error) {
     if (m_deleting)
         NotificationCenter::defaultCenter().post(kNewAddressNotice);
     BaseViewController::onRequestError(error);
+}
+
+void AddressDetailViewController::reLogInWithError(const Error &error) {
+    // An expired login on the removal of the old copy: the new copy is in the book all the same.
+    if (m_deleting)
+        NotificationCenter::defaultCenter().post(kNewAddressNotice);
+    AddressViewController::reLogInWithError(error);
 }

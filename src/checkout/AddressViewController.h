@@ -158,6 +158,7 @@ public:
     void onAddressDetailActionSuccessWithData(const LQ_AddressItemData &data) override;
     void onDeleteAddressActionSuccess() override;
     void onAddAddressActionSuccess() override;
+    void reLogInWithError(const Error &error) override;
     void onRequestError(const Error &error) override;
 
 protected:

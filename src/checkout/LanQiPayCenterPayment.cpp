@@ -291,6 +291,7 @@ void LanQiPayCenterViewController::autoShare() {
         QPointer<SinaWeiboEngine> engine = m_sinaEngine;
         PartnerHttpRequest download;
         download.url = QUrl(picture);
+        download.maxBytes = PartnerHttpRequest::kMaxPictureBytes;
         PartnerServices::httpTransport()->send(download, engine, [engine, text](const PartnerHttpReply &reply) {
             if (!engine) return;
             QImage image;

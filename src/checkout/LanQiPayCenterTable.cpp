@@ -52,6 +52,10 @@ bool LanQiPayCenterViewController::checkIsMediaOrder(const LQ_CartDetailData &or
     return order.group() == QLatin1String("media");
 }
 
+bool LanQiPayCenterViewController::offersDeliveryChoice(const LQ_CartDetailData &order) {
+    return order.group() == QLatin1String("product");
+}
+
 int LanQiPayCenterViewController::getOrderRowsNumber(const LQ_CartDetailData &order) {
     return 3 + (checkIsOrderDiscountPrice(order) ? 1 : 0) + (checkIsMediaOrder(order) ? 0 : 1);
 }
@@ -292,6 +296,10 @@ void LanQiPayCenterViewController::fillDeliveryCell(LanQiDoubleTextViewCell *cel
     }
     switch (m_emsstate) {
     case PayCenterRules::ExpressOrEms:
+        if (!offersDeliveryChoice(order)) {
+            cell->mRightLabel()->setText(PayCenterRules::feeText(5, reduction));
+            break;
+        }
         if (arrow) arrow->show();
         View::setFrame(cell->mRightLabel(), QRectF(10, 12, 260, 20));
         cell->mRightLabel()->setText(PayCenterRules::feeText(surchargeOf(order.cart_key()) == 10 ? 15 : 5, reduction));
@@ -455,9 +463,9 @@ void LanQiPayCenterViewController::updateCellForRowAtIndexPath(TableViewCell *ce
 // ---- Taps
 
 std::optional<IndexPath> LanQiPayCenterViewController::willSelectRowAtIndexPath(TableView *, const IndexPath &p) {
-    // A media order's delivery, and any delivery without an address, cannot be chosen.
+    // Only a "product" cart's delivery can be chosen, and only with an address.
     if (const auto order = orderAt(p.section))
-        if (orderRowKind(*order, p.row) == OrderRow::Delivery && (checkIsMediaOrder(*order) || m_isempyAddress))
+        if (orderRowKind(*order, p.row) == OrderRow::Delivery && (!offersDeliveryChoice(*order) || m_isempyAddress))
             return std::nullopt;
     return p;
 }

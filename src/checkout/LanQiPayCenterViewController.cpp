@@ -392,7 +392,7 @@ void LanQiPayCenterViewController::recordDeliverySurcharges() {
         const QString key = order.cart_key();
         switch (m_emsstate) {
         case PayCenterRules::ExpressOrEms: {
-            const bool ems = m_chooseEms.value(key, false);
+            const bool ems = offersDeliveryChoice(order) && m_chooseEms.value(key, false);
             m_chooseEms.insert(key, ems);
             m_emsFees.insert(key, ems ? 10 : 0);
             break;
@@ -607,7 +607,7 @@ void LanQiPayCenterViewController::updateViewAfterUseBalance() {
 void LanQiPayCenterViewController::selectEmsPostTypeCellClicked(const LQ_CartDetailData &order,
                                                                const IndexPath &indexPath) {
     m_selectedOrderIndexPath.reset();
-    if (checkIsMediaOrder(order) || m_emsstate != PayCenterRules::ExpressOrEms) return;
+    if (!offersDeliveryChoice(order) || m_emsstate != PayCenterRules::ExpressOrEms) return;
     m_selectedOrderIndexPath = indexPath;
     showPostTypePickerView();
 }

@@ -169,6 +169,9 @@ public:
     void didSelectRowAtIndexPath(TableView *table, const IndexPath &indexPath) override;
     static bool checkIsOrderDiscountPrice(const LQ_CartDetailData &order);
     static bool checkIsMediaOrder(const LQ_CartDetailData &order);
+    // Only a "product" cart's delivery goes with the order (the express pairs): the others'
+    // cannot be chosen.
+    static bool offersDeliveryChoice(const LQ_CartDetailData &order);
     static int getOrderRowsNumber(const LQ_CartDetailData &order);
     // The row kind of an order row: what the order's layout puts at that index.
     enum class OrderRow { Products, Discount, Delivery, Coupon, Total, None };

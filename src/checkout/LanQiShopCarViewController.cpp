@@ -836,12 +836,12 @@ LanqiCommonPickerView *LanQiShopCarViewController::makePicker(int tag, int wheel
 
 void LanQiShopCarViewController::showPickerViewAtRow(int row) {
     LanqiCommonPickerView *picker = makePicker(kQuantityPickerTag, kQuantityWheelTag);
-    // "取消" drops a turned wheel. A tap outside drops it too, except in edit mode: there it
-    // stays the pending pick that "完成" sends and "返回" drops.
+    // "取消" and a tap outside drop a turned wheel, in edit mode too: only "确定" picks, so
+    // "完成" and "返回" find nothing pending.
     picker->cancelButton()->addTarget(this, ControlEvent::TouchUpInside,
                                       [this](Control *, const TouchEvent &) { m_newQuantity = m_oriQuantity; });
     connect(picker, &LanqiCommonPickerView::closed, this, [this] {
-        if (!m_resigningPicker && !m_editMode) m_newQuantity = m_oriQuantity;
+        if (!m_resigningPicker) m_newQuantity = m_oriQuantity;
     });
     // A quantity above what the picker offers opens it on its last row.
     const int rows = m_countLimit >= 1 ? m_countLimit : kDefaultQuantityRows;

@@ -102,8 +102,7 @@ void perform(ViewController *screen, AlertViewDelegate *alerts, int index, const
             ScreenRequests::showAlert(QStringLiteral("此设备不支持发送短信!"));
         return;
     case 4:
-        ShareComposer::send(QStringLiteral("mailto"),
-                            {{QStringLiteral("subject"), QStringLiteral("蓝琪分享")}, {QStringLiteral("body"), composed}});
+        ShareComposer::sendMail({{QStringLiteral("subject"), QStringLiteral("蓝琪分享")}, {QStringLiteral("body"), composed}});
         return;
     default: return;
     }

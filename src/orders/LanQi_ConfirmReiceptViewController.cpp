@@ -239,7 +239,9 @@ void LanQi_ConfirmReiceptViewController::tapGestureEvent() {
 }
 
 void LanQi_ConfirmReiceptViewController::keyboardWasShown(const QVariantMap &info) {
-    const int keyboard = info.value(Keyboard::BoundsUserInfoKey).toRect().height();
+    // No keyboard that covers anything (a desktop's): the list stays where it is.
+    const int keyboard = Keyboard::heightIn(info);
+    if (keyboard <= 0) return;
     const int product = m_selectTextView ? View::tag(m_selectTextView) : 0;
     const qreal tableHeight = qreal(VedUrEroVuzoziva::screenHeight()) - 64 - keyboard;
     TableView *table = m_commentTableView;

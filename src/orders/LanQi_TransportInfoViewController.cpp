@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include "views/share/ShareComposer.h"
 #include "platform/Analytics.h"
 #include "platform/Fonts.h"
 #include "shell/VedUrEroVuzoziva.h"
@@ -218,7 +219,7 @@ std::optional<QString> LanQi_TransportInfoViewController::dialAddress(const QStr
 void LanQi_TransportInfoViewController::callPhoneButtonEvent() {
     if (!m_logisticsData) return;
     if (const auto address = dialAddress(m_logisticsData->phone().value_or(QString())))
-        QDesktopServices::openUrl(QUrl(*address));
+        ShareComposer::dial(QUrl(*address));
 }
 
 LQ_LogisticsItemData LanQi_TransportInfoViewController::eventAtRow(int row) const {

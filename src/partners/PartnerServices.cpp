@@ -7,6 +7,7 @@
 #include <QHttpMultiPart>
 #include <QMutex>
 #include <QProcess>
+#include <QTimer>
 #include <QHash>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -69,8 +70,41 @@ QNetworkReply *start(const PartnerHttpRequest &request) {
     return reply;
 }
 
+constexpr char kTooLargeProperty[] = "lanqiAnswerTooLarge";
+
+// Stops the transfer once its answer is announced or read past the limit, so a huge answer
+// neither fills the memory nor keeps the connection.
+QNetworkReply *startBounded(const PartnerHttpRequest &request) {
+    QNetworkReply *reply = start(request);
+    const qint64 limit = request.maxBytes;
+    // Qt's network thread stops reading a little past the limit, so the check below sees the
+    // answer grow past it before it is taken in whole. The bound reaches that thread only once
+    // the reply has started there: it is given again on the loop's next turn.
+    reply->setReadBufferSize(limit + 64 * 1024);
+    QPointer<QNetworkReply> started(reply);
+    QMetaObject::invokeMethod(
+        reply, [started, limit] { if (started) started->setReadBufferSize(limit + 64 * 1024); },
+        Qt::QueuedConnection);
+    const auto check = [reply, limit] {
+        if (reply->property(kTooLargeProperty).toBool()) return;
+        const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+        if (announced <= limit && reply->bytesAvailable() <= limit) return;
+        reply->setProperty(kTooLargeProperty, true);
+        reply->abort();
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, check);
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, check);
+    return reply;
+}
+
 PartnerHttpReply finish(QNetworkReply *reply) {
     PartnerHttpReply answer;
+    if (reply->property(kTooLargeProperty).toBool()) {
+        answer.error = Error{"PartnerTransport", int(QNetworkReply::OperationCanceledError),
+                             QStringLiteral("answer too large")};
+        reply->deleteLater();
+        return answer;
+    }
     answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     answer.body = reply->readAll();
     // An HTTP error status is still an answer; only a missing answer is a transport error.
@@ -105,9 +139,14 @@ bool DesktopUrlOpener::canOpen(const QString &scheme) {
 
 void NetworkPartnerTransport::send(const PartnerHttpRequest &request, QObject *context,
                                    Callback done) {
-    QNetworkReply *reply = start(request);
+    QNetworkReply *reply = startBounded(request);
     QPointer<QObject> guard(context);
     const bool guarded = context != nullptr;
+    // A caller that stops waiting (its context gone) ends the transfer too.
+    if (guarded)
+        QObject::connect(context, &QObject::destroyed, reply, [reply] {
+            if (reply->isRunning()) reply->abort();
+        });
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, guard, guarded, done] {
         const PartnerHttpReply answer = finish(reply);
         if (guarded && guard.isNull()) return;
@@ -116,10 +155,15 @@ void NetworkPartnerTransport::send(const PartnerHttpRequest &request, QObject *c
 }
 
 PartnerHttpReply NetworkPartnerTransport::sendSync(const PartnerHttpRequest &request) {
-    QNetworkReply *reply = start(request);
+    QNetworkReply *reply = startBounded(request);
     if (!reply->isFinished()) {
+        // The transfer time-out counts only silence: a trickling answer ends at the same bound.
         QEventLoop loop;
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        QObject::connect(&deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        deadline.start(TransferTimeoutMs);
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
     return finish(reply);

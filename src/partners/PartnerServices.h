@@ -47,6 +47,10 @@ struct PartnerHttpRequest {
     QList<QPair<QString, QString>> form;  // query for GET, body for POST
     QList<Upload> uploads;                // any entry makes the POST body multipart
     QList<QPair<QByteArray, QByteArray>> headers;
+    // The answer is read up to this many bytes; a longer one is aborted as it comes in.
+    qint64 maxBytes = kMaxAnswerBytes;
+    static constexpr qint64 kMaxAnswerBytes = 512 * 1024;  // a partner API's JSON or form answer
+    static constexpr qint64 kMaxPictureBytes = 5 * 1024 * 1024;
 };
 
 struct PartnerHttpReply {
@@ -62,7 +66,8 @@ class PartnerTransport {
 public:
     using Callback = std::function<void(const PartnerHttpReply &)>;
     virtual ~PartnerTransport() = default;
-    // Answers later on the main thread, unless context has gone by then.
+    // Answers later on the main thread, unless context has gone by then (the transfer is then
+    // aborted).
     virtual void send(const PartnerHttpRequest &request, QObject *context, Callback done) = 0;
     // Blocks until the answer is in (the partners' synchronous calls need this).
     virtual PartnerHttpReply sendSync(const PartnerHttpRequest &request) = 0;

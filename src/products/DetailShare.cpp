@@ -218,8 +218,7 @@ void LanQiProductDetailViewController::launchMailAppOnDevice() {
     const QString body =
         QStringLiteral("刚在蓝琪优选看到一款非常超值的化妆品，你们也来看看吧。%1 %2")
             .arg(fields ? fields->name : QString(), fields ? fields->url : QString());
-    ShareComposer::send(QStringLiteral("mailto"),
-                        {{QStringLiteral("subject"), QStringLiteral("蓝琪分享")}, {QStringLiteral("body"), body}});
+    ShareComposer::sendMail({{QStringLiteral("subject"), QStringLiteral("蓝琪分享")}, {QStringLiteral("body"), body}});
 }
 
 void LanQiProductDetailViewController::openWeChatStorePage() {

@@ -59,8 +59,8 @@ void LQHelpViewController::viewDidLoad() {
     View::setFrame(header, QRectF(0, 0, 320, headerHeight));
     const QPixmap logo = Bundle::imageNamed(QStringLiteral("lanqilogo"));
     const QSizeF logoSize = logo.isNull() ? QSizeF(96, 96) : logo.deviceIndependentSize();
-    // Logo and version as one block a little above the middle of the header.
-    const qreal top = std::max<qreal>(16, (headerHeight - logoSize.height() - 30) / 2 - 10);
+    // The logo near the header's top, the version under it.
+    const qreal top = 20;
     auto *logoView = new ImageView(logo, header);
     logoView->setObjectName(QStringLiteral("logoImageView"));
     View::setFrame(logoView, QRectF((320 - logoSize.width()) / 2, top, logoSize.width(), logoSize.height()));

@@ -4,6 +4,7 @@
 #include "platform/Analytics.h"
 #include "platform/Fonts.h"
 #include "platform/NotificationCenter.h"
+#include "platform/TextNumbers.h"
 #include "shell/VedUrEroVuzoziva.h"
 #include "shell/views/NavigationBarAdditionals.h"
 #include "ui/Color.h"
@@ -154,11 +155,11 @@ void LanQi_SubscribeSetViewController::onBindInfoActionSuccessWithData(const LQ_
     if (!data.uid().isEmpty()) {
         m_bindInfoData = data;
         m_isVerified = true;
-        bool number = false;
-        const int hour = data.send_hour().toInt(&number);
-        if (number && hour == 9) {
+        // Read as an integer: "" and text that is no number read 0.
+        const int hour = TextNumbers::intValue(data.send_hour());
+        if (hour == 9) {
             m_timeSelectRow = m_isChangeTimeSeting = 0;
-        } else if (number && hour == 0) {
+        } else if (hour == 0) {
             m_timeSelectRow = m_isChangeTimeSeting = 1;
         }
     }
@@ -168,8 +169,10 @@ void LanQi_SubscribeSetViewController::onBindInfoActionSuccessWithData(const LQ_
 void LanQi_SubscribeSetViewController::onSendConfirmCodeActionSuccessWithData(const LQ_CommonResultData &data) {
     stopLoading();
     const QString result = data.retResult();
-    if (result == QLatin1String("time") || result == QLatin1String("none") || result == QLatin1String("success"))
-        subscribeSetAlert(data.retMessage());
+    const bool known =
+        result == QLatin1String("time") || result == QLatin1String("none") || result == QLatin1String("success");
+    // An unexpected result still tells the shopper what the server said, when it said something.
+    if (known || !data.retMessage().isEmpty()) subscribeSetAlert(data.retMessage());
 }
 
 void LanQi_SubscribeSetViewController::onBindMobileActionSuccessWithData(const LQ_CommonResultData &data) {
@@ -183,8 +186,7 @@ void LanQi_SubscribeSetViewController::onBindMobileActionSuccessWithData(const L
         alert->show();
     } else if (result == QLatin1String("success")) {
         ScreenRequests::showAlert(data.retMessage(), QStringLiteral("确定"), kBindSuccessAlertTag, this);
-    } else if (!data.retMessage().isEmpty()) {
-        // An unexpected result still tells the shopper what the server said.
+    } else {
         subscribeSetAlert(data.retMessage());
     }
 }
@@ -260,6 +262,10 @@ void LanQi_SubscribeSetViewController::completeSeetingButton() {
             nav->popViewController(true);
         return;
     }
+    confirmationButtonEvent();
+}
+
+void LanQi_SubscribeSetViewController::confirmationButtonEvent() {
     if (checkIdentifyingCodeInput()) sendBindMobileAction();
 }
 
@@ -295,8 +301,9 @@ bool LanQi_SubscribeSetViewController::textFieldShouldReturn(TextField *field) {
 }
 
 void LanQi_SubscribeSetViewController::keyboardWasShown(const QVariantMap &info) {
-    if (info.isEmpty() || !m_table) return;
-    const int keyboard = info.value(Keyboard::BoundsUserInfoKey).toRect().height();
+    // No keyboard that covers anything (a desktop's): the list stays where it is.
+    const int keyboard = Keyboard::heightIn(info);
+    if (keyboard <= 0 || !m_table) return;
     TableView *table = m_table;
     const qreal height = VedUrEroVuzoziva::screenHeight() - 64 - keyboard;
     ViewAnimation::animate(0.3, [table, height](ViewAnimation::Changes &c) {

@@ -52,6 +52,8 @@ public:
     bool checkIdentifyingCodeInput();
     void completeSeetingButton();
     void rebindAndGetCodeButtonEvent();
+    // The code check, then the bind request (what "完成" does unbound); no control calls it.
+    void confirmationButtonEvent();
     void tapGestureEvent();
     void keyboardWasShown(const QVariantMap &info);
     void keyboardWasHidden();

@@ -190,7 +190,9 @@ void LanQi_UserFeedbackViewController::viewDidLoad() {
     NotificationCenter &center = NotificationCenter::defaultCenter();
     center.addObserver(this, Keyboard::WillShowNotification,
                        [this](const Notification &n) { keyboardWillShow(n.userInfo); });
-    center.addObserver(this, Keyboard::WillHideNotification, [this](const Notification &) { keyboardWillHide(); });
+    center.addObserver(this, Keyboard::WillHideNotification, [this](const Notification &n) {
+        if (Keyboard::heightIn(n.userInfo) > 0) keyboardWillHide();
+    });
     openSwipeRightRecognizer();
 }
 
@@ -338,7 +340,9 @@ bool LanQi_UserFeedbackViewController::textFieldShouldReturn(TextField *field) {
 }
 
 void LanQi_UserFeedbackViewController::keyboardWillShow(const QVariantMap &info) {
-    const int keyboard = info.value(Keyboard::FrameEndUserInfoKey).toRect().height();
+    // No keyboard that covers anything (a desktop's): the list stays where it is.
+    const int keyboard = Keyboard::heightIn(info);
+    if (keyboard <= 0) return;
     TableView *table = m_table;
     const qreal height = VedUrEroVuzoziva::screenHeight() - 20 - 44 - keyboard;
     ViewAnimation::animate(0.4, [table, height](ViewAnimation::Changes &c) {

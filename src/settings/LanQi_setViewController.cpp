@@ -98,6 +98,9 @@ void LanQi_setViewController::viewDidLoad() {
 
     m_isAutoSharePay = record()->mautoshare();
     m_isAutoInceptMessage = record()->mautoinceptmessage();
+    // The engines come before the list: the Sina switch is made from the binding engine's
+    // state, and the list may make its rows as soon as it is set up.
+    initSinaWeiBoEngine();
 
     m_table = new TableView(TableView::Style::Grouped, this);
     m_table->setObjectName(QStringLiteral("settingTableView"));
@@ -113,7 +116,6 @@ void LanQi_setViewController::viewDidLoad() {
     View::setFrame(foot, QRectF(0, 0, 320, kListFootRoom));
     m_table->setTableFooterView(foot);
 
-    initSinaWeiBoEngine();
     calculateCacheSize();
     openSwipeRightRecognizer();
     // A completed engine log-in handed over by notice (nothing in the app posts it today).
@@ -500,9 +502,9 @@ void LanQi_setViewController::initSinaWeiBoEngine() {
     m_settingSinaEngine->setDelegate(this);
 }
 
-bool LanQi_setViewController::isSinaBound() const {
-    return m_settingSinaEngine && m_settingSinaEngine->isLoggedIn() && !m_settingSinaEngine->isAuthorizeExpired();
-}
+// Bound while the binding engine reports a login; an expired one is dropped when the screen
+// opens (initSinaWeiBoEngine), not while it is shown.
+bool LanQi_setViewController::isSinaBound() const { return m_settingSinaEngine && m_settingSinaEngine->isLoggedIn(); }
 
 bool LanQi_setViewController::isTencentBound() { return LanQiStatusUtility::checkUserIsTieTencentWeibo(); }
 

@@ -27,6 +27,7 @@ const char *kFormReportScript = R"JS(
     if (e.submitter && e.submitter.name) data.append(e.submitter.name, e.submitter.value || '');
     e.preventDefault();
     window.__lqPendingForm = form;
+    window.__lqPendingSubmitter = e.submitter || null;
     location.href = 'lanqi-form:submitted?action=' + encodeURIComponent(form.action) +
                     '&body=' + encodeURIComponent(new URLSearchParams(data).toString());
   }, true);
@@ -78,8 +79,14 @@ void installFormReport(WebView *view) {
 
 void resubmitPendingForm(WebView *view) {
     if (!view) return;
-    view->evaluateJavaScript(QStringLiteral("(function(){var f=window.__lqPendingForm;window.__lqPendingForm=null;"
-                                            "if(f)HTMLFormElement.prototype.submit.call(f);return 0;})()"),
+    // A plain submit() posts no submitter: the pressed button's pair goes in as a hidden field,
+    // so the page learns which button it was (requestSubmit would be held back again).
+    view->evaluateJavaScript(QStringLiteral("(function(){var f=window.__lqPendingForm,s=window.__lqPendingSubmitter;"
+                                            "window.__lqPendingForm=null;window.__lqPendingSubmitter=null;"
+                                            "if(!f)return 0;"
+                                            "if(s&&s.name){var i=document.createElement('input');i.type='hidden';"
+                                            "i.name=s.name;i.value=s.value||'';f.appendChild(i);}"
+                                            "HTMLFormElement.prototype.submit.call(f);return 0;})()"),
                              [](const QVariant &) {});
 }
 

@@ -87,12 +87,19 @@ bool QVerifyWebViewController::webViewShouldStartLoadWithRequest(WebView *, cons
     const QString verifier = valueForKeyOfQuery(QStringLiteral("oauth_verifier"), request.url.query(QUrl::FullyEncoded));
     // The verifier counts only on the way back to our own callback address.
     if (verifier.isEmpty() || !isCallback(request.url)) return true;
-    const QString response = QWeiboSyncApi::getAccessToken(PartnerKeys::tencentConsumerKey(),
-                                                           PartnerKeys::tencentConsumerSecret(), m_tokenKey,
-                                                           m_tokenSecret, verifier);
-    saveUserName(response);
-    if (auto *d = m_delegate.get()) d->modifyInfo(response);
-    dismissModal(true);
+    // The waiting exchange and the page's own dismissal run on the next turn of the loop, out
+    // of the web view's navigation callback.
+    QPointer<QVerifyWebViewController> self(this);
+    QTimer::singleShot(0, this, [self, verifier] {
+        if (!self) return;
+        const QString response = QWeiboSyncApi::getAccessToken(PartnerKeys::tencentConsumerKey(),
+                                                               PartnerKeys::tencentConsumerSecret(), self->m_tokenKey,
+                                                               self->m_tokenSecret, verifier);
+        if (!self) return;
+        self->saveUserName(response);
+        if (auto *d = self->m_delegate.get()) d->modifyInfo(response);
+        if (self) self->dismissModal(true);
+    });
     return false;
 }
 

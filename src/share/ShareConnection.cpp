@@ -5,6 +5,7 @@
 #include <QNetworkReply>
 #include <QStringDecoder>
 
+#include "partners/PartnerServices.h"
 #include "platform/NetworkActivity.h"
 
 namespace {
@@ -95,6 +96,16 @@ void ShareConnection::start(const QNetworkRequest &request, const QByteArray &me
     QNetworkReply *reply = method == "GET" ? network().get(request)
                                            : network().sendCustomRequest(request, method, body);
     m_connection = reply;
+    // Qt's network thread stops a little past the bound, so an answer past it is seen growing
+    // before it is taken in whole; the bound reaches that thread once the reply has started.
+    reply->setReadBufferSize(PartnerHttpRequest::kMaxAnswerBytes + 64 * 1024);
+    QPointer<QNetworkReply> started(reply);
+    QMetaObject::invokeMethod(
+        reply,
+        [started] {
+            if (started) started->setReadBufferSize(PartnerHttpRequest::kMaxAnswerBytes + 64 * 1024);
+        },
+        Qt::QueuedConnection);
     connect(reply, &QNetworkReply::metaDataChanged, this, &ShareConnection::responseReceived);
     connect(reply, &QNetworkReply::readyRead, this, &ShareConnection::dataReceived);
     connect(reply, &QNetworkReply::finished, this, &ShareConnection::finished);
@@ -108,10 +119,26 @@ void ShareConnection::responseReceived() {
     if (!status.isValid()) return;
     m_statusCode = status.toInt();
     m_buf.clear();
+    if (m_connection->header(QNetworkRequest::ContentLengthHeader).toLongLong() > PartnerHttpRequest::kMaxAnswerBytes)
+        failTooLarge();
 }
 
 void ShareConnection::dataReceived() {
-    if (m_connection) m_buf += m_connection->readAll();
+    if (!m_connection) return;
+    m_buf += m_connection->read(PartnerHttpRequest::kMaxAnswerBytes + 1 - m_buf.size());
+    if (m_buf.size() > PartnerHttpRequest::kMaxAnswerBytes) failTooLarge();
+}
+
+// An answer past the API's bound is no answer: the transfer stops and the client hears of a
+// failure ("the data length exceeds the maximum").
+void ShareConnection::failTooLarge() {
+    QNetworkReply *reply = m_connection;
+    hideActivity();
+    dropConnection();
+    reply->abort();
+    m_buf.clear();
+    URLConnectionDidFailWithError(Error{QStringLiteral("NSURLErrorDomain"), -1103,
+                                        QStringLiteral("resource exceeds maximum size")});
 }
 
 void ShareConnection::finished() {
@@ -131,7 +158,8 @@ void ShareConnection::finished() {
         return;
     }
     m_statusCode = status.toInt();
-    m_buf += reply->readAll();
+    dataReceived();
+    if (!m_connection) return;
     hideActivity();
     QStringDecoder decoder(QStringDecoder::Utf8);
     QString text = decoder.decode(m_buf);

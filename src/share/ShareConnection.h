@@ -66,6 +66,7 @@ private:
     void dataReceived();
     void finished();
     void dropConnection();
+    void failTooLarge();
     void hideActivity();
 
     QPointer<QObject> m_delegate;

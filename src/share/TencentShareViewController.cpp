@@ -17,6 +17,13 @@ const QString kTitle = QStringLiteral("小琪提示");
 
 TencentShareViewController::TencentShareViewController(QWidget *parent) : WeiboShareViewController(parent) {}
 
+TencentShareViewController *TencentShareViewController::initWithNibName(const QString &, const QString &text,
+                                                                        const QString &) {
+    auto *screen = new TencentShareViewController;
+    screen->setMdes(text);
+    return screen;
+}
+
 void TencentShareViewController::viewDidLoad() {
     WeiboShareViewController::viewDidLoad();
     setTitle(kPageName);

@@ -16,6 +16,9 @@ class TencentShareViewController : public WeiboShareViewController,
     Q_OBJECT
 public:
     explicit TencentShareViewController(QWidget *parent = nullptr);
+    // A new screen with the text set (nib and bundle have no meaning here).
+    static TencentShareViewController *initWithNibName(const QString &nibName, const QString &text,
+                                                       const QString &bundle = QString());
 
     void setMdes(const QString &text) { m_mdes = text; }
     QString mdes() const { return m_mdes; }

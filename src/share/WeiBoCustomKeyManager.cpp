@@ -29,6 +29,7 @@ bool WeiBoCustomKeyManager::sendSinaWeibo(const QString &pictureUrl, const QStri
     if (!pictureUrl.trimmed().isEmpty()) {
         PartnerHttpRequest download;
         download.url = QUrl(pictureUrl);
+        download.maxBytes = LanQiShareImageManager::kMaxPictureBytes;
         const PartnerHttpReply reply = QWeiboSyncApi::waitForReply(download);
         if (!reply.error && reply.body.size() <= LanQiShareImageManager::kMaxPictureBytes)
             screen->setJpegUrl(reply.body);

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <algorithm>
 
 #include "platform/DeviceInfo.h"
 #include "platform/NotificationCenter.h"
@@ -12,6 +13,7 @@
 namespace Keyboard {
 namespace {
 bool shown = false;
+int shownHeight = 0;
 
 QVariantMap userInfo(int height, bool showing) {
     const QRect frame = frameForHeight(height);
@@ -40,6 +42,7 @@ QRect frameForHeight(int height) {
 
 void postShow(int height) {
     shown = true;
+    shownHeight = height;
     const QVariantMap info = userInfo(height, true);
     NotificationCenter::defaultCenter().post(WillShowNotification, {}, info);
     NotificationCenter::defaultCenter().post(DidShowNotification, {}, info);
@@ -47,12 +50,21 @@ void postShow(int height) {
 
 void postHide(int height) {
     shown = false;
+    shownHeight = 0;
     const QVariantMap info = userInfo(height, false);
     NotificationCenter::defaultCenter().post(WillHideNotification, {}, info);
     NotificationCenter::defaultCenter().post(DidHideNotification, {}, info);
 }
 
 bool isShown() { return shown; }
+
+int height() { return shown ? shownHeight : 0; }
+
+int heightIn(const QVariantMap &userInfo) {
+    const QRect frame = userInfo.value(FrameEndUserInfoKey).toRect();
+    const QRect bounds = userInfo.value(BoundsUserInfoKey).toRect();
+    return std::max(frame.height(), bounds.height());
+}
 
 void install() {
     QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget *, QWidget *now) {

@@ -2,6 +2,7 @@
 
 #include <QRect>
 #include <QString>
+#include <QVariantMap>
 
 // The phone's keyboard notifications through NotificationCenter. A desktop has no on-screen
 // keyboard, so its frame has no height; install() posts the notifications when a text input
@@ -27,5 +28,10 @@ void postHide(int height = 0);
 // Posts show/hide when a text input gains or loses the focus (the desktop program).
 void install();
 bool isShown();
+// The height of the keyboard shown now (0 when hidden, and always on a desktop).
+int height();
+// The keyboard's height a show or hide notice carries. Forms move for the keyboard only when
+// it covers something: with no height they stay as they are.
+int heightIn(const QVariantMap &userInfo);
 
 }  // namespace Keyboard

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QToolButton>
 
 namespace {
 QPointer<QWidget> currentResponder;
@@ -62,6 +63,20 @@ void TextField::setKeyboardType(KeyboardType type) {
 
 void TextField::setClearButtonMode(TextFieldViewMode mode) {
     setClearButtonEnabled(mode != TextFieldViewMode::Never);
+    // The clear button is a part of the field: its presses reach the field itself, which clears
+    // through the delegate and keeps the focus. A screen's tap that puts the keyboard away then
+    // sees a tap on the field, as it does on the phone.
+    if (QToolButton *button = clearButton()) button->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+QToolButton *TextField::clearButton() const {
+    if (!isClearButtonEnabled()) return nullptr;
+    return findChild<QToolButton *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+bool TextField::isOnClearButton(const QPointF &position) const {
+    const QToolButton *button = clearButton();
+    return button && !text().isEmpty() && button->geometry().contains(position.toPoint());
 }
 
 void TextField::setBorderStyle(TextBorderStyle style) {
@@ -215,7 +230,31 @@ void TextField::inputMethodEvent(QInputMethodEvent *event) {
 
 void TextField::mousePressEvent(QMouseEvent *event) {
     if (!m_session.isEditing() && !beginEditing()) return;
+    m_clearPressed = event->button() == Qt::LeftButton && isOnClearButton(event->position());
+    if (m_clearPressed) {
+        setFocus(Qt::MouseFocusReason);
+        event->accept();
+        return;
+    }
     QLineEdit::mousePressEvent(event);
+}
+
+void TextField::mouseReleaseEvent(QMouseEvent *event) {
+    if (m_clearPressed) {
+        m_clearPressed = false;
+        event->accept();
+        if (isOnClearButton(event->position())) clearText();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void TextField::mouseMoveEvent(QMouseEvent *event) {
+    if (m_clearPressed) {
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseMoveEvent(event);
 }
 
 void TextField::focusInEvent(QFocusEvent *event) {

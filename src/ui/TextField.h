@@ -88,6 +88,7 @@ private:
 };
 
 class TextField;
+class QToolButton;
 
 // The questions a text field asks (all optional; the defaults allow).
 class TextFieldDelegate {
@@ -157,12 +158,16 @@ protected:
     void focusInEvent(QFocusEvent *) override;
     void focusOutEvent(QFocusEvent *) override;
     void mousePressEvent(QMouseEvent *) override;
+    void mouseReleaseEvent(QMouseEvent *) override;
+    void mouseMoveEvent(QMouseEvent *) override;
     void inputMethodEvent(QInputMethodEvent *) override;
     void paintEvent(QPaintEvent *) override;
 
 private:
     bool mayChange(int location, int length, const QString &replacement);
     QRect idleTextRect() const;
+    QToolButton *clearButton() const;
+    bool isOnClearButton(const QPointF &position) const;
     bool beginEditing();
     void endEditing();
 
@@ -173,4 +178,5 @@ private:
     QPixmap m_background;
     EditingSession m_session;
     bool m_elidesWhileIdle = false;
+    bool m_clearPressed = false;
 };

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QTextBlock>
 
@@ -11,6 +13,7 @@
 TextView::TextView(QWidget *parent) : QPlainTextEdit(parent) {
     setFrameShape(QFrame::NoFrame);
     document()->setDocumentMargin(8);
+    setUndoRedoEnabled(false);
 }
 
 TextView::~TextView() {
@@ -99,6 +102,56 @@ void TextView::deleteBackward() {
         cursor.removeSelectedText();
     setTextCursor(cursor);
     changed();
+}
+
+void TextView::removeSelection() {
+    QTextCursor cursor = textCursor();
+    if (!cursor.hasSelection()) return;
+    const int location = cursor.selectionStart();
+    if (!mayChange(location, cursor.selectionEnd() - location, QString())) return;
+    cursor.removeSelectedText();
+    setTextCursor(cursor);
+    changed();
+}
+
+bool TextView::canInsertFromMimeData(const QMimeData *source) const {
+    return source && source->hasText();
+}
+
+// The menu's Paste (and any other paste the base class makes) comes here.
+void TextView::insertFromMimeData(const QMimeData *source) {
+    if (!source || !source->hasText() || isReadOnly()) return;
+    insertText(source->text());
+}
+
+void TextView::dropEvent(QDropEvent *event) {
+    // A drop is a copy put in at the drop point: a move would delete its source unasked.
+    if (isReadOnly() || !event->mimeData()->hasText()) {
+        event->ignore();
+        return;
+    }
+    setTextCursor(cursorForPosition(event->position().toPoint()));
+    insertText(event->mimeData()->text());
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void TextView::contextMenuEvent(QContextMenuEvent *event) {
+    QMenu *menu = createStandardContextMenu(event->pos());
+    if (!menu) return;
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // The base menu cuts and deletes behind the delegate's back: those two ask it first.
+    for (QAction *action : menu->actions()) {
+        const QString name = action->objectName();
+        if (name != QLatin1String("edit-cut") && name != QLatin1String("edit-delete")) continue;
+        action->disconnect();
+        const bool cut = name == QLatin1String("edit-cut");
+        connect(action, &QAction::triggered, this, [this, cut] {
+            if (cut) copy();
+            removeSelection();
+        });
+    }
+    menu->popup(event->globalPos());
 }
 
 void TextView::keyPressEvent(QKeyEvent *event) {

@@ -22,7 +22,9 @@ public:
 };
 
 // A multi-line text view. Each change is put to the delegate first; after it the delegate is
-// told and "UITextViewTextDidChangeNotification" is posted with the view as its object.
+// told and "UITextViewTextDidChangeNotification" is posted with the view as its object. Every
+// road in (keys, input methods, the menu's Paste, Cut and Delete, dropped text) takes that way;
+// undo is off, as an undo step could not be put to the delegate as one range.
 class TextView : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -55,12 +57,17 @@ protected:
     void focusInEvent(QFocusEvent *) override;
     void focusOutEvent(QFocusEvent *) override;
     void paintEvent(QPaintEvent *) override;
+    void insertFromMimeData(const QMimeData *source) override;
+    bool canInsertFromMimeData(const QMimeData *source) const override;
+    void dropEvent(QDropEvent *) override;
+    void contextMenuEvent(QContextMenuEvent *) override;
 
 private:
     bool beginEditing();
     void endEditing();
     bool mayChange(int location, int length, const QString &replacement);
     void changed();
+    void removeSelection();
 
     WeakDelegate<TextViewDelegate> m_delegate;
     KeyboardType m_keyboardType = KeyboardType::Default;

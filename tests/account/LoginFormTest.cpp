@@ -188,6 +188,11 @@ TEST_F(LoginFormTest, TheForgottenPasswordScreenReturnsToTheFilledForm) {
 TEST_F(LoginFormTest, TheTableMakesRoomForTheKeyboard) {
     const int h = VedUrEroVuzoziva::screenHeight();
     EXPECT_EQ(View::frame(m_form->formTableView()), QRectF(0, 15, 320, h - 64));
+    // This platform's keyboard covers nothing: the form stays where it is.
+    Keyboard::postShow(0);
+    EXPECT_EQ(View::frame(m_form->formTableView()), QRectF(0, 15, 320, h - 64));
+    Keyboard::postHide(0);
+    EXPECT_EQ(View::frame(m_form->formTableView()), QRectF(0, 15, 320, h - 64));
     Keyboard::postShow(216);
     EXPECT_EQ(View::frame(m_form->formTableView()), QRectF(0, 0, 320, h - 64 - 216));
     Keyboard::postHide(216);

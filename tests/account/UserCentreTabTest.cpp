@@ -332,6 +332,13 @@ TEST_F(UserCentreTest, TheTelephoneRowAsksTheDesktopToCallAndSettingsOpens) {
     tapMoreRow("4000-000-000");
     EXPECT_EQ(partners.opener->opened, QList<QUrl>({QUrl("tel:4000000000")}));
     EXPECT_TRUE(eventsSince(before).contains("phoneCall"));
+    // No program that makes calls: the shopper is told, nothing is handed over.
+    partners.opener->refusedSchemes << "tel";
+    tapMoreRow("4000-000-000");
+    ASSERT_TRUE(waitForAlert());
+    EXPECT_EQ(alertMessage(), "本设备不支持拨号功能");
+    EXPECT_EQ(partners.opener->opened.size(), 1);
+    answerAlert();
     tap(more()->settingButton());
     EXPECT_EQ(topClass(), "LanQi_setViewController");
     EXPECT_TRUE(eventsSince(before).contains("settingButtonClicked"));

@@ -338,16 +338,25 @@ TEST_F(AddressFormTest, AnExpiredLoginLeavesTheSaveButtonUsable) {
     const QByteArray expired = QJsonDocument(QJsonObject{{"result", "0"}, {"error", "506"}, {"message", "登录已过期"},
                                                          {"data", QJsonValue::Null}})
                                    .toJson(QJsonDocument::Compact);
+    // The list hears of the new copy when the add went through, however the removal ended.
     struct Case {
         const char *name;
         bool edit;
         const char *path;
+        int notices;
     };
-    const Case cases[] = {{"new address", false, "address/add.json"},
-                          {"edit, add refused", true, "address/add.json"},
-                          {"edit, removal refused", true, "address/remove.json"}};
+    const Case cases[] = {{"new address", false, "address/add.json", 0},
+                          {"edit, add refused", true, "address/add.json", 0},
+                          {"edit, removal refused", true, "address/remove.json", 1}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
+        // Each case starts with no alert over the screen and no answer scripted.
+        for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
+        m_server.clearScripts();
+        int notices = 0;
+        QObject observer;
+        NotificationCenter::defaultCenter().addObserver(&observer, "YK_NEWADDRESS_SUCCESS",
+                                                        [&](const Notification &) { ++notices; });
         loginAs(ShopAddressBook::kBookAccount);
         AddressViewController *form = nullptr;
         if (c.edit) {
@@ -364,10 +373,13 @@ TEST_F(AddressFormTest, AnExpiredLoginLeavesTheSaveButtonUsable) {
         ASSERT_TRUE(form);
         ASSERT_TRUE(idle(form));
         m_server.script(c.path, ScriptedReply{200, expired});
+        const qsizetype sent = requestsTo(c.path).size();
         save(form);
         ASSERT_TRUE(TestSupport::waitUntil([] { return !AlertView::visibleAlerts().isEmpty(); }));
+        EXPECT_EQ(requestsTo(c.path).size(), sent + 1);  // the expired answer came from this road
         EXPECT_EQ(alertMessage(), "登录已过期");
         dismissAlert();
+        EXPECT_EQ(notices, c.notices);
         EXPECT_EQ(tab(0)->topViewController(), form);
         EXPECT_TRUE(form->rightButton()->isEnabled());
         EXPECT_TRUE(idle(form));
@@ -382,6 +394,11 @@ TEST_F(AddressFormTest, KeyboardAndBackgroundTaps) {
     const int screenHeight = DeviceInfo::current().screenSize.height();
     TableView *table = form->addressTableView();
     EXPECT_EQ(table->height(), screenHeight - 112);
+    // This platform's keyboard covers nothing: the list keeps its height.
+    Keyboard::postShow(0);
+    TestSupport::processEvents();
+    EXPECT_EQ(table->height(), screenHeight - 112);
+    Keyboard::postHide(0);
     Keyboard::postShow(216);
     TestSupport::processEvents();
     EXPECT_EQ(table->height(), screenHeight - 20 - 44 - 216);

@@ -270,18 +270,20 @@ TEST_F(CartEditingTest, EditModeButtonsSwipeAndPendingPicks) {
     EXPECT_TRUE(recorded("event shopCar_edit_done"));
     EXPECT_FALSE(cart()->m_button_submit()->isVisibleTo(cart()->m_TitleView()));
 
-    // A wheel turned and confirmed in edit mode is sent at once.
+    // A wheel turned and confirmed in edit mode is sent at once. It is the first update the
+    // shop hears: neither "返回" nor "完成" above sent the wheels left with a tap (those read 3).
     tap(leftBarButton());
     QPointer<LanqiCommonPickerView> confirmed = openPicker("k_hd1001");
     ASSERT_TRUE(confirmed);
-    turnWheel(confirmed, 1);
+    turnWheel(confirmed, 2);
     tap(confirmed->okButton());
     ASSERT_TRUE(waitUpdates(1));
-    EXPECT_EQ(updates().first().field("item_key"), "k_hd1001");
-    EXPECT_EQ(updates().first().field("quantity"), "3");
     EXPECT_TRUE(cart()->m_IsEditMode());
     ASSERT_TRUE(waitIdle());
-    EXPECT_EQ(quantityOf("k_hd1001"), "3");
+    ASSERT_EQ(updates().size(), 1);
+    EXPECT_EQ(updates().first().field("item_key"), "k_hd1001");
+    EXPECT_EQ(updates().first().field("quantity"), "4");
+    EXPECT_EQ(quantityOf("k_hd1001"), "4");
     tap(rightBarButton());
     EXPECT_FALSE(cart()->m_IsEditMode());
 
@@ -295,6 +297,12 @@ TEST_F(CartEditingTest, EditModeButtonsSwipeAndPendingPicks) {
     tap(rightBarButton());
     TestSupport::processEvents();
     EXPECT_EQ(updates().size(), 1);
+    // The next update that must come is the plus button's: nothing went before it.
+    tap(row(rowOfKey("k_hd1001"))->plus_button());
+    ASSERT_TRUE(waitUpdates(2));
+    ASSERT_TRUE(waitIdle());
+    ASSERT_EQ(updates().size(), 2);
+    EXPECT_EQ(updates().last().field("quantity"), "5");
 }
 
 // The red "删除" at a row's right end: the row slides aside, so the line total stays whole

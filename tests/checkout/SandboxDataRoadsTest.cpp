@@ -319,6 +319,42 @@ INSTANTIATE_TEST_SUITE_P(
                     SandboxDataRoadsRegionCase{"Xinjiang", "6005", 2, false, LanQiPayCenterViewController::PayAlipayApp, 20}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// Only a "product" cart's delivery goes with the order, so only its row offers the choice; a
+// "product_single" cart goes by express at the 5 its row shows, and its total says so.
+TEST_F(SandboxDataRoadsTest, OnlyAProductCartOffersTheDeliveryChoice) {
+    logInAsFixtureShopper();
+    LanQiPayCenterViewController *screen = checkOut();
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(screen->emsstate(), 3);  // Shanghai: express or EMS
+    const auto rowOf = [screen](int order, LanQiPayCenterViewController::OrderRow kind) {
+        const LQ_CartDetailData cart = screen->cartConfirmData()->carts().at(order);
+        for (int row = 0; row < LanQiPayCenterViewController::getOrderRowsNumber(cart); ++row)
+            if (LanQiPayCenterViewController::orderRowKind(cart, row) == kind) return IndexPath{order + 1, row};
+        return IndexPath{-1, -1};
+    };
+    const int single = orderIndex(QStringLiteral("mall_2"));
+    const int product = orderIndex(QStringLiteral("deal_1"));
+    ASSERT_GE(single, 0);
+    ASSERT_GE(product, 0);
+    EXPECT_EQ(deliveryText(single), QStringLiteral("快递：5元"));
+    auto *singleRow = qobject_cast<LanQiDoubleTextViewCell *>(
+        cellAt(screen->m_tableView(), rowOf(single, LanQiPayCenterViewController::OrderRow::Delivery)));
+    ASSERT_TRUE(singleRow);
+    QWidget *arrow = View::viewWithTag(singleRow, LanQiDoubleTextViewCell::kArrowTag);
+    EXPECT_TRUE(!arrow || arrow->isHidden());
+    tapRow(screen->m_tableView(), rowOf(single, LanQiPayCenterViewController::OrderRow::Delivery));
+    EXPECT_FALSE(screen->pickerView());
+    // 189 less the coupon's 20, and the 5 of express.
+    auto *total = qobject_cast<LQDoubleTextTableViewCell *>(
+        cellAt(screen->m_tableView(), rowOf(single, LanQiPayCenterViewController::OrderRow::Total)));
+    ASSERT_TRUE(total);
+    EXPECT_EQ(total->subTitleLabel()->text(), QStringLiteral("174元"));
+
+    tapRow(screen->m_tableView(), rowOf(product, LanQiPayCenterViewController::OrderRow::Delivery));
+    ASSERT_TRUE(screen->pickerView());
+    EXPECT_EQ(View::tag(screen->pickerView()), LanQiPayCenterViewController::kPostTypePickerTag);
+}
+
 TEST_F(SandboxDataRoadsTest, TheCartsComeInTheirThreeGroups) {
     logInAsFixtureShopper();
     addToCart(QStringLiteral("SKU2511,hp5011,1"));

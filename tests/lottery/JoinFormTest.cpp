@@ -5,6 +5,7 @@
 #include "LotteryTestSupport.h"
 #include "foundation/YKUserDataInfo.h"
 #include "lottery/purchase/LanQiLotteryPayCenterViewController.h"
+#include "ui/Keyboard.h"
 #include "ui/TextField.h"
 
 namespace {
@@ -201,4 +202,29 @@ TEST_F(JoinFormTest, TheKnownNumberShowsAlone) {
     auto *number = row<LanQiLotteryPayCenterTableCell>(form, 1);
     ASSERT_TRUE(number && number->m_label_mobile());
     EXPECT_EQ(number->m_label_mobile()->text(), "13800138000");
+}
+
+// The form lifts itself for a keyboard that covers it; this platform's covers nothing, and a
+// click aimed at a field's neighbour must land there.
+TEST_F(JoinFormTest, TheFormMovesOnlyForAKeyboardThatCoversIt) {
+    LanQiLotteryPayCenterViewController *form =
+        open(QJsonObject{{"allow_join", "1"}, {"result", "ever_validated"}, {"mobile", "13800138000"}});
+    form->addressSelectDelegate(LQ_AddressItemData(QJsonValue(kAddress)));
+    TestSupport::processEvents();
+    tap(row<LanQiLotteryPayCenterTableCell>(form, 1)->m_button_change());
+    answerAlert(1);
+    TableView *table = form->m_table_LotteryPayCenter();
+    auto *phone = row<LanQiLotteryPayCenterTableCell>(form, 1);
+    ASSERT_TRUE(phone && phone->m_textfield_phoneNum());
+    Finger(phone->m_textfield_phoneNum()).tap(phone->m_textfield_phoneNum()->rect().center());
+    ASSERT_TRUE(phone->m_textfield_phoneNum()->isFirstResponder());
+    TestSupport::processEvents();
+    EXPECT_EQ(table->contentOffset().y(), 0);
+    phone->m_textfield_phoneNum()->resignFirstResponder();
+
+    Keyboard::postShow(216);
+    phone = row<LanQiLotteryPayCenterTableCell>(form, 1);
+    Finger(phone->codeField()).tap(phone->codeField()->rect().center());
+    EXPECT_TRUE(TestSupport::waitUntil([table] { return table->contentOffset().y() == 147; }));
+    Keyboard::postHide(216);
 }

@@ -364,6 +364,13 @@ TEST_F(MagicBoxTest, TheCouponCardSharesByMessageAndMailThroughTheDesktopCompose
     ActionSheet::topSheet()->pressButton(3);
     ASSERT_FALSE(AlertView::visibleAlerts().isEmpty());
     EXPECT_EQ(AlertView::visibleAlerts().first()->message(), QStringLiteral("此设备不支持发送短信!"));
+    AlertView::visibleAlerts().first()->dismissWithClickedButtonIndex(0, false);
+    // Nor a mail program: the shopper is told the same way.
+    partners.opener->refusedSchemes << QStringLiteral("mailto");
+    tap(view()->cardButton(QStringLiteral("分享")));
+    ActionSheet::topSheet()->pressButton(4);
+    ASSERT_FALSE(AlertView::visibleAlerts().isEmpty());
+    EXPECT_EQ(AlertView::visibleAlerts().first()->message(), QStringLiteral("此设备不支持发送邮件!"));
 }
 
 TEST_F(MagicBoxTest, TheSinaAndTencentChoicesPushTheirComposeScreensWithTheText) {

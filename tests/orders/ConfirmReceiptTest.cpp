@@ -156,6 +156,11 @@ TEST_F(ConfirmReceiptTest, TheDoneKeyClosesTheBoxAndTheKeyboardScrollsToTheProdu
     ASSERT_TRUE(field);
     tap(field);
     EXPECT_TRUE(field->isFirstResponder());
+    // This platform's keyboard covers nothing: the list does not jump.
+    const QPointF before = screen->commentTableView()->contentOffset();
+    Keyboard::postShow(0);
+    TestSupport::processEvents();
+    EXPECT_EQ(screen->commentTableView()->contentOffset(), before);
     Keyboard::postShow(216);
     TestSupport::processEvents();
     const qreal visible = VedUrEroVuzoziva::screenHeight() - 64 - 216;

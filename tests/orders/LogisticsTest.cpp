@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <QDesktopServices>
 #include <QUrl>
 
 #include "OrdersTestSupport.h"
+#include "partners/PartnerFakes.h"
 #include "orders/LanQi_TransportInfoViewController.h"
 #include "ui/Color.h"
 #include "ui/ImageView.h"
@@ -80,12 +80,21 @@ TEST_F(LogisticsTest, WithoutATelephoneTheHeadShrinks) {
 }
 
 TEST_F(LogisticsTest, TheCallDialsTheFirstNumber) {
-    TelCatcher catcher;
+    FakePartners partners;
     LanQi_TransportInfoViewController *screen = openLogistics("9000106");
     ASSERT_TRUE(screen);
     tap(screen->orderLogisticsHeadView()->phoneButton());
-    ASSERT_EQ(catcher.urls.size(), 1);
-    EXPECT_EQ(catcher.urls.first().toString(), "tel:95338");
+    ASSERT_EQ(partners.opener->opened.size(), 1);
+    EXPECT_EQ(partners.opener->opened.first().toString(), "tel:95338");
+
+    // No program that makes calls: the shopper is told, nothing is handed over.
+    partners.opener->refusedSchemes << "tel";
+    tap(screen->orderLogisticsHeadView()->phoneButton());
+    ASSERT_TRUE(waitForAlert());
+    EXPECT_EQ(alertMessage(), "本设备不支持拨号功能");
+    EXPECT_EQ(partners.opener->opened.size(), 1);
+    AlertView::visibleAlerts().first()->dismissWithClickedButtonIndex(0, false);
+    partners.opener->refusedSchemes.clear();
 
     // A telephone text wider than the room: cut to 207 points, the button at 260.
     QJsonObject data = m_shop->fixtureData("order/logistics.json");
@@ -98,7 +107,7 @@ TEST_F(LogisticsTest, TheCallDialsTheFirstNumber) {
     EXPECT_EQ(View::frame(screen->orderLogisticsHeadView()->logisticsPhoneLabel()), QRectF(43, 73, 207, 20));
     EXPECT_EQ(View::frame(screen->orderLogisticsHeadView()->phoneButton()), QRectF(260, 68, 50, 28));
     tap(screen->orderLogisticsHeadView()->phoneButton());
-    EXPECT_EQ(catcher.urls.size(), 1);  // not a number: nothing dialled
+    EXPECT_EQ(partners.opener->opened.size(), 1);  // not a number: nothing dialled
 }
 
 TEST(LogisticsDial, OnlyTelephoneNumbersAreDialled) {

@@ -59,7 +59,7 @@ TEST_F(MyOrdersTest, FirstTabPagesTwentyAtATimeAsTheReaderDrags) {
     EXPECT_EQ(pagesAsked(), QStringList({"/1/20", "/2/20"}));
     EXPECT_FALSE(list->ifFirstRequest());
     // The last page shows at once and ends with an empty footer.
-    EXPECT_EQ(list->orderTableView()->numberOfSections(), 30);
+    EXPECT_EQ(list->orderTableView()->numberOfSections(), 29);  // the valid ones: no cancelled or expired order
     ASSERT_TRUE(list->orderTableView()->tableFooterView());
     EXPECT_EQ(list->orderTableView()->tableFooterView()->height(), 0);
     // Back up and down again, and far past where a third page would be asked: nothing more.
@@ -298,7 +298,7 @@ TEST_F(MyOrdersTest, AChangedOrderReloadsTheCurrentTabFromItsFirstPage) {
     ASSERT_TRUE(screen);
     dragListTo(screen, 210);
     ASSERT_TRUE(idle(screen));
-    ASSERT_EQ(screen->orderListArray().orders.size(), 30);
+    ASSERT_EQ(screen->orderListArray().orders.size(), 29);
     m_server.clearRequests();
     NotificationCenter::defaultCenter().post(QStringLiteral("YK_ORDERSTATE_CHANGE"));
     EXPECT_FALSE(current(screen)->orderTableView()->isHidden());  // stays visible meanwhile

@@ -62,10 +62,12 @@ TEST_F(OrderCardsTest, EveryHeadShowsItsOwnOrdersBadgeAfterRowsAreReused) {
             texts << look.text;
         }
     }
-    // The first page mixes unpaid (red), shipped (green) and cancelled (grey) orders.
+    // The valid orders mix unpaid (red) and shipped (green) ones, and grey returned ones; a
+    // cancelled order is not a valid one.
     EXPECT_TRUE(texts.contains("未付款"));
     EXPECT_TRUE(texts.contains("已发货"));
-    EXPECT_TRUE(texts.contains("已取消"));
+    EXPECT_TRUE(texts.contains("已退货"));
+    EXPECT_FALSE(texts.contains("已取消"));
 }
 
 TEST_F(OrderCardsTest, DetailRowsLineUpWithTheirHeadsAndProductsShowTheirArrow) {

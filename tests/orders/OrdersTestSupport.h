@@ -3,7 +3,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QDesktopServices>
 #include <QUrl>
 
 #include "api/requests/account/AccountRequests.h"
@@ -156,13 +155,3 @@ inline ScriptedReply orderReply(const QJsonValue &data, int delayMs = 0, const Q
     return reply;
 }
 
-// Takes the URLs handed to the desktop for one scheme while it lives.
-class TelCatcher : public QObject {
-    Q_OBJECT
-public:
-    TelCatcher() { QDesktopServices::setUrlHandler("tel", this, "take"); }
-    ~TelCatcher() override { QDesktopServices::unsetUrlHandler("tel"); }
-    QList<QUrl> urls;
-public slots:
-    void take(const QUrl &url) { urls << url; }
-};

@@ -181,6 +181,9 @@ TEST_F(DetailShareTest, MailGoesToTheComposerOrFallsBackToTheMailLink) {
     EXPECT_EQ(queryItem(link, "subject"), "蓝琪分享");
     EXPECT_EQ(queryItem(link, "body"),
               "刚在蓝琪优选看到一款非常超值的化妆品，你们也来看看吧。花间集玫瑰纯露 150ml " + url);
+    // Neither took it: the shopper is told, as for messages.
+    ASSERT_TRUE(waitForAlert());
+    EXPECT_EQ(alertMessage(), "此设备不支持发送邮件!");
 }
 
 TEST_F(DetailShareTest, WeChatSendsThePageOrOffersTheInstall) {

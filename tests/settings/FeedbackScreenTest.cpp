@@ -137,6 +137,17 @@ TEST_F(FeedbackScreenTest, AnExpiredLoginEnablesSendAgain) {
 TEST_F(FeedbackScreenTest, TheHelpButtonOpensTheQuestionsAndTheKeyboardMovesTheTable) {
     LanQi_UserFeedbackViewController *screen = openFeedback();
     TableView *table = screen->contentTableView();
+    // This platform's keyboard covers nothing: the table stays where the shopper left it.
+    table->setContentOffset(QPointF(0, 30));
+    Keyboard::postShow(0);
+    m_clock->advance(0.5);
+    TestSupport::processEvents();
+    EXPECT_EQ(table->height(), VedUrEroVuzoziva::screenHeight() - 112);
+    EXPECT_EQ(table->contentOffset().y(), 30);
+    Keyboard::postHide(0);
+    m_clock->advance(0.5);
+    TestSupport::processEvents();
+    EXPECT_EQ(table->contentOffset().y(), 30);
     Keyboard::postShow(216);
     m_clock->advance(0.5);
     TestSupport::processEvents();

@@ -73,6 +73,12 @@ TEST_F(HelpScreenTest, TheHeaderShowsTheVersionAndTheRowsOpenTheTwoPages) {
     EXPECT_EQ(titleOf(help), "关于蓝琪");
     EXPECT_EQ(help->versionLabel()->text(), "iPhone V2.0");
     EXPECT_EQ(help->helpTableView()->tableHeaderView()->height(), VedUrEroVuzoziva::screenHeight() - 272);
+    // The logo sits centred near the header's top, the version right under it.
+    auto *logo = help->helpTableView()->tableHeaderView()->findChild<QWidget *>("logoImageView");
+    ASSERT_TRUE(logo);
+    EXPECT_EQ(logo->y(), 20);
+    EXPECT_EQ(logo->x() * 2 + logo->width(), 320);
+    EXPECT_GT(help->versionLabel()->y(), logo->y() + logo->height());
 
     struct Case {
         int row;

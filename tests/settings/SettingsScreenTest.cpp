@@ -307,13 +307,30 @@ TEST_F(SettingsScreenTest, LogoutClearsTheLoginWithTheCartClearSucceedingOrFaili
     for (const bool cartFails : {false, true}) {
         SCOPED_TRACE(cartFails ? "cart clear fails" : "cart clear succeeds");
         logIn();
-        record()->setMnickname("琪琪");
-        record()->setMphpsessid("session");
-        record()->setMjhc("jhc");
-        record()->save();
+        YKUserDataInfo *r = record();
+        r->setMnickname("琪琪");
+        r->setMphpsessid("session");
+        r->setMjhc("jhc");
+        r->setMaccount("qiqi");
+        r->setMavatar("avatar.png");
+        r->setMbalance("52.50");
+        r->setMemail("qiqi@example.com");
+        r->setMname("王琪");
+        r->setMprivilege("黄金会员");
+        r->setMid("10086");
+        r->setMuserstatus(true);
+        r->setMautoshare(true);
+        r->setMautoinceptmessage(false);
+        r->save();
         UserDefaults &defaults = UserDefaults::standard();
-        for (const char *key : {"dilivery_address_address", "dilivery_address_uid", "SinaAuthData", "Sina_uid"})
-            defaults.setValue(key, "x");
+        const char *removedKeys[] = {"dilivery_address_address", "dilivery_address_address_id",
+                                     "dilivery_address_mobile",  "dilivery_address_phone",
+                                     "dilivery_address_receiver_name", "dilivery_address_uid",
+                                     "SinaAuthData", "Sina_uid", "Sina_name"};
+        // The Sina binding's screen name, the Tencent keys and the region are not the login's.
+        const char *keptKeys[] = {"screen_name", "QQ_istokenkey", "QQ_isAppTokenSecret"};
+        for (const char *key : removedKeys) defaults.setValue(key, "x");
+        for (const char *key : keptKeys) defaults.setValue(key, "kept");
         defaults.setValue("startcityname", QStringLiteral("上海"));
         writeBytes(AppPaths::documents() + "/isFav.txt", 3);
         tabs()->setBadgeNumber(3);
@@ -330,11 +347,18 @@ TEST_F(SettingsScreenTest, LogoutClearsTheLoginWithTheCartClearSucceedingOrFaili
         pressAlertButton(1);
 
         EXPECT_FALSE(YKUserInfoUtility::isUserLogin());
-        EXPECT_EQ(record()->mnickname(), "");
-        EXPECT_EQ(record()->mjhc(), "");
+        const QList<QPair<const char *, QString>> cleared{
+            {"account", record()->maccount()}, {"nickname", record()->mnickname()}, {"tk", record()->mtk()},
+            {"avatar", record()->mavatar()},   {"balance", record()->mbalance()},   {"email", record()->memail()},
+            {"name", record()->mname()},       {"privilege", record()->mprivilege()}, {"id", record()->mid()},
+            {"jhc", record()->mjhc()}};
+        for (const auto &[field, value] : cleared) EXPECT_EQ(value, "") << field;
         EXPECT_EQ(record()->mphpsessid(), "session");
-        for (const char *key : {"dilivery_address_address", "dilivery_address_uid", "SinaAuthData", "Sina_uid"})
-            EXPECT_FALSE(defaults.contains(key)) << key;
+        EXPECT_TRUE(record()->muserstatus());
+        EXPECT_TRUE(record()->mautoshare());
+        EXPECT_FALSE(record()->mautoinceptmessage());
+        for (const char *key : removedKeys) EXPECT_FALSE(defaults.contains(key)) << key;
+        for (const char *key : keptKeys) EXPECT_EQ(defaults.string(key), "kept") << key;
         EXPECT_EQ(defaults.string("startcityname"), "上海");
         EXPECT_FALSE(QFile::exists(AppPaths::documents() + "/isFav.txt"));
         EXPECT_EQ(VedUrEroVuzoziva::applicationIconBadgeNumber(), 0);

@@ -2,9 +2,13 @@
 // (bound and unbound, number checks, binding, the "exist" answer, the hour) and the list
 // (rows, the empty list, cancelling, the reload after a binding, pictures on a tap, paging).
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <algorithm>
 #include <cmath>
+#include <QKeyEvent>
 #include <QRegularExpression>
+#include <QToolButton>
 
 #include "SettingsTestSupport.h"
 #include "api/LQNetworkingImageView.h"
@@ -113,6 +117,7 @@ TEST_F(SubscriptionScreensTest, ABoundNumberShowsWithItsHourAndAnUnboundOneAsksF
         {"bound, morning", "13800138000", "9", true, 0},
         {"bound, midnight", "13800138000", "0", true, 1},
         {"bound, another hour", "13800138000", "12", true, 0},
+        {"bound, an empty hour reads 0", "13800138000", "", true, 1},
         {"unbound", "", "0", false, 0},
     };
     for (const Case &c : cases) {
@@ -274,6 +279,45 @@ TEST_F(SubscriptionScreensTest, AWrongCodeShowsTheServersMessageAndTheScreenStay
     ASSERT_TRUE(waitForAlert());
     EXPECT_EQ(alertMessage(), QStringLiteral("验证码错误"));
     EXPECT_EQ(requestsTo("subscription/bind_mobile.json").size(), 1);
+    pressAlertButton(0);
+    EXPECT_EQ(top(), screen);
+}
+
+// Answers of a result the screen does not know: the code answer shows its message when it has
+// one; the bind answer always alerts and the screen stays.
+TEST_F(SubscriptionScreensTest, UnexpectedAnswersShowWhatTheServerSaid) {
+    setGuestPhone("");
+    LanQi_SubscribeSetViewController *screen = openSettings();
+    ASSERT_TRUE(screen);
+    const auto answer = [](const char *result, const QString &message) {
+        return ScriptedReply{200, QJsonDocument(QJsonObject{{"result", "1"},
+                                                            {"error", ""},
+                                                            {"message", ""},
+                                                            {"data", QJsonObject{{"result", result}, {"message", message}}}})
+                                      .toJson(QJsonDocument::Compact)};
+    };
+    cellAt(screen->subscribeSetTableView(), {1, 0});
+    typeInto(screen->phoneTextField(), "13800138001");
+    m_server.script("subscription/send_confirm_code.json", answer("busy", QStringLiteral("请求过于频繁")));
+    tap(screen->rebindAndGetCodeButton());
+    ASSERT_TRUE(waitForAlert());
+    EXPECT_EQ(alertMessage(), QStringLiteral("请求过于频繁"));
+    pressAlertButton(0);
+    // Without a message there is nothing to show: the next request's answer comes first.
+    m_server.script("subscription/send_confirm_code.json", answer("busy", QString()));
+    tap(screen->rebindAndGetCodeButton());
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return requestsTo("subscription/send_confirm_code.json").size() == 2; }));
+    ASSERT_TRUE(waitIdle(screen));
+    TestSupport::processEvents();
+    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+
+    cellAt(screen->subscribeSetTableView(), {1, 1});
+    typeInto(screen->identifyingCodeTextField(), "1234");
+    m_server.script("subscription/bind_mobile.json", answer("locked", QString()));
+    screen->confirmationButtonEvent();
+    ASSERT_TRUE(waitForAlert());
+    EXPECT_EQ(requestsTo("subscription/bind_mobile.json").size(), 1);
+    EXPECT_EQ(requestsTo("subscription/bind_mobile.json").first().field("confirm_code"), "1234");
     pressAlertButton(0);
     EXPECT_EQ(top(), screen);
 }
@@ -521,6 +565,12 @@ TEST_F(SubscriptionScreensTest, TheKeyboardLiftsTheFormAndTheReturnKeyWalksToThe
     ASSERT_TRUE(screen);
     TableView *table = screen->subscribeSetTableView();
     const qreal resting = table->height();
+    // This platform's keyboard covers nothing: the form stays where it is.
+    Keyboard::postShow(0);
+    settle();
+    EXPECT_EQ(table->height(), resting);
+    EXPECT_EQ(table->contentOffset().y(), 0);
+    Keyboard::postHide(0);
     NotificationCenter::defaultCenter().post(Keyboard::WillShowNotification, {},
                                              {{Keyboard::BoundsUserInfoKey, QRect(0, 0, 320, 216)}});
     settle();
@@ -553,6 +603,27 @@ TEST_F(SubscriptionScreensTest, TheKeyboardLiftsTheFormAndTheReturnKeyWalksToThe
 }  // namespace
 
 namespace {
+
+// × empties the number and the field keeps the caret: the digits typed next go in.
+TEST_F(SubscriptionScreensTest, TheClearButtonEmptiesTheNumberAndKeepsTheCaret) {
+    setGuestPhone("");
+    LanQi_SubscribeSetViewController *screen = openSettings();
+    ASSERT_TRUE(screen);
+    cellAt(screen->subscribeSetTableView(), {1, 0});
+    TextField *phone = screen->phoneTextField();
+    typeInto(phone, "139");
+    ASSERT_TRUE(phone->isFirstResponder());
+    auto *clear = phone->findChild<QToolButton *>();
+    ASSERT_TRUE(clear && clear->isVisible());
+    Finger(phone).tap(clear->geometry().center());
+    TestSupport::processEvents();
+    EXPECT_EQ(phone->text(), "");
+    EXPECT_TRUE(phone->isFirstResponder());
+    EXPECT_TRUE(phone->hasFocus());
+    QKeyEvent five(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, "5");
+    QCoreApplication::sendEvent(phone, &five);
+    EXPECT_EQ(phone->text(), "5");
+}
 
 TEST_F(SubscriptionScreensTest, TheCancelledRowIsFoundByItsProductAfterAReload) {
     LanQi_SubscribeViewController *screen = openList();

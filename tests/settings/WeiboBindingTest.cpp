@@ -211,6 +211,31 @@ TEST_F(WeiboBindingTest, AnExpiredBindingIsDroppedWhenTheScreenOpens) {
     EXPECT_FALSE(hasEngineLogin("setting"));
 }
 
+// The switch shows the binding from the first time its row is made: the rows are not made
+// before the screen has read the binding.
+TEST_F(WeiboBindingTest, TheSinaSwitchShowsTheBindingFromTheFirstMoment) {
+    saveEngineLogin("setting", 86400);
+    auto *screen = qobject_cast<LanQi_setViewController *>(ScreenRegistry::make(QStringLiteral("LanQi_setViewController"), {}));
+    ASSERT_TRUE(screen);
+    screen->view();  // loads the view: the table may make its rows at once
+    if (LQCustomSwitch *control = screen->switchAt({1, 0})) EXPECT_TRUE(control->isOn());
+    tab(0)->pushViewController(screen, false);
+    TestSupport::processEvents();
+    ASSERT_TRUE(screen->switchAt({1, 0}));
+    EXPECT_TRUE(screen->switchAt({1, 0})->isOn());
+}
+
+// A binding that expires while the screen is open still counts as bound: the engine reports a
+// login until the screen is opened again.
+TEST_F(WeiboBindingTest, ABindingThatExpiresWhileTheScreenIsOpenStaysOn) {
+    saveEngineLogin("setting", 60);
+    LanQi_setViewController *screen = openSettings();
+    ASSERT_TRUE(switchOf(screen, 0)->isOn());
+    m_clock->advance(120);
+    screen->settingTableView()->reloadData();
+    EXPECT_TRUE(switchOf(screen, 0)->isOn());
+}
+
 TEST_F(WeiboBindingTest, TheLogoutEndsTheAccountLoginAndKeepsTheBinding) {
     saveEngineLogin("setting", 86400);
     saveEngineLogin("logIn", 86400);

@@ -271,4 +271,65 @@ TEST_F(PartnerOAuthTest, KaixinClientCallsAndErrors) {
     EXPECT_EQ(AlertView::topAlert()->buttonTitleAtIndex(0), "关闭");
 }
 
+// The transport's failures as the two clients hear them: -1012 (the platform's "user cancelled
+// authentication") is an authentication failure with the status 401; any other is a
+// connection failure with the transport's own description.
+// The action of a client that keeps what it heard in the report.
+template <class Client>
+auto reportInto(Report &report) {
+    return [&report](Client *client, const std::optional<QJsonValue> &result) {
+        ++report.calls;
+        report.result = result;
+        report.hasError = client->hasError();
+        report.message = client->errorMessage();
+        report.detail = client->errorDetail();
+    };
+}
+
+template <class Client>
+struct FailingClient : Client {
+    using Client::Client;
+    using Client::URLConnectionDidFailWithError;
+};
+
+TEST_F(SinaClientTest, TransportFailuresOfBothClientsMapAsTheErrorTableSays) {
+    struct Case {
+        int code;
+        QString message;
+        QString detail;
+        int status;
+    };
+    const Case cases[] = {
+        {-1012, "Authentication Failed", "Wrong username/Email and password combination.", 401},
+        {-1001, "Connection Failed", "timed out", 0},
+    };
+    auto kaixinEngine = std::make_shared<OAuthEngine>(nullptr, QString());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.code);
+        const Error error{QStringLiteral("NSURLErrorDomain"), c.code, QStringLiteral("timed out")};
+        Report sina;
+        QPointer<FailingClient<SinaWeiboClient>> sinaClient =
+            new FailingClient<SinaWeiboClient>(&m_target, m_engine, reportInto<SinaWeiboClient>(sina));
+        EXPECT_EQ(sinaClient->statusCode(), 0);
+        sinaClient->URLConnectionDidFailWithError(error);
+        if (sinaClient) EXPECT_EQ(sinaClient->statusCode(), c.status);
+        Report kaixin;
+        QPointer<FailingClient<kxClient>> kaixinClient =
+            new FailingClient<kxClient>(&m_target, kaixinEngine, reportInto<kxClient>(kaixin));
+        kaixinClient->URLConnectionDidFailWithError(error);
+        if (kaixinClient) EXPECT_EQ(kaixinClient->statusCode(), c.status);
+        for (const Report *report : {&sina, &kaixin}) {
+            EXPECT_EQ(report->calls, 1);
+            EXPECT_TRUE(report->hasError);
+            EXPECT_EQ(report->message, c.message);
+            EXPECT_EQ(report->detail, c.detail);
+            EXPECT_FALSE(report->result.has_value());
+        }
+        // Each has let itself go; called outside an event, its deletion waits for a loop that
+        // is not running here.
+        delete sinaClient.data();
+        delete kaixinClient.data();
+    }
+}
+
 }  // namespace

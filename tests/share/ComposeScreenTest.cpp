@@ -1,6 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QPropertyAnimation>
+#include <functional>
 
 #include "ShareTestSupport.h"
 #include "platform/Animations.h"
@@ -47,6 +55,98 @@ TEST_F(ComposeScreenTest, TheEditorKeepsToOneHundredFortyUnitsAndNeverSplitsAnEm
         tab(0)->popViewController(false);
         TestSupport::processEvents();
     }
+}
+
+// Opens the editor's context menu with a right click and picks the action of that name.
+void chooseFromEditorMenu(TextView *editor, const char *name) {
+    const QPoint at = editor->viewport()->rect().center();
+    QContextMenuEvent open(QContextMenuEvent::Mouse, at, editor->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(editor->viewport(), &open);
+    QMenu *menu = nullptr;
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *m = qobject_cast<QMenu *>(w); m && m->isVisible()) menu = m;
+        return menu != nullptr;
+    }));
+    bool found = false;
+    for (QAction *action : menu->actions())
+        if (action->objectName() == QLatin1String(name)) {
+            found = true;
+            action->trigger();
+        }
+    EXPECT_TRUE(found) << name;
+    menu->close();
+}
+
+// Each road text takes into the editor, at 139 units with "abcdef" coming: the editor's
+// delegate cuts it to one unit and the counter follows.
+TEST_F(ComposeScreenTest, EveryRoadInKeepsTheLimitAndTheCounter) {
+    const QString pasted = QStringLiteral("abcdef");
+    const auto key = [](TextView *editor, QKeyEvent event) { QCoreApplication::sendEvent(editor, &event); };
+    struct Road {
+        const char *name;
+        std::function<void(TextView *)> insert;
+    };
+    const QList<Road> roads{
+        {"a typed key", [&](TextView *e) { key(e, QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, pasted)); }},
+        {"Ctrl+V", [&](TextView *e) { key(e, QKeyEvent(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier)); }},
+        {"an input method",
+         [](TextView *e) {
+             QInputMethodEvent commit;
+             commit.setCommitString(QStringLiteral("abcdef"));
+             QCoreApplication::sendEvent(e, &commit);
+         }},
+        {"the menu's Paste", [](TextView *e) { chooseFromEditorMenu(e, "edit-paste"); }},
+        {"dropped text",
+         [](TextView *e) {
+             QMimeData data;
+             data.setText(QStringLiteral("abcdef"));
+             // Dropped after the last character, where the editor's caret is.
+             const QPoint at = e->cursorRect().center();
+             QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(e->viewport(), &enter);
+             QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(e->viewport(), &drop);
+         }},
+    };
+    QApplication::clipboard()->setText(pasted);
+    for (const Road &road : roads) {
+        SCOPED_TRACE(road.name);
+        auto *screen = pushCompose<SinaShareViewController>(
+            "SinaShareViewController", {{"mdes", QString(139, QLatin1Char('x'))}, {"m_pageSource", "magic"}});
+        ASSERT_TRUE(screen);
+        TextView *editor = screen->mTextView();
+        tap(editor);
+        editor->moveCursor(QTextCursor::End);
+        road.insert(editor);
+        EXPECT_EQ(editor->text(), QString(139, QLatin1Char('x')) + QLatin1Char('a'));
+        EXPECT_EQ(screen->textLeftLength(), 0);
+        EXPECT_EQ(screen->mLabel()->text(), QStringLiteral("您还可以输入0个字."));
+        tab(0)->popViewController(false);
+        TestSupport::processEvents();
+    }
+    QApplication::clipboard()->clear();
+}
+
+// The menu's Cut and Delete are changes too: the counter hears of them.
+TEST_F(ComposeScreenTest, TheMenusCutAndDeleteUpdateTheCounter) {
+    for (const char *name : {"edit-cut", "edit-delete"}) {
+        SCOPED_TRACE(name);
+        auto *screen = pushCompose<SinaShareViewController>(
+            "SinaShareViewController", {{"mdes", QString(140, QLatin1Char('x'))}, {"m_pageSource", "magic"}});
+        TextView *editor = screen->mTextView();
+        tap(editor);
+        QTextCursor cursor = editor->textCursor();
+        cursor.setPosition(0);
+        cursor.setPosition(10, QTextCursor::KeepAnchor);
+        editor->setTextCursor(cursor);
+        chooseFromEditorMenu(editor, name);
+        EXPECT_EQ(editor->text().size(), 130);
+        EXPECT_EQ(screen->textLeftLength(), 10);
+        tab(0)->popViewController(false);
+        TestSupport::processEvents();
+    }
+    QApplication::clipboard()->clear();
 }
 
 TEST_F(ComposeScreenTest, ASelectionOfSeveralCharactersCanBeDeletedAtTheLimit) {

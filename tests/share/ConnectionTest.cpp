@@ -229,4 +229,25 @@ TEST_F(KaixinConnectionTest, ATransportFailureReachesTheFailureHook) {
     EXPECT_FALSE(NetworkActivity::shared().isBusy());
 }
 
+// A partner answer past its bound ends as a failure while it comes in, announced or not.
+TEST_F(SinaConnectionTest, AnAnswerPastTheBoundIsStoppedAsItComes) {
+    for (const bool chunked : {false, true}) {
+        SCOPED_TRACE(chunked ? "chunked" : "with a length");
+        const qint64 sentBefore = m_server.generatedBytesSent();
+        const qint64 size = 64 * 1024 * 1024;
+        ScriptedReply huge;
+        huge.generatedBodyBytes = chunked ? -size : size;
+        m_server.script("sina1/statuses/huge.json", huge);
+        Recording<SinaURLCustomConnection> connection(nullptr);
+        connection.get(m_server.origin() + "/sina1/statuses/huge.json");
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return connection.done(); }));
+        ASSERT_TRUE(connection.failed);
+        EXPECT_EQ(connection.failed->code, -1103);
+        EXPECT_FALSE(connection.finished);
+        EXPECT_FALSE(connection.isLoading());
+        EXPECT_FALSE(NetworkActivity::shared().isBusy());
+        EXPECT_LT(m_server.generatedBytesSent() - sentBefore, size / 2);
+    }
+}
+
 }  // namespace

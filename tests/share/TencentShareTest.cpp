@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QNetworkReply>
 
 #include "ShareTestSupport.h"
 #include "foundation/InterfaceAddresses.h"
@@ -133,6 +134,27 @@ TEST_F(TencentShareTest, AWaitingCallWithoutAnAnswerEndsWithAnErrorWhileEventsGo
     EXPECT_TRUE(handled);
     ASSERT_TRUE(reply.error.has_value());
     EXPECT_TRUE(reply.body.isEmpty());
+    // The transfer ends with the wait instead of running on unheard.
+    EXPECT_TRUE(TestSupport::waitUntil([&] {
+        for (QNetworkReply *running : QCoreApplication::instance()->findChildren<QNetworkReply *>())
+            if (running->url() == request.url && running->isRunning()) return false;
+        return true;
+    }));
+}
+
+// A share picture past 5 MB is stopped while it comes in, announced or not, and goes unused.
+TEST_F(TencentShareTest, ASharePicturePastItsBoundIsStoppedAsItComes) {
+    for (const bool chunked : {false, true}) {
+        SCOPED_TRACE(chunked ? "chunked" : "with a length");
+        const qint64 sentBefore = m_server.generatedBytesSent();
+        const qint64 size = 300 * 1024 * 1024;
+        ScriptedReply huge;
+        huge.generatedBodyBytes = chunked ? -size : size;
+        huge.contentType = "image/jpeg";
+        m_server.script("img/huge_share.jpg", huge);
+        EXPECT_TRUE(LanQiShareImageManager::downloadPicture(m_server.origin() + "/img/huge_share.jpg").isNull());
+        EXPECT_LT(m_server.generatedBytesSent() - sentBefore, 64 * 1024 * 1024);
+    }
 }
 
 TEST_F(TencentShareTest, TheClientAddressIsTheSecondInterface) {
@@ -283,6 +305,37 @@ TEST_F(TencentShareTest, AnswersOtherThanRetZeroKeepTheScreen) {
         tab(0)->popViewController(false);
         TestSupport::processEvents();
     }
+}
+
+// The profile call stores the account's name; a post that fails on the way says nothing and
+// leaves the screen ready for another press.
+TEST_F(TencentShareTest, TheProfileStoresTheNameAndAFailedPostLeavesTheScreenReady) {
+    bind();
+    {
+        std::lock_guard lock(m_weibo->mutex);
+        m_weibo->tencentName = QStringLiteral("lanqi_profile");
+    }
+    auto *screen = openShare(QStringLiteral("好物"));
+    screen->getQQUserInfo();
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [] { return UserDefaults::standard().string("Tencent_name") == QStringLiteral("lanqi_profile"); }));
+    EXPECT_EQ(requestsTo("tencent/api/user/info").size(), 1);
+
+    // No server where the post goes: the connection fails without an answer.
+    Settings::current().setOverride(PartnerKeys::TencentApiBase, QStringLiteral("http://127.0.0.1:1/tencent"));
+    publish(screen);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->publishButton()->isEnabled() && !screen->connection(); }));
+    EXPECT_TRUE(requestsTo("tencent/api/t/add").isEmpty());
+    EXPECT_EQ(screen->connection(), nullptr);
+    EXPECT_FALSE(anyAlert());
+    EXPECT_EQ(top(), screen);
+}
+
+TEST_F(TencentShareTest, TheNibInitialiserSetsTheText) {
+    std::unique_ptr<TencentShareViewController> screen(
+        TencentShareViewController::initWithNibName(QStringLiteral("TencentShareViewController"), QStringLiteral("带上文字")));
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->mdes(), QStringLiteral("带上文字"));
 }
 
 TEST_F(TencentShareTest, BlankTextSendsNothingAndLeavesTheScreenReady) {

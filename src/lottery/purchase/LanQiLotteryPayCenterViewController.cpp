@@ -8,6 +8,7 @@
 #include "platform/DeviceInfo.h"
 #include "platform/Fonts.h"
 #include "shell/Go2PageUtility.h"
+#include "ui/Keyboard.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
 #include "ui/ImageExtensions.h"
@@ -310,6 +311,8 @@ void LanQiLotteryPayCenterViewController::addressSelectDelegate(const std::optio
 
 void LanQiLotteryPayCenterViewController::textFieldDidBeginEditing(TextField *input) {
     m_activeField = input;
+    // The lift makes room for a keyboard; with none that covers anything the form stays put.
+    if (Keyboard::height() <= 0) return;
     const bool phone = View::tag(input) == 201;
     moveContent(phone ? (m_address ? 117 : 57) : (m_address ? 147 : 97), true);
 }

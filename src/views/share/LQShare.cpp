@@ -9,6 +9,7 @@
 #include "partners/PartnerKeys.h"
 #include "platform/UserDefaults.h"
 #include "views/LQHelper.h"
+#include "views/ScreenRequests.h"
 #include "views/share/ShareComposer.h"
 
 namespace {
@@ -189,7 +190,7 @@ void LQShare::onResp(const WeChatResponse &response) {
 
 void LQShare::mailShare(QObject *screen) {
     m_viewController = screen;
-    launchMailAppOnDevice();
+    if (!launchMailAppOnDevice()) ScreenRequests::showAlert(ShareComposer::NoMailMessage);
 }
 
 bool LQShare::launchMailAppOnDevice() {

@@ -194,6 +194,7 @@ QImage LanQiShareImageManager::downloadPicture(const QString &address) {
     if (address.trimmed().isEmpty() || !url.isValid() || url.scheme().isEmpty()) return {};
     PartnerHttpRequest request;
     request.url = url;
+    request.maxBytes = kMaxPictureBytes;
     const PartnerHttpReply reply = QWeiboSyncApi::waitForReply(request);
     if (reply.error || reply.status < 200 || reply.status >= 300 || reply.body.size() > kMaxPictureBytes) return {};
     QImage image;

@@ -79,7 +79,7 @@ public:
 // The share-image file ("myFile.jpeg" in Documents) and the binding checks.
 class LanQiShareImageManager {
 public:
-    static constexpr qint64 kMaxPictureBytes = 5 * 1024 * 1024;
+    static constexpr qint64 kMaxPictureBytes = PartnerHttpRequest::kMaxPictureBytes;
 
     // A new manager on every call (it holds nothing).
     static LanQiShareImageManager ShareManager() { return {}; }

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "partners/PartnerServices.h"
+#include "views/ScreenRequests.h"
 
 namespace ShareComposer {
 
@@ -19,8 +20,20 @@ QUrl composeLink(const QString &scheme, const QList<QPair<QString, QString>> &fi
 bool canSend(const QString &scheme) { return PartnerServices::urlOpener()->canOpen(scheme); }
 
 bool send(const QString &scheme, const QList<QPair<QString, QString>> &fields) {
+    return openLink(composeLink(scheme, fields));
+}
+
+bool openLink(const QUrl &link) {
     const std::shared_ptr<UrlOpener> opener = PartnerServices::urlOpener();
-    return opener->canOpen(scheme) && opener->open(composeLink(scheme, fields));
+    return opener->canOpen(link.scheme()) && opener->open(link);
+}
+
+void sendMail(const QList<QPair<QString, QString>> &fields) {
+    if (!send(QStringLiteral("mailto"), fields)) ScreenRequests::showAlert(NoMailMessage);
+}
+
+void dial(const QUrl &telLink) {
+    if (!openLink(telLink)) ScreenRequests::showAlert(NoDialMessage);
 }
 
 }  // namespace ShareComposer

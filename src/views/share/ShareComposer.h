@@ -18,5 +18,15 @@ bool canSend(const QString &scheme);
 // Hands the link to the partner URL opener; false when no program is named for its scheme or
 // none took it.
 bool send(const QString &scheme, const QList<QPair<QString, QString>> &fields);
+bool openLink(const QUrl &link);
+
+// A mail through the desktop's mail program; without one the shopper is told, as for messages.
+void sendMail(const QList<QPair<QString, QString>> &fields);
+// A call through the desktop's telephone program; without one the shopper is told, as the
+// phone's own dial prompt does on a device that cannot dial.
+void dial(const QUrl &telLink);
+
+inline const QString NoMailMessage = QStringLiteral("此设备不支持发送邮件!");
+inline const QString NoDialMessage = QStringLiteral("本设备不支持拨号功能");
 
 }  // namespace ShareComposer
