@@ -33,6 +33,7 @@ public:
     void startMallHomeAction();
 
 protected:
+    AnswerUse judgeAnswer() const override;
     void onRequestFinish(const QString &responseText) override;
 
 private:
@@ -72,6 +73,7 @@ public:
     static std::pair<std::optional<QString>, std::optional<QString>> priceBounds(const std::optional<QString> &label);
 
 protected:
+    AnswerUse judgeAnswer() const override;
     void onRequestFinish(const QString &responseText) override;
 
 private:
@@ -218,6 +220,7 @@ public:
     void startMallHotProductsAction(int page);
 
 protected:
+    AnswerUse judgeAnswer() const override;
     void onRequestFinish(const QString &responseText) override;
 
 private:

@@ -91,6 +91,15 @@ void LanqiUpdateAction::startUpdateAction(int requestErrorAble) {
     setRequestID(startLoad(urlWithPath("account/check_for_update.json"), std::nullopt, requestErrorAble, 1));
 }
 
+LanqiBaseAction::AnswerUse LanqiUpdateAction::judgeAnswer() const {
+    // "0" alone says up to date and "1" alone offers the update: anything else, a missing
+    // value included, is no answer to the check.
+    const QString hasUpdate = LQ_UpdateData(retData()).has_update();
+    return retData().isObject() && (hasUpdate == QLatin1String("0") || hasUpdate == QLatin1String("1"))
+               ? AnswerUse::Keep
+               : AnswerUse::Refuse;
+}
+
 void LanqiUpdateAction::onRequestFinish(const QString &responseText) {
     LanqiBaseAction::onRequestFinish(responseText);
     const LQ_UpdateData data(retData());

@@ -103,6 +103,7 @@ public:
     void startUpdateAction(int requestErrorAble);
 
 protected:
+    AnswerUse judgeAnswer() const override;
     void onRequestFinish(const QString &responseText) override;
 
 private:
