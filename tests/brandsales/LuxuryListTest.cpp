@@ -299,11 +299,9 @@ TEST_F(LuxuryListTest, UnusableAnswersEndInWordsAndDrawNothingImpossible) {
         tab(0)->pushViewController(ScreenRegistry::make("LanQiLuxuryViewController"), false);
         auto *screen = dynamic_cast<LanQiLuxuryViewController *>(tab(0)->topViewController());
         ASSERT_TRUE(screen);
-        ASSERT_TRUE(TestSupport::waitUntil([] { return !AlertView::visibleAlerts().isEmpty(); }));
-        EXPECT_FALSE(AlertView::visibleAlerts().last()->message().trimmed().isEmpty());
+        EXPECT_FALSE(BadAnswers::takeAlert().trimmed().isEmpty());
         EXPECT_TRUE(screen->m_adList_array().isEmpty());
         EXPECT_EQ(BadAnswers::impossibleTexts(screen), QStringList());
-        for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
         tab(0)->popToRootViewController(false);
         TestSupport::processEvents();
     }

@@ -21,17 +21,20 @@ bool sql(sqlite3 *db, const char *text) { return sqlite3_exec(db, text, nullptr,
 class StoreLockedAtStartTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // A shopper logged in on an earlier run.
+        RecordStore::shared().setBusyTimeout(kBusyTimeoutMs);
+        holdAfterALogin("DELETE", "BEGIN EXCLUSIVE");
+    }
+    // A shopper logged in on an earlier run; then another holder locks the store.
+    void holdAfterALogin(const char *journalMode, const char *begin) {
         YKUserDataInfo stored;
         stored.setMaccount("amy");
         stored.setMtk("t0k");
         stored.setMuserstatus(true);
         ASSERT_TRUE(stored.save());
         RecordStore::shared().close();
-        RecordStore::shared().setBusyTimeout(kBusyTimeoutMs);
         ASSERT_EQ(sqlite3_open(QFile::encodeName(RecordStore::databasePath()).constData(), &m_holder), SQLITE_OK);
-        ASSERT_TRUE(sql(m_holder, "PRAGMA journal_mode = DELETE"));
-        ASSERT_TRUE(sql(m_holder, "BEGIN EXCLUSIVE"));
+        ASSERT_TRUE(sql(m_holder, QStringLiteral("PRAGMA journal_mode = %1").arg(journalMode).toUtf8().constData()));
+        ASSERT_TRUE(sql(m_holder, begin));
     }
     void TearDown() override {
         release();
@@ -104,17 +107,7 @@ TEST_F(StoreLockedAtStartTest, ALoginMadeMeanwhileIsKept) {
 // pinged while a lock longer than two busy time-outs lasts: it answers every ping at once.
 class WalStoreLockedAtStartTest : public StoreLockedAtStartTest {
 protected:
-    void SetUp() override {
-        YKUserDataInfo stored;
-        stored.setMaccount("amy");
-        stored.setMtk("t0k");
-        stored.setMuserstatus(true);
-        ASSERT_TRUE(stored.save());
-        RecordStore::shared().close();
-        ASSERT_EQ(sqlite3_open(QFile::encodeName(RecordStore::databasePath()).constData(), &m_holder), SQLITE_OK);
-        ASSERT_TRUE(sql(m_holder, "PRAGMA journal_mode = WAL"));
-        ASSERT_TRUE(sql(m_holder, "BEGIN IMMEDIATE"));
-    }
+    void SetUp() override { holdAfterALogin("WAL", "BEGIN IMMEDIATE"); }
 };
 
 TEST_F(WalStoreLockedAtStartTest, TheWindowAnswersEveryPingWhileTheLockLasts) {

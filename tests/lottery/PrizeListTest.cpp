@@ -206,11 +206,9 @@ TEST_F(PrizeListTest, UnusableAnswersEndInWordsAndDrawNothingImpossible) {
         answer("magic_box/history.json", data);
         auto *list = push<LanQiMyPrizeListViewController>(QStringLiteral("LanQiMyPrizeListViewController"));
         ASSERT_TRUE(list);
-        ASSERT_TRUE(TestSupport::waitUntil([] { return !AlertView::visibleAlerts().isEmpty(); }));
-        EXPECT_FALSE(AlertView::visibleAlerts().last()->message().trimmed().isEmpty());
+        EXPECT_FALSE(BadAnswers::takeAlert().trimmed().isEmpty());
         EXPECT_EQ(list->m_tableview()->numberOfRowsInSection(0), 0);
         EXPECT_EQ(BadAnswers::impossibleTexts(list), QStringList());
-        for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
         list->navigationController()->popViewController(false);
         TestSupport::processEvents();
     }

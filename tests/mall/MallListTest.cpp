@@ -505,11 +505,9 @@ TEST_F(MallListTest, UnusableAnswersEndInWordsAndDrawNothingImpossible) {
         m_server.script(path, ScriptedReply{200, body});
         auto *list = open(QStringLiteral("MallFilterResultListViewController"), {});
         ASSERT_TRUE(list);
-        ASSERT_TRUE(TestSupport::waitUntil([] { return !AlertView::visibleAlerts().isEmpty(); }));
-        EXPECT_FALSE(AlertView::visibleAlerts().last()->message().trimmed().isEmpty());
+        EXPECT_FALSE(BadAnswers::takeAlert().trimmed().isEmpty());
         EXPECT_EQ(list->listTableView()->numberOfRowsInSection(0), 0);
         EXPECT_EQ(BadAnswers::impossibleTexts(list), QStringList());
-        for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
         tab(1)->popToRootViewController(false);
         TestSupport::processEvents();
     }

@@ -346,12 +346,10 @@ TEST_F(SearchListTest, UnusableAnswersEndInWordsAndDrawNothingImpossible) {
         m_server.script(path, ScriptedReply{200, body});
         LQSearchListViewController *screen = open(QStringLiteral("面膜"));
         ASSERT_TRUE(screen);
-        ASSERT_TRUE(TestSupport::waitUntil([] { return !AlertView::visibleAlerts().isEmpty(); }));
-        EXPECT_FALSE(AlertView::visibleAlerts().last()->message().trimmed().isEmpty());
+        EXPECT_FALSE(BadAnswers::takeAlert().trimmed().isEmpty());
         EXPECT_EQ(rows(screen), 0);
         EXPECT_EQ(BadAnswers::impossibleTexts(m_window.get()), QStringList());
         EXPECT_FALSE(shownTitle(screen).contains("-12"));
-        for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
         m_server.stop();
     }
 }

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "support/TestSupport.h"
+#include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 
@@ -60,6 +61,15 @@ inline QStringList impossibleTexts(QWidget *root) {
     for (Label *label : root->findChildren<Label *>()) look(label, label->text());
     for (Button *button : root->findChildren<Button *>()) look(button, button->currentTitle());
     return shown;
+}
+
+// The words of the alert a refused answer raises, once it is up; every alert is then answered.
+// Empty when none came.
+inline QString takeAlert() {
+    if (!TestSupport::waitUntil([] { return !AlertView::visibleAlerts().isEmpty(); })) return {};
+    const QString message = AlertView::visibleAlerts().last()->message();
+    for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
+    return message;
 }
 
 }  // namespace BadAnswers

@@ -5,16 +5,19 @@
 
 #include <QCoreApplication>
 #include <algorithm>
-#include <QFile>
 #include <functional>
 #include <memory>
 
 #include "api/requests/lottery/LotteryRequests.h"
 #include "api/requests/support/SupportRequests.h"
+#include "support/BadAnswers.h"
 
 namespace {
 
 using namespace ShopTest;
+using BadAnswers::compact;
+using BadAnswers::fixture;
+using BadAnswers::replaced;
 
 class KindScreen : public Screen, public LanqiStartMyPrizeActionDelegate, public LanqiUpdateActionDelegate {
 public:
@@ -90,29 +93,6 @@ QList<RequestKind> requestKinds() {
                                 true, "", {}, {}, {}, [](auto &a) { a.startUpdateAction(1); }),
     };
 }
-
-QJsonObject fixture(const QString &path) {
-    QFile file(TestSupport::sourcePath("sandbox/fixtures/" + path));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return QJsonDocument::fromJson(file.readAll()).object();
-}
-
-// The value at a path of keys and indexes ("data/rows/0/sale_price") replaced.
-QJsonValue replaced(const QJsonValue &value, QStringList path, const QJsonValue &replacement) {
-    if (path.isEmpty()) return replacement;
-    const QString step = path.takeFirst();
-    if (value.isArray()) {
-        QJsonArray array = value.toArray();
-        const int i = step.toInt();
-        if (i < array.size()) array[i] = replaced(array.at(i), path, replacement);
-        return array;
-    }
-    QJsonObject object = value.toObject();
-    object[step] = replaced(object.value(step), path, replacement);
-    return object;
-}
-
-QByteArray compact(const QJsonValue &value) { return QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact); }
 
 struct BadAnswer {
     QString what;
