@@ -50,6 +50,10 @@ bool rowIsSane(const QJsonValue &row, const RowRule &rule) {
            checkAll(object, rule.counts, true, isCount) && checkAll(object, rule.rates, true, isRate);
 }
 
+Use object(const QJsonValue &data) {
+    return data.isObject() && !data.toObject().isEmpty() ? Use::Keep : Use::Refuse;
+}
+
 Use list(const QJsonValue &data, const RowRule &rule) {
     if (!data.isArray()) return Use::Refuse;
     const QJsonArray array = data.toArray();

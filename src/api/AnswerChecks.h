@@ -30,6 +30,8 @@ struct RowRule {
 };
 bool rowIsSane(const QJsonValue &row, const RowRule &rule);
 
+// An object that holds something; anything else ({} included) is refused.
+Use object(const QJsonValue &data);
 // Rows as the whole data: refused when data is no array or a row breaks the rule; an empty
 // list is shown, not kept.
 Use list(const QJsonValue &data, const RowRule &rule);

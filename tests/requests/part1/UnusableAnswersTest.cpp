@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "api/requests/lottery/LotteryRequests.h"
+#include "api/requests/subscription/SubscriptionRequests.h"
 #include "api/requests/support/SupportRequests.h"
 #include "support/BadAnswers.h"
 
@@ -19,8 +20,16 @@ using BadAnswers::compact;
 using BadAnswers::fixture;
 using BadAnswers::replaced;
 
-class KindScreen : public Screen, public LanqiStartMyPrizeActionDelegate, public LanqiUpdateActionDelegate {
+class KindScreen : public Screen,
+                   public LanqiStartMyPrizeActionDelegate,
+                   public LanqiUpdateActionDelegate,
+                   public LanqiGetHelpActionDelegate,
+                   public LanqiSubscribeListActionDelegate {
 public:
+    void onGetHelpActionSuccessWithData(const LQ_GetHelpData &) override { calls << "onGetHelpActionSuccessWithData"; }
+    void onSubscribeListActionSuccessWithData(const LQ_SubscribeListData &) override {
+        calls << "onSubscribeListActionSuccessWithData";
+    }
     void onStartMyPrizeActionSuccessWithData(const QJsonValue &) override { calls << "onStartMyPrizeActionSuccessWithData"; }
     void onUpdateActionSuccessWithData(const LQ_UpdateData &, const QString &) override {
         calls << "onUpdateActionSuccessWithData";
@@ -89,6 +98,16 @@ QList<RequestKind> requestKinds() {
                                  [](auto &a) { a.startMyPrizePage(none, none); }),
         kind<LanqiCartShowAction>("cart", "cart/show.json", "onCartShowActionSuccessWithData", true, "", {}, {}, {},
                                   [](auto &a) { a.startCartShowAction(); }),
+        kind<RizidUrivBrandListAction>("all brands", "mall/brands.json", "onMallBrandListActionSuccessWithData", true,
+                                       "", {}, {}, {}, [](auto &a) { a.startMallBrandListAction(); }),
+        kind<LanQiFlagshipstoreHomeAction>(
+            "flagship", "mall/flagshipstore.json", "onFlagshipstoreHomeActionSuccessWithData", true, "", {}, {}, {},
+            [](auto &a) { a.startFlagshipstoreHomeAction(LQFormFields{{"label", QStringLiteral("yurongtang")}}); }),
+        kind<LanqiGetHelpAction>("help page", "help_center/get_page.json", "onGetHelpActionSuccessWithData", true, "",
+                                 {}, {}, {}, [](auto &a) { a.startGetHelper(QString("mobile_app_questions")); }),
+        kind<LanqiSubscribeListAction>("subscriptions", "subscription/list.json",
+                                       "onSubscribeListActionSuccessWithData", true, "rows", {}, {}, {},
+                                       [](auto &a) { a.startSubscribeListActionWithPage(one, twenty); }),
         kind<LanqiUpdateAction>("version check", "account/check_for_update.json", "onUpdateActionSuccessWithData",
                                 true, "", {}, {}, {}, [](auto &a) { a.startUpdateAction(1); }),
     };

@@ -156,6 +156,16 @@ void RizidUrivBrandListAction::startMallBrandListAction() {
     setRequestID(startLoad(urlWithPath("mall/brands.json"), std::nullopt));
 }
 
+// Brands by their first letter: a letter without a list is no brand list.
+LanqiBaseAction::AnswerUse RizidUrivBrandListAction::judgeAnswer() const {
+    const QJsonValue data = retData();
+    if (AnswerChecks::object(data) == AnswerUse::Refuse) return AnswerUse::Refuse;
+    const QJsonObject letters = data.toObject();
+    return std::all_of(letters.begin(), letters.end(), [](const QJsonValue &brands) { return brands.isArray(); })
+               ? AnswerUse::Keep
+               : AnswerUse::Refuse;
+}
+
 void RizidUrivBrandListAction::onRequestFinish(const QString &responseText) {
     LanqiBaseAction::onRequestFinish(responseText);
     const LQ_MallBrandListData data(retData());
@@ -214,6 +224,8 @@ LanQiFlagshipstoreHomeAction::~LanQiFlagshipstoreHomeAction() { m_delegate = nul
 void LanQiFlagshipstoreHomeAction::startFlagshipstoreHomeAction(const std::optional<LQFormFields> &fields) {
     setRequestID(startLoad(urlWithPath("mall/flagshipstore.json"), fields));
 }
+
+LanqiBaseAction::AnswerUse LanQiFlagshipstoreHomeAction::judgeAnswer() const { return AnswerChecks::object(retData()); }
 
 void LanQiFlagshipstoreHomeAction::onRequestFinish(const QString &responseText) {
     LanqiBaseAction::onRequestFinish(responseText);

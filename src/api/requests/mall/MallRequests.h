@@ -122,6 +122,7 @@ public:
     void startMallBrandListAction();
 
 protected:
+    AnswerUse judgeAnswer() const override;
     void onRequestFinish(const QString &responseText) override;
 
 private:
@@ -196,6 +197,7 @@ public:
     void startFlagshipstoreHomeAction(const std::optional<LQFormFields> &fields);
 
 protected:
+    AnswerUse judgeAnswer() const override;
     void onRequestFinish(const QString &responseText) override;
 
 private:

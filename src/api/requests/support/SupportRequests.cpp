@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QThread>
 
+#include "api/AnswerChecks.h"
 #include "api/requests/LQRequestSupport.h"
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
@@ -41,6 +42,9 @@ void LanqiGetHelpAction::startGetHelper(const std::optional<QString> &label) {
     setRequestID(startLoad(urlWithPath(kHelpPagePath), LQFormFields{{"label", *label}}));
 }
 
+// A help page is an object (its text may be empty).
+LanqiBaseAction::AnswerUse LanqiGetHelpAction::judgeAnswer() const { return AnswerChecks::object(retData()); }
+
 void LanqiGetHelpAction::onRequestFinish(const QString &responseText) {
     LanqiBaseAction::onRequestFinish(responseText);
     const LQ_GetHelpData data(retData());
@@ -57,6 +61,8 @@ void lanqiAboutAction::startGetAbout(const std::optional<QString> &label) {
     setRequestID(startLoad(urlWithPath(kHelpPagePath), LQFormFields{{"label", *label}}));
 }
 
+LanqiBaseAction::AnswerUse lanqiAboutAction::judgeAnswer() const { return AnswerChecks::object(retData()); }
+
 void lanqiAboutAction::onRequestFinish(const QString &responseText) {
     LanqiBaseAction::onRequestFinish(responseText);
     const LQ_GetHelpData data(retData());
@@ -72,6 +78,8 @@ void LanqiSeverAction::startGetSever(const std::optional<QString> &label) {
     if (!given(label)) return refuse(m_delegate);
     setRequestID(startLoad(urlWithPath(kHelpPagePath), LQFormFields{{"label", *label}}));
 }
+
+LanqiBaseAction::AnswerUse LanqiSeverAction::judgeAnswer() const { return AnswerChecks::object(retData()); }
 
 void LanqiSeverAction::onRequestFinish(const QString &responseText) {
     LanqiBaseAction::onRequestFinish(responseText);
