@@ -222,3 +222,38 @@ TEST_F(UnusableAnswersTest, AnEmptiedListIsShownButNotKept) {
 }
 
 }  // namespace
+
+namespace {
+
+// An answer an earlier run kept that the list cannot use is refused in words and dropped, so
+// the next opening asks the server instead of serving it for the rest of the day.
+TEST_F(UnusableAnswersTest, AKeptAnswerThatIsRefusedIsDropped) {
+    const RequestKind mallList = requestKinds().first();
+    KindScreen first;
+    std::unique_ptr<LanqiBaseAction> action = mallList.make(&first);
+    ASSERT_TRUE(run(*action, mallList.start));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return LQURLCache::sharedURLCache()->isCachedForRequest(action->request()); }));
+    LQURLCache::sharedURLCache()->waitForPendingWrites();
+    std::optional<LQCachedURLResponse> kept = LQURLCache::sharedURLCache()->cachedResponseForRequest(action->request());
+    ASSERT_TRUE(kept);
+    kept->data = BadAnswers::with(mallList.path, "data/rows/0/sale_price", "abc");
+    LQURLCache::sharedURLCache()->storeCachedResponse(*kept, action->request());
+
+    const auto asked = server.requests().size();
+    KindScreen second;
+    std::unique_ptr<LanqiBaseAction> fromStore = mallList.make(&second);
+    ASSERT_TRUE(run(*fromStore, mallList.start));
+    EXPECT_EQ(server.requests().size(), asked);  // answered from the store
+    EXPECT_EQ(second.count(mallList.success), 0);
+    ASSERT_EQ(second.errors.size(), 1);
+    EXPECT_EQ(second.errors[0].code, LanqiRequestError::NotJSONObject);
+    EXPECT_FALSE(LQURLCache::sharedURLCache()->isCachedForRequest(action->request()));
+
+    KindScreen third;
+    std::unique_ptr<LanqiBaseAction> again = mallList.make(&third);
+    ASSERT_TRUE(run(*again, mallList.start));
+    EXPECT_EQ(server.requests().size(), asked + 1);
+    EXPECT_EQ(third.count(mallList.success), 1);
+}
+
+}  // namespace
