@@ -271,6 +271,14 @@ LANQI_GALLERY_ENTRY("reviews_empty", [](Window &window, const GalleryContext &co
     openReviews(window, context, "hd1003", "deal", 2);
 });
 
+LANQI_GALLERY_ENTRY("reviews_first_page_failed", [](Window &window, const GalleryContext &context) {
+    LanQiCommentaryListViewController *list = openReviews(window, context, "hd1003", "deal", 2);
+    if (!list) return;
+    // As after a first page that did not come.
+    if (list->m_label_Nocontent()) list->m_label_Nocontent()->hide();
+    list->onReportActionFailed();
+});
+
 LANQI_GALLERY_ENTRY("reviews_brand_sale_switch", [](Window &window, const GalleryContext &context) {
     openReviews(window, context, "hp5011", "media", 0);
     context.waitUntil([] { return false; }, 1500);

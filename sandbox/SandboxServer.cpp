@@ -331,6 +331,25 @@ void SandboxServer::Private::dispatch(const httplib::Request &req, httplib::Resp
 
 SandboxServer::SandboxServer() : d(std::make_unique<Private>()) {}
 
+QJsonObject SandboxServer::requestLogLine(const SandboxRequest &request) {
+    static const QStringList hidden = {"tk",           "PHPSESSID",   "JHC",            "password",
+                                       "username",     "email",       "access_token",   "oauth_token",
+                                       "oauth_verifier", "oauth_signature", "oauth_token_secret"};
+    const QString shown = QStringLiteral("<hidden>");
+    auto pairs = [&](const QList<QPair<QString, QString>> &list) {
+        QJsonObject object;
+        for (const auto &[name, value] : list) object.insert(name, hidden.contains(name) ? shown : value);
+        return object;
+    };
+    QJsonObject line{{"method", request.method},
+                     {"path", request.path},
+                     {"fields", pairs(request.fields)},
+                     {"cookies", pairs(request.cookies)}};
+    for (const auto &[name, value] : request.headers)
+        if (name == "authorization") line.insert("authorization", shown);
+    return line;
+}
+
 SandboxServer::~SandboxServer() { stop(); }
 
 quint16 SandboxServer::start(quint16 port) {

@@ -5,6 +5,7 @@
 // pictures. The program lanqi-sandbox and the tests run the same class.
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
 #include <QMap>
@@ -143,6 +144,10 @@ public:
     // Decoding helpers, public for handlers.
     static QList<QPair<QString, QString>> parseForm(const QByteArray &encoded);
     static QList<QPair<QString, QString>> parseCookies(const QByteArray &header);
+    // One line of the request log: method, path, fields and cookies with their values, except
+    // login secrets and partner credentials (and an Authorization header), which show only
+    // that they were there.
+    static QJsonObject requestLogLine(const SandboxRequest &request);
     // The fixture key of a URL path; none for a key that could leave the fixtures folder.
     static std::optional<QString> fixtureKey(const QString &urlPath);
     // A generated picture for an image name such as "deal_7_640x320.jpg"; empty for other names.

@@ -76,17 +76,7 @@ int main(int argc, char **argv) {
         }
         requestLog.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         server.setRequestSink([&requestLog, &logMutex](const SandboxRequest &request) {
-            static const QStringList hidden = {"tk", "PHPSESSID", "JHC", "password", "username", "email"};
-            auto pairs = [](const QList<QPair<QString, QString>> &list) {
-                QJsonObject object;
-                for (const auto &[name, value] : list)
-                    object.insert(name, hidden.contains(name) ? QStringLiteral("<hidden>") : value);
-                return object;
-            };
-            const QJsonObject line{{"method", request.method},
-                                   {"path", request.path},
-                                   {"fields", pairs(request.fields)},
-                                   {"cookies", pairs(request.cookies)}};
+            const QJsonObject line = SandboxServer::requestLogLine(request);
             std::lock_guard lock(logMutex);
             requestLog.write(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
             requestLog.flush();

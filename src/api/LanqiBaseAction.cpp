@@ -169,6 +169,10 @@ void LanqiBaseAction::successWithOperation(LQHTTPRequestOperation *operation) {
     onRequestFinishDefault(operation);
     if (!self) return;
     const bool keep = std::exchange(m_storeAnswer, false);
+    if (std::exchange(m_refusedAnswer, false)) {
+        onRequestCompleteEnd();
+        return;
+    }
     onRequestFinish(operation->responseString());
     if (keep) storeAnswerLater(operation);
     if (!self) return;
@@ -214,6 +218,7 @@ void LanqiBaseAction::onRequestFailed(const QString &) {}
 
 void LanqiBaseAction::onRequestFinishDefault(LQHTTPRequestOperation *operation) {
     m_storeAnswer = false;
+    m_refusedAnswer = false;
     // A stored answer never writes login cookies: a logout must not be undone by it. Nor does
     // an answer of another host (the review host): only the API's origin sets the login.
     const LQHTTPClient &client = LQHTTPClient::sharedClient();
@@ -268,9 +273,30 @@ void LanqiBaseAction::onRequestFinishDefault(LQHTTPRequestOperation *operation) 
         }
         return;
     }
-    if (result != QLatin1String("1") && m_RequestErrorAble == 1 && m_ResultErrorCauseErrorAble == 1) {
-        if (LanqiBaseActionDelegate *delegate = delegateInterface())
-            delegate->onRequestError(Error{LanqiRequestError::NetworkDomain, TextNumbers::intValue(result), message});
+    if (result == QLatin1String("1")) {
+        const AnswerUse use = judgeAnswer();
+        if (use != AnswerUse::Keep) m_storeAnswer = false;
+        if (use != AnswerUse::Refuse) return;
+        m_refusedAnswer = true;
+        // A refused answer kept by an earlier run is dropped: the next opening asks the server.
+        if (operation->isFromCache())
+            if (LQURLCache *cache = LQURLCache::sharedURLCache())
+                cache->removeCachedResponseForRequest(operation->request());
+        if (m_RequestErrorAble == 1 && m_ResultErrorCauseErrorAble == 1)
+            if (LanqiBaseActionDelegate *delegate = delegateInterface())
+                delegate->onRequestError(LanqiRequestError::unusableAnswer());
+        return;
+    }
+    // A refusal without words of its own (or with no result at all) reaches every screen as
+    // the shared message.
+    if (m_RequestErrorAble == 1 && m_ResultErrorCauseErrorAble == 1) {
+        if (LanqiBaseActionDelegate *delegate = delegateInterface()) {
+            Error refusal{LanqiRequestError::NetworkDomain, TextNumbers::intValue(result), message};
+            // The code stays: some refusals (402) are told apart by it.
+            if (message.trimmed().isEmpty())
+                refusal.description = LanqiRequestError::storedText(LanqiRequestError::NotJSONObject);
+            delegate->onRequestError(refusal);
+        }
     }
 }
 

@@ -105,6 +105,12 @@ class LanqiBaseAction : public QObject {
 public:
     using SuccessHandler = std::function<void(LQHTTPRequestOperation *, const QByteArray &)>;
     using FailureHandler = std::function<void(LQHTTPRequestOperation *, const Error &)>;
+    // What the screen can do with the data of an answer whose result is "1".
+    enum class AnswerUse {
+        Keep,      // shown, and stored when the request reads its cache back
+        ShowOnly,  // shown but never stored (an empty page)
+        Refuse,    // the shared message (30001) instead of onRequestFinish; never stored
+    };
 
     // initWithDelegate: both error flags 1, both cache flags 0, not requesting.
     explicit LanqiBaseAction(QObject *delegate, QObject *parent = nullptr);
@@ -174,6 +180,10 @@ public:
     static void waitForPendingSaves();
 
 protected:
+    // The request class's check of its answer (responseData() holds it): one per request, so
+    // every screen of the request is spared what it cannot draw.
+    virtual AnswerUse judgeAnswer() const { return AnswerUse::Keep; }
+
     // Hooks of the request classes; an override calls the base's first.
     virtual void onRequestFinish(const QString &responseText);
     virtual void onRequestFailed(const QString &text);
@@ -216,5 +226,6 @@ private:
     LQURLRequest m_request;
     bool m_isRequesting = false;
     bool m_storeAnswer = false;  // the answer being completed is good and may be stored
+    bool m_refusedAnswer = false;  // judgeAnswer refused the answer being completed
     QPointer<LQHTTPRequestOperation> m_operation;
 };

@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "api/LQNetworkingImageView.h"
+#include "foundation/Money.h"
 #include "foundation/YKStringHelper.h"
 #include "platform/Fonts.h"
 #include "ui/Color.h"
@@ -21,6 +22,11 @@ Label *luxuryTileLabel(QWidget *parent, const QRectF &frame, const QFont &font, 
     Label *label = TwoUpCardRows::cardLabel(parent, frame, font, color);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
+}
+
+// "¥" and the amount, or nothing for a price the answer cannot mean.
+QString luxuryPriceText(const QString &amount) {
+    return Money::fromText(amount) ? QStringLiteral("¥%1").arg(amount.trimmed()) : QString();
 }
 }  // namespace
 
@@ -158,14 +164,14 @@ void CustomLuxuryCell::buildTile(const LQ_LuxuryData &deal, bool left) {
 
     // Price at the left and discount at the right at their own widths; the struck original
     // price takes what is left between them.
-    const QString priceText = QStringLiteral("¥%1").arg(deal.discounted_price());
+    const QString priceText = luxuryPriceText(deal.discounted_price());
     const QString discountText = QStringLiteral("%1折").arg(deal.discount());
     const qreal priceWidth = QFontMetricsF(Fonts::boldSystem(15)).horizontalAdvance(priceText) + 1;
     const qreal discountWidth = QFontMetricsF(Fonts::boldSystem(15)).horizontalAdvance(discountText) + 1;
     Label *price = luxuryTileLabel(content, QRectF(x + 4, 153, priceWidth, 21), Fonts::boldSystem(15), kGold);
     price->setText(priceText);
     const QFont originalFont = Fonts::named(QStringLiteral("Helvetica"), 13);
-    const QString originalText = QStringLiteral("¥%1").arg(deal.original_price());
+    const QString originalText = luxuryPriceText(deal.original_price());
     const qreal room = 145 - 8 - priceWidth - discountWidth - 6;
     auto *original = new YKCustomMiddleLineLable(
         QRectF(x + 4 + priceWidth + 3, 154, qMin(room, QFontMetricsF(originalFont).horizontalAdvance(originalText) + 1), 20),

@@ -272,7 +272,9 @@ RecordStore::OpenResult RecordStore::openAt(const QString &path) {
         qCWarning(lcRecords) << "cannot open the record database:" << sqlite3_errmsg(m_db);
         return outcome();
     }
-    sqlite3_busy_timeout(m_db, m_busyTimeoutMs);
+    // The open runs as the window starts: a holder met now is reported at once, never waited
+    // for; operations on the open store wait the busy time-out.
+    sqlite3_busy_timeout(m_db, 0);
     AppPaths::restrictFile(path);
     if (!exec("PRAGMA encoding = \"UTF-8\"") || !exec("PRAGMA auto_vacuum = 1"))
         return outcome();
@@ -287,19 +289,22 @@ RecordStore::OpenResult RecordStore::openAt(const QString &path) {
     const int step = sqlite3_step(check.get());
     if (step != SQLITE_ROW)
         return outcome();
-    return check.column(0, RecordClassInfo::Text).toString() == QLatin1String("ok") ? OpenResult::Ok
-                                                                                      : OpenResult::Damaged;
+    if (check.column(0, RecordClassInfo::Text).toString() != QLatin1String("ok"))
+        return OpenResult::Damaged;
+    sqlite3_busy_timeout(m_db, m_busyTimeoutMs);
+    return OpenResult::Ok;
 }
 
 bool RecordStore::isHeldElsewhereNow(const QString &path) {
-    // A connection of its own that waits for nothing: reading the schema needs a shared lock,
-    // which an exclusive or pending one refuses.
+    // A connection of its own that waits for nothing and asks for the write lock: under a
+    // write-ahead log a read passes another's write lock, and the open would then wait on it.
     sqlite3 *probe = nullptr;
     bool held = false;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &probe, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &probe, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
         sqlite3_busy_timeout(probe, 0);
-        const int code = sqlite3_exec(probe, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) & 0xff;
+        const int code = sqlite3_exec(probe, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) & 0xff;
         held = code == SQLITE_BUSY || code == SQLITE_LOCKED;
+        if (code == SQLITE_OK) sqlite3_exec(probe, "ROLLBACK", nullptr, nullptr, nullptr);
     }
     sqlite3_close_v2(probe);
     return held;

@@ -1,5 +1,7 @@
 #include "foundation/YKStringHelper.h"
 
+#include "foundation/Money.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -88,7 +90,9 @@ namespace Additions {
 QString toDisplayMoney(const QJsonValue &value) {
     if (!value.isString())
         return QStringLiteral("0");
-    QString text = value.toString();
+    QString text = value.toString().trimmed();
+    // Only an amount is shown: text the answer cannot mean as money leaves the price out.
+    if (!Money::fromText(text)) return QString();
     qsizetype dot = text.indexOf(u'.');
     if (dot < 0)
         return text;
@@ -106,7 +110,8 @@ QString toDisplayMoney(const QJsonValue &value) {
 }
 
 QString toDisplayMoneyYuan(const QJsonValue &value) {
-    return toDisplayMoney(value) + QStringLiteral("元");
+    const QString amount = toDisplayMoney(value);
+    return amount.isEmpty() ? QString() : amount + QStringLiteral("元");
 }
 
 QString toDisplayMoneyFromFloatValue(float amount) {

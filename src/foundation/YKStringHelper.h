@@ -36,9 +36,10 @@ public:
 namespace Additions {
 
 // A server amount for display: non-texts give "0"; at most two decimals, cut not rounded;
-// ".00" dropped (12.00 -> 12, 12.345 -> 12.34, .5 -> 0.5, 5. -> 5.0).
+// ".00" dropped (12.00 -> 12, 12.345 -> 12.34, .5 -> 0.5, 5. -> 5.0). A text that is no
+// amount (Money) gives the empty text: the price is left out.
 QString toDisplayMoney(const QJsonValue &value);
-QString toDisplayMoneyYuan(const QJsonValue &value);  // + "元"
+QString toDisplayMoneyYuan(const QJsonValue &value);  // + "元", or empty with the amount
 QString toDisplayMoneyFromFloatValue(float amount);      // "%.2f"
 QString toDisplayMoneyYuanFromFloatValue(float amount);  // + "元"
 

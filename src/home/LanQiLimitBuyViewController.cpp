@@ -8,6 +8,7 @@
 #include <QMutexLocker>
 #include <QUrl>
 
+#include "foundation/UpdateLink.h"
 #include "api/HJImageUtility.h"
 #include "api/LQNetworkingImageView.h"
 #include "foundation/LanQiStatusUtility.h"
@@ -1010,7 +1011,7 @@ void LanQiLimitBuyViewController::alertViewDidDismissWithButtonIndex(AlertView *
                                                                      int buttonIndex) {
     VedUrEroVuzoziva *app = VedUrEroVuzoziva::shared();
     auto openUpdateAddress = [app] {
-        if (app && !app->updateAppURL().isEmpty())
+        if (app && UpdateLink::mayOpen(QUrl(app->updateAppURL())))
             PartnerServices::urlOpener()->open(QUrl(app->updateAppURL()));
     };
     switch (alert->tag()) {

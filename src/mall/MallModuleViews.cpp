@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "api/LQNetworkingImageView.h"
+#include "foundation/Money.h"
 #include "foundation/YKUserDataInfo.h"
 #include "platform/Fonts.h"
 #include "platform/NotificationCenter.h"
@@ -62,7 +63,10 @@ LQModuleHeadView *makeHeadView(const QRectF &frame, const QString &title, const 
     return bar;
 }
 
-QString priceText(const QString &salePrice) { return salePrice + QStringLiteral("元"); }
+// A price the answer cannot mean is left out.
+QString priceText(const QString &salePrice) {
+    return Money::fromText(salePrice) ? salePrice.trimmed() + QStringLiteral("元") : QString();
+}
 
 }  // namespace MallModuleViews
 

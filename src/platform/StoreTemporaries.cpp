@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -13,13 +14,17 @@ namespace {
 struct StoreFolder {
     const char *folder;
     const char *names;
+    bool subfolders = false;  // the stores lie in folders below it too
 };
 
 const StoreFolder kStores[] = {
     {"Library/Preferences", "[^/]+\\.plist"},                 // the defaults and the settings
     {"Library", "vendor-id"},                                 // the device's id
     {"Library/Keychain", "items\\.plist"},                    // the keychain file
-    {"Documents", "isFav\\.txt|CrashException\\.txt|cache\\.txt"},  // likes, crash report, deal cache
+    // likes, crash report, deal cache, mall filter, share picture, cache indexes, head info
+    {"Documents", "isFav\\.txt|CrashException\\.txt|cache\\.txt|filter\\.txt|myFile\\.jpeg|"
+                  "FileCache\\.dat|imageFileCache\\.dat|headinfo\\.plist"},
+    {"tmp", "[0-9]+\\.[0-9]+\\.dat", true},  // the file cache's values, by minute
     {"Library/Caches/LQNetworkingURLCache", "2_[0-9a-f]{32}|cacheInfo\\.plist"},
     {"Library/Caches/imgcache", "[0-9a-f]{32}"},
     {"Library/Caches/httprespcache", "[0-9a-f]{32}"},
@@ -37,9 +42,11 @@ QStringList StoreTemporaries::removeStale(double olderThanSeconds) {
         // A save file's temporary: the store's name, a dot and six letters or digits.
         const QRegularExpression temporary(
             QStringLiteral("^(?:%1)\\.[A-Za-z0-9]{6}$").arg(QString::fromLatin1(store.names)));
-        const QDir folder(root + u'/' + QString::fromLatin1(store.folder));
-        const QFileInfoList entries = folder.entryInfoList({QStringLiteral("*.??????")}, QDir::Files | QDir::Hidden);
-        for (const QFileInfo &entry : entries) {
+        QDirIterator entries(root + u'/' + QString::fromLatin1(store.folder), {QStringLiteral("*.??????")},
+                             QDir::Files | QDir::Hidden,
+                             store.subfolders ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
+        while (entries.hasNext()) {
+            const QFileInfo entry = entries.nextFileInfo();
             if (entry.isSymLink() || !temporary.match(entry.fileName()).hasMatch()) continue;
             // A younger one may belong to a write going on in another instance.
             const qint64 age = entry.lastModified().msecsTo(now);

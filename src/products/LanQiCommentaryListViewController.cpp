@@ -231,6 +231,7 @@ void LanQiCommentaryListViewController::go2Detail() {
     m_requesting = false;
     setFooterLoading(false);
     hideNotecontent();
+    if (m_retry) m_retry->hide();
     m_table->hide();
     const QRectF frame(0, 0, 320, qreal(VedUrEroVuzoziva::screenHeight()) - 60 - 20 - 39);
     View::setFrame(m_table, frame);
@@ -286,6 +287,7 @@ void LanQiCommentaryListViewController::starRequestReportListAction(int page) {
 
 void LanQiCommentaryListViewController::onReportActionSuccess(const LQ_ReportData &data) {
     m_requesting = false;
+    if (m_retry) m_retry->hide();
     m_currPage = TextNumbers::intValue(data.pageNumber());
     m_pageSize = TextNumbers::intValue(data.rowsPerPage());
     hideNotecontent();
@@ -308,7 +310,25 @@ void LanQiCommentaryListViewController::onReportActionFailed() {
     m_requesting = false;
     m_pagingHeld = true;
     setFooterLoading(false);
-    if (!m_reports.isEmpty()) m_table->show();
+    if (!m_reports.isEmpty()) {
+        m_table->show();
+        return;
+    }
+    // The first page did not come: the tab says so and offers another try instead of a blank.
+    if (!m_retry) {
+        m_retry = new Button(this);
+        View::setFrame(m_retry, QRectF(10, 20, 300, 60));
+        m_retry->setTitle(QStringLiteral("加载口碑失败,请点击重试!"));
+        m_retry->setTitleColor(Color::rgb(128, 128, 128));
+        m_retry->titleLabel()->setFont(Fonts::named(QStringLiteral("Helvetica"), 14));
+        m_retry->addTarget(this, ControlEvent::TouchUpInside, [this](Control *, const TouchEvent &) {
+            m_retry->hide();
+            m_pagingHeld = false;
+            starRequestReportListAction(m_currPage);
+        });
+    }
+    m_retry->raise();
+    m_retry->show();
 }
 
 // ---- The table

@@ -101,6 +101,7 @@ public:
     QWidget *m_footerview() const { return m_footer; }
     bool isFooterLoading() const { return m_footerLoading; }
     Button *titleButton(int tag) const;
+    Button *retryButton() const { return m_retry; }
 
 protected:
     void viewDidLoad() override;
@@ -127,6 +128,7 @@ private:
     TableView *m_table = nullptr;
     QPointer<WebView> m_webView;
     QPointer<QWidget> m_footer;
+    QPointer<Button> m_retry;  // the first page failed: another try
     QPointer<Button> m_detailButton;
     QPointer<Button> m_evaluateButton;
     QPointer<Button> m_reportButton;

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <algorithm>
 
+#include "foundation/UpdateLink.h"
 #include "models/LQ_GetHelpData.h"
 #include "models/LQ_UpdateData.h"
 #include "partners/PartnerServices.h"
@@ -218,9 +219,7 @@ void LQHelpViewController::versionCheckEnded() { stopLoading(); }
 
 void LQHelpViewController::openUpdateAddress() {
     const QUrl url(app() ? app()->updateAppURL() : QString());
-    const QString scheme = url.scheme().toLower();
-    // Only web addresses leave the app.
-    if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) PartnerServices::urlOpener()->open(url);
+    if (UpdateLink::mayOpen(url)) PartnerServices::urlOpener()->open(url);
 }
 
 void LQHelpViewController::alertViewDidDismissWithButtonIndex(AlertView *alert, int buttonIndex) {

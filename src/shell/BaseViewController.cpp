@@ -1,5 +1,6 @@
 #include "shell/BaseViewController.h"
 
+#include "api/AnswerWords.h"
 #include "foundation/YKStringUtility.h"
 #include "platform/Clock.h"
 #include "platform/Fonts.h"
@@ -20,7 +21,6 @@ namespace {
 const QString kLoadingText = QStringLiteral("加载中...");
 const QColor kNoContentGrey(136, 136, 136);
 
-bool isBlank(const QString &text) { return text.trimmed().isEmpty(); }
 }  // namespace
 
 BaseViewController::BaseViewController(QWidget *parent) : ViewController(parent) {}
@@ -130,9 +130,8 @@ void BaseViewController::stopLoading() {
 
 void BaseViewController::onRequestError(const Error &error) {
     stopLoading();
-    if (isBlank(error.description))
-        return;
-    NSObjectExtend::Alert(error.description);
+    // A refusal without words of its own gets the shared message rather than passing unseen.
+    NSObjectExtend::Alert(LanqiRequestError::worded(error).description);
 }
 
 void BaseViewController::reLogInWithError(const Error &error) {

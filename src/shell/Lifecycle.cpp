@@ -5,6 +5,7 @@
 #include <QUrl>
 #include <cmath>
 
+#include "foundation/UpdateLink.h"
 #include "models/LQ_UpdateData.h"
 #include "partners/PartnerServices.h"
 #include "platform/Analytics.h"
@@ -172,9 +173,9 @@ void AppLifecycle::onUpdateRequestError(const Error &error) {
 }
 
 void AppLifecycle::openUpdateURL() {
-    const QString url = m_app ? m_app->updateAppURL() : QString();
-    if (!url.isEmpty())
-        PartnerServices::urlOpener()->open(QUrl(url));
+    const QUrl url(m_app ? m_app->updateAppURL() : QString());
+    if (UpdateLink::mayOpen(url))
+        PartnerServices::urlOpener()->open(url);
 }
 
 void AppLifecycle::alertViewDidDismissWithButtonIndex(AlertView *alert, int buttonIndex) {

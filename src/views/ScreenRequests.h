@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QString>
 
+#include "api/LanqiBaseAction.h"
 #include "ui/AlertView.h"
 
 // How a screen keeps its requests and shows the shop's one-button alert.
@@ -32,10 +33,14 @@ void cancelRequest(Action *action) {
 
 inline const QString kAlertTitle = QStringLiteral("小琪提示");
 
-// "小琪提示" with the message and one button; tag 0 means none.
+// "小琪提示" with the message and one button; tag 0 means none. A failure without words of its
+// own shows the shared message: the alert is never empty.
 inline AlertView *showAlert(const QString &message, const QString &button = QStringLiteral("确定"),
                             int tag = 0, AlertViewDelegate *delegate = nullptr) {
-    auto *alert = new AlertView(kAlertTitle, message, delegate, button);
+    const QString words = message.trimmed().isEmpty()
+                              ? LanqiRequestError::storedText(LanqiRequestError::NotJSONObject)
+                              : message;
+    auto *alert = new AlertView(kAlertTitle, words, delegate, button);
     if (tag != 0) alert->setTag(tag);
     alert->show();
     return alert;

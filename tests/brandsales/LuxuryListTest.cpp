@@ -10,6 +10,7 @@
 
 #include "api/LQNetworkingImageView.h"
 #include "api/LQURLCache.h"
+#include "support/BadAnswers.h"
 #include "brandsales/BrandSaleScreens.h"
 #include "brandsales/CustomLuxuryView.h"
 #include "brandsales/LanQiLuxuryViewController.h"
@@ -279,4 +280,29 @@ TEST_F(LuxuryListTest, AHandedOverPictureLandsOnTheSideLastLoadedByTouch) {
     grid->imageDidLoad(QVariantMap{{"image", QImage(4, 4, QImage::Format_RGB32)}});
     TestSupport::processEvents(50);
     EXPECT_EQ(grid->tableImgeDict().size(), handed);
+}
+
+// Answers the luxury list cannot use end in words and draw no price or discount that is no
+// sane number.
+TEST_F(LuxuryListTest, UnusableAnswersEndInWordsAndDrawNothingImpossible) {
+    const QString path = QStringLiteral("deal/luxury.json");
+    const QList<QPair<QString, QByteArray>> answers = {
+        {"price abc", BadAnswers::with(path, "data/rows/0/discounted_price", "abc")},
+        {"price negative", BadAnswers::with(path, "data/rows/1/discounted_price", "-12.34")},
+        {"original price huge", BadAnswers::with(path, "data/rows/0/original_price", "1e+308")},
+        {"discount negative", BadAnswers::with(path, "data/rows/0/discount", "-12.3456789")},
+        {"data abc", BadAnswers::with(path, "data", "abc")},
+    };
+    for (const auto &[what, body] : answers) {
+        SCOPED_TRACE(what.toStdString());
+        m_server.script(path, ScriptedReply{200, body});
+        tab(0)->pushViewController(ScreenRegistry::make("LanQiLuxuryViewController"), false);
+        auto *screen = dynamic_cast<LanQiLuxuryViewController *>(tab(0)->topViewController());
+        ASSERT_TRUE(screen);
+        EXPECT_FALSE(BadAnswers::takeAlert().trimmed().isEmpty());
+        EXPECT_TRUE(screen->m_adList_array().isEmpty());
+        EXPECT_EQ(BadAnswers::impossibleTexts(screen), QStringList());
+        tab(0)->popToRootViewController(false);
+        TestSupport::processEvents();
+    }
 }

@@ -4,6 +4,7 @@
 #include "api/LanqiBaseAction.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include "checkout/ShopCarTable.h"
 #include "platform/Fonts.h"
 #include "platform/UserDefaults.h"
@@ -279,6 +280,24 @@ TEST_F(CartScreenTest, ARefusalWithoutWordsShowsTheSharedMessageOnce) {
         answerAlert("确定");
         EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
         EXPECT_EQ(int(cart()->cartProducts().size()), lines);
+    }
+}
+
+// An accepted answer without a cart in it neither empties the cart nor drops its badge.
+TEST_F(CartScreenTest, AnAnswerWithoutACartKeepsTheCartAndItsBadgeWithWords) {
+    openCart();
+    const int lines = int(cart()->cartProducts().size());
+    ASSERT_GT(lines, 0);
+    const int pieces = badge();
+    for (const QJsonValue &data : {QJsonValue(QJsonValue::Null), QJsonValue(QJsonObject{}), QJsonValue("abc")}) {
+        SCOPED_TRACE(QJsonDocument(QJsonArray{data}).toJson(QJsonDocument::Compact).toStdString());
+        m_server.script("cart/show.json", ScriptedReply{200, envelope(data, "", "1")});
+        revisitCart();
+        ASSERT_TRUE(waitAlert(LanqiRequestError::storedText(LanqiRequestError::NotJSONObject)));
+        answerAlert("确定");
+        EXPECT_EQ(int(cart()->cartProducts().size()), lines);
+        EXPECT_TRUE(cart()->m_tableView()->isVisible());
+        EXPECT_EQ(badge(), pieces);
     }
 }
 

@@ -16,13 +16,17 @@ TEST(Money, ToDisplayMoney) {
         {QJsonValue("100"), "100"}, {QJsonValue("0.10"), "0.10"}, {QJsonValue("0.00"), "0"},
         {QJsonValue("12.00"), "12"}, {QJsonValue("12.50"), "12.50"}, {QJsonValue("12.5"), "12.5"},
         {QJsonValue("12.345"), "12.34"}, {QJsonValue("12.3456"), "12.34"},
-        {QJsonValue("12.999"), "12.99"}, {QJsonValue(".5"), "0.5"}, {QJsonValue("."), "0."},
-        {QJsonValue("5."), "5.0"},   {QJsonValue(""), ""},
+        {QJsonValue("12.999"), "12.99"}, {QJsonValue(".5"), "0.5"}, {QJsonValue("5."), "5.0"},
+        {QJsonValue(""), ""},
+        // Text that is no amount leaves the price out.
+        {QJsonValue("."), ""}, {QJsonValue("abc"), ""}, {QJsonValue("-12.34"), ""},
+        {QJsonValue("1e+308"), ""}, {QJsonValue("12abc"), ""}, {QJsonValue("1000000000000"), ""},
     };
     for (const auto &c : cases)
         EXPECT_EQ(Additions::toDisplayMoney(c.in), c.out) << c.in.toString().toStdString();
     EXPECT_EQ(Additions::toDisplayMoneyYuan(QJsonValue("12.00")), "12元");
     EXPECT_EQ(Additions::toDisplayMoneyYuan(none()), "0元");
+    EXPECT_EQ(Additions::toDisplayMoneyYuan(QJsonValue("abc")), "");
 }
 
 TEST(Money, FixedDecimalsRoundLikePrintfOnTheFloatReading) {

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QFile>
 
 #include "foundation/RecordStore.h"
@@ -20,17 +21,20 @@ bool sql(sqlite3 *db, const char *text) { return sqlite3_exec(db, text, nullptr,
 class StoreLockedAtStartTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // A shopper logged in on an earlier run.
+        RecordStore::shared().setBusyTimeout(kBusyTimeoutMs);
+        holdAfterALogin("DELETE", "BEGIN EXCLUSIVE");
+    }
+    // A shopper logged in on an earlier run; then another holder locks the store.
+    void holdAfterALogin(const char *journalMode, const char *begin) {
         YKUserDataInfo stored;
         stored.setMaccount("amy");
         stored.setMtk("t0k");
         stored.setMuserstatus(true);
         ASSERT_TRUE(stored.save());
         RecordStore::shared().close();
-        RecordStore::shared().setBusyTimeout(kBusyTimeoutMs);
         ASSERT_EQ(sqlite3_open(QFile::encodeName(RecordStore::databasePath()).constData(), &m_holder), SQLITE_OK);
-        ASSERT_TRUE(sql(m_holder, "PRAGMA journal_mode = DELETE"));
-        ASSERT_TRUE(sql(m_holder, "BEGIN EXCLUSIVE"));
+        ASSERT_TRUE(sql(m_holder, QStringLiteral("PRAGMA journal_mode = %1").arg(journalMode).toUtf8().constData()));
+        ASSERT_TRUE(sql(m_holder, begin));
     }
     void TearDown() override {
         release();
@@ -96,6 +100,41 @@ TEST_F(StoreLockedAtStartTest, ALoginMadeMeanwhileIsKept) {
     ASSERT_TRUE(TestSupport::waitUntil([] { return !UserRecordWait::isWaiting(); }));
     EXPECT_EQ(utility->m_userDataInfo()->maccount(), "bob");
     EXPECT_EQ(utility->m_userDataInfo()->mtk(), "new");
+}
+
+// Under a write-ahead log another holder's write lock still lets reads through, so a look that
+// only reads finds the store free and the open then waits on the lock. The window's loop is
+// pinged while a lock longer than two busy time-outs lasts: it answers every ping at once.
+class WalStoreLockedAtStartTest : public StoreLockedAtStartTest {
+protected:
+    void SetUp() override { holdAfterALogin("WAL", "BEGIN IMMEDIATE"); }
+};
+
+TEST_F(WalStoreLockedAtStartTest, TheWindowAnswersEveryPingWhileTheLockLasts) {
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastPing = 0;
+    qint64 longestGap = 0;
+    auto ping = [&] {
+        const qint64 now = clock.elapsed();
+        longestGap = std::max(longestGap, now - lastPing);
+        lastPing = now;
+    };
+    QTimer pinger;
+    pinger.setInterval(10);
+    QObject::connect(&pinger, &QTimer::timeout, &pinger, ping);
+    pinger.start();
+    YKUserInfoUtility::shareData();  // the start reads the login record
+    ping();
+    EXPECT_TRUE(UserRecordWait::isWaiting());
+    // The lock outlasts two busy time-outs of the store and many looks of the wait for it.
+    const qint64 lockEnds = 2 * 2000 + 1000;
+    TestSupport::waitUntil([&] { return clock.elapsed() >= lockEnds; }, lockEnds + 5000);
+    EXPECT_LT(longestGap, 100);
+    EXPECT_FALSE(YKUserInfoUtility::isUserLogin());
+    release();
+    ASSERT_TRUE(TestSupport::waitUntil([] { return YKUserInfoUtility::isUserLogin(); }));
+    EXPECT_EQ(YKUserInfoUtility::shareData()->m_userDataInfo()->maccount(), "amy");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "foundation/InterfaceAddresses.h"
 #include "foundation/MyBase.h"
 #include "foundation/NSArrayAdditionals.h"
+#include "foundation/UpdateLink.h"
 #include "platform/AppPaths.h"
 #include "support/TestSupport.h"
 
@@ -161,4 +162,29 @@ TEST(UserUtility, KeepsOneRecordAcrossRestarts) {
     const auto rows = YK_BaseData::allObjects<YK_UserData>();
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows.first()->m_dic_userData.value("u"), QVariant("unsaved"));
+}
+
+// An update answer's address is handed to the desktop only when it is a web page: https to
+// any host, http only to this machine.
+TEST(UpdateLink, OnlyWebAddressesOfTheRightKindOpen) {
+    const struct {
+        const char *url;
+        bool opens;
+    } cases[] = {
+        {"https://example.com/lanqi.apk", true},
+        {"HTTPS://Example.com/", true},
+        {"http://127.0.0.1:8080/download/lanqi.html", true},
+        {"http://localhost/download", true},
+        {"http://[::1]/download", true},
+        {"http://example.com/lanqi", false},
+        {"http://127.0.0.1.example.com/lanqi", false},
+        {"file:///etc/passwd", false},
+        {"file://localhost/etc/passwd", false},
+        {"lanqi-update://install", false},
+        {"javascript:alert(1)", false},
+        {"mailto:a@example.com", false},
+        {"", false},
+        {"https://", false},
+    };
+    for (const auto &c : cases) EXPECT_EQ(UpdateLink::mayOpen(QUrl(QString::fromUtf8(c.url))), c.opens) << c.url;
 }

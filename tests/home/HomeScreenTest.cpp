@@ -727,6 +727,31 @@ TEST_F(HomeScreenTest, CompulsoryUpdateOpensTheAddressAndEnds) {
     EXPECT_EQ(m_partners.opener->opened.last().toString(), "https://example.com/lanqi");
 }
 
+// An address that is no web page of the right kind is never handed to the desktop; the alert
+// still says what the update is, and a forced one still ends the program.
+TEST_F(HomeScreenTest, AnUpdateAddressOfTheWrongKindIsNotOpened) {
+    ASSERT_TRUE(versionCheckDone());
+    bool ended = false;
+    m_app->lifecycle()->exitProcess = [&ended] { ended = true; };
+    for (const char *url : {"file:///etc/passwd", "lanqi-update://install", "http://example.com/lanqi"}) {
+        SCOPED_TRACE(url);
+        ended = false;
+        m_partners.opener->opened.clear();
+        m_server.script("account/check_for_update.json",
+                        ScriptedReply{200, envelope(QJsonObject{{"has_update", "1"},
+                                                                {"force_update", "1"},
+                                                                {"url", url},
+                                                                {"text", "必须升级"}})});
+        home()->checkUpdate();
+        ASSERT_TRUE(TestSupport::waitUntil([] { return AlertView::topAlert() != nullptr; }));
+        EXPECT_EQ(AlertView::topAlert()->message(), QStringLiteral("必须升级"));
+        AlertView::topAlert()->pressButton(0);
+        EXPECT_TRUE(ended);
+        EXPECT_TRUE(m_partners.opener->opened.isEmpty());
+        TestSupport::processEvents();
+    }
+}
+
 // ---- The row button's other roads
 
 TEST_F(HomeScreenTest, WhileWeChatWaitsTheRowButtonAnswersWithTheDeal) {

@@ -10,6 +10,7 @@
 #include "ui/WebView.h"
 #include "shell/PlaceholderScreens.h"
 #include "ui/ImageView.h"
+#include "support/BadAnswers.h"
 #include "ui/TableView.h"
 
 namespace {
@@ -212,4 +213,27 @@ TEST_F(PrizeListTest, TheHelpTabsAskOnlyForTheChosenPage) {
     segments->setSelectedindex(1);  // the same segment: nothing asked
     TestSupport::processEvents(30);
     EXPECT_EQ(labels().size(), asked + 1);
+}
+
+// Prizes whose amounts or discount are no sane number are refused in words: the list draws
+// none of them.
+TEST_F(PrizeListTest, UnusableAnswersEndInWordsAndDrawNothingImpossible) {
+    const QList<QPair<QString, QJsonValue>> answers = {
+        {"price abc", BadAnswers::replaced(QJsonArray{entry("discount_product", "new", "口红")}, {"0", "surpries_price"}, "abc")},
+        {"price negative", BadAnswers::replaced(QJsonArray{entry("discount_product", "new", "口红")}, {"0", "mall_price"}, "-12.34")},
+        {"price huge", BadAnswers::replaced(QJsonArray{entry("discount_product", "new", "口红")}, {"0", "mall_price"}, "1e+308")},
+        {"discount negative", BadAnswers::replaced(QJsonArray{entry("discount_product", "new", "口红")}, {"0", "discount"}, "-12.3456789")},
+        {"data {}", QJsonObject{}},
+    };
+    for (const auto &[what, data] : answers) {
+        SCOPED_TRACE(what.toStdString());
+        answer("magic_box/history.json", data);
+        auto *list = push<LanQiMyPrizeListViewController>(QStringLiteral("LanQiMyPrizeListViewController"));
+        ASSERT_TRUE(list);
+        EXPECT_FALSE(BadAnswers::takeAlert().trimmed().isEmpty());
+        EXPECT_EQ(list->m_tableview()->numberOfRowsInSection(0), 0);
+        EXPECT_EQ(BadAnswers::impossibleTexts(list), QStringList());
+        list->navigationController()->popViewController(false);
+        TestSupport::processEvents();
+    }
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "api/FilterDataManager.h"
+#include "support/BadAnswers.h"
 #include "mall/LQAllBrandsViewController.h"
 #include "mall/MallFilterResultListViewController.h"
 #include "ui/Popover.h"
@@ -482,4 +483,32 @@ TEST_F(MallListTest, AFailedPageIsAskedAgainAndAWarningKeepsTheSelection) {
     EXPECT_EQ(lastFilterFields().value("category_id"), "1");
     EXPECT_EQ(lastFilterFields().value("sort"), "20");
     ASSERT_TRUE(settled(list));
+}
+
+// Answers the mall list cannot use end in words and draw no price, discount or buyer count
+// that is no sane number.
+TEST_F(MallListTest, UnusableAnswersEndInWordsAndDrawNothingImpossible) {
+    const QString path = QStringLiteral("mall/filter.json");
+    const QList<QPair<QString, QByteArray>> answers = {
+        {"price abc", BadAnswers::with(path, "data/rows/0/sale_price", "abc")},
+        {"price negative", BadAnswers::with(path, "data/rows/1/sale_price", "-12.34")},
+        {"market price huge", BadAnswers::with(path, "data/rows/0/market_price", "1e+308")},
+        {"discount negative", BadAnswers::with(path, "data/rows/0/discount", "-12.3456789")},
+        {"buyers abc", BadAnswers::with(path, "data/rows/0/buyer_number", "abc")},
+        {"data {}", BadAnswers::with(path, "data", QJsonObject{})},
+    };
+    start();
+    tapTab(1);
+    idle(mall());
+    for (const auto &[what, body] : answers) {
+        SCOPED_TRACE(what.toStdString());
+        m_server.script(path, ScriptedReply{200, body});
+        auto *list = open(QStringLiteral("MallFilterResultListViewController"), {});
+        ASSERT_TRUE(list);
+        EXPECT_FALSE(BadAnswers::takeAlert().trimmed().isEmpty());
+        EXPECT_EQ(list->listTableView()->numberOfRowsInSection(0), 0);
+        EXPECT_EQ(BadAnswers::impossibleTexts(list), QStringList());
+        tab(1)->popToRootViewController(false);
+        TestSupport::processEvents();
+    }
 }

@@ -35,6 +35,12 @@ TEST(StoreTemporaries, OnlyStaleTemporariesOfTheStoresGo) {
         {"Library/vendor-id.X9y8Z7", 90, true},
         {"Library/Caches/LQNetworkingURLCache/2_0123456789abcdef0123456789abcdef.aBcDeF", 90, true},
         {"Library/Caches/imgcache/0123456789abcdef0123456789abcdef.a1b2c3", 90, true},
+        {"Documents/filter.txt.Ab12Cd", 90, true},
+        {"Documents/myFile.jpeg.x1Y2z3", 90, true},
+        {"Documents/FileCache.dat.a1b2c3", 90, true},
+        {"Documents/imageFileCache.dat.ABCDEF", 90, true},
+        {"Documents/headinfo.plist.q1w2e3", 90, true},
+        {"tmp/2026/12/14/07/30/1797062400.123456.dat.Zx9Cv8", 90, true},
         // A write that may still be going on.
         {"Library/Preferences/lanqi.plist.Kk3Lm4", 10, false},
         // The stores themselves, and files that only look like temporaries.
@@ -45,6 +51,8 @@ TEST(StoreTemporaries, OnlyStaleTemporariesOfTheStoresGo) {
         {"Documents/isFav.txt.Ab12Cd7", 3600, false},
         {"Documents/notes.txt.Ab12Cd", 3600, false},
         {"Library/Caches/imgcache/fontcover.Ab12Cd", 3600, false},
+        {"tmp/2026/12/14/07/30/1797062400.123456.dat", 3600, false},
+        {"tmp/2026/12/14/07/30/notes.dat.Ab12Cd", 3600, false},
     };
     for (const Case &c : cases) plant(QString::fromUtf8(c.file), c.age);
 

@@ -83,7 +83,8 @@ protected:
             TestSupport::waitUntil([list] {
                 return !list->m_isRequesting() &&
                        (list->tag() != 2 || !list->m_mutarray_reportList().isEmpty() ||
-                        (list->m_label_Nocontent() && list->m_label_Nocontent()->isVisible()));
+                        (list->m_label_Nocontent() && list->m_label_Nocontent()->isVisible()) ||
+                        (list->retryButton() && list->retryButton()->isVisible()));
             });
         return list;
     }
@@ -302,6 +303,33 @@ TEST_F(ReviewScreensTest, AFailedPageLetsPagingGoOn) {
     swipeToEnd(table);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return list->m_mutarray_reportList().size() >= 20; }));
     EXPECT_EQ(pagesAsked().mid(0, 2), QStringList({"2001/2/10/0", "2001/2/10/0"}));
+}
+
+// Whatever the failure of the first page, the tab shows its failed state and a way to try again.
+TEST_F(ReviewScreensTest, AFirstPageThatFailsOffersAnotherTry) {
+    const ScriptedReply failures[] = {
+        ScriptedReply{200, "{\"result\":\"1\",\"data\":"},
+        ScriptedReply{500, "<html><body>500 Internal Server Error</body></html>"},
+        ScriptedReply{200, QByteArray(10 * 1024 * 1024, 'x')},
+        ScriptedReply{200, envelope(QJsonValue::Null, "", "0")},
+    };
+    for (ScriptedReply failure : failures) {
+        SCOPED_TRACE(failure.body.left(40).toStdString());
+        failure.times = 2;  // the product page's review block asks first
+        m_server.script("ajax/reports_aggregate.json", failure);
+        LanQiCommentaryListViewController *list = openList("hd1001", "deal", 2);
+        ASSERT_TRUE(list);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return list->retryButton() && list->retryButton()->isVisible(); }));
+        EXPECT_EQ(list->retryButton()->title(), "加载口碑失败,请点击重试!");
+        EXPECT_TRUE(list->m_mutarray_reportList().isEmpty());
+        // The finger on it asks again, and the reports come.
+        tap(list->retryButton());
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return list->m_mutarray_reportList().size() == 10; }));
+        EXPECT_FALSE(list->retryButton()->isVisible());
+        EXPECT_TRUE(list->m_table_reportList()->isVisible());
+        tab(0)->popToRootViewController(false);
+        TestSupport::processEvents();
+    }
 }
 
 TEST_F(ReviewScreensTest, AProductWithoutReportsSaysSo) {

@@ -545,3 +545,28 @@ TEST(SandboxServerLifecycle, StopReturnsWhileRepliesAreHeldBack) {
 }
 
 }  // namespace
+
+// The request log keeps what was sent but never a login secret or partner credential.
+TEST(SandboxRequestLog, HidesSecretsAndPartnerCredentials) {
+    SandboxRequest request;
+    request.method = "POST";
+    request.path = "account/sina_login.json";
+    const QStringList secrets = {"tk",           "PHPSESSID",   "JHC",            "password",
+                                 "username",     "email",       "access_token",   "oauth_token",
+                                 "oauth_verifier", "oauth_signature", "oauth_token_secret"};
+    for (const QString &name : secrets) request.fields.append({name, "leak-" + name});
+    request.fields.append({QStringLiteral("page"), QStringLiteral("2")});
+    request.cookies.append({QStringLiteral("PHPSESSID"), QStringLiteral("leak-cookie")});
+    request.cookies.append({QStringLiteral("city"), QStringLiteral("上海")});
+    request.headers.append({QByteArray("authorization"), QByteArray(R"(OAuth oauth_token="leak-header")")});
+
+    const QJsonObject line = SandboxServer::requestLogLine(request);
+    const QByteArray text = QJsonDocument(line).toJson(QJsonDocument::Compact);
+    EXPECT_FALSE(text.contains("leak")) << text.constData();
+    const QJsonObject fields = line.value("fields").toObject();
+    for (const QString &name : secrets) EXPECT_EQ(fields.value(name).toString(), "<hidden>") << name.toStdString();
+    EXPECT_EQ(fields.value("page").toString(), "2");
+    EXPECT_EQ(line.value("cookies").toObject().value("city").toString(), "上海");
+    EXPECT_EQ(line.value("authorization").toString(), "<hidden>");
+    EXPECT_EQ(line.value("path").toString(), "account/sina_login.json");
+}

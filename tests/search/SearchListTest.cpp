@@ -1,6 +1,7 @@
 #include "SearchTestSupport.h"
 
 #include "api/LQNetworkingImageView.h"
+#include "support/BadAnswers.h"
 #include "shell/LQGlobal.h"
 #include "search/LQSearchListViewController.h"
 #include "ui/Button.h"
@@ -325,4 +326,30 @@ TEST_F(SearchListTest, TheSearchDeepLinkOpensTheListForItsWord) {
     EXPECT_EQ(screen->tag(), 1);
     ASSERT_TRUE(settle(screen));
     EXPECT_EQ(shownTitle(screen), "搜索结果[45]");
+}
+
+// Answers the list cannot use end in words and draw nothing the answer cannot mean: no price,
+// discount or count that is no sane number, and no result count in the title.
+TEST_F(SearchListTest, UnusableAnswersEndInWordsAndDrawNothingImpossible) {
+    const QString path = QStringLiteral("search/data.json");
+    const QList<QPair<QString, QByteArray>> answers = {
+        {"price abc", BadAnswers::with(path, "data/rows/0/discounted_price", "abc")},
+        {"price negative", BadAnswers::with(path, "data/rows/1/discounted_price", "-12.34")},
+        {"original price huge", BadAnswers::with(path, "data/rows/0/original_price", "1e+308")},
+        {"discount negative", BadAnswers::with(path, "data/rows/0/discount", "-12.3456789")},
+        {"count negative", BadAnswers::with(path, "data/rowCount", "-12.3456789")},
+        {"data null", BadAnswers::with(path, "data", QJsonValue::Null)},
+        {"refused without words", BadAnswers::with(path, "result", "0")},
+    };
+    for (const auto &[what, body] : answers) {
+        SCOPED_TRACE(what.toStdString());
+        m_server.script(path, ScriptedReply{200, body});
+        LQSearchListViewController *screen = open(QStringLiteral("面膜"));
+        ASSERT_TRUE(screen);
+        EXPECT_FALSE(BadAnswers::takeAlert().trimmed().isEmpty());
+        EXPECT_EQ(rows(screen), 0);
+        EXPECT_EQ(BadAnswers::impossibleTexts(m_window.get()), QStringList());
+        EXPECT_FALSE(shownTitle(screen).contains("-12"));
+        m_server.stop();
+    }
 }

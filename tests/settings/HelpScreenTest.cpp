@@ -1,5 +1,7 @@
 // The help screen driven by taps: its header, the two help-centre pages and the version check
 // with each answer the server can give, against the shop sandbox.
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 
 #include "SettingsTestSupport.h"
@@ -159,22 +161,63 @@ TEST_F(HelpScreenTest, ACompulsoryUpdateOpensTheAddressThenEnds) {
 
 TEST_F(HelpScreenTest, OnlyWebUpdateAddressesAreOpened) {
     LQHelpViewController *help = openHelp();
-    answerOnce("account/check_for_update.json",
-               QJsonObject{{"has_update", "1"}, {"force_update", "1"}, {"url", "file:///etc/passwd"}, {"text", "t"}},
-               "1", "发现新版本");
-    tapRow(help, 1);
-    pressAlertButton(0);
-    EXPECT_TRUE(m_opener->opened.isEmpty());
-    EXPECT_EQ(m_exits, 1);
+    const struct {
+        const char *url;
+        bool opened;
+    } cases[] = {{"file:///etc/passwd", false},
+                 {"lanqi-update://install", false},
+                 {"http://example.com/lanqi", false},
+                 {"http://127.0.0.1/download/lanqi", true},
+                 {"https://example.com/lanqi", true}};
+    int exits = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.url);
+        m_opener->opened.clear();
+        answerOnce("account/check_for_update.json",
+                   QJsonObject{{"has_update", "1"}, {"force_update", "1"}, {"url", c.url}, {"text", "必须升级"}}, "1",
+                   "发现新版本");
+        tapRow(help, 1);
+        ASSERT_TRUE(waitForAlert());
+        EXPECT_EQ(alertMessage(), "必须升级");
+        pressAlertButton(0);
+        EXPECT_EQ(m_opener->opened.size(), c.opened ? 1 : 0);
+        // A refused address still ends the old version.
+        EXPECT_EQ(m_exits, ++exits);
+    }
 }
 
-TEST_F(HelpScreenTest, AFailedCheckShowsItsErrorOrTheNetworkText) {
+// Only "0" says the version is the latest: an answer that cannot say either way is no answer.
+TEST_F(HelpScreenTest, AnUnusableVersionAnswerIsNeverUpToDate) {
+    LQHelpViewController *help = openHelp();
+    QJsonObject missing{{"force_update", "0"}, {"url", "https://127.0.0.1/download/lanqi"}, {"text", "t"}};
+    const auto with = [&](const QJsonValue &hasUpdate) {
+        QJsonObject data = missing;
+        data.insert("has_update", hasUpdate);
+        return data;
+    };
+    const QJsonValue answers[] = {QJsonValue::Null,   QJsonValue("abc"), with("abc"),    with(QJsonValue::Null),
+                                  with("1e+308"),     with(1e308),       with("-1"),     with(-1),
+                                  missing};
+    for (const QJsonValue &data : answers) {
+        SCOPED_TRACE(QJsonDocument(QJsonArray{data}).toJson(QJsonDocument::Compact).toStdString());
+        answerOnce("account/check_for_update.json", data, "1", "发现新版本");
+        tapRow(help, 1);
+        ASSERT_TRUE(waitForAlert());
+        EXPECT_EQ(alertMessage(), "当前网络异常，请稍后刷新!\n(错误代码:30001)");
+        EXPECT_EQ(help->g_loadingViewRetainCount(), 0);
+        pressAlertButton(0);
+    }
+    EXPECT_TRUE(m_opener->opened.isEmpty());
+}
+
+TEST_F(HelpScreenTest, AFailedCheckShowsItsErrorOrTheSharedMessage) {
     struct Case {
         QString message;
         QString shown;
     };
     LQHelpViewController *help = openHelp();
-    for (const Case &c : {Case{"服务器繁忙", "服务器繁忙"}, Case{"", "网络错误"}}) {
+    for (const Case &c :
+         {Case{"服务器繁忙", "服务器繁忙"}, Case{"", "当前网络异常，请稍后刷新!\n(错误代码:30001)"}}) {
         answerOnce("account/check_for_update.json", QJsonValue(), "0", c.message);
         tapRow(help, 1);
         ASSERT_TRUE(waitForAlert());

@@ -3,6 +3,7 @@
 #include "shell/views/YKProgressHUD.h"
 #include "platform/Fonts.h"
 #include "ui/Label.h"
+#include "views/ScreenRequests.h"
 
 namespace {
 
@@ -64,26 +65,32 @@ TEST_F(BaseViewControllerTest, LoadingBeforeTheViewLoadsShowsAndTheNextStopHides
     EXPECT_EQ(huds(&screen), 0);
 }
 
-TEST_F(BaseViewControllerTest, RequestErrorsStopLoadingAndShowNonBlankDescriptions) {
+// A failure always has words: one without its own gets the shared message, on the screen base
+// and on the shop's one-button alert alike.
+TEST_F(BaseViewControllerTest, RequestErrorsStopLoadingAndAlwaysShowWords) {
+    const QString shared = QStringLiteral("当前网络异常，请稍后刷新!\n(错误代码:30001)");
     struct Case {
         const char *description;
-        bool alert;
+        QString shown;
     };
-    for (const Case &c : {Case{"当前网络异常，请稍后刷新!", true}, Case{"   ", false}, Case{"", false}}) {
+    for (const Case &c : {Case{"服务器繁忙", QStringLiteral("服务器繁忙")}, Case{"   ", shared}, Case{"", shared}}) {
         SCOPED_TRACE(c.description);
         m_root->startLoading();
-        m_root->onRequestError(Error{"网络错误", 20001, QString::fromUtf8(c.description)});
+        m_root->onRequestError(Error{"网络错误", 0, QString::fromUtf8(c.description)});
         EXPECT_EQ(m_root->g_loadingViewRetainCount(), 0);
         EXPECT_EQ(huds(m_root), 0);
         AlertView *alert = AlertView::topAlert();
-        ASSERT_EQ(alert != nullptr, c.alert);
-        if (alert) {
-            EXPECT_EQ(alert->title(), "小琪提示");
-            EXPECT_EQ(alert->message(), QString::fromUtf8(c.description));
-            EXPECT_EQ(alert->buttonTitleAtIndex(0), "确定");
-            alert->pressButton(0);
-            TestSupport::processEvents();
-        }
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(alert->title(), "小琪提示");
+        EXPECT_EQ(alert->message(), c.shown);
+        EXPECT_EQ(alert->buttonTitleAtIndex(0), "确定");
+        alert->pressButton(0);
+        TestSupport::processEvents();
+
+        alert = ScreenRequests::showAlert(QString::fromUtf8(c.description));
+        EXPECT_EQ(alert->message(), c.shown);
+        alert->pressButton(0);
+        TestSupport::processEvents();
     }
 }
 

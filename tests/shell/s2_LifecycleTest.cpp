@@ -96,6 +96,20 @@ TEST_F(S2LifecycleTest, VersionAnswersRaiseTheirAlerts) {
     EXPECT_TRUE(ours().isEmpty());
 }
 
+TEST_F(S2LifecycleTest, AnUpdateAddressOfTheWrongKindIsNotOpened) {
+    FakePartners partners;
+    for (const char *url : {"file:///etc/passwd", "lanqi-update://install", "http://example.com/app"}) {
+        SCOPED_TRACE(url);
+        LQ_UpdateData data(QJsonObject{{"has_update", "1"}, {"force_update", "0"}, {"url", url}, {"text", "修复"}});
+        lifecycle->dealWithUpdate(data, "发现新版本");
+        ASSERT_EQ(ours().size(), 1);
+        EXPECT_EQ(ours().last()->message(), QStringLiteral("修复"));
+        ours().last()->pressButton(1);
+        TestSupport::processEvents();
+        EXPECT_TRUE(partners.opener->opened.isEmpty());
+    }
+}
+
 TEST_F(S2LifecycleTest, RequestErrorsAlertUnless402OrBlank) {
     lifecycle->onRequestError(Error{"api", 402, "登录"});
     lifecycle->onRequestError(Error{"api", 500, ""});

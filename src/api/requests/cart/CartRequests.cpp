@@ -44,6 +44,13 @@ LanqiCartShowAction::~LanqiCartShowAction() { m_delegate = nullptr; }
 
 void LanqiCartShowAction::startCartShowAction() { setRequestID(startLoad(urlWithPath("cart/show.json"), std::nullopt)); }
 
+LanqiBaseAction::AnswerUse LanqiCartShowAction::judgeAnswer() const {
+    // Only a cart answer may empty the cart and its badge: an empty cart still lists no lines.
+    const QJsonValue data = retData();
+    return data.isObject() && data.toObject().value(QLatin1String("cart")).isArray() ? AnswerUse::Keep
+                                                                                     : AnswerUse::Refuse;
+}
+
 void LanqiCartShowAction::onRequestFinish(const QString &responseText) {
     LanqiBaseAction::onRequestFinish(responseText);
     const LQ_CartData data(retData());

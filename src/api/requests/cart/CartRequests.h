@@ -62,6 +62,7 @@ public:
     void startCartShowAction();
 
 protected:
+    AnswerUse judgeAnswer() const override;
     void onRequestFinish(const QString &responseText) override;
 
 private:

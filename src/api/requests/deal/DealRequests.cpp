@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include "api/FilterDataManager.h"
+#include "api/AnswerChecks.h"
 #include "api/requests/LQRequestSupport.h"
 #include "platform/AppPaths.h"
 #include "platform/Settings.h"
@@ -216,6 +217,11 @@ LanqiLuxuryAction::LanqiLuxuryAction(QObject *delegate) : LanqiBaseAction(delega
 LanqiLuxuryAction::~LanqiLuxuryAction() { m_delegate = nullptr; }
 
 void LanqiLuxuryAction::startLuxury() { setRequestID(startLoad(urlWithPath("deal/luxury.json"), LQFormFields{})); }
+
+LanqiBaseAction::AnswerUse LanqiLuxuryAction::judgeAnswer() const {
+    return AnswerChecks::page(retData(), "rows",
+                              {{"discounted_price"}, {"original_price"}, {"buyer_number"}, {"discount"}});
+}
 
 void LanqiLuxuryAction::onRequestFinish(const QString &responseText) {
     LanqiBaseAction::onRequestFinish(responseText);

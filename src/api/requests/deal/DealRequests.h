@@ -225,6 +225,7 @@ public:
     void startLuxury();
 
 protected:
+    AnswerUse judgeAnswer() const override;
     void onRequestFinish(const QString &responseText) override;
 
 private:

@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 
+#include "api/AnswerChecks.h"
 #include "api/requests/LQRequestSupport.h"
 
 using LQRequestSupport::value;
@@ -155,6 +156,14 @@ LanqiMyPrizeAction::~LanqiMyPrizeAction() { m_delegate = nullptr; }
 
 void LanqiMyPrizeAction::startMyPrizePage(const LQOptionalText &, const LQOptionalText &) {
     setRequestID(startLoad(urlWithPath("magic_box/history.json"), std::nullopt));
+}
+
+LanqiBaseAction::AnswerUse LanqiMyPrizeAction::judgeAnswer() const {
+    // Prizes of every kind share the list; each shows the amounts its kind has.
+    return AnswerChecks::list(retData(), {{},
+                                          {"balance", "surpries_price", "mall_price", "market_price"},
+                                          {},
+                                          {"discount"}});
 }
 
 void LanqiMyPrizeAction::onRequestFinish(const QString &responseText) {

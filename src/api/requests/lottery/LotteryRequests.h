@@ -188,6 +188,7 @@ public:
     void startMyPrizePage(const LQOptionalText &page, const LQOptionalText &perPage);
 
 protected:
+    AnswerUse judgeAnswer() const override;
     void onRequestFinish(const QString &responseText) override;
 
 private:

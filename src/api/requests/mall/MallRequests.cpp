@@ -1,6 +1,9 @@
 #include "api/requests/mall/MallRequests.h"
 
+#include <algorithm>
+
 #include "api/FilterDataManager.h"
+#include "api/AnswerChecks.h"
 #include "api/requests/LQRequestSupport.h"
 #include "foundation/YKStringUtility.h"
 
@@ -16,6 +19,31 @@ RizidUrivHomeAction::RizidUrivHomeAction(QObject *delegate) : LanqiBaseAction(de
 RizidUrivHomeAction::~RizidUrivHomeAction() { m_delegate = nullptr; }
 
 void RizidUrivHomeAction::startMallHomeAction() { setRequestID(startLoad(urlWithPath("mall/home_v2.json"), std::nullopt)); }
+
+namespace {
+// A mall product row as the lists draw it: its price, and the market price, buyers and
+// discount when given.
+const AnswerChecks::RowRule kMallProductRow{{"sale_price"}, {"market_price"}, {"buyer_number"}, {"discount"}};
+}  // namespace
+
+LanqiBaseAction::AnswerUse RizidUrivHomeAction::judgeAnswer() const {
+    const QJsonValue data = retData();
+    if (!data.isObject()) return AnswerUse::Refuse;
+    // A page without any of its sections has nothing to show.
+    static const char *const sections[] = {"mall_focus_image", "mall_brand",           "mall_shopping_guide",
+                                           "mall_logo",        "hot_products",         "mall_event_metro",
+                                           "mall_brand_recommend", "mall_bottom_recommend", "mall_category"};
+    const QJsonObject page = data.toObject();
+    if (std::none_of(std::begin(sections), std::end(sections),
+                     [&](const char *key) { return page.value(QLatin1String(key)).isArray(); }))
+        return AnswerUse::Refuse;
+    const QJsonValue hot = page.value(QLatin1String("hot_products"));
+    if (hot.isUndefined() || hot.isNull()) return AnswerUse::Keep;
+    if (!hot.isArray()) return AnswerUse::Refuse;
+    for (const QJsonValue &row : hot.toArray())
+        if (!AnswerChecks::rowIsSane(row, kMallProductRow)) return AnswerUse::Refuse;
+    return AnswerUse::Keep;
+}
 
 void RizidUrivHomeAction::onRequestFinish(const QString &responseText) {
     LanqiBaseAction::onRequestFinish(responseText);
@@ -90,6 +118,10 @@ void RizidUrivProductListAction::startMallProductListActionWithSearchKeyMinPrice
     setRequestID(startLoad(urlWithPath("mall/filter.json"), fields));
 }
 
+LanqiBaseAction::AnswerUse RizidUrivProductListAction::judgeAnswer() const {
+    return AnswerChecks::page(retData(), "rows", kMallProductRow);
+}
+
 void RizidUrivProductListAction::onRequestFinish(const QString &responseText) {
     LanqiBaseAction::onRequestFinish(responseText);
     if (!succeeded(*this)) return;
@@ -122,6 +154,16 @@ RizidUrivBrandListAction::~RizidUrivBrandListAction() { m_delegate = nullptr; }
 
 void RizidUrivBrandListAction::startMallBrandListAction() {
     setRequestID(startLoad(urlWithPath("mall/brands.json"), std::nullopt));
+}
+
+// Brands by their first letter: a letter without a list is no brand list.
+LanqiBaseAction::AnswerUse RizidUrivBrandListAction::judgeAnswer() const {
+    const QJsonValue data = retData();
+    if (AnswerChecks::object(data) == AnswerUse::Refuse) return AnswerUse::Refuse;
+    const QJsonObject letters = data.toObject();
+    return std::all_of(letters.begin(), letters.end(), [](const QJsonValue &brands) { return brands.isArray(); })
+               ? AnswerUse::Keep
+               : AnswerUse::Refuse;
 }
 
 void RizidUrivBrandListAction::onRequestFinish(const QString &responseText) {
@@ -183,6 +225,8 @@ void LanQiFlagshipstoreHomeAction::startFlagshipstoreHomeAction(const std::optio
     setRequestID(startLoad(urlWithPath("mall/flagshipstore.json"), fields));
 }
 
+LanqiBaseAction::AnswerUse LanQiFlagshipstoreHomeAction::judgeAnswer() const { return AnswerChecks::object(retData()); }
+
 void LanQiFlagshipstoreHomeAction::onRequestFinish(const QString &responseText) {
     LanqiBaseAction::onRequestFinish(responseText);
     const LQ_MallFlagshipstoreData data(retData());
@@ -200,6 +244,10 @@ RizidUrivHotProductsAction::~RizidUrivHotProductsAction() { m_delegate = nullptr
 void RizidUrivHotProductsAction::startMallHotProductsAction(int page) {
     const LQFormFields fields{{"page", QString::number(page)}, {"rows_per_page", QStringLiteral("100")}};
     setRequestID(startLoad(urlWithPath("mall/hotproducts.json"), fields));
+}
+
+LanqiBaseAction::AnswerUse RizidUrivHotProductsAction::judgeAnswer() const {
+    return AnswerChecks::page(retData(), "rows", kMallProductRow);
 }
 
 void RizidUrivHotProductsAction::onRequestFinish(const QString &responseText) {

@@ -33,6 +33,7 @@ public:
     void startMallHomeAction();
 
 protected:
+    AnswerUse judgeAnswer() const override;
     void onRequestFinish(const QString &responseText) override;
 
 private:
@@ -72,6 +73,7 @@ public:
     static std::pair<std::optional<QString>, std::optional<QString>> priceBounds(const std::optional<QString> &label);
 
 protected:
+    AnswerUse judgeAnswer() const override;
     void onRequestFinish(const QString &responseText) override;
 
 private:
@@ -120,6 +122,7 @@ public:
     void startMallBrandListAction();
 
 protected:
+    AnswerUse judgeAnswer() const override;
     void onRequestFinish(const QString &responseText) override;
 
 private:
@@ -194,6 +197,7 @@ public:
     void startFlagshipstoreHomeAction(const std::optional<LQFormFields> &fields);
 
 protected:
+    AnswerUse judgeAnswer() const override;
     void onRequestFinish(const QString &responseText) override;
 
 private:
@@ -218,6 +222,7 @@ public:
     void startMallHotProductsAction(int page);
 
 protected:
+    AnswerUse judgeAnswer() const override;
     void onRequestFinish(const QString &responseText) override;
 
 private:

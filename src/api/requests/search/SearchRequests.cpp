@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QStringList>
 
+#include "api/AnswerChecks.h"
 #include "api/requests/LQRequestSupport.h"
 #include "foundation/YKStringUtility.h"
 #include "models/LQSearchKeyWordsItemData.h"
@@ -90,6 +91,16 @@ void LQSearchDataRequest::cancelRequest() {
     LanqiBaseAction::cancelRequest();
 }
 
+namespace {
+// A deal row of a search or brand-sale list: its price, and the original price, buyers and
+// discount when given.
+const AnswerChecks::RowRule kDealRow{{"discounted_price"}, {"original_price"}, {"buyer_number"}, {"discount"}};
+}  // namespace
+
+LanqiBaseAction::AnswerUse LQSearchDataRequest::judgeAnswer() const {
+    return AnswerChecks::page(retData(), "rows", kDealRow);
+}
+
 void LQSearchDataRequest::onRequestFinish(const QString &responseText) {
     LanqiBaseAction::onRequestFinish(responseText);
     const LQSearchListData data(retData());
@@ -134,6 +145,17 @@ void LQHotKeysListRequest::startHotKeysListRequest() {
     setRequestID(startLoadUseSDCache(urlWithPath("config/list.json"), std::nullopt, 1, 0, 0, 1, 86400));
 }
 
+LanqiBaseAction::AnswerUse LQHotKeysListRequest::judgeAnswer() const {
+    const QJsonValue data = retData();
+    if (!data.isObject()) return AnswerUse::Refuse;
+    const LQ_ConfigHotKeyListData keys(data);
+    if (!keys.hotBrands() && !keys.hotCategories() && !keys.hotFunctions()) return AnswerUse::Refuse;
+    const bool empty = keys.hotBrands().value_or(QJsonArray()).isEmpty() &&
+                       keys.hotCategories().value_or(QJsonArray()).isEmpty() &&
+                       keys.hotFunctions().value_or(QJsonArray()).isEmpty();
+    return empty ? AnswerUse::ShowOnly : AnswerUse::Keep;
+}
+
 void LQHotKeysListRequest::onRequestFinish(const QString &responseText) {
     LanqiBaseAction::onRequestFinish(responseText);
     const LQ_ConfigHotKeyListData data(retData());
@@ -151,6 +173,11 @@ void LQPopDiscountRequest::startPopDiscountRequestWithTypeID(const QJsonValue &t
     LQFormFields fields;
     if (!YK_NSStringAdditions::isNilOrNSNullOrEmptyOrWhitespace(typeID)) fields.set("type_id", typeID.toString());
     setRequestID(startLoadUseSDCache(urlWithPath("pop/home.json"), fields, 1, 1, fromNetwork ? 1 : 0, fromNetwork ? 0 : 1, 86400));
+}
+
+LanqiBaseAction::AnswerUse LQPopDiscountRequest::judgeAnswer() const {
+    // A brand sale shows its discount range.
+    return AnswerChecks::page(retData(), "rows", {{}, {}, {}, {"min_discount", "max_discount"}});
 }
 
 void LQPopDiscountRequest::onRequestFinish(const QString &responseText) {
@@ -176,6 +203,10 @@ void LQPopDiscountDetailRequest::startPopDiscountDetailRequestWithId(const std::
                               {"rows_per_page", value(rowsPerPage)},
                               {"sort", value(sort)}};
     setRequestID(startLoad(urlWithPath("pop/list.json"), fields));
+}
+
+LanqiBaseAction::AnswerUse LQPopDiscountDetailRequest::judgeAnswer() const {
+    return AnswerChecks::page(retData(), "rows", kDealRow);
 }
 
 void LQPopDiscountDetailRequest::onRequestFinish(const QString &responseText) {

@@ -65,6 +65,7 @@ public:
     void cancelRequest() override;
 
 protected:
+    AnswerUse judgeAnswer() const override;
     void onRequestFinish(const QString &responseText) override;
 
 private:
@@ -117,6 +118,7 @@ public:
     void startHotKeysListRequest();
 
 protected:
+    AnswerUse judgeAnswer() const override;
     void onRequestFinish(const QString &responseText) override;
 
 private:
@@ -143,6 +145,7 @@ public:
     void startPopDiscountRequestWithTypeID(const QJsonValue &typeID, bool fromNetwork = false);
 
 protected:
+    AnswerUse judgeAnswer() const override;
     void onRequestFinish(const QString &responseText) override;
 
 private:
@@ -170,6 +173,7 @@ public:
                                              const std::optional<QString> &rowsPerPage);
 
 protected:
+    AnswerUse judgeAnswer() const override;
     void onRequestFinish(const QString &responseText) override;
 
 private:

@@ -1,5 +1,6 @@
 #include "api/requests/subscription/SubscriptionRequests.h"
 
+#include "api/AnswerChecks.h"
 #include "api/requests/LQRequestSupport.h"
 
 using LQRequestSupport::value;
@@ -126,6 +127,10 @@ void LanqiSubscribeListAction::startSubscribeListActionWithPage(const LQOptional
                                                                 const LQOptionalText &rowsPerPage) {
     const LQFormFields fields{{"page", value(page)}, {"rows_per_page", value(rowsPerPage)}};
     setRequestID(startLoad(urlWithPath("subscription/list.json"), fields));
+}
+
+LanqiBaseAction::AnswerUse LanqiSubscribeListAction::judgeAnswer() const {
+    return AnswerChecks::page(retData(), "rows", {});
 }
 
 void LanqiSubscribeListAction::onRequestFinish(const QString &responseText) {

@@ -177,6 +177,7 @@ public:
     void startSubscribeListActionWithPage(const LQOptionalText &page, const LQOptionalText &rowsPerPage);
 
 protected:
+    AnswerUse judgeAnswer() const override;
     void onRequestFinish(const QString &responseText) override;
 
 private:

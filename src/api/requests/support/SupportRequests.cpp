@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QThread>
 
+#include "api/AnswerChecks.h"
 #include "api/requests/LQRequestSupport.h"
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
@@ -41,6 +42,9 @@ void LanqiGetHelpAction::startGetHelper(const std::optional<QString> &label) {
     setRequestID(startLoad(urlWithPath(kHelpPagePath), LQFormFields{{"label", *label}}));
 }
 
+// A help page is an object (its text may be empty).
+LanqiBaseAction::AnswerUse LanqiGetHelpAction::judgeAnswer() const { return AnswerChecks::object(retData()); }
+
 void LanqiGetHelpAction::onRequestFinish(const QString &responseText) {
     LanqiBaseAction::onRequestFinish(responseText);
     const LQ_GetHelpData data(retData());
@@ -56,6 +60,8 @@ void lanqiAboutAction::startGetAbout(const std::optional<QString> &label) {
     if (!given(label)) return refuse(m_delegate);
     setRequestID(startLoad(urlWithPath(kHelpPagePath), LQFormFields{{"label", *label}}));
 }
+
+LanqiBaseAction::AnswerUse lanqiAboutAction::judgeAnswer() const { return AnswerChecks::object(retData()); }
 
 void lanqiAboutAction::onRequestFinish(const QString &responseText) {
     LanqiBaseAction::onRequestFinish(responseText);
@@ -73,6 +79,8 @@ void LanqiSeverAction::startGetSever(const std::optional<QString> &label) {
     setRequestID(startLoad(urlWithPath(kHelpPagePath), LQFormFields{{"label", *label}}));
 }
 
+LanqiBaseAction::AnswerUse LanqiSeverAction::judgeAnswer() const { return AnswerChecks::object(retData()); }
+
 void LanqiSeverAction::onRequestFinish(const QString &responseText) {
     LanqiBaseAction::onRequestFinish(responseText);
     const LQ_GetHelpData data(retData());
@@ -89,6 +97,15 @@ LanqiUpdateAction::~LanqiUpdateAction() { m_delegate = nullptr; }
 void LanqiUpdateAction::startUpdateAction(int requestErrorAble) {
     if (handedToOwnerThread(this, [this, requestErrorAble] { startUpdateAction(requestErrorAble); })) return;
     setRequestID(startLoad(urlWithPath("account/check_for_update.json"), std::nullopt, requestErrorAble, 1));
+}
+
+LanqiBaseAction::AnswerUse LanqiUpdateAction::judgeAnswer() const {
+    // "0" alone says up to date and "1" alone offers the update: anything else, a missing
+    // value included, is no answer to the check.
+    const QString hasUpdate = LQ_UpdateData(retData()).has_update();
+    return retData().isObject() && (hasUpdate == QLatin1String("0") || hasUpdate == QLatin1String("1"))
+               ? AnswerUse::Keep
+               : AnswerUse::Refuse;
 }
 
 void LanqiUpdateAction::onRequestFinish(const QString &responseText) {

@@ -29,6 +29,7 @@ public:
     void startGetHelper(const std::optional<QString> &label);
 
 protected:
+    AnswerUse judgeAnswer() const override;
     void onRequestFinish(const QString &responseText) override;
 
 private:
@@ -53,6 +54,7 @@ public:
     void startGetAbout(const std::optional<QString> &label);
 
 protected:
+    AnswerUse judgeAnswer() const override;
     void onRequestFinish(const QString &responseText) override;
 
 private:
@@ -77,6 +79,7 @@ public:
     void startGetSever(const std::optional<QString> &label);
 
 protected:
+    AnswerUse judgeAnswer() const override;
     void onRequestFinish(const QString &responseText) override;
 
 private:
@@ -103,6 +106,7 @@ public:
     void startUpdateAction(int requestErrorAble);
 
 protected:
+    AnswerUse judgeAnswer() const override;
     void onRequestFinish(const QString &responseText) override;
 
 private:

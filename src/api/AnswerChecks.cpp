@@ -1,0 +1,73 @@
+#include "api/AnswerChecks.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+#include "foundation/Money.h"
+
+namespace AnswerChecks {
+
+namespace {
+
+bool isBlank(const QJsonValue &value) {
+    return value.isUndefined() || value.isNull() || (value.isString() && value.toString().trimmed().isEmpty());
+}
+
+bool checkAll(const QJsonObject &row, Keys keys, bool optional, bool (*check)(const QJsonValue &)) {
+    for (const char *key : keys) {
+        const QJsonValue value = row.value(QLatin1StringView(key));
+        if (optional && isBlank(value)) continue;
+        if (!check(value)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool isAmount(const QJsonValue &value) { return Money::fromAnswer(value).has_value(); }
+
+bool isCount(const QJsonValue &value) {
+    constexpr qint64 kLimit = 1'000'000'000;
+    if (value.isDouble()) {
+        const double number = value.toDouble();
+        return number >= 0 && number < double(kLimit) && number == double(qint64(number));
+    }
+    if (!value.isString()) return false;
+    static const QRegularExpression digits(QStringLiteral("^\\s*\\d{1,9}\\s*$"));
+    return digits.match(value.toString()).hasMatch();
+}
+
+bool isRate(const QJsonValue &value) {
+    const std::optional<Money> rate = Money::fromAnswer(value);
+    return rate && rate->cents() <= 100 * 100;
+}
+
+bool rowIsSane(const QJsonValue &row, const RowRule &rule) {
+    if (!row.isObject()) return false;
+    const QJsonObject object = row.toObject();
+    return checkAll(object, rule.amounts, false, isAmount) && checkAll(object, rule.optionalAmounts, true, isAmount) &&
+           checkAll(object, rule.counts, true, isCount) && checkAll(object, rule.rates, true, isRate);
+}
+
+Use object(const QJsonValue &data) {
+    return data.isObject() && !data.toObject().isEmpty() ? Use::Keep : Use::Refuse;
+}
+
+Use list(const QJsonValue &data, const RowRule &rule) {
+    if (!data.isArray()) return Use::Refuse;
+    const QJsonArray array = data.toArray();
+    for (const QJsonValue &row : array)
+        if (!rowIsSane(row, rule)) return Use::Refuse;
+    return array.isEmpty() ? Use::ShowOnly : Use::Keep;
+}
+
+Use page(const QJsonValue &data, const char *listKey, const RowRule &rule) {
+    if (!data.isObject()) return Use::Refuse;
+    const QJsonObject object = data.toObject();
+    const QJsonValue rowCount = object.value(QLatin1String("rowCount"));
+    if (!isBlank(rowCount) && !isCount(rowCount)) return Use::Refuse;
+    return list(object.value(QLatin1StringView(listKey)), rule);
+}
+
+}  // namespace AnswerChecks

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QJsonValue>
+#include <initializer_list>
+
+#include "api/LanqiBaseAction.h"
+
+// The checks request classes run on an answer's data before any screen sees it. A list answer
+// whose row holds an amount, count or discount that is not a sane number is refused whole
+// (the shared message), so no list ever draws a price the answer cannot mean.
+namespace AnswerChecks {
+
+using Use = LanqiBaseAction::AnswerUse;
+using Keys = std::initializer_list<const char *>;
+
+// A shown amount: a non-negative decimal in range (text or number).
+bool isAmount(const QJsonValue &value);
+// A count (results, buyers): a non-negative whole number below a thousand million.
+bool isCount(const QJsonValue &value);
+// A discount or rating: a non-negative decimal not above 100.
+bool isRate(const QJsonValue &value);
+
+// What each row of a list must hold: amounts always; the other kinds only when given
+// (absent, null or blank text is allowed).
+struct RowRule {
+    Keys amounts;
+    Keys optionalAmounts;
+    Keys counts;
+    Keys rates;
+};
+bool rowIsSane(const QJsonValue &row, const RowRule &rule);
+
+// An object that holds something; anything else ({} included) is refused.
+Use object(const QJsonValue &data);
+// Rows as the whole data: refused when data is no array or a row breaks the rule; an empty
+// list is shown, not kept.
+Use list(const QJsonValue &data, const RowRule &rule);
+// A page of rows under data[listKey] with an optional "rowCount": refused when data is no
+// object, the list is no array or a row breaks the rule; an empty page is shown, not kept.
+Use page(const QJsonValue &data, const char *listKey, const RowRule &rule);
+
+}  // namespace AnswerChecks

@@ -1,0 +1,75 @@
+#pragma once
+
+// Unusable answers made from a sandbox fixture's good one, and a look at what a screen draws.
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringList>
+#include <QWidget>
+
+#include "support/TestSupport.h"
+#include "ui/AlertView.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+
+namespace BadAnswers {
+
+// The good answer of a fixture ("search/data.json") as the sandbox keeps it.
+inline QJsonObject fixture(const QString &path) {
+    QFile file(TestSupport::sourcePath("sandbox/fixtures/" + path));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+// The value at a path of keys and indexes ("data/rows/0/sale_price") replaced.
+inline QJsonValue replaced(const QJsonValue &value, QStringList path, const QJsonValue &replacement) {
+    if (path.isEmpty()) return replacement;
+    const QString step = path.takeFirst();
+    if (value.isArray()) {
+        QJsonArray array = value.toArray();
+        const int i = step.toInt();
+        if (i < array.size()) array[i] = replaced(array.at(i), path, replacement);
+        return array;
+    }
+    QJsonObject object = value.toObject();
+    object[step] = replaced(object.value(step), path, replacement);
+    return object;
+}
+
+inline QByteArray compact(const QJsonValue &value) {
+    return QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
+}
+
+// The fixture's answer with one value replaced, as a body.
+inline QByteArray with(const QString &fixturePath, const QString &valuePath, const QJsonValue &value) {
+    return compact(replaced(fixture(fixturePath), valuePath.split('/', Qt::SkipEmptyParts), value));
+}
+
+// The numbers no answer can mean that the tables of bad answers use.
+inline const QStringList kImpossible = {"abc", "-12.34", "1e+308", "-12.3456789"};
+
+// The visible texts under root that show one of them.
+inline QStringList impossibleTexts(QWidget *root) {
+    QStringList shown;
+    auto look = [&](QWidget *widget, const QString &text) {
+        if (!widget->isVisible()) return;
+        for (const QString &bad : kImpossible)
+            if (text.contains(bad)) shown << text;
+    };
+    for (Label *label : root->findChildren<Label *>()) look(label, label->text());
+    for (Button *button : root->findChildren<Button *>()) look(button, button->currentTitle());
+    return shown;
+}
+
+// The words of the alert a refused answer raises, once it is up; every alert is then answered.
+// Empty when none came.
+inline QString takeAlert() {
+    if (!TestSupport::waitUntil([] { return !AlertView::visibleAlerts().isEmpty(); })) return {};
+    const QString message = AlertView::visibleAlerts().last()->message();
+    for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
+    return message;
+}
+
+}  // namespace BadAnswers
