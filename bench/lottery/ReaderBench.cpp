@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include "lottery/scanner/ZbarReader.h"
+#include "support/Ratios.h"
 #include "sandbox/shop/CodePictures.h"
 
 namespace {
@@ -61,7 +62,7 @@ int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    Ratios::runAndPrint({{"BM_Reader", "BM_BareZbar", "scanner reader"}});
     benchmark::Shutdown();
     return 0;
 }
