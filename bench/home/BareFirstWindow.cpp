@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -17,6 +18,11 @@ public:
             frameNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
                           std::chrono::steady_clock::now().time_since_epoch())
                           .count();
+            if (qEnvironmentVariableIsSet("LANQI_EXIT_AT_FIRST_PAINT")) {  // a profiler's run
+                std::printf("frame %lld\n", frameNs);
+                std::fflush(stdout);
+                std::_Exit(0);
+            }
             QTimer::singleShot(0, qApp, [this] {
                 std::printf("frame %lld\n", frameNs);
                 std::fflush(stdout);

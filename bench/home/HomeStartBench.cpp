@@ -21,6 +21,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 #include "support/BenchQuick.h"
 #include "api/LQNetworkingImageView.h"
@@ -66,6 +67,15 @@ qint64 statusKb(const QByteArray &key) {
     return -1;
 }
 
+// With LANQI_EXIT_AT_FIRST_PAINT set, the client and the bare window end at their first paint,
+// so that a profiler run of either counts the work of the start up to its first frame.
+void exitIfProfiling(qint64 frameNs) {
+    if (!qEnvironmentVariableIsSet("LANQI_EXIT_AT_FIRST_PAINT")) return;
+    std::printf("frame %lld\n", frameNs);
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
 // ---- The child: the client's start-up, watched.
 
 LanQiLimitBuyViewController *homeScreen(VedUrEroVuzoziva &app) {
@@ -83,7 +93,10 @@ public:
     std::function<QWidget *()> homeTable;
     bool eventFilter(QObject *object, QEvent *event) override {
         if (event->type() != QEvent::Paint) return false;
-        if (!firstFrameNs) firstFrameNs = monotonicNs();
+        if (!firstFrameNs) {
+            firstFrameNs = monotonicNs();
+            exitIfProfiling(firstFrameNs);
+        }
         if (!dealsNs && isDealRow(object)) dealsNs = monotonicNs();
         return false;
     }
