@@ -29,7 +29,8 @@ public:
         for (const Run &run : runs) {
             if (run.error_occurred || run.iterations == 0) continue;
             const double perIteration = run.GetAdjustedCPUTime();
-            const std::string name = run.run_name.str();
+            // By the function, without "/min_time:..." or "/repeats:..." (no program passes arguments).
+            const std::string name = run.run_name.function_name;
             if (run.run_type == Run::RT_Aggregate) {
                 if (run.aggregate_name != "median") continue;
                 m_medians[name] = perIteration;
