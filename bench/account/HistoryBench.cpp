@@ -12,6 +12,7 @@
 #include "platform/ScratchFolder.h"
 #include "platform/AppPaths.h"
 #include "platform/Environment.h"
+#include "support/Ratios.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ int main(int argc, char **argv) {
     Environment::replace(Environment::makeStandard());
     QDir().mkpath(AppPaths::documents());
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    Ratios::runAndPrint({{"HistoryViews", "BareSqliteInsertDelete", "history record, per view", 3, kViews}});
     benchmark::Shutdown();
     Environment::replace(Environment{});
     return 0;

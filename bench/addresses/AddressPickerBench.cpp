@@ -86,4 +86,7 @@ BENCHMARK(BM_BareSelectsEveryProvince)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char **argv) { return runScreenBenchmarks(argc, argv, [] { StatusUtility::buildDBDataFile(); }); }
+int main(int argc, char **argv) {
+    return runScreenBenchmarks(argc, argv, [] { StatusUtility::buildDBDataFile(); }, {},
+                               {{"BM_PickerRefillEveryProvince", "BM_BareSelectsEveryProvince", "region picker refill", 1.5}});
+}

@@ -13,6 +13,7 @@
 
 #include "api/LQHTTPClient.h"
 #include "support/BenchQuick.h"
+#include "support/Ratios.h"
 #include "api/LQURLCache.h"
 #include "api/LanqiBaseAction.h"
 #include "platform/ScratchFolder.h"
@@ -249,7 +250,8 @@ int main(int argc, char **argv) {
     AppPaths::setRoot(home.path() + "/home");
     Environment::replace(Environment::makeStandard());
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    Ratios::runAndPrint({{"BM_RequestOverheadSideBySide", "a bare QNAM POST", "request through the action, side by side, CPU", 1.1, 1, "cpu_ratio"},
+                         {"BM_LanqiBaseActionRequest", "BM_BareQNAMPost", "request through the action, each on its own, CPU", 1.1}});
     benchmark::Shutdown();
     LQURLCache::setSharedURLCache(nullptr);
     Environment::replace(Environment{});

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "brandsales/LuxurySorting.h"
+#include "support/Ratios.h"
 
 namespace {
 
@@ -84,4 +85,9 @@ BENCHMARK(BM_ReadAnswer);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) {
+    benchmark::Initialize(&argc, argv);
+    Ratios::runAndPrint({{"BM_ResortLuxury", "BM_BareStableSort", "luxury re-sort", 2}});
+    benchmark::Shutdown();
+    return 0;
+}

@@ -87,4 +87,7 @@ BENCHMARK(BM_RebuildWithHeightsAndHeaders);
 
 }  // namespace
 
-int main(int argc, char **argv) { return runScreenBenchmarks(argc, argv); }
+int main(int argc, char **argv) {
+    return runScreenBenchmarks(argc, argv, {}, {},
+                               {{"BM_RebuildWithHeightsAndHeaders", "BM_BareParseAndMeasure", "pay centre rebuild", 1.5}});
+}

@@ -135,4 +135,7 @@ BENCHMARK(BM_Redraw)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char **argv) { return runScreenBenchmarks(argc, argv); }
+int main(int argc, char **argv) {
+    return runScreenBenchmarks(argc, argv, {}, {},
+                               {{"BM_ParseModelRowsHeightsTotals", "BM_BareParse", "cart answer to rows, heights and totals", 1.5}});
+}

@@ -3,9 +3,12 @@
 #include "support/Answers.h"
 
 #include <QJsonDocument>
+#include <algorithm>
+#include <vector>
 
 #include "home/HomeDealRules.h"
 #include "models/LQ_HomePageData.h"
+#include "platform/TextNumbers.h"
 #include "ui/TableView.h"
 #include "ui/ViewExtensions.h"
 #include "views/ProductListCells.h"
@@ -38,6 +41,29 @@ void BM_ParseModelGroupSort(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_ParseModelGroupSort);
+
+// The least any list over the parsed answer does: the parse, each deal's three group keys and its
+// price read once, one sort of the keys. No home list can do with less while it reads the parsed
+// document in place.
+void BM_ParseReadKeysAndSort(benchmark::State &state) {
+    std::vector<std::pair<double, qsizetype>> keyed;
+    for (auto _ : state) {
+        const QJsonDocument document = QJsonDocument::fromJson(answer200());
+        QList<LQ_HomeDealItemData> rows = LQ_HomePageData(document.object().value("data")).rows();
+        const double now = TextNumbers::doubleValue(LQ_HomePageData(document.object().value("data")).server_current_time());
+        keyed.clear();
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            const LQ_HomeDealItemData &deal = rows.at(i);
+            const bool out = deal.status() == QLatin1String("2") || now > TextNumbers::doubleValue(deal.end_time());
+            const bool first = deal.platform() == QLatin1String("app_first");
+            keyed.emplace_back(TextNumbers::floatValue(deal.discounted_price()) + (out ? 1e7 : 0) + (first ? 0 : 1e8), i);
+        }
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        benchmark::DoNotOptimize(keyed.data());
+        benchmark::DoNotOptimize(rows);
+    }
+}
+BENCHMARK(BM_ParseReadKeysAndSort);
 
 // A table whose rows are the home list's deal rows: the visible rows are built by the table.
 class DealSource : public TableViewDataSource, public TableViewDelegate {
@@ -74,4 +100,9 @@ BENCHMARK(BM_LoadAndLayOut);
 
 }  // namespace
 
-int main(int argc, char **argv) { return runScreenBenchmarks(argc, argv); }
+int main(int argc, char **argv) {
+    return runScreenBenchmarks(argc, argv, {}, {},
+                               {{"BM_ParseModelGroupSort", "BM_BareParse", "home answer: parse, model, group, sort", 1.3},
+                                {"BM_ParseReadKeysAndSort", "BM_BareParse", "home answer's floor: parse, keys read once, one sort"},
+                                {"BM_ParseModelGroupSort", "BM_ParseReadKeysAndSort", "home answer against its floor"}});
+}

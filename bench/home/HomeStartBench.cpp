@@ -21,6 +21,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 #include "support/BenchQuick.h"
 #include "api/LQNetworkingImageView.h"
@@ -48,6 +49,7 @@ namespace {
 
 constexpr double kTargetFirstPaintMs = 250;
 constexpr double kTargetPeakMB = 80;
+constexpr double kTargetFirstFrameRatio = 1.5;
 
 qint64 monotonicNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -63,6 +65,15 @@ qint64 statusKb(const QByteArray &key) {
         if (line.startsWith(key + ':'))
             return line.mid(key.size() + 1).trimmed().split(' ')[0].toLongLong();
     return -1;
+}
+
+// With LANQI_EXIT_AT_FIRST_PAINT set, the client and the bare window end at their first paint,
+// so that a profiler run of either counts the work of the start up to its first frame.
+void exitIfProfiling(qint64 frameNs) {
+    if (!qEnvironmentVariableIsSet("LANQI_EXIT_AT_FIRST_PAINT")) return;
+    std::printf("frame %lld\n", frameNs);
+    std::fflush(stdout);
+    std::_Exit(0);
 }
 
 // ---- The child: the client's start-up, watched.
@@ -82,7 +93,10 @@ public:
     std::function<QWidget *()> homeTable;
     bool eventFilter(QObject *object, QEvent *event) override {
         if (event->type() != QEvent::Paint) return false;
-        if (!firstFrameNs) firstFrameNs = monotonicNs();
+        if (!firstFrameNs) {
+            firstFrameNs = monotonicNs();
+            exitIfProfiling(firstFrameNs);
+        }
         if (!dealsNs && isDealRow(object)) dealsNs = monotonicNs();
         return false;
     }
@@ -225,6 +239,24 @@ Launch launchClient(const QString &home, const QString &apiBase, bool firstStart
     return launch;
 }
 
+// The bare window beside this program: milliseconds from its spawn to its first paint, 0 when
+// it failed.
+double launchBareWindow() {
+    QProcess bare;
+    bare.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/bare_first_window"));
+    const qint64 startNs = monotonicNs();
+    bare.start();
+    if (!bare.waitForFinished(40000) || bare.exitCode() != 0) {
+        bare.kill();
+        bare.waitForFinished();
+        std::fprintf(stderr, "the bare window failed (exit %d)\n", bare.exitCode());
+        return 0;
+    }
+    const QList<QByteArray> fields = bare.readAllStandardOutput().simplified().split(' ');
+    if (fields.size() < 2 || fields[0] != "frame") return 0;
+    return double(fields[1].toLongLong() - startNs) / 1e6;
+}
+
 int fileCount(const QString &dir) {
     int n = 0;
     for (QDirIterator it(dir, QDir::Files, QDirIterator::Subdirectories); it.hasNext(); it.next())
@@ -252,12 +284,17 @@ void BM_HomeWarmStart(benchmark::State &state) {
         return state.SkipWithError("the first start failed");
     const int cachedFiles = fileCount(home.path() + "/Library/Caches");
 
+    // Each warm start beside a bare window's start, so that both see the same load.
     std::vector<Launch> runs;
+    std::vector<double> bareFrames;
     for (auto _ : state) {
         const Launch warm = launchClient(home.path(), sandbox.baseUrl());
         if (!warm.ok) return state.SkipWithError("a warm start failed");
         state.SetIterationTime(warm.deals / 1000);
         runs.push_back(warm);
+        const double bare = launchBareWindow();
+        if (bare <= 0) return state.SkipWithError("the bare window failed");
+        bareFrames.push_back(bare);
     }
     const auto med = [&runs](double Launch::*field) {
         std::vector<double> values;
@@ -266,7 +303,11 @@ void BM_HomeWarmStart(benchmark::State &state) {
     };
     double peak = 0;
     for (const Launch &run : runs) peak = std::max(peak, run.peakMB);
+    const double bareFrame = median(bareFrames);
+    const double frameRatio = bareFrame > 0 ? med(&Launch::firstFrame) / bareFrame : 0;
     state.counters["first_frame_ms"] = med(&Launch::firstFrame);
+    state.counters["bare_frame_ms"] = bareFrame;
+    state.counters["frame_ratio"] = frameRatio;
     state.counters["home_served_ms"] = med(&Launch::homeServed);
     state.counters["first_deals_ms"] = med(&Launch::deals);
     state.counters["after_cover_ms"] = med(&Launch::dealsAfterCover);
@@ -278,13 +319,19 @@ void BM_HomeWarmStart(benchmark::State &state) {
     g_summary = QStringLiteral(
                     "home warm start (median of %1): first deals painted %2 ms, of which the "
                     "launch cover holds 3000 ms by design; from the cover's end %3 ms (target "
-                    "%4 ms); peak memory with pictures shown %5 MB (target under %6 MB)")
+                    "%4 ms); peak memory with pictures shown %5 MB (target under %6 MB)\n"
+                    "first frame: %7 times a bare Qt Widgets window's (%8 ms against %9 ms; target "
+                    "at most %10)")
                     .arg(runs.size())
                     .arg(med(&Launch::deals), 0, 'f', 0)
                     .arg(med(&Launch::dealsAfterCover), 0, 'f', 0)
                     .arg(kTargetFirstPaintMs)
                     .arg(peak, 0, 'f', 1)
-                    .arg(kTargetPeakMB);
+                    .arg(kTargetPeakMB)
+                    .arg(frameRatio, 0, 'f', 2)
+                    .arg(med(&Launch::firstFrame), 0, 'f', 0)
+                    .arg(bareFrame, 0, 'f', 0)
+                    .arg(kTargetFirstFrameRatio);
 }
 BENCHMARK(BM_HomeWarmStart)->UseManualTime()->Iterations(BenchQuick::iterations(5))->Unit(benchmark::kMillisecond);
 

@@ -8,6 +8,7 @@
 
 #include "lottery/scanner/ZbarReader.h"
 #include "platform/ScratchFolder.h"
+#include "support/Ratios.h"
 #include "sandbox/shop/CodePictures.h"
 
 namespace {
@@ -63,7 +64,7 @@ int main(int argc, char **argv) {
     ScratchFolder scratch;  // the run's temporary and runtime files, gone with it
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    Ratios::runAndPrint({{"BM_Reader", "BM_BareZbar", "scanner reader"}});
     benchmark::Shutdown();
     return 0;
 }

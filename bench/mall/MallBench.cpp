@@ -230,4 +230,9 @@ BENCHMARK(BM_ScrollPlainTextRowsPainted);
 
 }  // namespace
 
-int main(int argc, char **argv) { return runScreenBenchmarks(argc, argv); }
+int main(int argc, char **argv) {
+    return runScreenBenchmarks(argc, argv, {}, {},
+                               {{"BM_ParseAndModelHome", "BM_BareParse", "mall home parse and model", 1.3},
+                                {"BM_ScrollHotList", "BM_ScrollPlainRows", "hot list scrolled", 2},
+                                {"BM_ScrollHotListPainted", "BM_ScrollPlainRowsPainted", "hot list scrolled and painted", 2}});
+}

@@ -145,4 +145,9 @@ BENCHMARK(BM_ScrollPlainRowsPainted);
 
 }  // namespace
 
-int main(int argc, char **argv) { return runScreenBenchmarks(argc, argv); }
+int main(int argc, char **argv) {
+    return runScreenBenchmarks(argc, argv, {}, {},
+                               {{"BM_ParseModelEvaluate", "BM_BareParse", "orders page parse and model", 1.3},
+                                {"BM_ScrollOrderCards", "BM_ScrollPlainRows", "order cards scrolled", 2},
+                                {"BM_ScrollOrderCardsPainted", "BM_ScrollPlainRowsPainted", "order cards scrolled and painted", 2}});
+}

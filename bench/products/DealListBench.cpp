@@ -74,4 +74,8 @@ BENCHMARK(BM_DealListRefresh);
 
 }  // namespace
 
-int main(int argc, char **argv) { return runScreenBenchmarks(argc, argv); }
+int main(int argc, char **argv) {
+    return runScreenBenchmarks(argc, argv, {}, {},
+                               {{"BM_DealListRefresh", "BM_BareParse", "1000-deal list refresh", 1.3},
+                                {"BM_DealListRefresh", "BM_ParseReadKeysAndSort", "1000-deal list refresh, against its floor"}});
+}

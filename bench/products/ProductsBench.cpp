@@ -161,5 +161,6 @@ BENCHMARK(BM_HomeTapToPaintedDetail)->Unit(benchmark::kMillisecond)->Iterations(
 }  // namespace
 
 int main(int argc, char **argv) {
-    return runScreenBenchmarks(argc, argv, {}, [] { g_shop.reset(); });
+    return runScreenBenchmarks(argc, argv, {}, [] { g_shop.reset(); },
+                               {{"BM_CountdownTick", "BM_BareSetText", "countdown tick", 3}});
 }

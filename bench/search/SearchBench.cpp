@@ -117,4 +117,7 @@ BENCHMARK(BM_ScrollRefilledRows);
 
 }  // namespace
 
-int main(int argc, char **argv) { return runScreenBenchmarks(argc, argv); }
+int main(int argc, char **argv) {
+    return runScreenBenchmarks(argc, argv, {}, {},
+                               {{"BM_ScrollSearchResults", "BM_ScrollRefilledRows", "search results scrolled", 2}});
+}

@@ -10,12 +10,15 @@
 #include "platform/AppPaths.h"
 #include "platform/Environment.h"
 #include "platform/Fonts.h"
+#include "support/Ratios.h"
 
 // What a screen benchmark stands on: a headless application over a fresh container, the shop's
 // fonts, animations off. `prepare` runs before the benchmarks, `finish` after them, while the
-// application still stands (what a benchmark built must go before it).
+// application still stands (what a benchmark built must go before it). The ratios are the
+// program's last lines.
 inline int runScreenBenchmarks(int argc, char **argv, const std::function<void()> &prepare = {},
-                               const std::function<void()> &finish = {}) {
+                               const std::function<void()> &finish = {},
+                               const std::vector<Ratios::Pair> &ratios = {}) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     ScratchFolder scratch;  // the run's temporary files, gone with it
     QApplication app(argc, argv);
@@ -27,9 +30,11 @@ inline int runScreenBenchmarks(int argc, char **argv, const std::function<void()
     Animations::setEnabled(false);
     if (prepare) prepare();
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    Ratios::Reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     if (finish) finish();
+    reporter.printRatios(ratios);
     Environment::replace(Environment{});
     return 0;
 }

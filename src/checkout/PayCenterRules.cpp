@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QJsonObject>
 #include <cmath>
 
@@ -110,7 +111,14 @@ QString itemLineText(const QString &shortName, const QString &attribute) {
 int itemLineHeight(const QString &lineText) {
     // The width counts in whole points, its fraction cut off rather than rounded.
     static const QFontMetricsF metrics(Fonts::named(QStringLiteral("Helvetica"), 13));
-    return int(metrics.horizontalAdvance(lineText)) <= 160 ? 39 : 46;
+    // A rebuild (another coupon, address or way to pay) shows the same lines again: each text
+    // is shaped once, which was half of a rebuild. Bounded, as a long session sees many carts.
+    static QHash<QString, int> measured;
+    if (const auto known = measured.constFind(lineText); known != measured.cend()) return *known;
+    if (measured.size() >= 1024) measured.clear();
+    const int height = int(metrics.horizontalAdvance(lineText)) <= 160 ? 39 : 46;
+    measured.insert(lineText, height);
+    return height;
 }
 
 }  // namespace PayCenterRules

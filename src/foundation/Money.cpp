@@ -25,9 +25,40 @@ std::optional<Money> fromDouble(double value, Money::Sign sign) {
     return Money::fromCents(negative ? -cents : cents);
 }
 
+// A price as answers write it, plain digits with at most two decimals and fifteen digits in all,
+// is exact in cents: read in one pass, it gives what the double's road below gives. None when the
+// text is not of that form (blanks, more decimals, exponents, anything else), which that road
+// then decides.
+std::optional<std::optional<Money>> plainAmount(const QString &text, Money::Sign sign) {
+    const qsizetype size = text.size();
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < size && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
+    qint64 cents = 0;
+    int digits = 0, decimals = 0;
+    bool point = false;
+    for (; i < size; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= u'0' && c <= u'9') {
+            if ((point && ++decimals > 2) || ++digits > 15) return std::nullopt;
+            cents = cents * 10 + (c - u'0');
+        } else if (c == u'.' && !point) {
+            point = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digits == 0) return std::nullopt;
+    for (int k = decimals; k < 2; ++k) cents *= 10;
+    if (negative && cents > 0 && sign == Money::Sign::NonNegative) return std::optional<Money>();
+    if (cents >= Money::kLimitCents) return std::optional<Money>();
+    return Money::fromCents(negative ? -cents : cents);
+}
+
 }  // namespace
 
 std::optional<Money> Money::fromText(const QString &text, Sign sign) {
+    if (const std::optional<std::optional<Money>> plain = plainAmount(text, sign)) return *plain;
     // Plain decimal notation only: what a price field holds. Exponents, "nan" and "inf" are
     // not amounts even though a double reader accepts them.
     static const QRegularExpression decimal(QStringLiteral("^[+-]?(?:[0-9]+(?:\\.[0-9]*)?|\\.[0-9]+)$"));

@@ -1,5 +1,7 @@
 #include "shell/LQGlobal.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QNetworkInformation>
 #include <memory>
 
@@ -29,14 +31,26 @@ LQGlobal::LQGlobal() {
                     "@hotmail.com", "@gmail.com", "@yahoo.com.cn", "@139.com"};
     NetworkStatus::setCurrentNetworkStatus(m_status);
     // The system's reachability stands in for a monitor of the retailer's host; without a
-    // backend (headless) the status stays 2.
-    if (QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability)) {
-        if (auto *info = QNetworkInformation::instance()) {
-            connect(info, &QNetworkInformation::reachabilityChanged, this,
-                    [this] { networkStatusChanged(); });
-            connect(info, &QNetworkInformation::transportMediumChanged, this,
-                    [this] { networkStatusChanged(); });
-        }
+    // backend (headless) the status stays 2. Loading the backend (a plugin) cost a twelfth of
+    // the start's first frame, which needs no status: it loads once a first frame is painted.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        app->installEventFilter(this);
+}
+
+bool LQGlobal::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::Paint) {
+        QCoreApplication::instance()->removeEventFilter(this);
+        QMetaObject::invokeMethod(this, [this] { watchReachability(); }, Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void LQGlobal::watchReachability() {
+    if (!QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
+        return;
+    if (auto *info = QNetworkInformation::instance()) {
+        connect(info, &QNetworkInformation::reachabilityChanged, this, [this] { networkStatusChanged(); });
+        connect(info, &QNetworkInformation::transportMediumChanged, this, [this] { networkStatusChanged(); });
     }
 }
 

@@ -22,6 +22,10 @@ public:
 
 private:
     LQGlobal();
+    // Starts following the system's reachability.
+    void watchReachability();
+    // Waits for the first painted frame.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     int m_status = 2;
     QStringList m_emailArray;

@@ -2,6 +2,8 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <cmath>
+#include <cstdio>
 
 #include "foundation/Money.h"
 
@@ -111,6 +113,37 @@ TEST(MoneyAmount, SumsStayExactAndNeverWrap) {
     EXPECT_FALSE(Money::fromCents(Money::kLimitCents));
     EXPECT_EQ(Money::fromYuan(15).wholeYuan(), 15);
     EXPECT_EQ(Money::fromText("17.99")->wholeYuan(), 17);
+}
+
+// Plain prices are read in one pass; each must give what "%.2f" of the text's double gives.
+TEST(MoneyAmount, PlainPricesGiveTheCentsOfTheirDoubleRounded) {
+    const auto reference = [](const QString &text) {
+        char printed[64];
+        std::snprintf(printed, sizeof printed, "%.2f", text.toDouble());
+        qint64 cents = 0;
+        for (const char *c = printed; *c; ++c)
+            if (*c >= '0' && *c <= '9') cents = cents * 10 + (*c - '0');
+        return printed[0] == '-' ? -cents : cents;
+    };
+    QStringList texts;
+    for (const char *whole : {"0", "1", "7", "9", "10", "59", "099", "399", "1234", "65535", "99999999",
+                              "999999999", "123456789012", "00000000000001"})
+        for (const char *fraction : {"", ".", ".0", ".5", ".05", ".10", ".99", ".9", ".01", ".005", ".125"})
+            for (const char *sign : {"", "+", "-"})
+                texts << QString::fromLatin1(sign) + whole + fraction;
+    texts << ".5" << "-.25" << "+.01" << "0.00" << "-0.00" << "999999999.99" << "1000000000.00";
+    for (const QString &text : texts) {
+        const std::optional<Money> money = Money::fromText(text, Money::Sign::Any);
+        const double value = text.toDouble();
+        if (std::abs(value) >= double(Money::kLimitCents / 100)) {
+            EXPECT_FALSE(money) << qPrintable(text);
+            continue;
+        }
+        ASSERT_TRUE(money) << qPrintable(text);
+        EXPECT_EQ(money->cents(), reference(text)) << qPrintable(text);
+        // A price never reads below zero; minus zero is zero.
+        EXPECT_EQ(Money::fromText(text).has_value(), money->cents() >= 0 && !(value < 0)) << qPrintable(text);
+    }
 }
 
 }  // namespace
