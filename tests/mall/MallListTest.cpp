@@ -514,16 +514,7 @@ TEST_F(MallListTest, APullWithTheServerGoneKeepsTheRowsAndTheirPictures) {
     ASSERT_TRUE(settled(list));
     EXPECT_EQ(list->products().size(), rows);
     // A little scrolling brings other rows into view.
-    for (int i = 0; i < 2; ++i) {
-        Finger finger(table);
-        finger.press(QPoint(160, 300));
-        for (int step = 1; step <= 6; ++step) {
-            finger.move(QPoint(160, 300 - 25 * step));
-            TestSupport::processEvents();
-        }
-        finger.release(QPoint(160, 150));
-        TestSupport::waitUntil([table] { return !table->isDragging() && !table->isDecelerating(); });
-    }
+    ASSERT_TRUE(dragUpUntilResting(table, 1));
     EXPECT_GT(table->contentOffset().y(), 0);
     EXPECT_TRUE(TestSupport::waitUntil(rowsShowPictures));
 }
