@@ -83,25 +83,38 @@ LANQI_GALLERY_ENTRY("mall_home_brands", [](Window &window, const GalleryContext 
     }
 });
 
-LANQI_GALLERY_ENTRY("mall_category_page", [](Window &window, const GalleryContext &context) {
+// A category page as its strip button opens it. "香水" (3) has one pick and "男士" (5) two: the
+// picks stand in the small tiles and the hot rows follow.
+static LanQi_MarketPlaceViewController *galleryCategoryPage(Window &window, const GalleryContext &context,
+                                                            int index) {
     LanQi_MarketPlaceViewController *mall = mallTab(window, context);
-    if (!mall) return;
-    mall->marketTopBarView()->reRefreshSelectImageView(1);
-    mall->marketTopBarView()->reRefreshSelectButton(1);
-    mall->changeCatagoryEvent(1);
-    context.waitUntil([mall] { return mall->classView(1) && mall->classView(1)->hotDataArray().size() >= 3; });
+    if (!mall) return nullptr;
+    mall->marketTopBarView()->reRefreshSelectImageView(index);
+    mall->marketTopBarView()->reRefreshSelectButton(index);
+    mall->changeCatagoryEvent(index);
+    context.waitUntil([mall, index] { return mall->classView(index) && mall->classView(index)->hotDataArray().size() >= 3; });
     context.waitUntil([] { return false; }, 900);
+    return mall;
+}
+
+LANQI_GALLERY_ENTRY("mall_category_page", [](Window &window, const GalleryContext &context) {
+    galleryCategoryPage(window, context, 1);
+});
+
+LANQI_GALLERY_ENTRY("mall_category_page_one_pick", [](Window &window, const GalleryContext &context) {
+    galleryCategoryPage(window, context, 3);
+});
+
+LANQI_GALLERY_ENTRY("mall_category_page_two_picks", [](Window &window, const GalleryContext &context) {
+    galleryCategoryPage(window, context, 5);
 });
 
 LANQI_GALLERY_ENTRY("mall_category_page_hot_rows", [](Window &window, const GalleryContext &context) {
-    LanQi_MarketPlaceViewController *mall = mallTab(window, context);
-    if (!mall) return;
-    mall->marketTopBarView()->reRefreshSelectImageView(2);
-    mall->marketTopBarView()->reRefreshSelectButton(2);
-    mall->changeCatagoryEvent(2);
-    context.waitUntil([mall] { return mall->classView(2) && mall->classView(2)->hotDataArray().size() >= 3; });
-    if (LQMarkClassHomeView *page = mall->classView(2)) page->marketClassTableView()->setContentOffset(QPointF(0, 400));
-    context.waitUntil([] { return false; }, 900);
+    LanQi_MarketPlaceViewController *mall = galleryCategoryPage(window, context, 2);
+    if (LQMarkClassHomeView *page = mall ? mall->classView(2) : nullptr) {
+        page->marketClassTableView()->setContentOffset(QPointF(0, 400));
+        context.waitUntil([] { return false; }, 300);
+    }
 });
 
 LANQI_GALLERY_ENTRY("mall_store_list", [](Window &window, const GalleryContext &context) {

@@ -529,8 +529,11 @@ std::optional<QString> SandboxServer::fixtureKey(const QString &urlPath) {
     for (const QChar c : std::as_const(key)) {
         if (c == '\\' || c.category() == QChar::Other_Control) return std::nullopt;
     }
-    for (const QString &segment : key.split('/')) {
-        if (segment.isEmpty() || segment == "." || segment == "..") return std::nullopt;
+    // A folder address ends in "/": its last, empty segment is no escape.
+    const QStringList segments = key.split('/');
+    for (qsizetype i = 0; i < segments.size(); ++i) {
+        const QString &segment = segments.at(i);
+        if ((segment.isEmpty() && i + 1 < segments.size()) || segment == "." || segment == "..") return std::nullopt;
     }
     return key;
 }

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QRegularExpression>
 
@@ -266,7 +267,42 @@ std::optional<QJsonObject> ShopCatalog::cartLine(const ShopState &state, const Q
     return refuse(QStringLiteral("商品不存在"));
 }
 
+namespace {
+// The "详情" and "实拍" pages of every brand-sale product without a page file of its own, made
+// from its detail: the product screens load them by the addresses the detail names.
+void registerSalePages(SandboxServer &server, const std::shared_ptr<ShopState> &state) {
+    const QDir pop(server.fixturesDir() + "/pop");
+    for (const QString &name : pop.entryList({"detail.*.json"}, QDir::Files, QDir::Name)) {
+        const QString id = name.mid(7, name.size() - 12);
+        if (name.contains("broken") || !ShopCatalog::isPlainID(id)) continue;
+        for (const bool pictures : {false, true}) {
+            const QString key = "m/deal/" + id + (pictures ? "/pictures.html" : "/detail.html");
+            if (QFile::exists(server.fixturesDir() + "/" + key)) continue;
+            server.handle(key, [state, id, pictures](const SandboxRequest &) {
+                const QJsonObject detail = state->fixtureData("pop/detail." + id + ".json");
+                const QString title = detail.value("product_name").toString().toHtmlEscaped();
+                QString body = pictures ? QStringLiteral("<p>实拍图</p><img src=\"%1\" width=\"300\" height=\"300\">")
+                                              .arg(detail.value("image").toString().toHtmlEscaped())
+                                        : QStringLiteral("<h3>%1</h3><p>蓝琪价：<b>￥%2</b></p><p>正品保证，假一赔三。</p>")
+                                              .arg(title, detail.value("discounted_price").toString().toHtmlEscaped());
+                SandboxReply reply;
+                reply.contentType = "text/html; charset=utf-8";
+                reply.body = QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>%1 %2</title>"
+                                            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
+                                            "<style>body{margin:0;padding:10px 12px;font-family:sans-serif;color:#333}"
+                                            "h3{color:#ED145B;font-size:17px}img{display:block;max-width:100%;height:auto;"
+                                            "margin:8px auto}</style></head><body>%3</body></html>")
+                                 .arg(title, pictures ? QStringLiteral("实拍") : QStringLiteral("详情"), body)
+                                 .toUtf8();
+                return reply;
+            });
+        }
+    }
+}
+}  // namespace
+
 void registerCatalogHandlers(SandboxServer &server, const std::shared_ptr<ShopState> &state) {
+    registerSalePages(server, state);
     server.handle("deal/detail.json", dealDetailHandler(state));
     server.handle("pop/detail.json", saleProductHandler(state));
     // A product's own fixture first, else its catalogue entry.

@@ -97,6 +97,15 @@ int LanqiBaseAction::startLoadUseSDCache(const QString &url, const std::optional
     return startLoad(url, extraParams, requestErrorAble, resultErrorCauseErrorAble);
 }
 
+int LanqiBaseAction::startLoadFreshKeepingAnswer(const QString &url, const std::optional<LQFormFields> &extraParams,
+                                                 int requestErrorAble, int resultErrorCauseErrorAble) {
+    m_isSaveRespTOSD = 0;
+    m_isAfterFaidUseCache = 0;
+    m_maxCacheTimeSecond = 0;
+    m_keepsFreshAnswer = true;
+    return startLoad(url, extraParams, requestErrorAble, resultErrorCauseErrorAble);
+}
+
 int LanqiBaseAction::startLoadUseCacheOnlyAfterFaild(const QString &url, int requestErrorAble,
                                                      int resultErrorCauseErrorAble,
                                                      const std::optional<LQFormFields> &extraParams) {
@@ -210,6 +219,7 @@ void LanqiBaseAction::onRequestCompleteEnd() {
     m_isSaveRespTOSD = 0;
     m_isAfterFaidUseCache = 0;
     m_maxCacheTimeSecond = 0;
+    m_keepsFreshAnswer = false;
 }
 
 void LanqiBaseAction::onRequestFinish(const QString &) {}
@@ -261,7 +271,8 @@ void LanqiBaseAction::onRequestFinishDefault(LQHTTPRequestOperation *operation) 
     // Only a good answer may replace a stored one, and only a request that reads the cache
     // back (a cache flag) stores at all: personal answers never reach the disk.
     m_storeAnswer = document.isObject() && result == QLatin1String("1") && errorText != QLatin1String("506") &&
-                    (m_isSaveRespTOSD >= 1 || m_isAfterFaidUseCache >= 1) && !operation->isFromCache() &&
+                    (m_isSaveRespTOSD >= 1 || m_isAfterFaidUseCache >= 1 || m_keepsFreshAnswer) &&
+                    !operation->isFromCache() &&
                     !operation->isRedirected();
     if (errorText == QLatin1String("506")) {
         logOutAfterSessionError();

@@ -136,6 +136,11 @@ public:
                                         int resultErrorCauseErrorAble,
                                         const std::optional<LQFormFields> &extraParams);
 
+    // The network alone, no stored answer in its place after a failure; a good answer is still
+    // stored for later cached starts (a shopper's pull: a failure must show as one).
+    int startLoadFreshKeepingAnswer(const QString &url, const std::optional<LQFormFields> &extraParams,
+                                    int requestErrorAble, int resultErrorCauseErrorAble);
+
     // Only sets flags, as on the phone: FirstRequestUseCache off and, for policy 9, the
     // fallback after a failure on. Sends nothing.
     void apiPath(const QString &path, const std::optional<LQFormFields> &parameters, int cachePolicy);
@@ -223,6 +228,7 @@ private:
     int m_isSaveRespTOSD = 0;
     int m_isAfterFaidUseCache = 0;
     int m_maxCacheTimeSecond = 0;
+    bool m_keepsFreshAnswer = false;  // startLoadFreshKeepingAnswer's sending
     LQURLRequest m_request;
     bool m_isRequesting = false;
     bool m_storeAnswer = false;  // the answer being completed is good and may be stored

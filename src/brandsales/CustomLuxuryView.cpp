@@ -140,8 +140,8 @@ void CustomLuxuryCell::buildTile(const LQ_LuxuryData &deal, bool left) {
     const qreal x = left ? 10 : 165;
     auto *frame = new QWidget(content);
     View::setFrame(frame, QRectF(x, 10, 145, 165));
-    View::setBackgroundColor(frame, Color::whiteColor());
-    frame->setAutoFillBackground(true);
+    // Clear: only its 1-point border is drawn.
+    View::setBackgroundColor(frame, Color::clear());
     Border::drawBorder(frame);
     frame->show();
 

@@ -178,6 +178,12 @@ void LQPopDiscountDetailListViewController::requestMoreData() {
 }
 
 void LQPopDiscountDetailListViewController::doRefreshLuxury() {
+    // A page still on its way would land as page 1 and shift the paging: it is dropped.
+    if (m_isRequesting && m_request) {
+        m_request->cancelRequest();
+        m_isRequesting = false;
+        stopLoading();
+    }
     m_products.clear();
     m_pageSize = 20;
     m_page = 1;

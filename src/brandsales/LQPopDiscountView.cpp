@@ -15,7 +15,9 @@ namespace {
 QFont nobel(qreal points) { return Fonts::named(QStringLiteral("Nobel"), points); }
 }  // namespace
 
-LQPopDiscountView::LQPopDiscountView(const QRectF &frame, QWidget *parent) : TwoUpCardRows(frame, 10, parent) {}
+LQPopDiscountView::LQPopDiscountView(const QRectF &frame, QWidget *parent) : TwoUpCardRows(frame, 10, parent) {
+    tileBrandBackground();
+}
 
 TableViewCell *LQPopDiscountView::rowCell(TableView *table, int firstIndex) {
     auto *cell = qobject_cast<LQPopDiscountViewCell *>(table->dequeueReusableCell(kCellIdentifier));

@@ -234,6 +234,24 @@ void LanQiLuxuryViewController::reloadTableViewDataSource() {
     doRefreshLuxury();
 }
 
+void LanQiLuxuryViewController::createBtnOfRefresh() {
+    auto *holder = new QWidget;
+    View::setFrame(holder, QRectF(0, 0, 32, 30));
+    auto *button = new Button(Button::Type::Custom, holder);
+    View::setFrame(button, QRectF(0, 0, 32, 30));
+    button->setImage(Extend::noCacheImageNamed(QStringLiteral("btn_Top_right_normal.png")));
+    button->setImage(Extend::noCacheImageNamed(QStringLiteral("btn_Top_right_selected.png")), ControlState::Highlighted);
+    button->addTarget(this, ControlEvent::TouchUpInside, [this](Control *, const TouchEvent &) { doRefreshLuxury(); });
+    button->show();
+    navigationItem()->setLeftBarView(holder);
+}
+
+QVariantList &LanQiLuxuryViewController::HashListArray() {
+    // Made once, empty, by whichever caller comes first.
+    static QVariantList list;
+    return list;
+}
+
 void LanQiLuxuryViewController::doRefreshLuxury() {
     if (!m_reloading) {
         m_grid->hide();

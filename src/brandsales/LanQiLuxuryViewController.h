@@ -41,6 +41,10 @@ public:
     void reloadTableViewDataSource();
     void doRefreshLuxury();
     void doneLoadingTableViewData();
+    // Nothing calls these two; they behave as described when called: a refresh button as the
+    // left navigation item, and one process-wide list, empty at first.
+    void createBtnOfRefresh();
+    static QVariantList &HashListArray();
 
     const QList<LQ_LuxuryData> &m_adList_array() const { return m_shown; }
     int m_int_lastSortBtn() const { return m_lastSortBtn; }

@@ -164,6 +164,7 @@ void MallListViewController::onMallProductListActionSuccessWithData(const QJsonV
     setCurrentPage(uint(TextNumbers::intValue(page.pageNumber())));
     setTotoalPage(uint(TextNumbers::intValue(page.pageCount())));
     performAfterDelay(0, this, [this] { doneLoadingTableViewData(); });
+    if (std::exchange(m_refreshing, std::nullopt) && m_requestedPage <= 1) products().clear();
     for (const LQ_MallProductItemData &row : page.rows()) products() << LQ_BaseData(row.m_Dictionary());
     if (Label *footer = footerLabel()) {
         // Unsigned, as the page count -1 stands for "not known yet".
@@ -181,8 +182,27 @@ void MallListViewController::requestSeeMore() {
     sendActionToGetProductsListData();
 }
 
+void MallListViewController::doRefresh() {
+    if (isGetListRequesting()) return;
+    // As the base does, but the rows stay on screen until page 1 replaces them: emptied now,
+    // a failure would leave rows on screen that no product fills.
+    m_refreshing = KeptPages{currentPage(), totoalPage()};
+    resetListPageData();
+    startLoading();
+    sendActionToGetProductsListData();
+}
+
 void MallListViewController::onRequestError(const Error &error) {
     stopLoading();
+    if (m_refreshing && isGetListRequesting()) {
+        setCurrentPage(m_refreshing->current);
+        setTotoalPage(m_refreshing->total);
+        m_refreshing.reset();
+        setIsGetListRequesting(false);
+        performAfterDelay(0, this, [this] { doneLoadingTableViewData(); });
+        ScreenRequests::showAlert(error.description);
+        return;
+    }
     // A further page that failed is asked again when the last row shows next time.
     if (isGetListRequesting() && m_requestedPage > 1 && currentPage() == uint(m_requestedPage))
         setCurrentPage(uint(m_requestedPage - 1));

@@ -54,6 +54,7 @@ public:
     void downleftPic(int row) override;
     void sortProductListWihtSortType(const SortItemData &item) override;
     void requestSeeMore() override;
+    void doRefresh() override;
     void backsNextControllerEvent() override;
 
     void onMallProductListActionSuccessWithData(const QJsonValue &data) override;
@@ -82,6 +83,12 @@ protected:
     int m_fromTabIndex = kNoTab;
     bool m_isNeedShowLoadingView = false;
     int m_requestedPage = 1;
+    // A refresh's page 1 replaces the rows when it comes; until then they, and their pages,
+    // stay (a failed refresh leaves the list as it was).
+    struct KeptPages {
+        uint current, total;
+    };
+    std::optional<KeptPages> m_refreshing;
     QPointer<RizidUrivProductListAction> m_mallProductListAction;
     QPointer<RizidUrivProductDetailAction> m_mallDetailAction;
     std::optional<LQ_MallProductItemData> m_selectedMallItemData;

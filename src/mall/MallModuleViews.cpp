@@ -237,12 +237,23 @@ LQClassRecommendView::LQClassRecommendView(const QRectF &frame, QWidget *parent)
 }
 
 void LQClassRecommendView::setClassRecommendViewData(const QList<LQ_MallNewData> &picks) {
-    if (picks.size() < 3) return;
-    for (int i = 0; i < 3; ++i) LQNetworking::setImageWithURLString(m_tiles.at(i), picks.at(i).img());
+    // One or two picks show in the small tiles and the block ends below them; with none it
+    // keeps only its bars. A blank block would stand where nothing can be chosen.
+    const int shown = picks.size() >= 3 ? 3 : int(picks.size());
+    for (int i = 0; i < 3; ++i) {
+        m_tiles.at(i)->setVisible(i < shown);
+        if (i < shown) LQNetworking::setImageWithURLString(m_tiles.at(i), picks.at(i).img());
+    }
+    const qreal footTop = shown >= 3 ? 515 : shown > 0 ? 205 : 50;
+    View::setFrame(m_footView, QRectF(10, footTop, 300, 30));
+    QRectF frame = View::frame(this);
+    frame.setHeight(footTop + 30);
+    View::setFrame(this, frame);
 }
 
 void LQClassRecommendView::imageViewStoppedTracking(LQTouchImageView *view) {
-    if (view->touchWasTakenAway()) return;
+    // A tile that shows no picture is no target.
+    if (view->touchWasTakenAway() || view->image().isNull()) return;
     NotificationCenter::defaultCenter().post(kEditRecommend, View::tag(view));
 }
 

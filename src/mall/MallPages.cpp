@@ -219,6 +219,8 @@ void LQMarkClassHomeView::setViewData(const QList<LQ_MallProductItemData> &hotDa
 
 void LQMarkClassHomeView::setClassRecommendViewData(const QList<LQ_MallNewData> &picks) {
     m_classRecommendView->setClassRecommendViewData(picks);
+    // The block's height follows its picks: the table lays its rows out below it again.
+    m_marketClassTableView->setTableHeaderView(m_classRecommendView);
 }
 
 void LQMarkClassHomeView::setViewTitle(const QString &name) {

@@ -135,10 +135,9 @@ void LanQiRecommendDetailViewController::setFooter() {
 void LanQiRecommendDetailViewController::changeClassButtonEvent() {
     ++m_pageIndex;
     if (m_pageIndex - 1 >= m_arrayLenth) return;
-    // The table keeps its scroll position.
-    const QPointF offset = m_recommendDetailTableView->contentOffset();
+    // A new category starts at its top: the old offset would cut its big pick or show white.
     showCategory();
-    m_recommendDetailTableView->setContentOffset(offset);
+    m_recommendDetailTableView->setContentOffset(QPointF(0, 0));
 }
 
 void LanQiRecommendDetailViewController::refreshCurrentView(QObject *) { changeClassButtonEvent(); }

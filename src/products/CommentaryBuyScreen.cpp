@@ -51,8 +51,8 @@ void CommentaryBuyScreen::cancelBuyRequests() {
 QString CommentaryBuyScreen::dealHashId() const { return m_deal ? m_deal->hash_id() : QString(); }
 
 void CommentaryBuyScreen::setCategoryForAppearance() {
-    if (m_source == QLatin1String("deal") || m_source == QLatin1String("media") ||
-        m_source == QLatin1String("Luxury"))
+    const bool sale = m_source == QLatin1String("media") || m_source == QLatin1String("Luxury");
+    if (m_source == QLatin1String("deal") || (sale && saleSourcesTakeCategory()))
         m_categoryText = m_deal ? m_deal->category() : QString();
     else if (m_source == QLatin1String("mall"))
         m_categoryText = QStringLiteral("product");

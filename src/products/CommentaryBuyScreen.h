@@ -59,6 +59,9 @@ public:
 protected:
     // The category the buy road tests, read again on every appearance.
     void setCategoryForAppearance();
+    // Whether brand-sale and luxury products ("media", "Luxury") take the deal's category too:
+    // the review detail's buy road does, the reviews list's only for deals.
+    virtual bool saleSourcesTakeCategory() const { return true; }
     // Takes the bar into this screen's view at the bottom, as its delegate.
     void borrowBar();
     // The toast and the badge of a successful add, in the screen's order.

@@ -216,6 +216,7 @@ void LanQiCommentaryListViewController::selectTitleButton() {
     ScreenRequests::cancelRequest(m_reportAction.data());
     m_requesting = false;
     m_pagingHeld = false;
+    m_pagingEnded = false;
     m_reports.clear();
     m_report.reset();
     m_currPage = 1;
@@ -280,6 +281,7 @@ void LanQiCommentaryListViewController::go2Evaluate() {
 void LanQiCommentaryListViewController::starRequestReportListAction(int page) {
     if (m_requesting) return;
     m_requesting = true;
+    m_askedPage = page;
     ScreenRequests::requestFor(m_reportAction, this)
         ->startReportsActionWithID(m_productId, QString::number(page), QString::number(m_pageSize),
                                    QStringLiteral("0"));
@@ -288,15 +290,21 @@ void LanQiCommentaryListViewController::starRequestReportListAction(int page) {
 void LanQiCommentaryListViewController::onReportActionSuccess(const LQ_ReportData &data) {
     m_requesting = false;
     if (m_retry) m_retry->hide();
-    m_currPage = TextNumbers::intValue(data.pageNumber());
-    m_pageSize = TextNumbers::intValue(data.rowsPerPage());
+    // A missing or zero size keeps the one in use, so the next page asks for rows.
+    if (const int size = TextNumbers::intValue(data.rowsPerPage()); size > 0) m_pageSize = size;
     hideNotecontent();
     const QList<LQ_ReportItemData> rows = data.rows();
     if (rows.isEmpty()) {
+        // An empty later page ends the paging under the rows already shown (before the footer
+        // goes: the relayout shows the last row again).
+        m_pagingEnded = !m_reports.isEmpty();
         setFooterLoading(false);
-        showNotecontent(kNoReports, false);
+        if (!m_pagingEnded) showNotecontent(kNoReports, false);
         return;
     }
+    // A missing page number counts as the page asked, not as a new start.
+    const int page = TextNumbers::intValue(data.pageNumber());
+    m_currPage = page > 0 ? page : m_askedPage;
     m_report = data;
     m_reports.append(rows);
     setFooterLoading(false);
@@ -381,7 +389,7 @@ void LanQiCommentaryListViewController::willDisplayCell(TableView *, TableViewCe
     if (!last || !m_report || m_currPage >= TextNumbers::intValue(m_report->pageCount())) return;
     // The footer stays until the page answers: turning it off from another row's display would
     // resize the table while it lays out and bring the last row back, over and over.
-    if (m_pagingHeld) return;
+    if (m_pagingHeld || m_pagingEnded) return;
     setFooterLoading(true);
     if (!m_requesting) starRequestReportListAction(m_currPage + 1);
 }

@@ -71,6 +71,7 @@ public:
     void onReportActionFailed() override;
 
     void buyButtonClicked() override;
+    bool saleSourcesTakeCategory() const override { return false; }
 
     // The table.
     int numberOfRowsInSection(TableView *, int) override;
@@ -124,6 +125,8 @@ private:
     bool m_footerLoading = false;
     bool m_activity = false;
     bool m_pagingHeld = false;  // a page failed: the next one waits for the finger
+    bool m_pagingEnded = false;  // a later page came back empty: nothing more is asked
+    int m_askedPage = 1;         // the page of the request under way
     QPointer<DetailReportAction> m_reportAction;
     TableView *m_table = nullptr;
     QPointer<WebView> m_webView;

@@ -218,6 +218,7 @@ void LanQiProductListViewController::viewWillDisappear(bool animated) {
     if (m_listAction && m_listAction->isRequesting()) {
         stopLoading();
         m_listAction->cancelRequest();
+        m_resorting = false;
     }
 }
 
@@ -240,12 +241,9 @@ void LanQiProductListViewController::startRequestMallProductListWithSearchKey(in
 void LanQiProductListViewController::buttonRequestSortTypeAction(const QString &sortType) {
     QMutexLocker locker(&m_lock);
     if (m_products.isEmpty()) return;
-    m_currPage = 1;
-    if (!m_reloading) {
-        m_products.clear();
-        m_table->reloadData();
-        m_table->hide();
-    }
+    // The old rows and their page stay until page 1's answer replaces them, so a failed
+    // re-sort leaves a list that can still be sorted, pulled and paged.
+    if (!m_reloading && !(m_listAction && m_listAction->isRequesting())) m_resorting = true;
     startRequestMallProductListWithSearchKey(1, sortType);
 }
 
@@ -295,7 +293,8 @@ void LanQiProductListViewController::startViewAnimation(QWidget *view, qreal deg
     if (!view) return;
     QTransform turn;
     turn.rotateRadians(degrees * M_PI / 180);
-    View::setTransform(view, turn);
+    // The "rotate" animation: the arrow turns over 0.2 s.
+    ViewAnimation::animate(0.2, [&](ViewAnimation::Changes &changes) { changes.setTransform(view, turn); });
 }
 
 // ---- Answers
@@ -305,7 +304,8 @@ void LanQiProductListViewController::onMallProductListActionSuccessWithData(cons
     m_shoudRequest = false;
     const LQ_MallProductListData answer(data);
     MallFilterFile::writeFilter(answer.filter());
-    if (m_reloading) m_products.clear();
+    const bool resorted = std::exchange(m_resorting, false);
+    if (m_reloading || resorted) m_products.clear();
     stopLoading();
     m_lastAnswer = answer;
     m_currPage = TextNumbers::intValue(answer.pageNumber());
@@ -322,7 +322,8 @@ void LanQiProductListViewController::onMallProductListActionSuccessWithData(cons
             navigationItem()->setRightBarView(m_rightButton);
             m_rightButton->show();
         }
-        if (m_isFromClassifyBrowse && m_table->numberOfSections() > 0 && m_table->numberOfRowsInSection(0) > 0)
+        if ((m_isFromClassifyBrowse || resorted) && m_table->numberOfSections() > 0 &&
+            m_table->numberOfRowsInSection(0) > 0)
             m_table->scrollToRowAtIndexPath(IndexPath{0, 0}, TableView::ScrollPosition::None, false);
     } else if (m_currPage <= 1 || m_products.isEmpty()) {
         showNotecontent(QStringLiteral("找不到相关的商品"), false);
@@ -341,6 +342,7 @@ void LanQiProductListViewController::onMallProductListActionSuccessWithData(cons
 
 void LanQiProductListViewController::onRequestError(const Error &error) {
     performAfterDelay(0, this, [this] { doneLoadingTableViewData(); });
+    if (!m_listAction || !m_listAction->isRequesting()) m_resorting = false;
     stopLoading();
     if (!error.description.trimmed().isEmpty()) ScreenRequests::showAlert(error.description);
 }
@@ -377,6 +379,9 @@ TableViewCell *LanQiProductListViewController::constructProductListCell(TableVie
     auto *cell = qobject_cast<LanQi_ProductListTabelCell *>(table->dequeueReusableCell(ProductListCells::kProductRowIdentifier));
     if (!cell) {
         cell = LanQi_ProductListTabelCell::fromNib();
+        YKButtonUtility::setCommonCellBg(cell);
+        drawborder::drawGrayBorder(cell->m_imageview_info());
+        View::setBackgroundColor(cell, Color::clear());
         cell->setCellDefaultUI();
         cell->m_downpicBtn()->hide();
         View::setFrame(cell, QRectF(0, 0, 320, kProductRowHeight));
@@ -401,6 +406,9 @@ TableViewCell *LanQiProductListViewController::constructProductListCell(TableVie
     if (app && app->m_getWXmes() == 1) {
         // Answering a WeChat request: the share look, without an action of this screen.
         cell->setShareButtonUIStyle();
+        button->setBackgroundImage(Bundle::imageNamed(QStringLiteral("btn_small_red_normal_2")), ControlState::Normal);
+        button->setBackgroundImage(Bundle::imageNamed(QStringLiteral("btn_small_red_selected_2")),
+                                   ControlState::Highlighted);
         button->show();
         return cell;
     }

@@ -172,6 +172,7 @@ private:
     std::optional<LQ_MallProductListData> m_lastAnswer;
     QPointer<RizidUrivProductListAction> m_listAction;
     bool m_reloading = false;
+    bool m_resorting = false;  // a re-sort's page 1 is on its way: it replaces the rows
     bool m_shoudRequest = false;
     bool m_isFromClassifyBrowse = false;
     QPointer<Button> m_categoryButton;

@@ -169,12 +169,7 @@ void CustomSearchCell::prepareForReuse() {
 
 CustomSearchView::CustomSearchView(const QRectF &frame, int tag, QWidget *parent) : TwoUpCardRows(frame, 10, parent) {
     View::setTag(this, tag);
-    // The "BrandBg" tile shows through the clear table.
-    QPalette palette = this->palette();
-    palette.setBrush(QPalette::Window, Color::pattern(Bundle::imageNamed(QStringLiteral("BrandBg"))));
-    setPalette(palette);
-    setAutoFillBackground(true);
-    m_table->setBackgroundColor(Color::clear());
+    tileBrandBackground();
     m_leftPicture = 1;
     m_footerColor = Color::black();
 }

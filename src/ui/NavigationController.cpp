@@ -283,7 +283,17 @@ void NavigationController::transition(ViewController *from, ViewController *to, 
     QList<QPointer<ViewController>> removedGuard;
     for (ViewController *c : removed)
         removedGuard.append(c);
-    m_pendingFinish = [this, fromGuard, toGuard, removedGuard, visible, animated, frame] {
+    // While the screens slide, neither takes a touch: a second tap on the target that started
+    // a push would open its screen twice.
+    if (moving) {
+        from->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+        to->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    }
+    m_pendingFinish = [this, fromGuard, toGuard, removedGuard, visible, animated, frame, moving] {
+        if (moving) {
+            if (fromGuard) fromGuard->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+            if (toGuard) toGuard->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        }
         if (fromGuard && fromGuard != toGuard) {
             fromGuard->hide();
             fromGuard->setGeometry(frame);

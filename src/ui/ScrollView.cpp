@@ -340,6 +340,12 @@ void ScrollView::touchMove(const QPoint &global) {
                     return;
                 }
             }
+            // Nobody here can follow it: the drag is left to whoever pans the screen (a side
+            // panel), and the press is no tap any more.
+            pressCancelled();
+            m_pressed = false;
+            m_tracking = false;
+            return;
         }
         if (!m_scrollEnabled || m_swipeHandled) return;
         pressCancelled();

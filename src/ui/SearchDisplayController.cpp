@@ -132,7 +132,8 @@ void SearchDisplayController::updateResults() {
         int rows = 0;
         for (int s = 0; s < table->numberOfSections(); ++s) rows += table->numberOfRowsInSection(s);
         m_noResults->setGeometry(0, 44, table->width(), 30);
-        m_noResults->setVisible(rows == 0 && !m_noResultsText.isEmpty());
+        // A field that holds only blanks has asked nothing yet: no verdict over the table.
+        m_noResults->setVisible(rows == 0 && !m_noResultsText.isEmpty() && !m_bar->text().trimmed().isEmpty());
     } else {
         table->hide();
     }

@@ -64,6 +64,6 @@ private:
     TableViewDataSource *m_resultsDataSource = nullptr;
     TableViewDelegate *m_resultsDelegate = nullptr;
     WeakDelegate<SearchDisplayDelegate> m_delegate;
-    QString m_noResultsText = QStringLiteral("No Results");
+    QString m_noResultsText = QStringLiteral("无结果");
     bool m_active = false;
 };

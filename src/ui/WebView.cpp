@@ -2,6 +2,8 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QChildEvent>
+#include <QMouseEvent>
 #include <unistd.h>
 #include <QFile>
 #include <QImage>
@@ -31,6 +33,14 @@
 namespace {
 
 constexpr int MaxRedirects = 10;
+
+// What a web view shows of an answer: markup, plain text and pictures. An answer that names
+// no type is taken as markup.
+bool isShownContentType(const QByteArray &contentType) {
+    const QByteArray type = contentType.split(';').first().trimmed().toLower();
+    return type.isEmpty() || type == "text/html" || type == "application/xhtml+xml" || type == "text/plain" ||
+           type.startsWith("image/");
+}
 
 Error urlError(int code, const QString &description) {
     return Error{QStringLiteral("NSURLErrorDomain"), code, description};
@@ -95,6 +105,8 @@ public:
         setFrameShape(QFrame::NoFrame);
         setFont(Fonts::system(14));
     }
+    // The text ends above what covers the view's bottom.
+    void setBottomRoom(int height) { setViewportMargins(0, 0, 0, height); }
     QVariant loadResource(int type, const QUrl &name) override {
         if (type == QTextDocument::ImageResource)
             return m_owner->imageFor(name);
@@ -302,6 +314,153 @@ WebView::WebView(QWidget *parent) : QWidget(parent), m_loader(defaultLoader()) {
         "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
         "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }");
     connect(m_browser, &QTextBrowser::anchorClicked, this, [this](const QUrl &href) { clickLink(href); });
+    watchTouches(m_browser->viewport());
+}
+
+// ---- Touches: a drag scrolls the page, a tap reaches it
+
+namespace {
+constexpr qreal DragStart = 6;  // points a finger moves before a press becomes a drag
+}  // namespace
+
+void WebView::watchTouches(QObject *object) {
+    object->installEventFilter(this);
+    for (QObject *child : object->children())
+        if (child->isWidgetType())
+            watchTouches(child);
+}
+
+bool WebView::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::ChildAdded) {
+        // The engine makes the widget that takes its input when it shows a page.
+        QObject *child = static_cast<QChildEvent *>(event)->child();
+        if (child && child->isWidgetType())
+            watchTouches(child);
+        return false;
+    }
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || m_touch.replaying)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() != Qt::LeftButton)
+            break;
+        m_touch = Touch{};
+        m_touch.down = true;
+        m_touch.target = widget;
+        m_touch.pressLocal = mouse->position();
+        m_touch.pressGlobal = m_touch.last = mouse->globalPosition();
+        // A bar may have come over the view since the page was shown.
+        keepEndAboveCover();
+        return true;
+    }
+    case QEvent::MouseMove: {
+        if (!m_touch.down)
+            break;
+        const QPointF at = static_cast<QMouseEvent *>(event)->globalPosition();
+        if (!m_touch.dragging && (at - m_touch.pressGlobal).manhattanLength() < DragStart)
+            return true;
+        m_touch.dragging = true;
+        scrollPageBy(m_touch.last.y() - at.y());
+        m_touch.last = at;
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        if (!m_touch.down)
+            break;
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        const Touch touch = m_touch;
+        m_touch = Touch{};
+        if (touch.dragging) {
+            scrollPageBy(touch.last.y() - mouse->globalPosition().y());
+            return true;
+        }
+        // A tap: the press held back and its release reach the page together.
+        if (touch.target) {
+            QPointer<WebView> guard = this;
+            m_touch.replaying = true;
+            QMouseEvent press(QEvent::MouseButtonPress, touch.pressLocal, touch.pressGlobal, Qt::LeftButton,
+                              Qt::LeftButton, mouse->modifiers());
+            QCoreApplication::sendEvent(touch.target, &press);
+            if (touch.target) {
+                QMouseEvent release(QEvent::MouseButtonRelease, touch.pressLocal, touch.pressGlobal, Qt::LeftButton,
+                                    Qt::NoButton, mouse->modifiers());
+                QCoreApplication::sendEvent(touch.target, &release);
+            }
+            if (guard)
+                m_touch.replaying = false;
+        }
+        return true;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void WebView::scrollPageBy(qreal dy) {
+    if (qFuzzyIsNull(dy))
+        return;
+    if (m_engine && m_engine->isVisible() && m_page) {
+        const qreal zoom = m_engine->zoomFactor() > 0 ? m_engine->zoomFactor() : 1;
+        m_page->runJavaScript(QStringLiteral("window.scrollBy(0, %1);").arg(dy / zoom),
+                              QWebEngineScript::ApplicationWorld);
+        return;
+    }
+    QScrollBar *bar = m_browser->verticalScrollBar();
+    bar->setValue(bar->value() + qRound(dy));
+}
+
+// ---- Room below the page for the bars over it
+
+qreal WebView::coveredBottom() const {
+    QWidget *parent = parentWidget();
+    if (!parent)
+        return 0;
+    const QRect mine = geometry();
+    qreal cover = 0;
+    bool above = false;
+    for (QObject *child : parent->children()) {
+        if (child == this) {
+            above = true;
+            continue;
+        }
+        auto *sibling = qobject_cast<QWidget *>(child);
+        if (!above || !sibling || sibling->isWindow() || sibling->isHidden())
+            continue;
+        const QRect theirs = sibling->geometry();
+        // A bar across the view's lower edge.
+        if (theirs.top() > mine.top() && theirs.top() <= mine.bottom() && theirs.bottom() >= mine.bottom() &&
+            theirs.left() <= mine.left() && theirs.right() >= mine.right())
+            cover = std::max<qreal>(cover, mine.bottom() + 1 - theirs.top());
+    }
+    return cover;
+}
+
+void WebView::keepEndAboveCover() {
+    const qreal cover = coveredBottom();
+    if (cover == m_appliedCover)
+        return;
+    m_appliedCover = cover;
+    if (m_engine && m_page) {
+        const qreal zoom = m_engine->zoomFactor() > 0 ? m_engine->zoomFactor() : 1;
+        m_page->runJavaScript(
+            QStringLiteral("(function(){var p=document.getElementById('lq-cover-room');"
+                           "if(!p){p=document.createElement('div');p.id='lq-cover-room';"
+                           "p.style.cssText='display:block;clear:both;width:1px;margin:0;padding:0;border:0;';"
+                           "(document.body||document.documentElement).appendChild(p);}"
+                           "p.style.height='%1px';})();")
+                .arg(cover / zoom),
+            QWebEngineScript::ApplicationWorld);
+    }
+    static_cast<WebPageView *>(m_browser)->setBottomRoom(int(cover));
+}
+
+void WebView::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    keepEndAboveCover();
 }
 
 WebView::~WebView() {
@@ -323,6 +482,7 @@ void WebView::resizeEvent(QResizeEvent *event) {
     m_browser->setGeometry(rect());
     if (m_engine)
         m_engine->setGeometry(rect());
+    keepEndAboveCover();
 }
 
 WebRequest WebView::request() const {
@@ -475,6 +635,18 @@ void WebView::fetch(const WebRequest &request, int historyIndex, int redirects) 
             fetch(next, historyIndex, redirects + 1);
             return;
         }
+        // An error answer or one that is no page (an API's JSON error, say) is a failed load:
+        // nothing of its body reaches the screen.
+        if (response.status >= 400) {
+            m_loading = false;
+            fail(urlError(-1011, QStringLiteral("HTTP %1").arg(response.status)));
+            return;
+        }
+        if (!isShownContentType(response.contentType)) {
+            m_loading = false;
+            fail(Error{QStringLiteral("WebKitErrorDomain"), 100, QStringLiteral("Content type cannot be shown")});
+            return;
+        }
         Entry entry{request};
         QString html;
         if (response.contentType.startsWith("image/")) {
@@ -510,6 +682,9 @@ void WebView::commit(const Entry &entry, int historyIndex, const QUrl &shownUrl,
 
 void WebView::finish() {
     m_loading = false;
+    // A new document has no room below it yet.
+    m_appliedCover = -1;
+    keepEndAboveCover();
     QPointer<WebView> guard = this;
     if (m_delegate)
         m_delegate->webViewDidFinishLoad(this);
@@ -557,6 +732,7 @@ void WebView::render(const QString &html, const QUrl &base, bool scripts) {
     if (!m_engine) {
         m_engine = new QWebEngineView(this);
         m_engine->setObjectName("webEngineView");
+        watchTouches(m_engine);
         m_page = new EnginePage(engineProfile, this);
         m_engine->setPage(m_page);
         m_engine->setGeometry(rect());

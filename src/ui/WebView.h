@@ -192,6 +192,10 @@ public:
     void clickLink(const QUrl &href);
     QTextBrowser *browser() const { return m_browser; }
 
+    // The height at the bottom of the view that views stacked over it (a buy bar) cover; the
+    // page gets that much room below its end, so its last lines can be scrolled into view.
+    qreal coveredBottom() const;
+
 signals:
     void loadStarted();
     void loadFinished();
@@ -199,6 +203,8 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct Entry {
@@ -223,6 +229,9 @@ private:
     void verifyDocument();
     void markNextDocument();
     void finish();
+    void watchTouches(QObject *object);
+    void scrollPageBy(qreal dy);
+    void keepEndAboveCover();
 
     QTextBrowser *m_browser;
     std::shared_ptr<WebPageLoader> m_loader;
@@ -247,4 +256,14 @@ private:
     quint64 m_documentMark = 0;    // the document handed last, as the engine shows it
     int m_verifyMisses = 0;        // checks that did not find it yet
     bool m_engineDriven = false;   // a form post the engine sends itself
+    // A finger on the page: a press held back until it turns out a tap (handed on) or a drag
+    // (which scrolls the page, as every list does).
+    struct Touch {
+        bool down = false;
+        bool dragging = false;
+        QPointer<QWidget> target;
+        QPointF pressLocal, pressGlobal, last;
+        bool replaying = false;
+    } m_touch;
+    qreal m_appliedCover = -1;
 };

@@ -1,5 +1,7 @@
 #include "views/AddToCart.h"
 
+#include <QRegion>
+
 #include <QJsonObject>
 
 #include "api/LQNetworkingImageView.h"
@@ -74,7 +76,10 @@ void fly(QWidget *key, const QRectF &frame, const QPixmap &picture, AnimationDel
     view->setAttribute(Qt::WA_TransparentForMouseEvents);
     View::setFrame(view, frame);
     View::setBackgroundColor(view, Color::rgb(255, 255, 0));
-    View::setCornerRadius(view, frame.height() / 2 - 8);
+    // Masked to a circle of radius height / 2 - 8 about its centre.
+    const int radius = std::max(0, int(frame.height() / 2 - 8));
+    const QPoint centre(int(frame.width() / 2), int(frame.height() / 2));
+    view->setMask(QRegion(QRect(centre - QPoint(radius, radius), QSize(2 * radius, 2 * radius)), QRegion::Ellipse));
     auto *image = new ImageView(picture, view);
     View::setFrame(image, QRectF(0, 0, 100, 100));
     auto *mark = new ImageView(Bundle::imageNamed(QStringLiteral("CartAnimationGoodsImage")), view);

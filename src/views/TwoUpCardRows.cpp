@@ -1,10 +1,12 @@
 #include "views/TwoUpCardRows.h"
 
 #include <QImage>
+#include <QPalette>
 #include <QPixmap>
 
 #include "platform/Fonts.h"
 #include "ui/Color.h"
+#include "ui/ImageExtensions.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/ViewExtensions.h"
@@ -22,6 +24,14 @@ TwoUpCardRows::TwoUpCardRows(const QRectF &frame, int rowsPerStep, QWidget *pare
 }
 
 void TwoUpCardRows::tablereloadData() { m_table->reloadData(); }
+
+void TwoUpCardRows::tileBrandBackground() {
+    QPalette palette = this->palette();
+    palette.setBrush(QPalette::Window, Color::pattern(Bundle::imageNamed(QStringLiteral("BrandBg"))));
+    setPalette(palette);
+    setAutoFillBackground(true);
+    m_table->setBackgroundColor(Color::clear());
+}
 
 int TwoUpCardRows::shownRows() const {
     const int n = cardCount();
@@ -64,15 +74,26 @@ TableViewCell *TwoUpCardRows::cellForRowAtIndexPath(TableView *table, const Inde
 }
 
 void TwoUpCardRows::willDisplayCell(TableView *, TableViewCell *, const IndexPath &indexPath) {
+    // Setting or dropping the footer lays the rows out again: the rows it shows then decide nothing.
+    if (m_placingFooter) return;
+    const auto placeFooter = [this](QWidget *footer) {
+        m_placingFooter = true;
+        m_table->setTableFooterView(footer);
+        m_placingFooter = false;
+    };
     if (isLastRowBeforeMore(indexPath.row)) {
-        // Set once per page: replacing the footer lays the rows out again.
+        // Set once per page.
         if (!m_footer || m_table->tableFooterView() != m_footer) {
             setupFootSpinnerView();
-            m_table->setTableFooterView(m_footer);
+            placeFooter(m_footer);
         }
         requestMore();
-    } else if (m_curRow >= m_totalRow && m_table->tableFooterView()) {
-        m_table->setTableFooterView(nullptr);
+    } else if (m_table->tableFooterView()) {
+        // The footer comes only with the last row: a row shown away from it (the shopper went
+        // back up) drops it, unless the last row is still in view.
+        const QRectF last = m_table->rectForRowAtIndexPath(IndexPath{0, shownRows() - 1});
+        const QRectF shown(m_table->contentOffset(), QSizeF(m_table->width(), m_table->height()));
+        if (m_curRow >= m_totalRow || !last.intersects(shown)) placeFooter(nullptr);
     }
 }
 

@@ -67,6 +67,8 @@ protected:
     // The picture of a row's card, for the hand-over.
     virtual ImageView *cardPicture(TableViewCell *row, bool left) const = 0;
     virtual void requestMore() {}
+    // The "BrandBg" tile behind a clear table.
+    void tileBrandBackground();
 
     TableView *m_table = nullptr;
     QPointer<QWidget> m_footer;
@@ -77,6 +79,7 @@ protected:
 
 private:
     int m_rowsPerStep;
+    bool m_placingFooter = false;
     PictureHandOver m_handOver;
 };
 

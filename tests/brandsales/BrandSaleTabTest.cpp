@@ -18,6 +18,7 @@
 #include "foundation/LanQiStatusUtility.h"
 #include "foundation/ShellHooks.h"
 #include "platform/Analytics.h"
+#include "platform/Animations.h"
 #include "platform/Clock.h"
 #include "platform/UserDefaults.h"
 #include "ui/Button.h"
@@ -265,4 +266,53 @@ TEST_F(BrandSaleTabTest, AProductDetailsServerTimeLeavesTheCountdownsRight) {
     QString after;
     ASSERT_TRUE(TestSupport::waitUntil([&] { return minutesLeft(after = textOf("501")) >= 0; })) << after.toStdString();
     EXPECT_LE(std::abs(minutesLeft(after) - minutesLeft(before)), 1) << before.toStdString() << " / " << after.toStdString();
+}
+
+// With the server down, the shopper's pull ends in the network alert, not in the stored
+// answer shown as if fresh; with the server back, the next pull loads the sales again.
+TEST_F(BrandSaleTabTest, APullWithTheServerDownShowsTheNetworkAlert) {
+    openSales();
+    const quint16 port = m_server.port();
+    m_server.stop();
+    TableView *table = sales()->tableView();
+    table->scrollToRowAtIndexPath(IndexPath{0, 0}, TableView::ScrollPosition::Top, false);
+    TestSupport::processEvents();
+    pullDown(table);
+    ASSERT_TRUE(TestSupport::waitUntil([] { return !AlertView::visibleAlerts().isEmpty(); }, 15000))
+        << "the pull ended silently";
+    EXPECT_TRUE(AlertView::visibleAlerts().last()->message().startsWith(QStringLiteral("当前网络异常，请稍后刷新!")));
+    EXPECT_FALSE(sales()->popDiscountListData().rows().isEmpty());  // what was shown stays
+    for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return !sales()->isReloading(); }));
+
+    ASSERT_EQ(m_server.start(port), port);
+    m_server.clearRequests();
+    pullDown(table);
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return requestsTo("pop/home.json").size() == 1; }, 15000));
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return !sales()->isReloading() && sales()->g_loadingViewRetainCount() == 0; }));
+    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+    EXPECT_FALSE(sales()->popDiscountListData().rows().isEmpty());
+}
+
+// A double click on a sale card opens its products once: the second click lands while the
+// screen slides in, and the first back returns to the sales.
+TEST_F(BrandSaleTabTest, ADoubleClickOnACardOpensItsProductsOnce) {
+    openSales();
+    LQPopDiscountCell *card = this->card(0);
+    ASSERT_TRUE(card);
+    m_server.clearRequests();
+    const QPoint at = card->mapTo(m_window.get(), QPoint(150, 186));
+    Animations::setEnabled(true);
+    struct AnimationsOff {
+        ~AnimationsOff() { Animations::setEnabled(false); }
+    } animationsOff;
+    QWidget *window = m_window.get();
+    Finger(window).tap(at);
+    Finger(window).tap(at);
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return tab(2)->viewControllers().size() >= 2 && tab(2)->topViewController()->isOnScreen(); }));
+    TestSupport::processEvents(50);
+    EXPECT_EQ(tab(2)->viewControllers().size(), 2);
+    EXPECT_EQ(requestsTo("pop/list.json").size(), 1);
+    tab(2)->popViewController(false);
+    EXPECT_EQ(tab(2)->topViewController(), sales());
 }

@@ -306,3 +306,32 @@ TEST_F(LuxuryListTest, UnusableAnswersEndInWordsAndDrawNothingImpossible) {
         TestSupport::processEvents();
     }
 }
+
+// The refresh button, when made, stands left in the bar and loads the deals again; the shared
+// list starts empty and is the same list for every caller.
+TEST_F(LuxuryListTest, TheRefreshButtonReloadsAndTheSharedListIsOne) {
+    LanQiLuxuryViewController *screen = open();
+    ASSERT_TRUE(screen);
+    screen->createBtnOfRefresh();
+    QWidget *holder = screen->navigationItem()->leftBarView();
+    ASSERT_TRUE(holder);
+    EXPECT_EQ(holder->size(), QSize(32, 30));
+    auto *button = holder->findChild<Button *>();
+    ASSERT_TRUE(button);
+    EXPECT_FALSE(button->image().isNull());
+    EXPECT_FALSE(button->image(ControlState::Highlighted).isNull());
+    TestSupport::processEvents();
+    const int before = requests();
+    ASSERT_TRUE(button->isVisible());
+    Finger(button).tap(button->rect().center());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return requests() == before + 1; }, 15000));
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [screen] { return !screen->m_adList_array().isEmpty() && screen->g_loadingViewRetainCount() == 0; }, 15000));
+
+    QVariantList &shared = LanQiLuxuryViewController::HashListArray();
+    EXPECT_TRUE(shared.isEmpty());
+    shared << QStringLiteral("hl001");
+    EXPECT_EQ(&LanQiLuxuryViewController::HashListArray(), &shared);
+    EXPECT_EQ(LanQiLuxuryViewController::HashListArray().value(0).toString(), "hl001");
+    shared.clear();
+}

@@ -157,3 +157,27 @@ TEST_F(SalePanelTest, ADragLeftOnTheTabRootUncoversThePanel) {
     finger.release(QPoint(70, 22));
     EXPECT_TRUE(TestSupport::waitUntil([this] { return deck()->isRightOpen(); }));
 }
+
+// A sideways drag anywhere on the sale list uncovers the type panel; an upward drag on the
+// same place scrolls the list and leaves the panel shut.
+TEST_F(SalePanelTest, ASidewaysDragOnTheListUncoversThePanelAndAVerticalOneScrolls) {
+    openTab2();
+    TableView *table = root()->tableView();
+    ASSERT_TRUE(table->isVisible());
+    const auto drag = [](QWidget *on, QPoint from, QPoint to) {
+        Finger finger(on);
+        finger.press(from);
+        for (int step = 1; step <= 10; ++step) {
+            finger.move(from + (to - from) * step / 10);
+            TestSupport::processEvents();
+        }
+        finger.release(to);
+        TestSupport::processEvents();
+    };
+    drag(table, QPoint(160, 300), QPoint(160, 100));
+    ASSERT_TRUE(TestSupport::waitUntil([table] { return !table->isDragging() && !table->isDecelerating(); }));
+    EXPECT_GT(table->contentOffset().y(), 100);
+    EXPECT_FALSE(deck()->isRightOpen());
+    drag(table, QPoint(280, 200), QPoint(60, 210));
+    EXPECT_TRUE(TestSupport::waitUntil([this] { return deck()->isRightOpen(); }));
+}

@@ -5,6 +5,9 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QNetworkRequest>
+#include <QNetworkReply>
+#include <QNetworkAccessManager>
 #include <QThread>
 #include <algorithm>
 #include <QtMath>
@@ -225,6 +228,37 @@ TEST_F(SaleProductsTest, OneLoadMoreInFlightAndAFailedOneRestoresThePage) {
     waitIdle(screen);
     EXPECT_EQ(screen->products().size(), 40);
     EXPECT_EQ(rows(screen), 20);
+}
+
+// A pull while page 2 is out drops that page and asks page 1; the next page asked is 2, and
+// no product shows twice.
+TEST_F(SaleProductsTest, APullDuringALoadMoreAsksThePagesAfresh) {
+    LQPopDiscountDetailListViewController *screen = open("503");
+    auto gate = std::make_shared<SandboxGate>();
+    m_server.hold("pop/list.json", gate);
+    ASSERT_TRUE(dragUpUntil(screen, [this] { return listRequests().size() == 2; }));
+    EXPECT_EQ(listRequests().last().field("page"), "2");
+    ASSERT_TRUE(screen->isRequesting());
+    TableView *table = screen->m_customview()->m_tableview();
+    table->scrollToRowAtIndexPath(IndexPath{0, 0}, TableView::ScrollPosition::Top, false);
+    TestSupport::processEvents();
+    // The loading cover keeps a new finger off the list while the page loads: the pull comes as
+    // the header reports one released past its threshold.
+    screen->egoRefreshTableHeaderDidTriggerRefresh(nullptr);
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return listRequests().size() == 3; })) << "the pull asked nothing";
+    EXPECT_EQ(listRequests().last().field("page"), "1");
+    gate->open();
+    m_server.hold("pop/list.json", nullptr);
+    waitIdle(screen);
+    ASSERT_TRUE(TestSupport::waitUntil([screen] { return screen->products().size() == 20; }));
+    EXPECT_EQ(screen->m_int_currpage(), 1);
+    ASSERT_TRUE(dragUpUntil(screen, [this] { return listRequests().size() == 4; }));
+    EXPECT_EQ(listRequests().last().field("page"), "2");
+    waitIdle(screen);
+    QStringList ids;
+    for (const LQPopDiscountDetailItemData &item : screen->products()) ids << item.hash_id();
+    EXPECT_EQ(ids.size(), 40);
+    EXPECT_EQ(QSet<QString>(ids.begin(), ids.end()).size(), 40);
 }
 
 // A server whose second page comes short (15 of 20): the grid shows no blank rows, and its last
@@ -460,6 +494,38 @@ TEST_F(SaleProductsTest, EveryProductOfEverySaleHasItsOwnDetail) {
         }
     }
     EXPECT_GE(products, 45 + 7 * 3);
+}
+
+// The "详情" and "实拍" pages that every listed product's detail names are served as pages.
+TEST_F(SaleProductsTest, EveryListedProductHasItsDetailAndPicturePages) {
+    QNetworkAccessManager manager;
+    const auto get = [&](const QString &url, QByteArray *type) {
+        QNetworkReply *reply = manager.get(QNetworkRequest{QUrl(url)});
+        TestSupport::waitUntil([reply] { return reply->isFinished(); });
+        *type = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const QByteArray body = reply->readAll();
+        reply->deleteLater();
+        return status == 200 ? body : QByteArray();
+    };
+    int pages = 0;
+    for (const QJsonValue &sale : m_shop->fixtureData("pop/home.json").value("rows").toArray()) {
+        const QString partner = sale.toObject().value("partner_id").toString();
+        for (const QJsonValue &row : m_shop->fixtureData("pop/list." + partner + ".json").value("rows").toArray()) {
+            const QJsonObject detail = m_shop->fixtureData("pop/detail." + row["hash_id"].toString() + ".json");
+            SCOPED_TRACE(row["hash_id"].toString().toStdString());
+            for (const char *key : {"detail_url", "pictures_url"}) {
+                QByteArray type;
+                const QByteArray page = get(detail.value(QLatin1String(key)).toString(), &type);
+                EXPECT_TRUE(type.startsWith("text/html")) << key;
+                EXPECT_TRUE(page.contains("<body")) << key;
+                if (QLatin1String(key) == QLatin1String("detail_url"))
+                    EXPECT_TRUE(QString::fromUtf8(page).contains(detail.value("product_name").toString().toHtmlEscaped()));
+                ++pages;
+            }
+        }
+    }
+    EXPECT_GE(pages, 132);
 }
 
 // The older picture hand-over: nothing in the grid sets the side, so a picture lands on the

@@ -512,3 +512,38 @@ TEST_F(MallListTest, UnusableAnswersEndInWordsAndDrawNothingImpossible) {
         TestSupport::processEvents();
     }
 }
+
+// With the server gone, a pull ends in its alert and the list stays whole: a little scrolling
+// shows every row with its product and its picture, none blank.
+TEST_F(MallListTest, APullWithTheServerGoneKeepsTheRowsAndTheirPictures) {
+    MallFilterResultListViewController *list = openList({{"categoryID", "1"}});
+    ASSERT_TRUE(list);
+    TableView *table = list->listTableView();
+    const qsizetype rows = list->products().size();
+    ASSERT_GE(rows, 4);
+    const auto rowsShowPictures = [list, table] {
+        for (const IndexPath &path : table->indexPathsForVisibleRows()) {
+            auto *cell = qobject_cast<LanQi_ProductListTabelCell *>(table->cellForRowAtIndexPath(path));
+            if (!cell || path.row >= list->products().size() || cell->m_imageview_info()->image().isNull())
+                return false;
+        }
+        return !table->indexPathsForVisibleRows().isEmpty();
+    };
+    ASSERT_TRUE(TestSupport::waitUntil(rowsShowPictures, 15000));
+    m_server.stop();
+    Finger pull(table);
+    pull.press(QPoint(160, 40));
+    for (int y = 60; y <= 220; y += 20) {
+        pull.move(QPoint(160, y));
+        TestSupport::processEvents();
+    }
+    pull.release(QPoint(160, 220));
+    ASSERT_TRUE(TestSupport::waitUntil([] { return !AlertView::visibleAlerts().isEmpty(); }, 15000));
+    AlertView::visibleAlerts().last()->dismissWithClickedButtonIndex(0, false);
+    ASSERT_TRUE(settled(list));
+    EXPECT_EQ(list->products().size(), rows);
+    // A little scrolling brings other rows into view.
+    ASSERT_TRUE(dragUpUntilResting(table, 1));
+    EXPECT_GT(table->contentOffset().y(), 0);
+    EXPECT_TRUE(TestSupport::waitUntil(rowsShowPictures));
+}

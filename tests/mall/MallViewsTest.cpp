@@ -200,6 +200,35 @@ TEST_F(MallTest, PicksStepOnToTheNextCategory) {
     EXPECT_EQ(screen->recommendDetailTableView()->tableFooterView(), nullptr);
 }
 
+// The shopper scrolls down to the button on to the next category: that category starts at its
+// top, at both heights.
+TEST_F(MallTest, TheNextCategoryStartsAtItsTop) {
+    useSandbox();
+    for (int height : {568, 480}) {
+        SCOPED_TRACE(height);
+        Window window;
+        window.resize(320, height);
+        auto *screen = new LanQiRecommendDetailViewController;
+        screen->setMallHomeDataObject(LQ_MallHomeData(m_shop->fixtureData("mall/home_v2.json")));
+        screen->setPageIndex(1);
+        auto *nav = new NavigationController(screen);
+        window.setRootViewController(nav);
+        window.show();
+        TestSupport::processEvents();
+        TableView *table = screen->recommendDetailTableView();
+        table->setContentOffset(table->maximumContentOffset());
+        TestSupport::processEvents();
+        ASSERT_GT(table->contentOffset().y(), 0);
+        Button *next = nullptr;
+        for (Button *button : screen->view()->findChildren<Button *>())
+            if (button->isVisible() && button->title() == QStringLiteral("彩妆推荐")) next = button;
+        ASSERT_TRUE(next);
+        tap(next);
+        EXPECT_EQ(shownTitle(screen), "小琪彩妆推荐");
+        EXPECT_EQ(table->contentOffset(), QPointF(0, 0));
+    }
+}
+
 // The flagship-store list numbers its banners; a row opens its store.
 TEST_F(MallTest, StoreListNumbersTheStoresAndOpensThem) {
     start();

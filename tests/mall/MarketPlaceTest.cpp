@@ -485,3 +485,61 @@ TEST_F(MallTest, ADragFromAStoreOrABrandScrollsTheHomeAndOpensNothing) {
             << content->contentOffset().y() << " from " << offset;
     }
 }
+
+// Categories with one or two picks ("香水", "男士") show them in the small tiles and the block
+// ends below them; the places without a pick are no targets, and a tap on a shown pick opens it.
+TEST_F(MallTest, CategoriesWithFewPicksShowThemAndNoBlankTargets) {
+    start();
+    LanQi_MarketPlaceViewController *screen = openMall();
+    ASSERT_TRUE(screen);
+    auto details = recordScreen("LanQiProductDetailViewController");
+    auto lists = recordScreen("MallFilterResultListViewController");
+    struct Case {
+        int tab, picks;
+    } cases[] = {{3, 1}, {5, 2}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.tab);
+        tap(screen->marketTopBarView()->tabButton(c.tab));
+        LQMarkClassHomeView *page = screen->classView(c.tab);
+        ASSERT_TRUE(page);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return page->hotDataArray().size() >= 3; }));
+        LQClassRecommendView *block = page->classRecommendView();
+        for (int i = 0; i < 3; ++i) {
+            LQTouchImageView *tile = block->recommendGoodsView(i);
+            EXPECT_EQ(tile->isVisible(), i < c.picks) << i;
+            if (i < c.picks) EXPECT_TRUE(TestSupport::waitUntil([tile] { return !tile->image().isNull(); })) << i;
+        }
+        // The block ends with its lower bar below the small tiles: no white stands below them.
+        EXPECT_EQ(View::frame(block).height(), View::frame(block->footView()).bottom());
+        EXPECT_EQ(View::frame(block->footView()).top(), 205);
+        const QRectF firstRow = page->marketClassTableView()->rectForRowAtIndexPath(IndexPath{0, 0});
+        EXPECT_EQ(firstRow.top(), View::frame(block).height());
+        // Where the second small tile would stand, a tap opens nothing for a single pick.
+        const qsizetype opened = details->size() + lists->size();
+        Finger(block).tap(QPoint(237, 122));
+        TestSupport::processEvents(20);
+        EXPECT_EQ(details->size() + lists->size(), opened + (c.picks > 1 ? 1 : 0));
+        tab(1)->popToRootViewController(false);
+        TestSupport::processEvents();
+    }
+}
+
+// A tile whose picture never came is no target.
+TEST_F(MallTest, APickTileWithoutItsPictureTakesNoTouch) {
+    LQClassRecommendView block(QRectF(0, 0, 320, 545));
+    block.resize(320, 545);
+    block.show();
+    QList<LQ_MallNewData> picks;
+    for (int i = 0; i < 3; ++i)
+        picks << LQ_MallNewData(QJsonObject{{"type", "product"}, {"img", "http://127.0.0.1:9/none.png"}});
+    block.setClassRecommendViewData(picks);
+    QList<int> posted;
+    QObject observer;
+    NotificationCenter::defaultCenter().addObserver(&observer, "kAllEditRecommendNotitfication",
+                                                    [&](const Notification &n) { posted << n.object.toInt(); });
+    for (int i = 0; i < 3; ++i) {
+        Finger(block.recommendGoodsView(i)).tap(block.recommendGoodsView(i)->rect().center());
+        TestSupport::processEvents(5);
+    }
+    EXPECT_TRUE(posted.isEmpty());
+}

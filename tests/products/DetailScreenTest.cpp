@@ -114,6 +114,12 @@ TEST_F(DetailScreenTest, ASecondTapInFlightSendsAgainButFliesOnce) {
     pressBuy(screen);
     QPointer<QWidget> flight = screen->addToCartAnimationImageView();
     ASSERT_TRUE(flight);
+    // Masked to the circle of radius 42 about the centre of its 100-point square.
+    const QRegion mask = flight->mask();
+    EXPECT_TRUE(mask.contains(QPoint(50, 50)));
+    EXPECT_TRUE(mask.contains(QPoint(50, 10)));
+    for (const QPoint outside : {QPoint(50, 5), QPoint(5, 50), QPoint(14, 14), QPoint(94, 94)})
+        EXPECT_FALSE(mask.contains(outside)) << outside.x() << "," << outside.y();
     // The answer comes back while the picture still flies.
     ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->g_loadingViewRetainCount() == 0; }));
     m_clock->advance(0.2);

@@ -190,10 +190,20 @@ TEST_F(MallProductListTest, AFailureShowsItsAlertAndKeepsTheList) {
     auto *list = open("102", QStringLiteral("花间集"));
     ASSERT_TRUE(list);
     m_server.script("mall/filter.json", ScriptedReply{500, "oops"});
+    const auto before = list->m_mutarray_productList();
+    ASSERT_FALSE(before.isEmpty());
     tap(list->sortBarView(2));
     ASSERT_TRUE(waitForAlert());
     EXPECT_FALSE(alertMessage().isEmpty());
     EXPECT_EQ(list->m_str_sortType(), QStringLiteral("20"));
+    answerAlert(0);
+    // The rows shown before the failed re-sort stay, so the shopper can sort again.
+    ASSERT_EQ(list->m_mutarray_productList().size(), before.size());
+    EXPECT_EQ(list->m_mutarray_productList().first().product_id(), before.first().product_id());
+    EXPECT_TRUE(list->m_tableView()->isVisible());
+    m_server.clearRequests();
+    tapSortKey(list, 2);
+    EXPECT_EQ(sortsSent(), QStringList{QStringLiteral("21")});
 }
 
 }  // namespace

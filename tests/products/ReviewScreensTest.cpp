@@ -14,6 +14,7 @@
 #include "shell/LoginGate.h"
 #include <QApplication>
 #include "ui/ViewExtensions.h"
+#include <QWebEngineView>
 
 namespace {
 
@@ -211,6 +212,121 @@ TEST_F(ReviewScreensTest, ABrandSaleHasNoReportTabButItsReportsStillLoad) {
     EXPECT_TRUE(list->m_table_reportList()->isVisible());
 }
 
+// A brand-sale product's "详情" page shows; a "实拍" page the server answers with its JSON error
+// is a failed load, and nothing of that answer reaches the screen.
+TEST_F(ReviewScreensTest, ASaleProductsPagesShowAndAnErrorAnswerShowsNothing) {
+    LanQiProductDetailViewController *screen = open("hp50305", "media");
+    ASSERT_TRUE(screen);
+    const QJsonObject detail = fixtureData("pop/detail.hp50305.json");
+    const QString detailUrl = expand(detail.value("detail_url").toString());
+    const QString picturesUrl = expand(detail.value("pictures_url").toString());
+    m_server.script("m/deal/hp50305/pictures.html",
+                    ScriptedReply{404, R"({"result":"0","error":"10404","message":"接口不存在","data":null})"});
+    struct Case {
+        int tag;
+        bool shows;
+    } cases[] = {{0, true}, {1, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.tag);
+        Go2PageUtility::go2CommentaryListViewController(screen, "media", detailUrl, picturesUrl, bar(screen), {},
+                                                        QString(), c.tag);
+        LanQiCommentaryListViewController *list = waitFor<LanQiCommentaryListViewController>();
+        ASSERT_TRUE(list);
+        WebView *web = list->webView();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return web && !requestsTo(QString(c.tag ? "m/deal/hp50305/pictures.html" : "m/deal/hp50305/detail.html")).isEmpty() && !web->isLoading(); }, 30000));
+        if (c.shows) {
+            EXPECT_EQ(web->url().toString(), detailUrl);
+            EXPECT_TRUE(web->text().contains(detail.value("product_name").toString()));
+        } else {
+            EXPECT_FALSE(web->html().contains("10404"));
+            EXPECT_FALSE(web->text().contains(QStringLiteral("接口不存在")));
+        }
+        tab(0)->popViewController(false);
+        TestSupport::processEvents();
+    }
+}
+
+// The reviews list takes the product's category for its buy road from a deal only; the review
+// detail takes it for brand-sale products too.
+TEST_F(ReviewScreensTest, TheCategoryOfTheBuyRoadByPageSource) {
+    struct Case {
+        const char *id, *source, *category;
+        const char *listCategory;
+    } cases[] = {{"hd1906", "deal", "lottery_custom", "lottery_custom"}, {"hp5011", "media", "media", ""}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.source);
+        LanQiProductDetailViewController *screen = open(c.id, c.source, c.category);
+        ASSERT_TRUE(screen);
+        Go2PageUtility::go2CommentaryListViewController(screen, c.source, "", "", bar(screen), {}, QString(), 2);
+        LanQiCommentaryListViewController *list = waitForList();
+        ASSERT_TRUE(list);
+        EXPECT_EQ(list->m_category(), QString::fromUtf8(c.listCategory));
+        if (QLatin1String(c.source) == QLatin1String("media")) {
+            ASSERT_FALSE(list->m_mutarray_reportList().isEmpty());
+            Go2PageUtility::go2CommentaryDetialViewController(list, list->m_mutarray_reportList().first().report_id(),
+                                                              c.source, bar(screen), {}, QString());
+            auto *detail = waitFor<LanQiCommentaryDetailViewController>();
+            ASSERT_TRUE(detail);
+            EXPECT_EQ(detail->m_category(), "media");
+        }
+        tab(0)->popToRootViewController(false);
+        TestSupport::processEvents();
+    }
+}
+
+// A web tab follows the finger, and dragged to its end, the page's last line stands above the
+// borrowed buy bar, at either height.
+TEST_F(ReviewScreensTest, AWebTabFollowsTheFingerAndEndsAboveTheBar) {
+    const QSize screen = DeviceInfo::current().screenSize;
+    struct ScreenBack {
+        QSize size;
+        ~ScreenBack() { DeviceInfo::current().screenSize = size; }
+    } screenBack{screen};
+    QByteArray page = "<html><body style=\"margin:0\">";
+    for (int i = 0; i < 40; ++i) page += "<p style=\"height:30px;margin:0\">第" + QByteArray::number(i) + "行</p>";
+    page += "<p id=last style=\"height:30px;margin:0\">最后一行</p></body></html>";
+    for (const int height : {480, 568}) {
+        SCOPED_TRACE(height);
+        DeviceInfo::current().screenSize = QSize(320, height);
+        launch();
+        m_window->show();
+        TestSupport::processEvents(20);
+        for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
+        ScriptedReply reply{200, page};
+        reply.contentType = "text/html; charset=utf-8";
+        m_server.script("m/deal/hd1001/detail.html", reply);
+        LanQiCommentaryListViewController *list = openList("hd1001", "deal", 0);
+        ASSERT_TRUE(list);
+        WebView *web = list->webView();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return web->engineView() && !web->isLoading(); }, 30000));
+        const auto ask = [web](const QString &script) {
+            std::optional<QVariant> answer;
+            web->evaluateJavaScript(script, [&](const QVariant &value) { answer = value; });
+            TestSupport::waitUntil([&] { return answer.has_value(); }, 30000);
+            return answer.value_or(QVariant()).toDouble();
+        };
+        ASSERT_EQ(ask("window.scrollY"), 0);
+        const int barTop = list->detailProductBuyButtonView()->mapTo(m_window.get(), QPoint(0, 0)).y();
+        const int webTop = web->mapTo(m_window.get(), QPoint(0, 0)).y();
+        const qreal zoom = web->engineView()->zoomFactor();
+        const auto lastBottom = [&] {
+            return webTop + ask("document.getElementById('last').getBoundingClientRect().bottom") * zoom;
+        };
+        for (int i = 0; i < 12; ++i) {
+            Finger finger(web);
+            finger.press(QPoint(160, web->height() - 40));
+            for (int step = 1; step <= 6; ++step) finger.move(QPoint(160, web->height() - 40 - 50 * step));
+            finger.release(QPoint(160, web->height() - 340));
+            TestSupport::processEvents(5);
+        }
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return ask("window.scrollY") > 0 && lastBottom() <= barTop; }, 15000))
+            << lastBottom() << " / " << barTop;
+        EXPECT_GT(lastBottom(), barTop - 40);
+        tab(0)->popToRootViewController(false);
+        TestSupport::processEvents();
+    }
+}
+
 TEST_F(ReviewScreensTest, RowsShowBadgeStarsAndColoursAndOpenTheReport) {
     LanQiCommentaryListViewController *list = openList("hd1001", "deal", 2);
     ASSERT_TRUE(list);
@@ -327,6 +443,51 @@ TEST_F(ReviewScreensTest, AFirstPageThatFailsOffersAnotherTry) {
         ASSERT_TRUE(TestSupport::waitUntil([&] { return list->m_mutarray_reportList().size() == 10; }));
         EXPECT_FALSE(list->retryButton()->isVisible());
         EXPECT_TRUE(list->m_table_reportList()->isVisible());
+        tab(0)->popToRootViewController(false);
+        TestSupport::processEvents();
+    }
+}
+
+// A later page that comes back empty ends the paging under the rows; one without its page
+// number or with no size goes on from the page asked, with the size in use.
+TEST_F(ReviewScreensTest, ALaterPageEmptyOrWithoutNumbersKeepsThePaging) {
+    struct Case {
+        const char *name;
+        bool emptyRows;
+        QStringList dropped;   // keys left out of page 2's answer
+        QJsonObject replaced;  // values put in their place
+        QStringList asked;     // the pages asked after page 1
+        int rows;
+    };
+    const QList<Case> cases = {
+        {"empty", true, {}, {}, {"2001/2/10/0"}, 10},
+        {"no numbers", false, {"pageNumber", "rowsPerPage"}, {}, {"2001/2/10/0", "2001/3/10/0"}, 25},
+        {"zero size", false, {}, {{"rowsPerPage", "0"}}, {"2001/2/10/0", "2001/3/10/0"}, 25},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        LanQiCommentaryListViewController *list = openList("hd1001", "deal", 2);
+        ASSERT_TRUE(list);
+        m_server.clearRequests();
+        TableView *table = list->m_table_reportList();
+        QJsonObject second = fixtureData("ajax/reports_aggregate.2001.p2.json");
+        if (c.emptyRows) second.insert("rows", QJsonArray{});
+        for (const QString &key : c.dropped) second.remove(key);
+        for (auto it = c.replaced.begin(); it != c.replaced.end(); ++it) second.insert(it.key(), it.value());
+        m_server.script("ajax/reports_aggregate.json", ScriptedReply{200, envelope(second)});
+        swipeToEnd(table);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return !pagesAsked().isEmpty() && !list->m_isRequesting(); }));
+        for (int i = 0; i < 3; ++i) {
+            swipeDown(table);
+            swipeToEnd(table);
+            TestSupport::waitUntil([&] { return !list->m_isRequesting(); });
+        }
+        TestSupport::processEvents(50);
+        EXPECT_EQ(pagesAsked(), c.asked);
+        EXPECT_EQ(list->m_mutarray_reportList().size(), c.rows);
+        EXPECT_TRUE(table->isVisible());
+        EXPECT_FALSE(list->m_label_Nocontent() && list->m_label_Nocontent()->isVisible());
+        EXPECT_FALSE(list->isFooterLoading());
         tab(0)->popToRootViewController(false);
         TestSupport::processEvents();
     }

@@ -315,6 +315,7 @@ TEST(SandboxFixtureKey, MapsUrlPathsAndRefusesEscapes) {
         {"/msapi/deal/..", std::nullopt},
         {"/msapi/a/./b.json", std::nullopt},
         {"/msapi/a//b.json", std::nullopt},
+        {"/i/MobileWap/ext_connect_status/", QString("i/MobileWap/ext_connect_status/")},
         {"/msapi/a\\..\\b.json", std::nullopt},
         {"/msapi/a\nb.json", std::nullopt},
         {"relative.json", std::nullopt},

@@ -231,7 +231,9 @@ TEST_F(SearchListTest, AFailedPageIsAskedAgainWhenTheLastRowShowsAgain) {
     EXPECT_EQ(screen->m_int_currpage(), 1);
     EXPECT_EQ(screen->m_adList_array().size(), 20);
 
+    // Back up the list, the footer has gone with the last row.
     showRow(screen, 0);
+    EXPECT_EQ(table(screen)->tableFooterView(), nullptr);
     showRow(screen, 9);
     ASSERT_TRUE(settle(screen));
     EXPECT_EQ(pagesAsked(), (QStringList{"1", "2", "2"}));

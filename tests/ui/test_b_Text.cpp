@@ -212,4 +212,32 @@ TEST(SearchDisplay, BeginShowsTheResultsAndCancelEndsTheSearch) {
     EXPECT_EQ(bar->text(), "");
 }
 
+// With nothing listed, the field's lone blank shows no verdict; a typed word without a match
+// shows "无结果".
+TEST(SearchDisplay, NoResultsShowsOnlyForATypedWord) {
+    Search screen;
+    QWidget contents;
+    contents.resize(320, 480);
+    auto *bar = new SearchBar(&contents);
+    bar->setGeometry(40, 0, 280, 44);
+    bar->setDelegate(&screen);
+    SearchDisplayController display(bar, &contents);
+    display.setDelegate(&screen);
+    display.setSearchResultsDataSource(&screen);
+    display.setSearchResultsDelegate(&screen);
+    contents.show();
+    ASSERT_TRUE(bar->becomeFirstResponder());
+    TableView *results = display.searchResultsTableView();
+    ASSERT_TRUE(results->isVisible());
+    const auto verdicts = [results] {
+        QStringList shown;
+        for (Label *label : results->findChildren<Label *>())
+            if (label->isVisible() && !label->text().isEmpty()) shown << label->text();
+        return shown;
+    };
+    EXPECT_TRUE(verdicts().isEmpty());
+    bar->setText(QStringLiteral(" 面霜"));
+    EXPECT_EQ(verdicts(), QStringList{QStringLiteral("无结果")});
+}
+
 }  // namespace

@@ -349,3 +349,39 @@ TEST_F(NavFixture, AnimatedTransitionsFinishInOrderWhenInterrupted) {
 }
 
 }  // namespace
+
+namespace {
+
+// A double click on a target that pushes a screen opens it once: while the screens slide, a
+// second tap at the same place reaches neither of them.
+TEST_F(NavFixture, ASecondTapDuringAPushOpensNothingMore) {
+    auto *button = new QPushButton("打开", a);
+    button->setGeometry(60, 100, 200, 60);
+    button->show();
+    int opened = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] {
+        ++opened;
+        nav->pushViewController(new LifeCycleRecorder(QStringLiteral("B%1").arg(opened), &log), true);
+    });
+    Animations::setEnabled(true);
+    const QPoint at = button->rect().center();
+    QWidget *window = button->window();
+    const QPoint inWindow = button->mapTo(window, at);
+    Fingertip::tap(button, at);
+    ASSERT_EQ(opened, 1);
+    // The second click of the pair, at the same place of the window, while the push slides.
+    Fingertip::tap(window, inWindow);
+    const bool settled = TestSupport::waitUntil([&] { return nav->topViewController()->isOnScreen(); });
+    Animations::setEnabled(false);
+    ASSERT_TRUE(settled);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(nav->viewControllers().size(), 2);
+    // Once the slide ended, the screens take touches again.
+    EXPECT_FALSE(nav->topViewController()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_FALSE(a->testAttribute(Qt::WA_TransparentForMouseEvents));
+    nav->popViewController(false);
+    Fingertip::tap(button, at);
+    EXPECT_EQ(opened, 2);
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include <QWebEngineView>
 #include <optional>
 
+#include "a_LifeCycleRecorder.h"
 #include "support/TestSupport.h"
 #include "ui/WebView.h"
 
@@ -161,12 +162,91 @@ TEST_F(WebFixture, StopAndFailureReachTheDelegate) {
     EXPECT_EQ(delegate.calls.last(), "fail -999");  // the cancelled answer never lands
 }
 
+// An error answer or an answer that is no page ends as a failed load and none of its body is
+// shown; the page shown before stays.
+TEST_F(WebFixture, ErrorAnswersAndAnswersThatAreNoPageFailAndShowNothing) {
+    pages->addPage(QUrl("https://m.example.com/ok.html"), "<html><body><p>第一页</p></body></html>");
+    web.loadUrl(QUrl("https://m.example.com/ok.html"));
+    ASSERT_TRUE(settle());
+    struct Case {
+        const char *path;
+        QByteArray body, type;
+        int status;
+    } cases[] = {
+        {"/missing.html", R"({"result":"0","error":"10404","message":"接口不存在"})", "application/json", 404},
+        {"/broken.html", "<html><body>服务器内部错误</body></html>", "text/html", 500},
+        {"/api.json", R"({"result":"0","error":"10404","message":"接口不存在"})", "application/json; charset=utf-8", 200},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path);
+        const QUrl url(QStringLiteral("https://m.example.com") + c.path);
+        pages->addPage(url, c.body, c.type, c.status);
+        delegate.calls.clear();
+        web.loadUrl(url);
+        ASSERT_TRUE(settle());
+        ASSERT_EQ(delegate.calls.size(), 3);
+        EXPECT_TRUE(delegate.calls.last().startsWith("fail")) << delegate.calls.last().toStdString();
+        const QString text = web.text();
+        EXPECT_FALSE(text.contains("10404") || text.contains(QStringLiteral("错误")));
+        EXPECT_TRUE(text.contains(QStringLiteral("第一页")));
+        EXPECT_EQ(web.url(), QUrl("https://m.example.com/ok.html"));
+    }
+}
+
 // Answers a query through the callback, waiting for it.
 QVariant query(WebView &web, const QString &script) {
     std::optional<QVariant> answer;
     web.evaluateJavaScript(script, [&](const QVariant &value) { answer = value; });
     TestSupport::waitUntil([&] { return answer.has_value(); }, 30000);
     return answer.value_or(QVariant(QStringLiteral("<no answer>")));
+}
+
+// A finger's press-move-release scrolls the page as every list does, a tap still follows a
+// link, and a bar laid over the view's bottom leaves the page's end above it.
+TEST(WebDrag, DragsScrollTheWholePageAboveTheBarThatCoversIt) {
+    auto pages = std::make_shared<ScriptedWebPageLoader>();
+    Recorder delegate;
+    QWidget screen;
+    screen.resize(320, 416);
+    auto *web = new WebView(&screen);
+    web->setLoader(pages);
+    web->setDelegate(&delegate);
+    web->setGeometry(0, 0, 320, 416);
+    auto *bar = new QWidget(&screen);
+    bar->setGeometry(0, 356, 320, 60);
+    bar->setStyleSheet("background: black");
+    screen.show();
+    QByteArray body = "<html><body style=\"margin:0\"><a id=link href=\"https://m.example.com/next.html\">"
+                      "<div style=\"height:60px\">下一页</div></a>";
+    for (int i = 0; i < 60; ++i) body += "<p style=\"height:30px;margin:0\">第" + QByteArray::number(i) + "行</p>";
+    body += "<p id=last style=\"height:30px;margin:0\">最后一行</p></body></html>";
+    pages->addPage(QUrl("https://m.example.com/long.html"), body);
+    pages->addPage(QUrl("https://m.example.com/next.html"), "<html><body>下一页</body></html>");
+    web->loadUrl(QUrl("https://m.example.com/long.html"));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !web->isLoading(); }, 30000));
+    EXPECT_EQ(web->coveredBottom(), 60);
+    const auto scrollY = [&] { return query(*web, "window.scrollY").toDouble(); };
+    ASSERT_EQ(scrollY(), 0);
+
+    // One drag of 200 points up moves the page by about as much.
+    Fingertip::drag(web, QPoint(160, 300), QPoint(160, 100));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return scrollY() > 150; }, 10000)) << scrollY();
+    // Dragged to the end, the last line stands whole above the bar.
+    for (int i = 0; i < 15; ++i) Fingertip::drag(web, QPoint(160, 340), QPoint(160, 20));
+    const auto lastBottom = [&] {
+        return query(*web, "document.getElementById('last').getBoundingClientRect().bottom").toDouble();
+    };
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return lastBottom() > 0 && lastBottom() <= 356; }, 10000))
+        << lastBottom();
+    EXPECT_GT(lastBottom(), 300);
+
+    // Back at the top, a tap on the link follows it.
+    for (int i = 0; i < 15; ++i) Fingertip::drag(web, QPoint(160, 20), QPoint(160, 340));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return scrollY() == 0; }, 10000));
+    delegate.calls.clear();
+    Fingertip::tap(web, QPoint(40, 30));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return web->url() == QUrl("https://m.example.com/next.html"); }, 30000));
+    EXPECT_TRUE(delegate.calls.value(0).startsWith("should https://m.example.com/next.html"));
 }
 
 TEST_F(WebFixture, APagesScriptsRunAndWhatTheyDoIsAskedFirst) {

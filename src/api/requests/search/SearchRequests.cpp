@@ -172,7 +172,8 @@ LQPopDiscountRequest::~LQPopDiscountRequest() { m_actionDelegate = nullptr; }
 void LQPopDiscountRequest::startPopDiscountRequestWithTypeID(const QJsonValue &typeID, bool fromNetwork) {
     LQFormFields fields;
     if (!YK_NSStringAdditions::isNilOrNSNullOrEmptyOrWhitespace(typeID)) fields.set("type_id", typeID.toString());
-    setRequestID(startLoadUseSDCache(urlWithPath("pop/home.json"), fields, 1, 1, fromNetwork ? 1 : 0, fromNetwork ? 0 : 1, 86400));
+    setRequestID(fromNetwork ? startLoadFreshKeepingAnswer(urlWithPath("pop/home.json"), fields, 1, 1)
+                             : startLoadUseSDCache(urlWithPath("pop/home.json"), fields, 1, 1, 0, 1, 86400));
 }
 
 LanqiBaseAction::AnswerUse LQPopDiscountRequest::judgeAnswer() const {
