@@ -260,8 +260,9 @@ def main():
         "btn_big_selected.png": button(PINK_DARK, (150, 20, 70)),
         "magic_buy_nomal.png": button(PINK, PINK_DARK),
         "magic_buy_select.png": button(PINK_DARK, (150, 20, 70)),
-        "magic_deal_show_nomal.png": button((246, 246, 246), (200, 200, 200)),
-        "magic_deal_show_select.png": button((225, 225, 225), (180, 180, 180)),
+        # The card's second key (商品介绍): white in the shop's pink rim, a key to press beside 购买.
+        "magic_deal_show_nomal.png": button(WHITE, PINK),
+        "magic_deal_show_select.png": button(PINK_LIGHT, PINK_DARK),
         "img_sharesuccess.png": button((250, 150, 40), (220, 120, 20)),
         "img_sharesuccess_select.png": button((220, 120, 20), (190, 100, 10)),
         "close.png": close_mark(),
