@@ -800,6 +800,12 @@ ICONS.update({
     "Rectangle": (25, 75, lambda c, s: vertical_gradient(c, 0, 0, 25 * s, 75 * s, (240, 90, 150), PINK_DARK, 5 * s)),
     "Rectangle_more": (25, 75, lambda c, s: (c.rect(0.5 * s, 0.5 * s, 24 * s, 74 * s, PINK, 5 * s),
                                              c.rect(2 * s, 2 * s, 21 * s, 71 * s, (253, 238, 244), 3.5 * s))),
+    # The navigation bar's left key of the partner's login page (取消), as its right keys: a deep
+    # pink face in a light rim, so its white title reads on the pink bar.
+    "public_nav_rightBtn_bigNormal1": (31, 31, lambda c, s: (c.rect(0, 0, 31 * s, 31 * s, (255, 190, 215), 5 * s),
+                                                            c.rect(1 * s, 1 * s, 29 * s, 29 * s, (196, 28, 96), 4.5 * s))),
+    "public_nav_rightBtn_bigSelected1": (31, 31, lambda c, s: (c.rect(0, 0, 31 * s, 31 * s, (230, 150, 185), 5 * s),
+                                                               c.rect(1 * s, 1 * s, 29 * s, 29 * s, (150, 16, 70), 4.5 * s))),
     "com_garyArrowhead_select": down_chevron(PINK, 14, 8, 2),
     "sortKeyArrow": down_chevron(GREY_DARK, 10, 11, 2),
     "sortKeyArrow_select": down_chevron(PINK, 10, 11, 2),

@@ -54,13 +54,18 @@ std::vector<Line> breakLines(const QString &text, const QFont &font, qreal width
         if (!line.isValid()) break;
         line.setLineWidth(std::max<qreal>(width, 1));
         // A short mark in brackets, such as "(已售罄)", moves to the next line whole.
-        const int end = line.textStart() + line.textLength();
+        int end = line.textStart() + line.textLength();
         for (const auto &[from, to] : kept) {
             if (from > line.textStart() && from < end && end < to) {
                 line.setNumColumns(from - line.textStart());
+                end = from;
                 break;
             }
         }
+        // Closing punctuation never starts a line: the character before it goes down with it.
+        static const QString noLineStart = QStringLiteral("，。、；：！？）」』”’》〉…");
+        if (end < laidOut.size() && end - line.textStart() > 1 && noLineStart.contains(laidOut.at(end)))
+            line.setNumColumns(end - 1 - line.textStart());
         if (height + lineHeight > maxHeight + 0.01 && !lines.empty()) break;
         height += lineHeight;
         lines.push_back({line.textStart(), line.textLength(), line.naturalTextWidth()});

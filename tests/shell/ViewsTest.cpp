@@ -32,7 +32,7 @@ TEST_F(ViewsTest, AHostHoldsAtMostOneIndicator) {
     Q_UNUSED(first);
     EXPECT_EQ(second->geometry(), host.rect());
     // A dark box at the host's centre with the text in it, so it reads over rows and pictures.
-    ASSERT_TRUE(second->box()->isVisible());
+    ASSERT_TRUE(second->box()->isShowing());
     EXPECT_EQ(second->labelText(), QStringLiteral("加载中..."));
     const QRect box = second->box()->boxRect();
     EXPECT_EQ(box.center(), host.rect().center());

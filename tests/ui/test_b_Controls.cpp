@@ -361,6 +361,19 @@ TEST(LabelMeasure, AShortMarkInBracketsMovesToTheNextLineWhole) {
     EXPECT_GE(narrow.height(), 2 * line);
 }
 
+TEST(LabelMeasure, ClosingPunctuationNeverStartsALine) {
+    const QFont font = Fonts::system(14);
+    const QFontMetricsF metrics(font);
+    for (const QString &mark : {QStringLiteral("，"), QStringLiteral("。"), QStringLiteral("；")}) {
+        const QString first = QStringLiteral("订单一经付款或发货");
+        const QString text = first + mark + QStringLiteral("便不能取消");
+        // The room ends just before the mark: without the rule the next line would begin with it.
+        const qreal width = metrics.horizontalAdvance(first) + 1;
+        const QSizeF size = TextMeasure::sizeWithFont(text, font, QSizeF(width, 1000));
+        EXPECT_NEAR(size.width(), std::ceil(metrics.horizontalAdvance(first.chopped(1))), 1) << mark.toStdString();
+    }
+}
+
 TEST(LabelMeasure, ALineFeedStartsANewLine) {
     const QFont font = Fonts::system(14);
     const qreal line = TextMeasure::lineHeight(font);
