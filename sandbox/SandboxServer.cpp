@@ -848,43 +848,45 @@ QByteArray SandboxServer::generatedImage(const QString &name, QByteArray *conten
         ground.setColorAt(1, tone.bottom);
         painter.fillRect(image.rect(), ground);
         const qreal u = height / 100.0;
-        const qreal cx = width - 62 * u;
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(tone.stage);
-        painter.drawEllipse(QPointF(cx, 52 * u), 44 * u, 44 * u);
-        painter.setBrush(QColor(255, 255, 255, 110));
-        painter.drawEllipse(QRectF(cx - 52 * u, 80 * u, 104 * u, 16 * u));
-        // a tall bottle with a pump
-        painter.setBrush(tone.deep);
-        painter.drawRect(QRectF(cx - 22 * u, 14 * u, 10 * u, 6 * u));
-        painter.drawRoundedRect(QRectF(cx - 26 * u, 19 * u, 18 * u, 8 * u), 2 * u, 2 * u);
-        painter.setBrush(QColor(255, 255, 255, 235));
-        painter.drawRoundedRect(QRectF(cx - 32 * u, 27 * u, 30 * u, 59 * u), 6 * u, 6 * u);
-        painter.setBrush(tone.bottom);
-        painter.drawRoundedRect(QRectF(cx - 28 * u, 44 * u, 22 * u, 24 * u), 3 * u, 3 * u);
-        painter.setBrush(QColor(255, 255, 255, 160));
-        painter.drawRoundedRect(QRectF(cx - 29 * u, 31 * u, 3 * u, 50 * u), 1.5 * u, 1.5 * u);
-        // a jar of cream beside it
-        painter.setBrush(tone.deep);
-        painter.drawRoundedRect(QRectF(cx + 2 * u, 56 * u, 36 * u, 10 * u), 3 * u, 3 * u);
-        painter.setBrush(QColor(255, 255, 255, 235));
-        painter.drawRoundedRect(QRectF(cx, 64 * u, 40 * u, 22 * u), 6 * u, 6 * u);
-        painter.setBrush(tone.bottom);
-        painter.drawRect(QRectF(cx + 6 * u, 70 * u, 28 * u, 9 * u));
         const QString title = caption.isEmpty() ? stem : caption;
-        const qreal textWidth = std::max<qreal>(cx - 50 * u - width * 0.06, width * 0.3);
-        const bool roomy = width >= 200;
-        if (roomy) {
-            fitText(QRectF(width * 0.05, 16 * u, textWidth, 34 * u), title, tone.deep, int(30 * u));
-            fitText(QRectF(width * 0.05, 50 * u, textWidth, 14 * u), QStringLiteral("精选好物 限时特惠"),
+        // A thumbnail has room for its title only, across the whole picture.
+        if (width < 200) {
+            fitText(QRectF(width * 0.06, 10 * u, width * 0.88, 80 * u), title, tone.deep, int(40 * u));
+        } else {
+            const qreal cx = width - 62 * u;
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(tone.stage);
+            painter.drawEllipse(QPointF(cx, 52 * u), 44 * u, 44 * u);
+            painter.setBrush(QColor(255, 255, 255, 110));
+            painter.drawEllipse(QRectF(cx - 52 * u, 80 * u, 104 * u, 16 * u));
+            // a tall bottle with a pump
+            painter.setBrush(tone.deep);
+            painter.drawRect(QRectF(cx - 22 * u, 14 * u, 10 * u, 6 * u));
+            painter.drawRoundedRect(QRectF(cx - 26 * u, 19 * u, 18 * u, 8 * u), 2 * u, 2 * u);
+            painter.setBrush(QColor(255, 255, 255, 235));
+            painter.drawRoundedRect(QRectF(cx - 32 * u, 27 * u, 30 * u, 59 * u), 6 * u, 6 * u);
+            painter.setBrush(tone.bottom);
+            painter.drawRoundedRect(QRectF(cx - 28 * u, 44 * u, 22 * u, 24 * u), 3 * u, 3 * u);
+            painter.setBrush(QColor(255, 255, 255, 160));
+            painter.drawRoundedRect(QRectF(cx - 29 * u, 31 * u, 3 * u, 50 * u), 1.5 * u, 1.5 * u);
+            // a jar of cream beside it
+            painter.setBrush(tone.deep);
+            painter.drawRoundedRect(QRectF(cx + 2 * u, 56 * u, 36 * u, 10 * u), 3 * u, 3 * u);
+            painter.setBrush(QColor(255, 255, 255, 235));
+            painter.drawRoundedRect(QRectF(cx, 64 * u, 40 * u, 22 * u), 6 * u, 6 * u);
+            painter.setBrush(tone.bottom);
+            painter.drawRect(QRectF(cx + 6 * u, 70 * u, 28 * u, 9 * u));
+            // The words keep to the upper three quarters: screens lay their own marks on the
+            // lower left corner.
+            const qreal textWidth = std::max<qreal>(cx - 50 * u - width * 0.06, width * 0.3);
+            fitText(QRectF(width * 0.05, 10 * u, textWidth, 32 * u), title, tone.deep, int(28 * u));
+            fitText(QRectF(width * 0.05, 43 * u, textWidth, 13 * u), QStringLiteral("精选好物 限时特惠"),
                     tone.deep.lighter(135), int(12 * u));
-            const QRectF call(width * 0.05, 68 * u, std::min(textWidth, 72 * u), 18 * u);
+            const QRectF call(width * 0.05, 59 * u, std::min(textWidth, 70 * u), 16 * u);
             painter.setPen(Qt::NoPen);
             painter.setBrush(tone.deep);
             painter.drawRoundedRect(call, call.height() / 2, call.height() / 2);
-            fitText(call.adjusted(4 * u, 3 * u, -4 * u, -3 * u), QStringLiteral("立即抢购"), Qt::white, int(11 * u));
-        } else {
-            fitText(QRectF(width * 0.04, 20 * u, textWidth, 60 * u), title, tone.deep, int(44 * u));
+            fitText(call.adjusted(4 * u, 2.5 * u, -4 * u, -2.5 * u), QStringLiteral("立即抢购"), Qt::white, int(11 * u));
         }
     } else if (stem.startsWith(QLatin1String("front_cover"))) {
         // The launch cover: the shop's pink poster with a lipstick, a flask and a compact, the
