@@ -64,8 +64,18 @@ std::vector<Line> breakLines(const QString &text, const QFont &font, qreal width
         }
         // Closing punctuation never starts a line: the character before it goes down with it.
         static const QString noLineStart = QStringLiteral("，。、；：！？）」』”’》〉…");
-        if (end < laidOut.size() && end - line.textStart() > 1 && noLineStart.contains(laidOut.at(end)))
+        if (end < laidOut.size() && end - line.textStart() > 1 && noLineStart.contains(laidOut.at(end))) {
             line.setNumColumns(end - 1 - line.textStart());
+            end -= 1;
+        }
+        // A number stays with the word it counts ("5片装"): the number goes down with it.
+        if (end < laidOut.size() && end > line.textStart() && laidOut.at(end - 1).isDigit() &&
+            laidOut.at(end).script() == QChar::Script_Han) {
+            int from = end - 1;
+            while (from > line.textStart() && (laidOut.at(from - 1).isDigit() || laidOut.at(from - 1) == u'.'))
+                --from;
+            if (from > line.textStart()) line.setNumColumns(from - line.textStart());
+        }
         if (height + lineHeight > maxHeight + 0.01 && !lines.empty()) break;
         height += lineHeight;
         lines.push_back({line.textStart(), line.textLength(), line.naturalTextWidth()});

@@ -374,6 +374,17 @@ TEST(LabelMeasure, ClosingPunctuationNeverStartsALine) {
     }
 }
 
+TEST(LabelMeasure, ANumberStaysWithTheWordItCounts) {
+    const QFont font = Fonts::system(14);
+    const QFontMetricsF metrics(font);
+    const QString first = QStringLiteral("美白补水面膜");
+    // The room ends between "15" and "片": the number goes down with its measure word.
+    const qreal width = metrics.horizontalAdvance(first + QStringLiteral("15")) + 1;
+    const QSizeF size = TextMeasure::sizeWithFont(first + QStringLiteral("15片装"), font, QSizeF(width, 1000));
+    EXPECT_NEAR(size.width(), std::ceil(metrics.horizontalAdvance(first)), 1);
+    EXPECT_EQ(size.height(), 2 * TextMeasure::lineHeight(font));
+}
+
 TEST(LabelMeasure, ALineFeedStartsANewLine) {
     const QFont font = Fonts::system(14);
     const qreal line = TextMeasure::lineHeight(font);
