@@ -732,14 +732,16 @@ ICONS.update({
 
 
 def vertical_gradient(c, x, y, w, h, top, bottom, radius=0):
-    """A rounded box shading from top to bottom, one row at a time inside the rounded outline."""
+    """A rounded box shading from top to bottom, one pixel row at a time inside its outline (rows
+    aligned to the pixels, so the inside is covered whole and only the outline is smoothed)."""
     r = radius
-    for row in range(int(round(h))):
-        t = row / max(1, h - 1)
+    first, last = int(math.floor(y)), int(math.ceil(y + h))
+    for py in range(first, last):
+        t = (py - first) / max(1, last - first - 1)
         color = tuple(round(a + (b - a) * t) for a, b in zip(top, bottom))
-        c.shape(lambda px, py, row=row: y + row <= py < y + row + 1 and x <= px < x + w and
-                (min(max(px, x + r), x + w - r) - px) ** 2 + (min(max(py, y + r), y + h - r) - py) ** 2 <= r * r,
-                color, (x, y + row, x + w, y + row + 1))
+        c.shape(lambda px, qy, py=py: py <= qy < py + 1 and x <= px <= x + w and y <= qy <= y + h and
+                (min(max(px, x + r), x + w - r) - px) ** 2 + (min(max(qy, y + r), y + h - r) - qy) ** 2 <= r * r,
+                color, (x, py, x + w, py + 1))
 
 
 def down_chevron(color, w, h, stroke):
