@@ -62,11 +62,18 @@ std::vector<Line> breakLines(const QString &text, const QFont &font, qreal width
                 break;
             }
         }
-        // Closing punctuation never starts a line: the character before it goes down with it.
+        // Closing punctuation never starts a line, nor opening punctuation ends one: the
+        // characters around the break go down together.
         static const QString noLineStart = QStringLiteral("，。、；：！？）」』”’》〉…");
-        if (end < laidOut.size() && end - line.textStart() > 1 && noLineStart.contains(laidOut.at(end))) {
-            line.setNumColumns(end - 1 - line.textStart());
-            end -= 1;
+        static const QString noLineEnd = QStringLiteral("“‘（《〈「『");
+        if (end < laidOut.size() && noLineStart.contains(laidOut.at(end))) {
+            int moved = end;
+            while (moved - line.textStart() > 1 && noLineStart.contains(laidOut.at(moved))) --moved;
+            while (moved - line.textStart() > 1 && noLineEnd.contains(laidOut.at(moved - 1))) --moved;
+            if (moved != end && !noLineStart.contains(laidOut.at(moved))) {
+                line.setNumColumns(moved - line.textStart());
+                end = moved;
+            }
         }
         // A number stays with the word it counts ("5片装"): the number goes down with it.
         if (end < laidOut.size() && end > line.textStart() && laidOut.at(end - 1).isDigit() &&

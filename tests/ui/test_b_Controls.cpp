@@ -372,6 +372,11 @@ TEST(LabelMeasure, ClosingPunctuationNeverStartsALine) {
         const QSizeF size = TextMeasure::sizeWithFont(text, font, QSizeF(width, 1000));
         EXPECT_NEAR(size.width(), std::ceil(metrics.horizontalAdvance(first.chopped(1))), 1) << mark.toStdString();
     }
+    // Two closing marks in a row go down together with the word before them.
+    const QString quoted = QStringLiteral("提交后为“待确认");
+    const QSizeF size = TextMeasure::sizeWithFont(quoted + QStringLiteral("”，客服确认"), font,
+                                                  QSizeF(metrics.horizontalAdvance(quoted) + 1, 1000));
+    EXPECT_NEAR(size.width(), std::ceil(metrics.horizontalAdvance(quoted.chopped(1))), 1);
 }
 
 TEST(LabelMeasure, ANumberStaysWithTheWordItCounts) {
