@@ -7,6 +7,7 @@
 #include <QGlyphRun>
 #include <QRegularExpression>
 #include <QTextLayout>
+#include <limits>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -66,7 +67,7 @@ std::vector<Line> breakLines(const QString &text, const QFont &font, qreal width
         // characters around the break go down together.
         static const QString noLineStart = QStringLiteral("，。、；：！？）」』”’》〉…");
         static const QString noLineEnd = QStringLiteral("“‘（《〈「『");
-        if (end < laidOut.size() && noLineStart.contains(laidOut.at(end))) {
+        if (end < laidOut.size()) {
             int moved = end;
             while (moved - line.textStart() > 1 && noLineStart.contains(laidOut.at(moved))) --moved;
             while (moved - line.textStart() > 1 && noLineEnd.contains(laidOut.at(moved - 1))) --moved;
@@ -137,6 +138,13 @@ QSizeF sizeWithFont(const QString &text, const QFont &font, const QSizeF &constr
     qreal width = 0;
     for (const Line &line : lines) width = std::max(width, line.width);
     return QSizeF(std::ceil(std::min(width, constrained.width())), lines.size() * lineHeight(font));
+}
+
+QStringList lines(const QString &text, const QFont &font, qreal width, LineBreakMode mode) {
+    QStringList out;
+    for (const Line &line : breakLines(text, font, width, mode, 0, std::numeric_limits<qreal>::max()))
+        out << text.mid(line.start, line.length);
+    return out;
 }
 }  // namespace TextMeasure
 
