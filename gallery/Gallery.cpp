@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QPainter>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QElapsedTimer>
 #include <QThread>
 
@@ -29,6 +31,15 @@ QList<GalleryEntry> &registry() {
     return entries;
 }
 }  // namespace
+
+QString Gallery::silentHost(QObject *owner) {
+    auto *silent = new QTcpServer(owner);
+    if (!silent->listen(QHostAddress::LocalHost)) return {};
+    QObject::connect(silent, &QTcpServer::newConnection, silent, [silent] {
+        while (QTcpSocket *socket = silent->nextPendingConnection()) socket->setParent(silent);
+    });
+    return QStringLiteral("http://127.0.0.1:%1").arg(silent->serverPort());
+}
 
 bool Gallery::add(const GalleryEntry &entry) {
     registry().append(entry);

@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <functional>
 
+class QObject;
 class QPainter;
 class QRectF;
 class Window;
@@ -35,6 +36,9 @@ namespace Gallery {
 VedUrEroVuzoziva *launchShop(Window &window, const QString &apiBase);
 // The home tab's screen once the main screens exist.
 LanQiLimitBuyViewController *homeScreen(VedUrEroVuzoziva *app);
+// A host on loopback that takes every request and never answers, owned by owner: its address
+// ("http://127.0.0.1:PORT"), or empty when it cannot listen. Shows what a screen does meanwhile.
+QString silentHost(QObject *owner);
 // Registers an entry; every folder's gallery source adds its own with LANQI_GALLERY_ENTRY.
 bool add(const GalleryEntry &entry);
 QList<GalleryEntry> entries();

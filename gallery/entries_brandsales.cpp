@@ -2,9 +2,6 @@
 // open with the sale types, the pictures waiting for a tap, the sales of one type, a sale's
 // products (first page, next page loading, sort popover, empty) and the luxury list under each
 // sort tab.
-#include <QHostAddress>
-#include <QTcpServer>
-#include <QTcpSocket>
 
 #include "Gallery.h"
 #include "api/LQNetworkingImageView.h"
@@ -77,10 +74,7 @@ LANQI_GALLERY_ENTRY("brand_sales_scrolled", [](Window &window, const GalleryCont
 
 // The first request still under way: a server that takes the connection and never answers.
 LANQI_GALLERY_ENTRY("brand_sales_loading", [](Window &window, const GalleryContext &context) {
-    auto *silent = new QTcpServer(&window);
-    silent->listen(QHostAddress::LocalHost);
-    const QString base = QStringLiteral("http://127.0.0.1:%1/msapi/").arg(silent->serverPort());
-    VedUrEroVuzoziva *app = Gallery::launchShop(window, base);
+    VedUrEroVuzoziva *app = Gallery::launchShop(window, Gallery::silentHost(&window) + QStringLiteral("/msapi/"));
     if (DuzIvUduvAdivizerev *tabs = app ? app->mviewController() : nullptr) tabs->setSelectedIndex(2);
     context.waitUntil([] { return false; }, 300);
 });
@@ -206,14 +200,10 @@ LANQI_GALLERY_ENTRY("brand_sale_products", [](Window &window, const GalleryConte
 LANQI_GALLERY_ENTRY("brand_sale_products_next_page", [](Window &window, const GalleryContext &context) {
     LQPopDiscountDetailListViewController *list = saleProducts(window, context);
     if (!list) return;
-    auto *silent = new QTcpServer(&window);
-    if (!silent->listen(QHostAddress::LocalHost)) return;
-    QObject::connect(silent, &QTcpServer::newConnection, silent, [silent] {
-        while (QTcpSocket *socket = silent->nextPendingConnection()) socket->setParent(silent);
-    });
+    const QString silent = Gallery::silentHost(&window);
+    if (silent.isEmpty()) return;
     // The requests read their base address as they go; the shared client keeps the sandbox.
-    UserDefaults::standard().setValue("changeDevelopmentEnvironment",
-                                      QStringLiteral("http://127.0.0.1:%1/msapi/").arg(silent->serverPort()));
+    UserDefaults::standard().setValue("changeDevelopmentEnvironment", silent + QStringLiteral("/msapi/"));
     TableView *table = list->m_customview()->m_tableview();
     const int rows = table->numberOfRowsInSection(0);
     if (rows > 0) table->scrollToRowAtIndexPath(IndexPath{0, rows - 1}, TableView::ScrollPosition::Top, false);

@@ -1,7 +1,5 @@
 // Gallery entries of the home tab: today's deals loading, loaded, failed, sorted, with their
 // popovers, the size picker and the rating prompt, filled from the sandbox.
-#include <QHostAddress>
-#include <QTcpServer>
 
 #include "Gallery.h"
 #include "home/HomeScreens.h"
@@ -36,10 +34,7 @@ LANQI_GALLERY_ENTRY("home_deals", [](Window &window, const GalleryContext &conte
 
 // The first request still under way: a server that takes the connection and never answers.
 LANQI_GALLERY_ENTRY("home_deals_loading", [](Window &window, const GalleryContext &context) {
-    auto *silent = new QTcpServer(&window);
-    silent->listen(QHostAddress::LocalHost);
-    VedUrEroVuzoziva *app =
-        Gallery::launchShop(window, QStringLiteral("http://127.0.0.1:%1/msapi/").arg(silent->serverPort()));
+    VedUrEroVuzoziva *app = Gallery::launchShop(window, Gallery::silentHost(&window) + QStringLiteral("/msapi/"));
     context.waitUntil([app] {
         LanQiLimitBuyViewController *home = homeScreen(app);
         return home && home->isRequestingHome();

@@ -7,6 +7,7 @@
 #include "Gallery.h"
 #include "api/requests/account/AccountRequests.h"
 #include "lottery/magicbox/LanQiMagicBoxBasicView.h"
+#include "ui/Button.h"
 #include "lottery/magicbox/LanQiMagicBoxBottomView.h"
 #include "lottery/magicbox/LanQiMagicBoxViewController.h"
 #include "lottery/prizes/LanQiMagicAboutViewController.h"
@@ -146,7 +147,12 @@ LANQI_GALLERY_ENTRY("lottery_scanner_card", [](Window &window, const GalleryCont
     if (LQZxingViewController *screen = scanner(window, context)) {
         screen->readerDidRead(QStringLiteral("LQ-SCAN-SPECIAL"));
         context.waitUntil([screen] { return screen->m_baseView() != nullptr; });
-        context.waitUntil([] { return false; }, 600);
+        // The buy key shows its time from the countdown's first tick on, a second after the card.
+        context.waitUntil([screen] {
+            Button *buy = screen->m_baseView() ? screen->m_baseView()->buyButton() : nullptr;
+            return buy && !buy->title().isEmpty();
+        }, 3000);
+        context.waitUntil([] { return false; }, 300);
     }
 });
 

@@ -179,7 +179,15 @@ LANQI_GALLERY_ENTRY("mall_list_sort_popover", [](Window &window, const GalleryCo
 
 LANQI_GALLERY_ENTRY("mall_list_size_picker", [](Window &window, const GalleryContext &context) {
     if (MallFilterResultListViewController *list = mallList(window, context, {{"categoryID", "1"}, {"navTitle", "护肤"}})) {
-        list->productBtn_clicked(0);  // two sizes in stock
+        // A product with several sizes in stock opens the picker; one with a single size would be
+        // added to the sandbox's cart at once, and the next height's picture would start from it.
+        const QStringList severalSizes{QStringLiteral("3001"), QStringLiteral("3003"), QStringLiteral("3005"),
+                                       QStringLiteral("3007")};
+        for (int row = 0; row < list->products().size(); ++row) {
+            if (!severalSizes.contains(list->productAtRow(row).product_id())) continue;
+            list->productBtn_clicked(row);
+            break;
+        }
         context.waitUntil([list] { return list->sizePicker() != nullptr; });
         context.waitUntil([] { return false; }, 500);
     }
@@ -217,48 +225,6 @@ LANQI_GALLERY_ENTRY("mall_all_brands", [](Window &window, const GalleryContext &
     context.waitUntil([mall] {
         auto *brands = dynamic_cast<DealsBrandFilterViewController *>(mall->navigationController()->topViewController());
         return brands && !brands->allKeys().isEmpty();
-    });
-    context.waitUntil([] { return false; }, 300);
-});
-
-// The three-products row and the category grid, which no screen shows: their pictures come
-// from the sandbox.
-LANQI_GALLERY_ENTRY("mall_market_place_cells", [](Window &window, const GalleryContext &context) {
-    QWidget *host = window.contentView() ? window.contentView() : &window;
-    View::setBackgroundColor(host, Color::rgb(242, 242, 242));
-    host->setAutoFillBackground(true);
-    const QString origin = context.apiBase.isValid() ? context.apiBase.adjusted(QUrl::RemovePath).toString()
-                                                     : QStringLiteral("http://127.0.0.1:1");
-    auto *products = new LanQi_MarketPlaceTabelCell(TableViewCell::Style::Default, QStringLiteral("products"), host);
-    View::setFrame(products, QRectF(0, 4, 320, LanQi_MarketPlaceTabelCell::kRowHeight));
-    const LQMarketPlaceProductPlace places[] = {products->leftPlace(), products->middlePlace(), products->rightPlace()};
-    const char *const prices[] = {"99.00元", "128.50元", "69.00元"};
-    const char *const discounts[] = {"7.7折", "6.5折", "5折"};
-    for (int i = 0; i < 3; ++i) {
-        LQNetworking::setImageWithURLString(places[i].imageView,
-                                            origin + QStringLiteral("/img/mall_%1_300x300.png").arg(3001 + i));
-        places[i].priceLabel->setText(QString::fromUtf8(prices[i]));
-        places[i].discountLabel->setText(QString::fromUtf8(discounts[i]));
-    }
-    products->show();
-
-    auto *grid = new LQMarketPlaceCategoryCell(TableViewCell::Style::Default, QStringLiteral("categories"), host);
-    const char *const guides[] = {"skincare", "makeup", "perfume", "care", "men", "baby", "skincare", "makeup"};
-    QList<LQMarketPlaceCategory> categories;
-    for (const char *guide : guides) {
-        LQMarketPlaceCategory category;
-        category.setTitle(QString::fromLatin1(guide));
-        category.setImageUrl(origin + QStringLiteral("/img/guide_%1_300x300.png").arg(QString::fromLatin1(guide)));
-        categories << category;
-    }
-    grid->setCategories(categories);
-    View::setFrame(grid, QRectF(0, 10 + LanQi_MarketPlaceTabelCell::kRowHeight, 320,
-                                LQMarketPlaceCategoryCell::heightForCount(int(categories.size()))));
-    grid->show();
-    context.waitUntil([grid] {
-        for (LQTouchImageView *tile : grid->imageViews())
-            if (tile->image().isNull()) return false;
-        return true;
     });
     context.waitUntil([] { return false; }, 300);
 });

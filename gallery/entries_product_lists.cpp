@@ -154,9 +154,13 @@ LANQI_GALLERY_ENTRY("mall_product_list_see_more", [](Window &window, const Galle
     if (!list) return;
     galleryPanelDone(list, QString(), context);  // the whole catalogue: more than a page
     context.waitUntil([] { return false; }, 900);  // row pictures
-    // Shot while a page loads: the indicator keeps the row from asking again.
-    list->startLoading();
+    // The next page goes to a host that never answers, so its loading footer stays for the picture.
+    const QString silent = Gallery::silentHost(&window);
+    if (silent.isEmpty()) return;
+    UserDefaults::standard().setValue("changeDevelopmentEnvironment", silent + QStringLiteral("/msapi/"));
     TableView *table = list->m_tableView();
+    table->setContentOffset(QPointF(0, table->maximumContentOffset().y()));
+    context.waitUntil([list] { return list->isRequesting(); });
     table->setContentOffset(QPointF(0, table->maximumContentOffset().y()));
     context.waitUntil([] { return false; }, 300);
 });

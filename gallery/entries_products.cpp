@@ -16,8 +16,6 @@
 #include "ui/Color.h"
 #include "ui/ViewExtensions.h"
 #include <QJsonArray>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include "products/LanQiProductDetailViewController.h"
 #include "shell/Go2PageUtility.h"
 #include "shell/VedUrEroVuzoziva.h"
@@ -205,14 +203,6 @@ LanQiCommentaryListViewController *openReviews(Window &window, const GalleryCont
     return list;
 }
 
-// A blank screen of the shop's white for views shown on their own.
-QWidget *plainScreen(Window &window) {
-    auto *root = new ViewController;
-    View::setBackgroundColor(root, Color::whiteColor());
-    window.setRootViewController(root);
-    return root;
-}
-
 LQ_ReportData reportPage(int rows) {
     const QString titles[] = {"补水效果很明显", "温和不刺激", "回购第三次了", "性价比超高"};
     QJsonArray list;
@@ -360,23 +350,6 @@ LANQI_GALLERY_ENTRY("detail_review_block_four_reports", [](Window &window, const
         true);
 });
 
-// The rating-distribution header is used by no screen yet: shown alone, filled and empty.
-LANQI_GALLERY_ENTRY("review_distribution_header", [](Window &window, const GalleryContext &) {
-    QWidget *screen = plainScreen(window);
-    auto *distribution = new LQCommentaryTitleView(QRectF(0, 30, 320, 100), screen);
-    distribution->addDataToView(LQ_ReportDataRating(QJsonObject{{"rating_five_cnt", "15"},
-                                                                {"rating_four_cnt", "6"},
-                                                                {"rating_three_cnt", "2"},
-                                                                {"rating_two_cnt", "1"},
-                                                                {"rating_one_cnt", "1"},
-                                                                {"rating_ratio", "4.5"},
-                                                                {"rating_percent", "84"}}));
-    auto *empty = new LQCommentaryTitleView(QRectF(0, 150, 320, 100), screen);
-    empty->addDataToView(std::nullopt);
-    distribution->show();
-    empty->show();
-});
-
 LANQI_GALLERY_ENTRY("detail_wechat_install_alert", [](Window &window, const GalleryContext &context) {
     if (LanQiProductDetailViewController *screen = openDetail(window, context, "hd1001", "deal"))
         screen->weixinShare();
@@ -411,13 +384,9 @@ LANQI_GALLERY_ENTRY("reviews_loading_footer", [](Window &window, const GalleryCo
     if (!list) return;
     // The next page goes to a host that takes the question and never answers, so the footer
     // stays for the picture.
-    auto *silent = new QTcpServer(&window);
-    if (!silent->listen(QHostAddress::LocalHost)) return;
-    QObject::connect(silent, &QTcpServer::newConnection, silent, [silent] {
-        while (QTcpSocket *socket = silent->nextPendingConnection()) socket->setParent(silent);
-    });
-    Settings::current().setOverride(Settings::ReviewHost,
-                                    QStringLiteral("http://127.0.0.1:%1").arg(silent->serverPort()));
+    const QString silent = Gallery::silentHost(&window);
+    if (silent.isEmpty()) return;
+    Settings::current().setOverride(Settings::ReviewHost, silent);
     TableView *table = list->m_table_reportList();
     table->setContentOffset(table->maximumContentOffset());
     context.waitUntil([&] { return list->isFooterLoading(); });

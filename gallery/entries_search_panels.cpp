@@ -90,7 +90,8 @@ LANQI_GALLERY_ENTRY("deals_panel_typing", [](Window &window, const GalleryContex
     if (DealsSearchViewController *panel = dealsPanelShown(window, context, 0)) {
         panel->searchBar()->becomeFirstResponder();
         pausePanels(context, 300);
-        panel->searchBar()->typeText(QStringLiteral("面"));
+        // A longer word than the search panel's entry types, so the two pictures differ.
+        panel->searchBar()->typeText(QStringLiteral("面霜"));
         context.waitUntil([panel] { return !panel->searchSuggestionArray().isEmpty(); });
         pausePanels(context, 600);
     }

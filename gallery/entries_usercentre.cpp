@@ -190,36 +190,6 @@ LQMyLikeListViewController *openLikes(Window &window, const GalleryContext &cont
     return likes;
 }
 
-// The account cell no screen uses, on a page of its own under the user tab's bar: the
-// shopper's with the sandbox's portrait, or the guest's.
-void showLoginInfoCell(Window &window, const GalleryContext &context, bool login) {
-    VedUrEroVuzoziva *app = launch(window, context);
-    NavigationController *nav = userTab(app);
-    if (!nav) return;
-    Go2PageUtility::go2ViewControllerByIndex(4);
-    // A page of the shop's own (its back key as every screen's) holding the cell alone.
-    auto *page = new BaseViewController;
-    page->setTitle(QStringLiteral("我的蓝琪"));
-    nav->pushViewController(page, false);
-    View::setBackgroundColor(page->view(), QColor(242, 242, 242));
-    QUrl avatar = context.apiBase;
-    avatar.setPath(QStringLiteral("/img/avatar_10086_300x300.png"));
-    auto *cell = new LQLoginInfoCell(
-        TableViewCell::Style::Default, QStringLiteral("info"), login,
-        LQ_UserAccountInfoData(QJsonObject{{"result", "1"},
-                                           {"data", QJsonObject{{"nickname", "蓝琪小美"},
-                                                                {"avatar", context.apiBase.isEmpty() ? QString() : avatar.toString()},
-                                                                {"balance", "52.50"},
-                                                                {"uid", "20001"},
-                                                                {"privilege_group_name", "黄金会员"},
-                                                                {"upgrade_info", "再消费613.00元即可升级"}}}}),
-        page->view());
-    cell->setBackgroundColor(QColor(255, 255, 255));
-    cell->setGeometry(0, 10, 320, login ? 90 : 50);
-    cell->show();
-    pauseUsercentre(context, 600);
-}
-
 }  // namespace
 
 static const bool usercentreCoupons [[maybe_unused]] = [] {
@@ -295,9 +265,3 @@ LANQI_GALLERY_ENTRY("usercentre_partner_panel", [](Window &window, const Gallery
     context.waitUntil([panel] { return !panel->webView()->isLoading(); }, 8000);
     pauseUsercentre(context, 800);
 });
-
-LANQI_GALLERY_ENTRY("usercentre_logininfo_shopper",
-                    [](Window &window, const GalleryContext &context) { showLoginInfoCell(window, context, true); });
-
-LANQI_GALLERY_ENTRY("usercentre_logininfo_guest",
-                    [](Window &window, const GalleryContext &context) { showLoginInfoCell(window, context, false); });

@@ -105,7 +105,7 @@ search_off search_on segmentController_normal segmentController_normal_1
 segmentController_select segmentController_select_1 shopCar_mall_detail shopCar_pop_detail
 sort_popular_desc sort_price_asc sort_price_desc sort_sale_count_desc special_barcode_icon
 special_mohe_icon star2 star3 star4 star5 starYe sort_dIscount submit_order sort_sale_start_desc
-stepper_plus stepper_plus_pressed stepper_minus stepper_minus_pressed
+stepper_plus stepper_plus_pressed stepper_minus stepper_minus_pressed sortKeyArrow sortKeyArrow_select
 """.split()
 
 SOUNDS = {
@@ -292,11 +292,12 @@ def rating_card(c, s):
     text(c, "给我们打个分吧，您的鼓励很重要", w / 2 * s, 172 * s, 14 * s, GREY_DARK)
 
 
-def grey_key(c, s, w, h):
-    c.rect(0, 0, w * s, h * s, (168, 168, 168), 6 * s)
-    c.rect(1 * s, 1 * s, (w - 2) * s, (h - 2) * s, (206, 206, 206), 5 * s)
-    c.rect(1 * s, 1 * s, (w - 2) * s, (h - 3.5) * s, (253, 253, 253), 5 * s)
-    c.rect(2 * s, (h / 2) * s, (w - 4) * s, (h / 2 - 3) * s, (0, 0, 0, 7), 4 * s)
+def shop_key(c, s, w, h):
+    """The shop's plain key: a white face in a pink rim with a soft lip below, so the grey titles
+    the screens give it read as something to press, not as a disabled key."""
+    c.rect(0.5 * s, 1.5 * s, (w - 1) * s, (h - 1.5) * s, (0, 0, 0, 40), 6 * s)
+    c.rect(0.5 * s, 0.5 * s, (w - 1) * s, (h - 1.5) * s, PINK, 6 * s)
+    vertical_gradient(c, 1.5 * s, 1.5 * s, (w - 3) * s, (h - 3.5) * s, WHITE, (253, 236, 243), 5 * s)
 
 
 def segment_frame(c, s, w, h):
@@ -414,7 +415,6 @@ ICONS = {
                                         c.polygon(star_points(48 * s, 38 * s, 24 * s, 10 * s), WHITE),
                                         text(c, "蓝琪", 48 * s, 76 * s, 20 * s, WHITE))),
     "com_garyArrowhead": plain("chevron_right", 12, 16, GREY_DARK, 22),
-    "com_garyArrowhead_select": plain("chevron_right", 12, 16, PINK, 22),
     "forward": plain("chevron_right", 12, 16, GREY_DARK, 22),
     "back": plain("chevron_left", 12, 16, GREY_DARK, 22),
     "img_appEvaluateCenter": (295, 317, rating_card),
@@ -425,7 +425,8 @@ ICONS = {
                                            c.rect(1 * s, 1 * s, 298 * s, 42 * s, (255, 246, 233), 5 * s))),
     # The small grey key: a white face with a grey edge and a darker lip below, so the grey and
     # pink titles the screens put on it read as a button to press (stretched with caps of 14-16).
-    "ButtonGreySmall": (31, 31, lambda c, s: grey_key(c, s, 31, 31)),
+    "ButtonGreySmall": (31, 31, lambda c, s: shop_key(c, s, 31, 31)),
+    "ButtonGreyMedium": (35, 35, lambda c, s: shop_key(c, s, 35, 35)),
     # The empty cart's notice strip: a band of the shop's pink across the screen, its white text
     # starting near the left edge.
     "NotificationBar": (320, 40, lambda c, s: (c.rect(0, 0, 320 * s, 40 * s, PINK),
@@ -488,17 +489,6 @@ def bill_mark(size, color, ok):
             c.line(size * 0.32 * s, size * 0.32 * s, size * 0.68 * s, size * 0.68 * s, w, WHITE)
             c.line(size * 0.68 * s, size * 0.32 * s, size * 0.32 * s, size * 0.68 * s, w, WHITE)
     return (size, size, paint)
-
-
-def submit_order(c, s):
-    """The header of a submitted or paid trade: the shop's pink tick beside a receipt."""
-    c.rect(1 * s, 1 * s, 266 * s, 96 * s, (244, 200, 218), 10 * s)
-    c.rect(2 * s, 2 * s, 264 * s, 94 * s, (253, 241, 246), 9 * s)
-    bill_mark(56, PINK, True)[2](_Offset(c, 40 * s, 21 * s), s)
-    c.rect(128 * s, 18 * s, 112 * s, 62 * s, (244, 200, 218), 4 * s)
-    c.rect(129 * s, 19 * s, 110 * s, 60 * s, WHITE, 3 * s)
-    for i, w in enumerate((80, 64, 88, 48)):
-        c.rect(142 * s, (30 + i * 12) * s, w * s, 4 * s, (246, 208, 223) if i else PINK, 2 * s)
 
 
 def bill_failed(c, s):
@@ -602,7 +592,6 @@ ICONS.update({
     "BillSuccessSmall": bill_mark(20, PINK, True),
     "BillFailedSmall": bill_mark(20, RED, False),
     "BillFailed": (80, 80, bill_failed),
-    "submit_order": (268, 98, submit_order),
     "change_bind_phone_step1": bind_phone_step(1),
     "change_bind_phone_step2": bind_phone_step(2),
     "TableCellTop": table_cell("top"),
@@ -739,6 +728,93 @@ ICONS.update({
                                              c.line(19 * s, 15 * s, 12 * s, 22 * s, 5.5 * s, (0, 0, 0, 80)),
                                              c.line(12 * s, 8 * s, 19 * s, 15 * s, 3 * s, WHITE),
                                              c.line(19 * s, 15 * s, 12 * s, 22 * s, 3 * s, WHITE))),
+})
+
+
+def vertical_gradient(c, x, y, w, h, top, bottom, radius=0):
+    """A rounded box shading from top to bottom, one pixel row at a time inside its outline (rows
+    aligned to the pixels, so the inside is covered whole and only the outline is smoothed)."""
+    r = radius
+    first, last = int(math.floor(y)), int(math.ceil(y + h))
+    for py in range(first, last):
+        t = (py - first) / max(1, last - first - 1)
+        color = tuple(round(a + (b - a) * t) for a, b in zip(top, bottom))
+        c.shape(lambda px, qy, py=py: py <= qy < py + 1 and x <= px <= x + w and y <= qy <= y + h and
+                (min(max(px, x + r), x + w - r) - px) ** 2 + (min(max(qy, y + r), y + h - r) - qy) ** 2 <= r * r,
+                color, (x, py, x + w, py + 1))
+
+
+def down_chevron(color, w, h, stroke):
+    """An arrow head pointing down, filling w by h: the open category, and a sort key's direction
+    (the sort bar turns it over for the other direction)."""
+    def paint(c, s):
+        m = stroke / 2 + 0.3
+        c.line(m * s, m * s, w / 2 * s, (h - m) * s, stroke * s, color)
+        c.line(w / 2 * s, (h - m) * s, (w - m) * s, m * s, stroke * s, color)
+    return (w, h, paint)
+
+
+def cart_flight_mark(c, s):
+    """Laid over the product picture that flies to the cart: clear, so the product shows, with the
+    cart's mark in its lower right corner."""
+    c.circle(82 * s, 82 * s, 15 * s, WHITE)
+    c.circle(82 * s, 82 * s, 13.5 * s, PINK)
+    glyph(c, "shopping_cart", 82 * s, 82.5 * s, 17 * s, WHITE)
+
+
+def next_recommend_bar(c, s):
+    """The next-category button below the picks: an orange bar with a forward arrow at its end."""
+    vertical_gradient(c, 0, 0, 300 * s, 50 * s, (246, 112, 52), (226, 72, 14), 6 * s)
+    c.rect(0, 0, 300 * s, 1 * s, (255, 255, 255, 60))
+    glyph(c, "autorenew", 268 * s, 25 * s, 22 * s, WHITE)
+
+
+def next_recommend_tile(c, s):
+    """The next-category tile beside the last pick: a pink tile with the turn-over mark above the
+    title, which the button centres."""
+    vertical_gradient(c, 0, 0, 145 * s, 145 * s, (240, 96, 152), PINK_DARK, 8 * s)
+    c.ring(72.5 * s, 42 * s, 22 * s, 1.5 * s, (255, 255, 255, 150))
+    glyph(c, "autorenew", 72.5 * s, 42 * s, 28 * s, WHITE)
+    c.rect(52 * s, 96 * s, 41 * s, 2 * s, (255, 255, 255, 150), 1 * s)
+
+
+def order_card(c, s):
+    """A submitted order: a receipt and a parcel on the shop's pale card, with no outcome mark, so it
+    stands beside a paid, a partly paid and a failed title alike."""
+    c.rect(1 * s, 1 * s, 266 * s, 96 * s, (244, 200, 218), 10 * s)
+    c.rect(2 * s, 2 * s, 264 * s, 94 * s, (253, 241, 246), 9 * s)
+    # The parcel: a box with its lid and ribbon.
+    c.rect(30 * s, 36 * s, 62 * s, 46 * s, (240, 150, 188), 4 * s)
+    c.rect(26 * s, 26 * s, 70 * s, 14 * s, PINK, 3 * s)
+    c.rect(57 * s, 26 * s, 8 * s, 56 * s, WHITE)
+    c.ring(54 * s, 21 * s, 5 * s, 2 * s, PINK_DARK)
+    c.ring(68 * s, 21 * s, 5 * s, 2 * s, PINK_DARK)
+    # The receipt: a white slip with the order's lines.
+    c.rect(128 * s, 18 * s, 112 * s, 62 * s, (244, 200, 218), 4 * s)
+    c.rect(129 * s, 19 * s, 110 * s, 60 * s, WHITE, 3 * s)
+    for i, w in enumerate((80, 64, 88, 48)):
+        c.rect(142 * s, (30 + i * 12) * s, w * s, 4 * s, (246, 208, 223) if i else PINK, 2 * s)
+
+
+ICONS.update({
+    # The rank badges of the hot lists and the store list, at the 25 by 75 the rows show them:
+    # the first three filled pink, the later ones a pink-rimmed light tile for a pink number.
+    "Rectangle": (25, 75, lambda c, s: vertical_gradient(c, 0, 0, 25 * s, 75 * s, (240, 90, 150), PINK_DARK, 5 * s)),
+    "Rectangle_more": (25, 75, lambda c, s: (c.rect(0.5 * s, 0.5 * s, 24 * s, 74 * s, PINK, 5 * s),
+                                             c.rect(2 * s, 2 * s, 21 * s, 71 * s, (253, 238, 244), 3.5 * s))),
+    # The navigation bar's left key of the partner's login page (取消), as its right keys: a deep
+    # pink face in a light rim, so its white title reads on the pink bar.
+    "public_nav_rightBtn_bigNormal1": (31, 31, lambda c, s: (c.rect(0, 0, 31 * s, 31 * s, (255, 190, 215), 5 * s),
+                                                            c.rect(1 * s, 1 * s, 29 * s, 29 * s, (196, 28, 96), 4.5 * s))),
+    "public_nav_rightBtn_bigSelected1": (31, 31, lambda c, s: (c.rect(0, 0, 31 * s, 31 * s, (230, 150, 185), 5 * s),
+                                                               c.rect(1 * s, 1 * s, 29 * s, 29 * s, (150, 16, 70), 4.5 * s))),
+    "com_garyArrowhead_select": down_chevron(PINK, 14, 8, 2),
+    "sortKeyArrow": down_chevron(GREY_DARK, 10, 11, 2),
+    "sortKeyArrow_select": down_chevron(PINK, 10, 11, 2),
+    "CartAnimationGoodsImage": (100, 100, cart_flight_mark),
+    "btn_nextRecommend": (300, 50, next_recommend_bar),
+    "btn_nextRecommend_single": (145, 145, next_recommend_tile),
+    "submit_order": (268, 98, order_card),
 })
 
 
@@ -937,13 +1013,6 @@ def draw(name):
         c = Canvas(77, 27)
         c.rect(0, 0, 77, 27, PINK if "on" in low or "body" in low else GREY_LIGHT, 13.5)
         return c
-    if low == "rectangle_more":
-        # The rank badge of the hot list's later rows: a pink-rimmed light tile that the pink rank
-        # number reads on (the first three have the filled pink tile).
-        c = Canvas(31, 31)
-        c.rect(0.5, 0.5, 30, 30, PINK, 6)
-        c.rect(2, 2, 27, 27, (253, 238, 244), 4.5)
-        return c
     if any(k in low for k in ("arrow", "disclosure", "forward", "showmore", "more")) or low in ("back",):
         c = Canvas(12, 16)
         color = (230, 120, 40) if "orange" in low else (70, 120, 200) if "blue" in low else \
@@ -1005,8 +1074,19 @@ def tone_file(path, notes):
 
 
 def main():
+    """Draws the whole bundle, or only the files named on the command line (e.g. submit_order.png)."""
+    import sys
     os.makedirs(OUT, exist_ok=True)
     names = sorted(set(FILES) | {n + ".png" for n in BASE_NAMES})
+    if len(sys.argv) > 1:
+        for name in sys.argv[1:]:
+            with open(os.path.join(OUT, name), "wb") as f:
+                f.write(draw(name).png())
+            base = name.rsplit(".", 1)[0]
+            if base in ICONS:
+                with open(os.path.join(OUT, base + "@2x.png"), "wb") as f:
+                    f.write(draw_icon(base, 2).png())
+        return
     for name in names:
         with open(os.path.join(OUT, name), "wb") as f:
             f.write(draw(name).png())  # the .jpg names hold PNG data: Qt reads by content

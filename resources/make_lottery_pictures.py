@@ -66,9 +66,12 @@ def background(top, bottom, dots):
     for i in range(26):
         x, y = 18 + (i * 83) % 290, 30 + (i * 151) % 420
         sparkle(draw, x, y, 3 + i % 5, dots + (120 + (i * 37) % 120,))
-    # the stage the box stands on
-    draw.ellipse(box(30, 470, 290, 560), fill=(255, 255, 255, 40))
-    draw.ellipse(box(60, 485, 260, 545), fill=(255, 255, 255, 45))
+    # the stage the box stands on, laid over the ground (drawn straight onto it, its translucent
+    # white replaced the ground and showed as a bare white disc)
+    stage, stage_draw = canvas(320, 568)
+    stage_draw.ellipse(box(30, 470, 290, 560), fill=(255, 255, 255, 40))
+    stage_draw.ellipse(box(60, 485, 260, 545), fill=(255, 255, 255, 45))
+    img = Image.alpha_composite(img, stage)
     return done(img, 320, 568)
 
 
@@ -241,7 +244,8 @@ def info_mark():
 def main():
     out = mb.OUT
     pictures = {
-        "magicbox_normal_568.jpg": background((246, 120, 168), (200, 40, 110), WHITE),
+        # A pale sky over the pink: the claim's deep red title (#bb013f) sits in its upper half.
+        "magicbox_normal_568.jpg": background((255, 228, 240), (206, 46, 116), PINK),
         "magicbox_night_568.jpg": background((52, 30, 92), (120, 30, 90), GOLD_LIGHT),
         "magicbox_magictime_568.jpg": background((255, 170, 90), (220, 50, 120), WHITE),
         "red_magicbox.png": gift_box(),
@@ -261,8 +265,9 @@ def main():
         "btn_big_selected.png": button(PINK_DARK, (150, 20, 70)),
         "magic_buy_nomal.png": button(PINK, PINK_DARK),
         "magic_buy_select.png": button(PINK_DARK, (150, 20, 70)),
-        "magic_deal_show_nomal.png": button((246, 246, 246), (200, 200, 200)),
-        "magic_deal_show_select.png": button((225, 225, 225), (180, 180, 180)),
+        # The card's second key (商品介绍): white in the shop's pink rim, a key to press beside 购买.
+        "magic_deal_show_nomal.png": button(WHITE, PINK),
+        "magic_deal_show_select.png": button(PINK_LIGHT, PINK_DARK),
         "img_sharesuccess.png": button((250, 150, 40), (220, 120, 20)),
         "img_sharesuccess_select.png": button((220, 120, 20), (190, 100, 10)),
         "close.png": close_mark(),

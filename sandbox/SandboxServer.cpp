@@ -851,13 +851,65 @@ QByteArray SandboxServer::generatedImage(const QString &name, QByteArray *conten
     };
 
     if (banner) {
-        // A banner carries its title, large, over soft circles.
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(255, 255, 255, 45));
-        painter.drawEllipse(QPointF(width * 0.85, height * 0.2), height * 0.6, height * 0.6);
-        painter.drawEllipse(QPointF(width * 0.1, height * 0.95), height * 0.4, height * 0.4);
-        fitText(QRectF(width * 0.06, height * 0.2, width * 0.88, height * 0.6),
-                caption.isEmpty() ? stem : caption, Qt::white, int(height * 0.32));
+        // A cosmetics advert: a soft ground in one of the shop's tones, a bottle and a jar on a
+        // round stage at the right, the title in the tone's deep colour at the left and, where
+        // there is room, a line and a call to buy under it.
+        struct Tone {
+            QColor top, bottom, stage, deep;
+        };
+        static const Tone tones[] = {
+            {QColor(255, 232, 240), QColor(250, 196, 218), QColor(255, 255, 255, 150), QColor(190, 30, 95)},
+            {QColor(255, 238, 226), QColor(252, 204, 178), QColor(255, 255, 255, 150), QColor(196, 84, 40)},
+            {QColor(240, 234, 255), QColor(214, 198, 246), QColor(255, 255, 255, 150), QColor(104, 60, 170)},
+            {QColor(228, 246, 246), QColor(186, 228, 230), QColor(255, 255, 255, 150), QColor(22, 118, 124)},
+            {QColor(250, 244, 230), QColor(236, 218, 180), QColor(255, 255, 255, 150), QColor(140, 96, 30)},
+        };
+        const Tone &tone = tones[quint8(hash[2]) % std::size(tones)];
+        QLinearGradient ground(0, 0, width, height);
+        ground.setColorAt(0, tone.top);
+        ground.setColorAt(1, tone.bottom);
+        painter.fillRect(image.rect(), ground);
+        const qreal u = height / 100.0;
+        const QString title = caption.isEmpty() ? stem : caption;
+        // A thumbnail has room for its title only, across the whole picture.
+        if (width < 200) {
+            fitText(QRectF(width * 0.06, 10 * u, width * 0.88, 80 * u), title, tone.deep, int(40 * u));
+        } else {
+            const qreal cx = width - 62 * u;
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(tone.stage);
+            painter.drawEllipse(QPointF(cx, 52 * u), 44 * u, 44 * u);
+            painter.setBrush(QColor(255, 255, 255, 110));
+            painter.drawEllipse(QRectF(cx - 52 * u, 80 * u, 104 * u, 16 * u));
+            // a tall bottle with a pump
+            painter.setBrush(tone.deep);
+            painter.drawRect(QRectF(cx - 22 * u, 14 * u, 10 * u, 6 * u));
+            painter.drawRoundedRect(QRectF(cx - 26 * u, 19 * u, 18 * u, 8 * u), 2 * u, 2 * u);
+            painter.setBrush(QColor(255, 255, 255, 235));
+            painter.drawRoundedRect(QRectF(cx - 32 * u, 27 * u, 30 * u, 59 * u), 6 * u, 6 * u);
+            painter.setBrush(tone.bottom);
+            painter.drawRoundedRect(QRectF(cx - 28 * u, 44 * u, 22 * u, 24 * u), 3 * u, 3 * u);
+            painter.setBrush(QColor(255, 255, 255, 160));
+            painter.drawRoundedRect(QRectF(cx - 29 * u, 31 * u, 3 * u, 50 * u), 1.5 * u, 1.5 * u);
+            // a jar of cream beside it
+            painter.setBrush(tone.deep);
+            painter.drawRoundedRect(QRectF(cx + 2 * u, 56 * u, 36 * u, 10 * u), 3 * u, 3 * u);
+            painter.setBrush(QColor(255, 255, 255, 235));
+            painter.drawRoundedRect(QRectF(cx, 64 * u, 40 * u, 22 * u), 6 * u, 6 * u);
+            painter.setBrush(tone.bottom);
+            painter.drawRect(QRectF(cx + 6 * u, 70 * u, 28 * u, 9 * u));
+            // The words keep to the upper three quarters: screens lay their own marks on the
+            // lower left corner.
+            const qreal textWidth = std::max<qreal>(cx - 50 * u - width * 0.06, width * 0.3);
+            fitText(QRectF(width * 0.05, 10 * u, textWidth, 32 * u), title, tone.deep, int(28 * u));
+            fitText(QRectF(width * 0.05, 43 * u, textWidth, 13 * u), QStringLiteral("精选好物 限时特惠"),
+                    tone.deep.lighter(135), int(12 * u));
+            const QRectF call(width * 0.05, 59 * u, std::min(textWidth, 70 * u), 16 * u);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(tone.deep);
+            painter.drawRoundedRect(call, call.height() / 2, call.height() / 2);
+            fitText(call.adjusted(4 * u, 2.5 * u, -4 * u, -2.5 * u), QStringLiteral("立即抢购"), Qt::white, int(11 * u));
+        }
     } else if (stem.startsWith(QLatin1String("front_cover"))) {
         // The launch cover: the shop's pink poster with a lipstick, a flask and a compact, the
         // shop's name and its saying below them.

@@ -102,7 +102,8 @@ void LQUserAccoutHeadView::setSubViewForType(bool loggedIn) {
     LQNetworking::cancelImageRequest(m_userImageView);
     m_userImageView->setImage(Bundle::imageNamed(QStringLiteral("nologin")));
 
-    View::setFrame(m_nameLabel, QRectF(65, 22, 100, 30));
+    // On the buttons' centre line (22 put the text below it).
+    View::setFrame(m_nameLabel, QRectF(65, 18, 100, 30));
     m_nameLabel->setFont(Fonts::boldSystem(14));
     m_nameLabel->setText(QStringLiteral("尚未登录"));
 

@@ -132,7 +132,8 @@ void LQPopDiscountDetailListViewController::startRequestMallProductListWithSearc
     }
     m_request->setActionDelegate(this);
     m_request->setBaseActionDelegate(this);
-    startLoading();
+    // A later page shows the grid's loading footer only: a HUD over the tiles hid what was read.
+    if (page <= 1) startLoading();
     m_request->startPopDiscountDetailRequestWithId(m_partnerId, sortKey, QString::number(page),
                                                    QString::number(m_pageSize));
 }

@@ -7,6 +7,7 @@
 #include "api/LQNetworkingImageView.h"
 #include "foundation/YKStringHelper.h"
 #include "platform/Fonts.h"
+#include <cmath>
 #include "ui/Button.h"
 #include "ui/Color.h"
 #include "ui/ImageExtensions.h"
@@ -472,23 +473,30 @@ void RedemptionpageView::buildTitleScrollview() {
     // Fewer groups than before: the strip starts over on the first one.
     if (m_current >= m_titles.size() || m_current >= m_groups.size()) m_current = 0;
     const int count = int(m_titles.size());
-    const qreal content = count * kTabWidth;
+    // Each tab is as wide as its title needs at 13 points, never narrower than 106: a long title
+    // squeezed into 106 shrank to an unreadable size.
+    const QFontMetricsF metrics(Fonts::system(13));
+    QList<qreal> widths;
+    qreal content = 0;
+    for (const QString &title : m_titles) {
+        widths << std::max<qreal>(kTabWidth, std::ceil(metrics.horizontalAdvance(title)) + 16);
+        content += widths.last();
+    }
     m_strip = new ScrollView(this);
     View::setFrame(m_strip, QRectF(0, 0, std::min<qreal>(content, 320), 25));
     m_strip->setBounces(false);
     m_strip->setShowsHorizontalScrollIndicator(false);
     View::setTag(m_strip, kStripTag);
     m_strip->setContentSize(QSizeF(content, 25));
+    qreal x = 0;
     for (int i = 0; i < count; ++i) {
         auto *button = new Button(Button::Type::Custom, m_strip);
-        View::setFrame(button, QRectF(i * kTabWidth, 0, kTabWidth, 25));
+        View::setFrame(button, QRectF(x, 0, widths.at(i), 25));
+        x += widths.at(i);
         View::setTag(button, i);
         button->setProperty("tabIndex", i);
         button->setTitle(m_titles.at(i));
         button->titleLabel()->setFont(Fonts::system(13));
-        // A long title gives a little of its size rather than lose its middle to "…".
-        button->titleLabel()->setAdjustsFontSizeToFitWidth(true);
-        button->titleLabel()->setMinimumFontSize(10);
         button->addTarget(this, ControlEvent::TouchUpInside,
                           [this](Control *sender, const TouchEvent &) { tabchange(static_cast<Button *>(sender)); });
         button->show();

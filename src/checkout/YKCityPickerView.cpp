@@ -16,9 +16,9 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override {
         // Long names ("新疆维吾尔自治区") shrink to fit their column before they are cut.
-        QFont font = Fonts::boldSystem(20);
+        QFont font = Fonts::system(20);
         for (qreal size = 20; size > 13 && QFontMetrics(font).horizontalAdvance(m_title) > width() - 6; --size)
-            font = Fonts::boldSystem(size - 1);
+            font = Fonts::system(size - 1);
         QPainter painter(this);
         painter.setFont(font);
         painter.setPen(Color::rgb(40, 40, 40));

@@ -32,11 +32,6 @@ MagicMenuItemSelectView::MagicMenuItemSelectView(const QRectF &frame, bool isSho
                            [this] { qrCodeTapped(); });
 }
 
-namespace {
-// The platform's popover is light, so the rows' titles are dark until a row is chosen and
-// takes the dark background.
-QColor menuTitleColor() { return Color::rgb(60, 60, 60); }
-}  // namespace
 
 QWidget *MagicMenuItemSelectView::makeRow(const QRectF &frame, const QString &icon, const QString &title,
                                           std::function<void()> tapped) {
@@ -47,7 +42,7 @@ QWidget *MagicMenuItemSelectView::makeRow(const QRectF &frame, const QString &ic
     View::setFrame(image, QRectF(W - 33, (h - 21) / 2, 21, 21));
     auto *label = new Label(title, row);
     View::setFrame(label, QRectF(16, (h - 21) / 2, W - 45, 21));
-    label->setTextColor(menuTitleColor());
+    label->setTextColor(Color::whiteColor());
     label->setFont(Fonts::boldSystem(15));
     label->setBackgroundColor(Color::clear());
     new TapGestureRecognizer(row, [tapped](GestureRecognizer *) { tapped(); });
@@ -58,11 +53,9 @@ QWidget *MagicMenuItemSelectView::makeRow(const QRectF &frame, const QString &ic
 void MagicMenuItemSelectView::markChosen(QWidget *chosen, QWidget *other) {
     View::setBackgroundColor(chosen, Color::rgb(24, 26, 30));
     View::setAlpha(chosen, 1);
-    if (auto *label = chosen->findChild<Label *>()) label->setTextColor(Color::whiteColor());
     if (!other) return;
     View::setBackgroundColor(other, Color::clear());
     View::setAlpha(other, 0.8);
-    if (auto *label = other->findChild<Label *>()) label->setTextColor(menuTitleColor());
 }
 
 void MagicMenuItemSelectView::magicboxTapped() {

@@ -178,7 +178,7 @@ void LanQiProductListViewController::buildSortBar() {
         View::setTag(button, 100 + n);
         for (int layer : {200, 300}) {
             auto *arrow = new ImageView(
-                Bundle::imageNamed(layer == 200 ? QStringLiteral("com_garyArrowhead") : QStringLiteral("com_garyArrowhead_select")),
+                Bundle::imageNamed(layer == 200 ? QStringLiteral("sortKeyArrow") : QStringLiteral("sortKeyArrow_select")),
                 area);
             View::setFrame(arrow, QRectF(width - 22, 14, 10, 11));
             View::setTag(arrow, layer + n);
@@ -227,7 +227,8 @@ void LanQiProductListViewController::viewWillDisappear(bool animated) {
 void LanQiProductListViewController::startRequestMallProductListWithSearchKey(int page, const QString &sortType) {
     RizidUrivProductListAction *action = ScreenRequests::requestFor(m_listAction, this);
     if (action->isRequesting()) return;
-    if (!m_reloading) startLoading();
+    // A later page shows the list's loading footer only: a HUD over the rows hid what was read.
+    if (!m_reloading && page <= 1) startLoading();
     // Later pages keep the band page 1 was asked with, though another list reset the label.
     if (page <= 1 || !m_pagePrice) {
         const QString price = UserDefaults::standard().string("price");

@@ -13,6 +13,7 @@
 #include "share/AuthPageSupport.h"
 #include "shell/VedUrEroVuzoziva.h"
 #include "ui/Color.h"
+#include "ui/ImageExtensions.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/ViewAnimation.h"
@@ -233,7 +234,7 @@ QWidget *SinaOAuthController::pinCopyPromptBar() {
     bar->setGeometry(0, NavigationBar::Height, width() > 0 ? width() : 320, NavigationBar::Height);
     auto *label = new Label(bar);
     label->setObjectName(QStringLiteral("pinCopyPromptLabel"));
-    label->setText(QStringLiteral("Select and Copy the PIN"));
+    label->setText(Bundle::localizedString(QStringLiteral("Select and Copy the PIN")));
     label->setTextColor(Qt::white);
     label->setTextAlignment(TextAlignment::Center);
     View::setBackgroundColor(label, Color::clear());

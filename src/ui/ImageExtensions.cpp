@@ -1,6 +1,8 @@
 #include "ui/ImageExtensions.h"
 
 #include <QFile>
+#include <QHash>
+#include <QRegularExpression>
 #include <QImageReader>
 #include <QPaintDevice>
 #include <QPainter>
@@ -106,6 +108,25 @@ QPixmap imageNamed(const QString &baseName) {
         if (exists(retina)) return load(retina, 2.0);
     }
     return load(baseName + ".png", 1.0);
+}
+QString localizedString(const QString &key) {
+    static const QHash<QString, QString> table = [] {
+        QHash<QString, QString> strings;
+        QFile file(resourcePath(QStringLiteral("Localizable.strings")));
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return strings;
+        static const QRegularExpression entry(QStringLiteral("^\\s*\"((?:[^\"\\\\]|\\\\.)*)\"\\s*=\\s*\"((?:[^\"\\\\]|\\\\.)*)\"\\s*;"));
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+        for (const QString &line : lines) {
+            const auto match = entry.match(line);
+            if (!match.hasMatch()) continue;
+            auto unescape = [](QString text) {
+                return text.replace(QStringLiteral("\\\""), QStringLiteral("\"")).replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
+            };
+            strings.insert(unescape(match.captured(1)), unescape(match.captured(2)));
+        }
+        return strings;
+    }();
+    return table.value(key, key);
 }
 }  // namespace Bundle
 

@@ -29,6 +29,9 @@ bool exists(const QString &fileName);
 // A picture by base name, of type png: on a 640 x 960 screen the "name@2x" file when the
 // bundle holds one, otherwise the plain file. Null when neither exists.
 QPixmap imageNamed(const QString &baseName);
+// The text for key in the bundle's Localizable.strings ("key" = "value"; lines), or key itself
+// when the table has none, as the phone's localized-string look-up answers.
+QString localizedString(const QString &key);
 }  // namespace Bundle
 
 // UIImage(Extend): the file of exactly that name (extension included); null when missing.

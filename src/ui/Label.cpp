@@ -7,6 +7,7 @@
 #include <QGlyphRun>
 #include <QRegularExpression>
 #include <QTextLayout>
+#include <limits>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -54,12 +55,34 @@ std::vector<Line> breakLines(const QString &text, const QFont &font, qreal width
         if (!line.isValid()) break;
         line.setLineWidth(std::max<qreal>(width, 1));
         // A short mark in brackets, such as "(已售罄)", moves to the next line whole.
-        const int end = line.textStart() + line.textLength();
+        int end = line.textStart() + line.textLength();
         for (const auto &[from, to] : kept) {
             if (from > line.textStart() && from < end && end < to) {
                 line.setNumColumns(from - line.textStart());
+                end = from;
                 break;
             }
+        }
+        // Closing punctuation never starts a line, nor opening punctuation ends one: the
+        // characters around the break go down together.
+        static const QString noLineStart = QStringLiteral("，。、；：！？）」』”’》〉…");
+        static const QString noLineEnd = QStringLiteral("“‘（《〈「『");
+        if (end < laidOut.size()) {
+            int moved = end;
+            while (moved - line.textStart() > 1 && noLineStart.contains(laidOut.at(moved))) --moved;
+            while (moved - line.textStart() > 1 && noLineEnd.contains(laidOut.at(moved - 1))) --moved;
+            if (moved != end && !noLineStart.contains(laidOut.at(moved))) {
+                line.setNumColumns(moved - line.textStart());
+                end = moved;
+            }
+        }
+        // A number stays with the word it counts ("5片装"): the number goes down with it.
+        if (end < laidOut.size() && end > line.textStart() && laidOut.at(end - 1).isDigit() &&
+            laidOut.at(end).script() == QChar::Script_Han) {
+            int from = end - 1;
+            while (from > line.textStart() && (laidOut.at(from - 1).isDigit() || laidOut.at(from - 1) == u'.'))
+                --from;
+            if (from > line.textStart()) line.setNumColumns(from - line.textStart());
         }
         if (height + lineHeight > maxHeight + 0.01 && !lines.empty()) break;
         height += lineHeight;
@@ -115,6 +138,13 @@ QSizeF sizeWithFont(const QString &text, const QFont &font, const QSizeF &constr
     qreal width = 0;
     for (const Line &line : lines) width = std::max(width, line.width);
     return QSizeF(std::ceil(std::min(width, constrained.width())), lines.size() * lineHeight(font));
+}
+
+QStringList lines(const QString &text, const QFont &font, qreal width, LineBreakMode mode) {
+    QStringList out;
+    for (const Line &line : breakLines(text, font, width, mode, 0, std::numeric_limits<qreal>::max()))
+        out << text.mid(line.start, line.length);
+    return out;
 }
 }  // namespace TextMeasure
 

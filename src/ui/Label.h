@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 // The phone's line break modes, with their numbers.
@@ -26,6 +27,8 @@ QSizeF sizeWithFont(const QString &text, const QFont &font);
 QSizeF sizeWithFont(const QString &text, const QFont &font, const QSizeF &constrained,
                     LineBreakMode mode = LineBreakMode::WordWrap);
 qreal lineHeight(const QFont &font);
+// The lines text breaks into within width, as a label draws them.
+QStringList lines(const QString &text, const QFont &font, qreal width, LineBreakMode mode = LineBreakMode::WordWrap);
 }  // namespace TextMeasure
 
 // A label: one style of text, a line count (0 for as many as fit), wrapping and truncation,

@@ -84,7 +84,7 @@ void PickerView::buildColumn(int component) {
         QWidget *view = m_delegate ? m_delegate->pickerViewViewForRow(this, r, component, nullptr) : nullptr;
         if (!view) {
             auto *label = new QLabel(m_delegate ? m_delegate->pickerViewTitleForRow(this, r, component) : QString());
-            label->setFont(Fonts::boldSystem(20));
+            label->setFont(Fonts::system(20));
             label->setAlignment(Qt::AlignCenter);
             label->setStyleSheet("color: rgb(40,40,40); background: transparent;");
             view = label;

@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QLinearGradient>
 #include <QPainterPath>
 
 #include "platform/Fonts.h"
@@ -15,6 +16,11 @@ QList<QPointer<Popover>> &shownPopovers() {
 constexpr int Arrow = 10;
 constexpr int Inset = 6;
 constexpr int TitleHeight = 30;
+// The bubble keeps this far from the window's edges, its shadow included.
+constexpr int ScreenMargin = 8;
+// A dark ground: the contents mark their chosen row with a near-black bar and white names.
+const QColor BubbleTop(72, 74, 80);
+const QColor BubbleBottom(48, 50, 56);
 }  // namespace
 
 Popover::Popover() { setObjectName("popover"); }
@@ -33,8 +39,8 @@ void Popover::showAtPoint(const QPoint &point, QWidget *view, const QString &tit
     const int titleHeight = title.isEmpty() ? 0 : TitleHeight;
     const int w = contentSize.width() + 2 * Inset;
     const int h = contentSize.height() + 2 * Inset + titleHeight;
-    m_arrowUp = m_tip.y() + Arrow + h <= height() - 4 || m_tip.y() < height() / 2;
-    const int x = qBound(4, m_tip.x() - w / 2, qMax(4, width() - 4 - w));
+    m_arrowUp = m_tip.y() + Arrow + h <= height() - ScreenMargin || m_tip.y() < height() / 2;
+    const int x = qBound(ScreenMargin, m_tip.x() - w / 2, qMax(ScreenMargin, width() - ScreenMargin - w));
     const int y = m_arrowUp ? m_tip.y() + Arrow : m_tip.y() - Arrow - h;
     m_bubble = QRect(x, y, w, h);
     if (content) {
@@ -92,15 +98,18 @@ void Popover::paintEvent(QPaintEvent *) {
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0, 0, 0, 40));
     p.drawPath(path.translated(0, 2));
-    p.setPen(QPen(QColor(228, 56, 125), 1));
-    p.setBrush(Qt::white);
+    QLinearGradient ground(0, path.boundingRect().top(), 0, path.boundingRect().bottom());
+    ground.setColorAt(0, BubbleTop);
+    ground.setColorAt(1, BubbleBottom);
+    p.setPen(QPen(QColor(20, 20, 24), 1));
+    p.setBrush(ground);
     p.drawPath(path);
     if (!m_title.isEmpty()) {
         const QRect titleRect(m_bubble.x() + Inset, m_bubble.y() + Inset, m_bubble.width() - 2 * Inset, TitleHeight);
-        p.setPen(QColor(228, 56, 125));
+        p.setPen(Qt::white);
         p.setFont(Fonts::boldSystem(15));
         p.drawText(titleRect, Qt::AlignCenter, m_title);
-        p.setPen(QColor(240, 210, 222));
+        p.setPen(QColor(255, 255, 255, 60));
         p.drawLine(titleRect.bottomLeft(), titleRect.bottomRight());
     }
 }

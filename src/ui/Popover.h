@@ -13,7 +13,7 @@ public:
     virtual void popoverViewDidDismiss(Popover *) {}
 };
 
-// A white bubble with an optional title and a content view, pointing at a point of a view.
+// A dark bubble with an optional title and a content view, pointing at a point of a view.
 // It stands in the window over everything; a tap outside the bubble dismisses it.
 class Popover : public QWidget {
     Q_OBJECT

@@ -153,8 +153,9 @@ void SearchBar::paintEvent(QPaintEvent *) {
         p.drawRoundedRect(field.adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
     }
     if (m_showsCancel && m_cancel && m_cancel->currentBackgroundImage().isNull()) {
-        p.setPen(QPen(QColor(0, 0, 0, 50), 1));
-        p.setBrush(QColor(228, 56, 125));
+        // A deep key with a light rim: the screens' light grey title reads on it as a button.
+        p.setPen(QPen(QColor(255, 255, 255, 190), 1));
+        p.setBrush(QColor(160, 22, 78));
         p.drawRoundedRect(QRectF(m_cancel->geometry()).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
     }
     // The magnifier.

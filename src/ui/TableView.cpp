@@ -190,7 +190,7 @@ QWidget *TableView::makeTitleView(const QString &title, bool header) const {
     auto *label = new Label(title);
     if (m_style == Style::Grouped) {
         label->setFont(header ? Fonts::boldSystem(17) : Fonts::system(15));
-        label->setTextColor(QColor(76, 86, 108));
+        label->setTextColor(QColor(90, 90, 90));
         label->setShadowColor(QColor(255, 255, 255));
         label->setShadowOffset(QSizeF(0, 1));
         label->setContentsMargins(20, 0, 20, 0);

@@ -7,12 +7,6 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 
-namespace {
-// Our popover is white, so an unmarked row's name is dark; a marked row takes the dark
-// background and shows its name in white.
-QColor unmarkedNameColor() { return Color::rgb(60, 60, 60); }
-}  // namespace
-
 // ---- SortSelectItemView
 
 SortSelectItemView::SortSelectItemView(const QRectF &frame, QWidget *parent) : QWidget(parent) {
@@ -35,6 +29,7 @@ SortSelectItemView::SortSelectItemView(const QRectF &frame, const SortItemData &
     View::setFrame(m_name, QRectF(15, (h - nameHeight) / 2, w - 25 - iw, nameHeight));
     m_name->setTextAlignment(TextAlignment::Left);
     m_name->setFont(Fonts::boldSystem(15));
+    m_name->setTextColor(Color::whiteColor());
     m_name->setBackgroundColor(Color::clear());
     new TapGestureRecognizer(this, [this](GestureRecognizer *) { tapped(); });
     setItemViewBeSelected(itemData.beSelected);
@@ -45,10 +40,7 @@ void SortSelectItemView::setItemViewBeSelected(bool selected) {
     View::setBackgroundColor(this, selected ? Color::rgb(24, 26, 30) : Color::clear());
     const qreal alpha = selected ? 1.0 : 0.5;
     if (m_icon) View::setAlpha(m_icon, alpha);
-    if (m_name) {
-        View::setAlpha(m_name, alpha);
-        m_name->setTextColor(selected ? Color::whiteColor() : unmarkedNameColor());
-    }
+    if (m_name) View::setAlpha(m_name, alpha);
 }
 
 void SortSelectItemView::tapped() {

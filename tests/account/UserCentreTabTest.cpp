@@ -24,6 +24,8 @@ TEST_F(UserCentreTest, TabFourIsTheUserCentreWithTheGuestHead) {
     EXPECT_EQ(headOf(screen)->nameLabel()->text(), "尚未登录");
     EXPECT_TRUE(headOf(screen)->loginButton()->isVisible());
     EXPECT_TRUE(headOf(screen)->registerButton()->isVisible());
+    // The guest's text stands on the buttons' centre line.
+    EXPECT_EQ(headOf(screen)->nameLabel()->geometry().center().y(), headOf(screen)->loginButton()->geometry().center().y());
     EXPECT_EQ(headOf(screen)->priceAndUidLabel(), nullptr);
     EXPECT_TRUE(requestsTo("account/account_info.json").isEmpty());
     EXPECT_FALSE(VedUrEroVuzoziva::shared()->deckController()->isEnabled());

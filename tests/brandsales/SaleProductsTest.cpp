@@ -206,6 +206,9 @@ TEST_F(SaleProductsTest, OneLoadMoreInFlightAndAFailedOneRestoresThePage) {
     EXPECT_EQ(screen->m_int_currpage(), 2);
     QWidget *footer = screen->m_customview()->footerView();
     EXPECT_TRUE(footer && screen->m_customview()->m_tableview()->tableFooterView() == footer);
+    // The footer alone says a page loads: no HUD covers the tiles being read.
+    EXPECT_TRUE(YKProgressHUD::HUDsForView(screen).isEmpty());
+    EXPECT_EQ(screen->g_loadingViewRetainCount(), 0);
     // The last row goes out of view and comes back while page 2 is out.
     drag(screen, 300);
     drag(screen, -300);

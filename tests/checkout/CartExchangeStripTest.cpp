@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "CartShellTest.h"
+#include <QFontMetricsF>
 #include "checkout/ShopCarTable.h"
+#include "platform/Fonts.h"
 #include "ui/Label.h"
 #include "ui/ScrollView.h"
 #include "ui/ViewExtensions.h"
@@ -71,7 +73,16 @@ TEST_F(CartExchangeStripTest, TheStripFollowsTheLinesAndAddsTheTappedCard) {
     QStringList titles;
     for (const Group &group : groups) titles << group.title;
     EXPECT_EQ(titlesOf(strip->tabButtons()), titles);
-    EXPECT_EQ(View::frame(strip->m_titleScrollview()).width(), std::min<qreal>(320, 106 * groups.size()));
+    // Each tab holds its whole title at 13 points, 106 wide at the least, side by side.
+    qreal tabsWidth = 0;
+    for (Button *tab : strip->tabButtons()) {
+        EXPECT_EQ(View::frame(tab).x(), tabsWidth);
+        EXPECT_GE(View::frame(tab).width(), 106);
+        EXPECT_LE(QFontMetricsF(Fonts::system(13)).horizontalAdvance(tab->title()), View::frame(tab).width() - 8)
+            << tab->title().toStdString();
+        tabsWidth += View::frame(tab).width();
+    }
+    EXPECT_EQ(View::frame(strip->m_titleScrollview()).width(), std::min<qreal>(320, tabsWidth));
     TestSupport::saveScreenshot(m_window.get(), "cart_exchange_strip");
 
     // A finger on another tab shows that group's cards.

@@ -61,6 +61,10 @@ TEST_F(ClaimTest, TheStoredAddressAndTheChosenDayGoWithTheClaim) {
     EXPECT_TRUE(shownLabel(claim, QStringLiteral("王小琪")));
     EXPECT_EQ(claim->sqlSelectAdressid(), "6001");
     EXPECT_DOUBLE_EQ(View::frame(claim->getprize_btn()).y(), LSAdditional::bottom(claim->m_bottomview()) + 15);
+    // The address lines and the time end before their arrows, which stand at x 252.
+    for (Label *line : claim->addadddressbtn()->findChildren<Label *>())
+        EXPECT_LE(LSAdditional::right(line), 246) << line->text().toStdString();
+    EXPECT_LE(LSAdditional::right(claim->sendtimeLabel()), 246);
 
     struct Case {
         int row;

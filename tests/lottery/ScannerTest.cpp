@@ -3,6 +3,9 @@
 
 #include <QFileDialog>
 #include <QPainter>
+#include <QDir>
+#include <QFileDialog>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "LotteryTestSupport.h"
@@ -160,6 +163,10 @@ TEST_F(ScannerTest, NotesShowTheAnswerAndATapScansAgain) {
         EXPECT_TRUE(scanner->m_topnoteView()->isVisible());
         EXPECT_TRUE(scanner->failureImageView()->isVisible());
         EXPECT_EQ(scanner->m_topnoteLabel()->text(), c.note);
+        // The note stands in the middle of its card, not at its top.
+        const QList<ImageView *> pictures = scanner->m_topnoteView()->findChildren<ImageView *>();
+        ASSERT_FALSE(pictures.isEmpty());
+        EXPECT_EQ(scanner->m_topnoteLabel()->geometry().center().y(), pictures.first()->geometry().center().y());
         EXPECT_FALSE(scanner->isBack());
         tap(scanner->backGroundButton());
         EXPECT_FALSE(scanner->m_topnoteView()->isVisible());
@@ -239,6 +246,28 @@ TEST_F(ScannerTest, WithoutACameraAnOpenedPictureFeedsTheReader) {
     ASSERT_TRUE(TestSupport::waitUntil([this] { return scanner->m_topnoteView()->isVisible(); }));
     EXPECT_EQ(scanner->m_topnoteLabel()->text(), LQZxingViewController::kNothingText);
     EXPECT_FALSE(scanner->openImageFile(folder.filePath(QStringLiteral("missing.png"))));
+}
+
+// The picture chooser speaks the shop's language, fits the phone-sized window and opens where
+// pictures are kept.
+TEST_F(ScannerTest, TheOpenPictureDialogFitsTheWindowInTheShopsLanguage) {
+    if (scanner->hasCamera()) GTEST_SKIP() << "this machine has a camera";
+    ASSERT_TRUE(scanner->openImageButton());
+    tap(scanner->openImageButton());
+    QFileDialog *dialog = nullptr;
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        dialog = scanner->window()->findChild<QFileDialog *>(QStringLiteral("openImageDialog"));
+        return dialog && dialog->isVisible();
+    }));
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("打开图片"));
+    EXPECT_EQ(dialog->labelText(QFileDialog::Accept), QStringLiteral("打开"));
+    EXPECT_EQ(dialog->labelText(QFileDialog::Reject), QStringLiteral("取消"));
+    EXPECT_LE(dialog->width(), scanner->window()->width());
+    EXPECT_LE(dialog->height(), scanner->window()->height());
+    QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (pictures.isEmpty() || !QDir(pictures).exists()) pictures = QDir::homePath();
+    EXPECT_EQ(QDir(dialog->directory()).canonicalPath(), QDir(pictures).canonicalPath());
+    dialog->reject();
 }
 
 // An expired login met while buying leaves the card with no loading indicator over it, so the

@@ -11,6 +11,7 @@
 #include "platform/PropertyList.h"
 #include "platform/UserDefaults.h"
 #include "shell/LQGlobal.h"
+#include "shell/views/YKProgressHUD.h"
 #include "products/LanQiProductListViewController.h"
 #include "ui/ViewAnimation.h"
 #include "views/MallFilterFile.h"
@@ -258,6 +259,8 @@ TEST_F(MallListScreenTest, ThePanelsDoneDropsAPageOfTheOldChoicesStillOnItsWay) 
     TableView *table = list->m_tableView();
     table->setContentOffset(QPointF(0, table->maximumContentOffset().y()));
     ASSERT_TRUE(TestSupport::waitUntil([this] { return requestsTo("mall/filter.json").size() == 1; }));
+    // A later page shows the see-more row's loading only: no HUD covers the rows being read.
+    EXPECT_TRUE(YKProgressHUD::HUDsForView(list).isEmpty());
 
     UserDefaults::standard().setValue("brand_id", QStringLiteral("103"));
     postDone();

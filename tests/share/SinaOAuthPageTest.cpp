@@ -10,6 +10,7 @@
 #include "share/SinaOAuthController.h"
 #include "shell/ShellTestSupport.h"
 #include "support/TestSupport.h"
+#include "ui/ImageExtensions.h"
 #include "ui/AlertView.h"
 #include "ui/NavigationController.h"
 
@@ -129,7 +130,9 @@ TEST_F(SinaOAuthPageTest, TheCopyPromptSlidesDownOnce) {
     EXPECT_EQ(bar->size(), QSize(320, 44));
     auto *label = bar->findChild<Label *>("pinCopyPromptLabel");
     ASSERT_TRUE(label);
-    EXPECT_EQ(label->text(), "Select and Copy the PIN");
+    // The prompt's key is looked up in the application's localized strings: the shop's language.
+    EXPECT_EQ(label->text(), QStringLiteral("请选中并复制授权码"));
+    EXPECT_EQ(label->text(), Bundle::localizedString(QStringLiteral("Select and Copy the PIN")));
     m_page->showPinCopyPrompt();
     EXPECT_EQ(bar->y(), 44);
     // A new window size lays the page out again below the bar, the panel centred.

@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "shell/views/YKProgressHUD.h"
 #include "shell/views/iToast.h"
+#include "ui/ProgressHUD.h"
 #include "ui/AlertView.h"
 #include "ui/ViewController.h"
 
@@ -30,9 +31,14 @@ TEST_F(ViewsTest, AHostHoldsAtMostOneIndicator) {
     EXPECT_EQ(YKProgressHUD::HUDsForView(&host), QList<YKProgressHUD *>({second}));
     Q_UNUSED(first);
     EXPECT_EQ(second->geometry(), host.rect());
-    EXPECT_EQ(second->box()->geometry(), QRect(110, 150, 100, 100));
-    // The text is kept but not shown.
-    EXPECT_FALSE(second->m_textLabel()->isVisible());
+    // A dark box at the host's centre with the text in it, so it reads over rows and pictures.
+    ASSERT_TRUE(second->box()->isShowing());
+    EXPECT_EQ(second->labelText(), QStringLiteral("加载中..."));
+    const QRect box = second->box()->boxRect();
+    EXPECT_EQ(box.center(), host.rect().center());
+    const QImage shot = second->grab().toImage();
+    EXPECT_LT(qGray(shot.pixel(box.x() + 6, box.center().y())), 80);
+    EXPECT_EQ(shot.pixelColor(4, 4).alpha(), 0);
     EXPECT_FALSE(second->testAttribute(Qt::WA_TransparentForMouseEvents));
 
     EXPECT_TRUE(YKProgressHUD::hideHUDForView(&host, true));

@@ -361,6 +361,37 @@ TEST(LabelMeasure, AShortMarkInBracketsMovesToTheNextLineWhole) {
     EXPECT_GE(narrow.height(), 2 * line);
 }
 
+// Paragraphs broken at every width a screen may give them, by word and by character (the order
+// notes break by character): no line starts with a closing mark
+// ("，", "”", "。"...), none ends with an opening one, and no number is parted from the word it
+// counts ("5 / 片装").
+TEST(LabelMeasure, LinesBreakWhereChineseTextMayBreak) {
+    const QFont font = Fonts::system(14);
+    const QString noLineStart = QStringLiteral("，。、；：！？）」』”’》〉…");
+    const QString noLineEnd = QStringLiteral("“‘（《〈「『");
+    const QStringList texts = {
+        QStringLiteral("在线支付的订单提交后为“未付款”，付款成功后为“已付款”；货到付款的订单提交后为“待确认”，"
+                       "客服确认后为“已确认”。商品出库后订单变为“已发货”，签收并确认收货后为“交易完成”。"),
+        QStringLiteral("未付款的订单可在“我的订单”或订单详情中点击“立即支付”继续付款，可使用账户余额、支付宝等方式。"),
+        QStringLiteral("雪肌坊美白面膜5片装 水漾玻尿酸补水面膜10片装 花间集玫瑰纯露150ml"),
+    };
+    for (const LineBreakMode mode : {LineBreakMode::WordWrap, LineBreakMode::CharacterWrap})
+    for (const QString &text : texts) {
+        for (int width = 60; width <= 300; ++width) {
+            const QStringList lines = TextMeasure::lines(text, font, width, mode);
+            ASSERT_EQ(lines.join(QString()), text);
+            for (int i = 1; i < lines.size(); ++i) {
+                const QString &before = lines.at(i - 1), &line = lines.at(i);
+                ASSERT_FALSE(line.isEmpty() || before.isEmpty());
+                EXPECT_FALSE(noLineStart.contains(line.front())) << width << " " << line.toStdString();
+                EXPECT_FALSE(noLineEnd.contains(before.back())) << width << " " << before.toStdString();
+                EXPECT_FALSE(before.back().isDigit() && line.front().script() == QChar::Script_Han)
+                    << width << " " << before.toStdString() << " / " << line.toStdString();
+            }
+        }
+    }
+}
+
 TEST(LabelMeasure, ALineFeedStartsANewLine) {
     const QFont font = Fonts::system(14);
     const qreal line = TextMeasure::lineHeight(font);

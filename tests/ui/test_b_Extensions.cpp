@@ -167,6 +167,11 @@ TEST(BundleImages, NamesResolveWithTheRetinaRuleOnlyAt640x960) {
     EXPECT_TRUE(Bundle::exists("addShopCarAudio.wav"));
 }
 
+TEST(BundleStrings, AKeyReadsItsTextAndAnUnknownKeyItself) {
+    EXPECT_EQ(Bundle::localizedString(QStringLiteral("Select and Copy the PIN")), QStringLiteral("请选中并复制授权码"));
+    EXPECT_EQ(Bundle::localizedString(QStringLiteral("no such key")), QStringLiteral("no such key"));
+}
+
 TEST(BundleImages, EveryNameTheCodeLoadsExists) {
     const QRegularExpression call(
         R"re((noCacheImageNamed|imageFileNamed|imageNamed)\(\s*(?:QStringLiteral\()?"([^"]+)")re");

@@ -275,6 +275,23 @@ TEST_F(Shown, PopoverPointsAtItsPointAndATapOutsideDismissesIt) {
     EXPECT_TRUE(Popover::visiblePopovers().isEmpty());
 }
 
+// The sort choosers point at the screen's right edge and mark rows with a near-black bar and
+// white names: the bubble stays clear of the edge and its ground is dark enough for that marking.
+TEST_F(Shown, PopoverAtTheEdgeStaysInsideOnADarkGround) {
+    auto *content = new QWidget;
+    content->resize(150, 200);
+    auto *popover = new Popover;
+    popover->showAtPoint(QPoint(screen->width(), -10), screen, QString(), content);
+    const QRect bubble = popover->bubbleRect();
+    EXPECT_GE(bubble.left(), 8);
+    EXPECT_LE(bubble.right(), window.width() - 8);
+    const QImage shot = popover->grab().toImage();
+    const QColor ground = shot.pixelColor(bubble.x() + 3, bubble.center().y());
+    EXPECT_LT(qGray(ground.rgb()), 100);
+    EXPECT_GT(qGray(ground.rgb()), qGray(QColor(24, 26, 30).rgb()) + 20);
+    popover->dismiss(false);
+}
+
 TEST_F(Shown, AlertOverlayShowsWhileItHoldsViews) {
     AlertOverlayWindow *overlay = AlertOverlayWindow::sharedInstance();
     auto *prompt = new QLabel("rate us");

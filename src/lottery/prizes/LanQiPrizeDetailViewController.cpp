@@ -127,7 +127,8 @@ void LanQiPrizeDetailViewController::viewDidLoad() {
     View::setFrame(m_sendTimeButton, QRectF(0, 65, 272, 32));
     m_sendTimeButton->setBackgroundImage(pressed, ControlState::Highlighted);
     m_sendTimeButton->addTarget(this, ControlEvent::TouchUpInside, [this](Control *, const TouchEvent &) { showPickerView(); });
-    m_sendTimeLabel = addLabelPrizeDetail(m_sendTimeButton, QRectF(79, 0, 178, 30), kPickerSource.first(), Fonts::system(12), Color::lightGray());
+    // The texts end 6 points before their arrows (at 252), and the time is a grey that reads on white.
+    m_sendTimeLabel = addLabelPrizeDetail(m_sendTimeButton, QRectF(79, 0, 167, 30), kPickerSource.first(), Fonts::system(12), Color::gray());
     m_sendTimeArrow = arrow(m_bottom);
     View::setFrame(m_sendTimeArrow, QRectF(252, 70, 8, 14));
 
@@ -168,22 +169,22 @@ void LanQiPrizeDetailViewController::setLabelWithName(const QString &name, const
     }
     m_placeholder = nullptr;
     m_addressLines.clear();
-    const int n = textHeight(name, 250), a = textHeight(address, 250), m = textHeight(phone, 250);
+    const int n = textHeight(name, 234), a = textHeight(address, 234), m = textHeight(phone, 234);
     const int u = n + a + m;
-    Label *nameLabel = addLabelPrizeDetail(m_addressButton, QRectF(12, 0, 250, n), name, Fonts::system(14));
+    Label *nameLabel = addLabelPrizeDetail(m_addressButton, QRectF(12, 0, 234, n), name, Fonts::system(14));
     nameLabel->setNumberOfLines(2);
     nameLabel->setLineBreakMode(LineBreakMode::CharacterWrap);
-    Label *addressLabel = addLabelPrizeDetail(m_addressButton, QRectF(12, n, 250, a), address, Fonts::system(14));
+    Label *addressLabel = addLabelPrizeDetail(m_addressButton, QRectF(12, n, 234, a), address, Fonts::system(14));
     addressLabel->setNumberOfLines(5);
     addressLabel->setLineBreakMode(LineBreakMode::CharacterWrap);
-    Label *phoneLabel = addLabelPrizeDetail(m_addressButton, QRectF(12, n + a, 250, m), phone, Fonts::system(14));
+    Label *phoneLabel = addLabelPrizeDetail(m_addressButton, QRectF(12, n + a, 234, m), phone, Fonts::system(14));
     m_addressLines = {nameLabel, addressLabel, phoneLabel};
     View::setFrame(m_addressButton, QRectF(0, 28, 272, u + 4));
     View::setFrame(m_addressArrow, QRectF(252, LSAdditional::centerY(m_addressButton) - 5, 8, 14));
     View::setFrame(m_lineLabel, QRectF(0, u + 32, 272, 1));
     View::setFrame(m_sendTimeTitle, QRectF(12, u + 37, 66, 20));
     View::setFrame(m_sendTimeButton, QRectF(0, u + 32, 272, 29));
-    View::setFrame(m_sendTimeLabel, QRectF(79, 5, 178, 20));
+    View::setFrame(m_sendTimeLabel, QRectF(79, 5, 167, 20));
     m_sendTimeLabel->setText(kPickerSource.first());
     View::setFrame(m_sendTimeArrow, QRectF(252, LSAdditional::centerY(m_sendTimeTitle) - 6, 8, 14));
     LSAdditional::setHeight(m_bottom, u + 61);

@@ -1,9 +1,11 @@
 #include "lottery/scanner/LQZxingViewController.h"
 
 #include <QCamera>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QStandardPaths>
 #include <QMediaCaptureSession>
 #include <QMediaDevices>
 #include <QVideoFrame>
@@ -81,7 +83,8 @@ void LQZxingViewController::viewDidLoad() {
     View::setFrame(m_noteView, QRectF(0, 0, 320, 200));
     addPictureZxing(m_noteView, QRectF(10, 60, 300, 90), QStringLiteral("ima_topnote_qrcode.png"));
     m_noteLabel = new Label(m_noteView);
-    View::setFrame(m_noteLabel, QRectF(10, 60, 300, 64));
+    // As tall as the note's picture, so its lines stand in the middle of the card.
+    View::setFrame(m_noteLabel, QRectF(10, 60, 300, 90));
     m_noteLabel->setFont(Fonts::boldSystem(14));
     m_noteLabel->setTextColor(Color::gray());
     m_noteLabel->setTextAlignment(TextAlignment::Center);
@@ -269,10 +272,27 @@ QImage LQZxingViewController::readPicture(const QString &path) {
 }
 
 void LQZxingViewController::chooseImage() {
-    auto *dialog = new QFileDialog(window(), QStringLiteral("打开图片"), QString(),
-                                   QStringLiteral("Images (*.png *.jpg *.jpeg *.bmp *.gif)"));
+    // The shop's own dialog, in its language, filling the phone-sized window and opening where
+    // pictures are kept (the desktop's dialog was wider than the window and opened in the
+    // working folder).
+    QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (pictures.isEmpty() || !QDir(pictures).exists()) pictures = QDir::homePath();
+    auto *dialog = new QFileDialog(window(), QStringLiteral("打开图片"), pictures,
+                                   QStringLiteral("图片 (*.png *.jpg *.jpeg *.bmp *.gif)"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setObjectName(QStringLiteral("openImageDialog"));
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setViewMode(QFileDialog::List);
+    dialog->setLabelText(QFileDialog::LookIn, QStringLiteral("位置"));
+    dialog->setLabelText(QFileDialog::FileName, QStringLiteral("文件名"));
+    dialog->setLabelText(QFileDialog::FileType, QStringLiteral("类型"));
+    dialog->setLabelText(QFileDialog::Accept, QStringLiteral("打开"));
+    dialog->setLabelText(QFileDialog::Reject, QStringLiteral("取消"));
+    if (QWidget *host = window()) {
+        dialog->setMinimumSize(0, 0);
+        dialog->setGeometry(QRect(host->mapToGlobal(QPoint(0, 0)), host->size()));
+    }
     QPointer<LQZxingViewController> self(this);
     connect(dialog, &QFileDialog::fileSelected, this, [self](const QString &file) {
         if (self) self->openImageFile(file);

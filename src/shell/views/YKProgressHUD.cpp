@@ -1,25 +1,15 @@
 #include "shell/views/YKProgressHUD.h"
 
-#include <QLabel>
-
-#include "platform/Fonts.h"
-#include "ui/ViewExtensions.h"
+#include "ui/ProgressHUD.h"
 
 YKProgressHUD::YKProgressHUD(const QRect &frame, QWidget *parent) : QWidget(parent) {
     setGeometry(frame);
     setAttribute(Qt::WA_NoSystemBackground);
-    m_box = new QWidget(this);
-    m_box->setGeometry((frame.width() - 100) / 2, (frame.height() - 100) / 2, 100, 100);
-    m_box->setAttribute(Qt::WA_TransparentForMouseEvents);
-    View::setCornerRadius(m_box, 10);
-    m_spinner = new ActivityIndicatorView(2, m_box);
-    m_spinner->setGeometry(40, 12, 20, 20);
-    m_spinner->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_label = new QLabel;  // owned below; never added to the view
-    m_label->setParent(this);
-    m_label->hide();
-    m_label->setAlignment(Qt::AlignCenter);
-    m_label->setGeometry(15, 62, 70, 20);
+    // The drawn HUD lets touches through to this widget, which decides whether they stop here.
+    m_box = new ProgressHUD(this);
+    m_box->setBlocksTouches(false);
+    m_box->setRemoveFromSuperViewOnHide(false);
+    m_box->setGeometry(rect());
 }
 
 YKProgressHUD *YKProgressHUD::showHUDAddedTo(QWidget *host, bool, const QString &text,
@@ -29,8 +19,7 @@ YKProgressHUD *YKProgressHUD::showHUDAddedTo(QWidget *host, bool, const QString 
     for (YKProgressHUD *old : HUDsForView(host))
         delete old;
     auto *hud = new YKProgressHUD(host->rect(), host);
-    hud->m_label->setFont(Fonts::system(14));
-    hud->m_label->setText(text);
+    hud->m_box->setLabelText(text);
     hud->raise();
     hud->QWidget::show();
     hud->show();
@@ -59,11 +48,15 @@ QList<YKProgressHUD *> YKProgressHUD::HUDsForView(const QWidget *host) {
     return out;
 }
 
-void YKProgressHUD::show() { m_spinner->startAnimating(); }
+QString YKProgressHUD::labelText() const { return m_box->labelText(); }
+
+void YKProgressHUD::show() { m_box->show(false); }
 
 void YKProgressHUD::hide() {
-    m_spinner->stopAnimating();
+    m_box->hide(false);
     QWidget::hide();
     setParent(nullptr);
     deleteLater();
 }
+
+void YKProgressHUD::resizeEvent(QResizeEvent *) { m_box->setGeometry(rect()); }

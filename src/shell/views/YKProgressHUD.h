@@ -2,11 +2,11 @@
 
 #include <QWidget>
 
-class ActivityIndicatorView;
-class QLabel;
+class ProgressHUD;
 
-// The loading indicator laid over a screen's view while a request runs: a grey spinner on a
-// transparent ground covering the host. The text handed to it is kept but not shown.
+// The loading indicator laid over a screen's view while a request runs. It covers the host and
+// draws the kit's HUD in it: a dark rounded box with a spinner and the text handed to it, so it
+// reads on any ground (a bare spinner vanished over rows and pictures).
 class YKProgressHUD : public QWidget {
     Q_OBJECT
 public:
@@ -23,12 +23,13 @@ public:
     void show();
     void hide();
 
-    ActivityIndicatorView *m_activityIndicator() const { return m_spinner; }
-    QLabel *m_textLabel() const { return m_label; }
-    QWidget *box() const { return m_box; }
+    // The drawn HUD, the box and text it shows.
+    ProgressHUD *box() const { return m_box; }
+    QString labelText() const;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    QWidget *m_box;
-    ActivityIndicatorView *m_spinner;
-    QLabel *m_label;  // configured, never placed
+    ProgressHUD *m_box;
 };
