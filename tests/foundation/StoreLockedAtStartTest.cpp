@@ -104,7 +104,7 @@ TEST_F(StoreLockedAtStartTest, ALoginMadeMeanwhileIsKept) {
 
 // Under a write-ahead log another holder's write lock still lets reads through, so a look that
 // only reads finds the store free and the open then waits on the lock. The window's loop is
-// pinged while a lock longer than two busy time-outs lasts: it answers every ping at once.
+// pinged while a lock longer than two busy time-outs lasts: no ping waits a time-out.
 class WalStoreLockedAtStartTest : public StoreLockedAtStartTest {
 protected:
     void SetUp() override { holdAfterALogin("WAL", "BEGIN IMMEDIATE"); }
@@ -130,7 +130,9 @@ TEST_F(WalStoreLockedAtStartTest, TheWindowAnswersEveryPingWhileTheLockLasts) {
     // The lock outlasts two busy time-outs of the store and many looks of the wait for it.
     const qint64 lockEnds = 2 * 2000 + 1000;
     TestSupport::waitUntil([&] { return clock.elapsed() >= lockEnds; }, lockEnds + 5000);
-    EXPECT_LT(longestGap, 100);
+    // A wait on the window's thread lasts a busy time-out (2 s) at the least; a loaded
+    // machine's own pauses between two pings stay far below half of one.
+    EXPECT_LT(longestGap, 1000);
     EXPECT_FALSE(YKUserInfoUtility::isUserLogin());
     release();
     ASSERT_TRUE(TestSupport::waitUntil([] { return YKUserInfoUtility::isUserLogin(); }));
