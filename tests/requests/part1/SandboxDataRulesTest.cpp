@@ -155,7 +155,7 @@ TEST_F(SandboxDataRulesTest, ACouponsValueComesOffItsOrder) {
     const QJsonValue answer = confirmation();
     EXPECT_EQ(at(answer, "cart/0/promo_cardno"), "MB20261202");
     EXPECT_EQ(at(answer, "cart/0/promo_card_effect_params"), "8");
-    EXPECT_EQ(at(answer, "cart_summary/deal_1/total_amount"), "208.90");  // 246.90 − 30 − 8
+    EXPECT_EQ(at(answer, "cart_summary/deal_1/total_amount"), "213.90");  // 246.90 − 30 − 8 + 5 express
 }
 
 // Logs in through "account/login.json"; the client keeps the login cookies.
