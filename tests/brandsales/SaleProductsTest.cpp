@@ -522,8 +522,9 @@ TEST_F(SaleProductsTest, EveryListedProductHasItsDetailAndPicturePages) {
                 const QByteArray page = get(detail.value(QLatin1String(key)).toString(), &type);
                 EXPECT_TRUE(type.startsWith("text/html")) << key;
                 EXPECT_TRUE(page.contains("<body")) << key;
-                if (QLatin1String(key) == QLatin1String("detail_url"))
+                if (QLatin1String(key) == QLatin1String("detail_url")) {
                     EXPECT_TRUE(QString::fromUtf8(page).contains(detail.value("product_name").toString().toHtmlEscaped()));
+                }
                 ++pages;
             }
         }

@@ -164,8 +164,9 @@ TEST_F(ShopAccountRoadsTest, EachOrderNamesItsOwnShipper) {
         EXPECT_EQ(shipping.value("logistic_name"), carrier.value("name"));
         EXPECT_EQ(shipping.value("logistic_track_no"), carrier.value("logistic_track_no"));
         for (const QJsonValue &row : data("order/orders.json", {{"rows_per_page", "100"}}).toObject().value("rows").toArray())
-            if (row.toObject().value("order_id").toString() == QLatin1String(id))
+            if (row.toObject().value("order_id").toString() == QLatin1String(id)) {
                 EXPECT_EQ(row.toObject().value("shipping").toObject().value("logistic_name"), carrier.value("name"));
+            }
     }
     const QJsonObject zto = data("order/order.json", {{"order_id", "9000150"}}).toObject();
     EXPECT_EQ(zto.value("shipping").toObject().value("logistic_name").toString(), QStringLiteral("中通快递"));

@@ -507,7 +507,9 @@ TEST_F(MallTest, CategoriesWithFewPicksShowThemAndNoBlankTargets) {
         for (int i = 0; i < 3; ++i) {
             LQTouchImageView *tile = block->recommendGoodsView(i);
             EXPECT_EQ(tile->isVisible(), i < c.picks) << i;
-            if (i < c.picks) EXPECT_TRUE(TestSupport::waitUntil([tile] { return !tile->image().isNull(); })) << i;
+            if (i < c.picks) {
+                EXPECT_TRUE(TestSupport::waitUntil([tile] { return !tile->image().isNull(); })) << i;
+            }
         }
         // The block ends with its lower bar below the small tiles: no white stands below them.
         EXPECT_EQ(View::frame(block).height(), View::frame(block->footView()).bottom());

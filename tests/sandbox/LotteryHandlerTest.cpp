@@ -259,7 +259,9 @@ TEST_F(LotteryHandlerTest, CouponsWonTodayExpireLaterThanToday) {
     for (const QJsonObject &coupon : {drawn, scanned}) {
         EXPECT_GT(coupon["expire_time"].toString().toLongLong(), endOfToday);
         for (const QJsonValue &row : ask("magic_box/history.json").toArray())
-            if (row["hash"] == coupon["hash"]) EXPECT_EQ(row["expire_time"], coupon["expire_time"]);
+            if (row["hash"] == coupon["hash"]) {
+                EXPECT_EQ(row["expire_time"], coupon["expire_time"]);
+            }
     }
 }
 
@@ -290,7 +292,9 @@ TEST_F(LotteryHandlerTest, TheLotteryDealHasItsOwnShareTextAndPages) {
         EXPECT_EQ(reply->error(), QNetworkReply::NoError);
         const QString page = QString::fromUtf8(reply->readAll());
         reply->deleteLater();
-        if (QLatin1String(key) != QLatin1String("pictures_url")) EXPECT_TRUE(page.contains(deal["product_name"].toString()));
+        if (QLatin1String(key) != QLatin1String("pictures_url")) {
+            EXPECT_TRUE(page.contains(deal["product_name"].toString()));
+        }
         EXPECT_TRUE(page.contains("hd1906") || page.contains(deal["product_name"].toString()));
     }
 }

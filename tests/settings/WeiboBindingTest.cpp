@@ -218,7 +218,9 @@ TEST_F(WeiboBindingTest, TheSinaSwitchShowsTheBindingFromTheFirstMoment) {
     auto *screen = qobject_cast<LanQi_setViewController *>(ScreenRegistry::make(QStringLiteral("LanQi_setViewController"), {}));
     ASSERT_TRUE(screen);
     screen->view();  // loads the view: the table may make its rows at once
-    if (LQCustomSwitch *control = screen->switchAt({1, 0})) EXPECT_TRUE(control->isOn());
+    if (LQCustomSwitch *control = screen->switchAt({1, 0})) {
+        EXPECT_TRUE(control->isOn());
+    }
     tab(0)->pushViewController(screen, false);
     TestSupport::processEvents();
     ASSERT_TRUE(screen->switchAt({1, 0}));

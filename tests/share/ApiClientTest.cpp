@@ -312,12 +312,16 @@ TEST_F(SinaClientTest, TransportFailuresOfBothClientsMapAsTheErrorTableSays) {
             new FailingClient<SinaWeiboClient>(&m_target, m_engine, reportInto<SinaWeiboClient>(sina));
         EXPECT_EQ(sinaClient->statusCode(), 0);
         sinaClient->URLConnectionDidFailWithError(error);
-        if (sinaClient) EXPECT_EQ(sinaClient->statusCode(), c.status);
+        if (sinaClient) {
+            EXPECT_EQ(sinaClient->statusCode(), c.status);
+        }
         Report kaixin;
         QPointer<FailingClient<kxClient>> kaixinClient =
             new FailingClient<kxClient>(&m_target, kaixinEngine, reportInto<kxClient>(kaixin));
         kaixinClient->URLConnectionDidFailWithError(error);
-        if (kaixinClient) EXPECT_EQ(kaixinClient->statusCode(), c.status);
+        if (kaixinClient) {
+            EXPECT_EQ(kaixinClient->statusCode(), c.status);
+        }
         for (const Report *report : {&sina, &kaixin}) {
             EXPECT_EQ(report->calls, 1);
             EXPECT_TRUE(report->hasError);
