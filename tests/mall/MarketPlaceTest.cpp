@@ -300,7 +300,10 @@ TEST_F(MallTest, CategoryNoticesUseTheCurrentPage) {
     EXPECT_TRUE(lists->isEmpty());
     screen->classView(1)->marketClassTableView()->setContentOffset(QPointF(0, 0));
     TestSupport::processEvents();
-    Finger(screen->classView(1)->classRecommendView()->recommendGoodsView(0)).tap(QPoint(20, 20));
+    // A tile answers a finger once it shows its picture.
+    LQTouchImageView *firstPick = screen->classView(1)->classRecommendView()->recommendGoodsView(0);
+    ASSERT_TRUE(TestSupport::waitUntil([firstPick] { return !firstPick->image().isNull(); }));
+    Finger(firstPick).tap(QPoint(20, 20));
     TestSupport::processEvents();
     ASSERT_EQ(lists->size(), 1);
     EXPECT_EQ(lists->first().value("categoryID"), "14");
