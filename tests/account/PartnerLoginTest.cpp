@@ -223,7 +223,7 @@ TEST_F(PartnerLoginTest, WebStatusesCountByTheirBeginning) {
 
 TEST_F(PartnerLoginTest, AStatusAddressOnAnotherHostIsAnOrdinaryPage) {
     tapPartner(2);
-    ASSERT_TRUE(TestSupport::waitUntil([this] { return panel() && !panel()->webView()->isLoading(); }));
+    ASSERT_TRUE(TestSupport::waitForPage([this] { return panel() && !panel()->webView()->isLoading(); }));
     const QUrl elsewhere(QStringLiteral("http://localhost:%1/i/MobileWap/ext_connect_status/?status=success&account=x&tk=y")
                              .arg(m_server.port()));
     EXPECT_FALSE(LQLoginWebViewController::isStatusAddress(elsewhere));

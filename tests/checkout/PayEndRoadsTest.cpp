@@ -98,8 +98,7 @@ TEST_F(PayEndRoadsTest, TheWebRoadLoadsTheShopsPageAndFinishesOnTheTradesStatus)
     auto *wap = waitFor<LanQiWapPayViewController>();
     ASSERT_TRUE(wap);
     EXPECT_TRUE(wap->isFromPayCenter());
-    ASSERT_TRUE(TestSupport::waitUntil([wap] { return !wap->webView()->isLoading() && !wap->webView()->url().isEmpty(); },
-                                       30000));
+    ASSERT_TRUE(TestSupport::waitForPage([wap] { return !wap->webView()->isLoading() && !wap->webView()->url().isEmpty(); }));
     const ShopOrder order = onlyOrder();
     EXPECT_EQ(wap->webView()->url().toString(), m_server.origin() + "/alipay/wap.html?out_trade_no=" + order.tradeID);
 
@@ -121,11 +120,10 @@ TEST_F(PayEndRoadsTest, PayingOnThePaymentPageEndsInSuccess) {
     auto *wap = waitFor<LanQiWapPayViewController>();
     ASSERT_TRUE(wap);
     const ShopOrder order = onlyOrder();
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return wap->webView()->html().contains(order.tradeID); }, 30000));
+    ASSERT_TRUE(TestSupport::waitForPage([&] { return wap->webView()->html().contains(order.tradeID); }));
     EXPECT_TRUE(wap->webView()->html().contains(QStringLiteral("应付金额：￥") + ShopMoney::text(order.totalCents)));
     wap->webView()->clickLink(QUrl("wap_done.html?out_trade_no=" + order.tradeID));
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return wap->webView()->html().contains(QStringLiteral("付款已完成")); },
-                                       30000));
+    ASSERT_TRUE(TestSupport::waitForPage([&] { return wap->webView()->html().contains(QStringLiteral("付款已完成")); }));
     for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
     tap(wap->navigationItem()->rightBarView());
     auto *status = waitFor<LanQiPayStatusViewController>();

@@ -49,7 +49,7 @@ protected:
         return dynamic_cast<PayEndWapPayScreen *>(from->navigationController()->topViewController());
     }
     static bool settled(PayEndWapPayScreen *screen) {
-        return TestSupport::waitUntil([screen] { return !screen->webView()->isLoading(); }, 30000);
+        return TestSupport::waitForPage([screen] { return !screen->webView()->isLoading(); });
     }
     int loadsOf(const QUrl &url) const {
         int count = 0;

@@ -107,7 +107,7 @@ TEST_F(AdPagesTest, TheWebPageShowsItsAddressAndNothingForAnEmptyOrFailingOne) {
         EXPECT_EQ(screen->g_loadingViewRetainCount(), c.url.isEmpty() ? 0 : 1);
         EXPECT_TRUE(waitIdle(screen));
         if (c.shows)
-            EXPECT_TRUE(TestSupport::waitUntil([screen] {
+            EXPECT_TRUE(TestSupport::waitForPage([screen] {
                 return !screen->webView()->isLoading() && screen->webView()->text().contains(QStringLiteral("冬季护肤"));
             }));
         else

@@ -233,7 +233,7 @@ TEST_F(ReviewScreensTest, ASaleProductsPagesShowAndAnErrorAnswerShowsNothing) {
         LanQiCommentaryListViewController *list = waitFor<LanQiCommentaryListViewController>();
         ASSERT_TRUE(list);
         WebView *web = list->webView();
-        ASSERT_TRUE(TestSupport::waitUntil([&] { return web && !requestsTo(QString(c.tag ? "m/deal/hp50305/pictures.html" : "m/deal/hp50305/detail.html")).isEmpty() && !web->isLoading(); }, 30000));
+        ASSERT_TRUE(TestSupport::waitForPage([&] { return web && !requestsTo(QString(c.tag ? "m/deal/hp50305/pictures.html" : "m/deal/hp50305/detail.html")).isEmpty() && !web->isLoading(); }));
         if (c.shows) {
             EXPECT_EQ(web->url().toString(), detailUrl);
             EXPECT_TRUE(web->text().contains(detail.value("product_name").toString()));
@@ -298,11 +298,11 @@ TEST_F(ReviewScreensTest, AWebTabFollowsTheFingerAndEndsAboveTheBar) {
         LanQiCommentaryListViewController *list = openList("hd1001", "deal", 0);
         ASSERT_TRUE(list);
         WebView *web = list->webView();
-        ASSERT_TRUE(TestSupport::waitUntil([&] { return web->engineView() && !web->isLoading(); }, 30000));
+        ASSERT_TRUE(TestSupport::waitForPage([&] { return web->engineView() && !web->isLoading(); }));
         const auto ask = [web](const QString &script) {
             std::optional<QVariant> answer;
             web->evaluateJavaScript(script, [&](const QVariant &value) { answer = value; });
-            TestSupport::waitUntil([&] { return answer.has_value(); }, 30000);
+            TestSupport::waitForPage([&] { return answer.has_value(); });
             return answer.value_or(QVariant()).toDouble();
         };
         ASSERT_EQ(ask("window.scrollY"), 0);
@@ -664,10 +664,10 @@ TEST_F(ReviewScreensTest, AWebTabRunsItsPageAndRefusesOtherAddresses) {
     LanQiCommentaryListViewController *list = openList("hd1001", "deal", 1);
     ASSERT_TRUE(list);
     WebView *web = list->webView();
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return web->engineView() && !web->isLoading(); }, 30000));
+    ASSERT_TRUE(TestSupport::waitForPage([&] { return web->engineView() && !web->isLoading(); }));
     std::optional<QVariant> ready;
     web->evaluateJavaScript("document.body.dataset.ready", [&](const QVariant &value) { ready = value; });
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return ready.has_value(); }, 30000));
+    ASSERT_TRUE(TestSupport::waitForPage([&] { return ready.has_value(); }));
     EXPECT_EQ(ready->toString(), "1");
     for (const char *address : {"file:///etc/passwd", "ftp://shop.example.com/a", "http://shop.example.com/a",
                                 "javascript:alert(1)"})

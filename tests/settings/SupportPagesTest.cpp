@@ -15,7 +15,7 @@ namespace {
 using SupportPageTest = SettingsTest;
 
 bool waitShown(WebView *web) {
-    return TestSupport::waitUntil([web] { return !web->isLoading() && !web->html().isEmpty(); });
+    return TestSupport::waitForPage([web] { return !web->isLoading() && !web->html().isEmpty(); });
 }
 }  // namespace
 

@@ -54,7 +54,7 @@ protected:
         }, 15000);
     }
     static bool pageGone(const QPointer<OAuthController> &page) {
-        return TestSupport::waitUntil([&page] { return page.isNull() || !page->isVisible(); }, 10000);
+        return TestSupport::waitForPage([&page] { return page.isNull() || !page->isVisible(); });
     }
     static void tapBack(OAuthController *page) {
         auto *back = page->navigationBar()->findChild<QWidget *>("backButton");
@@ -109,7 +109,7 @@ TEST_F(KaixinShareTest, WithoutATokenTheConsentStoresTokenAndNameAndTheNextPress
     screen->share2Weibo();
     EXPECT_EQ(screen->authorizationPage(), page.data());
     WebPageDriver::tapElement(page->webView(), "allow");
-    ASSERT_TRUE(TestSupport::waitUntil([] { return !UserDefaults::standard().string("Kaixin_name").isEmpty(); }, 30000));
+    ASSERT_TRUE(TestSupport::waitForPage([] { return !UserDefaults::standard().string("Kaixin_name").isEmpty(); }));
     EXPECT_EQ(UserDefaults::standard().string("Kaixin_name"), QStringLiteral("蓝琪小美"));
     EXPECT_TRUE(UserDefaults::standard().string("Kaixin_accessToken").contains("oauth_token_secret="));
     ASSERT_TRUE(pageGone(page));

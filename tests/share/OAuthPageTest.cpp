@@ -46,10 +46,10 @@ protected:
     }
     // The consent page is shown and its form reporting is in place.
     bool consentShown() {
-        return TestSupport::waitUntil([this] {
+        return TestSupport::waitForPage([this] {
             return m_page && !m_page->webView()->isLoading() &&
                    m_page->webView()->html().contains("consent") && query("window.__lqFormReport ? 1 : 0").toInt() == 1;
-        }, 30000);
+        });
     }
     QVariant query(const QString &script) { return WebPageDriver::query(m_page->webView(), script); }
     // A tap on a page element through the window.
@@ -69,7 +69,7 @@ TEST_F(OAuthPageTest, ConsentThroughTheFormRedirectsToTheCallbackAndAuthorises) 
     EXPECT_EQ(View::alpha(m_page->blockerView()), 0);
     TestSupport::saveScreenshot(m_page, "share_oauth_consent");
     tapElement("allow");
-    ASSERT_TRUE(TestSupport::waitUntil([this] { return !m_recorder.calls.isEmpty(); }, 30000));
+    ASSERT_TRUE(TestSupport::waitForPage([this] { return !m_recorder.calls.isEmpty(); }));
     EXPECT_EQ(m_recorder.calls, QStringList{"authenticated 88012345"});
     EXPECT_TRUE(m_engine->isAuthorized());
     // Closed a second later.
@@ -79,7 +79,7 @@ TEST_F(OAuthPageTest, ConsentThroughTheFormRedirectsToTheCallbackAndAuthorises) 
 TEST_F(OAuthPageTest, ALinkToTheCallbackAuthorises) {
     ASSERT_TRUE(consentShown());
     tapElement("quick");
-    ASSERT_TRUE(TestSupport::waitUntil([this] { return !m_recorder.calls.isEmpty(); }, 30000));
+    ASSERT_TRUE(TestSupport::waitForPage([this] { return !m_recorder.calls.isEmpty(); }));
     EXPECT_EQ(m_recorder.calls, QStringList{"authenticated 88012345"});
     ASSERT_TRUE(TestSupport::waitUntil([this] { return m_page.isNull() || !m_page->isVisible(); }, 5000));
 }
@@ -87,7 +87,7 @@ TEST_F(OAuthPageTest, ALinkToTheCallbackAuthorises) {
 TEST_F(OAuthPageTest, TheFormsRefusalFails) {
     ASSERT_TRUE(consentShown());
     tapElement("deny");
-    ASSERT_TRUE(TestSupport::waitUntil([this] { return !m_recorder.calls.isEmpty(); }, 30000));
+    ASSERT_TRUE(TestSupport::waitForPage([this] { return !m_recorder.calls.isEmpty(); }));
     EXPECT_EQ(m_recorder.calls, QStringList{"failed"});
     EXPECT_FALSE(m_engine->isAuthorized());
     ASSERT_TRUE(TestSupport::waitUntil([this] { return m_page.isNull() || !m_page->isVisible(); }, 5000));

@@ -51,7 +51,7 @@ protected:
     }
     bool consentShown() { return WebPageDriver::showsElement(m_page->webView(), "allow"); }
     bool pageGone() {
-        return TestSupport::waitUntil([this] { return m_page.isNull() || !m_page->isVisible(); }, 10000);
+        return TestSupport::waitForPage([this] { return m_page.isNull() || !m_page->isVisible(); });
     }
 
     SinaPageRecorder m_recorder;
@@ -72,7 +72,7 @@ TEST_F(SinaOAuthPageTest, ConsentRecordsTheAuthorisationAndThePinOnTheHomePageEn
     TestSupport::saveScreenshot(m_page, "share_sina_oauth_consent");
 
     WebPageDriver::tapElement(m_page->webView(), "allow");
-    ASSERT_TRUE(TestSupport::waitUntil([this] { return m_refreshes == 1; }, 30000));
+    ASSERT_TRUE(TestSupport::waitForPage([this] { return m_refreshes == 1; }));
     const UserDefaults &defaults = UserDefaults::standard();
     EXPECT_TRUE(defaults.string("SinaAuthData").startsWith("oauth_token=2.00sina"));
     EXPECT_TRUE(defaults.string("SinaAuthData").contains("&oauth_token_secret="));
@@ -87,7 +87,7 @@ TEST_F(SinaOAuthPageTest, ConsentRecordsTheAuthorisationAndThePinOnTheHomePageEn
 TEST_F(SinaOAuthPageTest, TheFormsRefusalFailsAndCancelTellsTheDelegate) {
     ASSERT_TRUE(consentShown());
     WebPageDriver::tapElement(m_page->webView(), "deny");
-    ASSERT_TRUE(TestSupport::waitUntil([this] { return !m_recorder.calls.isEmpty(); }, 30000));
+    ASSERT_TRUE(TestSupport::waitForPage([this] { return !m_recorder.calls.isEmpty(); }));
     EXPECT_EQ(m_recorder.calls, QStringList{"failed"});
     EXPECT_FALSE(UserDefaults::standard().contains("SinaAuthData"));
     EXPECT_TRUE(pageGone());

@@ -20,17 +20,17 @@ inline QVariant query(WebView *view, const QString &script) {
         state->second = v;
         state->first = true;
     });
-    TestSupport::waitUntil([state] { return state->first; }, 10000);
+    TestSupport::waitForPage([state] { return state->first; });
     return state->second;
 }
 
 // The page shows an element with that id and the form report is in place.
 inline bool showsElement(WebView *view, const QString &id) {
-    return TestSupport::waitUntil([view, id] {
+    return TestSupport::waitForPage([view, id] {
         return view && !view->isLoading() &&
                query(view, QStringLiteral("(document.getElementById('%1') && window.__lqFormReport) ? 1 : 0").arg(id))
                        .toInt() == 1;
-    }, 30000);
+    });
 }
 
 inline void tapElement(WebView *view, const QString &id) {

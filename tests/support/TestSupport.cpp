@@ -32,6 +32,8 @@ bool waitForChild(const QProcess &child, const std::function<bool()> &pred) {
     return pred();
 }
 
+bool waitForPage(const std::function<bool()> &pred) { return waitUntil(pred, kChildCeilingMs); }
+
 bool waitForExit(QProcess &child) {
     return child.state() == QProcess::NotRunning || child.waitForFinished(kChildCeilingMs);
 }

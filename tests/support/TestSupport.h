@@ -20,6 +20,11 @@ bool waitUntil(const std::function<bool()> &pred, int timeoutMs = 15000);
 bool waitForChild(const QProcess &child, const std::function<bool()> &pred);
 // Waits for the child to end, on the same terms.
 bool waitForExit(QProcess &child);
+// What the web engine does (its first page starts the renderer and its helpers, each a program
+// of its own; scripts answer from there) also comes at the machine's pace. For conditions a web
+// view's load or a script's answer brings about: the load ends by itself, shown or failed, so
+// the wait ends with it; the ceiling only keeps a hung engine from holding the run.
+bool waitForPage(const std::function<bool()> &pred);
 // Runs the event loop for a while (posted events, queued calls).
 void processEvents(int ms = 0);
 // Saves the widget's picture under <build>/screenshots/<name>.png and answers the path.

@@ -44,7 +44,7 @@ struct WebFixture : testing::Test {
         web.resize(320, 400);
     }
     bool settle() {
-        return TestSupport::waitUntil([&] { return !web.isLoading(); }, 30000);
+        return TestSupport::waitForPage([&] { return !web.isLoading(); });
     }
 };
 
@@ -197,7 +197,7 @@ TEST_F(WebFixture, ErrorAnswersAndAnswersThatAreNoPageFailAndShowNothing) {
 QVariant query(WebView &web, const QString &script) {
     std::optional<QVariant> answer;
     web.evaluateJavaScript(script, [&](const QVariant &value) { answer = value; });
-    TestSupport::waitUntil([&] { return answer.has_value(); }, 30000);
+    TestSupport::waitForPage([&] { return answer.has_value(); });
     return answer.value_or(QVariant(QStringLiteral("<no answer>")));
 }
 
@@ -223,29 +223,29 @@ TEST(WebDrag, DragsScrollTheWholePageAboveTheBarThatCoversIt) {
     pages->addPage(QUrl("https://m.example.com/long.html"), body);
     pages->addPage(QUrl("https://m.example.com/next.html"), "<html><body>下一页</body></html>");
     web->loadUrl(QUrl("https://m.example.com/long.html"));
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return !web->isLoading(); }, 30000));
+    ASSERT_TRUE(TestSupport::waitForPage([&] { return !web->isLoading(); }));
     EXPECT_EQ(web->coveredBottom(), 60);
     const auto scrollY = [&] { return query(*web, "window.scrollY").toDouble(); };
     ASSERT_EQ(scrollY(), 0);
 
     // One drag of 200 points up moves the page by about as much.
     Fingertip::drag(web, QPoint(160, 300), QPoint(160, 100));
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return scrollY() > 150; }, 10000)) << scrollY();
+    ASSERT_TRUE(TestSupport::waitForPage([&] { return scrollY() > 150; })) << scrollY();
     // Dragged to the end, the last line stands whole above the bar.
     for (int i = 0; i < 15; ++i) Fingertip::drag(web, QPoint(160, 340), QPoint(160, 20));
     const auto lastBottom = [&] {
         return query(*web, "document.getElementById('last').getBoundingClientRect().bottom").toDouble();
     };
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return lastBottom() > 0 && lastBottom() <= 356; }, 10000))
+    ASSERT_TRUE(TestSupport::waitForPage([&] { return lastBottom() > 0 && lastBottom() <= 356; }))
         << lastBottom();
     EXPECT_GT(lastBottom(), 300);
 
     // Back at the top, a tap on the link follows it.
     for (int i = 0; i < 15; ++i) Fingertip::drag(web, QPoint(160, 20), QPoint(160, 340));
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return scrollY() == 0; }, 10000));
+    ASSERT_TRUE(TestSupport::waitForPage([&] { return scrollY() == 0; }));
     delegate.calls.clear();
     Fingertip::tap(web, QPoint(40, 30));
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return web->url() == QUrl("https://m.example.com/next.html"); }, 30000));
+    ASSERT_TRUE(TestSupport::waitForPage([&] { return web->url() == QUrl("https://m.example.com/next.html"); }));
     EXPECT_TRUE(delegate.calls.value(0).startsWith("should https://m.example.com/next.html"));
 }
 
@@ -265,9 +265,9 @@ TEST_F(WebFixture, APagesScriptsRunAndWhatTheyDoIsAskedFirst) {
     delegate.calls.clear();
     delegate.refusePrefix = "https://m.example.com/pay_return";
     query(web, "location.href = 'https://m.example.com/pay_return?status=6001'; 0");
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return !delegate.calls.isEmpty(); }));
+    ASSERT_TRUE(TestSupport::waitForPage([&] { return !delegate.calls.isEmpty(); }));
     query(web, "document.getElementById('back').click(); 0");
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return delegate.calls.size() >= 2; }));
+    ASSERT_TRUE(TestSupport::waitForPage([&] { return delegate.calls.size() >= 2; }));
     EXPECT_EQ(delegate.calls, QStringList({"should https://m.example.com/pay_return?status=6001 no",
                                            "should https://m.example.com/pay_return?status=9000 no"}));
     EXPECT_EQ(delegate.types.last(), int(WebView::NavigationTypeLinkClicked));
@@ -284,7 +284,7 @@ TEST_F(WebFixture, APagesScriptsRunAndWhatTheyDoIsAskedFirst) {
     QObject::connect(web.engineView()->page(), &QWebEnginePage::titleChanged, &web,
                      [&](const QString &title) { engineTitle = title; });
     query(web, "location.href = '/next.html'; 0");
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return finished && engineTitle == "下一页"; }, 30000));
+    ASSERT_TRUE(TestSupport::waitForPage([&] { return finished && engineTitle == "下一页"; }));
     EXPECT_EQ(web.url().path(), "/next.html");
     EXPECT_EQ(query(web, "document.title").toString(), "下一页");
 }
@@ -336,13 +336,13 @@ TEST(WebLogin, TheLoginCookieReachesTheApiHostsPagesAndNoOtherHosts) {
     web.resize(320, 400);
     auto loaded = [&](const QString &url) {
         web.loadUrl(QUrl(url));
-        return TestSupport::waitUntil([&] { return !web.isLoading(); }, 30000);
+        return TestSupport::waitForPage([&] { return !web.isLoading(); });
     };
     ASSERT_TRUE(loaded(server.base("127.0.0.1") + "/msapi/help.html"));
     EXPECT_TRUE(web.text().contains("PHPSESSID=s3cr3t")) << web.text().toStdString();
     // The page's own requests to its host carry it too, from the engine's profile.
     query(web, "fetch('/msapi/echo').then(r => r.text()).then(t => window.echoed = t); 0");
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return query(web, "window.echoed || ''").toString() != ""; }, 30000));
+    ASSERT_TRUE(TestSupport::waitForPage([&] { return query(web, "window.echoed || ''").toString() != ""; }));
     EXPECT_TRUE(query(web, "window.echoed").toString().contains("PHPSESSID=s3cr3t"));
 
     ASSERT_TRUE(loaded(server.base("localhost") + "/partner/login.html"));
@@ -373,7 +373,7 @@ TEST(NetworkWebPageLoader, HandsRedirectsBackAndReadsPages) {
     web.setLoader(std::make_shared<NetworkWebPageLoader>());
     web.setDelegate(&delegate);
     web.loadUrl(QUrl(base + "/start"));
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return !web.isLoading(); }, 30000));
+    ASSERT_TRUE(TestSupport::waitForPage([&] { return !web.isLoading(); }));
     EXPECT_EQ(delegate.calls, QStringList({"should " + base + "/start yes", "start",
                                            "should " + base + "/done?x=1 yes", "finish"}));
     EXPECT_TRUE(web.text().contains("done"));
