@@ -187,7 +187,8 @@ void LanQi_SubscribeSetViewController::onBindMobileActionSuccessWithData(const L
     } else if (result == QLatin1String("success")) {
         ScreenRequests::showAlert(data.retMessage(), QStringLiteral("确定"), kBindSuccessAlertTag, this);
     } else {
-        subscribeSetAlert(data.retMessage());
+        // A result the screen does not know says only what its message says: never nothing.
+        ScreenRequests::showAlert(data.retMessage());
     }
 }
 
