@@ -1,4 +1,5 @@
 #include "MallTestSupport.h"
+#include "support/BadAnswers.h"
 
 #include "shell/VedUrEroVuzoziva.h"
 #include "ui/SidePanelController.h"
@@ -105,6 +106,36 @@ TEST_F(MallRefreshTest, AFailedRequestLoadsAgainAtTheNextAppearance) {
     EXPECT_TRUE(appear(true));
     EXPECT_EQ(mall()->pageNumber(), 7);
     EXPECT_FALSE(appear(false));
+}
+
+// Home answers whose hot products hold a price, market price, discount or buyer count that is
+// no sane number end in words and draw none of it; an emptied list draws no hot product.
+TEST_F(MallRefreshTest, UnusableHomeAnswersEndInWordsAndDrawNothingImpossible) {
+    const QString path = QStringLiteral("mall/home_v2.json");
+    const QList<QPair<QString, QByteArray>> answers = {
+        {"price abc", BadAnswers::with(path, "data/hot_products/0/sale_price", "abc")},
+        {"price negative", BadAnswers::with(path, "data/hot_products/1/sale_price", "-12.34")},
+        {"price huge", BadAnswers::with(path, "data/hot_products/0/sale_price", "1e+308")},
+        {"market price negative", BadAnswers::with(path, "data/hot_products/0/market_price", "-12.3456789")},
+        {"buyers abc", BadAnswers::with(path, "data/hot_products/0/buyer_number", "abc")},
+        {"data {}", BadAnswers::with(path, "data", QJsonObject{})},
+    };
+    start();
+    // Each refused answer leaves the home to be asked again at the next visit.
+    for (const auto &[what, body] : answers) {
+        SCOPED_TRACE(what.toStdString());
+        m_server.script(path, ScriptedReply{200, body});
+        ASSERT_TRUE(appear(true));
+        EXPECT_FALSE(BadAnswers::takeAlert().trimmed().isEmpty());
+        EXPECT_TRUE(mall()->mallHomeDataObject().mall_hot_products().isEmpty());
+        EXPECT_EQ(BadAnswers::impossibleTexts(mall()), QStringList());
+    }
+    m_server.script(path, ScriptedReply{200, BadAnswers::with(path, "data/hot_products", QJsonArray{})});
+    ASSERT_TRUE(appear(true));
+    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+    EXPECT_TRUE(mall()->mallHomeDataObject().mall_hot_products().isEmpty());
+    EXPECT_EQ(mall()->pageNumber(), 7);
+    EXPECT_EQ(BadAnswers::impossibleTexts(mall()), QStringList());
 }
 
 TEST_F(MallTest, AHomeAnswerWithoutCategoriesKeepsStripAndPages) {
