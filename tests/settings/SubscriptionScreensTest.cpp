@@ -360,6 +360,21 @@ TEST_F(SubscriptionScreensTest, UnusableAnswersOfEveryRequestEndInWords) {
         typeInto(screen->identifyingCodeTextField(), "1234");
         complete(screen);
     };
+    // A code refused without its reason.
+    setGuestPhone(QString());
+    for (const char *result : {"time", "none"}) {
+        SCOPED_TRACE(result);
+        LanQi_SubscribeSetViewController *screen = openSettings();
+        ASSERT_TRUE(screen);
+        const QString path = QStringLiteral("subscription/send_confirm_code.json");
+        m_server.script(path, ScriptedReply{200, BadAnswers::with(path, "data",
+                                                                  QJsonObject{{"result", result}, {"message", ""}})});
+        askCode(screen);
+        EXPECT_FALSE(BadAnswers::takeAlert().trimmed().isEmpty());
+        tab(0)->popToRootViewController(false);
+        settle();
+    }
+
     const QList<Road> roads = {
         {"subscription/send_confirm_code.json", false, true, askCode},
         {"subscription/bind_mobile.json", false, true, bind},
