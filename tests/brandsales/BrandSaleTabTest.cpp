@@ -153,13 +153,9 @@ TEST_F(BrandSaleTabTest, FailedFirstLoadAlertsAndTheNextAppearanceAsksAgain) {
 // draws none either. Nothing refused is kept: each visit asks again.
 TEST_F(BrandSaleTabTest, UnusableSalesEndInWordsAndDrawNothingImpossible) {
     const QString path = QStringLiteral("pop/home.json");
-    const QList<QPair<QString, QByteArray>> answers = {
-        {"discount abc", BadAnswers::with(path, "data/rows/0/min_discount", "abc")},
-        {"discount negative", BadAnswers::with(path, "data/rows/1/max_discount", "-12.34")},
-        {"discount huge", BadAnswers::with(path, "data/rows/0/max_discount", "1e+308")},
-        {"data null", BadAnswers::with(path, "data", QJsonValue::Null)},
-        {"emptied", BadAnswers::with(path, "data/rows", QJsonArray{})},
-    };
+    auto answers = BadAnswers::impossibleNumbers(path, "data/rows", {"min_discount", "max_discount"});
+    answers.append({"data null", BadAnswers::with(path, "data", QJsonValue::Null)});
+    answers.append({"emptied", BadAnswers::with(path, "data/rows", QJsonArray{})});
     for (const auto &[what, body] : answers) {
         SCOPED_TRACE(what.toStdString());
         const auto asked = requestsTo(path).size();

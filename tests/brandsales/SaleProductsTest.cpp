@@ -366,14 +366,9 @@ TEST_F(SaleProductsTest, EmptySaleShowsTheNoteAndASortOnlyKeepsTheKey) {
 // no tile; an emptied sale draws none either.
 TEST_F(SaleProductsTest, UnusablePagesEndInWordsAndDrawNothingImpossible) {
     const QString path = QStringLiteral("pop/list.json");
-    const QList<QPair<QString, QByteArray>> answers = {
-        {"price abc", BadAnswers::with(path, "data/rows/0/discounted_price", "abc")},
-        {"price negative", BadAnswers::with(path, "data/rows/1/discounted_price", "-12.34")},
-        {"original price huge", BadAnswers::with(path, "data/rows/0/original_price", "1e+308")},
-        {"discount negative", BadAnswers::with(path, "data/rows/0/discount", "-12.3456789")},
-        {"data abc", BadAnswers::with(path, "data", "abc")},
-        {"emptied", BadAnswers::with(path, "data/rows", QJsonArray{})},
-    };
+    auto answers = BadAnswers::impossibleNumbers(path, "data/rows", {"discounted_price", "original_price", "discount"});
+    answers.append({"data abc", BadAnswers::with(path, "data", "abc")});
+    answers.append({"emptied", BadAnswers::with(path, "data/rows", QJsonArray{})});
     for (const auto &[what, body] : answers) {
         SCOPED_TRACE(what.toStdString());
         m_server.script(path, ScriptedReply{200, body});

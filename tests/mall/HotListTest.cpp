@@ -175,14 +175,8 @@ TEST_F(HotListTest, AnEmptyListSaysSoAndRowsCarryTheirRank) {
 // in words and draw no row; an emptied page says there is nothing.
 TEST_F(HotListTest, UnusablePagesEndInWordsAndDrawNothingImpossible) {
     const QString path = QStringLiteral("mall/hotproducts.json");
-    const QList<QPair<QString, QByteArray>> answers = {
-        {"price abc", BadAnswers::with(path, "data/rows/0/sale_price", "abc")},
-        {"price negative", BadAnswers::with(path, "data/rows/1/sale_price", "-12.34")},
-        {"price huge", BadAnswers::with(path, "data/rows/0/sale_price", "1e+308")},
-        {"discount negative", BadAnswers::with(path, "data/rows/0/discount", "-12.3456789")},
-        {"buyers abc", BadAnswers::with(path, "data/rows/0/buyer_number", "abc")},
-        {"emptied", BadAnswers::with(path, "data/rows", QJsonArray{})},
-    };
+    auto answers = BadAnswers::impossibleNumbers(path, "data/rows", {"sale_price", "buyer_number", "discount"});
+    answers.append({"emptied", BadAnswers::with(path, "data/rows", QJsonArray{})});
     start();
     for (const auto &[what, body] : answers) {
         SCOPED_TRACE(what.toStdString());

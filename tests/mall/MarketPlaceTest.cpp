@@ -112,14 +112,9 @@ TEST_F(MallRefreshTest, AFailedRequestLoadsAgainAtTheNextAppearance) {
 // no sane number end in words and draw none of it; an emptied list draws no hot product.
 TEST_F(MallRefreshTest, UnusableHomeAnswersEndInWordsAndDrawNothingImpossible) {
     const QString path = QStringLiteral("mall/home_v2.json");
-    const QList<QPair<QString, QByteArray>> answers = {
-        {"price abc", BadAnswers::with(path, "data/hot_products/0/sale_price", "abc")},
-        {"price negative", BadAnswers::with(path, "data/hot_products/1/sale_price", "-12.34")},
-        {"price huge", BadAnswers::with(path, "data/hot_products/0/sale_price", "1e+308")},
-        {"market price negative", BadAnswers::with(path, "data/hot_products/0/market_price", "-12.3456789")},
-        {"buyers abc", BadAnswers::with(path, "data/hot_products/0/buyer_number", "abc")},
-        {"data {}", BadAnswers::with(path, "data", QJsonObject{})},
-    };
+    auto answers = BadAnswers::impossibleNumbers(path, "data/hot_products",
+                                                 {"sale_price", "market_price", "buyer_number", "discount"});
+    answers.append({"data {}", BadAnswers::with(path, "data", QJsonObject{})});
     start();
     // Each refused answer leaves the home to be asked again at the next visit.
     for (const auto &[what, body] : answers) {

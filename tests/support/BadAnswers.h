@@ -66,6 +66,19 @@ inline QList<QPair<QString, QByteArray>> unusableEnvelopes(const QString &fixtur
     return answers;
 }
 
+// A list's answers with one shown number that the answer cannot mean: each field "abc" on
+// the list's first row, negative on its second and huge on its first.
+inline QList<QPair<QString, QByteArray>> impossibleNumbers(const QString &fixturePath, const QString &rows,
+                                                           const QStringList &fields) {
+    QList<QPair<QString, QByteArray>> answers;
+    for (const QString &field : fields) {
+        answers.append({field + " abc", with(fixturePath, rows + "/0/" + field, "abc")});
+        answers.append({field + " negative", with(fixturePath, rows + "/1/" + field, "-12.34")});
+        answers.append({field + " huge", with(fixturePath, rows + "/0/" + field, "1e+308")});
+    }
+    return answers;
+}
+
 // The numbers no answer can mean that the tables of bad answers use.
 inline const QStringList kImpossible = {"abc", "-12.34", "1e+308", "-12.3456789"};
 
