@@ -169,10 +169,13 @@ void LanQi_SubscribeSetViewController::onBindInfoActionSuccessWithData(const LQ_
 void LanQi_SubscribeSetViewController::onSendConfirmCodeActionSuccessWithData(const LQ_CommonResultData &data) {
     stopLoading();
     const QString result = data.retResult();
-    const bool known =
-        result == QLatin1String("time") || result == QLatin1String("none") || result == QLatin1String("success");
-    // An unexpected result still tells the shopper what the server said, when it said something.
-    if (known || !data.retMessage().isEmpty()) subscribeSetAlert(data.retMessage());
+    if (result == QLatin1String("success")) {
+        subscribeSetAlert(data.retMessage());
+    } else if (result == QLatin1String("time") || result == QLatin1String("none") || !data.retMessage().isEmpty()) {
+        // A code refused (too soon, no such number) says why, or the shared message; an
+        // unexpected result still tells the shopper what the server said, when it said something.
+        ScreenRequests::showAlert(data.retMessage());
+    }
 }
 
 void LanQi_SubscribeSetViewController::onBindMobileActionSuccessWithData(const LQ_CommonResultData &data) {
@@ -187,7 +190,8 @@ void LanQi_SubscribeSetViewController::onBindMobileActionSuccessWithData(const L
     } else if (result == QLatin1String("success")) {
         ScreenRequests::showAlert(data.retMessage(), QStringLiteral("确定"), kBindSuccessAlertTag, this);
     } else {
-        subscribeSetAlert(data.retMessage());
+        // A result the screen does not know says only what its message says: never nothing.
+        ScreenRequests::showAlert(data.retMessage());
     }
 }
 

@@ -29,6 +29,7 @@
 #include "shell/PlaceholderScreens.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/ShellTestSupport.h"
+#include "support/BadAnswers.h"
 #include "ui/AlertView.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
@@ -146,6 +147,31 @@ TEST_F(BrandSaleTabTest, FailedFirstLoadAlertsAndTheNextAppearanceAsksAgain) {
     tapTab(0);
     tapTab(2);
     ASSERT_TRUE(TestSupport::waitUntil([this] { return requestsTo("pop/home.json").size() >= 2; }, 15000));
+}
+
+// Sales whose discount range is no sane number end in words and draw no card; an emptied list
+// draws none either. Nothing refused is kept: each visit asks again.
+TEST_F(BrandSaleTabTest, UnusableSalesEndInWordsAndDrawNothingImpossible) {
+    const QString path = QStringLiteral("pop/home.json");
+    auto answers = BadAnswers::impossibleNumbers(path, "data/rows", {"min_discount", "max_discount"});
+    answers.append({"data null", BadAnswers::with(path, "data", QJsonValue::Null)});
+    answers.append({"emptied", BadAnswers::with(path, "data/rows", QJsonArray{})});
+    for (const auto &[what, body] : answers) {
+        SCOPED_TRACE(what.toStdString());
+        const auto asked = requestsTo(path).size();
+        m_server.script(path, ScriptedReply{200, body});
+        tapTab(0);
+        tapTab(2);
+        ASSERT_TRUE(sales());
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return requestsTo(path).size() == asked + 1; }, 15000));
+        ASSERT_TRUE(TestSupport::waitUntil([this] { return sales()->g_loadingViewRetainCount() == 0; }, 15000));
+        if (what != QLatin1String("emptied")) {
+            EXPECT_FALSE(BadAnswers::takeAlert().trimmed().isEmpty());
+        }
+        EXPECT_TRUE(sales()->popDiscountListData().rows().isEmpty());
+        EXPECT_EQ(sales()->tableView()->numberOfRowsInSection(0), 0);
+        EXPECT_EQ(BadAnswers::impossibleTexts(sales()), QStringList());
+    }
 }
 
 TEST_F(BrandSaleTabTest, CardTapSendsTheEventAndOpensTheSalesProducts) {

@@ -286,13 +286,8 @@ TEST_F(LuxuryListTest, AHandedOverPictureLandsOnTheSideLastLoadedByTouch) {
 // sane number.
 TEST_F(LuxuryListTest, UnusableAnswersEndInWordsAndDrawNothingImpossible) {
     const QString path = QStringLiteral("deal/luxury.json");
-    const QList<QPair<QString, QByteArray>> answers = {
-        {"price abc", BadAnswers::with(path, "data/rows/0/discounted_price", "abc")},
-        {"price negative", BadAnswers::with(path, "data/rows/1/discounted_price", "-12.34")},
-        {"original price huge", BadAnswers::with(path, "data/rows/0/original_price", "1e+308")},
-        {"discount negative", BadAnswers::with(path, "data/rows/0/discount", "-12.3456789")},
-        {"data abc", BadAnswers::with(path, "data", "abc")},
-    };
+    auto answers = BadAnswers::impossibleNumbers(path, "data/rows", {"discounted_price", "original_price", "discount"});
+    answers.append({"data abc", BadAnswers::with(path, "data", "abc")});
     for (const auto &[what, body] : answers) {
         SCOPED_TRACE(what.toStdString());
         m_server.script(path, ScriptedReply{200, body});

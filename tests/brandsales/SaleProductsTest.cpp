@@ -31,6 +31,7 @@
 #include "shell/PlaceholderScreens.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/ShellTestSupport.h"
+#include "support/BadAnswers.h"
 #include "ui/NavigationController.h"
 
 namespace {
@@ -359,6 +360,28 @@ TEST_F(SaleProductsTest, EmptySaleShowsTheNoteAndASortOnlyKeepsTheKey) {
     ASSERT_TRUE(TestSupport::waitUntil([this] { return listRequests().size() == 2; }));
     waitIdle(screen);
     EXPECT_EQ(listRequests().last().field("sort"), "price_desc");
+}
+
+// Pages whose products hold a price or discount that is no sane number end in words and draw
+// no tile; an emptied sale draws none either.
+TEST_F(SaleProductsTest, UnusablePagesEndInWordsAndDrawNothingImpossible) {
+    const QString path = QStringLiteral("pop/list.json");
+    auto answers = BadAnswers::impossibleNumbers(path, "data/rows", {"discounted_price", "original_price", "discount"});
+    answers.append({"data abc", BadAnswers::with(path, "data", "abc")});
+    answers.append({"emptied", BadAnswers::with(path, "data/rows", QJsonArray{})});
+    for (const auto &[what, body] : answers) {
+        SCOPED_TRACE(what.toStdString());
+        m_server.script(path, ScriptedReply{200, body});
+        LQPopDiscountDetailListViewController *screen = open("501");
+        ASSERT_TRUE(screen);
+        if (what != QLatin1String("emptied")) {
+            EXPECT_FALSE(BadAnswers::takeAlert().trimmed().isEmpty());
+        }
+        EXPECT_EQ(rows(screen), 0);
+        EXPECT_EQ(BadAnswers::impossibleTexts(screen), QStringList());
+        tab(2)->popToRootViewController(false);
+        TestSupport::processEvents();
+    }
 }
 
 TEST_F(SaleProductsTest, TappingATileOpensTheProductAsMedia) {

@@ -104,7 +104,8 @@ TEST_F(StoreLockedAtStartTest, ALoginMadeMeanwhileIsKept) {
 
 // Under a write-ahead log another holder's write lock still lets reads through, so a look that
 // only reads finds the store free and the open then waits on the lock. The window's loop is
-// pinged while a lock longer than two busy time-outs lasts: no ping waits a time-out.
+// pinged while another holder keeps the lock for 20 s, the length a backup or a second
+// process was seen to hold it: no ping waits a time-out, however many looks the wait makes.
 class WalStoreLockedAtStartTest : public StoreLockedAtStartTest {
 protected:
     void SetUp() override { holdAfterALogin("WAL", "BEGIN IMMEDIATE"); }
@@ -127,8 +128,9 @@ TEST_F(WalStoreLockedAtStartTest, TheWindowAnswersEveryPingWhileTheLockLasts) {
     YKUserInfoUtility::shareData();  // the start reads the login record
     ping();
     EXPECT_TRUE(UserRecordWait::isWaiting());
-    // The lock outlasts two busy time-outs of the store and many looks of the wait for it.
-    const qint64 lockEnds = 2 * 2000 + 1000;
+    // The lock outlasts ten busy time-outs of the store and some eighty looks of the wait for
+    // it; the wall time is the lock's own, and no other test holds one this long.
+    const qint64 lockEnds = 20 * 1000;
     TestSupport::waitUntil([&] { return clock.elapsed() >= lockEnds; }, lockEnds + 5000);
     // A wait on the window's thread lasts a busy time-out (2 s) at the least; a loaded
     // machine's own pauses between two pings stay far below half of one.

@@ -237,3 +237,23 @@ TEST_F(PrizeListTest, UnusableAnswersEndInWordsAndDrawNothingImpossible) {
         TestSupport::processEvents();
     }
 }
+
+// Every page answer the help cannot use ends in words, on the first tab and on the other; the
+// web view keeps what it showed.
+TEST_F(PrizeListTest, UnusableHelpPagesEndInWords) {
+    const QString path = QStringLiteral("help_center/get_page.json");
+    for (const auto &[what, body] : BadAnswers::unusableEnvelopes(path)) {
+        SCOPED_TRACE(what.toStdString());
+        m_server.clearScripts();
+        m_server.script(path, ScriptedReply{200, body, 0, {}, false, -1});
+        auto *help = push<LanQiMagicAboutViewController>(QStringLiteral("LanQiMagicAboutViewController"));
+        ASSERT_TRUE(help);
+        EXPECT_FALSE(BadAnswers::takeAlert().trimmed().isEmpty());
+        tap(help->qrCodeBoxButton());
+        EXPECT_FALSE(BadAnswers::takeAlert().trimmed().isEmpty());
+        EXPECT_TRUE(TestSupport::waitUntil([help] { return help->g_loadingViewRetainCount() == 0; }));
+        EXPECT_TRUE(help->m_questwebview()->html().isEmpty());
+        tab(0)->popToRootViewController(false);
+        TestSupport::processEvents();
+    }
+}

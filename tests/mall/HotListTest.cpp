@@ -1,4 +1,5 @@
 #include "MallTestSupport.h"
+#include "support/BadAnswers.h"
 
 #include "platform/DeviceInfo.h"
 #include "platform/TextNumbers.h"
@@ -168,6 +169,37 @@ TEST_F(HotListTest, AnEmptyListSaysSoAndRowsCarryTheirRank) {
     EXPECT_EQ(LQHotGoodsListViewController::rankFontSize("1"), 18);
     EXPECT_EQ(LQHotGoodsListViewController::rankFontSize("10"), 18);
     EXPECT_EQ(LQHotGoodsListViewController::rankFontSize("100"), 14);
+}
+
+// Hot pages whose products hold a price, discount or buyer count that is no sane number end
+// in words and draw no row; an emptied page says there is nothing.
+TEST_F(HotListTest, UnusablePagesEndInWordsAndDrawNothingImpossible) {
+    const QString path = QStringLiteral("mall/hotproducts.json");
+    auto answers = BadAnswers::impossibleNumbers(path, "data/rows", {"sale_price", "buyer_number", "discount"});
+    answers.append({"emptied", BadAnswers::with(path, "data/rows", QJsonArray{})});
+    start();
+    for (const auto &[what, body] : answers) {
+        SCOPED_TRACE(what.toStdString());
+        m_server.script(path, ScriptedReply{200, body});
+        auto *list = new LQHotGoodsListViewController;
+        list->setControllerType(1);
+        tab(0)->pushViewController(list, false);
+        ASSERT_TRUE(TestSupport::waitUntil([this] { return !requestsTo("mall/hotproducts.json").isEmpty(); }));
+        ASSERT_TRUE(answered(list));
+        ASSERT_TRUE(idle(list));
+        if (what == QLatin1String("emptied")) {
+            QWidget *foot = list->goodListTableView()->tableFooterView();
+            ASSERT_TRUE(foot && foot->findChild<Label *>());
+            EXPECT_EQ(foot->findChild<Label *>()->text(), "没有最热的商品！");
+        } else {
+            EXPECT_FALSE(BadAnswers::takeAlert().trimmed().isEmpty());
+        }
+        EXPECT_TRUE(list->tableArray().isEmpty());
+        EXPECT_EQ(BadAnswers::impossibleTexts(list), QStringList());
+        tab(0)->popToRootViewController(false);
+        TestSupport::processEvents();
+        m_server.clearRequests();
+    }
 }
 
 TEST_F(HotListTest, RowsShowTheirRankAndOpenTheProduct) {

@@ -1,4 +1,5 @@
 #include "MallTestSupport.h"
+#include "support/BadAnswers.h"
 
 #include "shell/VedUrEroVuzoziva.h"
 #include "ui/SidePanelController.h"
@@ -105,6 +106,31 @@ TEST_F(MallRefreshTest, AFailedRequestLoadsAgainAtTheNextAppearance) {
     EXPECT_TRUE(appear(true));
     EXPECT_EQ(mall()->pageNumber(), 7);
     EXPECT_FALSE(appear(false));
+}
+
+// Home answers whose hot products hold a price, market price, discount or buyer count that is
+// no sane number end in words and draw none of it; an emptied list draws no hot product.
+TEST_F(MallRefreshTest, UnusableHomeAnswersEndInWordsAndDrawNothingImpossible) {
+    const QString path = QStringLiteral("mall/home_v2.json");
+    auto answers = BadAnswers::impossibleNumbers(path, "data/hot_products",
+                                                 {"sale_price", "market_price", "buyer_number", "discount"});
+    answers.append({"data {}", BadAnswers::with(path, "data", QJsonObject{})});
+    start();
+    // Each refused answer leaves the home to be asked again at the next visit.
+    for (const auto &[what, body] : answers) {
+        SCOPED_TRACE(what.toStdString());
+        m_server.script(path, ScriptedReply{200, body});
+        ASSERT_TRUE(appear(true));
+        EXPECT_FALSE(BadAnswers::takeAlert().trimmed().isEmpty());
+        EXPECT_TRUE(mall()->mallHomeDataObject().mall_hot_products().isEmpty());
+        EXPECT_EQ(BadAnswers::impossibleTexts(mall()), QStringList());
+    }
+    m_server.script(path, ScriptedReply{200, BadAnswers::with(path, "data/hot_products", QJsonArray{})});
+    ASSERT_TRUE(appear(true));
+    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+    EXPECT_TRUE(mall()->mallHomeDataObject().mall_hot_products().isEmpty());
+    EXPECT_EQ(mall()->pageNumber(), 7);
+    EXPECT_EQ(BadAnswers::impossibleTexts(mall()), QStringList());
 }
 
 TEST_F(MallTest, AHomeAnswerWithoutCategoriesKeepsStripAndPages) {

@@ -5,6 +5,7 @@
 #include "SettingsTestSupport.h"
 #include "settings/LanQi_UserFeedbackViewController.h"
 #include "settings/SupportPages.h"
+#include "support/BadAnswers.h"
 #include "ui/Keyboard.h"
 #include "ui/TextView.h"
 #include "ui/TextField.h"
@@ -121,6 +122,22 @@ TEST_F(FeedbackScreenTest, SendingDisablesTheButtonAndTheSuccessAlertLeaves) {
     pressAlertButton(0);
     settle();
     EXPECT_EQ(top(), root());
+}
+
+// Every answer that does not say the feedback arrived ends in words, and it can be sent again.
+TEST_F(FeedbackScreenTest, UnusableAnswersEndInWordsAndSendStaysOpen) {
+    LanQi_UserFeedbackViewController *screen = openFeedback();
+    typeRemark(screen, "很好用");
+    for (const auto &[what, body] : BadAnswers::unusableEnvelopes("account/feedback.json", false)) {
+        SCOPED_TRACE(what.toStdString());
+        m_server.script("account/feedback.json", ScriptedReply{200, body});
+        send(screen);
+        ASSERT_TRUE(waitForAlert());
+        EXPECT_EQ(AlertView::visibleAlerts().last()->title(), "小琪提示");
+        EXPECT_FALSE(BadAnswers::takeAlert().trimmed().isEmpty());
+        EXPECT_TRUE(screen->sendButton()->isEnabled());
+        EXPECT_EQ(top(), screen);
+    }
 }
 
 TEST_F(FeedbackScreenTest, AnExpiredLoginEnablesSendAgain) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "SettingsTestSupport.h"
+#include "support/BadAnswers.h"
 #include "api/LQURLCache.h"
 #include "foundation/YKUserDataInfo.h"
 #include "platform/AppPaths.h"
@@ -380,6 +381,25 @@ TEST_F(SettingsScreenTest, LogoutClearsTheLoginWithTheCartClearSucceedingOrFaili
         } else {
             EXPECT_FALSE(defaults.boolean("kCancelCart"));
         }
+        tab(0)->popToRootViewController(false);
+        settle();
+    }
+}
+
+// A cart clear the server did not confirm ends in words after the logout, and the cart is
+// still to be cleared.
+TEST_F(SettingsScreenTest, UnusableCartClearAnswersEndInWords) {
+    for (const auto &[what, body] : BadAnswers::unusableEnvelopes("cart/clear.json", false)) {
+        SCOPED_TRACE(what.toStdString());
+        logIn();
+        m_server.script("cart/clear.json", ScriptedReply{200, body});
+        LanQi_setViewController *screen = openSettings();
+        ASSERT_TRUE(screen);
+        tapRow(screen, {4, 0});
+        pressAlertButton(1);
+        EXPECT_FALSE(YKUserInfoUtility::isUserLogin());
+        EXPECT_FALSE(BadAnswers::takeAlert().trimmed().isEmpty());
+        EXPECT_TRUE(UserDefaults::standard().boolean("kCancelCart"));
         tab(0)->popToRootViewController(false);
         settle();
     }

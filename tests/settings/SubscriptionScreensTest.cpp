@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include "SettingsTestSupport.h"
+#include "support/BadAnswers.h"
 #include "api/LQNetworkingImageView.h"
 #include "foundation/ShellHooks.h"
 #include "platform/UserDefaults.h"
@@ -316,10 +317,95 @@ TEST_F(SubscriptionScreensTest, UnexpectedAnswersShowWhatTheServerSaid) {
     m_server.script("subscription/bind_mobile.json", answer("locked", QString()));
     screen->confirmationButtonEvent();
     ASSERT_TRUE(waitForAlert());
+    EXPECT_FALSE(alertMessage().trimmed().isEmpty());
     EXPECT_EQ(requestsTo("subscription/bind_mobile.json").size(), 1);
     EXPECT_EQ(requestsTo("subscription/bind_mobile.json").first().field("confirm_code"), "1234");
     pressAlertButton(0);
     EXPECT_EQ(top(), screen);
+}
+
+// Answers the settings cannot use end in words, whichever request they answer: the bind
+// info keeps the table hidden, the others leave the screen as it was.
+TEST_F(SubscriptionScreensTest, UnusableAnswersOfEveryRequestEndInWords) {
+    setGuestPhone("13800138000", "9");
+    const QString info = QStringLiteral("subscription/bind_info.json");
+    auto infoAnswers = BadAnswers::unusableEnvelopes(info);
+    for (const char *hour : {"abc", "-1", "1e+308", "99999999999"})
+        infoAnswers.append({QStringLiteral("send_hour %1").arg(hour), BadAnswers::with(info, "data/send_hour", hour)});
+    for (const auto &[what, body] : infoAnswers) {
+        SCOPED_TRACE("bind info: " + what.toStdString());
+        m_server.script(info, ScriptedReply{200, body});
+        LanQi_SubscribeSetViewController *screen = openSettings();
+        ASSERT_TRUE(screen);
+        EXPECT_FALSE(BadAnswers::takeAlert().trimmed().isEmpty());
+        EXPECT_FALSE(screen->subscribeSetTableView()->isVisible());
+        tab(0)->popToRootViewController(false);
+        settle();
+    }
+
+    // The roads to the other requests, each as the shopper takes it.
+    struct Road {
+        const char *path;
+        bool bound;
+        bool readsData;
+        std::function<void(LanQi_SubscribeSetViewController *)> take;
+    };
+    const auto askCode = [this](LanQi_SubscribeSetViewController *screen) {
+        cellAt(screen->subscribeSetTableView(), {1, 0});
+        typeInto(screen->phoneTextField(), "13800138001");
+        tap(screen->rebindAndGetCodeButton());
+    };
+    const auto bind = [this](LanQi_SubscribeSetViewController *screen) {
+        cellAt(screen->subscribeSetTableView(), {1, 1});
+        typeInto(screen->identifyingCodeTextField(), "1234");
+        complete(screen);
+    };
+    // A code refused without its reason.
+    setGuestPhone(QString());
+    for (const char *result : {"time", "none"}) {
+        SCOPED_TRACE(result);
+        LanQi_SubscribeSetViewController *screen = openSettings();
+        ASSERT_TRUE(screen);
+        const QString path = QStringLiteral("subscription/send_confirm_code.json");
+        m_server.script(path, ScriptedReply{200, BadAnswers::with(path, "data",
+                                                                  QJsonObject{{"result", result}, {"message", ""}})});
+        askCode(screen);
+        EXPECT_FALSE(BadAnswers::takeAlert().trimmed().isEmpty());
+        tab(0)->popToRootViewController(false);
+        settle();
+    }
+
+    const QList<Road> roads = {
+        {"subscription/send_confirm_code.json", false, true, askCode},
+        {"subscription/bind_mobile.json", false, true, bind},
+        {"subscription/force_bind_mobile.json", false, true,
+         [this, bind](LanQi_SubscribeSetViewController *screen) {
+             m_server.script("subscription/bind_mobile.json",
+                             ScriptedReply{200, BadAnswers::with("subscription/bind_mobile.json", "data/result", "exist")});
+             bind(screen);
+             pressAlertButton(1);
+         }},
+        {"subscription/change_send_time.json", true, false,
+         [this](LanQi_SubscribeSetViewController *screen) {
+             tapRow(screen->subscribeSetTableView(), {0, 1});
+             complete(screen);
+         }},
+    };
+    for (const Road &road : roads) {
+        setGuestPhone(road.bound ? QStringLiteral("13800138000") : QString());
+        LanQi_SubscribeSetViewController *screen = openSettings();
+        ASSERT_TRUE(screen);
+        for (const auto &[what, body] : BadAnswers::unusableEnvelopes(road.path, road.readsData)) {
+            SCOPED_TRACE(std::string(road.path) + ": " + what.toStdString());
+            m_server.script(road.path, ScriptedReply{200, body});
+            road.take(screen);
+            EXPECT_FALSE(BadAnswers::takeAlert().trimmed().isEmpty());
+            ASSERT_TRUE(waitIdle(screen));
+            EXPECT_EQ(top(), screen);
+        }
+        tab(0)->popToRootViewController(false);
+        settle();
+    }
 }
 
 TEST_F(SubscriptionScreensTest, ChangingTheHourSendsItOnlyWhenItDiffers) {

@@ -5,6 +5,7 @@
 #include "settings/LQUserRulesViewController.h"
 #include "settings/LanQiSoftViewController.h"
 #include "settings/SupportPages.h"
+#include "support/BadAnswers.h"
 #include "ui/Button.h"
 #include "ui/ImageExtensions.h"
 #include "ui/TableViewCell.h"
@@ -105,6 +106,22 @@ TEST_F(SupportPageTest, AFailedQuestionsRequestAlertsAndKeepsTheTitle) {
     EXPECT_EQ(titleOf(faq), "常见问题");
     EXPECT_TRUE(faq->questWebview()->html().isEmpty());
     EXPECT_EQ(faq->g_loadingViewRetainCount(), 0);
+}
+
+// Every answer the questions page cannot use ends in words; the page stays blank.
+TEST_F(SupportPageTest, UnusableQuestionsPagesEndInWords) {
+    const QString path = QStringLiteral("help_center/get_page.json");
+    for (const auto &[what, body] : BadAnswers::unusableEnvelopes(path)) {
+        SCOPED_TRACE(what.toStdString());
+        m_server.script(path, ScriptedReply{200, body});
+        auto *faq = dynamic_cast<LanqiQuestionViewController *>(open("LanqiQuestionViewController"));
+        ASSERT_TRUE(faq);
+        EXPECT_FALSE(BadAnswers::takeAlert().trimmed().isEmpty());
+        EXPECT_TRUE(faq->questWebview()->html().isEmpty());
+        EXPECT_EQ(titleOf(faq), "常见问题");
+        tab(0)->popToRootViewController(false);
+        settle();
+    }
 }
 
 TEST_F(SupportPageTest, LeavingTheQuestionsPageWhileItLoadsCancelsTheRequest) {
@@ -216,6 +233,26 @@ TEST_F(SoftListTest, AFailedListAlertsAndLeavesTheTableHidden) {
     EXPECT_EQ(AlertView::visibleAlerts().last()->title(), "小琪提示");
     EXPECT_EQ(alertMessage(), "服务器忙");
     EXPECT_FALSE(apps->softListTableView()->isVisible());
+}
+
+// Every answer the apps list cannot use ends in words, a list that is no list too; the
+// table stays hidden.
+TEST_F(SoftListTest, UnusableAnswersEndInWords) {
+    const QString path = QStringLiteral("poster/friend_link.json");
+    auto answers = BadAnswers::unusableEnvelopes(path);
+    answers.append({"rows abc", BadAnswers::with(path, "data/rows", "abc")});
+    answers.append({"a row abc", BadAnswers::with(path, "data/rows/0", "abc")});
+    for (const auto &[what, body] : answers) {
+        SCOPED_TRACE(what.toStdString());
+        m_server.script(path, ScriptedReply{200, body});
+        LanQiSoftViewController *apps = openApps();
+        ASSERT_TRUE(apps);
+        EXPECT_FALSE(BadAnswers::takeAlert().trimmed().isEmpty());
+        EXPECT_FALSE(apps->softListTableView()->isVisible());
+        EXPECT_TRUE(apps->softListArray().isEmpty());
+        tab(0)->popToRootViewController(false);
+        settle();
+    }
 }
 
 // ---- Member rules

@@ -47,6 +47,38 @@ inline QByteArray with(const QString &fixturePath, const QString &valuePath, con
     return compact(replaced(fixture(fixturePath), valuePath.split('/', Qt::SkipEmptyParts), value));
 }
 
+// Answers of the fixture's path that no screen can use, each with what it is: an envelope
+// without a usable result and, for a screen that reads the data, data of no use.
+inline QList<QPair<QString, QByteArray>> unusableEnvelopes(const QString &fixturePath, bool readsData = true) {
+    const QJsonObject good = fixture(fixturePath);
+    QList<QPair<QString, QByteArray>> answers;
+    if (readsData)
+        answers = {{"data null", compact(replaced(good, {"data"}, QJsonValue::Null))},
+                   {"data {}", compact(replaced(good, {"data"}, QJsonObject{}))},
+                   {"data abc", compact(replaced(good, {"data"}, "abc"))}};
+    answers += {
+        {"no result", compact(QJsonObject{{"message", ""}, {"data", good.value("data")}})},
+        {"result abc", compact(replaced(good, {"result"}, "abc"))},
+        {"refused without words", compact(replaced(replaced(good, {"result"}, "0"), {"message"}, ""))},
+        {"invalid JSON", QByteArray("{\"result\":\"1\",\"data\":")},
+        {"HTML", QByteArray("<html><body>500 Internal Server Error</body></html>")},
+    };
+    return answers;
+}
+
+// A list's answers with one shown number that the answer cannot mean: each field "abc" on
+// the list's first row, negative on its second and huge on its first.
+inline QList<QPair<QString, QByteArray>> impossibleNumbers(const QString &fixturePath, const QString &rows,
+                                                           const QStringList &fields) {
+    QList<QPair<QString, QByteArray>> answers;
+    for (const QString &field : fields) {
+        answers.append({field + " abc", with(fixturePath, rows + "/0/" + field, "abc")});
+        answers.append({field + " negative", with(fixturePath, rows + "/1/" + field, "-12.34")});
+        answers.append({field + " huge", with(fixturePath, rows + "/0/" + field, "1e+308")});
+    }
+    return answers;
+}
+
 // The numbers no answer can mean that the tables of bad answers use.
 inline const QStringList kImpossible = {"abc", "-12.34", "1e+308", "-12.3456789"};
 

@@ -24,8 +24,28 @@ class KindScreen : public Screen,
                    public LanqiStartMyPrizeActionDelegate,
                    public LanqiUpdateActionDelegate,
                    public LanqiGetHelpActionDelegate,
-                   public LanqiSubscribeListActionDelegate {
+                   public LanqiSubscribeListActionDelegate,
+                   public LanqiStartSoftActionDelegate,
+                   public LanQiUserFeedBackActionDelegate,
+                   public LanqiBindInfoActionDelegate,
+                   public LanqiSendConfirmCodeActionDelegate,
+                   public LanqiBindMobileActionDelegate,
+                   public LanqiForceBindMobileActionDelegate,
+                   public LanqiChangeMessageTimeActionDelegate {
 public:
+    void onStartSoftActionSuccessWithData(const LQ_OtherSoft &) override { calls << "onStartSoftActionSuccessWithData"; }
+    void OnSuccessUserFeedBack() override { calls << "OnSuccessUserFeedBack"; }
+    void onBindInfoActionSuccessWithData(const LQ_BindInfoData &) override { calls << "onBindInfoActionSuccessWithData"; }
+    void onSendConfirmCodeActionSuccessWithData(const LQ_CommonResultData &) override {
+        calls << "onSendConfirmCodeActionSuccessWithData";
+    }
+    void onBindMobileActionSuccessWithData(const LQ_CommonResultData &) override {
+        calls << "onBindMobileActionSuccessWithData";
+    }
+    void onForceBindMobileActionSuccessWithData(const LQ_CommonResultData &) override {
+        calls << "onForceBindMobileActionSuccessWithData";
+    }
+    void onSuccessChangeMessageTime() override { calls << "onSuccessChangeMessageTime"; }
     void onGetHelpActionSuccessWithData(const LQ_GetHelpData &) override { calls << "onGetHelpActionSuccessWithData"; }
     void onSubscribeListActionSuccessWithData(const LQ_SubscribeListData &) override {
         calls << "onSubscribeListActionSuccessWithData";
@@ -47,7 +67,19 @@ struct RequestKind {
     QStringList amounts, counts, rates;
     std::function<std::unique_ptr<LanqiBaseAction>(QObject *)> make;
     std::function<void(LanqiBaseAction &)> start;
+    QString fieldsAt = {};  // where the shown fields lie when not in rows ("data/")
+    bool readsData = true;  // false: only the envelope counts, any data is fine
 };
+
+RequestKind fieldsIn(RequestKind kind, const QString &at) {
+    kind.fieldsAt = at;
+    return kind;
+}
+
+RequestKind readsNoData(RequestKind kind) {
+    kind.readsData = false;
+    return kind;
+}
 
 template <class Action, class Start>
 RequestKind kind(const char *name, const char *path, const char *success, bool reportsRefusals, QString rows,
@@ -110,6 +142,27 @@ QList<RequestKind> requestKinds() {
                                        [](auto &a) { a.startSubscribeListActionWithPage(one, twenty); }),
         kind<LanqiUpdateAction>("version check", "account/check_for_update.json", "onUpdateActionSuccessWithData",
                                 true, "", {}, {}, {}, [](auto &a) { a.startUpdateAction(1); }),
+        kind<LanqiSoftAction>("recommended apps", "poster/friend_link.json", "onStartSoftActionSuccessWithData", true,
+                              "rows", {}, {}, {}, [](auto &a) { a.startOtherSoft(); }),
+        readsNoData(kind<LanQiUserFeedBackAction>(
+            "feedback", "account/feedback.json", "OnSuccessUserFeedBack", true, "", {}, {}, {},
+            [](auto &a) { a.startRequestUserFeedBack(QString("很好用"), QString(""), QString("app_soft")); })),
+        fieldsIn(kind<LanqiBindInfoAction>("bind info", "subscription/bind_info.json",
+                                           "onBindInfoActionSuccessWithData", true, "", {}, {"send_hour"}, {},
+                                           [](auto &a) { a.startBindInfoAction(); }),
+                 "data/"),
+        kind<LanqiSendConfirmCodeAction>(
+            "confirmation code", "subscription/send_confirm_code.json", "onSendConfirmCodeActionSuccessWithData", true,
+            "", {}, {}, {}, [](auto &a) { a.startSendConfirmCodeActionWithMobile(QString("13800138000")); }),
+        kind<LanqiBindMobileAction>(
+            "bind phone", "subscription/bind_mobile.json", "onBindMobileActionSuccessWithData", true, "", {}, {}, {},
+            [](auto &a) { a.startBindMobileActionWithConfirmCode(QString("1234"), QString("9")); }),
+        kind<LanqiForceBindMobileAction>(
+            "force bind phone", "subscription/force_bind_mobile.json", "onForceBindMobileActionSuccessWithData", true,
+            "", {}, {}, {}, [](auto &a) { a.startForceBindMobileActionWithConfirmCode(QString("1234"), QString("0")); }),
+        readsNoData(kind<LanqiChangeMessageTimeAction>(
+            "send hour", "subscription/change_send_time.json", "onSuccessChangeMessageTime", true, "", {}, {}, {},
+            [](auto &a) { a.startChangeMessageTimeWithSendHour(QString("0")); })),
     };
 }
 
@@ -124,17 +177,11 @@ QList<BadAnswer> badAnswers(const RequestKind &kind) {
     const auto with = [&](const QString &path, const QJsonValue &value) {
         return compact(replaced(good, path.split('/', Qt::SkipEmptyParts), value));
     };
-    QList<BadAnswer> answers = {
-        {"data null", with("data", QJsonValue::Null)},
-        {"data {}", with("data", QJsonObject{})},
-        {"data abc", with("data", "abc")},
-        {"no result", compact(QJsonValue(QJsonObject{{"message", ""}, {"data", good.value("data")}}))},
-        {"result abc", with("result", "abc")},
-        {"refused without words", compact(replaced(replaced(good, {"result"}, "0"), {"message"}, ""))},
-        {"invalid JSON", QByteArray("{\"result\":\"1\",\"data\":")},
-        {"HTML", QByteArray("<html><body>500 Internal Server Error</body></html>")},
-    };
-    const QString rows = kind.rows.isEmpty() ? QStringLiteral("data/0/") : QStringLiteral("data/%1/0/").arg(kind.rows);
+    QList<BadAnswer> answers;
+    for (const auto &[what, body] : BadAnswers::unusableEnvelopes(kind.path, kind.readsData)) answers.append({what, body});
+    const QString rows = !kind.fieldsAt.isEmpty() ? kind.fieldsAt
+                         : kind.rows.isEmpty()    ? QStringLiteral("data/0/")
+                                                  : QStringLiteral("data/%1/0/").arg(kind.rows);
     const QJsonValue badNumbers[] = {"abc", "-12.34", "1e+308", -12.3456789};
     for (const QString &amount : kind.amounts)
         for (const QJsonValue &bad : badNumbers)
@@ -201,6 +248,22 @@ TEST_F(UnusableAnswersTest, GoodAnswersStillReachTheScreen) {
         ASSERT_TRUE(run(*action, kind.start));
         EXPECT_EQ(screen.count(kind.success), 1);
         EXPECT_TRUE(screen.errors.isEmpty());
+    }
+}
+
+// A request whose screen reads only the envelope takes any data with its result "1".
+TEST_F(UnusableAnswersTest, RequestsThatReadNoDataTakeAnyData) {
+    for (const RequestKind &kind : requestKinds()) {
+        if (kind.readsData) continue;
+        for (const QJsonValue &data : {QJsonValue(QJsonValue::Null), QJsonValue(QJsonObject{}), QJsonValue("abc")}) {
+            SCOPED_TRACE(std::string(kind.name) + ": " + compact(QJsonObject{{"data", data}}).toStdString());
+            script(kind.path, compact(replaced(fixture(kind.path), {"data"}, data)));
+            KindScreen screen;
+            std::unique_ptr<LanqiBaseAction> action = kind.make(&screen);
+            ASSERT_TRUE(run(*action, kind.start));
+            EXPECT_EQ(screen.count(kind.success), 1);
+            EXPECT_TRUE(screen.errors.isEmpty());
+        }
     }
 }
 

@@ -18,6 +18,12 @@ void LanqiBindInfoAction::startBindInfoAction() {
     setRequestID(startLoad(urlWithPath("subscription/bind_info.json"), std::nullopt));
 }
 
+// A bound number's send hour picks a row: when given it must be a whole number.
+LanqiBaseAction::AnswerUse LanqiBindInfoAction::judgeAnswer() const {
+    if (AnswerChecks::object(retData()) == AnswerUse::Refuse) return AnswerUse::Refuse;
+    return AnswerChecks::rowIsSane(retData(), {{}, {}, {"send_hour"}, {}}) ? AnswerUse::Keep : AnswerUse::Refuse;
+}
+
 void LanqiBindInfoAction::onRequestFinish(const QString &responseText) {
     LanqiBaseAction::onRequestFinish(responseText);
     const LQ_BindInfoData data(retData());
@@ -35,6 +41,9 @@ LanqiSendConfirmCodeAction::~LanqiSendConfirmCodeAction() { m_delegate = nullptr
 void LanqiSendConfirmCodeAction::startSendConfirmCodeActionWithMobile(const LQOptionalText &mobile) {
     setRequestID(startLoad(urlWithPath("subscription/send_confirm_code.json"), LQFormFields{{"mobile", value(mobile)}}));
 }
+
+// The answer's own result and message are all the screen shows.
+LanqiBaseAction::AnswerUse LanqiSendConfirmCodeAction::judgeAnswer() const { return AnswerChecks::object(retData()); }
 
 void LanqiSendConfirmCodeAction::onRequestFinish(const QString &responseText) {
     LanqiBaseAction::onRequestFinish(responseText);
@@ -55,6 +64,9 @@ void LanqiBindMobileAction::startBindMobileActionWithConfirmCode(const LQOptiona
     setRequestID(startLoad(urlWithPath("subscription/bind_mobile.json"), fields));
 }
 
+// The answer's own result and message are all the screen shows.
+LanqiBaseAction::AnswerUse LanqiBindMobileAction::judgeAnswer() const { return AnswerChecks::object(retData()); }
+
 void LanqiBindMobileAction::onRequestFinish(const QString &responseText) {
     LanqiBaseAction::onRequestFinish(responseText);
     const LQ_CommonResultData data(retData());
@@ -74,6 +86,9 @@ void LanqiForceBindMobileAction::startForceBindMobileActionWithConfirmCode(const
     const LQFormFields fields{{"confirm_code", value(confirmCode)}, {"send_hour", value(sendHour)}};
     setRequestID(startLoad(urlWithPath("subscription/force_bind_mobile.json"), fields));
 }
+
+// The answer's own result and message are all the screen shows.
+LanqiBaseAction::AnswerUse LanqiForceBindMobileAction::judgeAnswer() const { return AnswerChecks::object(retData()); }
 
 void LanqiForceBindMobileAction::onRequestFinish(const QString &responseText) {
     LanqiBaseAction::onRequestFinish(responseText);

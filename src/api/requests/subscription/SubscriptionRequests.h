@@ -31,6 +31,7 @@ public:
     void startBindInfoAction();
 
 protected:
+    AnswerUse judgeAnswer() const override;
     void onRequestFinish(const QString &responseText) override;
 
 private:
@@ -55,6 +56,7 @@ public:
     void startSendConfirmCodeActionWithMobile(const LQOptionalText &mobile);
 
 protected:
+    AnswerUse judgeAnswer() const override;
     void onRequestFinish(const QString &responseText) override;
 
 private:
@@ -79,6 +81,7 @@ public:
     void startBindMobileActionWithConfirmCode(const LQOptionalText &confirmCode, const LQOptionalText &sendHour);
 
 protected:
+    AnswerUse judgeAnswer() const override;
     void onRequestFinish(const QString &responseText) override;
 
 private:
@@ -103,6 +106,7 @@ public:
     void startForceBindMobileActionWithConfirmCode(const LQOptionalText &confirmCode, const LQOptionalText &sendHour);
 
 protected:
+    AnswerUse judgeAnswer() const override;
     void onRequestFinish(const QString &responseText) override;
 
 private:

@@ -255,6 +255,15 @@ void LanqiSoftAction::startOtherSoft() {
     setRequestID(startLoad(urlWithPath("poster/friend_link.json"), fields));
 }
 
+// An answer without a list is the empty list; a list that is no list is refused.
+LanqiBaseAction::AnswerUse LanqiSoftAction::judgeAnswer() const {
+    const QJsonValue data = retData();
+    if (AnswerChecks::object(data) == AnswerUse::Refuse) return AnswerUse::Refuse;
+    const QJsonValue rows = data.toObject().value(QLatin1String("rows"));
+    if (rows.isUndefined() || rows.isNull()) return AnswerUse::ShowOnly;
+    return AnswerChecks::page(data, "rows", {});
+}
+
 void LanqiSoftAction::onRequestFinish(const QString &responseText) {
     LanqiBaseAction::onRequestFinish(responseText);
     const LQ_OtherSoft data(retData());

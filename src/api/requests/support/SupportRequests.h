@@ -249,6 +249,7 @@ public:
     void startOtherSoft();
 
 protected:
+    AnswerUse judgeAnswer() const override;
     void onRequestFinish(const QString &responseText) override;
 
 private:
