@@ -151,13 +151,25 @@ LANQI_GALLERY_ENTRY("cart_please_wait", [](Window &window, const GalleryContext 
     cart->buttonAction_gotoEditing();
 });
 
-// The exchange strip in its row after the last line, on its second tab.
-LANQI_GALLERY_ENTRY("cart_exchange_strip", [](Window &window, const GalleryContext &context) {
+namespace {
+// The exchange strip in its row after the last line, on the given tab.
+void showExchangeStrip(Window &window, const GalleryContext &context, int group) {
     LanQiShopCarViewController *cart = loadedCart(window, context);
     if (!cart) return;
     TableView *table = cart->m_tableView();
     for (int r = 0; r < table->numberOfRowsInSection(0); ++r)
         if (cart->cellPos(r) == 2) table->scrollToRowAtIndexPath(IndexPath{0, r}, TableView::ScrollPosition::Middle, false);
-    if (RedemptionpageView *strip = cart->m_giftView()) strip->selectGroup(1);
+    if (RedemptionpageView *strip = cart->m_giftView()) strip->selectGroup(group);
     context.waitUntil([] { return false; }, 800);  // pictures fade in
+}
+}  // namespace
+
+// The second tab: a group of one offer.
+LANQI_GALLERY_ENTRY("cart_exchange_strip", [](Window &window, const GalleryContext &context) {
+    showExchangeStrip(window, context, 1);
+});
+
+// The first tab: a group of two offers side by side.
+LANQI_GALLERY_ENTRY("cart_exchange_strip_two_offers", [](Window &window, const GalleryContext &context) {
+    showExchangeStrip(window, context, 0);
 });

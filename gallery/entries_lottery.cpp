@@ -182,6 +182,14 @@ LANQI_GALLERY_ENTRY("lottery_claim_no_address", [](Window &window, const Gallery
                                           {QStringLiteral("prizename"), QStringLiteral("木兰丝绒哑光口红 #02 正红色")}});
 });
 
+// Drawn in the magic time: its ground, with the box on the stage, and no address yet.
+LANQI_GALLERY_ENTRY("lottery_claim_magic_time", [](Window &window, const GalleryContext &context) {
+    pushLottery<LanQiPrizeDetailViewController>(window, context, QStringLiteral("LanQiPrizeDetailViewController"),
+                                         {{QStringLiteral("moment"), QStringLiteral("magic")},
+                                          {QStringLiteral("prizename"), QStringLiteral("玉容堂雪参眼霜 15g")},
+                                          {QStringLiteral("hashlink"), QStringLiteral("mx000002")}});
+});
+
 LANQI_GALLERY_ENTRY("lottery_claim_success", [](Window &window, const GalleryContext &context) {
     if (auto *claim = pushLottery<LanQiPrizeDetailViewController>(window, context, QStringLiteral("LanQiPrizeDetailViewController"),
                                                            {{QStringLiteral("moment"), QStringLiteral("night")},

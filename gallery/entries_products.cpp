@@ -211,8 +211,11 @@ LQ_ReportData reportPage(int rows) {
                                 {"title", titles[i % 4]},
                                 {"nickname", i % 2 ? "晴天娃娃" : "爱美的小鱼"},
                                 {"content_abstract_300",
-                                 "用了两个多星期才来评价，质地细腻，推开很快吸收，第二天早上起来脸还是润润的，"
-                                 "冬天两颊起皮的情况少了很多。"},
+                                 // The second runs past three lines and ends in "…".
+                                 i == 1 ? "用了两个多星期才来评价，先说结论：值得买。质地是很细腻的乳霜状，推开以后很快就吸收了，"
+                                          "完全不会搓泥，第二天早上起来脸还是润润的，冬天两颊起皮的情况少了很多，会回购。"
+                                        : "用了两个多星期才来评价，质地细腻，推开很快吸收，第二天早上起来脸还是润润的，"
+                                          "冬天两颊起皮的情况少了很多。"},
                                 {"is_valuable", i == 0 ? "1" : "0"},
                                 {"rating", i == 1 ? "3.5" : "5"}});
     return LQ_ReportData(QJsonObject{

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Draws the magic box's and the scanner's pictures into resources/bundle/: the backgrounds of
-the three moments, the gift box with its shadow and sparkles, the note panels, the bubble, the
+the three moments, the gift box with its shadow and sparkles, the box on the claim screen's stage, the note panels, the bubble, the
 ticker bar, the result cards' grounds, ribbons, buttons and marks, and the scanner's frame.
 
 Run from anywhere: /usr/bin/python3 resources/make_lottery_pictures.py (needs python3-pil).
@@ -75,7 +75,7 @@ def background(top, bottom, dots):
     return done(img, 320, 568)
 
 
-def gift_box():
+def gift_box(size=(205, 100)):
     img, draw = canvas(205, 100)
     draw.rounded_rectangle(box(38, 34, 167, 98), radius=8 * S, fill=(214, 32, 88))
     draw.rounded_rectangle(box(30, 22, 175, 42), radius=6 * S, fill=(238, 60, 120))
@@ -86,7 +86,17 @@ def gift_box():
     draw.ellipse(box(103, 2, 141, 26), outline=GOLD, width=6 * S)
     draw.ellipse(box(94, 12, 111, 28), fill=GOLD_LIGHT)
     draw.polygon([(30 * S, 42 * S), (175 * S, 42 * S), (167 * S, 50 * S), (38 * S, 50 * S)], fill=(150, 10, 60, 90))
-    return done(img, 205, 100)
+    return done(img, *size)
+
+
+def stage_gift():
+    """The box as it waits on the claim screen's stage: smaller, with a soft shadow under it."""
+    img, draw = canvas(128, 72)
+    draw.ellipse(box(12, 56, 116, 70), fill=(90, 0, 40, 110))
+    img = img.filter(ImageFilter.GaussianBlur(2 * S))
+    img = done(img, 128, 72)
+    img.alpha_composite(gift_box((118, 58)), (5, 4))
+    return img
 
 
 def shadow():
@@ -249,6 +259,7 @@ def main():
         "magicbox_night_568.jpg": background((52, 30, 92), (120, 30, 90), GOLD_LIGHT),
         "magicbox_magictime_568.jpg": background((255, 170, 90), (220, 50, 120), WHITE),
         "red_magicbox.png": gift_box(),
+        "magicbox_stage_gift.png": stage_gift(),
         "magicbox_shadow.png": shadow(),
         "magicbox_star.png": stars(275, 214, [(30, 40, 14), (250, 30, 10), (240, 170, 16), (20, 190, 9), (140, 12, 8)]),
         "magicbox_star2.png": stars(76, 80, [(38, 40, 20)]),

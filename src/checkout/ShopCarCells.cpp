@@ -55,6 +55,20 @@ Button *stepButton(QWidget *parent, const QRectF &frame, const QString &sign, co
     return button;
 }
 
+// An exchange card's ground: a white rounded card inside its 130-point row, so that the strip's
+// grey field shows around each card and a lone card reads as one card, not as a white column.
+QWidget *exchangeCardGround(const QColor &fill) {
+    auto *ground = new QWidget;
+    auto *card = new QWidget(ground);
+    View::setFrame(card, RedemptionpageView::kCardFrame);
+    View::setBackgroundColor(card, fill);
+    card->setAutoFillBackground(true);
+    View::setCornerRadius(card, 4);
+    View::setBorder(card, 1, Color::rgb(221, 221, 221));
+    card->setObjectName(QStringLiteral("exchangeCard"));
+    return ground;
+}
+
 }  // namespace
 
 // The layout resource of the cart rows: one product row.
@@ -492,6 +506,15 @@ void RedemptionpageView::buildTitleScrollview() {
     for (int i = 0; i < count; ++i) {
         auto *button = new Button(Button::Type::Custom, m_strip);
         View::setFrame(button, QRectF(x, 0, widths.at(i), 25));
+        if (i > 0) {
+            // A short light rule between two tabs, so the grey ones read as separate keys.
+            auto *rule = new QWidget(m_strip);
+            View::setFrame(rule, QRectF(x, 6, 1, 13));
+            View::setBackgroundColor(rule, QColor(255, 255, 255, 110));
+            rule->setAutoFillBackground(true);
+            rule->setAttribute(Qt::WA_TransparentForMouseEvents);
+            rule->show();
+        }
         x += widths.at(i);
         View::setTag(button, i);
         button->setProperty("tabIndex", i);
@@ -501,6 +524,11 @@ void RedemptionpageView::buildTitleScrollview() {
                           [this](Control *sender, const TouchEvent &) { tabchange(static_cast<Button *>(sender)); });
         button->show();
     }
+    // The chosen tab opens onto the card field below it; a pink edge on its top marks it.
+    m_tabMark = new QWidget(m_strip);
+    View::setBackgroundColor(m_tabMark, NSObjectExtend::colorWithHexString(QStringLiteral("#ec145b")));
+    m_tabMark->setAutoFillBackground(true);
+    m_tabMark->setAttribute(Qt::WA_TransparentForMouseEvents);
     colourTabs();
     m_strip->show();
     m_table->raise();
@@ -535,6 +563,12 @@ void RedemptionpageView::colourTabs() {
                                                                               : QStringLiteral("#919191")));
         button->setTitleColor(current ? NSObjectExtend::colorWithHexString(QStringLiteral("#ec145b"))
                                       : Color::whiteColor());
+        if (current && m_tabMark) {
+            const QRectF tab = View::frame(button);
+            View::setFrame(m_tabMark, QRectF(tab.x(), 0, tab.width(), 2));
+            m_tabMark->show();
+            m_tabMark->raise();
+        }
     }
 }
 
@@ -560,10 +594,8 @@ TableViewCell *RedemptionpageView::cellForRowAtIndexPath(TableView *table, const
     auto *cell = qobject_cast<LanQiGiftCell *>(table->dequeueReusableCell(identifier));
     if (!cell) {
         cell = new LanQiGiftCell(identifier);
-        auto *selected = new QWidget;
-        View::setFrame(selected, QRectF(0, 0, 225, 130));
-        View::setBackgroundColor(selected, Color::rgb(245, 245, 245));
-        cell->setSelectedBackgroundView(selected);
+        cell->setBackgroundView(exchangeCardGround(Color::whiteColor()));
+        cell->setSelectedBackgroundView(exchangeCardGround(Color::rgb(245, 245, 245)));
     }
     cell->removeallSubviews();
     const QList<LanQiGiftDataItem> group = m_groups.value(m_current);

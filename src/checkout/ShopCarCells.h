@@ -236,6 +236,8 @@ public:
     static constexpr int kTabWidth = 106;
     static constexpr int kStripTag = 1111;
     static constexpr int kCardTableTag = 2222;
+    // Where a card's white ground lies in its 130-point row.
+    static constexpr QRectF kCardFrame{5, 5, 120, 155};
     explicit RedemptionpageView(const QRectF &frame, QWidget *parent = nullptr);
     void setFromViewController(RedemptionpageOwner *owner) { m_owner = owner; }
     void setDataarray(const QList<QList<LanQiGiftDataItem>> &groups) { m_groups = groups; }
@@ -250,6 +252,8 @@ public:
     ScrollView *m_titleScrollview() const { return m_strip; }
     TableView *m_tableview() const { return m_table; }
     QList<Button *> tabButtons() const;
+    // The pink edge over the chosen tab.
+    QWidget *tabMark() const { return m_tabMark; }
 
     void tapgiftproduct(int index) override;
     void tapgiftLeftadd(int index) override;
@@ -272,6 +276,7 @@ private:
     QStringList m_titles;
     int m_current = 0;
     QPointer<ScrollView> m_strip;
+    QPointer<QWidget> m_tabMark;
     TableView *m_table = nullptr;
     QPointer<Label> m_emptyNote;
 };

@@ -241,7 +241,8 @@ QWidget *LQCommentaryView::getCommentListCellView(const LQ_ReportItemData &repor
         ->setTextColor(Color::rgb(128, 128, 128));
     Label *abstract = cardLabel(report.content_abstract_300(), card, QRectF(10, 44, 280, 66));
     abstract->setNumberOfLines(3);
-    abstract->setLineBreakMode(LineBreakMode::WordWrap);
+    // A longer abstract ends its third line with "…", as the review list's rows do.
+    abstract->setLineBreakMode(LineBreakMode::TailTruncation);
     if (report.is_valuable() == QLatin1String("1")) {
         auto *badge = new ImageView(Bundle::imageNamed(QStringLiteral("CornerLabelJingHua")), card);
         View::setFrame(badge, QRectF(272, 0, 28, 28));

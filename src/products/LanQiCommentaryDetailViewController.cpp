@@ -137,7 +137,10 @@ void LanQiCommentaryDetailViewController::onReportDetailActionSuccessWithData(
     View::setFrame(m_stars, QRectF(246, 30, 64, 12));
     m_stars->setScore(TextNumbers::floatValue(data.rating()));
     m_stars->show();
-    m_web->loadHTMLString(data.content(), QUrl());
+    // A link in the report reads in the title's colour, not the engine's default blue; the
+    // screen opens no link, so it carries no underline either.
+    m_web->loadHTMLString(QStringLiteral("<style>a { color: #e0324c; text-decoration: none; }</style>") + data.content(),
+                          QUrl());
 }
 
 void LanQiCommentaryDetailViewController::onReportDetailActionFailed(const QString &message) {

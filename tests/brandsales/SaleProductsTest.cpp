@@ -617,6 +617,38 @@ TEST_F(SaleProductsTest, APictureWaitsForATouchAndThenTheTileOpensTheProduct) {
     ScreenRegistry::unregisterScreen("LanQiProductDetailViewController");
 }
 
+// A tile's sale price, struck price and discount read in 10 points, whole and side by side
+// within the tile's white strip.
+TEST_F(SaleProductsTest, ThePriceRowReadsInTenPointsWithinItsTile) {
+    LQPopDiscountDetailListViewController *screen = open("503");
+    showRow(screen, 0);
+    auto *cell = qobject_cast<LQPopDiscountViewCell *>(screen->m_customview()->m_tableview()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(cell);
+    const qreal priceTop = View::frame(cell->discoundpriceLabel1()).top();
+    for (const QRectF tile : {QRectF(10, 200, 145, 42), QRectF(165, 200, 145, 42)}) {
+        SCOPED_TRACE(tile.x());
+        QList<Label *> row;
+        for (Label *label : cell->contentView()->findChildren<Label *>())
+            if (View::frame(label).top() == priceTop && tile.contains(View::frame(label).center())) row << label;
+        std::sort(row.begin(), row.end(), [](Label *a, Label *b) { return View::frame(a).x() < View::frame(b).x(); });
+        ASSERT_EQ(row.size(), 3);
+        qreal end = tile.left();
+        for (Label *label : row) {
+            EXPECT_EQ(label->font().pixelSize(), 10) << label->text().toStdString();
+            const QFontMetricsF metrics(label->font());
+            const QRectF frame = View::frame(label);
+            EXPECT_LE(metrics.horizontalAdvance(label->text()), frame.width() + 0.5) << label->text().toStdString();
+            EXPECT_LE(metrics.height(), frame.height());
+            EXPECT_TRUE(tile.contains(frame)) << label->text().toStdString();
+            // The struck price's frame runs under the discount's; their texts stay apart.
+            const qreal width = metrics.horizontalAdvance(label->text());
+            const qreal start = label->textAlignment() == TextAlignment::Right ? frame.right() - width : frame.left();
+            EXPECT_GE(start, end) << label->text().toStdString();
+            end = start + width;
+        }
+    }
+}
+
 // A name longer than the tile reads as one line ending in an ellipsis, within the strip above
 // the prices.
 TEST_F(SaleProductsTest, ALongProductNameEndsInAnEllipsisAboveThePrices) {

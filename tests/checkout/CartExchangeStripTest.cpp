@@ -92,6 +92,16 @@ TEST_F(CartExchangeStripTest, TheStripFollowsTheLinesAndAddsTheTappedCard) {
     ASSERT_EQ(cards->numberOfRowsInSection(0), groups[second].offers.size());
     auto *card = qobject_cast<LanQiGiftCell *>(cards->cellForRowAtIndexPath({0, 0}));
     ASSERT_TRUE(card && card->isVisible());
+    // The chosen tab carries the pink edge, and a card is a white card with the grey field around it.
+    const QRectF chosen = View::frame(strip->tabButtons().at(second));
+    ASSERT_TRUE(strip->tabMark() && strip->tabMark()->isVisible());
+    EXPECT_EQ(View::frame(strip->tabMark()), QRectF(chosen.x(), 0, chosen.width(), 2));
+    ASSERT_TRUE(card->backgroundView());
+    QWidget *ground = card->backgroundView()->findChild<QWidget *>("exchangeCard");
+    ASSERT_TRUE(ground && ground->isVisible());
+    const QRect cardGround(ground->mapTo(card, QPoint()), ground->size());
+    EXPECT_TRUE(card->rect().adjusted(4, 4, -4, -4).contains(cardGround));
+    EXPECT_TRUE(cardGround.contains(QRect(card->imageview1()->mapTo(card, QPoint()), card->imageview1()->size())));
 
     // A finger on its first card: one piece of that offer goes into the cart, which loads
     // again and shows the exchange line.

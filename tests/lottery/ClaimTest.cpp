@@ -53,6 +53,34 @@ TEST_F(ClaimTest, WithoutAnAddressTheClaimOnlyAsksForOne) {
     EXPECT_TRUE(requestsTo("magic_box/receive.json").isEmpty());
 }
 
+// The magic box's grounds show the box on their stage, behind the form; the scanner's has no stage.
+TEST_F(ClaimTest, TheMagicBoxsGroundShowsTheGiftOnItsStage) {
+    struct Case {
+        const char *moment;
+        bool gift;
+    };
+    storeAddress();
+    for (const Case &c : {Case{"normal", true}, Case{"night", true}, Case{"magic", true}, Case{"QRCode", false}}) {
+        SCOPED_TRACE(c.moment);
+        auto *claim = push<LanQiPrizeDetailViewController>(
+            QStringLiteral("LanQiPrizeDetailViewController"),
+            {{"fromeMyPrizeListView", false}, {"moment", c.moment}, {"prizename", QStringLiteral("水漾玻尿酸补水面膜 单片")}});
+        ASSERT_TRUE(claim);
+        auto *gift = claim->backgroundView()->findChild<ImageView *>("stageGift");
+        ASSERT_EQ(gift != nullptr, c.gift);
+        if (gift) {
+            EXPECT_TRUE(gift->isVisible());
+            EXPECT_FALSE(gift->image().isNull());
+            const QRect shown(gift->mapTo(claim, QPoint()), gift->size());
+            EXPECT_TRUE(claim->rect().contains(shown));
+            // Under the claim button, so the form in front of it stays whole.
+            EXPECT_GE(shown.top(), claim->getprize_btn()->geometry().bottom());
+        }
+        tab(0)->popViewController(false);
+        TestSupport::processEvents();
+    }
+}
+
 TEST_F(ClaimTest, TheStoredAddressAndTheChosenDayGoWithTheClaim) {
     storeAddress();
     LanQiPrizeDetailViewController *claim = open();

@@ -19,13 +19,14 @@ std::vector<double> litStars(const LQCommentStarView &view) {
 }
 
 // A pageReviewBlock of n reports with the given sub-ratings.
-LQ_ReportData pageReviewBlock(int rows, const QJsonArray &splitrating, const QString &rateHigh = "0.956") {
+LQ_ReportData pageReviewBlock(int rows, const QJsonArray &splitrating, const QString &rateHigh = "0.956",
+                              const QString &abstract = QStringLiteral("好用")) {
     QJsonArray list;
     for (int i = 0; i < rows; ++i)
         list.append(QJsonObject{{"report_id", QString::number(9000 + i)},
                                 {"title", QStringLiteral("口碑%1").arg(i)},
                                 {"nickname", "小鱼"},
-                                {"content_abstract_300", "好用"},
+                                {"content_abstract_300", abstract},
                                 {"is_valuable", i == 0 ? "1" : "0"},
                                 {"rating", "4"}});
     return LQ_ReportData(QJsonObject{
@@ -122,6 +123,28 @@ TEST(ReviewBlockTest, LoadedStateLaysOutSummaryGridCardsAndTheFullListButton) {
         ASSERT_TRUE(grid);
         EXPECT_EQ(View::frame(grid).height(), c.gridHeight);
         EXPECT_EQ(grid->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).size(), boxes);
+    }
+}
+
+// A card's abstract takes three lines at most, the third ending in "…" when the abstract goes on.
+TEST(ReviewBlockTest, ALongAbstractEndsItsThirdLineWithAnEllipsis) {
+    const QString longAbstract = QStringLiteral(
+        "用了两个多星期才来评价，先说结论：值得买。质地是很细腻的乳霜状，推开以后很快就吸收了，"
+        "完全不会搓泥，第二天早上起来脸还是润润的，冬天两颊起皮的情况少了很多，会回购。");
+    for (const QString &abstract : {QStringLiteral("好用"), longAbstract}) {
+        SCOPED_TRACE(abstract.toStdString());
+        LQCommentaryView block(QRectF(10, 140, 300, 30));
+        block.chooseLoadingSuccessedView(pageReviewBlock(1, QJsonArray(), "0.956", abstract));
+        Label *shown = nullptr;
+        for (Label *label : block.findChildren<Label *>())
+            if (label->text() == abstract) shown = label;
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->numberOfLines(), 3);
+        EXPECT_EQ(shown->lineBreakMode(), LineBreakMode::TailTruncation);
+        const QRectF room(QPointF(), View::frame(shown).size());
+        const bool cut = shown->textRectForBounds(QRectF(0, 0, room.width(), 1e6), 0).height() > room.height();
+        EXPECT_EQ(cut, abstract == longAbstract);
+        EXPECT_LE(shown->textRectForBounds(room, 3).height(), room.height());
     }
 }
 

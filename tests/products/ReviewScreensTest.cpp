@@ -710,7 +710,16 @@ TEST_F(ReviewScreensTest, TheReviewDetailShowsItsHeaderBadgeAndText) {
         EXPECT_EQ(View::viewWithTag(header, 1122) != nullptr, c.badge);
         EXPECT_FLOAT_EQ(detail->starView()->score(), report.value("rating").toString().toFloat());
         ASSERT_TRUE(TestSupport::waitUntil([&] { return !detail->m_web_content()->html().isEmpty(); }));
-        EXPECT_EQ(detail->m_web_content()->html(), report.value("content").toString());
+        EXPECT_TRUE(detail->m_web_content()->html().endsWith(report.value("content").toString()));
+        // The report's link in the title's colour, without the engine's blue underline.
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return !detail->m_web_content()->isLoading(); }, 30000));
+        std::optional<QVariant> link;
+        detail->m_web_content()->evaluateJavaScript(
+            "(function(){var a=document.querySelector('a');if(!a)return '';var s=getComputedStyle(a);"
+            "return s.color+'|'+s.textDecorationLine;})()",
+            [&](const QVariant &value) { link = value; });
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return link.has_value(); }, 30000));
+        EXPECT_EQ(link->toString().toStdString(), "rgb(224, 50, 76)|none");
         EXPECT_EQ(requestsTo("ajax/report_info.json").size(), 1);
         EXPECT_EQ(requestsTo("ajax/report_info.json").first().field("report_id"), id);
         tab(0)->popViewController(false);

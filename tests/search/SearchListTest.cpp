@@ -280,6 +280,34 @@ TEST_F(SearchListTest, CardsOpenTheDetailByHashOrProductIdWithTheSourceTag) {
     EXPECT_EQ(details->last().value("frome").toString(), "app_search_list_buynumber_desc_2");
 }
 
+// Each card's price, struck price and discount read in 12 points, whole and side by side.
+TEST_F(SearchListTest, ThePriceRowReadsInTwelvePointsWithinItsCard) {
+    LQSearchListViewController *screen = open(QStringLiteral("面膜"));
+    ASSERT_TRUE(screen);
+    showRow(screen, 0);
+    CustomSearchCell *cell = cellAt(screen, 0);
+    ASSERT_TRUE(cell);
+    for (bool left : {true, false}) {
+        SCOPED_TRACE(left);
+        const QList<Label *> row = left ? QList<Label *>{cell->discoundpriceLabel1(), cell->origipriceLabel1(), cell->discoundLabel1()}
+                                        : QList<Label *>{cell->discoundpriceLabel2(), cell->origipriceLabel2(), cell->discoundLabel2()};
+        QWidget *card = left ? cell->imageviewBack1() : cell->imageviewBack2();
+        ASSERT_TRUE(card);
+        qreal end = 0;
+        for (Label *label : row) {
+            ASSERT_TRUE(label && label->isVisible());
+            EXPECT_EQ(label->font().pixelSize(), 12) << label->text().toStdString();
+            const QFontMetricsF metrics(label->font());
+            EXPECT_LE(metrics.horizontalAdvance(label->text()), label->width() + 0.5) << label->text().toStdString();
+            EXPECT_LE(metrics.height(), label->height());
+            const QRect shown(label->mapTo(card, QPoint()), label->size());
+            EXPECT_TRUE(card->rect().contains(shown)) << label->text().toStdString();
+            EXPECT_GE(shown.left(), end) << label->text().toStdString();
+            end = shown.right();
+        }
+    }
+}
+
 TEST_F(SearchListTest, PicturesOffShowThePlaceholderAndATapLoadsThatPictureAlone) {
     LQSearchListViewController *screen = open(QStringLiteral("15"), 2, true);
     ASSERT_TRUE(screen);

@@ -107,6 +107,9 @@ TEST(MallFilterTagBar, CountSitsAtTheRightEdgeOrAfterTheTags) {
         b.bar->setProductCountLabelText("45件");
         const QRectF count = View::frame(b.bar->productCountLabel());
         EXPECT_EQ(b.bar->productCountLabel()->text(), "45件");
+        // In 10 points, whole.
+        EXPECT_EQ(b.bar->productCountLabel()->font().pixelSize(), 10);
+        EXPECT_GE(count.width(), QFontMetricsF(b.bar->productCountLabel()->font()).horizontalAdvance("45件") - 0.5);
         const qreal end = b.bar->btnsTotalWidth();
         if (c.overflows)
             EXPECT_NEAR(count.x(), end + 10, 1);

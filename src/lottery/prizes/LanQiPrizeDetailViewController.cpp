@@ -88,6 +88,13 @@ void LanQiPrizeDetailViewController::viewDidLoad() {
     m_background = new ImageView(Extend::noCacheImageNamed(picture), this);
     View::setTag(m_background, 12);
     View::setFrame(m_background, scanned ? QRectF(0, 0, 320, H) : QRectF(0, H - 568, 320, 568));
+    if (!scanned) {
+        // The box the prize came from waits on the ground's stage, behind the form.
+        auto *gift = new ImageView(Bundle::imageNamed(QStringLiteral("magicbox_stage_gift")), m_background);
+        gift->setObjectName(QStringLiteral("stageGift"));
+        View::setFrame(gift, QRectF(96, 460, 128, 72));
+        gift->show();
+    }
     if (!m_fromeMyPrizeListView) setRightButton(QStringLiteral("奖品列表"), [this] { GotoMyPrizeListView(); });
     if (m_prizename.isEmpty()) m_prizename = QStringLiteral(" ");
 
