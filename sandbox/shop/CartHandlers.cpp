@@ -1,5 +1,5 @@
 // The cart: add, show, change a quantity, clear, delivery kind, coupons and the order
-// confirmation, all per shopper.
+// confirmation, all per shopper, and the cart's count in the home's answer.
 #include <QJsonArray>
 #include <QJsonDocument>
 
