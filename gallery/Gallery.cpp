@@ -5,10 +5,14 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QElapsedTimer>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QThread>
 
 #include "account/AccountScreens.h"
 #include "checkout/CheckoutScreens.h"
+#include "foundation/YKUserDataInfo.h"
 #include "home/HomeScreens.h"
 #include "home/LanQiLimitBuyViewController.h"
 #include "orders/OrderScreens.h"
@@ -82,6 +86,31 @@ VedUrEroVuzoziva *Gallery::launchShop(Window &window, const QString &apiBase) {
     app->applicationDidFinishLaunchingWithOptions({});
     app->showFrontCoverEnd();
     return app;
+}
+
+void Gallery::fillCart(const GalleryContext &context) {
+    if (context.apiBase.isEmpty()) return;
+    // The cookies the shop tells its shoppers apart by, as the client sends them.
+    QByteArray cookies;
+    if (YKUserDataInfo *record = YKUserInfoUtility::shareData()->m_userDataInfo()) {
+        for (const auto &[name, value] : {std::pair{"tk", record->mtk()}, std::pair{"PHPSESSID", record->mphpsessid()}})
+            if (!value.isEmpty()) cookies += (cookies.isEmpty() ? "" : "; ") + QByteArray(name) + '=' + QUrl::toPercentEncoding(value);
+    }
+    QNetworkAccessManager manager;
+    const auto post = [&](const char *path, const QList<QPair<QString, QString>> &fields) {
+        QByteArray form;
+        for (const auto &[name, value] : fields)
+            form += (form.isEmpty() ? "" : "&") + QUrl::toPercentEncoding(name) + '=' + QUrl::toPercentEncoding(value);
+        QNetworkRequest request(context.apiBase.resolved(QUrl(QString::fromLatin1(path))));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+        if (!cookies.isEmpty()) request.setRawHeader("Cookie", cookies);
+        QNetworkReply *reply = manager.post(request, form);
+        context.waitUntil([reply] { return reply->isFinished(); });
+        reply->deleteLater();
+    };
+    post("cart/clear.json", {});
+    post("cart/add.json", {{"items", "SKU2001,hd1001,2;SKU2007-05,hd1007,1;SKU3002,,1;SKU8001,hg8001,1"}});
+    post("cart/use_promo_card.json", {{"cardno", "LQ20261201"}, {"cart_key", "mall_2"}});
 }
 
 LanQiLimitBuyViewController *Gallery::homeScreen(VedUrEroVuzoziva *app) {

@@ -36,6 +36,10 @@ namespace Gallery {
 VedUrEroVuzoziva *launchShop(Window &window, const QString &apiBase);
 // The home tab's screen once the main screens exist.
 LanQiLimitBuyViewController *homeScreen(VedUrEroVuzoziva *app);
+// The cart of the shopper the client is now (a new one's is empty) holding what the fixtures'
+// cart holds: emptied, then the same products put in through the shop's add road and the mall
+// cart's coupon used. Nothing without a sandbox.
+void fillCart(const GalleryContext &context);
 // A host on loopback that takes every request and never answers, owned by owner: its address
 // ("http://127.0.0.1:PORT"), or empty when it cannot listen. Shows what a screen does meanwhile.
 QString silentHost(QObject *owner);

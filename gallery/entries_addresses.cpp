@@ -35,6 +35,7 @@ NavigationController *loggedInAddresses(Window &window, const GalleryContext &co
     login.startLoginActionWithname(LanqiCredentials::encipher(QString::fromLatin1(account)),
                                    LanqiCredentials::encipher(QStringLiteral("lanqi123")));
     context.waitUntil([&waiter] { return waiter.ended; });
+    Gallery::fillCart(context);
     Go2PageUtility::go2ViewControllerByIndex(tab);
     context.waitUntil([] { return false; }, 300);
     return app->mviewController()->navigationControllerAt(tab);

@@ -39,6 +39,7 @@ void dismissAlerts() {
 // The shop started, the cart tab tapped and its answer drawn, with one exchange line in it.
 LanQiShopCarViewController *loadedCart(Window &window, const GalleryContext &context) {
     VedUrEroVuzoziva *app = Gallery::launchShop(window, context.apiBase.toString());
+    Gallery::fillCart(context);
     context.waitUntil([app] { return Gallery::homeScreen(app) != nullptr; });
     context.waitUntil([] { return false; }, 300);  // a finger comes after start-up's turn
     DuzIvUduvAdivizerev *tabs = app->mviewController();

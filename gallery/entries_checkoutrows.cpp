@@ -32,6 +32,7 @@ VedUrEroVuzoziva *loggedInShop(Window &window, const GalleryContext &context) {
     record->setMaccount(QStringLiteral("shopper"));
     record->setMtk(QStringLiteral("gallery"));
     record->setMuserstatus(true);
+    Gallery::fillCart(context);
     context.waitUntil([app] { return Gallery::homeScreen(app) != nullptr; });
     return app;
 }

@@ -22,6 +22,7 @@ LanQiPayCenterViewController *openPayCenter(Window &window, const GalleryContext
     record->setMaccount(QStringLiteral("shopper"));
     record->setMtk(QStringLiteral("gallery"));
     record->setMuserstatus(true);
+    Gallery::fillCart(context);
     context.waitUntil([app] { return Gallery::homeScreen(app) != nullptr; });
     NavigationController *nav = app->mviewController()->navigationControllerAt(0);
     auto *screen = dynamic_cast<LanQiPayCenterViewController *>(

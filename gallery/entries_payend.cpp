@@ -29,6 +29,7 @@ NavigationController *openShop(Window &window, const GalleryContext &context) {
     record->setMaccount(QStringLiteral("shopper"));
     record->setMtk(QStringLiteral("gallery"));
     record->setMuserstatus(true);
+    Gallery::fillCart(context);
     context.waitUntil([app] { return Gallery::homeScreen(app) != nullptr; });
     context.waitUntil([] { return false; }, 300);
     for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);

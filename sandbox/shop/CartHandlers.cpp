@@ -1,6 +1,7 @@
 // The cart: add, show, change a quantity, clear, delivery kind, coupons and the order
-// confirmation, all per shopper.
+// confirmation, all per shopper, and the cart's count in the home's answer.
 #include <QJsonArray>
+#include <QJsonDocument>
 
 #include "sandbox/SandboxServer.h"
 #include "sandbox/shop/ShopHandlers.h"
@@ -72,26 +73,32 @@ QString ShopCart::cartKeyOf(const QJsonObject &line) {
     return QStringLiteral("deal_1");
 }
 
+bool ShopCart::earnsFreeGift(const ShopSession &session) {
+    qint64 goods = 0;
+    for (const QJsonObject &line : session.cart)
+        if (line.value("item_category").toString() != QLatin1String("redeem")) goods += lineTotal(line);
+    return goods >= kFreeGiftThresholdCents;
+}
+
+qint64 ShopCart::pieces(const ShopSession &session) {
+    qint64 quantity = earnsFreeGift(session) ? 1 : 0;
+    for (const QJsonObject &line : session.cart) quantity += line.value("quantity").toString().toLongLong();
+    return quantity;
+}
+
 QJsonObject ShopCart::show(const ShopState &state, const ShopSession &session) {
     QJsonObject data = state.fixtureData("cart/show.json");
     QJsonArray lines;
     qint64 total = 0;
-    qint64 quantity = 0;
-    qint64 goods = 0;
     for (QJsonObject line : session.cart) {
         line.insert("item_total_amount", ShopMoney::text(lineTotal(line)));
         total += lineTotal(line);
-        if (line.value("item_category").toString() != QLatin1String("redeem")) goods += lineTotal(line);
-        quantity += line.value("quantity").toString().toLongLong();
         lines.append(line);
     }
-    if (goods >= kFreeGiftThresholdCents) {
-        lines.append(freeGiftLine(state));
-        quantity += 1;
-    }
+    if (earnsFreeGift(session)) lines.append(freeGiftLine(state));
     data.insert("cart", lines);
     data.insert("total_items_amount", ShopMoney::text(total));
-    data.insert("total_quantity", QString::number(quantity));
+    data.insert("total_quantity", QString::number(pieces(session)));
     if (lines.isEmpty()) data.insert("cart_tips", "");
     return data;
 }
@@ -198,10 +205,22 @@ void registerCartHandlers(SandboxServer &server, const std::shared_ptr<ShopState
             line->insert("quantity", QString::number(total));
         }
         session.cart = cart;
-        qint64 count = 0;
-        for (const QJsonObject &line : cart) count += line.value("quantity").toString().toLongLong();
-        return ShopReply::ok(QJsonObject{{"result", "success"}, {"cart_total_quantity", QString::number(count)}},
-                             QStringLiteral("已成功加入购物车"));
+        return ShopReply::ok(
+            QJsonObject{{"result", "success"}, {"cart_total_quantity", QString::number(ShopCart::pieces(session))}},
+            QStringLiteral("已成功加入购物车"));
+    });
+
+    // Today's deals as stored, with the shopper's own cart count for the badge.
+    server.handle("deal/home_deals_v2.json", [state](const SandboxRequest &request) {
+        const std::optional<QByteArray> stored = state->server().fixture(request.path);
+        if (!stored) return SandboxReply::envelope(QJsonValue::Null, "0", "10404", QStringLiteral("接口不存在"), 404);
+        QJsonObject envelope = QJsonDocument::fromJson(*stored).object();
+        QJsonObject data = envelope.value("data").toObject();
+        if (data.isEmpty()) return SandboxReply{200, *stored};
+        std::lock_guard lock(state->mutex());
+        data.insert("cart_total_quantity", QString::number(ShopCart::pieces(state->session(request))));
+        envelope.insert("data", data);
+        return SandboxReply{200, QJsonDocument(envelope).toJson()};
     });
 
     server.handle("cart/show.json", [state](const SandboxRequest &request) {

@@ -40,14 +40,11 @@ ShopSession &ShopState::session(const QString &key) {
     std::lock_guard lock(m_mutex);
     auto found = m_sessions.find(key);
     if (found != m_sessions.end()) return *found;
+    // A new shopper's cart is empty; each cart starts with the delivery the shop proposes.
     ShopSession fresh;
-    for (const QJsonValue &line : fixtureData("cart/show.json").value("cart").toArray()) fresh.cart << line.toObject();
     for (const QJsonValue &group : fixtureData("cart/confirmation.json").value("cart").toArray()) {
         const QJsonObject cart = group.toObject();
-        const QString key = cart.value("cart_key").toString();
-        fresh.express.insert(key, cart.value("express_selector").toString());
-        if (!cart.value("promo_cardno").toString().isEmpty())
-            fresh.promoCards.insert(key, cart.value("promo_cardno").toString());
+        fresh.express.insert(cart.value("cart_key").toString(), cart.value("express_selector").toString());
     }
     return *m_sessions.insert(key, fresh);
 }

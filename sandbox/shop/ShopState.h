@@ -59,7 +59,7 @@ public:
     std::recursive_mutex &mutex() { return m_mutex; }
 
     static QString sessionKey(const SandboxRequest &request);
-    // The shopper's session; a new one starts with the fixtures' cart and choices.
+    // The shopper's session; a new one starts with an empty cart.
     ShopSession &session(const SandboxRequest &request);
     ShopSession &session(const QString &key);
     // At a login: the session the request came from (a guest's, as a rule) hands its cart and
@@ -154,6 +154,10 @@ QJsonObject find(const ShopState &state, const QString &cardno, bool *expired = 
 namespace ShopCart {
 // The "data" of "cart/show.json" for the session's cart.
 QJsonObject show(const ShopState &state, const ShopSession &session);
+// Whether the goods reach the amount for which the shop adds its free gift.
+bool earnsFreeGift(const ShopSession &session);
+// The cart's pieces as its answer counts them, the free gift included: what the badge shows.
+qint64 pieces(const ShopSession &session);
 // The "data" of "cart/confirmation.json": one cart per shipping group that has lines.
 QJsonObject confirmation(const ShopState &state, const ShopSession &session);
 // The cart key of a line: mall products go to "mall_2", brand-sale products to "media_3",

@@ -449,22 +449,22 @@ TableViewCell *LanQi_DetailProductPageView::cellForRowAtIndexPath(TableView *tab
     }
     switch (row) {
         case 0:
-            buildRow0(cell);
+            constructImageAndInfoCell(cell);
             break;
         case 1:
-            buildRow1(cell);
+            constructHeadCell(cell);
             break;
         case 2:
-            if (fresh) buildRow2(cell);
+            if (fresh) constructAttributeCell(cell);
             break;
         case 3:
-            if (fresh) buildRow3(cell);
+            if (fresh) layout_FunctionTableViewCell(cell);
             break;
         case 4:
-            if (fresh) buildRow4(cell);
+            if (fresh) similarProductsRecommendedCell(cell);
             break;
         default:
-            buildRelated(cell, row);
+            constructProductListCell(cell, row);
             break;
     }
     return cell;
@@ -506,7 +506,7 @@ qreal LanQi_DetailProductPageView::row0Height() const {
     return m_timeStrip ? std::trunc(h + 15) + 40 : h + 15;
 }
 
-void LanQi_DetailProductPageView::buildRow0(TableViewCell *cell) {
+void LanQi_DetailProductPageView::constructImageAndInfoCell(TableViewCell *cell) {
     upBuyButtonView();
     auto *imageCell = static_cast<LanQi_ProductDetailImageTableCell *>(cell);
     Label *name = imageCell->m_label_name();
@@ -557,7 +557,7 @@ qreal LanQi_DetailProductPageView::row1Height() const {
     return y;
 }
 
-void LanQi_DetailProductPageView::buildRow1(TableViewCell *cell) {
+void LanQi_DetailProductPageView::constructHeadCell(TableViewCell *cell) {
     QWidget *content = cell->contentView();
     qreal y = 0;
     if (showsChooser()) {
@@ -637,7 +637,7 @@ qreal LanQi_DetailProductPageView::row2Height() const {
     return badgeTop + 50;
 }
 
-void LanQi_DetailProductPageView::buildRow2(TableViewCell *cell) {
+void LanQi_DetailProductPageView::constructAttributeCell(TableViewCell *cell) {
     QWidget *content = cell->contentView();
     qreal y = 6;
     for (const auto &[name, value] : m_properties) {
@@ -704,7 +704,7 @@ qreal LanQi_DetailProductPageView::row3Height() const {
     return 150 + (m_commentary ? View::frame(m_commentary).height() : 0);
 }
 
-void LanQi_DetailProductPageView::buildRow3(TableViewCell *cell) {
+void LanQi_DetailProductPageView::layout_FunctionTableViewCell(TableViewCell *cell) {
     QWidget *content = cell->contentView();
     struct Link {
         int tag;
@@ -772,11 +772,11 @@ void LanQi_DetailProductPageView::commentaryListCellSelected(int index) {
                                                       m_source, m_bar, sizes, m_skuText);
 }
 
-void LanQi_DetailProductPageView::buildRow4(TableViewCell *cell) {
+void LanQi_DetailProductPageView::similarProductsRecommendedCell(TableViewCell *cell) {
     sectionTitle(QStringLiteral("    大家还买了"), QRectF(10, 0, 300, 30), cell->contentView());
 }
 
-void LanQi_DetailProductPageView::buildRelated(TableViewCell *cell, int row) {
+void LanQi_DetailProductPageView::constructProductListCell(TableViewCell *cell, int row) {
     auto *productCell = static_cast<LanQi_ProductListTabelCell *>(cell);
     productCell->setCellDefaultUI();
     const LQ_MallRecommendGroupData entry = relatedProducts().value(row - 5);

@@ -215,12 +215,12 @@ private:
     qreal row1Height() const;
     qreal row2Height() const;
     qreal row3Height() const;
-    void buildRow0(TableViewCell *cell);
-    void buildRow1(TableViewCell *cell);
-    void buildRow2(TableViewCell *cell);
-    void buildRow3(TableViewCell *cell);
-    void buildRow4(TableViewCell *cell);
-    void buildRelated(TableViewCell *cell, int row);
+    void constructImageAndInfoCell(TableViewCell *cell);
+    void constructHeadCell(TableViewCell *cell);
+    void constructAttributeCell(TableViewCell *cell);
+    void layout_FunctionTableViewCell(TableViewCell *cell);
+    void similarProductsRecommendedCell(TableViewCell *cell);
+    void constructProductListCell(TableViewCell *cell, int row);
     QList<LQ_MallRecommendGroupData> relatedProducts() const;
     QString eventPrefixSource() const;
 

@@ -66,7 +66,10 @@ TEST_F(AccountWidgetsTest, ThePartnerRowLaysOutFourButtonsAndIgnoresTapsWithoutA
         EXPECT_EQ(View::tag(button), index);
         EXPECT_EQ(button->title(), titles.at(index));
         EXPECT_EQ(View::frame(button), QRectF(1 + 160 * (index % 2), 44 + 51 * (index / 2), 158, 50));
-        EXPECT_GE(button->imageRect().left(), 0);  // the icon stays inside its button
+        // Laid out from the left: the icon 15 in, every title at one x after it.
+        EXPECT_EQ(button->imageRect().left(), 15);
+        EXPECT_EQ(button->titleRect().left(), 55);
+        EXPECT_LE(button->titleRect().right(), 158);
     }
     tap(row->buttonAt(1));  // no delegate: nothing happens
 

@@ -171,8 +171,8 @@ TEST_F(CartPayAndAddTest, RecommendationsGoIntoTheCartWithAFlight) {
     ASSERT_TRUE(TestSupport::waitUntil([&] { return int(requestsTo("cart/show.json").size()) > shows; }));
     ASSERT_TRUE(waitIdle());
     EXPECT_EQ(badge(), before + 1);
-    // The add's count leaves out the shop's free gift; the reload counts it.
-    EXPECT_EQ(int(cart()->shopCartBadgeCount()), badge() - freeGifts());
+    // The add's count and the reload's are the same pieces, the shop's free gift included.
+    EXPECT_EQ(int(cart()->shopCartBadgeCount()), badge());
     EXPECT_EQ(rowOfKey("k_hd1010") > 0, true);
     EXPECT_TRUE(recorded("event shopcar_Recommendation_addToShopCar_click"));
 
@@ -287,6 +287,6 @@ TEST_F(CartPayAndAddTest, OneFlightAtATimeLandsOnTheBadge) {
     clock.advance(1.5);
     TestSupport::processEvents();
     EXPECT_FALSE(cart()->addToCartAnimationImageView());
-    EXPECT_EQ(int(cart()->shopCartBadgeCount()), before + 2 - freeGifts());
+    EXPECT_EQ(int(cart()->shopCartBadgeCount()), before + 2);
     EXPECT_EQ(badge(), int(cart()->shopCartBadgeCount()));
 }

@@ -10,9 +10,11 @@
 #include "platform/Analytics.h"
 #include "sandbox/SandboxServer.h"
 #include "sandbox/shop/ShopHandlers.h"
+#include "sandbox/shop/ShopState.h"
 #include "shell/KestrelTabBarController.h"
 #include "shell/PlaceholderScreens.h"
 #include "shell/ShellTestSupport.h"
+#include "support/ShopSeed.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/PickerView.h"
@@ -27,10 +29,18 @@ protected:
     void SetUp() override {
         ShellTest::SetUp();
         ShopCarScreens::registerScreens();
-        registerShopHandlers(m_server);
+        m_shop = std::make_shared<ShopState>(m_server);
+        registerShopHandlers(m_server, m_shop);
         useSandbox();
+        // These screens are tried on the fixtures' filled cart, the guest's and the logged-in
+        // shopper's alike (its pictures on the running server); a new shopper's is empty.
+        if (startsWithSampleCart()) {
+            ShopSeed::sampleCart(*m_shop);
+            ShopSeed::sampleCart(*m_shop, QStringLiteral("tk:token"));
+        }
         launchShown();
     }
+    virtual bool startsWithSampleCart() const { return true; }
     void TearDown() override {
         ShellTest::TearDown();
         ScreenRegistry::unregisterScreen("LanQiShopCarViewController");
@@ -46,6 +56,7 @@ protected:
         return out;
     }
     int badge() const { return tabs()->m_badgeView()->badgeValue(); }
+    bool badgeShown() const { return tabs()->m_badgeView()->isVisible(); }
 
     static void tap(QWidget *widget) {
         ASSERT_TRUE(widget);
@@ -103,9 +114,6 @@ protected:
         return -1;
     }
 
-    // The shop's free gift counts in the cart's pieces but not in an add's answer.
-    int freeGifts() const { return rowOfKey("k_free_gift") >= 0 ? 1 : 0; }
-
     static AlertView *topAlert() {
         const auto alerts = AlertView::visibleAlerts();
         return alerts.isEmpty() ? nullptr : alerts.last();
@@ -149,4 +157,6 @@ protected:
         m_server.script("cart/show.json", ScriptedReply{200, envelope(data)});
     }
     static bool recorded(const QString &entry) { return Analytics::current().recorded().contains(entry); }
+
+    std::shared_ptr<ShopState> m_shop;
 };

@@ -390,6 +390,9 @@ TEST_F(PayCenterTest, CancellingThePickerChangesNothing) {
     ASSERT_TRUE(screen);
     tapRow({1, 1});
     ASSERT_TRUE(screen->pickerView());
+    // Over the whole window, the navigation bar included, as the kit's pickers are everywhere.
+    EXPECT_EQ(screen->pickerView()->parentWidget(), screen->window());
+    EXPECT_EQ(screen->pickerView()->geometry(), screen->window()->rect());
     tap(screen->pickerView()->cancelButton());
     TestSupport::waitUntil([&] { return !screen->pickerView(); });
     EXPECT_EQ(screen->m_total_plusfee(), 0);

@@ -25,8 +25,7 @@ protected:
         PayCenterScreens::registerScreens();
         PayEndScreens::registerScreens();
         CartShellTest::SetUp();
-        m_state = std::make_shared<ShopState>(m_server);
-        registerShopHandlers(m_server, m_state);
+        m_state = m_shop;
         logIn();
         std::lock_guard lock(m_state->mutex());
         m_state->accounts.tokens.insert(QStringLiteral("token"), QString::fromLatin1(ShopAccountRoad::kGuest));

@@ -49,8 +49,7 @@ protected:
     void SetUp() override {
         PayCenterScreens::registerScreens();
         CartShellTest::SetUp();
-        m_state = std::make_shared<ShopState>(m_server);
-        registerShopHandlers(m_server, m_state);
+        m_state = m_shop;
         logIn();
         {
             std::lock_guard lock(m_state->mutex());

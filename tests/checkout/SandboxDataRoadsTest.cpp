@@ -61,10 +61,8 @@ protected:
         CheckoutRowScreens::registerScreens();
         AddressScreens::registerScreens();  // before the launch: the address store is made with it
         CartShellTest::SetUp();
-        // The shop again, with a state the tests reach: the token ShellTest::logIn() hands the
-        // client ("token") is the fixtures' shopper's.
-        m_state = std::make_shared<ShopState>(m_server);
-        registerShopHandlers(m_server, m_state);
+        // The token ShellTest::logIn() hands the client ("token") is the fixtures' shopper's.
+        m_state = m_shop;
         std::lock_guard lock(m_state->mutex());
         m_state->accounts.tokens.insert(QStringLiteral("token"), QString::fromLatin1(ShopAccountRoad::kGuest));
     }

@@ -16,6 +16,7 @@
 #include "sandbox/shop/LoginHandlers.h"
 #include "sandbox/shop/ShopHandlers.h"
 #include "sandbox/shop/ShopState.h"
+#include "support/ShopSeed.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -68,6 +69,8 @@ protected:
         m_token = token;
     }
     ShopSession &session() { return m_state->session(QStringLiteral("tk:") + QString::fromLatin1(m_token)); }
+    // The fixtures' four lines in the logged-in shopper's cart, which starts empty.
+    void fillCart() { ShopSeed::sampleCart(*m_state, QStringLiteral("tk:") + QString::fromLatin1(m_token)); }
     // Submits the cart to the fixtures' Shanghai address; the pay answer's data.
     QJsonObject submit(const QString &gateway, const QString &express = {}) {
         return data("cart/pay.json",
@@ -92,6 +95,7 @@ protected:
 
 TEST_F(ShopAccountRoadsTest, ANewLoginKeepsTheShoppersOrdersBalanceAndAddedAddresses) {
     logIn();
+    fillCart();
     const QJsonObject paid = submit("COD");
     const QJsonArray orders = paid.value("orders").toArray();
     ASSERT_FALSE(orders.isEmpty());
@@ -119,6 +123,7 @@ TEST_F(ShopAccountRoadsTest, ANewLoginKeepsTheShoppersOrdersBalanceAndAddedAddre
 // detail the balance it took, all of them together the trade's total.
 TEST_F(ShopAccountRoadsTest, ABalancePaymentLeavesTheRestAndEachOrderShowsItsShare) {
     logIn();
+    fillCart();
     {
         std::lock_guard lock(m_state->mutex());
         session().balanceCents = 100000;
@@ -176,6 +181,7 @@ TEST_F(ShopAccountRoadsTest, EachOrderNamesItsOwnShipper) {
 // counts, the others go by express.
 TEST_F(ShopAccountRoadsTest, DeliveryCostsWhatThePayCentreShows) {
     logIn();
+    fillCart();
     QMap<QString, QString> fees;
     for (const QJsonValue &cart : data("cart/confirmation.json").toObject().value("cart").toArray())
         fees.insert(cart.toObject().value("group").toString(), cart.toObject().value("delivery_fee").toString());

@@ -4,10 +4,12 @@
 
 #include "OrdersTestSupport.h"
 #include "api/requests/payment/PaymentRequests.h"
+#include "foundation/YKUserDataInfo.h"
 #include "orders/LQUserOderView.h"
 #include "orders/LanQi_OrderDetailViewController.h"
 #include "orders/OrderDetailViews.h"
 #include "platform/Fonts.h"
+#include "support/ShopSeed.h"
 #include "ui/ImageView.h"
 #include "ui/ProgressHUD.h"
 
@@ -117,6 +119,8 @@ public:
 // An order the shopper has just submitted opens from my orders with its own product lines,
 // as the shop's older orders do.
 TEST_F(OrderDetailTest, ASubmittedOrderOpensFromMyOrdersWithItsLines) {
+    // The logged-in shopper's cart, empty at the login, holds the fixtures' lines.
+    ShopSeed::sampleCart(*m_shop, QStringLiteral("tk:") + YKUserInfoUtility::shareData()->m_userDataInfo()->mtk());
     OrderSubmitWaiter waiter;
     LanqiPayAction pay(&waiter);
     pay.setBaseActionDelegate(&waiter);

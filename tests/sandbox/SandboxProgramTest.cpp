@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -53,9 +55,16 @@ TEST_F(SandboxProgramTest, WritesItsPortLogsNamesOnlyAndStopsOnTerm) {
     QNetworkReply *reply = manager.post(request, QByteArray("password=hunter2"));
     ASSERT_TRUE(TestSupport::waitUntil([reply] { return reply->isFinished(); }));
     EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
-    EXPECT_EQ(reply->readAll(),
-              TestSupport::readSourceFile("sandbox/fixtures/deal/home_deals_v2.json")
-                  .replace("{{origin}}", QString("http://127.0.0.1:%1").arg(port).toUtf8()));
+    // The home fixture as stored, but for the cart count of this new shopper's empty cart.
+    QJsonObject expected = QJsonDocument::fromJson(
+                               TestSupport::readSourceFile("sandbox/fixtures/deal/home_deals_v2.json")
+                                   .replace("{{origin}}", QString("http://127.0.0.1:%1").arg(port).toUtf8()))
+                               .object();
+    QJsonObject data = expected.value("data").toObject();
+    ASSERT_TRUE(data.contains("cart_total_quantity"));
+    data.insert("cart_total_quantity", "0");
+    expected.insert("data", data);
+    EXPECT_EQ(QJsonDocument::fromJson(reply->readAll()).object(), expected);
     reply->deleteLater();
 
     process.terminate();

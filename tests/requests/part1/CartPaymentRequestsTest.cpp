@@ -77,7 +77,7 @@ TEST_F(CartPaymentRequestsTest, PurchaseLimitHoldsAcrossAdds) {
     LanqiCartAddAction action(&screen);
     // The seeded cart holds two of hd1001; the limit is five.
     ASSERT_TRUE(run(action, [](auto &a) { a.startCartAddActionWithItems(QString("SKU2001,hd1001,3"), none); }));
-    EXPECT_EQ(at(screen.lastModel(), "cart_total_quantity"), "8");
+    EXPECT_EQ(at(screen.lastModel(), "cart_total_quantity"), "9");  // 8 pieces and the shop's free gift
     ASSERT_TRUE(run(action, [](auto &a) { a.startCartAddActionWithItems(QString("SKU2001,hd1001,1"), none); }));
     EXPECT_EQ(alertMessages(), QStringList{"每人限购5件"});
 }

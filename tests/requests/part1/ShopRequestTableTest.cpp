@@ -152,7 +152,7 @@ const QList<Row> &rows() {
         // cart
         {"cartAdd", makeShopRequestTable<LanqiCartAddAction>([](auto &a) { a.startCartAddActionWithItems(QString("SKU2002,hd1002,1"), noneShopRequestTable); }),
          "cart/add.json", {{"items", "SKU2002,hd1002,1"}}, {"onCartAddActionSuccessWithData"}, "cart_total_quantity",
-         "6", {"stopLoading", "onRequestError"}},
+         "7", {"stopLoading", "onRequestError"}},  // 6 pieces and the shop's free gift
         {"cartShow", makeShopRequestTable<LanqiCartShowAction>([](auto &a) { a.startCartShowAction(); }), "cart/show.json", {},
          {"onCartShowActionSuccessWithData"}, "total_items_amount", "435.90",
          {"stopLoading", "onRequestError", "onRequestError"}},

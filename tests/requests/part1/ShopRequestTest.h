@@ -26,6 +26,7 @@
 #include "sandbox/SandboxServer.h"
 #include "sandbox/shop/ShopHandlers.h"
 #include "sandbox/shop/ShopState.h"
+#include "support/ShopSeed.h"
 #include "support/TestSupport.h"
 
 namespace ShopTest {
@@ -182,6 +183,8 @@ protected:
         ASSERT_NE(server.start(), 0);
         state = std::make_shared<ShopState>(server);
         registerShopHandlers(server, state);
+        // The cart roads are tried on the fixtures' filled cart; a new shopper's is empty.
+        if (startsWithSampleCart()) ShopSeed::sampleCart(*state);
         UserDefaults::standard().setValue("changeDevelopmentEnvironment", server.baseUrl());
         Settings::current().setOverride(Settings::ReviewHost, server.origin());
         LQHTTPClient::resetSharedClient();
@@ -226,6 +229,7 @@ protected:
             .toJson(QJsonDocument::Compact);
     }
 
+    virtual bool startsWithSampleCart() const { return true; }
     ShopSession &guest() { return state->session(QStringLiteral("guest")); }
 
     SandboxServer server;
