@@ -2,8 +2,6 @@
 
 #include <QJsonObject>
 
-#include <QWebEngineCookieStore>
-#include <QWebEngineProfile>
 
 #include "foundation/YKUserDataInfo.h"
 #include "partners/PartnerKeys.h"
@@ -180,7 +178,7 @@ void SinaShareViewController::removeCachedOAuthDataForUsernameBySina(const QStri
     defaults.remove(QStringLiteral("SinaAuthData"));
     defaults.remove(QStringLiteral("Sina_uid"));
     defaults.synchronize();
-    if (QWebEngineProfile *profile = WebView::profile()) profile->cookieStore()->deleteAllCookies();
+    WebView::deleteAllEngineCookies();
 }
 
 void SinaShareViewController::OAuthControllerAuthenticatedWithUsername(const QString &) {

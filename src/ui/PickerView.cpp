@@ -80,21 +80,30 @@ void PickerView::buildColumn(int component) {
     const int rows = m_dataSource ? qMax(0, m_dataSource->pickerViewNumberOfRowsInComponent(this, component)) : 0;
     column.rowHeight = m_delegate ? qMax(1, m_delegate->pickerViewRowHeightForComponent(this, component)) : 40;
     column.width = m_delegate ? m_delegate->pickerViewWidthForComponent(this, component) : 0;
-    for (int r = 0; r < rows; ++r) {
-        QWidget *view = m_delegate ? m_delegate->pickerViewViewForRow(this, r, component, nullptr) : nullptr;
-        if (!view) {
-            auto *label = new QLabel(m_delegate ? m_delegate->pickerViewTitleForRow(this, r, component) : QString());
-            label->setFont(Fonts::system(20));
-            label->setAlignment(Qt::AlignCenter);
-            label->setStyleSheet("color: rgb(40,40,40); background: transparent;");
-            view = label;
-        }
-        view->setParent(this);
-        view->setAttribute(Qt::WA_TransparentForMouseEvents);
-        column.rows.append(view);
-    }
+    // Only the rows that come into view are made (layoutColumns); a long column of regions
+    // would otherwise make a widget for each.
+    column.rows = QList<QWidget *>(rows, nullptr);
     // The selected row stays where it was, back in range for a shorter column.
     column.selected = rows == 0 ? -1 : qBound(0, column.selected, rows - 1);
+}
+
+QWidget *PickerView::makeRow(int component, int row) {
+    QWidget *&slot = m_columns[component].rows[row];
+    if (slot)
+        return slot;
+    QWidget *view = m_delegate ? m_delegate->pickerViewViewForRow(this, row, component, nullptr) : nullptr;
+    if (!view) {
+        auto *label = new QLabel(m_delegate ? m_delegate->pickerViewTitleForRow(this, row, component) : QString());
+        label->setFont(Fonts::system(20));
+        label->setAlignment(Qt::AlignCenter);
+        label->setStyleSheet("color: rgb(40,40,40); background: transparent;");
+        view = label;
+    }
+    view->setParent(this);
+    view->setAttribute(Qt::WA_TransparentForMouseEvents);
+    view->setVisible(false);
+    slot = view;
+    return view;
 }
 
 int PickerView::numberOfRowsInComponent(int component) const {
@@ -116,9 +125,9 @@ void PickerView::selectRow(int row, int component, bool) {
 }
 
 QWidget *PickerView::viewForRow(int row, int component) const {
-    if (component < 0 || component >= m_columns.size())
+    if (component < 0 || component >= m_columns.size() || row < 0 || row >= m_columns[component].rows.size())
         return nullptr;
-    return m_columns[component].rows.value(row);
+    return const_cast<PickerView *>(this)->makeRow(component, row);
 }
 
 QRect PickerView::componentRect(int component) const {
@@ -144,9 +153,11 @@ void PickerView::layoutColumns() {
         const QRect area = componentRect(c);
         bandHeight = column.rowHeight;
         for (int r = 0; r < column.rows.size(); ++r) {
-            QWidget *view = column.rows[r];
             const int top = mid + (r - column.selected) * column.rowHeight - column.rowHeight / 2;
             const bool inside = top + column.rowHeight > 0 && top < height();
+            QWidget *view = inside ? makeRow(c, r) : column.rows[r];
+            if (!view)
+                continue;
             if (inside) {
                 QSize size = view->size();
                 if (qobject_cast<QLabel *>(view) || size.width() > area.width() || size.isEmpty())

@@ -32,7 +32,8 @@ public:
 // The phone's wheel picker: columns of rows with the chosen row in the middle band. A tap on a
 // row above or below the band, a drag or the mouse wheel turns the column and tells the
 // delegate; selectRow() turns it without telling. After a reload a column keeps its selected
-// row, moved back into range when the column got shorter.
+// row, moved back into range when the column got shorter. A row's view is asked of the
+// delegate when the row first comes into view (or viewForRow() asks for it), not at the reload.
 class PickerView : public QWidget {
     Q_OBJECT
 public:
@@ -51,7 +52,7 @@ public:
     // The selected row, -1 for an empty or missing column.
     int selectedRowInComponent(int component) const;
     void selectRow(int row, int component, bool animated = false);
-    // The view that shows a row (a label for a title row).
+    // The view that shows a row (a label for a title row), made now if the row was not shown yet.
     QWidget *viewForRow(int row, int component) const;
     // The column's rectangle in the picker.
     QRect componentRect(int component) const;
@@ -65,12 +66,13 @@ protected:
 
 private:
     struct Column {
-        QList<QWidget *> rows;
+        QList<QWidget *> rows;  // null for a row not made yet
         int selected = -1;
         int rowHeight = 40;
         int width = 0;
     };
     void buildColumn(int component);
+    QWidget *makeRow(int component, int row);
     void layoutColumns();
     int componentAt(const QPoint &point) const;
     void userSelect(int component, int row);

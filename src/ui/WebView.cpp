@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QImage>
 #include <QNetworkAccessManager>
-#include <QNetworkCookie>
+#include <QPluginLoader>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
@@ -17,13 +17,6 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTimer>
-#include <QWebEngineCookieStore>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
 
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
@@ -138,31 +131,6 @@ QString loginCookieHeaderFor(const QUrl &url) {
     return cookies.header();
 }
 }  // namespace
-
-// The engine's page: every navigation it would make on its own is put to the web view.
-class EnginePage : public QWebEnginePage {
-public:
-    EnginePage(QWebEngineProfile *profile, WebView *owner) : QWebEnginePage(profile, owner), m_owner(owner) {}
-
-protected:
-    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override {
-        return m_owner->engineNavigation(url, int(type), isMainFrame);
-    }
-    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &, int,
-                                  const QString &) override {}
-    // Nothing a page does may block the window: its alert is the kit's own, and questions
-    // that need an answer at once are answered no.
-    void javaScriptAlert(const QUrl &, const QString &message) override {
-        (new AlertView(QString(), message, nullptr, QStringLiteral("确定")))->show();
-    }
-    bool javaScriptConfirm(const QUrl &, const QString &) override { return false; }
-    bool javaScriptPrompt(const QUrl &, const QString &, const QString &, QString *) override {
-        return false;
-    }
-
-private:
-    WebView *m_owner;
-};
 
 // ---- NetworkWebPageLoader ----
 
@@ -403,10 +371,9 @@ bool WebView::eventFilter(QObject *watched, QEvent *event) {
 void WebView::scrollPageBy(qreal dy) {
     if (qFuzzyIsNull(dy))
         return;
-    if (m_engine && m_engine->isVisible() && m_page) {
+    if (m_engine && m_engine->view()->isVisible()) {
         const qreal zoom = m_engine->zoomFactor() > 0 ? m_engine->zoomFactor() : 1;
-        m_page->runJavaScript(QStringLiteral("window.scrollBy(0, %1);").arg(dy / zoom),
-                              QWebEngineScript::ApplicationWorld);
+        m_engine->runJavaScript(QStringLiteral("window.scrollBy(0, %1);").arg(dy / zoom));
         return;
     }
     QScrollBar *bar = m_browser->verticalScrollBar();
@@ -444,16 +411,15 @@ void WebView::keepEndAboveCover() {
     if (cover == m_appliedCover)
         return;
     m_appliedCover = cover;
-    if (m_engine && m_page) {
+    if (m_engine) {
         const qreal zoom = m_engine->zoomFactor() > 0 ? m_engine->zoomFactor() : 1;
-        m_page->runJavaScript(
+        m_engine->runJavaScript(
             QStringLiteral("(function(){var p=document.getElementById('lq-cover-room');"
                            "if(!p){p=document.createElement('div');p.id='lq-cover-room';"
                            "p.style.cssText='display:block;clear:both;width:1px;margin:0;padding:0;border:0;';"
                            "(document.body||document.documentElement).appendChild(p);}"
                            "p.style.height='%1px';})();")
-                .arg(cover / zoom),
-            QWebEngineScript::ApplicationWorld);
+                .arg(cover / zoom));
     }
     static_cast<WebPageView *>(m_browser)->setBottomRoom(int(cover));
 }
@@ -464,6 +430,9 @@ void WebView::showEvent(QShowEvent *event) {
 }
 
 WebView::~WebView() {
+    // The engine's page goes while the view it reports to is whole.
+    delete m_engine;
+    m_engine = nullptr;
     if (m_loader) {
         if (m_pendingId >= 0)
             m_loader->cancel(m_pendingId);
@@ -481,7 +450,7 @@ void WebView::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
     m_browser->setGeometry(rect());
     if (m_engine)
-        m_engine->setGeometry(rect());
+        m_engine->view()->setGeometry(rect());
     keepEndAboveCover();
 }
 
@@ -534,8 +503,8 @@ void WebView::stopLoading() {
     if (m_pendingId >= 0 && m_loader)
         m_loader->cancel(m_pendingId);
     m_pendingId = -1;
-    if (m_page && (m_renderPending || m_engineDriven))
-        m_page->triggerAction(QWebEnginePage::Stop);
+    if (m_engine && (m_renderPending || m_engineDriven))
+        m_engine->stop();
     m_renderPending = false;
     m_engineDriven = false;
     if (m_loading) {
@@ -692,23 +661,35 @@ void WebView::finish() {
         emit loadFinished();
 }
 
-QWebEngineProfile *WebView::profile() {
-    static QHash<QString, QPointer<QWebEngineProfile>> profiles;
+namespace {
+// The module with the engine (src/webengine), loaded once, with the first page shown; null
+// when it cannot be loaded.
+PageEngineKit *pageEngineKit() {
+    static PageEngineKit *kit = [] () -> PageEngineKit * {
+        const QString name = QStringLiteral("lanqi_webengine");
+        QString tried;
+        for (const QString &folder : {QCoreApplication::applicationDirPath(), pageEngineModuleFolder()}) {
+            QPluginLoader loader(folder + QLatin1Char('/') + name);
+            if (auto *found = qobject_cast<PageEngineKit *>(loader.instance()))
+                return found;
+            tried += QStringLiteral("\n  ") + loader.errorString();
+        }
+        qWarning("The web engine's module cannot be loaded:%s", qPrintable(tried));
+        return nullptr;
+    }();
+    return kit;
+}
+
+QString engineProfileFolder() {
     const QString folder = AppPaths::caches() + QStringLiteral("/WebKit");
-    QPointer<QWebEngineProfile> &profile = profiles[folder];
-    if (!profile) {
-        AppPaths::ensureDir(folder);
-        profile = new QWebEngineProfile(QStringLiteral("lanqi"), qApp);
-        profile->setPersistentStoragePath(folder);
-        profile->setCachePath(folder + QStringLiteral("/Cache"));
-        profile->setHttpUserAgent(profile->httpUserAgent() + QStringLiteral(" lanqi/2.0"));
-        // Pages that name no font read in the shop's own (Chinese falls back to its CJK face).
-        QWebEngineSettings *settings = profile->settings();
-        settings->setFontFamily(QWebEngineSettings::StandardFont, QStringLiteral("Liberation Sans"));
-        settings->setFontFamily(QWebEngineSettings::SansSerifFont, QStringLiteral("Liberation Sans"));
-        settings->setFontSize(QWebEngineSettings::DefaultFontSize, 14);
-    }
-    return profile;
+    AppPaths::ensureDir(folder);
+    return folder;
+}
+}  // namespace
+
+void WebView::deleteAllEngineCookies() {
+    if (PageEngineKit *kit = pageEngineKit())
+        kit->deleteAllCookies(engineProfileFolder());
 }
 
 void WebView::prepareEngineEnvironment() {
@@ -728,57 +709,49 @@ void WebView::setLoginCookieSource(const QUrl &apiBase, std::function<QString()>
 }
 
 void WebView::render(const QString &html, const QUrl &base, bool scripts) {
-    QWebEngineProfile *engineProfile = profile();
+    PageEngineKit *kit = pageEngineKit();
+    if (!kit) {
+        m_loading = false;
+        fail(urlError(-1, QStringLiteral("the web engine cannot be loaded")));
+        return;
+    }
+    const QString profileFolder = engineProfileFolder();
     if (!m_engine) {
-        m_engine = new QWebEngineView(this);
-        m_engine->setObjectName("webEngineView");
-        watchTouches(m_engine);
-        m_page = new EnginePage(engineProfile, this);
-        m_engine->setPage(m_page);
-        m_engine->setGeometry(rect());
-        connect(m_page, &QWebEnginePage::loadFinished, this, &WebView::engineLoadFinished);
-        // The engine can end a load before the document it shows is the one handed over.
-        auto changed = [this] {
-            if (m_renderPending && !m_page->isLoading())
-                verifyDocument();
-        };
-        connect(m_page, &QWebEnginePage::titleChanged, this, changed);
-        connect(m_page, &QWebEnginePage::urlChanged, this, changed);
+        m_engine = kit->createPage(this, this, profileFolder);
+        watchTouches(m_engine->view());
+        m_engine->view()->setGeometry(rect());
     }
     // The login cookies, for the API host alone, as the page's own requests will need them.
     const QUrl origin = loginCookies().apiBase;
     if (const QString header = loginCookieHeaderFor(origin); !header.isEmpty()) {
         for (const QString &pair : header.split(';', Qt::SkipEmptyParts)) {
             const qsizetype eq = pair.indexOf('=');
-            if (eq <= 0)
-                continue;
-            QNetworkCookie cookie(pair.left(eq).trimmed().toUtf8(), pair.mid(eq + 1).trimmed().toUtf8());
-            cookie.setPath(QStringLiteral("/"));
-            engineProfile->cookieStore()->setCookie(cookie, origin);
+            if (eq > 0)
+                kit->setCookie(profileFolder, pair.left(eq).trimmed().toUtf8(), pair.mid(eq + 1).trimmed().toUtf8(),
+                               origin);
         }
     }
-    QWebEngineSettings *settings = m_page->settings();
-    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, scripts);
-    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
-    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-    settings->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
-    settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-    // No desktop scroll bar with arrows beside a phone's page.
-    settings->setAttribute(QWebEngineSettings::ShowScrollBars, false);
-    // Every address of another scheme reaches engineNavigation (which asks the delegate and
-    // refuses it), scripted or not; nothing is handed to the desktop from a page.
-    settings->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowAllUnknownUrlSchemes);
     const QUrl pageBase = base.isLocalFile() || base.isEmpty() ? QUrl("about:blank") : base;
     m_renderPending = true;
     m_renderHtml = html;
     m_renderBase = pageBase;
+    m_renderScripts = scripts;
     m_renderRetries = 0;
     markNextDocument();
-    m_page->setHtml(html, pageBase);
+    m_engine->setHtml(html, pageBase, scripts);
     m_browser->hide();
-    m_engine->show();
-    m_engine->raise();
+    m_engine->view()->show();
+    m_engine->view()->raise();
+}
+
+void WebView::engineDocumentChanged() {
+    // The engine can end a load before the document it shows is the one handed over.
+    if (m_renderPending && !m_engine->isLoading())
+        verifyDocument();
+}
+
+void WebView::engineAlert(const QString &message) {
+    (new AlertView(QString(), message, nullptr, QStringLiteral("确定")))->show();
 }
 
 void WebView::engineLoadFinished(bool ok) {
@@ -792,9 +765,9 @@ void WebView::engineLoadFinished(bool ok) {
         // The engine sent a form itself: its answer is the page shown now.
         while (m_history.size() > m_index + 1)
             m_history.removeLast();
-        m_history.append(Entry{WebRequest(m_page->url())});
+        m_history.append(Entry{WebRequest(m_engine->url())});
         m_index = int(m_history.size()) - 1;
-        m_url = m_page->url();
+        m_url = m_engine->url();
         m_html.clear();
         finish();
         return;
@@ -821,8 +794,8 @@ void WebView::engineLoadFinished(bool ok) {
 void WebView::verifyDocument() {
     QPointer<WebView> guard = this;
     const quint64 mark = m_documentMark;
-    m_page->runJavaScript(QStringLiteral("window.__lanqiDocument === %1 && document.readyState === 'complete'").arg(mark),
-                          QWebEngineScript::ApplicationWorld, [guard, mark](const QVariant &value) {
+    m_engine->runJavaScript(QStringLiteral("window.__lanqiDocument === %1 && document.readyState === 'complete'").arg(mark),
+                            [guard, mark](const QVariant &value) {
         if (!guard || !guard->m_renderPending || mark != guard->m_documentMark)
             return;
         // Not there yet: the engine's next title or address change asks again, and so does a
@@ -833,16 +806,16 @@ void WebView::verifyDocument() {
             return;
         }
         QTimer::singleShot(50, guard.data(), [guard, mark] {
-            if (guard && guard->m_renderPending && mark == guard->m_documentMark && !guard->m_page->isLoading())
+            if (guard && guard->m_renderPending && mark == guard->m_documentMark && !guard->m_engine->isLoading())
                 guard->verifyDocument();
         });
     });
 }
 
 void WebView::handAgainIfDropped() {
-    if (m_renderPending && !m_page->isLoading() && m_renderRetries++ < 3) {
+    if (m_renderPending && !m_engine->isLoading() && m_renderRetries++ < 3) {
         markNextDocument();
-        m_page->setHtml(m_renderHtml, m_renderBase);
+        m_engine->setHtml(m_renderHtml, m_renderBase, m_renderScripts);
     }
 }
 
@@ -850,19 +823,11 @@ void WebView::markNextDocument() {
     // Seen by the application's world alone, never by the page's own scripts.
     ++m_documentMark;
     m_verifyMisses = 0;
-    QWebEngineScriptCollection &scripts = m_page->scripts();
-    for (const QWebEngineScript &old : scripts.find(QStringLiteral("lanqi-document")))
-        scripts.remove(old);
-    QWebEngineScript script;
-    script.setName(QStringLiteral("lanqi-document"));
-    script.setWorldId(QWebEngineScript::ApplicationWorld);
-    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setRunsOnSubFrames(false);
-    script.setSourceCode(QStringLiteral("window.__lanqiDocument = %1;").arg(m_documentMark));
-    scripts.insert(script);
+    m_engine->setDocumentScript(QStringLiteral("lanqi-document"),
+                                QStringLiteral("window.__lanqiDocument = %1;").arg(m_documentMark));
 }
 
-bool WebView::engineNavigation(const QUrl &url, int engineType, bool mainFrame) {
+bool WebView::engineNavigation(const QUrl &url, int type, bool redirect, bool mainFrame) {
     const QString scheme = url.scheme().toLower();
     if (scheme == "file" || scheme == "qrc")
         return false;
@@ -874,23 +839,6 @@ bool WebView::engineNavigation(const QUrl &url, int engineType, bool mainFrame) 
     if (mainFrame && url.hasFragment() &&
         url.adjusted(QUrl::RemoveFragment) == m_url.adjusted(QUrl::RemoveFragment))
         return true;
-    int type = NavigationTypeOther;
-    switch (QWebEnginePage::NavigationType(engineType)) {
-    case QWebEnginePage::NavigationTypeLinkClicked:
-        type = NavigationTypeLinkClicked;
-        break;
-    case QWebEnginePage::NavigationTypeFormSubmitted:
-        type = NavigationTypeFormSubmitted;
-        break;
-    case QWebEnginePage::NavigationTypeBackForward:
-        type = NavigationTypeBackForward;
-        break;
-    case QWebEnginePage::NavigationTypeReload:
-        type = NavigationTypeReload;
-        break;
-    default:
-        break;
-    }
     if (scheme != "http" && scheme != "https") {
         // Never opened here, but a page's own link or a form's redirect to an application's
         // address (an authorisation's callback) is still put to the delegate first.
@@ -909,7 +857,6 @@ bool WebView::engineNavigation(const QUrl &url, int engineType, bool mainFrame) 
     }
     // Frames inside the page and the redirects of a form the engine sends: asked, then
     // left to the engine.
-    const bool redirect = QWebEnginePage::NavigationType(engineType) == QWebEnginePage::NavigationTypeRedirect;
     if (!mainFrame || (redirect && m_engineDriven)) {
         const bool ok = !m_delegate || m_delegate->webViewShouldStartLoadWithRequest(this, WebRequest(url), type);
         if (!ok && mainFrame) {
@@ -957,14 +904,14 @@ bool WebView::engineNavigation(const QUrl &url, int engineType, bool mainFrame) 
 }
 
 void WebView::evaluateJavaScript(const QString &script, std::function<void(const QVariant &)> done) {
-    if (!m_page) {
+    if (!m_engine) {
         QMetaObject::invokeMethod(this, [done] { done(QVariant()); }, Qt::QueuedConnection);
         return;
     }
     QPointer<WebView> guard = this;
     // The application's own world: it sees the page's document even where the page's own
     // scripts are off.
-    m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld, [guard, done](const QVariant &value) {
+    m_engine->runJavaScript(script, [guard, done](const QVariant &value) {
         if (guard)
             done(value);
     });

@@ -10,13 +10,12 @@
 #include <optional>
 
 #include "platform/Error.h"
+#include "ui/PageEngine.h"
 #include "ui/ViewExtensions.h"
 
 class QNetworkAccessManager;
 class QNetworkReply;
 class QTextBrowser;
-class QWebEngineView;
-class EnginePage;
 
 // What a web view asks to load.
 struct WebRequest {
@@ -116,12 +115,13 @@ public:
 
 // A web view over Qt WebEngine. Top-level pages come through the loader (so every load,
 // link tap, redirect, history step, reload and in-page navigation is put to the delegate
-// first) and are shown by the engine, which runs their scripts and styles. HTML text handed
+// first) and are shown by the engine, which runs their scripts and styles. The engine is
+// loaded (ui/PageEngine.h) when the first page is shown. HTML text handed
 // in (loadHTMLString) renders with JavaScript off and a non-file base. Only http(s) pages
 // load; no page reads local files. The finish callback comes once the engine has the page.
 // Page queries run in the page through evaluateJavaScript; the older synchronous query
 // answers the common ones from the page as loaded (before its scripts ran).
-class WebView : public QWidget {
+class WebView : public QWidget, private PageEngineHost {
     Q_OBJECT
 public:
     enum NavigationType {
@@ -170,8 +170,8 @@ public:
     // Runs script in the page shown and answers its value through done, on the main thread
     // (an invalid value when no page is shown or the view went away).
     void evaluateJavaScript(const QString &script, std::function<void(const QVariant &)> done);
-    // The engine's view, made with the first page shown.
-    QWebEngineView *engineView() const { return m_engine; }
+    // The engine's view (a QWebEngineView), made with the first page shown.
+    QWidget *engineView() const { return m_engine ? m_engine->view() : nullptr; }
 
     // The API client's login cookies (a "Cookie" header text of the moment): sent with the
     // page loads of the API host and put into the engine's profile for that host alone.
@@ -180,8 +180,9 @@ public:
     // graph and no GPU (headless machines), and no sandbox when running as root, where the
     // engine refuses to start with it. Variables already set are left alone.
     static void prepareEngineEnvironment();
-    // The engine's persistent profile of the current app container (Library/Caches/WebKit).
-    static class QWebEngineProfile *profile();
+    // Empties the cookie store of the engine's persistent profile of the current app container
+    // (Library/Caches/WebKit).
+    static void deleteAllEngineCookies();
     QSize sizeThatFits(const QSize &size) const;
 
     bool scalesPageToFit() const { return m_scalesToFit; }
@@ -215,7 +216,6 @@ private:
         QString html;
     };
     friend class WebPageView;
-    friend class EnginePage;
 
     void navigate(const Entry &entry, int type, int historyIndex);
     void fetch(const WebRequest &request, int historyIndex, int redirects);
@@ -223,8 +223,10 @@ private:
     void fail(const Error &error);
     QVariant imageFor(const QUrl &url);
     void render(const QString &html, const QUrl &base, bool scripts);
-    bool engineNavigation(const QUrl &url, int engineType, bool mainFrame);
-    void engineLoadFinished(bool ok);
+    bool engineNavigation(const QUrl &url, int type, bool redirect, bool mainFrame) override;
+    void engineLoadFinished(bool ok) override;
+    void engineDocumentChanged() override;
+    void engineAlert(const QString &message) override;
     void handAgainIfDropped();
     void verifyDocument();
     void markNextDocument();
@@ -247,11 +249,11 @@ private:
     int m_dataDetectors = 0;
     QHash<QUrl, QImage> m_images;
     QHash<QUrl, int> m_imageLoads;
-    QWebEngineView *m_engine = nullptr;
-    EnginePage *m_page = nullptr;
+    PageEngine *m_engine = nullptr;  // a child widget, made with the first page shown
     bool m_renderPending = false;  // the engine is taking a page we handed it
     QString m_renderHtml;          // that page, handed again if the engine drops it
     QUrl m_renderBase;
+    bool m_renderScripts = false;
     int m_renderRetries = 0;
     quint64 m_documentMark = 0;    // the document handed last, as the engine shows it
     int m_verifyMisses = 0;        // checks that did not find it yet

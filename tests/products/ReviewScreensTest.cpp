@@ -14,7 +14,6 @@
 #include "shell/LoginGate.h"
 #include <QApplication>
 #include "ui/ViewExtensions.h"
-#include <QWebEngineView>
 
 namespace {
 
@@ -308,7 +307,7 @@ TEST_F(ReviewScreensTest, AWebTabFollowsTheFingerAndEndsAboveTheBar) {
         ASSERT_EQ(ask("window.scrollY"), 0);
         const int barTop = list->detailProductBuyButtonView()->mapTo(m_window.get(), QPoint(0, 0)).y();
         const int webTop = web->mapTo(m_window.get(), QPoint(0, 0)).y();
-        const qreal zoom = web->engineView()->zoomFactor();
+        const qreal zoom = web->engineView()->property("zoomFactor").toReal();
         const auto lastBottom = [&] {
             return webTop + ask("document.getElementById('last').getBoundingClientRect().bottom") * zoom;
         };

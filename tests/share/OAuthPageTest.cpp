@@ -1,7 +1,6 @@
 // The Kaixin authorisation page on the sandbox's consent page, driven through the window.
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QWebEngineView>
 
 #include "OAuthTestSupport.h"
 #include "WebPageDriver.h"

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QVariant>
-#include <QWebEngineView>
 #include <memory>
 
 #include "shell/ShellTestSupport.h"

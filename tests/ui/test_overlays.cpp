@@ -195,6 +195,61 @@ TEST_F(Shown, PickerTurnsByFingerAndKeepsItsRowAcrossReloads) {
     EXPECT_EQ(picker->selectedRowInComponent(7), -1);
 }
 
+// A thousand regions: the rows' views are counted as the picker asks for them.
+struct ManyRegions : PickerViewDataSource, PickerViewDelegate {
+    int made = 0;
+    int numberOfComponentsInPickerView(PickerView *) override { return 1; }
+    int pickerViewNumberOfRowsInComponent(PickerView *, int) override { return 1000; }
+    QWidget *pickerViewViewForRow(PickerView *, int row, int, QWidget *) override {
+        ++made;
+        return new QLabel(QString("区%1").arg(row));
+    }
+};
+
+TEST_F(Shown, PickerMakesOnlyTheRowsThatComeIntoView) {
+    ManyRegions regions;
+    auto *picker = new PickerView(screen);
+    picker->setGeometry(0, 300, 320, 216);
+    picker->setDataSource(&regions);
+    picker->setDelegate(&regions);
+    picker->reloadAllComponents();
+    picker->show();
+    EXPECT_EQ(picker->numberOfRowsInComponent(0), 1000);
+    // Row 0 sits in the band at 108: rows 0 to 3 reach into the 216 points.
+    EXPECT_EQ(regions.made, 4);
+    const auto shownRows = [picker] {
+        QStringList shown;
+        for (auto *label : picker->findChildren<QLabel *>())
+            if (label->isVisible() && label->geometry().intersects(picker->rect()))
+                shown << label->text();
+        shown.sort();
+        return shown;
+    };
+    EXPECT_EQ(shownRows(), QStringList({"区0", "区1", "区2", "区3"}));
+
+    // A drag of five rows upwards turns the wheel to row 5: rows 2 to 8 are in view, each made once.
+    const int x = picker->componentRect(0).center().x();
+    Fingertip::drag(picker, QPoint(x, 200), QPoint(x, 0));
+    EXPECT_EQ(picker->selectedRowInComponent(0), 5);
+    EXPECT_EQ(shownRows(), QStringList({"区2", "区3", "区4", "区5", "区6", "区7", "区8"}));
+    EXPECT_EQ(regions.made, 9);
+    EXPECT_EQ(qobject_cast<QLabel *>(picker->viewForRow(5, 0))->text(), "区5");
+    EXPECT_EQ(regions.made, 9);
+
+    // A row far out of view is made when asked for, and stays out of sight.
+    QWidget *far = picker->viewForRow(900, 0);
+    ASSERT_TRUE(far);
+    EXPECT_EQ(qobject_cast<QLabel *>(far)->text(), "区900");
+    EXPECT_FALSE(far->isVisible());
+    EXPECT_EQ(regions.made, 10);
+    EXPECT_EQ(picker->viewForRow(1000, 0), nullptr);
+
+    // A reload drops the made rows; the column's new rows are made as they show again.
+    picker->reloadAllComponents();
+    EXPECT_EQ(regions.made, 17);
+    EXPECT_EQ(shownRows(), QStringList({"区2", "区3", "区4", "区5", "区6", "区7", "区8"}));
+}
+
 TEST_F(Shown, CountedHudBlocksTouchesUntilTheLastStop) {
     int taps = 0;
     auto *button = new QPushButton("buy", screen);

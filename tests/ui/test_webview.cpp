@@ -3,8 +3,6 @@
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 #include <optional>
 
 #include "a_LifeCycleRecorder.h"
@@ -279,12 +277,10 @@ TEST_F(WebFixture, APagesScriptsRunAndWhatTheyDoIsAskedFirst) {
     // Waits for the view's load to end and the engine to name the new page's title, not for
     // an address that changes before the page is there.
     bool finished = false;
-    QString engineTitle;
     QObject::connect(&web, &WebView::loadFinished, &web, [&] { finished = true; });
-    QObject::connect(web.engineView()->page(), &QWebEnginePage::titleChanged, &web,
-                     [&](const QString &title) { engineTitle = title; });
     query(web, "location.href = '/next.html'; 0");
-    ASSERT_TRUE(TestSupport::waitForPage([&] { return finished && engineTitle == "下一页"; }));
+    ASSERT_TRUE(TestSupport::waitForPage(
+        [&] { return finished && web.engineView()->property("title").toString() == "下一页"; }));
     EXPECT_EQ(web.url().path(), "/next.html");
     EXPECT_EQ(query(web, "document.title").toString(), "下一页");
 }
