@@ -3,6 +3,7 @@
 // list, the claim with and without an address and its success panels, the special-price purchase,
 // the help pages and the lottery join form.
 #include <QJsonObject>
+#include <QPointer>
 
 #include "Gallery.h"
 #include "api/requests/account/AccountRequests.h"
@@ -89,8 +90,12 @@ LQZxingViewController *scanner(Window &window, const GalleryContext &context) {
 
 }  // namespace
 
+// The box at rest: the opening note has had its seconds and faded away.
 LANQI_GALLERY_ENTRY("lottery_magicbox_idle", [](Window &window, const GalleryContext &context) {
-    magicBox(window, context);
+    LanQiMagicBoxViewController *box = magicBox(window, context);
+    if (!box || !box->m_baseView()) return;
+    QWidget *note = box->m_baseView()->m_topnoteView();
+    context.waitUntil([note = QPointer<QWidget>(note)] { return !note || note->isHidden(); }, 12000);
 });
 
 // The opening note once it has grown in, before it fades.

@@ -12,6 +12,7 @@
 #include "mall/LanQi_MarketPlaceViewController.h"
 #include "mall/MallPickScreens.h"
 #include "mall/MarketPlaceCells.h"
+#include "views/EGORefreshTableHeaderView.h"
 #include "platform/NotificationCenter.h"
 #include "shell/DuzIvUduvAdivizerev.h"
 #include "shell/views/FilterPages.h"
@@ -211,6 +212,33 @@ LANQI_GALLERY_ENTRY("mall_list_tags", [](Window &window, const GalleryContext &c
 
 LANQI_GALLERY_ENTRY("mall_list_empty", [](Window &window, const GalleryContext &context) {
     mallList(window, context, {{"searchKey", "没有这样的商品"}, {"navTitle", "搜索结果"}});
+});
+
+namespace {
+
+// The list pulled down by its refresh header's three states: pulling, past the mark, refreshing.
+void pulledMallList(Window &window, const GalleryContext &context, EGOPullRefreshState state, qreal pulled) {
+    MallFilterResultListViewController *list = mallList(window, context, {{"categoryID", "1"}, {"navTitle", "护肤"}});
+    if (!list || !list->refreshHeaderView() || !list->listTableView()) return;
+    TableView *table = list->listTableView();
+    list->refreshHeaderView()->setState(state);
+    if (state == EGOOPullRefreshLoading) table->setContentInset(QMarginsF(0, pulled, 0, 0));
+    table->setContentOffset(QPointF(0, -pulled));
+    context.waitUntil([] { return false; }, 300);
+}
+
+}  // namespace
+
+LANQI_GALLERY_ENTRY("mall_list_pulling", [](Window &window, const GalleryContext &context) {
+    pulledMallList(window, context, EGOOPullRefreshNormal, 50);
+});
+
+LANQI_GALLERY_ENTRY("mall_list_pulled_past", [](Window &window, const GalleryContext &context) {
+    pulledMallList(window, context, EGOOPullRefreshPulling, 75);
+});
+
+LANQI_GALLERY_ENTRY("mall_list_refreshing", [](Window &window, const GalleryContext &context) {
+    pulledMallList(window, context, EGOOPullRefreshLoading, 75);
 });
 
 LANQI_GALLERY_ENTRY("mall_store", [](Window &window, const GalleryContext &context) {

@@ -151,16 +151,29 @@ LANQI_GALLERY_ENTRY("detail_pictures_off", [](Window &window, const GalleryConte
     });
 });
 
+namespace {
+
+// A guarantee's page, taken once its text has loaded (on a busy machine a fixed pause took it
+// blank).
+void openGuarantee(Window &window, const GalleryContext &context, const char *hashId, int tag) {
+    LanQiProductDetailViewController *screen = openDetail(window, context, hashId, "deal");
+    if (!screen) return;
+    screen->detailPage()->refund_policyClicked(tag);
+    context.waitUntil([screen] {
+        auto *page = dynamic_cast<LanQiDetailAboutViewController *>(screen->navigationController()->topViewController());
+        return page && page->webView() && !page->webView()->html().isEmpty() && !page->webView()->isLoading();
+    }, 20000);
+    context.waitUntil([] { return false; }, 600);  // the push's slide
+}
+
+}  // namespace
+
 LANQI_GALLERY_ENTRY("detail_guarantee_7days", [](Window &window, const GalleryContext &context) {
-    LanQiProductDetailViewController *screen = openDetail(window, context, "hd1901", "deal");
-    if (screen) screen->detailPage()->refund_policyClicked(2);
-    context.waitUntil([] { return false; }, 1200);
+    openGuarantee(window, context, "hd1901", 2);
 });
 
 LANQI_GALLERY_ENTRY("detail_guarantee_genuine", [](Window &window, const GalleryContext &context) {
-    LanQiProductDetailViewController *screen = openDetail(window, context, "hd1907", "deal");
-    if (screen) screen->detailPage()->refund_policyClicked(1);
-    context.waitUntil([] { return false; }, 1200);
+    openGuarantee(window, context, "hd1907", 1);
 });
 
 LANQI_GALLERY_ENTRY("detail_share_sheet", [](Window &window, const GalleryContext &context) {

@@ -100,6 +100,6 @@ LANQI_GALLERY_ENTRY("share_sina_web_login", [](Window &window, const GalleryCont
 
 LANQI_GALLERY_ENTRY("share_alert_success", [](Window &window, const GalleryContext &context) {
     pushShare<TencentShareViewController>(window, context, "TencentShareViewController", dealValues(context));
-    LQHelper::alertWithTitle(QStringLiteral("小琪提示"), QStringLiteral("已经成功分享到新浪微博"));
+    LQHelper::alertWithTitle(QStringLiteral("小琪提示"), QStringLiteral("已经成功分享到腾讯微博"));
     context.waitUntil([] { return false; }, 500);
 });

@@ -181,13 +181,10 @@ class SizeRows : public PickerViewDataSource, public PickerViewDelegate {
 public:
     int numberOfComponentsInPickerView(PickerView *) override { return 1; }
     int pickerViewNumberOfRowsInComponent(PickerView *, int) override { return 5; }
-    QWidget *pickerViewViewForRow(PickerView *, int row, int, QWidget *) override {
+    // Titles only: the wheel draws them in the shop's one picker weight.
+    QString pickerViewTitleForRow(PickerView *, int row, int) override {
         static const QStringList sizes{"30ml 旅行装", "50ml", "100ml", "150ml 家庭装", "200ml 限量装"};
-        auto *label = new QLabel(sizes[row]);
-        label->setAlignment(Qt::AlignCenter);
-        label->setFont(Fonts::boldSystem(18));
-        label->resize(300, 44);
-        return label;
+        return sizes.value(row);
     }
     int pickerViewRowHeightForComponent(PickerView *, int) override { return 44; }
 };

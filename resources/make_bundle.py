@@ -300,6 +300,13 @@ def shop_key(c, s, w, h):
     vertical_gradient(c, 1.5 * s, 1.5 * s, (w - 3) * s, (h - 3.5) * s, WHITE, (253, 236, 243), 5 * s)
 
 
+def shop_mark(c, s):
+    """The shop's star and name on a rounded pink tile, 96 points square."""
+    c.rect(0, 0, 96 * s, 96 * s, PINK, 22 * s)
+    c.polygon(star_points(48 * s, 38 * s, 24 * s, 10 * s), WHITE)
+    text(c, "蓝琪", 48 * s, 76 * s, 20 * s, WHITE)
+
+
 def segment_frame(c, s, w, h):
     c.rect(0, 0, w * s, (h - 2) * s, (255, 255, 255, 190), 6 * s)
     c.rect(1 * s, 1 * s, (w - 2) * s, (h - 4) * s, (232, 72, 138), 5 * s)
@@ -350,12 +357,11 @@ ICONS = {
                                          c.rect(0, 42 * s, 106 * s, 3 * s, PINK))),
     "search_off": (106, 45, lambda c, s: (c.rect(0, 0, 106 * s, 45 * s, (246, 246, 246)),
                                           c.rect(0, 44 * s, 106 * s, 1 * s, (220, 220, 220)))),
-    "searchHistory_on": (302, 37, lambda c, s: (c.rect(0, 0, 302 * s, 37 * s, (210, 210, 210), 5 * s),
-                                                c.rect(1 * s, 1 * s, 300 * s, 35 * s, (248, 248, 248), 4 * s),
-                                                text(c, "清空搜索记录", 151 * s, 18.5 * s, 14 * s, (138, 138, 138)))),
-    "searchHistory_off": (302, 37, lambda c, s: (c.rect(0, 0, 302 * s, 37 * s, (200, 200, 200), 5 * s),
-                                                 c.rect(1 * s, 1 * s, 300 * s, 35 * s, (226, 226, 226), 4 * s),
-                                                 text(c, "清空搜索记录", 151 * s, 18.5 * s, 14 * s, (110, 110, 110)))),
+    "searchHistory_on": (302, 37, lambda c, s: (shop_key(c, s, 302, 37),
+                                                text(c, "清空搜索记录", 151 * s, 18 * s, 14 * s, (138, 138, 138)))),
+    "searchHistory_off": (302, 37, lambda c, s: (c.rect(0.5 * s, 0.5 * s, 301 * s, 35.5 * s, PINK, 6 * s),
+                                                 c.rect(1.5 * s, 1.5 * s, 299 * s, 33.5 * s, (250, 218, 231), 5 * s),
+                                                 text(c, "清空搜索记录", 151 * s, 18 * s, 14 * s, (110, 110, 110)))),
     # A deal's mark in the corner of a search card.
     "deal_Tag": (100, 100, lambda c, s: (c.rect(0, 0, 34 * s, 18 * s, PINK, 3 * s),
                                          text(c, "团购", 17 * s, 9 * s, 11 * s, WHITE))),
@@ -411,9 +417,10 @@ ICONS = {
                                         glyph(c, "help", 13 * s, 14 * s, 16 * s, PINK),
                                         text(c, "帮助", 38 * s, 14 * s, 13 * s, PINK))),
     # The help screen's header: the shop's star and name on a rounded pink tile.
-    "lanqilogo": (96, 96, lambda c, s: (c.rect(0, 0, 96 * s, 96 * s, PINK, 22 * s),
-                                        c.polygon(star_points(48 * s, 38 * s, 24 * s, 10 * s), WHITE),
-                                        text(c, "蓝琪", 48 * s, 76 * s, 20 * s, WHITE))),
+    "lanqilogo": (96, 96, shop_mark),
+    # The shop's own mark, as the help screen's tile: the about page shows it 96 wide and the
+    # app-list rows 66, so it is drawn at the larger size rather than as a small token.
+    "logo": (96, 96, shop_mark),
     "com_garyArrowhead": plain("chevron_right", 12, 16, GREY_DARK, 22),
     "forward": plain("chevron_right", 12, 16, GREY_DARK, 22),
     "back": plain("chevron_left", 12, 16, GREY_DARK, 22),

@@ -2,8 +2,6 @@
 
 #include <QDateTime>
 #include <QFile>
-#include <QLinearGradient>
-#include <QPainter>
 
 #include "platform/AppPaths.h"
 #include "platform/UserDefaults.h"
@@ -13,39 +11,8 @@
 
 namespace {
 
-// The bundle may not hold the full-screen covers: a drawn one of the same size stands in.
-QPixmap builtInPicture(const QString &name) {
-    const QString file = name + QStringLiteral(".jpg");
-    if (Bundle::exists(file)) {
-        QPixmap picture(Bundle::resourcePath(file));
-        if (!picture.isNull())
-            return picture;
-    }
-    QPixmap picture(640, 1136);
-    QPainter painter(&picture);
-    const int variant = name.contains(QLatin1String("_1_")) ? 1
-                        : name.contains(QLatin1String("_2_")) ? 2
-                                                              : 3;
-    const QColor top = variant == 1 ? QColor(255, 214, 228)
-                       : variant == 2 ? QColor(250, 170, 200)
-                                      : QColor(120, 40, 90);
-    QLinearGradient gradient(0, 0, 0, 1136);
-    gradient.setColorAt(0, top);
-    gradient.setColorAt(1, QColor(228, 56, 125));
-    painter.fillRect(picture.rect(), gradient);
-    painter.setPen(Qt::white);
-    QFont font(QStringLiteral("WenQuanYi Micro Hei"));
-    font.setPixelSize(72);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.drawText(QRect(0, 420, 640, 120), Qt::AlignCenter, QStringLiteral("蓝琪"));
-    font.setPixelSize(30);
-    font.setBold(false);
-    painter.setFont(font);
-    painter.drawText(QRect(0, 560, 640, 60), Qt::AlignCenter,
-                     QStringLiteral("保持平庸，还是活的漂亮"));
-    return picture;
-}
+// The bundle's full-screen cover for the hour (drawn by resources/make_cover_pictures.py).
+QPixmap builtInPicture(const QString &name) { return QPixmap(Bundle::resourcePath(name + QStringLiteral(".jpg"))); }
 
 }  // namespace
 

@@ -84,6 +84,16 @@ std::vector<Line> breakLines(const QString &text, const QFont &font, qreal width
                 --from;
             if (from > line.textStart()) line.setNumColumns(from - line.textStart());
         }
+        // A short word between spaces, such as a person's name before a phone number ("501 李明
+        // 139..."), goes down whole: a name parted over two lines reads as two names.
+        if (end < laidOut.size() && laidOut.at(end).script() == QChar::Script_Han) {
+            int from = end, to = end;
+            while (from > line.textStart() && laidOut.at(from - 1).script() == QChar::Script_Han) --from;
+            while (to < laidOut.size() && laidOut.at(to).script() == QChar::Script_Han) ++to;
+            const bool spaced = from - 1 > line.textStart() && laidOut.at(from - 1).isSpace() &&
+                                (to == laidOut.size() || laidOut.at(to).isSpace());
+            if (spaced && from < end && to - from <= 4) line.setNumColumns(from - line.textStart());
+        }
         if (height + lineHeight > maxHeight + 0.01 && !lines.empty()) break;
         height += lineHeight;
         lines.push_back({line.textStart(), line.textLength(), line.naturalTextWidth()});

@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "shell/LanQiFrontCoverViewController.h"
 #include "shell/RegionDatabase.h"
+#include "ui/ImageExtensions.h"
 
 namespace {
 double localTime(int hour, int minute) {
@@ -21,9 +22,13 @@ TEST(S2FrontCover, BuiltInPictureByHour) {
         {17, "bg_theBootScreen_3_1136"}, {23, "bg_theBootScreen_3_1136"},
         {0, "bg_theBootScreen_3_1136"},  {5, "bg_theBootScreen_3_1136"},
     };
-    for (const auto &[hour, name] : cases)
+    for (const auto &[hour, name] : cases) {
         EXPECT_EQ(LanQiFrontCoverViewController::builtInPictureName(hour), QString::fromLatin1(name))
             << hour;
+        // Each hour's cover is a full two-times screen picture of the bundle.
+        const QPixmap picture(Bundle::resourcePath(QString::fromLatin1(name) + QStringLiteral(".jpg")));
+        EXPECT_EQ(picture.size(), QSize(640, 1136)) << name;
+    }
 }
 
 TEST(S2FrontCover, TheCoverShowsThePictureOfTheVirtualHourForThreeSeconds) {

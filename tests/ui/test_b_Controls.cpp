@@ -392,6 +392,28 @@ TEST(LabelMeasure, LinesBreakWhereChineseTextMayBreak) {
     }
 }
 
+// An address ends with the receiver's name and phone: at no width is the name parted ("李 / 明").
+TEST(LabelMeasure, ANameBetweenSpacesStaysOnOneLine) {
+    const QFont font = Fonts::named(QStringLiteral("Helvetica"), 14);
+    struct Case {
+        QString text, name;
+    };
+    const Case cases[] = {
+        {QStringLiteral("北京-北京市-朝阳区 建国路88号2单元501 李明 13911112222"), QStringLiteral("李明")},
+        {QStringLiteral("上海-上海市-浦东新区 世纪大道100号8楼 王小琪 13800138000"), QStringLiteral("王小琪")},
+        {QStringLiteral("浙江省杭州市西湖区 文三路90号3幢 欧阳小琪 13800000003"), QStringLiteral("欧阳小琪")},
+    };
+    for (const LineBreakMode mode : {LineBreakMode::WordWrap, LineBreakMode::CharacterWrap})
+    for (const Case &c : cases) {
+        for (int width = 80; width <= 300; ++width) {
+            const QStringList lines = TextMeasure::lines(c.text, font, width, mode);
+            ASSERT_EQ(lines.join(QString()), c.text);
+            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&c](const QString &l) { return l.contains(c.name); }))
+                << width << " " << lines.join(" / ").toStdString();
+        }
+    }
+}
+
 TEST(LabelMeasure, ALineFeedStartsANewLine) {
     const QFont font = Fonts::system(14);
     const qreal line = TextMeasure::lineHeight(font);
