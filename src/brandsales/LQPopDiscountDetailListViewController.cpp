@@ -143,6 +143,10 @@ void LQPopDiscountDetailListViewController::requestPopDiscountDetailSuccess(cons
     m_grid->show();
     m_isRequesting = false;
     stopLoading();
+    // Page 1 starts the list afresh: a re-sort kept the old rows on screen until now.
+    const bool resorted = m_sortBefore.has_value();
+    m_sortBefore.reset();
+    if (m_page <= 1) m_products.clear();
     m_products.append(data.rows());
     m_rowNum = int((m_products.size() + 1) / 2);
     m_grid->setRownum(m_rowNum);
@@ -156,12 +160,25 @@ void LQPopDiscountDetailListViewController::requestPopDiscountDetailSuccess(cons
     else
         showNotecontent(QStringLiteral("找不到相关的商品"), false);
     m_grid->tablereloadData();
+    if (resorted) {
+        TableView *table = m_grid->m_tableview();
+        if (table->numberOfSections() > 0 && table->numberOfRowsInSection(0) > 0)
+            table->scrollToRowAtIndexPath(IndexPath{0, 0}, TableView::ScrollPosition::Top, false);
+    }
 }
 
 void LQPopDiscountDetailListViewController::onRequestError(const Error &error) {
     performAfterDelay(0, this, [this] { doneLoadingTableViewData(); });
     // A failed load-more asks for the same page next time.
     if (m_isRequesting && m_page > 1 && !m_products.isEmpty()) --m_page;
+    // A failed re-sort leaves the list as it was, its order included, so it can be chosen again.
+    if (m_sortBefore) {
+        m_sortCode = m_sortBefore->code;
+        m_sortKey = m_sortBefore->key;
+        m_page = m_sortBefore->page;
+        updateSortImageInNavigationBarRightWihtImageName(m_sortBefore->image);
+        m_sortBefore.reset();
+    }
     m_isRequesting = false;
     stopLoading();
     // After a failed sort change the grid shows again, so a pull can retry; it shows what the
@@ -185,6 +202,7 @@ void LQPopDiscountDetailListViewController::doRefreshLuxury() {
         m_isRequesting = false;
         stopLoading();
     }
+    m_sortBefore.reset();
     m_products.clear();
     m_pageSize = 20;
     m_page = 1;
@@ -257,6 +275,7 @@ void LQPopDiscountDetailListViewController::sortProductListWihtSortType(const So
         dismissSortPopoverLater();
         return;
     }
+    const SortBefore before{m_sortCode, m_page, m_sortKey, m_sortImage};
     m_sortCode = item.sortType;
     const QString value = sortValueOf(item.sortType);
     if (value.isEmpty()) return;
@@ -264,6 +283,7 @@ void LQPopDiscountDetailListViewController::sortProductListWihtSortType(const So
     m_sortKey = value;
     updateSortImageInNavigationBarRightWihtImageName(item.imgName);
     dismissSortPopoverLater();
+    if (!m_products.isEmpty()) m_sortBefore = before;
     buttonRequestSortTypeAction(m_sortKey);
 }
 
@@ -271,13 +291,15 @@ void LQPopDiscountDetailListViewController::buttonRequestSortTypeAction(const QS
     std::lock_guard lock(m_lock);
     // An empty list keeps the new key for the next refresh.
     if (m_products.isEmpty()) return;
+    // The rows stay until page 1 of the new order answers: a failure then leaves a list that
+    // can still be sorted, paged and pulled.
+    if (!m_sortBefore) m_sortBefore = SortBefore{m_sortCode, m_page, m_sortKey, m_sortImage};
     m_page = 1;
-    m_products.clear();
-    m_grid->hide();
     startRequestMallProductListWithSearchKey(m_page, sortKey);
 }
 
 void LQPopDiscountDetailListViewController::updateSortImageInNavigationBarRightWihtImageName(const QString &name) {
+    m_sortImage = name;
     if (m_sortButton) m_sortButton->setImage(Bundle::imageNamed(name));
 }
 

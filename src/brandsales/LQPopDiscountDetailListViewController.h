@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QList>
 #include <QPointer>
 #include <QRecursiveMutex>
@@ -110,4 +112,11 @@ private:
     QPointer<LQPopoverView> m_sortPopover;
     QPointer<Button> m_sortButton;
     QRecursiveMutex m_lock;
+    // The sort button's picture, and what a re-sort changed until its first page answers.
+    QString m_sortImage = QStringLiteral("NavButtonOrder");
+    struct SortBefore {
+        int code = 0, page = 1;
+        QString key, image;
+    };
+    std::optional<SortBefore> m_sortBefore;
 };

@@ -106,7 +106,7 @@ void LanQiProductDetailViewController::viewWillAppear(bool) {
             DataWorld::shareData().setM_curDealProduct(m_page->m_DealProductData());
         else if (m_page->m_MallProductData())
             DataWorld::shareData().setM_curMallProduct(m_page->m_MallProductData());
-        m_page->reloadTable();
+        m_page->reloadTableTakingBackBar();
     }
     NotificationCenter::defaultCenter().post(kUpdateCart);
 }

@@ -395,6 +395,16 @@ void LanQi_DetailProductPageView::refreshTimeInfo() {
 }
 
 void LanQi_DetailProductPageView::reloadTable() {
+    // The bar is the table's header: while a screen on top has borrowed it, a reload would take
+    // it off that screen. It is brought up to date where it is; the page reloads as it shows.
+    if (m_bar && m_bar->parentWidget() && !isAncestorOf(m_bar)) {
+        upBuyButtonView();
+        return;
+    }
+    reloadTableTakingBackBar();
+}
+
+void LanQi_DetailProductPageView::reloadTableTakingBackBar() {
     ++m_reloads;
     m_table->reloadData();
 }

@@ -138,6 +138,8 @@ public:
     void autoUpdateTime();
     void refreshTimeInfo();
     void reloadTable();
+    // The reload of the page's own appearance: it takes back the bar a screen on top borrowed.
+    void reloadTableTakingBackBar();
     void releaseAllRetain();
 
     // The table.

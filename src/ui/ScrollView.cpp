@@ -12,6 +12,8 @@
 
 namespace {
 constexpr int kDragThreshold = 8;
+// How far back before the lift the finger's moves set the speed of a flick.
+constexpr double kFlickWindowSeconds = 0.1;
 
 // The thin bar that shows where the view is while it scrolls.
 class ScrollIndicator : public QWidget {
@@ -371,6 +373,11 @@ void ScrollView::touchUp(const QPoint &global) {
     m_pressed = false;
     m_tracking = false;
     if (m_dragging) {
+        // Only the last moments before the lift count: a finger that stopped and then lifted
+        // leaves the content where it is, however fast it moved before.
+        const double now = Clock::current().uptime();
+        m_samples.push_back({now, m_offset});
+        std::erase_if(m_samples, [now](const Sample &s) { return now - s.time > kFlickWindowSeconds; });
         QPointF velocity;
         if (m_samples.size() >= 2) {
             const Sample &a = m_samples.front(), &b = m_samples.back();

@@ -319,10 +319,12 @@ TEST_F(SaleProductsTest, SortChoicesCurrentNewAndOnAnEmptyList) {
     EXPECT_TRUE(events.contains("event pop_price"));
 }
 
-// A new order whose answer fails: the alert shows and the grid comes back (empty), so the
-// shopper's pull asks again, in the new order.
-TEST_F(SaleProductsTest, AFailedSortChangeShowsTheGridAgainAndAPullRetries) {
+// A new order whose answer fails: the alert shows and the list stays as it was, rows, page and
+// order alike, so the shopper can choose that order again, page on or pull.
+TEST_F(SaleProductsTest, AFailedSortChangeKeepsTheListAndItsOrder) {
     LQPopDiscountDetailListViewController *screen = open("503");
+    const QList<LQPopDiscountDetailItemData> before = screen->products();
+    ASSERT_EQ(before.size(), 20);
     ScriptedReply busy;
     busy.body = QJsonDocument(QJsonObject{{"result", "0"}, {"error", ""}, {"message", QStringLiteral("网络繁忙")}, {"data", QJsonObject{}}})
                     .toJson(QJsonDocument::Compact);
@@ -331,17 +333,29 @@ TEST_F(SaleProductsTest, AFailedSortChangeShowsTheGridAgainAndAPullRetries) {
     ASSERT_TRUE(TestSupport::waitUntil([] { return !AlertView::visibleAlerts().isEmpty(); }, 15000));
     waitIdle(screen);
     EXPECT_TRUE(screen->m_customview()->isVisible());
-    EXPECT_EQ(rows(screen), 0);
+    EXPECT_EQ(rows(screen), 10);
+    ASSERT_EQ(screen->products().size(), 20);
+    EXPECT_EQ(screen->products().first().hash_id(), before.first().hash_id());
+    EXPECT_EQ(screen->m_int_sorttype(), 2);
+    EXPECT_EQ(screen->m_str_sortType(), "popular_desc");
     for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
     ASSERT_TRUE(TestSupport::waitUntil([] { return AlertView::visibleAlerts().isEmpty(); }));
     ASSERT_TRUE(popoverClosed());
     TestSupport::processEvents(20);
-    drag(screen, 200);
-    ASSERT_TRUE(TestSupport::waitUntil([this] { return listRequests().size() == 3; }));
+    // The next page follows the rows shown, in their order.
+    ASSERT_TRUE(dragUpUntil(screen, [this] { return listRequests().size() == 3; }));
+    waitIdle(screen);
+    EXPECT_EQ(listRequests().last().field("sort"), "popular_desc");
+    EXPECT_EQ(listRequests().last().field("page"), "2");
+    EXPECT_EQ(screen->products().size(), 40);
+    // The same order chosen again asks for it and starts the list afresh at its top.
+    chooseSort(screen, 4);
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return listRequests().size() == 4; }));
     waitIdle(screen);
     EXPECT_EQ(listRequests().last().field("sort"), "discount");
     EXPECT_EQ(listRequests().last().field("page"), "1");
     EXPECT_EQ(screen->products().size(), 20);
+    EXPECT_EQ(screen->m_customview()->m_tableview()->contentOffset().y(), 0);
 }
 
 // A sale with no products: the note shows; a new order is only kept, and the shopper's pull

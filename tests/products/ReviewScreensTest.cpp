@@ -577,6 +577,56 @@ TEST_F(ReviewScreensTest, TheBarMovesToEachScreenOnTopAndBack) {
     EXPECT_FALSE(tabs()->isTabBarHidden());
 }
 
+// What changes the product page while the list is on top (its sale ends, its reports arrive
+// late) leaves the bar with the list, brought up to date; the page takes it back when it shows.
+TEST_F(ReviewScreensTest, TheBarStaysOnTheListWhileThePageUnderItChanges) {
+    for (const bool saleEnds : {true, false}) {
+        SCOPED_TRACE(saleEnds ? "the sale ends" : "the reports arrive");
+        auto gate = std::make_shared<SandboxGate>();
+        if (saleEnds) {
+            QJsonObject deal = fixtureData("deal/detail.hd1001.json");
+            deal.insert("server_current_time", QString::number(qint64(m_clock->now())) + ".05");
+            deal.insert("end_time", QString::number(qint64(m_clock->now()) + 30));
+            answerOnce("deal/detail.json", deal);
+        } else {
+            m_server.hold("ajax/reports_aggregate.json", gate);
+        }
+        LanQiProductDetailViewController *screen = open("hd1001", "deal", "product", saleEnds);
+        ASSERT_TRUE(screen);
+        LanQi_DetailProductPageView *page = screen->detailPage();
+        ASSERT_TRUE(TestSupport::waitUntil([page] { return page->m_tableView()->isVisible(); }));
+        LanQiCommentaryListViewController *list = openListFrom(screen, 0);
+        ASSERT_TRUE(list);
+        LQDetailProductBuyButtonView *shared = list->detailProductBuyButtonView();
+        ASSERT_EQ(shared->parentWidget(), list);
+        if (saleEnds) {
+            EXPECT_EQ(shared->buyButton()->title(), "立刻抢购");
+            m_clock->advance(31);
+            TestSupport::processEvents();
+            // An ended deal offers the sale reminder.
+            EXPECT_EQ(shared->buyButton()->title(), "开售提醒");
+        } else {
+            gate->open();
+            ASSERT_TRUE(TestSupport::waitUntil([page] { return !page->isRequestingReports(); }));
+            TestSupport::processEvents();
+        }
+        EXPECT_EQ(shared->parentWidget(), list);
+        EXPECT_TRUE(shared->isVisible());
+        EXPECT_EQ(View::frame(shared).top(), DeviceInfo::current().screenSize.height() - 120);
+        EXPECT_EQ(shared->delegate(), static_cast<LQDetailProductBuyButtonViewDelegate *>(list));
+
+        tab(0)->popViewController(false);
+        TestSupport::processEvents();
+        ASSERT_EQ(top(), screen);
+        EXPECT_EQ(shared->parentWidget(), page->m_tableView());
+        EXPECT_TRUE(shared->isVisible());
+        EXPECT_EQ(shared->delegate(), static_cast<LQDetailProductBuyButtonViewDelegate *>(page));
+        m_server.hold("ajax/reports_aggregate.json", nullptr);
+        tab(0)->popToRootViewController(false);
+        TestSupport::processEvents();
+    }
+}
+
 TEST_F(ReviewScreensTest, BuyingAddsOneSizeOffersSeveralAndIgnoresNone) {
     struct Case {
         QString id, source;

@@ -73,14 +73,16 @@ struct TouchFixture : testing::Test {
         TestSupport::processEvents();
     }
 
-    // A finger moving over 6 frames of 16 ms, as a real swipe does.
-    void swipe(const QPoint &from, const QPoint &to) {
+    // A finger moving over 6 frames of 16 ms, as a real swipe does, then held still for
+    // holdSeconds before it lifts.
+    void swipe(const QPoint &from, const QPoint &to, double holdSeconds = 0) {
         Finger finger(centre);
         finger.press(from);
         for (int i = 1; i <= 6; ++i) {
             clock->advance(0.016);
             finger.move(from + (to - from) * i / 6);
         }
+        if (holdSeconds > 0) clock->advance(holdSeconds);
         finger.release(to);
         clock->advance(2);
         TestSupport::processEvents();
@@ -116,6 +118,21 @@ TEST_F(TouchFixture, ADragOnContentBecomesTheDragOfTheScrollViewThatCanFollowIt)
         EXPECT_EQ(pictures[0]->taps + row->taps, 0) << c.what;
         EXPECT_FALSE(pictures[0]->pressedNow || row->pressedNow) << c.what;
         EXPECT_FALSE(side->isRightOpen()) << c.what;
+    }
+}
+
+TEST_F(TouchFixture, AFingerThatStopsBeforeLiftingLeavesTheListWhereItLetGo) {
+    const struct {
+        double hold;
+        bool coasts;
+    } cases[] = {{0, true}, {0.05, true}, {0.3, false}, {1.0, false}};
+    for (const auto &c : cases) {
+        list->setContentOffset({0, 0});
+        swipe(QPoint(160, 400), QPoint(160, 300), c.hold);
+        if (c.coasts)
+            EXPECT_GT(list->contentOffset().y(), 150) << c.hold;
+        else
+            EXPECT_NEAR(list->contentOffset().y(), 100, 1) << c.hold;
     }
 }
 
