@@ -486,9 +486,9 @@ LQHTTPClient &LQHTTPClient::sharedClient() {
     if (!sharedInstance) {
         sharedInstance = makeOnMainThread(QUrl(UserDefaults::standard().string("changeDevelopmentEnvironment")));
         // The API host's web pages see the shopper logged in, as the API calls do.
-        WebView::setLoginCookieSource(sharedInstance->baseURL(), [] {
-            return YKHttpAPIHelper::cookieText(YKHttpAPIHelper::getHttpHeadDic());
-        });
+        WebView::setLoginCookieSource(
+            sharedInstance->baseURL(), [] { return YKHttpAPIHelper::cookieText(YKHttpAPIHelper::getHttpHeadDic()); },
+            {QStringLiteral("account"), QStringLiteral("nickname"), QStringLiteral("tk"), QStringLiteral("JHC")});
     }
     return *sharedInstance;
 }

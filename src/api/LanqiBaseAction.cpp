@@ -13,6 +13,7 @@
 #include "foundation/YKUserDataInfo.h"
 #include "platform/TextNumbers.h"
 #include "platform/UserDefaults.h"
+#include "ui/WebView.h"
 
 namespace {
 
@@ -332,6 +333,8 @@ void LanqiBaseAction::logOutAfterSessionError() {
     if (YKUserDataInfo *record = YKUserInfoUtility::shareData()->m_userDataInfo())
         record->clearForSessionError();  // the eleven fields, saved at once
     YKHttpAPIHelper::resetCookieInHead();
+    // Nor does the web engine keep the lost login for its pages' own requests.
+    WebView::syncLoginCookies();
     UserDefaults &defaults = UserDefaults::standard();
     for (const char *key : {"dilivery_address_address", "dilivery_address_address_id", "dilivery_address_mobile",
                             "dilivery_address_phone", "dilivery_address_receiver_name", "dilivery_address_uid"})

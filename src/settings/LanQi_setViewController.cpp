@@ -29,6 +29,7 @@
 #include "ui/ProgressHUD.h"
 #include "ui/TableViewCell.h"
 #include "ui/ViewExtensions.h"
+#include "ui/WebView.h"
 #include "views/Controls.h"
 #include "views/FormCells.h"
 #include "views/LQHelper.h"
@@ -452,6 +453,8 @@ void LanQi_setViewController::logout() {
     defaults.synchronize();
 
     YKHttpAPIHelper::resetCookieInHead();
+    // The web engine's store too, in memory and in the container.
+    WebView::syncLoginCookies();
     if (m_loginSinaEngine) m_loginSinaEngine->logOut();
 
     for (const char *key : {"SinaAuthData", "Sina_uid", "Sina_name"}) defaults.remove(QString::fromLatin1(key));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QUrl>
 #include <QVariant>
 #include <QtPlugin>
@@ -52,10 +54,17 @@ public:
     virtual void setCookie(const QString &profileFolder, const QByteArray &name, const QByteArray &value,
                            const QUrl &origin) = 0;
     virtual void deleteAllCookies(const QString &profileFolder) = 0;
+    // Deletes the cookies of these names that the profile's store holds for origin's host.
+    virtual void deleteCookies(const QString &profileFolder, const QUrl &origin,
+                               const QList<QByteArray> &names) = 0;
+    // Asks unwanted of each cookie the profile's store holds or takes in from then on, those an
+    // earlier run left on disk too (host without a leading dot); answering true deletes it.
+    virtual void watchCookies(const QString &profileFolder,
+                              std::function<bool(const QString &host, const QByteArray &name)> unwanted) = 0;
 };
 
 // The folder the build puts the module in; WebView looks beside the program first.
 QString pageEngineModuleFolder();
 
-#define PageEngineKit_iid "lanqi.PageEngineKit/1"
+#define PageEngineKit_iid "lanqi.PageEngineKit/2"
 Q_DECLARE_INTERFACE(PageEngineKit, PageEngineKit_iid)

@@ -12,6 +12,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
+#include <QSet>
 #include <QScrollBar>
 #include <QStringDecoder>
 #include <QTextBrowser>
@@ -114,6 +115,7 @@ namespace {
 struct LoginCookies {
     QUrl apiBase;
     std::function<QString()> header;
+    QStringList loginNames;
 };
 LoginCookies &loginCookies() {
     static LoginCookies cookies;
@@ -129,6 +131,32 @@ QString loginCookieHeaderFor(const QUrl &url) {
     if (!cookies.header || !sameOrigin(url, cookies.apiBase))
         return {};
     return cookies.header();
+}
+QStringList headerNames(const QString &header) {
+    QStringList names;
+    for (const QString &pair : header.split(';', Qt::SkipEmptyParts)) {
+        const qsizetype eq = pair.indexOf('=');
+        if (eq > 0)
+            names << pair.left(eq).trimmed();
+    }
+    return names;
+}
+// The login cookies the header of the moment does not carry: what a logout left behind.
+QStringList staleLoginNames() {
+    const LoginCookies &source = loginCookies();
+    if (!source.header)
+        return {};
+    const QStringList carried = headerNames(source.header());
+    QStringList stale;
+    for (const QString &name : source.loginNames)
+        if (!carried.contains(name))
+            stale << name;
+    return stale;
+}
+bool isStaleLoginCookie(const QString &host, const QByteArray &name) {
+    const QString apiHost = loginCookies().apiBase.host();
+    return !apiHost.isEmpty() && host.compare(apiHost, Qt::CaseInsensitive) == 0 &&
+           staleLoginNames().contains(QString::fromUtf8(name));
 }
 }  // namespace
 
@@ -680,16 +708,60 @@ PageEngineKit *pageEngineKit() {
     return kit;
 }
 
-QString engineProfileFolder() {
-    const QString folder = AppPaths::caches() + QStringLiteral("/WebKit");
+QString engineFolder() { return AppPaths::caches() + QStringLiteral("/WebKit"); }
+// The folders whose profile the kit has made in this run.
+QSet<QString> &foldersInEngine() {
+    static QSet<QString> folders;
+    return folders;
+}
+
+// The kit with the profile of the current container (made on first use, its folder with it),
+// whose store lets go of a stale login cookie as soon as it shows, one an earlier run left on
+// disk too; null when the module cannot be loaded.
+PageEngineKit *engineWithProfile(const QString &folder) {
+    PageEngineKit *kit = pageEngineKit();
+    if (!kit)
+        return nullptr;
     AppPaths::ensureDir(folder);
-    return folder;
+    if (!foldersInEngine().contains(folder)) {
+        foldersInEngine().insert(folder);
+        kit->watchCookies(folder, isStaleLoginCookie);
+    }
+    return kit;
 }
 }  // namespace
 
 void WebView::deleteAllEngineCookies() {
-    if (PageEngineKit *kit = pageEngineKit())
-        kit->deleteAllCookies(engineProfileFolder());
+    const QString folder = engineFolder();
+    if (PageEngineKit *kit = engineWithProfile(folder))
+        kit->deleteAllCookies(folder);
+}
+
+void WebView::syncLoginCookies() {
+    const LoginCookies &source = loginCookies();
+    if (!source.header)
+        return;
+    // Nothing to bring in line where no page was shown and no earlier run left cookies; the
+    // engine's module stays unloaded then.
+    const QString folder = engineFolder();
+    if (!foldersInEngine().contains(folder) && !QFile::exists(folder + QStringLiteral("/Cookies")))
+        return;
+    PageEngineKit *kit = engineWithProfile(folder);
+    if (!kit)
+        return;
+    // The login cookies, for the API host alone, as the page's own requests will need them.
+    const QUrl origin = source.apiBase;
+    for (const QString &pair : loginCookieHeaderFor(origin).split(';', Qt::SkipEmptyParts)) {
+        const qsizetype eq = pair.indexOf('=');
+        if (eq > 0)
+            kit->setCookie(folder, pair.left(eq).trimmed().toUtf8(),
+                           pair.mid(eq + 1).trimmed().toUtf8(), origin);
+    }
+    QList<QByteArray> stale;
+    for (const QString &name : staleLoginNames())
+        stale << name.toUtf8();
+    if (!stale.isEmpty())
+        kit->deleteCookies(folder, origin, stale);
 }
 
 void WebView::prepareEngineEnvironment() {
@@ -704,33 +776,25 @@ void WebView::prepareEngineEnvironment() {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
-void WebView::setLoginCookieSource(const QUrl &apiBase, std::function<QString()> cookieHeader) {
-    loginCookies() = LoginCookies{apiBase, std::move(cookieHeader)};
+void WebView::setLoginCookieSource(const QUrl &apiBase, std::function<QString()> cookieHeader,
+                                   QStringList loginNames) {
+    loginCookies() = LoginCookies{apiBase, std::move(cookieHeader), std::move(loginNames)};
 }
 
 void WebView::render(const QString &html, const QUrl &base, bool scripts) {
-    PageEngineKit *kit = pageEngineKit();
+    const QString profileFolder = engineFolder();
+    PageEngineKit *kit = engineWithProfile(profileFolder);
     if (!kit) {
         m_loading = false;
         fail(urlError(-1, QStringLiteral("the web engine cannot be loaded")));
         return;
     }
-    const QString profileFolder = engineProfileFolder();
     if (!m_engine) {
         m_engine = kit->createPage(this, this, profileFolder);
         watchTouches(m_engine->view());
         m_engine->view()->setGeometry(rect());
     }
-    // The login cookies, for the API host alone, as the page's own requests will need them.
-    const QUrl origin = loginCookies().apiBase;
-    if (const QString header = loginCookieHeaderFor(origin); !header.isEmpty()) {
-        for (const QString &pair : header.split(';', Qt::SkipEmptyParts)) {
-            const qsizetype eq = pair.indexOf('=');
-            if (eq > 0)
-                kit->setCookie(profileFolder, pair.left(eq).trimmed().toUtf8(), pair.mid(eq + 1).trimmed().toUtf8(),
-                               origin);
-        }
-    }
+    syncLoginCookies();
     const QUrl pageBase = base.isLocalFile() || base.isEmpty() ? QUrl("about:blank") : base;
     m_renderPending = true;
     m_renderHtml = html;

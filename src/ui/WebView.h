@@ -175,7 +175,12 @@ public:
 
     // The API client's login cookies (a "Cookie" header text of the moment): sent with the
     // page loads of the API host and put into the engine's profile for that host alone.
-    static void setLoginCookieSource(const QUrl &apiBase, std::function<QString()> cookieHeader);
+    // loginNames are the cookies the header carries only while a shopper is logged in.
+    static void setLoginCookieSource(const QUrl &apiBase, std::function<QString()> cookieHeader,
+                                     QStringList loginNames = {});
+    // Brings the engine's profile in line with the header of the moment: its pairs in, and the
+    // login cookies it no longer carries (after a logout) out, in memory and on disk.
+    static void syncLoginCookies();
     // Sets what the engine needs before the application object exists: the software scene
     // graph and no GPU (headless machines), and no sandbox when running as root, where the
     // engine refuses to start with it. Variables already set are left alone.

@@ -1,6 +1,5 @@
 // The engine's side of WebView: pages over Qt WebEngine, each navigation put to the view first.
 #include <QCoreApplication>
-#include <QHash>
 #include <QNetworkCookie>
 #include <QObject>
 #include <QPointer>
@@ -11,6 +10,8 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+#include <functional>
+#include <map>
 
 #include "ui/PageEngine.h"
 #include "ui/WebView.h"
@@ -147,11 +148,60 @@ public:
         profile(profileFolder)->cookieStore()->deleteAllCookies();
     }
 
+    void deleteCookies(const QString &profileFolder, const QUrl &origin,
+                       const QList<QByteArray> &names) override {
+        QWebEngineProfile *store = profile(profileFolder);
+        const QList<QNetworkCookie> held = m_profiles[profileFolder].held;
+        for (const QNetworkCookie &cookie : held)
+            if (hostOf(cookie).compare(origin.host(), Qt::CaseInsensitive) == 0 &&
+                names.contains(cookie.name()))
+                deleteCookie(store, cookie, origin);
+    }
+
+    void watchCookies(const QString &profileFolder,
+                      std::function<bool(const QString &host, const QByteArray &name)> unwanted) override {
+        QWebEngineProfile *store = profile(profileFolder);
+        Profile &made = m_profiles[profileFolder];
+        made.unwanted = std::move(unwanted);
+        const QList<QNetworkCookie> held = made.held;
+        for (const QNetworkCookie &cookie : held)
+            dropIfUnwanted(store, made, cookie);
+    }
+
 private:
+    struct Profile {
+        QPointer<QWebEngineProfile> profile;
+        // What the store holds, as it reports it (deleting a cookie takes its value).
+        QList<QNetworkCookie> held;
+        std::function<bool(const QString &, const QByteArray &)> unwanted;
+    };
+
+    static QString hostOf(const QNetworkCookie &cookie) {
+        QString domain = cookie.domain();
+        if (domain.startsWith(QLatin1Char('.')))
+            domain.remove(0, 1);
+        return domain;
+    }
+    static void deleteCookie(QWebEngineProfile *store, const QNetworkCookie &held, const QUrl &origin) {
+        // As setCookie puts it in: host-only, path "/".
+        QNetworkCookie cookie(held.name(), held.value());
+        cookie.setPath(QStringLiteral("/"));
+        store->cookieStore()->deleteCookie(cookie, origin);
+    }
+    static void dropIfUnwanted(QWebEngineProfile *store, const Profile &made, const QNetworkCookie &cookie) {
+        if (!made.unwanted || !made.unwanted(hostOf(cookie), cookie.name()))
+            return;
+        QUrl origin;
+        origin.setScheme(cookie.isSecure() ? QStringLiteral("https") : QStringLiteral("http"));
+        origin.setHost(hostOf(cookie));
+        deleteCookie(store, cookie, origin);
+    }
+
     // The persistent profile kept in folder (which the view made), made on first use and gone
     // with the application.
     QWebEngineProfile *profile(const QString &folder) {
-        QPointer<QWebEngineProfile> &profile = m_profiles[folder];
+        Profile &made = m_profiles[folder];
+        QPointer<QWebEngineProfile> &profile = made.profile;
         if (!profile) {
             profile = new QWebEngineProfile(QStringLiteral("lanqi"), QCoreApplication::instance());
             profile->setPersistentStoragePath(folder);
@@ -162,11 +212,31 @@ private:
             settings->setFontFamily(QWebEngineSettings::StandardFont, QStringLiteral("Liberation Sans"));
             settings->setFontFamily(QWebEngineSettings::SansSerifFont, QStringLiteral("Liberation Sans"));
             settings->setFontSize(QWebEngineSettings::DefaultFontSize, 14);
+            // The store reports what it holds, also what an earlier run left on disk.
+            QWebEngineProfile *store = profile;
+            QWebEngineCookieStore *cookies = store->cookieStore();
+            auto added = [this, folder, store](const QNetworkCookie &cookie) {
+                Profile &watched = m_profiles[folder];
+                watched.held.removeIf(
+                    [&](const QNetworkCookie &old) { return old.hasSameIdentifier(cookie); });
+                watched.held << cookie;
+                dropIfUnwanted(store, watched, cookie);
+            };
+            QObject::connect(cookies, &QWebEngineCookieStore::cookieAdded, store, added);
+            // An overwrite reports the old value's removal, maybe after the new one's arrival.
+            auto removed = [this, folder](const QNetworkCookie &cookie) {
+                m_profiles[folder].held.removeIf([&](const QNetworkCookie &old) {
+                    return old.hasSameIdentifier(cookie) && old.value() == cookie.value();
+                });
+            };
+            QObject::connect(cookies, &QWebEngineCookieStore::cookieRemoved, store, removed);
+            cookies->loadAllCookies();
         }
         return profile;
     }
 
-    QHash<QString, QPointer<QWebEngineProfile>> m_profiles;
+    // Node-based: a profile's entry stays where it is while others are added.
+    std::map<QString, Profile> m_profiles;
 };
 
 #include "WebEngineKit.moc"

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <algorithm>
+#include <optional>
 
 #include "SettingsTestSupport.h"
 #include "support/BadAnswers.h"
@@ -18,6 +19,7 @@
 #include "ui/ProgressHUD.h"
 #include "ui/TableViewCell.h"
 #include "ui/ViewExtensions.h"
+#include "ui/WebView.h"
 #include "views/Controls.h"
 
 namespace {
@@ -403,6 +405,47 @@ TEST_F(SettingsScreenTest, UnusableCartClearAnswersEndInWords) {
         tab(0)->popToRootViewController(false);
         settle();
     }
+}
+
+// The web engine keeps its own cookies for the shop's pages: after the logout a page that was
+// shown before sends the shop no login of its own.
+TEST_F(SettingsScreenTest, AfterTheLogoutAPageShownBeforeSendsNoLogin) {
+    logIn();
+    LanQi_setViewController *screen = openSettings();
+    WebView web;
+    web.setLoader(std::make_shared<NetworkWebPageLoader>());
+    web.resize(320, 400);
+    web.loadUrl(QUrl(m_server.origin() + "/m/deal/hd1001.html"));
+    ASSERT_TRUE(TestSupport::waitForPage([&] {
+        m_clock->advance(0.1);
+        return !web.isLoading();
+    }));
+    // What the page's own request to the shop carries, as the shop saw it.
+    int asked = 0;
+    auto pageAsks = [&]() -> std::optional<SandboxRequest> {
+        const QString path = QStringLiteral("account/account_info.json");
+        const qsizetype before = requestsTo(path).size();
+        bool answered = false;
+        web.evaluateJavaScript(QStringLiteral("fetch('/msapi/%1?n=%2').then(r => r.text()); 0").arg(path).arg(++asked),
+                               [&answered](const QVariant &) { answered = true; });
+        if (!TestSupport::waitForPage([&] { return answered && requestsTo(path).size() > before; }))
+            return std::nullopt;
+        return requestsTo(path).last();
+    };
+    const auto loggedIn = pageAsks();
+    ASSERT_TRUE(loggedIn);
+    ASSERT_EQ(loggedIn->cookie("tk"), "token");
+
+    tapRow(screen, {4, 0});
+    pressAlertButton(1);
+    ASSERT_FALSE(YKUserInfoUtility::isUserLogin());
+    // The store lets go as it goes; each request is seen whole before the next is asked.
+    std::optional<SandboxRequest> after;
+    EXPECT_TRUE(TestSupport::waitForPage([&] {
+        after = pageAsks();
+        return after && after->cookie("tk").isEmpty() && after->cookie("account").isEmpty();
+    })) << (after ? after->cookie("tk").toStdString() : std::string("no request"));
+    ASSERT_TRUE(waitIdle(screen));
 }
 
 // Dragged to its end, the list leaves white space between its last row and the tab bar, on

@@ -347,6 +347,52 @@ TEST(WebLogin, TheLoginCookieReachesTheApiHostsPagesAndNoOtherHosts) {
     WebView::setLoginCookieSource({}, {});
 }
 
+// After a logout the engine's store keeps none of the login cookies, whether the next page comes
+// first or the logout road brings the store in line itself; the other cookies stay.
+TEST(WebLogin, AfterALogoutThePagesOwnRequestsCarryNoLoginCookie) {
+    CookieEchoServer server;
+    ASSERT_TRUE(server.server.isListening());
+    const QString origin = server.base("127.0.0.1");
+    for (const bool nextPage : {true, false}) {
+        SCOPED_TRACE(nextPage ? "the next page" : "the logout road");
+        QString header = QStringLiteral("PHPSESSID=s3cr3t; account=qiqi; tk=t0k3n");
+        WebView::setLoginCookieSource(QUrl(origin + "/msapi/"), [&header] { return header; },
+                                      {QStringLiteral("account"), QStringLiteral("tk")});
+        WebView web;
+        web.setLoader(std::make_shared<NetworkWebPageLoader>());
+        web.resize(320, 400);
+        auto loaded = [&](const QString &url) {
+            web.loadUrl(QUrl(url));
+            return TestSupport::waitUntil([&] { return !web.isLoading(); }, 30000);
+        };
+        // What the page's own request to its host carries, from the engine's store.
+        int asked = 0;
+        auto echoed = [&] {
+            const QString name = QStringLiteral("echo%1").arg(++asked);
+            query(web, QStringLiteral("fetch('/msapi/echo').then(r => r.text()).then(t => window.%1 = t); 0").arg(name));
+            if (!TestSupport::waitUntil([&] { return query(web, "window." + name + " || ''").toString() != ""; }, 30000))
+                return QStringLiteral("no answer");
+            return query(web, "window." + name).toString();
+        };
+        ASSERT_TRUE(loaded(origin + "/msapi/help.html"));
+        ASSERT_TRUE(echoed().contains("tk=t0k3n"));
+
+        header = QStringLiteral("PHPSESSID=s3cr3t");
+        if (nextPage)
+            ASSERT_TRUE(loaded(origin + "/msapi/about.html"));
+        else
+            WebView::syncLoginCookies();
+        // The store drops them as it goes; each answer is read whole before the next is asked.
+        QString last;
+        EXPECT_TRUE(TestSupport::waitUntil([&] {
+            last = echoed();
+            return !last.contains("tk=") && !last.contains("account=");
+        }, 30000)) << last.toStdString();
+        EXPECT_TRUE(last.contains("PHPSESSID=s3cr3t")) << last.toStdString();
+    }
+    WebView::setLoginCookieSource({}, {});
+}
+
 // The network loader against a tiny server on loopback: a redirect comes back to the view.
 TEST(NetworkWebPageLoader, HandsRedirectsBackAndReadsPages) {
     QTcpServer server;
