@@ -320,7 +320,8 @@ void registerAccountHandlers(SandboxServer &server, const std::shared_ptr<ShopSt
         if (!account) return sessionExpired();
         const QString mobile = request.field("mobile");
         if (!isMobile(mobile)) return ShopReply::ok(resultDataAccountHandlers("none", QStringLiteral("请输入正确的手机号码")));
-        sendCode(state->accounts, *account, mobile);
+        // The reminder form asks for four digits.
+        sendCode(state->accounts, *account, mobile, 4);
         return ShopReply::ok(resultDataAccountHandlers("success", QStringLiteral("验证码已发送，请注意查收短信")));
     });
 
@@ -340,6 +341,8 @@ void registerAccountHandlers(SandboxServer &server, const std::shared_ptr<ShopSt
             if (holder && !force)
                 return ShopReply::ok(resultDataAccountHandlers("exist", QStringLiteral("该手机号已绑定其他账号，是否继续绑定？")));
             if (holder) holder->phone.clear();
+            // As the form warns: a new number starts without the reminders of the old one.
+            if (!account->phone.isEmpty() && account->phone != account->pendingPhone) account->subscriptions.clear();
             account->phone = account->pendingPhone;
             account->bindTime = QStringLiteral("1797062400");
             account->sendHour = hour;

@@ -466,6 +466,47 @@ TEST_F(SubscriptionScreensTest, RebindingAsksThenShowsTheUnboundFormWithoutTouch
     EXPECT_EQ(guest().phone, "13800138000");
 }
 
+// A shopper who rebinds from the list's settings gets the code the form asks for and, as the
+// form warns, comes back to a list without the old number's reminders.
+TEST_F(SubscriptionScreensTest, RebindingTakesTheFourDigitCodeAndTheListComesBackEmpty) {
+    setGuestPhone("13800138000");
+    {
+        std::lock_guard lock(m_shop->mutex());
+        ASSERT_FALSE(guest().subscriptions.isEmpty());
+    }
+    LanQi_SubscribeViewController *list = openList();
+    ASSERT_TRUE(list);
+    ASSERT_GT(list->numberOfRowsInSection(list->subscribeTableView(), 0), 0);
+    tap(list->setButton());
+    settle();
+    auto *screen = qobject_cast<LanQi_SubscribeSetViewController *>(top());
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(waitIdle(screen));
+    TableView *table = screen->subscribeSetTableView();
+    cellAt(table, {1, 0});
+    tap(screen->rebindAndGetCodeButton());
+    ASSERT_TRUE(waitForAlert());
+    pressAlertButton(1);
+    cellAt(table, {1, 0});
+    typeInto(screen->phoneTextField(), "13700001111");
+    tap(screen->rebindAndGetCodeButton());
+    ASSERT_TRUE(waitForAlert());
+    pressAlertButton(0);
+    ASSERT_TRUE(cellAt(table, {1, 1}));
+    EXPECT_EQ(screen->identifyingCodeTextField()->placeholderText().trimmed(), QStringLiteral("请输入4位验证码"));
+    EXPECT_EQ(m_lastCode.size(), 4) << m_lastCode.toStdString();
+    typeInto(screen->identifyingCodeTextField(), m_lastCode);
+    complete(screen);
+    ASSERT_TRUE(waitForAlert());
+    EXPECT_EQ(alertMessage(), QStringLiteral("手机绑定成功"));
+    pressAlertButton(0);
+    settle();
+    ASSERT_EQ(top(), list);
+    ASSERT_TRUE(waitIdle(list));
+    EXPECT_EQ(list->numberOfRowsInSection(list->subscribeTableView(), 0), 0);
+    EXPECT_TRUE(list->noGoodstableFootView() && list->noGoodstableFootView()->isVisible());
+}
+
 // The shopper one logs in with on the sandbox starts with a bound number and the fixtures'
 // subscriptions, so both screens show the shop's data to a walk through the program.
 TEST_F(SubscriptionScreensTest, TheDemoShopperHasABoundNumberAndTheFixturesSubscriptions) {
