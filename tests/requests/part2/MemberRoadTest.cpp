@@ -169,7 +169,8 @@ TEST_F(MemberRoadTest, PhoneBindingWithTheLoggedCodeThenSubscriptions) {
 
     run<LanqiSendConfirmCodeAction>([](auto &r) { r.startSendConfirmCodeActionWithMobile(QString("13711112222")); });
     const QString code = lastCodeFor("13711112222");
-    ASSERT_EQ(code.size(), 6);
+    // The four digits the reminder form asks for.
+    ASSERT_EQ(code.size(), 4);
     ASSERT_EQ(codeLines.size(), 1);
     EXPECT_TRUE(codeLines[0].contains(code));
 
