@@ -123,6 +123,48 @@ TEST_F(ClaimTest, TheStoredAddressAndTheChosenDayGoWithTheClaim) {
     }
 }
 
+// Each day chosen shows whole before its arrow, with and without an address: drawn as the same
+// text at the largest size that fits, not cut short.
+TEST_F(ClaimTest, EachChosenDayShowsWholeBeforeItsArrow) {
+    const auto drawn = [](Label *label) {
+        QImage image(label->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        label->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image;
+    };
+    for (const bool withAddress : {false, true}) {
+        SCOPED_TRACE(withAddress ? "with an address" : "without an address");
+        if (withAddress) storeAddress();
+        LanQiPrizeDetailViewController *claim = open();
+        ASSERT_TRUE(claim);
+        for (int row = 0; row < LanQiPrizeDetailViewController::kPickerSource.size(); ++row) {
+            SCOPED_TRACE(row);
+            tap(claim->sendtime_btn());
+            LanqiCommonPickerView *picker = claim->window()->findChild<LanqiCommonPickerView *>();
+            ASSERT_TRUE(picker);
+            picker->m_pickerView()->selectRow(row, 0, false);
+            picker->pickerViewDidSelectRow(picker->m_pickerView(), row, 0);
+            tap(picker->okButton());
+            TestSupport::processEvents();
+            Label *day = claim->sendtimeLabel();
+            ASSERT_EQ(day->text(), LanQiPrizeDetailViewController::kPickerSource.at(row));
+            EXPECT_LE(LSAdditional::right(day), 246);
+            QFont whole = day->font();
+            while (whole.pixelSize() > 1 && QFontMetricsF(whole).horizontalAdvance(day->text()) > day->width())
+                whole.setPixelSize(whole.pixelSize() - 1);
+            EXPECT_GE(whole.pixelSize(), 10);
+            Label reference;
+            reference.resize(day->size());
+            reference.setFont(whole);
+            reference.setTextColor(day->textColor());
+            reference.setText(day->text());
+            EXPECT_TRUE(drawn(day) == drawn(&reference));
+        }
+        tab(0)->popViewController(false);
+        TestSupport::processEvents();
+    }
+}
+
 // At 480 high the claim's wheel shows the longest day whole, not cut at both ends.
 TEST_F(ClaimTest, TheDeliveryDayWheelShowsEachDayWhole) {
     storeAddress();

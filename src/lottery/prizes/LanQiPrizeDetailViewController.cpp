@@ -136,6 +136,10 @@ void LanQiPrizeDetailViewController::viewDidLoad() {
     m_sendTimeButton->addTarget(this, ControlEvent::TouchUpInside, [this](Control *, const TouchEvent &) { showPickerView(); });
     // The texts end 6 points before their arrows (at 252), and the time is a grey that reads on white.
     m_sendTimeLabel = addLabelPrizeDetail(m_sendTimeButton, QRectF(79, 0, 167, 30), kPickerSource.first(), Fonts::system(12), Color::gray());
+    // At 12 points no day fits before the arrow (the first misses by a point): the day shrinks
+    // to show whole.
+    m_sendTimeLabel->setAdjustsFontSizeToFitWidth(true);
+    m_sendTimeLabel->setMinimumFontSize(10);
     m_sendTimeArrow = arrow(m_bottom);
     View::setFrame(m_sendTimeArrow, QRectF(252, 70, 8, 14));
 
