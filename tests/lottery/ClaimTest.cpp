@@ -101,13 +101,7 @@ TEST_F(ClaimTest, TheStoredAddressAndTheChosenDayGoWithTheClaim) {
     const Case cases[] = {{2, "weekend"}, {1, "weekday"}, {0, ""}};
     answer("magic_box/receive.json", "error");
     for (const Case &c : cases) {
-        tap(claim->sendtime_btn());
-        LanqiCommonPickerView *picker = claim->window()->findChild<LanqiCommonPickerView *>();
-        ASSERT_TRUE(picker);
-        picker->m_pickerView()->selectRow(c.row, 0, false);
-        picker->pickerViewDidSelectRow(picker->m_pickerView(), c.row, 0);
-        tap(picker->okButton());
-        TestSupport::processEvents();
+        ASSERT_NO_FATAL_FAILURE(chooseOnWheel(claim->sendtime_btn(), c.row));
         EXPECT_EQ(claim->sendtimeLabel()->text(), LanQiPrizeDetailViewController::kPickerSource.at(c.row));
         const int before = int(requestsTo("magic_box/receive.json").size());
         tap(claim->getprize_btn());
@@ -139,13 +133,7 @@ TEST_F(ClaimTest, EachChosenDayShowsWholeBeforeItsArrow) {
         ASSERT_TRUE(claim);
         for (int row = 0; row < LanQiPrizeDetailViewController::kPickerSource.size(); ++row) {
             SCOPED_TRACE(row);
-            tap(claim->sendtime_btn());
-            LanqiCommonPickerView *picker = claim->window()->findChild<LanqiCommonPickerView *>();
-            ASSERT_TRUE(picker);
-            picker->m_pickerView()->selectRow(row, 0, false);
-            picker->pickerViewDidSelectRow(picker->m_pickerView(), row, 0);
-            tap(picker->okButton());
-            TestSupport::processEvents();
+            ASSERT_NO_FATAL_FAILURE(chooseOnWheel(claim->sendtime_btn(), row));
             Label *day = claim->sendtimeLabel();
             ASSERT_EQ(day->text(), LanQiPrizeDetailViewController::kPickerSource.at(row));
             EXPECT_LE(LSAdditional::right(day), 246);

@@ -82,6 +82,16 @@ protected:
         ASSERT_TRUE(widget->isVisible());
         Finger(widget).tap(widget->rect().center());
     }
+    // Taps the row that opens a one-column wheel, turns it to the row and confirms.
+    static void chooseOnWheel(QWidget *row, int choice) {
+        tap(row);
+        LanqiCommonPickerView *picker = row->window()->findChild<LanqiCommonPickerView *>();
+        ASSERT_TRUE(picker);
+        picker->m_pickerView()->selectRow(choice, 0, false);
+        picker->pickerViewDidSelectRow(picker->m_pickerView(), choice, 0);
+        tap(picker->okButton());
+        TestSupport::processEvents();
+    }
 
     VirtualClock *m_clock = nullptr;
     std::shared_ptr<ShopState> m_shop;

@@ -193,13 +193,7 @@ TEST_F(PurchaseTest, DeliveryTimesAndRoadDescriptionsFitTheirRowsOnOneLine) {
     };
     for (int choice = 0; choice < LQSpecialDealBuyViewController::kDeliveryTimes.size(); ++choice) {
         SCOPED_TRACE(choice);
-        tap(cell(screen, 1, 1));
-        LanqiCommonPickerView *picker = screen->window()->findChild<LanqiCommonPickerView *>();
-        ASSERT_TRUE(picker);
-        picker->m_pickerView()->selectRow(choice, 0, false);
-        picker->pickerViewDidSelectRow(picker->m_pickerView(), choice, 0);
-        tap(picker->okButton());
-        TestSupport::processEvents();
+        ASSERT_NO_FATAL_FAILURE(chooseOnWheel(cell(screen, 1, 1), choice));
         auto *day = qobject_cast<LanQiDoubleTextViewCell *>(cell(screen, 1, 1));
         ASSERT_TRUE(day);
         TextBlock *text = day->mRightLabel();

@@ -322,18 +322,27 @@ struct CookieEchoServer {
     }
 };
 
+// A web view that loads through the network, as the app's pages do.
+struct NetworkView {
+    WebView web;
+    NetworkView() {
+        web.setLoader(std::make_shared<NetworkWebPageLoader>());
+        web.resize(320, 400);
+    }
+    bool load(const QString &url) {
+        web.loadUrl(QUrl(url));
+        return TestSupport::waitForPage([&] { return !web.isLoading(); });
+    }
+};
+
 TEST(WebLogin, TheLoginCookieReachesTheApiHostsPagesAndNoOtherHosts) {
     CookieEchoServer server;
     ASSERT_TRUE(server.server.isListening());
     WebView::setLoginCookieSource(QUrl(server.base("127.0.0.1") + "/msapi/"),
                                   [] { return QStringLiteral("PHPSESSID=s3cr3t; lanqi_uid=7"); });
-    WebView web;
-    web.setLoader(std::make_shared<NetworkWebPageLoader>());
-    web.resize(320, 400);
-    auto loaded = [&](const QString &url) {
-        web.loadUrl(QUrl(url));
-        return TestSupport::waitForPage([&] { return !web.isLoading(); });
-    };
+    NetworkView view;
+    WebView &web = view.web;
+    auto loaded = [&](const QString &url) { return view.load(url); };
     ASSERT_TRUE(loaded(server.base("127.0.0.1") + "/msapi/help.html"));
     EXPECT_TRUE(web.text().contains("PHPSESSID=s3cr3t")) << web.text().toStdString();
     // The page's own requests to its host carry it too, from the engine's profile.
@@ -358,19 +367,16 @@ TEST(WebLogin, AfterALogoutThePagesOwnRequestsCarryNoLoginCookie) {
         QString header = QStringLiteral("PHPSESSID=s3cr3t; account=qiqi; tk=t0k3n");
         WebView::setLoginCookieSource(QUrl(origin + "/msapi/"), [&header] { return header; },
                                       {QStringLiteral("account"), QStringLiteral("tk")});
-        WebView web;
-        web.setLoader(std::make_shared<NetworkWebPageLoader>());
-        web.resize(320, 400);
-        auto loaded = [&](const QString &url) {
-            web.loadUrl(QUrl(url));
-            return TestSupport::waitUntil([&] { return !web.isLoading(); }, 30000);
-        };
+        NetworkView view;
+        WebView &web = view.web;
+        auto loaded = [&](const QString &url) { return view.load(url); };
         // What the page's own request to its host carries, from the engine's store.
         int asked = 0;
         auto echoed = [&] {
             const QString name = QStringLiteral("echo%1").arg(++asked);
             query(web, QStringLiteral("fetch('/msapi/echo').then(r => r.text()).then(t => window.%1 = t); 0").arg(name));
-            if (!TestSupport::waitUntil([&] { return query(web, "window." + name + " || ''").toString() != ""; }, 30000))
+            if (!TestSupport::waitForPage(
+                    [&] { return query(web, "window." + name + " || ''").toString() != ""; }))
                 return QStringLiteral("no answer");
             return query(web, "window." + name).toString();
         };
@@ -384,10 +390,10 @@ TEST(WebLogin, AfterALogoutThePagesOwnRequestsCarryNoLoginCookie) {
             WebView::syncLoginCookies();
         // The store drops them as it goes; each answer is read whole before the next is asked.
         QString last;
-        EXPECT_TRUE(TestSupport::waitUntil([&] {
+        EXPECT_TRUE(TestSupport::waitForPage([&] {
             last = echoed();
             return !last.contains("tk=") && !last.contains("account=");
-        }, 30000)) << last.toStdString();
+        })) << last.toStdString();
         EXPECT_TRUE(last.contains("PHPSESSID=s3cr3t")) << last.toStdString();
     }
     WebView::setLoginCookieSource({}, {});
