@@ -1,5 +1,6 @@
 #include "platform/NetworkActivity.h"
 
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QThread>
@@ -25,7 +26,14 @@ protected:
 }  // namespace
 
 NetworkActivity &NetworkActivity::shared() {
-    static NetworkActivity *activity = new NetworkActivity;  // lives as long as the process
+    // Lives as long as the process, on the main thread whichever thread asks first: made on a
+    // worker that then ends, it would take no queued count and the window would never spin again.
+    static NetworkActivity *activity = [] {
+        auto *made = new NetworkActivity;
+        if (QCoreApplication *app = QCoreApplication::instance())
+            made->moveToThread(app->thread());
+        return made;
+    }();
     return *activity;
 }
 

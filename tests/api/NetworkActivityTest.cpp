@@ -1,6 +1,10 @@
 // The window's network activity indicator follows the API transfers that run.
 #include "ApiTestSupport.h"
 
+#include <QCoreApplication>
+#include <QThread>
+#include <memory>
+
 #include "platform/NetworkActivity.h"
 #include "ui/ViewController.h"
 #include "ui/ViewExtensions.h"
@@ -46,6 +50,20 @@ TEST_F(NetworkActivityTest, TheStatusStripSpinsWhileRequestsRun) {
     ASSERT_TRUE(TestSupport::waitUntil([] { return NetworkActivity::shared().isBusy(); }));
     third.cancelRequest();
     ASSERT_TRUE(TestSupport::waitUntil([] { return !NetworkActivity::shared().isBusy(); }));
+}
+
+// The count is made where it is first asked for; a request started from a worker thread can
+// be the first. Run in a fresh copy of this program, where nothing has asked yet.
+TEST(NetworkActivityThreadTest, TheCountLivesOnTheMainThreadWhicheverThreadAsksFirst) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::unique_ptr<QThread> worker(QThread::create([] { NetworkActivity::shared(); }));
+            worker->start();
+            worker->wait();
+            std::exit(NetworkActivity::shared().thread() == QCoreApplication::instance()->thread() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
