@@ -1,49 +1,27 @@
 // A warm start of the client, timed from process start to the first deal row painted, and its
 // peak memory once the home tab's pictures are shown.
 //
-// Each launch is a fresh process: this program runs itself with --client, which starts up as
-// src/app/main.cpp does, against the sandbox on loopback. A launch is timed from just before the
-// spawn to the child's first paint of a deal row (both on CLOCK_MONOTONIC), so exec, loading and
-// static set-up count. A first launch walks the first start (welcome pages, province choice) and
+// Each launch is a fresh process: home_start_client, built beside this program and linked as the
+// client is, starts up as src/app/main.cpp does, against the sandbox on loopback. A launch is
+// timed from just before the spawn to the child's first paint of a deal row (both on
+// CLOCK_MONOTONIC), so exec, loading and static set-up count. A first launch walks the first start (welcome pages, province choice) and
 // fills the container's caches; the timed launches are returning users of that container.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QCommandLineParser>
-#include <QDir>
 #include <QDirIterator>
 #include <QGuiApplication>
-#include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 
-#include "support/BenchQuick.h"
-#include "api/LQNetworkingImageView.h"
-#include "home/HomeScreens.h"
-#include "home/LanQiLimitBuyViewController.h"
 #include "platform/ScratchFolder.h"
-#include "platform/AppPaths.h"
-#include "platform/Environment.h"
-#include "platform/Fonts.h"
-#include "platform/NotificationCenter.h"
-#include "platform/Settings.h"
-#include "platform/SingleInstance.h"
 #include "sandbox/SandboxServer.h"
 #include "sandbox/shop/ShopHandlers.h"
-#include "shell/DuzIvUduvAdivizerev.h"
-#include "shell/LQWelcomePageViewController.h"
-#include "shell/LanQiPositionViewController.h"
-#include "shell/ShellViewHooks.h"
-#include "shell/VedUrEroVuzoziva.h"
-#include "ui/ImageView.h"
-#include "ui/NavigationController.h"
-#include "ui/ViewController.h"
+#include "support/BenchQuick.h"
 
 namespace {
 
@@ -57,142 +35,6 @@ qint64 monotonicNs() {
         .count();
 }
 
-// "VmHWM", "RssAnon", ... of /proc/self/status, in kB.
-qint64 statusKb(const QByteArray &key) {
-    QFile file("/proc/self/status");
-    if (!file.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray &line : file.readAll().split('\n'))
-        if (line.startsWith(key + ':'))
-            return line.mid(key.size() + 1).trimmed().split(' ')[0].toLongLong();
-    return -1;
-}
-
-// With LANQI_EXIT_AT_FIRST_PAINT set, the client and the bare window end at their first paint,
-// so that a profiler run of either counts the work of the start up to its first frame.
-void exitIfProfiling(qint64 frameNs) {
-    if (!qEnvironmentVariableIsSet("LANQI_EXIT_AT_FIRST_PAINT")) return;
-    std::printf("frame %lld\n", frameNs);
-    std::fflush(stdout);
-    std::_Exit(0);
-}
-
-// ---- The child: the client's start-up, watched.
-
-LanQiLimitBuyViewController *homeScreen(VedUrEroVuzoziva &app) {
-    DuzIvUduvAdivizerev *tabs = app.mviewController();
-    NavigationController *nav = tabs ? tabs->navigationControllerAt(0) : nullptr;
-    return nav ? dynamic_cast<LanQiLimitBuyViewController *>(nav->viewControllers().value(0))
-               : nullptr;
-}
-
-// Catches the first frame and the first paint of a deal row (cells exist only once rows do).
-// The cover holds a returning user for three seconds by design, so its end is noted too.
-class PaintWatch : public QObject {
-public:
-    qint64 firstFrameNs = 0, coverEndNs = 0, dealsNs = 0;
-    std::function<QWidget *()> homeTable;
-    bool eventFilter(QObject *object, QEvent *event) override {
-        if (event->type() != QEvent::Paint) return false;
-        if (!firstFrameNs) {
-            firstFrameNs = monotonicNs();
-            exitIfProfiling(firstFrameNs);
-        }
-        if (!dealsNs && isDealRow(object)) dealsNs = monotonicNs();
-        return false;
-    }
-
-private:
-    bool isDealRow(QObject *object) const {
-        auto *widget = qobject_cast<QWidget *>(object);
-        QWidget *table = homeTable ? homeTable() : nullptr;
-        return widget && table && table->isAncestorOf(widget) &&
-               object->inherits("LanQi_ProductListTabelCell");
-    }
-};
-
-// Every load under way has ended and each deal row in view has its picture.
-bool picturesShown(QWidget &window, LanQiLimitBuyViewController &home) {
-    const auto views = window.findChildren<ImageView *>();
-    if (std::any_of(views.begin(), views.end(), LQNetworking::hasPendingLoad)) return false;
-    for (const IndexPath &path : home.m_tableView()->indexPathsForVisibleRows()) {
-        if (home.rowKind(path.row) != LanQiLimitBuyViewController::RowKind::Deal) continue;
-        const auto &deal = home.m_homeDealArray().at(path.row - home.m_barAdsNumber());
-        const auto request = LQNetworking::imageRequest(deal.image());
-        if (!LQNetworking::ImageMemoryCache::imageForRequest(request)) return false;
-    }
-    return true;
-}
-
-// The shopper's first start: through the welcome pages, then the first hot city.
-void walkFirstStart(VedUrEroVuzoziva &app) {
-    if (LQWelcomePageViewController *welcome = app.welcomePage(); welcome && welcome->isVisible())
-        welcome->pushlimteBuyDelegateEvent();
-    if (LanQiPositionViewController *position = app.m_position(); position && position->isVisible())
-        position->selectedBrandItemWithIndexPath(IndexPath{1, 0});
-}
-
-int runClient(int argc, char **argv) {
-    // As src/app/main.cpp, without the hand-over of links and payloads.
-    QApplication app(argc, argv);
-    app.setApplicationName("lanqi");
-    app.setApplicationVersion("2.0");
-    QCommandLineParser parser;
-    parser.addOptions({{"client", "Run as the client."},
-                       {"first-start", "Walk the first start."},
-                       {"home", "App container folder.", "DIR"},
-                       {"api-base", "API base URL.", "URL"}});
-    parser.process(app);
-    AppPaths::setRoot(AppPaths::resolveRoot(parser.value("home")));
-    SingleInstance instance(AppPaths::root());
-    if (!instance.listen()) return 1;
-    Environment::replace(Environment::makeStandard(false));
-    Environment::current().settings->applyArguments(app.arguments());
-    Fonts::install();
-    HomeScreens::registerScreens();
-    ShellViewHooks::install();
-
-    PaintWatch watch;
-    app.installEventFilter(&watch);
-    Window window;
-    window.setWindowTitle("lanqi");
-    VedUrEroVuzoziva delegate(&window);
-    watch.homeTable = [&delegate]() -> QWidget * {
-        LanQiLimitBuyViewController *home = homeScreen(delegate);
-        return home ? home->m_tableView() : nullptr;
-    };
-    // Posted right after the main screens are built, that is when the cover has ended.
-    QObject coverWatch;
-    NotificationCenter::defaultCenter().addObserver(&coverWatch, "IgnoreViewAppearOnce",
-                                                    [&watch](const Notification &) {
-                                                        if (!watch.coverEndNs)
-                                                            watch.coverEndNs = monotonicNs();
-                                                    });
-    delegate.applicationDidFinishLaunchingWithOptions({});
-
-    // Then wait for the pictures, let their fade-in paint, and report.
-    const bool firstStart = parser.isSet("first-start");
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &app, [&] {
-        if (firstStart) walkFirstStart(delegate);
-        LanQiLimitBuyViewController *home = homeScreen(delegate);
-        if (!watch.dealsNs || !home || !picturesShown(window, *home)) return;
-        poll.stop();
-        const qint64 picturesNs = monotonicNs();
-        QTimer::singleShot(800, &app, [&, picturesNs] {
-            std::printf(
-                "frame %lld cover %lld deals %lld pictures %lld hwm %lld anon %lld file %lld\n",
-                watch.firstFrameNs, watch.coverEndNs, watch.dealsNs, picturesNs, statusKb("VmHWM"),
-                statusKb("RssAnon"), statusKb("RssFile"));
-            std::fflush(stdout);
-            app.quit();
-        });
-    });
-    poll.start(5);
-    QTimer::singleShot(30000, &app, [&] { app.exit(3); });
-    return app.exec();
-}
-
-// ---- The parent: the sandbox and the launches.
 
 struct Launch {
     bool ok = false;
@@ -207,8 +49,8 @@ std::atomic<qint64> g_homeServedNs{0};
 
 Launch launchClient(const QString &home, const QString &apiBase, bool firstStart = false) {
     QProcess client;
-    client.setProgram(QCoreApplication::applicationFilePath());
-    QStringList arguments{"--client", "--home", home, "--api-base", apiBase};
+    client.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/home_start_client"));
+    QStringList arguments{"--home", home, "--api-base", apiBase};
     if (firstStart) arguments << "--first-start";
     client.setArguments(arguments);
     g_homeServedNs = 0;
@@ -339,7 +181,6 @@ BENCHMARK(BM_HomeWarmStart)->UseManualTime()->Iterations(BenchQuick::iterations(
 
 int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (argc > 1 && qstrcmp(argv[1], "--client") == 0) return runClient(argc, argv);
     // The sandbox draws the shop's pictures, which needs the font database.
     ScratchFolder scratch;  // the run's temporary files, gone with it
     QGuiApplication app(argc, argv);

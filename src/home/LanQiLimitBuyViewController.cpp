@@ -25,6 +25,7 @@
 #include "shell/CurHashidIndex.h"
 #include "shell/DuzIvUduvAdivizerev.h"
 #include "shell/Go2PageUtility.h"
+#include "shell/LanQiFrontCoverViewController.h"
 #include "shell/VedUrEroVuzoziva.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
@@ -904,9 +905,7 @@ void LanQiLimitBuyViewController::animationDidStop(KeyframeAnimation *animation,
 
 // ---- Launch cover
 
-QString LanQiLimitBuyViewController::frontCoverFile() {
-    return AppPaths::caches() + QStringLiteral("/imgcache/fontcover/LQ_Front_Cover_down.png");
-}
+QString LanQiLimitBuyViewController::frontCoverFile() { return LanQiFrontCoverViewController::coverFile(); }
 
 void LanQiLimitBuyViewController::handleFrontCover(const QString &downurl) {
     UserDefaults &defaults = UserDefaults::standard();
@@ -932,10 +931,7 @@ void LanQiLimitBuyViewController::handleFrontCover(const QString &downurl) {
     }
     if (HJImageUtility::isCached(downurl)) {
         // The cover counts as stored only once its file is really in place.
-        const QString target = frontCoverFile();
-        AppPaths::ensureDir(QFileInfo(target).absolutePath());
-        QFile::remove(target);
-        if (QFile::copy(HJImageUtility::cacheFileForUrl(downurl), target)) {
+        if (FrontCover::store(HJImageUtility::cacheFileForUrl(downurl))) {
             defaults.setValue("FrontCover", downurl);
             defaults.setValue("FrontCoverSave", true);
             defaults.synchronize();

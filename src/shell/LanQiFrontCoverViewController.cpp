@@ -2,6 +2,9 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QScreen>
 
 #include "platform/AppPaths.h"
 #include "platform/UserDefaults.h"
@@ -78,6 +81,19 @@ void LanQiFrontCoverViewController::loadLocalImage() {
         m_done = nullptr;
         done();
     }
+}
+
+bool FrontCover::store(const QString &downloaded) {
+    const QString target = LanQiFrontCoverViewController::coverFile();
+    AppPaths::ensureDir(LanQiFrontCoverViewController::coverFolder());
+    QFile::remove(target);
+    QImage picture = QImageReader(downloaded).read();
+    if (picture.isNull()) return QFile::copy(downloaded, target);
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QSize shown = QSize(320, VedUrEroVuzoziva::screenHeight()) * (screen ? screen->devicePixelRatio() : 1.0);
+    if (picture.width() > shown.width() || picture.height() > shown.height())
+        picture = picture.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return picture.save(target, "PNG");
 }
 
 void FrontCover::launch(Window *window, bool mainLoopStarted,

@@ -48,4 +48,9 @@ class Window;
 namespace FrontCover {
 void launch(Window *window, bool mainLoopStarted, QPointer<LanQiFrontCoverViewController> &existing,
             std::function<void()> showFrontCoverEnd);
+// Puts a downloaded cover picture in place of the stored one (coverFile()), at the size the
+// cover fills on this screen: campaigns send it at a phone's full resolution, and decoding that
+// at every start cost more than all the rest of the first frame. A file that is no picture is
+// copied as it is. Answers whether the file is in place.
+bool store(const QString &downloaded);
 }

@@ -63,8 +63,5 @@ public:
                               std::function<bool(const QString &host, const QByteArray &name)> unwanted) = 0;
 };
 
-// The folder the build puts the module in; WebView looks beside the program first.
-QString pageEngineModuleFolder();
-
 #define PageEngineKit_iid "lanqi.PageEngineKit/2"
 Q_DECLARE_INTERFACE(PageEngineKit, PageEngineKit_iid)

@@ -1,21 +1,24 @@
 #include "ui/SoundEffects.h"
 
-#include <QAudioDevice>
-#include <QCoreApplication>
-#include <QMediaDevices>
-#include <QSoundEffect>
 #include <QUrl>
 
 #include "ui/ImageExtensions.h"
+#include "ui/Modules.h"
+#include "ui/SoundKit.h"
 
 namespace {
 // The bundle keeps every sound as a WAV file under the name the screens use.
 QString bundleFileFor(const QString &name) { return name + QStringLiteral(".wav"); }
 
-bool audioOutputExists() {
-    static const bool exists = !QMediaDevices::audioOutputs().isEmpty();
-    return exists;
+QUrl bundleUrl(const QString &file) { return QUrl(QStringLiteral("qrc") + Bundle::resourcePath(file)); }
+
+// Loaded with the first sound; null (and every sound silent) when the module cannot be loaded.
+SoundKit *soundKit() {
+    static SoundKit *kit = Modules::load<SoundKit>(QStringLiteral("lanqi_sounds"));
+    return kit;
 }
+
+bool audioOutputExists() { return soundKit() && soundKit()->hasAudioOutput(); }
 }  // namespace
 
 LQAudioManagement &LQAudioManagement::sharedManager() {
@@ -33,11 +36,7 @@ void LQAudioManagement::playAudio(const QString &name, const QString &) {
     // A missing file leaves the name unloaded: later plays are silent.
     if (!Bundle::exists(file)) return;
     Sound sound;
-    if (m_hasOutput) {
-        sound.effect = new QSoundEffect;
-        sound.effect->setSource(QUrl(QStringLiteral("qrc") + Bundle::resourcePath(file)));
-        sound.effect->setVolume(1.0);
-    }
+    if (m_hasOutput) sound.player = soundKit()->createPlayer(bundleUrl(file));
     m_bufferStorageArray.append(file);
     m_soundDictionary.insert(name, sound);
 }
@@ -46,15 +45,12 @@ void LQAudioManagement::playSound(const QString &name) {
     auto it = m_soundDictionary.find(name);
     if (it == m_soundDictionary.end()) return;
     m_plays[name] += 1;
-    if (QSoundEffect *effect = it->effect) {
-        effect->stop();  // a sound still playing starts again from the beginning
-        effect->play();
-    }
+    if (SoundPlayer *player = it->player) player->play();  // a sound still playing starts again
 }
 
 void LQAudioManagement::stopSound(const QString &name) {
     auto it = m_soundDictionary.find(name);
-    if (it != m_soundDictionary.end() && it->effect) it->effect->stop();
+    if (it != m_soundDictionary.end() && it->player) it->player->stop();
 }
 
 void LQAudioManagement::playAddlikeAudio() {
@@ -62,7 +58,7 @@ void LQAudioManagement::playAddlikeAudio() {
 }
 
 void LQAudioManagement::cleanUp() {
-    for (Sound &sound : m_soundDictionary) delete sound.effect;
+    for (Sound &sound : m_soundDictionary) delete sound.player;
     m_soundDictionary.clear();
     m_bufferStorageArray.clear();
     m_plays.clear();
@@ -72,13 +68,7 @@ namespace SystemSound {
 bool play(const QString &name, const QString &) {
     const QString file = bundleFileFor(name);
     if (!Bundle::exists(file)) return false;
-    if (!audioOutputExists()) return true;
-    auto *effect = new QSoundEffect(QCoreApplication::instance());
-    effect->setSource(QUrl(QStringLiteral("qrc") + Bundle::resourcePath(file)));
-    QObject::connect(effect, &QSoundEffect::playingChanged, effect, [effect] {
-        if (!effect->isPlaying()) effect->deleteLater();
-    });
-    effect->play();
+    if (audioOutputExists()) soundKit()->playOnce(bundleUrl(file));
     return true;
 }
 }  // namespace SystemSound

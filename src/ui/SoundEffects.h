@@ -4,7 +4,7 @@
 #include <QList>
 #include <QString>
 
-class QSoundEffect;
+class SoundPlayer;
 
 // The shopping screens' short sounds: each loaded once by name from the bundle and played on
 // demand. The bundle holds them as WAV files under their base names (the phone's "caf" files
@@ -37,7 +37,7 @@ private:
     LQAudioManagement();
     ~LQAudioManagement();
     struct Sound {
-        QSoundEffect *effect = nullptr;  // null when silent
+        SoundPlayer *player = nullptr;  // null when silent
     };
     QList<QString> m_bufferStorageArray;  // file of each loaded sound, in load order
     QHash<QString, Sound> m_soundDictionary;

@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QImage>
 #include <QNetworkAccessManager>
-#include <QPluginLoader>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
@@ -23,6 +22,7 @@
 #include "platform/Clock.h"
 #include "platform/Fonts.h"
 #include "ui/AlertView.h"
+#include "ui/Modules.h"
 
 namespace {
 
@@ -693,18 +693,7 @@ namespace {
 // The module with the engine (src/webengine), loaded once, with the first page shown; null
 // when it cannot be loaded.
 PageEngineKit *pageEngineKit() {
-    static PageEngineKit *kit = [] () -> PageEngineKit * {
-        const QString name = QStringLiteral("lanqi_webengine");
-        QString tried;
-        for (const QString &folder : {QCoreApplication::applicationDirPath(), pageEngineModuleFolder()}) {
-            QPluginLoader loader(folder + QLatin1Char('/') + name);
-            if (auto *found = qobject_cast<PageEngineKit *>(loader.instance()))
-                return found;
-            tried += QStringLiteral("\n  ") + loader.errorString();
-        }
-        qWarning("The web engine's module cannot be loaded:%s", qPrintable(tried));
-        return nullptr;
-    }();
+    static PageEngineKit *kit = Modules::load<PageEngineKit>(QStringLiteral("lanqi_webengine"));
     return kit;
 }
 

@@ -360,9 +360,9 @@ TEST_F(ScannerTest, AnUnreadablePictureSaysSoAndScanningGoesOn) {
 TEST_F(ScannerTest, ACameraThatGivesNoFramesOffersThePictureRoad) {
     tab(0)->popViewController(false);
     TestSupport::processEvents();
-    LQZxingViewController::cameraDevices() = [] { return QList<QCameraDevice>{QCameraDevice()}; };
+    LQZxingViewController::cameraCount() = [] { return 1; };
     scanner = push<LQZxingViewController>(QStringLiteral("LQZxingViewController"));
-    LQZxingViewController::cameraDevices() = &LQZxingViewController::listedCameras;
+    LQZxingViewController::cameraCount() = &LQZxingViewController::listedCameras;
     ASSERT_TRUE(scanner);
     ASSERT_TRUE(scanner->hasCamera());
     ASSERT_TRUE(scanner->openImageButton());

@@ -1,12 +1,16 @@
 // The launch cover, the region database copy and the province sections.
 #include <QDateTime>
 #include <QFile>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QScreen>
 
 #include "ShellTestSupport.h"
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
 #include "shell/LanQiFrontCoverViewController.h"
 #include "shell/RegionDatabase.h"
+#include "shell/VedUrEroVuzoziva.h"
 #include "ui/ImageExtensions.h"
 
 namespace {
@@ -85,6 +89,46 @@ TEST(S2FrontCover, AMissingDownloadedCoverFallsBackAndClearsTheFlag) {
     FrontCover::launch(&other, false, second, [] {});
     EXPECT_EQ(second->shownPicture(), LanQiFrontCoverViewController::coverFile());
     EXPECT_TRUE(defaults.boolean("FrontCoverSave"));
+}
+
+TEST(S2FrontCover, ADownloadedCoverIsStoredAtTheSizeItFillsAndAnyOtherFileAsItIs) {
+    const QString folder = AppPaths::caches() + QStringLiteral("/downloaded");
+    AppPaths::ensureDir(folder);
+    const QSize fills =
+        QSize(320, VedUrEroVuzoziva::screenHeight()) * QGuiApplication::primaryScreen()->devicePixelRatio();
+    const struct {
+        const char *name;
+        QSize size, stored;
+    } cases[] = {{"phone", {640, 1136}, fills},
+                 {"wide", {1200, 500}, fills},
+                 {"small", {200, 300}, {200, 300}},
+                 {"exact", fills, fills}};
+    for (const auto &c : cases) {
+        // Red on the left, blue on the right: the stored picture is the same picture.
+        QImage picture(c.size, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = picture.width() / 2; x < picture.width(); ++x) picture.setPixel(x, y, qRgb(0, 0, 255));
+        const QString downloaded = folder + QLatin1Char('/') + QLatin1String(c.name);
+        ASSERT_TRUE(picture.save(downloaded, "PNG"));
+        ASSERT_TRUE(FrontCover::store(downloaded)) << c.name;
+        QImageReader reader(LanQiFrontCoverViewController::coverFile());
+        EXPECT_EQ(reader.format(), QByteArray("png")) << c.name;
+        const QImage stored = reader.read();
+        EXPECT_EQ(stored.size(), c.stored) << c.name;
+        EXPECT_EQ(stored.pixelColor(stored.width() / 4, stored.height() / 2), QColor(Qt::red)) << c.name;
+        EXPECT_EQ(stored.pixelColor(stored.width() * 3 / 4, stored.height() / 2), QColor(Qt::blue)) << c.name;
+    }
+    // What cannot be read as a picture is kept byte for byte, as the download was.
+    const QString other = folder + QStringLiteral("/other");
+    QFile file(other);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("no picture");
+    file.close();
+    ASSERT_TRUE(FrontCover::store(other));
+    QFile stored(LanQiFrontCoverViewController::coverFile());
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored.readAll(), QByteArray("no picture"));
 }
 
 TEST(S2RegionDatabase, CopiesOnceAndNeverReplacesTheStoresFile) {

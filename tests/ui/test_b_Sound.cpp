@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <cstdlib>
+
 #include "ui/ImageExtensions.h"
+#include "ui/Modules.h"
 #include "ui/SoundEffects.h"
+#include "ui/SoundKit.h"
 
 namespace {
 
@@ -42,6 +47,37 @@ TEST_F(Sounds, AMissingFileLeavesTheNameUnloadedAndSilent) {
     EXPECT_FALSE(audio.isLoaded("noSuchSound"));
     EXPECT_EQ(audio.bufferCount(), 0);
     EXPECT_FALSE(SystemSound::play("../noSuchSound", "mp3"));
+}
+
+// Whether a library whose file name contains name is mapped into this process.
+bool mapped(const char *name) {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(name);
+}
+
+// Qt Multimedia and the sound server's client are mapped with the first sound, not with the
+// program. Run in a fresh copy of this program, where nothing has played yet.
+TEST(SoundModule, MultimediaIsMappedWithTheFirstSoundOnly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            if (mapped("libQt6Multimedia")) std::exit(1);
+            LQAudioManagement::sharedManager().playAudio("addShopCarAudio", "caf");
+            LQAudioManagement::sharedManager().playSound("addShopCarAudio");
+            std::exit(mapped("libQt6Multimedia") ? 0 : 2);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+TEST(SoundModule, TheModuleLoadsOnceAndMakesPlayersOnlyWithAnOutput) {
+    auto *kit = Modules::load<SoundKit>(QStringLiteral("lanqi_sounds"));
+    ASSERT_TRUE(kit);
+    EXPECT_EQ(Modules::load<SoundKit>(QStringLiteral("lanqi_sounds")), kit);
+    std::unique_ptr<SoundPlayer> player(
+        kit->createPlayer(QUrl(QStringLiteral("qrc") + Bundle::resourcePath(QStringLiteral("addlike.wav")))));
+    EXPECT_EQ(bool(player), kit->hasAudioOutput());
+    EXPECT_EQ(LQAudioManagement::sharedManager().hasAudioOutput(), kit->hasAudioOutput());
+    EXPECT_FALSE(Modules::load(QStringLiteral("lanqi_no_such_module")));
 }
 
 }  // namespace

@@ -1,18 +1,14 @@
 #include "lottery/scanner/LQZxingViewController.h"
 
-#include <QCamera>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QStandardPaths>
-#include <QMediaCaptureSession>
-#include <QMediaDevices>
-#include <QVideoFrame>
-#include <QVideoSink>
 
 #include "lottery/LotteryShare.h"
 #include "lottery/LotteryUserInfo.h"
+#include "lottery/scanner/ScannerKit.h"
 #include "lottery/scanner/ZbarReader.h"
 #include "platform/Analytics.h"
 #include "platform/DeviceInfo.h"
@@ -119,24 +115,16 @@ void LQZxingViewController::viewDidLoad() {
     m_openImageButton->titleLabel()->setFont(Fonts::boldSystem(14));
     m_openImageButton->addTarget(this, ControlEvent::TouchUpInside, [this](Control *, const TouchEvent &) { chooseImage(); });
 
-    const QList<QCameraDevice> cameras = cameraDevices()();
-    if (!cameras.isEmpty()) {
-        m_camera = new QCamera(cameras.first(), this);
-        m_session = new QMediaCaptureSession(this);
-        m_sink = new QVideoSink(this);
-        m_session->setCamera(m_camera);
-        m_session->setVideoSink(m_sink);
-        connect(m_sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame &videoFrame) {
-            const QImage image = videoFrame.toImage();
-            if (image.isNull()) return;
-            m_cameraGaveFrames = true;
-            if (m_readView->isVisible()) m_readView->setImage(QPixmap::fromImage(image));
-            feedFrame(image);
-        });
-        // A busy, refused or unsupported camera: the picture road instead.
-        connect(m_camera, &QCamera::errorOccurred, this, [this](QCamera::Error error, const QString &) {
-            if (error != QCamera::NoError) cameraGivesNothing();
-        });
+    if (cameraCount()() > 0 && scannerKit()) {
+        m_camera = scannerKit()->openFirstCamera(
+            this,
+            [this](const QImage &image) {
+                m_cameraGaveFrames = true;
+                if (m_readView->isVisible()) m_readView->setImage(QPixmap::fromImage(image));
+                feedFrame(image);
+            },
+            // A busy, refused or unsupported camera: the picture road instead.
+            [this] { cameraGivesNothing(); });
     }
     m_reader = new ZbarReader(this);
     connect(m_reader, &ZbarReader::didRead, this, &LQZxingViewController::readerDidRead);
@@ -237,11 +225,14 @@ void LQZxingViewController::startDownLineAnimated() {
 
 void LQZxingViewController::feedFrame(const QImage &frame) { m_reader->feed(frame); }
 
-QList<QCameraDevice> LQZxingViewController::listedCameras() { return QMediaDevices::videoInputs(); }
+int LQZxingViewController::listedCameras() {
+    ScannerKit *kit = scannerKit();
+    return kit ? kit->cameraCount() : 0;
+}
 
-std::function<QList<QCameraDevice>()> &LQZxingViewController::cameraDevices() {
-    static std::function<QList<QCameraDevice>()> devices = &LQZxingViewController::listedCameras;
-    return devices;
+std::function<int()> &LQZxingViewController::cameraCount() {
+    static std::function<int()> count = &LQZxingViewController::listedCameras;
+    return count;
 }
 
 bool LQZxingViewController::openImageFile(const QString &path) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QCameraDevice>
 #include <QImage>
 #include <functional>
 #include <QPointer>
@@ -16,9 +15,7 @@ class ActivityIndicatorView;
 class Button;
 class ImageView;
 class Label;
-class QCamera;
-class QMediaCaptureSession;
-class QVideoSink;
+class CodeCamera;
 class ZbarReader;
 
 // The code scanner: a QR code or barcode read from the camera (or, without one, from an opened
@@ -56,8 +53,8 @@ public:
     bool hasCamera() const { return m_camera != nullptr; }
     bool cameraFailed() const { return m_cameraFailed; }
     // The cameras the scanner may use: the listed ones (tests put others in).
-    static std::function<QList<QCameraDevice>()> &cameraDevices();
-    static QList<QCameraDevice> listedCameras();
+    static std::function<int()> &cameraCount();
+    static int listedCameras();
     static QImage readPicture(const QString &path);
 
     // The views, for tests and the gallery.
@@ -127,9 +124,7 @@ private:
     QString m_prizename;
 
     ZbarReader *m_reader = nullptr;
-    QCamera *m_camera = nullptr;
-    QMediaCaptureSession *m_session = nullptr;
-    QVideoSink *m_sink = nullptr;
+    CodeCamera *m_camera = nullptr;  // a child of this screen
     bool m_cameraGaveFrames = false;
     bool m_cameraFailed = false;
     Timer m_frameWait;

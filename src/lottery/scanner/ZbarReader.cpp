@@ -1,42 +1,19 @@
 #include "lottery/scanner/ZbarReader.h"
 
-#include <zbar.h>
-
 #include <QMetaObject>
 #include <QPointer>
-#include <memory>
 
-namespace {
+#include "lottery/scanner/ScannerKit.h"
+#include "ui/Modules.h"
 
-struct ScannerDeleter {
-    void operator()(zbar::zbar_image_scanner_t *scanner) const { zbar::zbar_image_scanner_destroy(scanner); }
-};
-struct ImageDeleter {
-    void operator()(zbar::zbar_image_t *image) const { zbar::zbar_image_destroy(image); }
-};
-
-std::unique_ptr<zbar::zbar_image_scanner_t, ScannerDeleter> makeScanner() {
-    std::unique_ptr<zbar::zbar_image_scanner_t, ScannerDeleter> scanner(zbar::zbar_image_scanner_create());
-    zbar::zbar_image_scanner_set_config(scanner.get(), zbar::ZBAR_I25, zbar::ZBAR_CFG_ENABLE, 0);
-    return scanner;
+ScannerKit *scannerKit() {
+    static ScannerKit *kit = Modules::load<ScannerKit>(QStringLiteral("lanqi_scanner"));
+    return kit;
 }
 
-}  // namespace
-
 std::optional<QString> ZbarReader::decodeGrey(const uchar *grey, int width, int height) {
-    if (!grey || width <= 0 || height <= 0) return std::nullopt;
-    const auto scanner = makeScanner();
-    std::unique_ptr<zbar::zbar_image_t, ImageDeleter> image(zbar::zbar_image_create());
-    zbar::zbar_image_set_format(image.get(), zbar_fourcc('Y', '8', '0', '0'));
-    zbar::zbar_image_set_size(image.get(), unsigned(width), unsigned(height));
-    // zbar only reads the bytes; the caller keeps them alive for the scan.
-    zbar::zbar_image_set_data(image.get(), grey, unsigned(width) * unsigned(height), nullptr);
-    if (zbar::zbar_scan_image(scanner.get(), image.get()) <= 0) return std::nullopt;
-    const zbar::zbar_symbol_t *symbol = zbar::zbar_image_first_symbol(image.get());
-    if (!symbol) return std::nullopt;
-    const char *data = zbar::zbar_symbol_get_data(symbol);
-    const unsigned length = zbar::zbar_symbol_get_data_length(symbol);
-    return QString::fromUtf8(data, qsizetype(length));
+    ScannerKit *kit = scannerKit();
+    return kit ? kit->decodeGrey(grey, width, height) : std::nullopt;
 }
 
 std::optional<QString> ZbarReader::decodeImage(const QImage &image) {
@@ -50,7 +27,10 @@ std::optional<QString> ZbarReader::decodeImage(const QImage &image) {
     return decodeGrey(reinterpret_cast<const uchar *>(rows.constData()), grey.width(), grey.height());
 }
 
-ZbarReader::ZbarReader(QObject *parent) : QObject(parent) { m_thread = std::thread([this] { run(); }); }
+ZbarReader::ZbarReader(QObject *parent) : QObject(parent) {
+    scannerKit();  // loaded here, on the main thread, before the decoding thread asks for it
+    m_thread = std::thread([this] { run(); });
+}
 
 ZbarReader::~ZbarReader() {
     {
