@@ -35,12 +35,11 @@ protected:
 TEST_F(SandboxProgramTest, WritesItsPortLogsNamesOnlyAndStopsOnTerm) {
     launch({"--port", "0", "--port-file", portFile()});
     QByteArray out;
-    ASSERT_TRUE(TestSupport::waitUntil(
-        [&] {
-            out += process.readAllStandardOutput();
-            return out.contains('\n');
-        },
-        10000));
+    // The program's own pace: it prints its line or ends.
+    ASSERT_TRUE(TestSupport::waitForChild(process, [&] {
+        out += process.readAllStandardOutput();
+        return out.contains('\n');
+    }));
     QFile file(portFile());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const int port = file.readAll().trimmed().toInt();
@@ -68,7 +67,7 @@ TEST_F(SandboxProgramTest, WritesItsPortLogsNamesOnlyAndStopsOnTerm) {
     reply->deleteLater();
 
     process.terminate();
-    ASSERT_TRUE(process.waitForFinished(10000));
+    ASSERT_TRUE(TestSupport::waitForExit(process));
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 0);
     const QByteArray log = process.readAllStandardError();
@@ -91,7 +90,7 @@ TEST_F(SandboxProgramTest, FailsOnAPortInUseOrAMissingFixturesFolder) {
     for (const QStringList &arguments : cases) {
         SCOPED_TRACE(arguments.join(' ').toStdString());
         launch(arguments);
-        ASSERT_TRUE(process.waitForFinished(10000));
+        ASSERT_TRUE(TestSupport::waitForExit(process));
         EXPECT_NE(process.exitCode(), 0);
         EXPECT_FALSE(process.readAllStandardError().isEmpty());
         EXPECT_FALSE(QFile::exists(portFile()));

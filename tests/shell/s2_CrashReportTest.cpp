@@ -28,7 +28,7 @@ int runCrashingChild(const QString &mode, const QString &home) {
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(),
                 {"--gtest_filter=S2CrashChild.DiesWhenAsked"});
-    child.waitForFinished(60000);
+    TestSupport::waitForExit(child);
     return child.exitStatus() == QProcess::CrashExit ? -1 : child.exitCode();
 }
 
