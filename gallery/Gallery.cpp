@@ -10,21 +10,11 @@
 #include <QNetworkRequest>
 #include <QThread>
 
-#include "account/AccountScreens.h"
-#include "checkout/CheckoutScreens.h"
+#include "app/AllScreens.h"
 #include "foundation/YKUserDataInfo.h"
-#include "home/HomeScreens.h"
 #include "home/LanQiLimitBuyViewController.h"
-#include "orders/OrderScreens.h"
-#include "mall/MallScreens.h"
-#include "search/SearchScreens.h"
-#include "lottery/LotteryScreens.h"
-#include "brandsales/BrandSaleScreens.h"
-#include "share/ShareScreens.h"
-#include "settings/SettingsScreens.h"
 #include "platform/Settings.h"
 #include "platform/UserDefaults.h"
-#include "products/ProductScreens.h"
 #include "shell/DuzIvUduvAdivizerev.h"
 #include "shell/VedUrEroVuzoziva.h"
 #include "ui/NavigationController.h"
@@ -65,17 +55,7 @@ bool GalleryContext::waitUntil(const std::function<bool()> &pred, int timeoutMs)
 }
 
 VedUrEroVuzoziva *Gallery::launchShop(Window &window, const QString &apiBase) {
-    HomeScreens::registerScreens();
-    ProductScreens::registerScreens();
-    CheckoutScreens::registerScreens();
-    AccountScreens::registerScreens();
-    OrderScreens::registerScreens();
-    MallScreens::registerScreens();
-    SearchScreens::registerScreens();
-    LotteryScreens::registerScreens();
-    BrandSaleScreens::registerScreens();
-    ShareScreens::registerScreens();
-    SettingsScreens::registerScreens();
+    registerAllScreens();
     if (!apiBase.isEmpty())
         Settings::current().setOverride(Settings::ApiBase, apiBase);
     UserDefaults &defaults = UserDefaults::standard();

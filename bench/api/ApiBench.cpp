@@ -81,26 +81,38 @@ void BM_BareQNAMPost(benchmark::State &state) {
 }
 BENCHMARK(BM_BareQNAMPost)->Unit(benchmark::kMicrosecond)->MinTime(BenchQuick::minTime(2.0));
 
-// The floor of a request on its own: the request the base sends (URL, headers, form), posted
-// bare, its answer parsed and its result read.
+// The request the base sends (URL, headers, form), posted bare; with parse, its answer parsed and
+// its result read too, as the base must: the floor of any request that reads its answer with
+// QJsonDocument.
+void postBare(QNetworkAccessManager &manager, const LQURLRequest &same, bool parse) {
+    QNetworkRequest request(same.url);
+    for (const auto &[name, value] : same.headers) request.setRawHeader(name, value);
+    QNetworkReply *reply = manager.post(request, same.body);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    const QByteArray body = reply->readAll();
+    if (parse) {
+        const QJsonObject answer = QJsonDocument::fromJson(body).object();
+        benchmark::DoNotOptimize(answer.value(QLatin1String("result")).toString());
+        benchmark::DoNotOptimize(answer.value(QLatin1String("data")));
+    }
+    benchmark::DoNotOptimize(body);
+    reply->deleteLater();
+}
+
+LQURLRequest probeRequest() {
+    return LQHTTPClient::sharedClient().requestWithPath(
+        "bench/probe.json", LQFormFields{{"page", "1"}, {"rowsPerPage", "20"}}, LQCachePolicy::UseProtocolCachePolicy);
+}
+
+// The floor of a request on its own.
 void BM_BareQNAMPostAndParse(benchmark::State &state) {
     Loopback loopback;
     QNetworkAccessManager manager;
     manager.setCookieJar(nullptr);
-    const LQURLRequest same = LQHTTPClient::sharedClient().requestWithPath(
-        "bench/probe.json", LQFormFields{{"page", "1"}, {"rowsPerPage", "20"}}, LQCachePolicy::UseProtocolCachePolicy);
-    for (auto _ : state) {
-        QNetworkRequest request(same.url);
-        for (const auto &[name, value] : same.headers) request.setRawHeader(name, value);
-        QNetworkReply *reply = manager.post(request, same.body);
-        QEventLoop loop;
-        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        loop.exec();
-        const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
-        benchmark::DoNotOptimize(answer.value(QLatin1String("result")).toString());
-        benchmark::DoNotOptimize(answer.value(QLatin1String("data")));
-        reply->deleteLater();
-    }
+    const LQURLRequest same = probeRequest();
+    for (auto _ : state) postBare(manager, same, true);
 }
 BENCHMARK(BM_BareQNAMPostAndParse)->Unit(benchmark::kMicrosecond)->MinTime(BenchQuick::minTime(2.0));
 
@@ -136,18 +148,15 @@ double wallSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// The request base, a bare QNetworkAccessManager POST of the same request (URL, headers, form)
-// and the same POST whose answer is parsed and its result read, as the base must: the floor of
-// any request that reads its answer with QJsonDocument. Taken in turns in one run, so that all
-// see the same machine load. The counters give each one's mean wall and main-thread CPU time
+// The request base, the same request posted bare and its floor (postBare), taken in turns in one
+// run, so that all see the same machine load. The counters give each one's mean wall and main-thread CPU time
 // and the ratios; the target is at most 1.1 of the floor.
 void BM_RequestOverheadSideBySide(benchmark::State &state) {
     Loopback loopback;
     BenchAction action;
     const QString url = LanqiBaseAction::urlWithPath("bench/probe.json");
     const LQFormFields fields{{"page", "1"}, {"rowsPerPage", "20"}};
-    const LQURLRequest same =
-        LQHTTPClient::sharedClient().requestWithPath("bench/probe.json", fields, LQCachePolicy::UseProtocolCachePolicy);
+    const LQURLRequest same = probeRequest();
     QNetworkAccessManager manager;
     manager.setCookieJar(nullptr);
     struct Leg {
@@ -162,25 +171,9 @@ void BM_RequestOverheadSideBySide(benchmark::State &state) {
         leg.cpu += threadCpuSeconds() - cpu;
         leg.sys += threadSystemSeconds() - sys;
     };
-    const auto post = [&](bool parse) {
-        QNetworkRequest request(same.url);
-        for (const auto &[name, value] : same.headers) request.setRawHeader(name, value);
-        QNetworkReply *reply = manager.post(request, same.body);
-        QEventLoop loop;
-        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        loop.exec();
-        const QByteArray body = reply->readAll();
-        if (parse) {
-            const QJsonObject answer = QJsonDocument::fromJson(body).object();
-            benchmark::DoNotOptimize(answer.value(QLatin1String("result")).toString());
-            benchmark::DoNotOptimize(answer.value(QLatin1String("data")));
-        }
-        benchmark::DoNotOptimize(body);
-        reply->deleteLater();
-    };
     for (auto _ : state) {
-        timed(bare, [&] { post(false); });
-        timed(floor, [&] { post(true); });
+        timed(bare, [&] { postBare(manager, same, false); });
+        timed(floor, [&] { postBare(manager, same, true); });
         timed(base, [&] {
             QEventLoop loop;
             action.loop = &loop;

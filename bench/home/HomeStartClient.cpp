@@ -12,25 +12,15 @@
 #include <cstdlib>
 #include <functional>
 
-#include "account/AccountScreens.h"
+#include "app/AllScreens.h"
 #include "api/LQNetworkingImageView.h"
-#include "brandsales/BrandSaleScreens.h"
-#include "checkout/CheckoutScreens.h"
-#include "home/HomeScreens.h"
 #include "home/LanQiLimitBuyViewController.h"
-#include "lottery/LotteryScreens.h"
-#include "mall/MallScreens.h"
-#include "orders/OrderScreens.h"
 #include "platform/AppPaths.h"
 #include "platform/Environment.h"
 #include "platform/Fonts.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Settings.h"
 #include "platform/SingleInstance.h"
-#include "products/ProductScreens.h"
-#include "search/SearchScreens.h"
-#include "settings/SettingsScreens.h"
-#include "share/ShareScreens.h"
 #include "shell/DuzIvUduvAdivizerev.h"
 #include "shell/LQWelcomePageViewController.h"
 #include "shell/LanQiPositionViewController.h"
@@ -141,17 +131,7 @@ int main(int argc, char **argv) {
     Environment::replace(Environment::makeStandard(false));
     Environment::current().settings->applyArguments(app.arguments());
     Fonts::install();
-    HomeScreens::registerScreens();
-    ProductScreens::registerScreens();
-    CheckoutScreens::registerScreens();
-    AccountScreens::registerScreens();
-    OrderScreens::registerScreens();
-    MallScreens::registerScreens();
-    SearchScreens::registerScreens();
-    LotteryScreens::registerScreens();
-    BrandSaleScreens::registerScreens();
-    ShareScreens::registerScreens();
-    SettingsScreens::registerScreens();
+    registerAllScreens();
     ShellViewHooks::install();
 
     PaintWatch watch;

@@ -9,17 +9,7 @@
 #include <QJsonObject>
 #include <cstdio>
 
-#include "account/AccountScreens.h"
-#include "checkout/CheckoutScreens.h"
-#include "home/HomeScreens.h"
-#include "orders/OrderScreens.h"
-#include "mall/MallScreens.h"
-#include "search/SearchScreens.h"
-#include "lottery/LotteryScreens.h"
-#include "brandsales/BrandSaleScreens.h"
-#include "share/ShareScreens.h"
-#include "settings/SettingsScreens.h"
-#include "products/ProductScreens.h"
+#include "app/AllScreens.h"
 #include "platform/AppPaths.h"
 #include "platform/DeviceInfo.h"
 #include "platform/Environment.h"
@@ -89,18 +79,7 @@ int main(int argc, char **argv) {
     Environment::current().settings->applyArguments(app.arguments());
     Fonts::install();
 
-    // The feature folders' screens, made by class name through the shell's registry.
-    HomeScreens::registerScreens();
-    ProductScreens::registerScreens();
-    CheckoutScreens::registerScreens();
-    AccountScreens::registerScreens();
-    OrderScreens::registerScreens();
-    MallScreens::registerScreens();
-    SearchScreens::registerScreens();
-    LotteryScreens::registerScreens();
-    BrandSaleScreens::registerScreens();
-    ShareScreens::registerScreens();
-    SettingsScreens::registerScreens();
+    registerAllScreens();
     ShellViewHooks::install();
 
     Window window;
