@@ -336,6 +336,8 @@ TEST_F(BrandSaleTabTest, ADoubleClickOnACardOpensItsProductsOnce) {
     Finger(window).tap(at);
     Finger(window).tap(at);
     ASSERT_TRUE(TestSupport::waitUntil([this] { return tab(2)->viewControllers().size() >= 2 && tab(2)->topViewController()->isOnScreen(); }));
+    // The screen's request reaches the sandbox at the machine's pace.
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return !requestsTo("pop/list.json").isEmpty(); }));
     TestSupport::processEvents(50);
     EXPECT_EQ(tab(2)->viewControllers().size(), 2);
     EXPECT_EQ(requestsTo("pop/list.json").size(), 1);
