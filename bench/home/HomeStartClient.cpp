@@ -25,6 +25,7 @@
 #include "shell/LQWelcomePageViewController.h"
 #include "shell/LanQiPositionViewController.h"
 #include "shell/ShellViewHooks.h"
+#include "shell/LanQiFrontCoverViewController.h"
 #include "shell/VedUrEroVuzoziva.h"
 #include "ui/ImageView.h"
 #include "ui/NavigationController.h"
@@ -138,6 +139,7 @@ int main(int argc, char **argv) {
     app.installEventFilter(&watch);
     Window window;
     window.setWindowTitle("lanqi");
+    QWidget *launchPicture = FrontCover::showLaunchPicture(&window);
     VedUrEroVuzoziva delegate(&window);
     watch.homeTable = [&delegate]() -> QWidget * {
         LanQiLimitBuyViewController *home = homeScreen(delegate);
@@ -151,6 +153,7 @@ int main(int argc, char **argv) {
                                                             watch.coverEndNs = monotonicNs();
                                                     });
     delegate.applicationDidFinishLaunchingWithOptions({});
+    delete launchPicture;
 
     // Then wait for the pictures, let their fade-in paint, and report.
     const bool firstStart = parser.isSet("first-start");

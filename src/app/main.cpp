@@ -18,6 +18,7 @@
 #include "platform/SingleInstance.h"
 #include "shell/InstanceMessages.h"
 #include "shell/ShellViewHooks.h"
+#include "shell/LanQiFrontCoverViewController.h"
 #include "shell/VedUrEroVuzoziva.h"
 #include "ui/ViewController.h"
 #include "ui/WebView.h"
@@ -84,6 +85,7 @@ int main(int argc, char **argv) {
 
     Window window;
     window.setWindowTitle("lanqi");
+    QWidget *launchPicture = FrontCover::showLaunchPicture(&window);
     VedUrEroVuzoziva delegate(&window);
     // A first start with a link or a payload launches with it, as the phone does.
     QVariantMap launchOptions;
@@ -93,6 +95,7 @@ int main(int argc, char **argv) {
     else if (first.kind == InstanceMessages::Message::Kind::Push)
         launchOptions.insert("UIApplicationLaunchOptionsRemoteNotificationKey", first.payload);
     delegate.applicationDidFinishLaunchingWithOptions(launchOptions);
+    delete launchPicture;
 
     // Links and payloads handed over by a second start.
     QObject::connect(&instance, &SingleInstance::messageReceived, &delegate,

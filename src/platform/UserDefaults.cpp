@@ -15,6 +15,19 @@ Q_LOGGING_CATEGORY(lcDefaults, "lanqi.defaults")
 namespace {
 std::atomic<quint64> lastStamp{0};
 quint64 nextStamp() { return lastStamp.fetch_add(1, std::memory_order_relaxed) + 1; }
+
+bool isWholeNumber(int type) {
+    return type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::UInt ||
+           type == QMetaType::ULongLong;
+}
+
+// Equal as the file stores them (whole numbers as their 64-bit value): a number set as an int
+// matches the same number read back as a long; a flag never matches a number, nor a text one.
+bool sameStoredValue(const QVariant &a, const QVariant &b) {
+    if (isWholeNumber(a.typeId()) && isWholeNumber(b.typeId()))
+        return a.toLongLong() == b.toLongLong();
+    return a.typeId() == b.typeId() && a == b;
+}
 }  // namespace
 
 UserDefaults::UserDefaults(QString path) : m_path(std::move(path)), m_stamp(nextStamp()) {
@@ -114,10 +127,14 @@ QVariantMap UserDefaults::dictionary(const QString &key) const {
 
 void UserDefaults::setValue(const QString &key, const QVariant &value) {
     if (!value.isValid()) return remove(key);
+    const QVariant stored =
+        value.typeId() == QMetaType::QStringList ? QVariant(value.toList()) : value;
     {
         QMutexLocker lock(&m_mutex);
-        m_values.insert(key, value.typeId() == QMetaType::QStringList ? QVariant(value.toList())
-                                                                       : value);
+        // The start sets the same values on every launch: an unchanged value writes nothing.
+        const auto it = m_values.constFind(key);
+        if (it != m_values.constEnd() && sameStoredValue(*it, stored)) return;
+        m_values.insert(key, stored);
         m_dirty = true;
         m_stamp.store(nextStamp(), std::memory_order_release);
     }
@@ -141,6 +158,8 @@ QStringList UserDefaults::keys() const {
 
 bool UserDefaults::synchronize() {
     QMutexLocker lock(&m_mutex);
+    // Nothing changed since the file was read or written: it already holds these values.
+    if (!m_dirty && QFile::exists(m_path)) return true;
     if (!PropertyList::writeFile(m_path, m_values)) {
         qCWarning(lcDefaults) << "could not write defaults:" << m_path;
         return false;

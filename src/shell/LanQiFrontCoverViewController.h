@@ -24,6 +24,17 @@ public:
     void setDefautImage();
     void loadLocalImage();
 
+    // What the cover shows when it is made now: the saved cover when "FrontCoverSave" is set
+    // and the file reads, else the hour's built-in picture, centred; and where.
+    struct Picture {
+        QPixmap picture;
+        QRect frame;
+        QString shown;                 // as shownPicture()
+        bool savedUnreadable = false;  // "FrontCoverSave" set, the file missing or unreadable
+    };
+    static Picture pictureNow();
+    static Picture builtInPictureNow();
+
     // The built-in picture of an hour (0-23).
     static QString builtInPictureName(int hour);
     // The folder and file of the downloaded cover.
@@ -36,6 +47,8 @@ protected:
     void viewDidLoad() override;
 
 private:
+    void showPicture(const Picture &picture);
+
     QPointer<ImageView> m_frontCoverImageView;
     std::function<void()> m_done;
     QString m_shown;
@@ -48,6 +61,11 @@ class Window;
 namespace FrontCover {
 void launch(Window *window, bool mainLoopStarted, QPointer<LanQiFrontCoverViewController> &existing,
             std::function<void()> showFrontCoverEnd);
+// The phone shows a launch picture from the moment a program starts until its first screen is
+// up. Here the window shows it: the picture the cover will show, where it will show it, painted
+// at once, so that the first frame does not wait for the launch's steps and the cover then
+// takes its place unseen. The caller deletes the answer once the launch has run.
+QWidget *showLaunchPicture(Window *window);
 // Puts a downloaded cover picture in place of the stored one (coverFile()), at the size the
 // cover fills on this screen: campaigns send it at a phone's full resolution, and decoding that
 // at every start cost more than all the rest of the first frame. A file that is no picture is

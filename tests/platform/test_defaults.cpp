@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QMap>
 #include <QSaveFile>
+#include <sys/stat.h>
 
 #include "platform/AppPaths.h"
 #include "platform/PropertyList.h"
@@ -99,6 +100,69 @@ TEST(UserDefaults, TypedReadsFollowThePhone) {
         EXPECT_EQ(defaults.boolean("k"), c.flag);
         EXPECT_EQ(defaults.integer("k"), c.integer);
     }
+}
+
+// The file's inode: every write replaces the file, so a new inode is a write.
+quint64 fileIdentity(const QString &path) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? quint64(info.st_ino) : 0;
+}
+
+TEST(UserDefaults, SettingAnUnchangedValueWritesNothing) {
+    const QVariantMap dict{{"a", "甲"}, {"n", qint64(3)}};
+    const auto writeStart = [&] {
+        QFile::remove(defaultsPath());
+        UserDefaults defaults(defaultsPath());
+        defaults.setValue("zero", qint64(0));
+        defaults.setValue("flag", true);
+        defaults.setValue("one", QStringLiteral("1"));
+        defaults.setValue("ratio", 0.5);
+        defaults.setValue("list", QStringList{"x", "y"});
+        defaults.setValue("dict", dict);
+        return defaults.synchronize();
+    };
+    struct Case {
+        const char *key;
+        QVariant value;
+        bool writes;
+    };
+    const Case cases[] = {
+        {"zero", 0, false},  // an int matches the long the file gave back
+        {"zero", qint64(0), false},
+        {"flag", true, false},
+        {"one", QStringLiteral("1"), false},
+        {"ratio", 0.5, false},
+        {"list", QStringList{"x", "y"}, false},
+        {"dict", dict, false},
+        {"zero", 1, true},
+        {"zero", false, true},  // a flag is not a number
+        {"flag", 1, true},
+        {"one", 1, true},  // nor a number a text
+        {"ratio", 0.25, true},
+        {"list", QStringList{"y", "x"}, true},
+        {"new", QStringLiteral("v"), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.value.toString().toStdString());
+        ASSERT_TRUE(writeStart());
+        UserDefaults defaults(defaultsPath());
+        const quint64 before = fileIdentity(defaultsPath());
+        ASSERT_NE(before, 0u);
+        defaults.setValue(QString::fromLatin1(c.key), c.value);
+        ASSERT_TRUE(defaults.synchronize());
+        EXPECT_EQ(fileIdentity(defaultsPath()) != before, c.writes);
+        EXPECT_EQ(UserDefaults(defaultsPath()).string(QString::fromLatin1(c.key)),
+                  defaults.string(QString::fromLatin1(c.key)));
+    }
+}
+
+TEST(UserDefaults, SynchronizeRewritesAMissingFileEvenWithoutChanges) {
+    UserDefaults defaults(defaultsPath());
+    defaults.setValue("k", "v");
+    ASSERT_TRUE(defaults.synchronize());
+    ASSERT_TRUE(QFile::remove(defaultsPath()));
+    ASSERT_TRUE(defaults.synchronize());
+    EXPECT_EQ(UserDefaults(defaultsPath()).string("k"), "v");
 }
 
 TEST(UserDefaults, FileIsOwnerOnly) {

@@ -91,6 +91,69 @@ TEST(S2FrontCover, AMissingDownloadedCoverFallsBackAndClearsTheFlag) {
     EXPECT_TRUE(defaults.boolean("FrontCoverSave"));
 }
 
+namespace {
+class PaintCount : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+}  // namespace
+
+TEST(S2FrontCover, TheLaunchPictureIsPaintedAtOnceAndIsTheCoversOwnFrame) {
+    TestSupport::useVirtualClock(localTime(12, 0));
+    auto &defaults = UserDefaults::standard();
+    AppPaths::ensureDir(LanQiFrontCoverViewController::coverFolder());
+    QImage saved(320, VedUrEroVuzoziva::screenHeight(), QImage::Format_RGB32);
+    saved.fill(Qt::magenta);
+    for (int y = 0; y < saved.height() / 2; ++y)
+        for (int x = 0; x < saved.width(); ++x) saved.setPixel(x, y, qRgb(0, 128, 0));
+    const struct {
+        const char *name;
+        bool flag;
+        const char *file;  // how the cover's file was written, if at all
+        QString shown;
+    } cases[] = {
+        {"saved cover", true, "store", LanQiFrontCoverViewController::coverFile()},
+        // An older build kept other pictures under the name as they came.
+        {"saved cover in another format", true, "JPG", LanQiFrontCoverViewController::coverFile()},
+        {"no saved cover", false, "store", QStringLiteral("bg_theBootScreen_2_1136")},
+        {"flag without its file", true, nullptr, QStringLiteral("bg_theBootScreen_2_1136")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = LanQiFrontCoverViewController::coverFile();
+        QFile::remove(file);
+        const QString downloaded = AppPaths::caches() + QStringLiteral("/downloaded.png");
+        if (c.file && QByteArray(c.file) == "store")
+            ASSERT_TRUE(saved.save(downloaded, "PNG") && FrontCover::store(downloaded));
+        else if (c.file)
+            ASSERT_TRUE(saved.save(file, c.file));
+        defaults.setValue("FrontCoverSave", c.flag);
+
+        Window window;
+        PaintCount count;
+        window.installEventFilter(&count);
+        QWidget *launchPicture = FrontCover::showLaunchPicture(&window);
+        // Painted before the call returns, that is before the launch runs.
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_GT(count.paints, 0);
+        const QImage first = window.grab().toImage();
+        // The launch picture writes nothing: the cover itself clears a flag without its file.
+        EXPECT_EQ(defaults.boolean("FrontCoverSave"), c.flag);
+
+        QPointer<LanQiFrontCoverViewController> cover;
+        FrontCover::launch(&window, false, cover, [] {});
+        delete launchPicture;
+        ASSERT_TRUE(cover);
+        EXPECT_EQ(cover->shownPicture(), c.shown);
+        TestSupport::processEvents();
+        EXPECT_EQ(window.grab().toImage(), first);
+    }
+}
+
 TEST(S2FrontCover, ADownloadedCoverIsStoredAtTheSizeItFillsAndAnyOtherFileAsItIs) {
     const QString folder = AppPaths::caches() + QStringLiteral("/downloaded");
     AppPaths::ensureDir(folder);
