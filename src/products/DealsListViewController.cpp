@@ -62,6 +62,7 @@ void DealsListViewController::loadView() {
 }
 
 void DealsListViewController::viewDidUnload() {
+    keepShownRows();
     m_appFirstSaleDeals.clear();
     m_appFirstSaleOutDeals.clear();
     m_dealsSortDictionary.clear();
@@ -72,6 +73,7 @@ void DealsListViewController::viewDidUnload() {
 }
 
 void DealsListViewController::didReceiveMemoryWarning() {
+    keepShownRows();
     m_appFirstSaleDeals.clear();
     m_appFirstSaleOutDeals.clear();
     m_dealsSortDictionary.clear();
@@ -158,11 +160,36 @@ void DealsListViewController::sortDealListByInitSortType() {
 }
 
 void DealsListViewController::resetProductsArray() {
-    m_deals.clear();
-    m_deals.reserve(m_appFirstSaleDeals.size() + saleProducts().size() + m_appFirstSaleOutDeals.size() +
-                    saleOutProducts().size());
-    m_deals << m_appFirstSaleDeals << saleProducts() << m_appFirstSaleOutDeals << saleOutProducts();
-    products() = asProducts(m_deals);
+    // The rows are the groups one after another; only the base list holds them once more.
+    QList<LQ_BaseData> rows;
+    const auto groups = shownGroups();
+    qsizetype total = 0;
+    for (const QList<LQ_HomeDealItemData> *group : groups) total += group->size();
+    rows.reserve(total);
+    for (const QList<LQ_HomeDealItemData> *group : groups)
+        for (const LQ_HomeDealItemData &deal : *group) rows.append(deal);
+    products() = std::move(rows);
+    m_shownRows = total;
+    m_keptRows.reset();
+}
+
+void DealsListViewController::keepShownRows() {
+    // The groups are let go while the rows stay shown until the next reset or refresh.
+    if (!m_keptRows) m_keptRows = deals();
+}
+
+std::array<const QList<LQ_HomeDealItemData> *, 4> DealsListViewController::shownGroups() const {
+    auto *self = const_cast<DealsListViewController *>(this);
+    return {&m_appFirstSaleDeals, &self->saleProducts(), &m_appFirstSaleOutDeals, &self->saleOutProducts()};
+}
+
+QList<LQ_HomeDealItemData> DealsListViewController::deals() const {
+    if (m_keptRows) return *m_keptRows;
+    QList<LQ_HomeDealItemData> rows;
+    rows.reserve(m_shownRows);
+    for (int row = 0; row < m_shownRows; ++row)
+        if (auto deal = dealAt(row)) rows.append(std::move(*deal));
+    return rows;
 }
 
 void DealsListViewController::reloadDealsTableView() {
@@ -171,8 +198,13 @@ void DealsListViewController::reloadDealsTableView() {
 }
 
 std::optional<LQ_HomeDealItemData> DealsListViewController::dealAt(int row) const {
-    if (row < 0 || row >= m_deals.size()) return std::nullopt;
-    return m_deals.at(row);
+    if (row < 0 || row >= m_shownRows) return std::nullopt;
+    if (m_keptRows) return m_keptRows->value(row);
+    for (const QList<LQ_HomeDealItemData> *group : shownGroups()) {
+        if (row < group->size()) return group->at(row);
+        row -= int(group->size());
+    }
+    return std::nullopt;
 }
 
 void DealsListViewController::showSortPopover() {
@@ -200,7 +232,8 @@ void DealsListViewController::sortProductListWihtSortType(const SortItemData &it
 void DealsListViewController::doRefresh() {
     if (isGetListRequesting()) return;
     BaseProductsListController::doRefresh();
-    m_deals.clear();
+    m_shownRows = 0;
+    m_keptRows.reset();
     requestHomeDealWithPage(1, 1000);
 }
 

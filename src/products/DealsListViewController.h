@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QRecursiveMutex>
+#include <array>
 #include <optional>
 
 #include "api/FilterDataManager.h"
@@ -61,8 +62,9 @@ public:
     void onRequestError(const Error &error) override;
     void lanqiCommonPickerView(LanqiCommonPickerView *view, int row, int component) override;
 
-    // The rows shown, in order (products() holds the same entries).
-    const QList<LQ_HomeDealItemData> &deals() const { return m_deals; }
+    // The rows shown, in order (products() holds the same entries): the four groups one after
+    // another, as the last reset left them.
+    QList<LQ_HomeDealItemData> deals() const;
     std::optional<LQ_HomeDealItemData> dealAt(int row) const;
     const QList<LQ_HomeDealItemData> &appFirstSaleDeals() const { return m_appFirstSaleDeals; }
     const QList<LQ_HomeDealItemData> &appFirstSaleOutDeals() const { return m_appFirstSaleOutDeals; }
@@ -82,7 +84,13 @@ protected:
 private:
     QList<LQ_HomeDealItemData> m_appFirstSaleDeals;
     QList<LQ_HomeDealItemData> m_appFirstSaleOutDeals;
-    QList<LQ_HomeDealItemData> m_deals;
+    std::array<const QList<LQ_HomeDealItemData> *, 4> shownGroups() const;
+
+    void keepShownRows();
+
+    int m_shownRows = 0;  // the rows shown (none while a refresh loads)
+    // The rows shown, kept when the groups are let go while they still show.
+    std::optional<QList<LQ_HomeDealItemData>> m_keptRows;
     QPointer<LanqiHomeDealsAction> m_homeDealsAction;
     QHash<QString, QString> m_dealsSortDictionary;
     std::optional<LQ_HomeDealItemData> m_selectedDealData;

@@ -226,6 +226,31 @@ TEST_F(DealListsTest, ARefreshedAnswerIsSplitAndOrderedByTheChosenSort) {
     EXPECT_EQ(list->products().at(2).m_Dictionary().value("hash_id").toString(), "n3");
 }
 
+TEST_F(DealListsTest, AMemoryWarningLetsTheGroupsGoWhileTheShownRowsStay) {
+    auto *list = showDeals(answerWith({
+        dealDealLists("a1", {{"platform", "app_first"}, {"popular", "10"}}),
+        dealDealLists("n1", {{"popular", "30"}}),
+        dealDealLists("a2", {{"platform", "app_first"}, {"status", "2"}, {"popular", "99"}}),
+        dealDealLists("o1", {{"status", "2"}, {"popular", "20"}}),
+    }));
+    const QStringList shown{"a1", "n1", "a2", "o1"};
+    ASSERT_EQ(ids(list->deals()), shown);
+    static_cast<ViewController *>(list)->didReceiveMemoryWarning();  // as the window sends it
+    EXPECT_TRUE(list->appFirstSaleDeals().isEmpty());
+    EXPECT_EQ(ids(list->deals()), shown);
+    for (int row = 0; row < shown.size(); ++row) {
+        ASSERT_TRUE(list->dealAt(row)) << row;
+        EXPECT_EQ(list->dealAt(row)->hash_id(), shown[row]) << row;
+        auto *cell = scrollTo(list, row);
+        ASSERT_TRUE(cell) << row;
+    }
+    EXPECT_FALSE(list->dealAt(int(shown.size())));
+    // The next reset shows what the groups hold then: the app-first ones were let go.
+    list->reloadDealsTableView();
+    EXPECT_EQ(ids(list->deals()), QStringList({"n1", "o1"}));
+    EXPECT_EQ(list->products().size(), 2);
+}
+
 TEST_F(DealListsTest, TheButtonRoadOfEachKindOfDeal) {
     const qint64 now = qint64(kServerTime);
     // The shop answers a deal's detail at the server's present: the shop's clock stands there.
