@@ -87,6 +87,17 @@ protected:
     static void drag(LQPopDiscountDetailListViewController *screen, int dy) {
         dragList(screen->m_customview()->m_tableview(), dy);
     }
+    // Drags the grid back down, a finger that rests before it lifts, until the last row is out
+    // of view: 300 points without a coast leave a point of it showing, and a busy machine's
+    // release may coast not at all.
+    static bool dragLastRowOutOfView(LQPopDiscountDetailListViewController *screen) {
+        TableView *table = screen->m_customview()->m_tableview();
+        const auto lastInView = [&] {
+            return table->indexPathsForVisibleRows().contains(IndexPath{0, rows(screen) - 1});
+        };
+        for (int i = 0; i < 10 && lastInView(); ++i) dragList(table, 300, true);
+        return TestSupport::waitUntil([&] { return !lastInView(); });
+    }
     // Drags up until the condition holds (at most a generous number of drags).
     template <class Done>
     static bool dragUpUntil(LQPopDiscountDetailListViewController *screen, Done done) {
@@ -211,7 +222,7 @@ TEST_F(SaleProductsTest, OneLoadMoreInFlightAndAFailedOneRestoresThePage) {
     EXPECT_TRUE(YKProgressHUD::HUDsForView(screen).isEmpty());
     EXPECT_EQ(screen->g_loadingViewRetainCount(), 0);
     // The last row goes out of view and comes back while page 2 is out.
-    drag(screen, 300);
+    ASSERT_TRUE(dragLastRowOutOfView(screen));
     drag(screen, -300);
     drag(screen, -300);
     TestSupport::processEvents(50);
@@ -226,7 +237,7 @@ TEST_F(SaleProductsTest, OneLoadMoreInFlightAndAFailedOneRestoresThePage) {
     for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
     m_server.hold("pop/list.json", nullptr);
 
-    drag(screen, 300);
+    ASSERT_TRUE(dragLastRowOutOfView(screen));
     ASSERT_TRUE(dragUpUntil(screen, [this] { return listRequests().size() == 3; }));
     EXPECT_EQ(listRequests().last().field("page"), "2");
     waitIdle(screen);
