@@ -179,8 +179,7 @@ void DealsListViewController::keepShownRows() {
 }
 
 std::array<const QList<LQ_HomeDealItemData> *, 4> DealsListViewController::shownGroups() const {
-    auto *self = const_cast<DealsListViewController *>(this);
-    return {&m_appFirstSaleDeals, &self->saleProducts(), &m_appFirstSaleOutDeals, &self->saleOutProducts()};
+    return {&m_appFirstSaleDeals, &saleProducts(), &m_appFirstSaleOutDeals, &saleOutProducts()};
 }
 
 QList<LQ_HomeDealItemData> DealsListViewController::deals() const {

@@ -130,7 +130,9 @@ public:
     QList<LQ_BaseData> &products() { return m_products; }
     void setProducts(const QList<LQ_BaseData> &products) { m_products = products; }
     QList<LQ_HomeDealItemData> &saleProducts() { return m_saleProducts; }
+    const QList<LQ_HomeDealItemData> &saleProducts() const { return m_saleProducts; }
     QList<LQ_HomeDealItemData> &saleOutProducts() { return m_saleOutProducts; }
+    const QList<LQ_HomeDealItemData> &saleOutProducts() const { return m_saleOutProducts; }
     const LQ_HomePageData &homeDealData() const { return m_homeDealData; }
     void setHomeDealData(const LQ_HomePageData &data) { m_homeDealData = data; }
     QString navTitle() const { return m_navTitle; }
