@@ -253,14 +253,19 @@ void LanQiPayCenterViewController::backcashcity() {
 
 void LanQiPayCenterViewController::onStartCodCityActionSuccessWithData(const QJsonArray &cities) {
     if (m_cityAnswered) *m_cityAnswered = true;
+    const QVariantList list = cities.toVariantList();
+    bool unchanged = false;
     {
         QMutexLocker locker(&m_lock);
-        m_supportCODCities = cities.toVariantList();
+        unchanged = m_hasCODCities && m_supportCODCities == list;
+        m_supportCODCities = list;
         m_hasCODCities = true;
         defaultsPayCenter().setValue(QStringLiteral("codcities"), m_supportCODCities);
         defaultsPayCenter().synchronize();
     }
-    if (m_cartConfirmData) updatePaycenterByCartConfirmData(*m_cartConfirmData);
+    // A confirmation already shows with the list in use; rebuilding on the same list would only
+    // put back the default road over the one the shopper picked while the list was on its way.
+    if (m_cartConfirmData && !unchanged) updatePaycenterByCartConfirmData(*m_cartConfirmData);
 }
 
 void LanQiPayCenterViewController::onCartConfirmationActionSuccessWithData(const LQ_CartConfirmData &data) {

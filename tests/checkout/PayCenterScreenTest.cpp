@@ -101,6 +101,28 @@ TEST_F(PayCenterTest, AConfirmationBeforeTheCityListWaitsForIt) {
     EXPECT_EQ(screen->paystyle(), LanQiPayCenterViewController::PayCOD);
 }
 
+// On a later visit the stored list shows the confirmation at once; the renewed list, when it is
+// the same, leaves the road the shopper picked meanwhile (it used to put cash on delivery back).
+TEST_F(PayCenterTest, ARenewedCityListThatIsTheSameKeepsTheShoppersRoad) {
+    UserDefaults::standard().setValue("codcities", QStringList{QStringLiteral("上海")});
+    ScriptedReply cities{200, PayCenterFixtures::envelope(QJsonArray{"上海"})};
+    cities.gate = std::make_shared<SandboxGate>();
+    m_server.script("config/enable_cod.json", cities);
+    LanQiPayCenterViewController *screen = open(Confirmation{});
+    ASSERT_TRUE(screen && screen->isTableShown());
+    ASSERT_TRUE(screen->isCodCity());
+    ASSERT_EQ(screen->paystyle(), LanQiPayCenterViewController::PayCOD);
+    tapRow({2, 2});
+    ASSERT_EQ(screen->paystyle(), LanQiPayCenterViewController::PayAlipayApp);
+    auto *request = screen->findChild<LanqiCodCityAction *>();
+    ASSERT_TRUE(request && request->isRequesting());
+    cities.gate->open();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !request->isRequesting(); }));
+    TestSupport::processEvents();
+    EXPECT_EQ(screen->paystyle(), LanQiPayCenterViewController::PayAlipayApp);
+    EXPECT_EQ(screen->paymentTypeLabel()->text(), QStringLiteral("支付宝客户端支付"));
+}
+
 // A list that never comes counts as an empty one: the held confirmation shows, online paid.
 TEST_F(PayCenterTest, AFailedCityListShowsTheConfirmationWithoutCashOnDelivery) {
     m_server.script("config/enable_cod.json", ScriptedReply{500, "{}"});

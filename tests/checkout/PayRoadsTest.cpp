@@ -330,9 +330,11 @@ TEST_F(PayRoadsTest, AnAcceptedOrderWithoutAnIdStartsNoOnlineRoad) {
         m_server.script("cart/pay.json", ScriptedReply{200, envelope(QJsonObject{{"order_id", ""}, {"is_balance_payment", "0"}})});
         Screen *screen = openPayCenter(road);
         ASSERT_TRUE(screen);
+        ASSERT_EQ(screen->paystyle(), road == 2 ? Screen::PayAlipayApp : Screen::PayAlipayWap);
         tapSubmit();
         ASSERT_TRUE(TestSupport::waitUntil([&] { return !screen->isSubmitting() && screen->g_loadingViewRetainCount() == 0; }));
         TestSupport::processEvents();
+        EXPECT_EQ(topClass(), "LanQiPayCenterViewController");
         EXPECT_EQ(payCenter(), screen);
         EXPECT_EQ(badge(), 0);
         tab(3)->popToRootViewController(false);
