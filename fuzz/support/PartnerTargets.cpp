@@ -1,6 +1,7 @@
 #include <QUrl>
 
 #include "partners/Alipay.h"
+#include "fakes/AlipayTestSigner.h"
 #include "partners/PartnerFakes.h"
 #include "support/FuzzTargets.h"
 

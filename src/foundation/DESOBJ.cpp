@@ -1,27 +1,14 @@
 #include "foundation/DESOBJ.h"
 
-#include <openssl/evp.h>
-#include <openssl/provider.h>
-
 #include <QByteArray>
 #include <QStringDecoder>
 #include <QUrl>
-#include <mutex>
 
+#include "platform/CryptoKit.h"
+#include "platform/Modules.h"
 #include "platform/Settings.h"
 
 namespace {
-
-// DES lives in OpenSSL 3's legacy provider. Loading any provider by hand stops the default
-// one from loading on its own, so both are loaded.
-EVP_CIPHER *desCipher() {
-    static EVP_CIPHER *cipher = [] {
-        OSSL_PROVIDER_load(nullptr, "legacy");
-        OSSL_PROVIDER_load(nullptr, "default");
-        return EVP_CIPHER_fetch(nullptr, "DES-ECB", nullptr);
-    }();
-    return cipher;
-}
 
 std::optional<QString> fail(Error *error, int code, const char *description) {
     if (error)
@@ -71,35 +58,23 @@ std::optional<QString> DESOBJ::TripleDES(const QString &text, unsigned operation
         input = text.toUtf8();
     }
 
-    EVP_CIPHER *cipher = desCipher();
-    if (!cipher)
+    CryptoKit *crypto = Modules::load<CryptoKit>(QStringLiteral("lanqi_crypto"));
+    if (!crypto)
         return fail(error, -4305, "UNIMPLEMENTED");
-    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> context(EVP_CIPHER_CTX_new(),
-                                                                           EVP_CIPHER_CTX_free);
-    if (!context)
-        return fail(error, -4302, "MEMORY FAILURE");
-    const auto *keyData = reinterpret_cast<const unsigned char *>(keyBytes.constData());
-    if (EVP_CipherInit_ex(context.get(), cipher, nullptr, keyData, nullptr,
-                          operation == Encrypt ? 1 : 0) != 1)
-        return fail(error, -4300, "PARAM ERROR");
-    EVP_CIPHER_CTX_set_padding(context.get(), 1);
-
-    // Room for the input plus one block of padding: (n + 8) with the low three bits cleared.
-    QByteArray output((input.size() + 8) & ~qsizetype(7), '\0');
-    auto *out = reinterpret_cast<unsigned char *>(output.data());
-    int produced = 0;
-    int last = 0;
-    if (EVP_CipherUpdate(context.get(), out, &produced,
-                         reinterpret_cast<const unsigned char *>(input.constData()),
-                         int(input.size())) != 1)
-        return fail(error, -4300, "PARAM ERROR");
-    if (EVP_CipherFinal_ex(context.get(), out + produced, &last) != 1)
-        return fail(error, -4304, "DECODE ERROR");
-    output.truncate(produced + last);
+    CryptoKit::Failure failure = CryptoKit::Failure::None;
+    const std::optional<QByteArray> output = crypto->des(input, keyBytes, operation == Encrypt, &failure);
+    if (!output) {
+        switch (failure) {
+        case CryptoKit::Failure::Decode: return fail(error, -4304, "DECODE ERROR");
+        case CryptoKit::Failure::Unavailable: return fail(error, -4305, "UNIMPLEMENTED");
+        case CryptoKit::Failure::Memory: return fail(error, -4302, "MEMORY FAILURE");
+        default: return fail(error, -4300, "PARAM ERROR");
+        }
+    }
 
     if (operation == Encrypt)
-        return QString::fromLatin1(output.toBase64());
-    auto plain = strictUtf8(output);
+        return QString::fromLatin1(output->toBase64());
+    auto plain = strictUtf8(*output);
     if (!plain)
         return fail(error, -4304, "DECODE ERROR");
     return plain;

@@ -44,7 +44,8 @@ public:
     YK_BaseData *parseFromDictionary(const QVariantMap &dictionary);
     YK_BaseData *parseFromDictionary(const QJsonObject &dictionary);
 
-    // Filling from XML (libxml2 elements), with the same setter rule: the element's attributes;
+    // Filling from XML (libxml2 elements; defined in lanqi_xmlfill, which a program that reads XML
+    // links), with the same setter rule: the element's attributes;
     // each child node's whole text under the child's name; the attributes, then each child
     // element without attributes and with fewer than two children of its own.
     YK_BaseData *parseFromXMLElement(const _xmlNode *element);

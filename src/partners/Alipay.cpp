@@ -1,55 +1,19 @@
 #include "partners/Alipay.h"
 
-#include <openssl/evp.h>
-#include <openssl/pem.h>
-#include <openssl/x509.h>
-
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <memory>
 
 #include "partners/PartnerKeys.h"
 #include "partners/PartnerServices.h"
+#include "platform/CryptoKit.h"
+#include "platform/Modules.h"
 #include "platform/Settings.h"
 
 namespace {
 
 constexpr const char *ReturnHost = "safepay";
 const QString Domain = QStringLiteral("AlipayResult");
-
-struct PkeyFree {
-    void operator()(EVP_PKEY *key) const { EVP_PKEY_free(key); }
-};
-struct MdCtxFree {
-    void operator()(EVP_MD_CTX *ctx) const { EVP_MD_CTX_free(ctx); }
-};
-struct BioFree {
-    void operator()(BIO *bio) const { BIO_free(bio); }
-};
-
-std::unique_ptr<EVP_PKEY, PkeyFree> loadPublicKey(const QString &text) {
-    const QByteArray trimmed = text.trimmed().toLatin1();
-    if (trimmed.isEmpty()) return nullptr;
-    EVP_PKEY *key = nullptr;
-    if (trimmed.contains("-----BEGIN")) {
-        std::unique_ptr<BIO, BioFree> bio(
-            BIO_new_mem_buf(trimmed.constData(), int(trimmed.size())));
-        if (bio) key = PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr);
-    } else {
-        QByteArray compact = trimmed;
-        compact.replace('\n', "").replace('\r', "").replace(' ', "");
-        const auto decoded =
-            QByteArray::fromBase64Encoding(compact, QByteArray::AbortOnBase64DecodingErrors);
-        if (decoded) {
-            const auto *cursor =
-                reinterpret_cast<const unsigned char *>(decoded.decoded.constData());
-            key = d2i_PUBKEY(nullptr, &cursor, long(decoded.decoded.size()));
-        }
-    }
-    std::unique_ptr<EVP_PKEY, PkeyFree> owned(key);
-    if (owned && !EVP_PKEY_is_a(owned.get(), "RSA")) return nullptr;
-    return owned;
-}
 
 // key="value" pairs joined by "&"; an "&" inside quotes belongs to the value.
 QMap<QString, QString> splitFields(const QString &text) {
@@ -140,15 +104,8 @@ bool AlipayResultParser::verifySignature(const QByteArray &data, const QByteArra
     const auto signature =
         QByteArray::fromBase64Encoding(signatureBase64, QByteArray::AbortOnBase64DecodingErrors);
     if (!signature || signature.decoded.isEmpty()) return false;
-    const auto key = loadPublicKey(publicKey);
-    if (!key) return false;
-    std::unique_ptr<EVP_MD_CTX, MdCtxFree> ctx(EVP_MD_CTX_new());
-    if (!ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, EVP_sha1(), nullptr, key.get()) != 1)
-        return false;
-    return EVP_DigestVerify(
-               ctx.get(), reinterpret_cast<const unsigned char *>(signature.decoded.constData()),
-               size_t(signature.decoded.size()),
-               reinterpret_cast<const unsigned char *>(data.constData()), size_t(data.size())) == 1;
+    CryptoKit *crypto = Modules::load<CryptoKit>(QStringLiteral("lanqi_crypto"));
+    return crypto && crypto->verifyRsaSha1(data, signature.decoded, publicKey);
 }
 
 std::optional<AlipayResult> AlipayResultParser::parse(const QUrl &url, Error *error) {

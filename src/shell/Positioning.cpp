@@ -1,11 +1,10 @@
 #include "shell/Positioning.h"
 
-#include <QGeoPositionInfoSource>
-
 #include <QTimer>
 
 #include "platform/DeviceInfo.h"
 #include "platform/Environment.h"
+#include "platform/Modules.h"
 #include "platform/Settings.h"
 #include "ui/AlertView.h"
 
@@ -62,10 +61,9 @@ getCurPosition *FastPositioning::delegated() const {
     return m_delegate;
 }
 
-void FastPositioning::setSource(QGeoPositionInfoSource *source) {
-    if (m_locationManager) m_locationManager->deleteLater();
-    m_locationManager = source;
-    if (source) source->setParent(this);
+void FastPositioning::setSource(std::unique_ptr<PositionSource> source) {
+    stopUpdates();
+    m_locationManager = std::move(source);
     m_sourceChosen = true;
 }
 
@@ -77,7 +75,8 @@ void FastPositioning::fastPositioning() {
         // A city named in the settings stands for the fix: the desktop's source, which may never
         // answer, is not asked then.
         if (DeviceInfo::current().locationService && Settings::current().value(QStringLiteral("positionCity")).isEmpty())
-            m_locationManager = QGeoPositionInfoSource::createDefaultSource(this);
+            if (auto *kit = Modules::load<PositioningKit>(QStringLiteral("lanqi_positioning")))
+                m_locationManager = kit->createDefaultSource();
     }
     if (!m_locationManager) {
         // No location service: a city named in the settings stands for the fix.
@@ -87,19 +86,15 @@ void FastPositioning::fastPositioning() {
         if (getCurPosition *delegate = delegated()) delegate->getposition();
         return;
     }
-    m_locationManager->setPreferredPositioningMethods(QGeoPositionInfoSource::AllPositioningMethods);
-    connect(m_locationManager, &QGeoPositionInfoSource::positionUpdated, this, &FastPositioning::positionUpdated,
-            Qt::UniqueConnection);
-    connect(m_locationManager, &QGeoPositionInfoSource::errorOccurred, this, &FastPositioning::failed,
-            Qt::UniqueConnection);
-    m_locationManager->startUpdates();
+    // The source lives no longer than this object, so the callbacks may name it.
+    m_locationManager->start([this](double latitude, double longitude) { positionUpdated(latitude, longitude); },
+                             [this] { failed(); });
 }
 
-void FastPositioning::positionUpdated(const QGeoPositionInfo &info) {
+void FastPositioning::positionUpdated(double latitude, double longitude) {
     // One fix per ToPosition.
     stopUpdates();
-    const QGeoCoordinate where = info.coordinate();
-    PositioningManager::setMyCoordinate({where.latitude(), where.longitude()});
+    PositioningManager::setMyCoordinate({latitude, longitude});
     if (getCurPosition *delegate = delegated()) delegate->getposition();
 }
 
@@ -111,9 +106,7 @@ void FastPositioning::failed() {
 }
 
 void FastPositioning::stopUpdates() {
-    if (!m_locationManager) return;
-    m_locationManager->stopUpdates();
-    disconnect(m_locationManager, nullptr, this, nullptr);
+    if (m_locationManager) m_locationManager->stop();
 }
 
 void ReverseGeocoder::reverseGeocode(const PositioningManager::Coordinate &, Done done) {

@@ -4,9 +4,10 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
-#include <QGeoPositionInfoSource>
+#include "shell/PositioningKit.h"
 
 // The last position fix of the process, the "gpsing" flag and the current city (kept in the
 // environment's process values).
@@ -47,20 +48,20 @@ public:
 
     void setDelegated(getCurPosition *delegate);
     getCurPosition *delegated() const;
-    // The source to ask instead of the desktop's default one (tests); taken over.
-    void setSource(QGeoPositionInfoSource *source);
+    // The source to ask instead of the desktop's default one (tests); null for none.
+    void setSource(std::unique_ptr<PositionSource> source);
 
     void ToPosition();
     void fastPositioning();
 
 private:
-    void positionUpdated(const QGeoPositionInfo &info);
+    void positionUpdated(double latitude, double longitude);
     void failed();
     void stopUpdates();
 
     QPointer<QObject> m_delegateObject;
     getCurPosition *m_delegate = nullptr;
-    QPointer<QGeoPositionInfoSource> m_locationManager;
+    std::unique_ptr<PositionSource> m_locationManager;
     bool m_sourceChosen = false;
 };
 

@@ -3,7 +3,7 @@
 #include <QUrl>
 
 #include "ui/ImageExtensions.h"
-#include "ui/Modules.h"
+#include "platform/Modules.h"
 #include "ui/SoundKit.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "platform/Clock.h"
 #include "platform/Fonts.h"
 #include "ui/AlertView.h"
-#include "ui/Modules.h"
+#include "platform/Modules.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "checkout/LanQiPayCenterViewController.h"
 #include "checkout/LanQiWapPayViewController.h"
 #include "checkout/PayCenterScreens.h"
+#include "fakes/AlipayTestSigner.h"
 #include "foundation/YKUserDataInfo.h"
 #include "partners/Alipay.h"
 #include "partners/Keychain.h"

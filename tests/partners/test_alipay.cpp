@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QUrlQuery>
 
+#include "fakes/AlipayTestSigner.h"
 #include "partners/Alipay.h"
 #include "partners/PartnerFakes.h"
 #include "partners/PartnerKeys.h"

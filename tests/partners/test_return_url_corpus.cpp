@@ -4,6 +4,7 @@
 
 #include <QRandomGenerator>
 
+#include "fakes/AlipayTestSigner.h"
 #include "partners/Alipay.h"
 #include "partners/OAuth1.h"
 #include "partners/PartnerFakes.h"

@@ -3,6 +3,7 @@
 #include <QGeoPositionInfoSource>
 #include <QTimer>
 
+#include "AdoptedSource.h"
 #include "ShellTestSupport.h"
 
 #include <QAbstractButton>
@@ -182,7 +183,7 @@ TEST_F(ShellPiecesTest, OneFixPerToPositionGoesToTheManagerAndTheDelegate) {
     FastPositioning positioning;
     positioning.setDelegated(&listener);
     auto *source = new FakeSource;
-    positioning.setSource(source);
+    positioning.setSource(adopted(source));
     positioning.ToPosition();
     EXPECT_TRUE(source->running);
     source->fix(31.23, 121.47);

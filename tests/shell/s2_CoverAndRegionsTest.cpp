@@ -127,10 +127,11 @@ TEST(S2FrontCover, TheLaunchPictureIsPaintedAtOnceAndIsTheCoversOwnFrame) {
         const QString file = LanQiFrontCoverViewController::coverFile();
         QFile::remove(file);
         const QString downloaded = AppPaths::caches() + QStringLiteral("/downloaded.png");
-        if (c.file && QByteArray(c.file) == "store")
+        if (c.file && QByteArray(c.file) == "store") {
             ASSERT_TRUE(saved.save(downloaded, "PNG") && FrontCover::store(downloaded));
-        else if (c.file)
+        } else if (c.file) {
             ASSERT_TRUE(saved.save(file, c.file));
+        }
         defaults.setValue("FrontCoverSave", c.flag);
 
         Window window;

@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "ShellTestSupport.h"
+#include "fakes/AlipayTestSigner.h"
 #include "partners/Alipay.h"
 #include "partners/PartnerFakes.h"
 #include "partners/WeChat.h"

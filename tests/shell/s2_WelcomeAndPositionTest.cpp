@@ -1,4 +1,5 @@
 // The welcome pages and the province choice.
+#include "AdoptedSource.h"
 #include "ShellTestSupport.h"
 #include "platform/DeviceInfo.h"
 #include "platform/NotificationCenter.h"
@@ -212,7 +213,7 @@ TEST(S2ProvinceChoice, TheFixIsLookedUpAndNamedByLanguage) {
         Settings::current().setOverride("positionCity", c.place);
         Window window;
         LanQiPositionViewController choice(true, &window);
-        choice.fastposi()->setSource(new OneFixSource);
+        choice.fastposi()->setSource(adopted(new OneFixSource));
         choice.loadViewIfNeeded();
         TestSupport::waitUntil([&] {
             return PositioningManager::myCoordinate().latitude == 31.23 && choice.locationCityName() == c.shown;

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "ui/ImageExtensions.h"
-#include "ui/Modules.h"
+#include "platform/Modules.h"
 #include "ui/SoundEffects.h"
 #include "ui/SoundKit.h"
 

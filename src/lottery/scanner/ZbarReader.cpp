@@ -4,7 +4,7 @@
 #include <QPointer>
 
 #include "lottery/scanner/ScannerKit.h"
-#include "ui/Modules.h"
+#include "platform/Modules.h"
 
 ScannerKit *scannerKit() {
     static ScannerKit *kit = Modules::load<ScannerKit>(QStringLiteral("lanqi_scanner"));

@@ -1,4 +1,4 @@
-#include "ui/Modules.h"
+#include "platform/Modules.h"
 
 #include <QCoreApplication>
 #include <QHash>

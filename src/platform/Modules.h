@@ -3,9 +3,9 @@
 #include <QObject>
 #include <QString>
 
-// The parts of the client whose libraries are large and that the first frame does not need (the
-// web engine, the sounds, the camera and code reader) live in modules of their own, each loaded
-// when first used, so that a start maps only what it shows.
+// The parts of the client whose libraries the first frame does not need (the web engine, the
+// sounds, the camera and code reader, the cryptography, the positioning) live in modules of their
+// own, each loaded when first used, so that a start maps only what it shows.
 namespace Modules {
 
 // The module's root object, loaded once a run; null, with a warning naming what was tried,
