@@ -111,7 +111,16 @@ double median(std::vector<double> values) {
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
+double medianOf(const std::vector<Launch> &runs, double Launch::*field) {
+    std::vector<double> values;
+    for (const Launch &run : runs) values.push_back(run.*field);
+    return median(values);
+}
+
 QString g_summary;
+// Every repetition's launches, for the summary: it speaks for the whole run, not its last repetition.
+std::vector<Launch> g_allRuns;
+std::vector<double> g_allBareFrames;
 
 void BM_HomeWarmStart(benchmark::State &state) {
     SandboxServer sandbox;
@@ -138,15 +147,13 @@ void BM_HomeWarmStart(benchmark::State &state) {
         if (bare <= 0) return state.SkipWithError("the bare window failed");
         bareFrames.push_back(bare);
     }
-    const auto med = [&runs](double Launch::*field) {
-        std::vector<double> values;
-        for (const Launch &run : runs) values.push_back(run.*field);
-        return median(values);
-    };
+    const auto med = [&runs](double Launch::*field) { return medianOf(runs, field); };
     double peak = 0;
     for (const Launch &run : runs) peak = std::max(peak, run.peakMB);
     const double bareFrame = median(bareFrames);
     const double frameRatio = bareFrame > 0 ? med(&Launch::firstFrame) / bareFrame : 0;
+    g_allRuns.insert(g_allRuns.end(), runs.begin(), runs.end());
+    g_allBareFrames.insert(g_allBareFrames.end(), bareFrames.begin(), bareFrames.end());
     state.counters["first_frame_ms"] = med(&Launch::firstFrame);
     state.counters["bare_frame_ms"] = bareFrame;
     state.counters["frame_ratio"] = frameRatio;
@@ -158,21 +165,25 @@ void BM_HomeWarmStart(benchmark::State &state) {
     state.counters["anon_MB"] = med(&Launch::anonMB);
     state.counters["file_MB"] = med(&Launch::fileMB);
     state.counters["cached_files"] = cachedFiles;
+    const auto all = [](double Launch::*field) { return medianOf(g_allRuns, field); };
+    double allPeak = 0;
+    for (const Launch &run : g_allRuns) allPeak = std::max(allPeak, run.peakMB);
+    const double allBare = median(g_allBareFrames);
     g_summary = QStringLiteral(
                     "home warm start (median of %1): first deals painted %2 ms, of which the "
                     "launch cover holds 3000 ms by design; from the cover's end %3 ms (target "
                     "%4 ms); peak memory with pictures shown %5 MB (target under %6 MB)\n"
                     "first frame: %7 times a bare Qt Widgets window's (%8 ms against %9 ms; target "
                     "at most %10)")
-                    .arg(runs.size())
-                    .arg(med(&Launch::deals), 0, 'f', 0)
-                    .arg(med(&Launch::dealsAfterCover), 0, 'f', 0)
+                    .arg(g_allRuns.size())
+                    .arg(all(&Launch::deals), 0, 'f', 0)
+                    .arg(all(&Launch::dealsAfterCover), 0, 'f', 0)
                     .arg(kTargetFirstPaintMs)
-                    .arg(peak, 0, 'f', 1)
+                    .arg(allPeak, 0, 'f', 1)
                     .arg(kTargetPeakMB)
-                    .arg(frameRatio, 0, 'f', 2)
-                    .arg(med(&Launch::firstFrame), 0, 'f', 0)
-                    .arg(bareFrame, 0, 'f', 0)
+                    .arg(allBare > 0 ? all(&Launch::firstFrame) / allBare : 0, 0, 'f', 2)
+                    .arg(all(&Launch::firstFrame), 0, 'f', 0)
+                    .arg(allBare, 0, 'f', 0)
                     .arg(kTargetFirstFrameRatio);
 }
 BENCHMARK(BM_HomeWarmStart)->UseManualTime()->Iterations(BenchQuick::iterations(5))->Unit(benchmark::kMillisecond);
