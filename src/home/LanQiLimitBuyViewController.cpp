@@ -915,7 +915,7 @@ void LanQiLimitBuyViewController::handleFrontCover(const QString &downurl) {
         defaults.remove("FrontCover");
         defaults.setValue("FrontCoverSave", false);
         defaults.synchronize();
-        QFile::remove(frontCoverFile());
+        FrontCover::remove();
     };
     // https addresses are as usable as http ones.
     const bool usable = downurl.size() >= 8 &&

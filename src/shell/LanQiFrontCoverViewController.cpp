@@ -7,7 +7,12 @@
 #include <QImageReader>
 #include <QPixmapCache>
 #include <QPainter>
+#include <QSaveFile>
 #include <QScreen>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <memory>
 
 #include "platform/AppPaths.h"
 #include "platform/UserDefaults.h"
@@ -20,10 +25,85 @@ namespace {
 // The bundle's full-screen cover for the hour (drawn by resources/make_cover_pictures.py).
 QPixmap builtInPicture(const QString &name) { return QPixmap(Bundle::resourcePath(name + QStringLiteral(".jpg"))); }
 
+// Beside the stored cover, its pixels as the screen takes them: the launch picture maps them
+// instead of decoding the PNG, which was most of the first frame's own work. They count only for
+// the file they were made from (its inode, size and change times), so a cover put there any other
+// way is decoded, and its pixels are kept for the next start.
+struct CoverPixelsHeader {
+    char magic[8];
+    quint32 width, height, bytesPerLine, format;
+    qint64 inode, size, modifiedNs, changedNs;
+    char padding[8];
+};
+static_assert(sizeof(CoverPixelsHeader) == 64);
+constexpr char kCoverPixelsMagic[8] = {'L', 'Q', 'C', 'O', 'V', 'E', 'R', '1'};
+
+QString pixelsFile(const QString &cover) { return cover + QStringLiteral(".pixels"); }
+
+// The identity of the file at path as the header keeps it; false when there is none.
+bool fileIdentity(const QString &path, CoverPixelsHeader &header) {
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return false;
+    header.inode = qint64(st.st_ino);
+    header.size = qint64(st.st_size);
+    header.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    header.changedNs = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    return true;
+}
+
+void writeCoverPixels(const QString &cover, const QImage &picture) {
+    const QString target = pixelsFile(cover);
+    CoverPixelsHeader header{};
+    if (picture.isNull() || !fileIdentity(cover, header)) {
+        QFile::remove(target);
+        return;
+    }
+    const QImage pixels = picture.convertToFormat(
+        picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    std::memcpy(header.magic, kCoverPixelsMagic, sizeof header.magic);
+    header.width = quint32(pixels.width());
+    header.height = quint32(pixels.height());
+    header.bytesPerLine = quint32(pixels.width()) * 4;
+    header.format = quint32(pixels.format());
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly)) return;
+    bool written = file.write(reinterpret_cast<const char *>(&header), sizeof header) == sizeof header;
+    for (int y = 0; written && y < pixels.height(); ++y)
+        written = file.write(reinterpret_cast<const char *>(pixels.constScanLine(y)),
+                             header.bytesPerLine) == header.bytesPerLine;
+    if (!written || !file.commit()) QFile::remove(target);
+}
+
+// The kept pixels of the cover at path, mapped; null when there are none for that very file.
+QImage mappedCoverPixels(const QString &cover) {
+    CoverPixelsHeader identity{};
+    if (!fileIdentity(cover, identity)) return {};
+    auto file = std::make_unique<QFile>(pixelsFile(cover));
+    if (!file->open(QIODevice::ReadOnly) || file->size() < qint64(sizeof(CoverPixelsHeader)))
+        return {};
+    const uchar *data = file->map(0, file->size());
+    if (!data) return {};
+    CoverPixelsHeader header;
+    std::memcpy(&header, data, sizeof header);
+    const auto format = QImage::Format(header.format);
+    const bool valid =
+        std::memcmp(header.magic, kCoverPixelsMagic, sizeof header.magic) == 0 &&
+        (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied) &&
+        header.width > 0 && header.width <= 8192 && header.height > 0 && header.height <= 8192 &&
+        header.bytesPerLine == header.width * 4 &&
+        file->size() == qint64(sizeof header) + qint64(header.bytesPerLine) * header.height &&
+        header.inode == identity.inode && header.size == identity.size &&
+        header.modifiedNs == identity.modifiedNs && header.changedNs == identity.changedNs;
+    if (!valid) return {};
+    // The image reads the mapping in place; the file and its mapping go with the image's data.
+    return QImage(data + sizeof header, int(header.width), int(header.height), header.bytesPerLine,
+                  format, [](void *kept) { delete static_cast<QFile *>(kept); }, file.release());
+}
+
 // The stored cover is written as PNG (FrontCover::store): read as that alone, the image reader
-// does not load every format plugin to ask it first, which cost the start more than the
-// decode. A file kept as it came is read by its contents. The launch picture and the cover
-// read it one after the other: the second takes the first's.
+// does not load every format plugin to ask it first. A file kept as it came is read by its
+// contents. The launch picture and the cover read it one after the other: the second takes the
+// first's.
 QPixmap storedCover(const QString &path) {
     const QFileInfo file(path);
     const QString key = QStringLiteral("lanqi-cover:%1:%2:%3")
@@ -32,10 +112,14 @@ QPixmap storedCover(const QString &path) {
                             .arg(file.size());
     QPixmap picture;
     if (QPixmapCache::find(key, &picture)) return picture;
-    QImageReader png(path, "png");
-    png.setAutoDetectImageFormat(false);
-    QImage image = png.read();
-    if (image.isNull()) image = QImageReader(path).read();
+    QImage image = mappedCoverPixels(path);
+    if (image.isNull()) {
+        QImageReader png(path, "png");
+        png.setAutoDetectImageFormat(false);
+        image = png.read();
+        if (image.isNull()) image = QImageReader(path).read();
+        writeCoverPixels(path, image);
+    }
     picture = QPixmap::fromImage(std::move(image));
     if (!picture.isNull()) QPixmapCache::insert(key, picture);
     return picture;
@@ -152,14 +236,22 @@ QWidget *FrontCover::showLaunchPicture(Window *window) {
 bool FrontCover::store(const QString &downloaded) {
     const QString target = LanQiFrontCoverViewController::coverFile();
     AppPaths::ensureDir(LanQiFrontCoverViewController::coverFolder());
-    QFile::remove(target);
+    remove();
     QImage picture = QImageReader(downloaded).read();
     if (picture.isNull()) return QFile::copy(downloaded, target);
     const QScreen *screen = QGuiApplication::primaryScreen();
     const QSize shown = QSize(320, VedUrEroVuzoziva::screenHeight()) * (screen ? screen->devicePixelRatio() : 1.0);
     if (picture.width() > shown.width() || picture.height() > shown.height())
         picture = picture.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return picture.save(target, "PNG");
+    if (!picture.save(target, "PNG")) return false;
+    writeCoverPixels(target, picture);
+    return true;
+}
+
+void FrontCover::remove() {
+    const QString cover = LanQiFrontCoverViewController::coverFile();
+    QFile::remove(cover);
+    QFile::remove(pixelsFile(cover));
 }
 
 void FrontCover::launch(Window *window, bool mainLoopStarted,

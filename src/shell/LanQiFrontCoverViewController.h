@@ -71,4 +71,6 @@ QWidget *showLaunchPicture(Window *window);
 // at every start cost more than all the rest of the first frame. A file that is no picture is
 // copied as it is. Answers whether the file is in place.
 bool store(const QString &downloaded);
+// Takes the stored cover away.
+void remove();
 }

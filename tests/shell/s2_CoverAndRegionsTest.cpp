@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QPixmapCache>
 #include <QScreen>
 
 #include "ShellTestSupport.h"
@@ -153,6 +154,81 @@ TEST(S2FrontCover, TheLaunchPictureIsPaintedAtOnceAndIsTheCoversOwnFrame) {
         TestSupport::processEvents();
         EXPECT_EQ(window.grab().toImage(), first);
     }
+}
+
+// A start reads the stored cover from the pixels kept beside it, but only while the cover is the
+// very file they were made from; anything else is decoded again and its pixels kept anew.
+TEST(S2FrontCover, TheKeptPixelsOfTheCoverShowOnlyTheCoverTheyWereMadeFrom) {
+    UserDefaults::standard().setValue("FrontCoverSave", true);
+    AppPaths::ensureDir(LanQiFrontCoverViewController::coverFolder());
+    const QString cover = LanQiFrontCoverViewController::coverFile();
+    const QString pixels = cover + QStringLiteral(".pixels");
+    const auto picture = [](QRgb top, QRgb bottom) {
+        QImage image(320, VedUrEroVuzoziva::screenHeight(), QImage::Format_RGB32);
+        image.fill(bottom);
+        for (int y = 0; y < image.height() / 3; ++y)
+            for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, top);
+        return image;
+    };
+    // What a new start shows: the in-process cache of pictures does not outlive a start.
+    const auto shownNow = [] {
+        QPixmapCache::clear();
+        return LanQiFrontCoverViewController::pictureNow().picture.toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage green = picture(qRgb(0, 128, 0), qRgb(255, 0, 255));
+    const QString downloaded = AppPaths::caches() + QStringLiteral("/downloaded.png");
+    ASSERT_TRUE(green.save(downloaded, "PNG") && FrontCover::store(downloaded));
+    ASSERT_TRUE(QFile::exists(pixels));
+    EXPECT_EQ(shownNow(), green);
+
+    // The kept pixels are what is shown while the cover is unchanged: a mark put in them shows.
+    {
+        QFile file(pixels);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek(file.size() - 4));
+        file.write(QByteArray(4, char(0xff)));
+    }
+    QImage marked = green;
+    marked.setPixel(marked.width() - 1, marked.height() - 1, qRgb(255, 255, 255));
+    EXPECT_EQ(shownNow(), marked);
+
+    // The cover rewritten in place by another picture of the same size: that picture, never the
+    // old one.
+    QImage blue = picture(qRgb(0, 0, 255), qRgb(255, 255, 0));
+    for (int i = 0; i < 200; ++i) blue.setPixel(i, 250 + i, qRgb(i, 0, 0));
+    {
+        QFile file(cover);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(blue.save(&file, "PNG"));
+    }
+    EXPECT_EQ(shownNow(), blue);
+    EXPECT_EQ(shownNow(), blue) << "from the pixels kept when it was decoded";
+
+    // Damaged or cut pixels are not read, though a mark is put in them: the cover is decoded.
+    const struct {
+        const char *name;
+        qint64 at;  // where a byte is spoiled; -1 cuts the file short
+    } damages[] = {{"marker", 0}, {"size", 8}, {"format", 20}, {"cut", -1}};
+    for (const auto &damage : damages) {
+        SCOPED_TRACE(damage.name);
+        QFile file(pixels);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek(file.size() - 400));
+        file.write(QByteArray(400, char(0xff)));
+        if (damage.at < 0) {
+            ASSERT_TRUE(file.resize(file.size() - 100));
+        } else {
+            ASSERT_TRUE(file.seek(damage.at));
+            file.write("\x7f");
+        }
+        file.close();
+        EXPECT_EQ(shownNow(), blue);
+    }
+
+    // Taking the cover away takes its pixels too.
+    FrontCover::remove();
+    EXPECT_FALSE(QFile::exists(cover));
+    EXPECT_FALSE(QFile::exists(pixels));
 }
 
 TEST(S2FrontCover, ADownloadedCoverIsStoredAtTheSizeItFillsAndAnyOtherFileAsItIs) {
