@@ -36,19 +36,23 @@ void BM_ParseBesideHeldAnswer(benchmark::State &state) {
 BENCHMARK(BM_ParseBesideHeldAnswer);
 
 // The least any list over the parsed answer does: the above, each deal's three group keys and
-// its sort key read once, one sort. No list can refresh faster than this.
+// its sort key read once, one sort. No list can refresh faster than this. Every deal is put in
+// one of the four groups (app-first or not, on sale or ended), so each one's platform and status
+// are read, and its end time unless it is sold out, as the home answer's floor does.
 void BM_ParseReadKeysAndSort(benchmark::State &state) {
     QList<LQ_HomeDealItemData> held;
     std::vector<std::pair<double, qsizetype>> keyed;
     for (auto _ : state) {
         const QJsonDocument document = QJsonDocument::fromJson(answer1000());
         QList<LQ_HomeDealItemData> rows = LQ_HomePageData(document.object().value("data")).rows();
+        const double now =
+            TextNumbers::doubleValue(LQ_HomePageData(document.object().value("data")).server_current_time());
         keyed.clear();
         for (qsizetype i = 0; i < rows.size(); ++i) {
             const LQ_HomeDealItemData &deal = rows.at(i);
-            const bool first = deal.platform() == QLatin1String("app_first") && deal.status() != QLatin1String("2") &&
-                               TextNumbers::doubleValue(deal.end_time()) > 0;
-            keyed.emplace_back(TextNumbers::intValue(deal.popular()) + (first ? 1e9 : 0), i);
+            const bool first = deal.platform() == QLatin1String("app_first");
+            const bool out = deal.status() == QLatin1String("2") || now > TextNumbers::doubleValue(deal.end_time());
+            keyed.emplace_back(TextNumbers::intValue(deal.popular()) + (first ? 2e9 : 0) + (out ? 0 : 1e9), i);
         }
         std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
         held = std::move(rows);
