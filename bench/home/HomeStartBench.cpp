@@ -117,6 +117,12 @@ double medianOf(const std::vector<Launch> &runs, double Launch::*field) {
     return median(values);
 }
 
+double peakOf(const std::vector<Launch> &runs) {
+    double peak = 0;
+    for (const Launch &run : runs) peak = std::max(peak, run.peakMB);
+    return peak;
+}
+
 QString g_summary;
 // Every repetition's launches, for the summary: it speaks for the whole run, not its last repetition.
 std::vector<Launch> g_allRuns;
@@ -148,8 +154,7 @@ void BM_HomeWarmStart(benchmark::State &state) {
         bareFrames.push_back(bare);
     }
     const auto med = [&runs](double Launch::*field) { return medianOf(runs, field); };
-    double peak = 0;
-    for (const Launch &run : runs) peak = std::max(peak, run.peakMB);
+    const double peak = peakOf(runs);
     const double bareFrame = median(bareFrames);
     const double frameRatio = bareFrame > 0 ? med(&Launch::firstFrame) / bareFrame : 0;
     g_allRuns.insert(g_allRuns.end(), runs.begin(), runs.end());
@@ -166,8 +171,6 @@ void BM_HomeWarmStart(benchmark::State &state) {
     state.counters["file_MB"] = med(&Launch::fileMB);
     state.counters["cached_files"] = cachedFiles;
     const auto all = [](double Launch::*field) { return medianOf(g_allRuns, field); };
-    double allPeak = 0;
-    for (const Launch &run : g_allRuns) allPeak = std::max(allPeak, run.peakMB);
     const double allBare = median(g_allBareFrames);
     g_summary = QStringLiteral(
                     "home warm start (median of %1): first deals painted %2 ms, of which the "
@@ -179,7 +182,7 @@ void BM_HomeWarmStart(benchmark::State &state) {
                     .arg(all(&Launch::deals), 0, 'f', 0)
                     .arg(all(&Launch::dealsAfterCover), 0, 'f', 0)
                     .arg(kTargetFirstPaintMs)
-                    .arg(allPeak, 0, 'f', 1)
+                    .arg(peakOf(g_allRuns), 0, 'f', 1)
                     .arg(kTargetPeakMB)
                     .arg(allBare > 0 ? all(&Launch::firstFrame) / allBare : 0, 0, 'f', 2)
                     .arg(all(&Launch::firstFrame), 0, 'f', 0)

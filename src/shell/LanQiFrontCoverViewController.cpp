@@ -3,7 +3,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QGuiApplication>
-#include <QFileInfo>
 #include <QImageReader>
 #include <QPixmapCache>
 #include <QPainter>
@@ -13,6 +12,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "platform/AppPaths.h"
 #include "platform/UserDefaults.h"
@@ -29,10 +29,15 @@ QPixmap builtInPicture(const QString &name) { return QPixmap(Bundle::resourcePat
 // instead of decoding the PNG, which was most of the first frame's own work. They count only for
 // the file they were made from (its inode, size and change times), so a cover put there any other
 // way is decoded, and its pixels are kept for the next start.
+struct CoverIdentity {
+    qint64 inode, size, modifiedNs, changedNs;
+    bool operator==(const CoverIdentity &) const = default;
+};
+
 struct CoverPixelsHeader {
     char magic[8];
     quint32 width, height, bytesPerLine, format;
-    qint64 inode, size, modifiedNs, changedNs;
+    CoverIdentity cover;
     char padding[8];
 };
 static_assert(sizeof(CoverPixelsHeader) == 64);
@@ -40,44 +45,40 @@ constexpr char kCoverPixelsMagic[8] = {'L', 'Q', 'C', 'O', 'V', 'E', 'R', '1'};
 
 QString pixelsFile(const QString &cover) { return cover + QStringLiteral(".pixels"); }
 
-// The identity of the file at path as the header keeps it; false when there is none.
-bool fileIdentity(const QString &path, CoverPixelsHeader &header) {
+std::optional<CoverIdentity> coverIdentity(const QString &path) {
     struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return false;
-    header.inode = qint64(st.st_ino);
-    header.size = qint64(st.st_size);
-    header.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    header.changedNs = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
-    return true;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return std::nullopt;
+    return CoverIdentity{qint64(st.st_ino), qint64(st.st_size),
+                         qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                         qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
 }
 
-void writeCoverPixels(const QString &cover, const QImage &picture) {
+void writeCoverPixels(const QString &cover, const CoverIdentity &identity, const QImage &picture) {
     const QString target = pixelsFile(cover);
-    CoverPixelsHeader header{};
-    if (picture.isNull() || !fileIdentity(cover, header)) {
+    if (picture.isNull()) {
         QFile::remove(target);
         return;
     }
     const QImage pixels = picture.convertToFormat(
         picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    CoverPixelsHeader header{};
     std::memcpy(header.magic, kCoverPixelsMagic, sizeof header.magic);
     header.width = quint32(pixels.width());
     header.height = quint32(pixels.height());
-    header.bytesPerLine = quint32(pixels.width()) * 4;
+    header.bytesPerLine = quint32(pixels.bytesPerLine());
     header.format = quint32(pixels.format());
+    header.cover = identity;
     QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly)) return;
-    bool written = file.write(reinterpret_cast<const char *>(&header), sizeof header) == sizeof header;
-    for (int y = 0; written && y < pixels.height(); ++y)
-        written = file.write(reinterpret_cast<const char *>(pixels.constScanLine(y)),
-                             header.bytesPerLine) == header.bytesPerLine;
-    if (!written || !file.commit()) QFile::remove(target);
+    const bool written =
+        file.open(QIODevice::WriteOnly) &&
+        file.write(reinterpret_cast<const char *>(&header), sizeof header) == sizeof header &&
+        file.write(reinterpret_cast<const char *>(pixels.constBits()), pixels.sizeInBytes()) == pixels.sizeInBytes() &&
+        file.commit();
+    if (!written) QFile::remove(target);
 }
 
 // The kept pixels of the cover at path, mapped; null when there are none for that very file.
-QImage mappedCoverPixels(const QString &cover) {
-    CoverPixelsHeader identity{};
-    if (!fileIdentity(cover, identity)) return {};
+QImage mappedCoverPixels(const QString &cover, const CoverIdentity &identity) {
     auto file = std::make_unique<QFile>(pixelsFile(cover));
     if (!file->open(QIODevice::ReadOnly) || file->size() < qint64(sizeof(CoverPixelsHeader)))
         return {};
@@ -92,8 +93,7 @@ QImage mappedCoverPixels(const QString &cover) {
         header.width > 0 && header.width <= 8192 && header.height > 0 && header.height <= 8192 &&
         header.bytesPerLine == header.width * 4 &&
         file->size() == qint64(sizeof header) + qint64(header.bytesPerLine) * header.height &&
-        header.inode == identity.inode && header.size == identity.size &&
-        header.modifiedNs == identity.modifiedNs && header.changedNs == identity.changedNs;
+        header.cover == identity;
     if (!valid) return {};
     // The image reads the mapping in place; the file and its mapping go with the image's data.
     return QImage(data + sizeof header, int(header.width), int(header.height), header.bytesPerLine,
@@ -105,20 +105,23 @@ QImage mappedCoverPixels(const QString &cover) {
 // contents. The launch picture and the cover read it one after the other: the second takes the
 // first's.
 QPixmap storedCover(const QString &path) {
-    const QFileInfo file(path);
-    const QString key = QStringLiteral("lanqi-cover:%1:%2:%3")
-                            .arg(file.absoluteFilePath())
-                            .arg(file.lastModified().toMSecsSinceEpoch())
-                            .arg(file.size());
+    const std::optional<CoverIdentity> identity = coverIdentity(path);
+    if (!identity) return {};
+    const QString key = QStringLiteral("lanqi-cover:%1:%2:%3:%4:%5")
+                            .arg(path)
+                            .arg(identity->inode)
+                            .arg(identity->size)
+                            .arg(identity->modifiedNs)
+                            .arg(identity->changedNs);
     QPixmap picture;
     if (QPixmapCache::find(key, &picture)) return picture;
-    QImage image = mappedCoverPixels(path);
+    QImage image = mappedCoverPixels(path, *identity);
     if (image.isNull()) {
         QImageReader png(path, "png");
         png.setAutoDetectImageFormat(false);
         image = png.read();
         if (image.isNull()) image = QImageReader(path).read();
-        writeCoverPixels(path, image);
+        writeCoverPixels(path, *identity, image);
     }
     picture = QPixmap::fromImage(std::move(image));
     if (!picture.isNull()) QPixmapCache::insert(key, picture);
@@ -244,7 +247,8 @@ bool FrontCover::store(const QString &downloaded) {
     if (picture.width() > shown.width() || picture.height() > shown.height())
         picture = picture.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (!picture.save(target, "PNG")) return false;
-    writeCoverPixels(target, picture);
+    if (const std::optional<CoverIdentity> identity = coverIdentity(target))
+        writeCoverPixels(target, *identity, picture);
     return true;
 }
 
