@@ -33,14 +33,17 @@ void cancelRequest(Action *action) {
 
 inline const QString kAlertTitle = QStringLiteral("小琪提示");
 
+// The words of a failure: its own, or the shared message when it has none.
+inline QString failureWords(const QString &message) {
+    return message.trimmed().isEmpty() ? LanqiRequestError::storedText(LanqiRequestError::NotJSONObject)
+                                       : message;
+}
+
 // "小琪提示" with the message and one button; tag 0 means none. A failure without words of its
 // own shows the shared message: the alert is never empty.
 inline AlertView *showAlert(const QString &message, const QString &button = QStringLiteral("确定"),
                             int tag = 0, AlertViewDelegate *delegate = nullptr) {
-    const QString words = message.trimmed().isEmpty()
-                              ? LanqiRequestError::storedText(LanqiRequestError::NotJSONObject)
-                              : message;
-    auto *alert = new AlertView(kAlertTitle, words, delegate, button);
+    auto *alert = new AlertView(kAlertTitle, failureWords(message), delegate, button);
     if (tag != 0) alert->setTag(tag);
     alert->show();
     return alert;

@@ -79,6 +79,38 @@ inline QList<QPair<QString, QByteArray>> impossibleNumbers(const QString &fixtur
     return answers;
 }
 
+// What a shown number of one kind cannot be, each value with what it is: not a number, null,
+// huge, negative, twelve decimals; for a count also fractional, for a time (seconds since
+// 1970) also before 1970 and absurdly far.
+enum class NumberKind { Amount, Count, Discount, Time };
+
+inline QList<QPair<QString, QJsonValue>> impossibleValues(NumberKind kind) {
+    QList<QPair<QString, QJsonValue>> values = {
+        {"abc", "abc"}, {"null", QJsonValue::Null}, {"huge", "99999999999999999999"}, {"negative", "-12.5"}};
+    switch (kind) {
+    case NumberKind::Amount:
+    case NumberKind::Discount:
+        values += {{"12 decimals", "19.123456789012"}};
+        break;
+    case NumberKind::Count:
+        values += {{"fractional", "0.5"}, {"12 decimals", "19.123456789012"}};
+        break;
+    case NumberKind::Time:
+        values += {{"before 1970", "-13"}, {"absurdly far", "9223372036854775"}};
+        break;
+    }
+    return values;
+}
+
+// The fixture's answer with the value at valuePath replaced by each impossible value of its kind.
+inline QList<QPair<QString, QByteArray>> impossibleAnswers(const QString &fixturePath, const QString &valuePath,
+                                                           NumberKind kind) {
+    QList<QPair<QString, QByteArray>> answers;
+    for (const auto &[name, value] : impossibleValues(kind))
+        answers.append({valuePath + " " + name, with(fixturePath, valuePath, value)});
+    return answers;
+}
+
 // The numbers no answer can mean that the tables of bad answers use.
 inline const QStringList kImpossible = {"abc", "-12.34", "1e+308", "-12.3456789"};
 
