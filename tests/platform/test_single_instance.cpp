@@ -7,10 +7,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <memory>
+#include <vector>
 
 #include "platform/AppPaths.h"
 #include "platform/Settings.h"
@@ -39,12 +42,14 @@ QString container(const QTemporaryDir &dir, const QString &name = "home") {
     return path;
 }
 
-TEST(SingleInstance, SomebodyElsesSocketUnderTheOldSharedNameNeitherStopsNorHearsTheClient) {
+TEST(SingleInstance, SomebodyElsesSocketUnderASharedNameNeitherStopsNorHearsTheClient) {
     QTemporaryDir dir;
     const QString root = container(dir);
-    // What another local user could have made in the shared socket folder beforehand.
+    // A name any local user could have taken beforehand: the container's old shared name, in
+    // the namespace every user shares (a folder such as the temporary one may be too deep).
     const QByteArray hash = QCryptographicHash::hash(QDir(root).absolutePath().toUtf8(), QCryptographicHash::Sha1);
     QLocalServer squatter;
+    squatter.setSocketOptions(QLocalServer::AbstractNamespaceOption);
     ASSERT_TRUE(squatter.listen("lanqi-" + QString::fromLatin1(hash.toHex().left(16))));
 
     SingleInstance instance(root);
@@ -101,16 +106,141 @@ TEST(SingleInstance, ALeftoverOfAKilledClientDoesNotStopTheNextStart) {
     EXPECT_TRUE(send(root, "url:x"));
 }
 
-TEST(SingleInstance, ADeepContainerUsesTheOwnersRuntimeFolder) {
+// However deep the container, its channel is the socket inside it (reached by a short road),
+// owner-only, and no name outside it.
+TEST(SingleInstance, ADeepContainerKeepsItsChannelInside) {
     QTemporaryDir dir;
-    const QString root = container(dir, QString(90, 'd'));
+    const QString root = container(dir, QString(120, 'd') + "/" + QString(120, 'e'));
     const QString name = SingleInstance::serverName(root);
-    EXPECT_FALSE(name.startsWith(root));
-    EXPECT_LT(QFile::encodeName(name).size(), 108);
+    EXPECT_EQ(name, QFileInfo(root).canonicalFilePath() + "/Library/channel.sock");
+    EXPECT_GT(QFile::encodeName(name).size(), 107);
+    SingleInstance instance(root);
+    ASSERT_TRUE(instance.listen()) << instance.errorString().toStdString();
+    ASSERT_TRUE(QFileInfo::exists(name));
+    EXPECT_EQ(QFile::permissions(name) & OthersBits, QFile::Permissions());
+    QStringList received;
+    QObject::connect(&instance, &SingleInstance::messageReceived, [&](const QString &m) { received << m; });
+    EXPECT_TRUE(send(root, "url:x"));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !received.isEmpty(); }));
+    EXPECT_EQ(received, QStringList{"url:x"});
+    SingleInstance second(root);
+    EXPECT_FALSE(second.listen());
+    EXPECT_FALSE(send(container(dir, QString(120, 'd') + "/" + QString(121, 'e')), "url:x"));
+}
+
+// Many starts at once on one container, each a process of its own running the start's claim:
+// exactly one holds the container, every other hands its link to it and ends.
+TEST(SingleInstance, OfTwentyStartsAtOnceOneHoldsTheContainerAndTakesEveryLink) {
+    QTemporaryDir dir;
+    const QString root = container(dir);
+    constexpr int kStarts = 20;
+    std::vector<std::unique_ptr<QProcess>> starts;
+    QStringList links;
+    for (int i = 0; i < kStarts; ++i) {
+        links << QStringLiteral("url:riziduriv://page/dealdetail?platform=iphone&hashid=c%1").arg(i);
+        starts.push_back(std::make_unique<QProcess>());
+    }
+    for (int i = 0; i < kStarts; ++i) starts[i]->start(LANQI_CHANNEL_CONTENDER_PATH, {root, links[i]});
+    const auto running = [&] {
+        return std::count_if(starts.begin(), starts.end(), [](const auto &p) { return p->state() != QProcess::NotRunning; });
+    };
+    // Each either hands its link over and ends, or holds the container and stays.
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return running() <= 1; }, 240000));
+    QProcess *holder = nullptr;
+    for (int i = 0; i < kStarts; ++i) {
+        QProcess &start = *starts[i];
+        if (start.state() != QProcess::NotRunning) {
+            holder = &start;
+            continue;
+        }
+        EXPECT_EQ(start.exitStatus(), QProcess::NormalExit) << i;
+        EXPECT_EQ(start.exitCode(), 0) << i << ": " << start.readAllStandardError().toStdString();
+    }
+    ASSERT_NE(holder, nullptr);
+
+    QStringList taken;
+    ASSERT_TRUE(TestSupport::waitForChild(*holder, [&] {
+        while (holder->canReadLine()) taken << QString::fromUtf8(holder->readLine()).trimmed();
+        return taken.size() >= kStarts + 1;
+    })) << taken.join('\n').toStdString();
+    EXPECT_EQ(taken.takeFirst(), "holder");
+    taken.sort();
+    links.sort();
+    EXPECT_EQ(taken, links);
+
+    // Its end takes the socket with it and leaves the container to the next start.
+    holder->closeWriteChannel();
+    ASSERT_TRUE(TestSupport::waitForExit(*holder));
+    EXPECT_EQ(holder->exitCode(), 0);
+    EXPECT_FALSE(QFileInfo::exists(SingleInstance::serverName(root)));
+    SingleInstance next(root);
+    EXPECT_TRUE(next.listen()) << next.errorString().toStdString();
+}
+
+// A start that finds the container held waits for the holder's channel; a holder that ends
+// before it listens leaves the container to that start.
+TEST(SingleInstance, AStartLockedOutTakesTheContainerWhenTheHolderEnds) {
+    QTemporaryDir dir;
+    const QString root = container(dir);
+    auto holder = std::make_unique<SingleInstance>(root);
+    ASSERT_EQ(holder->claim(), SingleInstance::Claim::Holder);
+    SingleInstance other(root);
+    EXPECT_EQ(other.claim(), SingleInstance::Claim::Running);
+
+    std::atomic<int> claimed{-1};
+    SingleInstance waiting(root);
+    std::unique_ptr<QThread> start(QThread::create([&] { claimed = int(waiting.claim("url:x", 60000)); }));
+    start->start();
+    holder.reset();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return claimed >= 0; }, 60000));
+    start->wait();
+    EXPECT_EQ(claimed, int(SingleInstance::Claim::Holder));
+    EXPECT_TRUE(waiting.listen()) << waiting.errorString().toStdString();
+}
+
+// No link or payload is anywhere near 64 KB: a longer line is dropped with its connection
+// (its sender learns it was not taken), and the next message is taken as usual.
+TEST(SingleInstance, ALineLongerThanAnyMessageIsDroppedWithItsConnection) {
+    QTemporaryDir dir;
+    const QString root = container(dir);
     SingleInstance instance(root);
     ASSERT_TRUE(instance.listen());
-    EXPECT_TRUE(send(root, "url:x"));
-    EXPECT_NE(SingleInstance::serverName(container(dir, QString(91, 'd'))), name);
+    QStringList received;
+    QObject::connect(&instance, &SingleInstance::messageReceived, [&](const QString &m) { received << m; });
+    const struct {
+        qint64 bytes;
+        bool taken;
+    } cases[] = {
+        {SingleInstance::MaxMessageBytes, true},
+        {SingleInstance::MaxMessageBytes + 1, false},
+        {16 * SingleInstance::MaxMessageBytes, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.bytes);
+        received.clear();
+        const QString message = "url:" + QString(c.bytes - 4, 'x');
+        EXPECT_EQ(send(root, message), c.taken);
+        EXPECT_TRUE(send(root, "url:riziduriv://page/home"));
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return received.contains("url:riziduriv://page/home"); }));
+        const QStringList expected = c.taken ? QStringList{message, "url:riziduriv://page/home"}
+                                             : QStringList{"url:riziduriv://page/home"};
+        EXPECT_EQ(received, expected);
+    }
+    // A start never hands over what the channel would drop.
+    SingleInstance second(root);
+    EXPECT_EQ(second.claim("push:" + QString(SingleInstance::MaxMessageBytes, '{')), SingleInstance::Claim::Failed);
+    EXPECT_TRUE(second.errorString().contains("longer")) << second.errorString().toStdString();
+}
+
+// A container whose channel cannot be made says why; it is not taken for a running client.
+TEST(SingleInstance, AChannelThatCannotBeMadeSaysWhy) {
+    QTemporaryDir dir;
+    const QString root = container(dir);
+    ASSERT_TRUE(AppPaths::ensureDir(root + "/Library/channel.lock"));
+    SingleInstance instance(root);
+    EXPECT_EQ(instance.claim("url:x"), SingleInstance::Claim::Failed);
+    EXPECT_FALSE(instance.listen());
+    EXPECT_TRUE(instance.errorString().contains("channel.lock")) << instance.errorString().toStdString();
 }
 
 TEST(Settings, RefusedCommandLineValues) {
