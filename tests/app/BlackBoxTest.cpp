@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "platform/PropertyList.h"
 #include "platform/SingleInstance.h"
@@ -65,6 +66,15 @@ protected:
         ASSERT_TRUE(TestSupport::waitForExit(m_client));
     }
 
+    // The shopper went through the welcome pages and chose Shanghai.
+    void finishFirstStart() {
+        QVariantMap finished = defaults();
+        finished.insert("firststart", "1");
+        finished.insert("startcityid", "310000");
+        finished.insert("startcityname", QStringLiteral("上海市"));
+        ASSERT_TRUE(PropertyList::writeFile(m_home + "/Library/Preferences/lanqi.plist", finished));
+    }
+
     QList<LoggedRequest> requests(const QString &path = {}) const {
         QList<LoggedRequest> out;
         QFile file(m_work.filePath("requests.log"));
@@ -107,12 +117,7 @@ TEST_F(BlackBoxTest, FirstStartReturningStartAndADeepLink) {
     EXPECT_TRUE(QFileInfo(m_home + "/Library/Caches").isDir());
     stopClient();
 
-    // The shopper went through the welcome pages and chose Shanghai.
-    QVariantMap finished = defaults();
-    finished.insert("firststart", "1");
-    finished.insert("startcityid", "310000");
-    finished.insert("startcityname", QStringLiteral("上海市"));
-    ASSERT_TRUE(PropertyList::writeFile(m_home + "/Library/Preferences/lanqi.plist", finished));
+    finishFirstStart();
 
     // A returning start: the cover, then the home request with the common values.
     startClient();
@@ -163,6 +168,42 @@ TEST_F(BlackBoxTest, FirstStartReturningStartAndADeepLink) {
     EXPECT_EQ(push.exitCode(), 0);
     ASSERT_TRUE(waitForRequest("search/data.json")) << m_client.readAll().constData();
     EXPECT_EQ(requests("search/data.json").last().fields.value("search").toString(), QStringLiteral("面膜"));
+    EXPECT_EQ(m_client.state(), QProcess::Running);
+}
+
+// A start that only hands a link over never needs the window system: with a platform that cannot
+// start (no display, or none of that name) the link still reaches the running client.
+TEST_F(BlackBoxTest, AHandOverNeedsNoDisplay) {
+    startClient();
+    ASSERT_TRUE(TestSupport::waitForChild(m_client, [this] { return defaults().value("firstLaunch").toBool(); }));
+    stopClient();
+    finishFirstStart();
+    startClient();
+    ASSERT_TRUE(waitForRequest("deal/home_deals_v2.json")) << m_client.readAll().constData();
+    const struct {
+        const char *platform;
+        const char *hashId;
+    } cases[] = {{"xcb", "hd1001"}, {"lanqi-no-such-platform", "hd1002"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.platform);
+        QProcessEnvironment env = environment();
+        env.insert("QT_QPA_PLATFORM", QString::fromLatin1(c.platform));
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        QProcess hand;
+        hand.setProcessEnvironment(env);
+        hand.start(LANQI_APP_PATH, {"--home", m_home, QStringLiteral("riziduriv://page/dealdetail?platform=iphone&hashid=%1")
+                                                          .arg(QString::fromLatin1(c.hashId))});
+        ASSERT_TRUE(TestSupport::waitForExit(hand));
+        ASSERT_EQ(hand.exitStatus(), QProcess::NormalExit) << hand.readAllStandardError().constData();
+        ASSERT_EQ(hand.exitCode(), 0) << hand.readAllStandardError().constData();
+        ASSERT_TRUE(TestSupport::waitForChild(m_client, [&] {
+            const QList<LoggedRequest> details = requests("deal/detail.json");
+            return std::any_of(details.begin(), details.end(), [&](const LoggedRequest &r) {
+                return r.fields.value("hash_id").toString() == QLatin1String(c.hashId);
+            });
+        })) << m_client.readAll().constData();
+    }
     EXPECT_EQ(m_client.state(), QProcess::Running);
 }
 

@@ -7,6 +7,10 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <functional>
+#include <linux/capability.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 #include "platform/SingleInstance.h"
 #include "support/TestSupport.h"
@@ -27,9 +31,11 @@ struct Outcome {
     QString errors;
 };
 
-Outcome runToEnd(const QStringList &arguments) {
+Outcome runToEnd(const QStringList &arguments, const QProcessEnvironment &env = offscreenContainerAndCommandLine(),
+                 const std::function<void()> &inChild = {}) {
     QProcess program;
-    program.setProcessEnvironment(offscreenContainerAndCommandLine());
+    program.setProcessEnvironment(env);
+    if (inChild) program.setChildProcessModifier(inChild);
     program.start(LANQI_APP_PATH, arguments);
     if (!TestSupport::waitForExit(program)) {
         program.kill();
@@ -63,8 +69,8 @@ TEST(Program, RefusedSettingsStopItWithAMessageAndTouchNothing) {
 
 class RunningClient : public ::testing::Test {
 protected:
-    void start(const QString &home) {
-        client.setProcessEnvironment(offscreenContainerAndCommandLine());
+    void start(const QString &home, const QProcessEnvironment &env = offscreenContainerAndCommandLine()) {
+        client.setProcessEnvironment(env);
         // A closed loopback port as the API: nothing leaves the machine.
         client.start(LANQI_APP_PATH, {"--home", home, "--api-base", "http://127.0.0.1:1/msapi/"});
         ASSERT_TRUE(client.waitForStarted());
@@ -116,6 +122,54 @@ TEST_F(RunningClient, ALinkToTheRunningContainerIsTheSameInstance) {
     EXPECT_NE(second.exitCode, 0);
     EXPECT_TRUE(second.errors.contains("already running")) << second.errors.toStdString();
     EXPECT_EQ(client.state(), QProcess::Running);
+}
+
+// Deeper than any socket address in both the container and the user's runtime folder: the
+// client still runs, takes a link, and is the one a third start finds.
+TEST_F(RunningClient, ADeepContainerUnderADeepRuntimeFolderRunsAndTakesLinks) {
+    QTemporaryDir dir;
+    const QString home = dir.path() + "/" + QString(100, 'h') + "/" + QString(100, 'h');
+    const QString runtime = dir.path() + "/" + QString(110, 'r');
+    ASSERT_TRUE(QDir().mkpath(home));
+    ASSERT_TRUE(QDir().mkdir(runtime));
+    ASSERT_TRUE(QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QProcessEnvironment env = offscreenContainerAndCommandLine();
+    env.insert("XDG_RUNTIME_DIR", runtime);
+    start(home, env);
+    const Outcome link = runToEnd({"--home", home, "riziduriv://page/dealdetail?platform=iphone&hashid=x"}, env);
+    EXPECT_EQ(link.exitCode, 0) << link.errors.toStdString();
+    const Outcome third = runToEnd({"--home", home}, env);
+    EXPECT_NE(third.exitCode, 0);
+    EXPECT_TRUE(third.errors.contains("already running")) << third.errors.toStdString();
+    EXPECT_EQ(client.state(), QProcess::Running);
+    EXPECT_TRUE(QDir(runtime).isEmpty());
+}
+
+// A container nothing can be written in: the start says the channel cannot be made and why,
+// never that the client is already running, with a link to hand over or without.
+TEST(Program, AReadOnlyContainerSaysWhyNotThatItIsRunning) {
+    QTemporaryDir dir;
+    const QString home = dir.path() + "/home";
+    const QStringList folders{"Documents", "Library/Caches", "Library/Preferences", "tmp", "Library", ""};
+    for (const QString &folder : folders) ASSERT_TRUE(QDir().mkpath(home + "/" + folder));
+    for (const QString &folder : folders)
+        ASSERT_TRUE(QFile::setPermissions(home + "/" + folder, QFile::ReadOwner | QFile::ExeOwner));
+    // Permission bits bind root only without its power to pass them, as a read-only mount would.
+    const auto asAnyUser = [] {
+        if (::geteuid() != 0) return;
+        for (const int power : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+            ::prctl(PR_CAPBSET_DROP, power, 0, 0, 0);
+    };
+    for (const QStringList &extra : {QStringList{}, QStringList{"riziduriv://page/home"}}) {
+        SCOPED_TRACE(extra.join(' ').toStdString());
+        const Outcome run = runToEnd(QStringList{"--home", home} + extra, offscreenContainerAndCommandLine(), asAnyUser);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_FALSE(run.errors.contains("already running")) << run.errors.toStdString();
+        EXPECT_TRUE(run.errors.contains("channel")) << run.errors.toStdString();
+        EXPECT_TRUE(run.errors.contains("Permission denied")) << run.errors.toStdString();
+    }
+    for (const QString &folder : folders)
+        QFile::setPermissions(home + "/" + folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 }  // namespace

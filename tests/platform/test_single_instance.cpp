@@ -12,8 +12,12 @@
 #include <QThread>
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "platform/AppPaths.h"
 #include "platform/Settings.h"
@@ -140,17 +144,49 @@ TEST(SingleInstance, OfTwentyStartsAtOnceOneHoldsTheContainerAndTakesEveryLink) 
         links << QStringLiteral("url:riziduriv://page/dealdetail?platform=iphone&hashid=c%1").arg(i);
         starts.push_back(std::make_unique<QProcess>());
     }
-    for (int i = 0; i < kStarts; ++i) starts[i]->start(LANQI_CHANNEL_CONTENDER_PATH, {root, links[i]});
-    const auto running = [&] {
-        return std::count_if(starts.begin(), starts.end(), [](const auto &p) { return p->state() != QProcess::NotRunning; });
+    // What each prints, one line an entry.
+    std::vector<QStringList> printed(kStarts);
+    const auto readPrinted = [&] {
+        for (int i = 0; i < kStarts; ++i)
+            while (starts[i]->canReadLine()) printed[i] << QString::fromUtf8(starts[i]->readLine()).trimmed();
     };
-    // Each either hands its link over and ends, or holds the container and stays.
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return running() <= 1; }, 240000));
+    const auto count = [&](const std::function<bool(int)> &pred) {
+        int n = 0;
+        for (int i = 0; i < kStarts; ++i) n += pred(i) ? 1 : 0;
+        return n;
+    };
+    const auto holders = [&] { return count([&](int i) { return printed[i].contains("holder"); }); };
+    const auto running = [&] { return count([&](int i) { return starts[i]->state() != QProcess::NotRunning; }); };
+
+    // All go at the same moment: each waits for the gate, which this test holds shut until
+    // every contender is ready.
+    const QString gatePath = dir.path() + "/gate";
+    const int gate = ::open(QFile::encodeName(gatePath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(gate, 0);
+    ASSERT_EQ(::flock(gate, LOCK_EX), 0);
+    for (int i = 0; i < kStarts; ++i) starts[i]->start(LANQI_CHANNEL_CONTENDER_PATH, {root, links[i], gatePath});
+    const bool ready = TestSupport::waitUntil([&] {
+        readPrinted();
+        return count([&](int i) { return printed[i].contains("ready"); }) == kStarts || running() < kStarts;
+    }, 120000);
+    ::close(gate);
+    ASSERT_TRUE(ready);
+
+    // Each either hands its link over and ends, or holds the container and stays. One that
+    // does neither gives up within its claim's bound (ten seconds) and ends too.
+    TestSupport::waitUntil([&] {
+        readPrinted();
+        return running() <= 1 || holders() > 1;
+    }, 120000);
+    ASSERT_EQ(holders(), 1);
+    ASSERT_EQ(running(), 1);
     QProcess *holder = nullptr;
+    QStringList *taken = nullptr;
     for (int i = 0; i < kStarts; ++i) {
         QProcess &start = *starts[i];
         if (start.state() != QProcess::NotRunning) {
             holder = &start;
+            taken = &printed[i];
             continue;
         }
         EXPECT_EQ(start.exitStatus(), QProcess::NormalExit) << i;
@@ -158,15 +194,16 @@ TEST(SingleInstance, OfTwentyStartsAtOnceOneHoldsTheContainerAndTakesEveryLink) 
     }
     ASSERT_NE(holder, nullptr);
 
-    QStringList taken;
+    // "ready", "holder", then its own link and every other's.
     ASSERT_TRUE(TestSupport::waitForChild(*holder, [&] {
-        while (holder->canReadLine()) taken << QString::fromUtf8(holder->readLine()).trimmed();
-        return taken.size() >= kStarts + 1;
-    })) << taken.join('\n').toStdString();
-    EXPECT_EQ(taken.takeFirst(), "holder");
-    taken.sort();
+        readPrinted();
+        return taken->size() >= kStarts + 2;
+    })) << taken->join('\n').toStdString();
+    EXPECT_EQ(taken->mid(0, 2), QStringList({"ready", "holder"}));
+    QStringList takenLinks = taken->mid(2);
+    takenLinks.sort();
     links.sort();
-    EXPECT_EQ(taken, links);
+    EXPECT_EQ(takenLinks, links);
 
     // Its end takes the socket with it and leaves the container to the next start.
     holder->closeWriteChannel();
@@ -222,9 +259,14 @@ TEST(SingleInstance, ALineLongerThanAnyMessageIsDroppedWithItsConnection) {
         EXPECT_EQ(send(root, message), c.taken);
         EXPECT_TRUE(send(root, "url:riziduriv://page/home"));
         ASSERT_TRUE(TestSupport::waitUntil([&] { return received.contains("url:riziduriv://page/home"); }));
-        const QStringList expected = c.taken ? QStringList{message, "url:riziduriv://page/home"}
-                                             : QStringList{"url:riziduriv://page/home"};
-        EXPECT_EQ(received, expected);
+        // Compared by length: a long message would flood a failure's report.
+        std::vector<qsizetype> lengths;
+        for (const QString &m : received) lengths.push_back(m.size());
+        const qsizetype next = QStringLiteral("url:riziduriv://page/home").size();
+        const std::vector<qsizetype> expected =
+            c.taken ? std::vector<qsizetype>{message.size(), next} : std::vector<qsizetype>{next};
+        EXPECT_EQ(lengths, expected);
+        EXPECT_TRUE(!c.taken || received.value(0) == message);
     }
     // A start never hands over what the channel would drop.
     SingleInstance second(root);
