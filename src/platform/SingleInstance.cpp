@@ -96,6 +96,39 @@ QByteArray readAnswer(int fd) {
     return answer;
 }
 
+timeval timeoutOf(int ms) { return timeval{ms / 1000, (ms % 1000) * 1000}; }
+
+enum class Delivery { NoChannel, Answered, Unanswered };
+
+// One connection, one line, one answer. A message that went out is never sent again: a holder
+// slow to answer may still take it.
+Delivery deliver(const QString &containerRoot, const QString &message, int connectMs, int answerMs) {
+    QByteArray line = message.toUtf8();
+    line.replace('\n', ' ');
+    line += '\n';
+    const Address address = addressOf(SingleInstance::serverName(containerRoot));
+    if (address.bytes.isEmpty()) return Delivery::NoChannel;
+    Delivery delivery = Delivery::NoChannel;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd >= 0) {
+        // A full backlog holds connect() and a full buffer send() for at most connectMs.
+        const timeval connectLimit = timeoutOf(connectMs);
+        const timeval answerLimit = timeoutOf(answerMs);
+        ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &connectLimit, sizeof connectLimit);
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &answerLimit, sizeof answerLimit);
+        const sockaddr_un name = socketAddress(address.bytes);
+        int connected;
+        do {
+            connected = ::connect(fd, reinterpret_cast<const sockaddr *>(&name), sizeof name);
+        } while (connected != 0 && errno == EINTR);
+        if (connected == 0)
+            delivery = writeAll(fd, line) && readAnswer(fd) == "ok" ? Delivery::Answered : Delivery::Unanswered;
+        ::close(fd);
+    }
+    if (address.folderFd >= 0) ::close(address.folderFd);
+    return delivery;
+}
+
 }  // namespace
 
 SingleInstance::SingleInstance(const QString &containerRoot, QObject *parent)
@@ -163,14 +196,25 @@ SingleInstance::Claim SingleInstance::claim(const QString &message, int waitMs) 
         }
         const int failure = errno;
         ::close(fd);
-        if (failure != EWOULDBLOCK && failure != EINTR) {
+        if (failure == EINTR) continue;
+        if (failure != EWOULDBLOCK) {
             m_error = cannotMake(m_root, failureOf(lockPath, failure));
             return Claim::Failed;
         }
         if (message.isEmpty()) return Claim::Running;
-        if (send(m_root, message, 2000)) return Claim::HandedOver;
+        // The holder may be busy starting: its answer is awaited for the rest of the bound.
+        const int answerMs = int(qMax<qint64>(deadline.remainingTime(), 2000));
+        switch (deliver(m_root, message, 2000, answerMs)) {
+            case Delivery::Answered:
+                return Claim::HandedOver;
+            case Delivery::Unanswered:
+                m_error = QStringLiteral("the client running for %1 did not take the link or payload").arg(m_root);
+                return Claim::Failed;
+            case Delivery::NoChannel:
+                break;
+        }
         if (deadline.hasExpired()) {
-            m_error = QStringLiteral("the client running for %1 did not take the link or payload").arg(m_root);
+            m_error = QStringLiteral("the client running for %1 did not open its channel").arg(m_root);
             return Claim::Failed;
         }
         // The holder's channel comes once its application object does.
@@ -226,26 +270,5 @@ bool SingleInstance::listen() {
 }
 
 bool SingleInstance::send(const QString &containerRoot, const QString &message, int timeoutMs) {
-    QByteArray line = message.toUtf8();
-    line.replace('\n', ' ');
-    line += '\n';
-    const Address address = addressOf(serverName(containerRoot));
-    if (address.bytes.isEmpty()) return false;
-    bool answered = false;
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd >= 0) {
-        // Each step waits at most timeoutMs: a full backlog, a client that reads nothing.
-        const timeval limit{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
-        ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
-        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-        const sockaddr_un name = socketAddress(address.bytes);
-        int connected;
-        do {
-            connected = ::connect(fd, reinterpret_cast<const sockaddr *>(&name), sizeof name);
-        } while (connected != 0 && errno == EINTR);
-        answered = connected == 0 && writeAll(fd, line) && readAnswer(fd) == "ok";
-        ::close(fd);
-    }
-    if (address.folderFd >= 0) ::close(address.folderFd);
-    return answered;
+    return deliver(containerRoot, message, timeoutMs, timeoutMs) == Delivery::Answered;
 }
