@@ -1,6 +1,12 @@
 #include "platform/SingleInstance.h"
 
-#include "platform/AppPaths.h"
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -10,13 +16,8 @@
 #include <QThread>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/time.h>
-#include <sys/un.h>
-#include <unistd.h>
+
+#include "platform/AppPaths.h"
 
 namespace {
 
@@ -55,7 +56,8 @@ Address addressOf(const QString &path) {
         return address;
     }
     const QFileInfo info(path);
-    address.folderFd = ::open(QFile::encodeName(info.path()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    address.folderFd =
+        ::open(QFile::encodeName(info.path()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (address.folderFd < 0) {
         address.error = failureOf(info.path(), errno);
         return address;
@@ -76,7 +78,8 @@ bool writeAll(int fd, const QByteArray &bytes) {
     qsizetype done = 0;
     while (done < bytes.size()) {
         // A client that closed its end is an answer, not a reason to die of SIGPIPE.
-        const ssize_t n = ::send(fd, bytes.constData() + done, size_t(bytes.size() - done), MSG_NOSIGNAL);
+        const ssize_t n =
+            ::send(fd, bytes.constData() + done, size_t(bytes.size() - done), MSG_NOSIGNAL);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         done += n;
@@ -102,7 +105,8 @@ enum class Delivery { NoChannel, Answered, Unanswered };
 
 // One connection, one line, one answer. A message that went out is never sent again: a holder
 // slow to answer may still take it.
-Delivery deliver(const QString &containerRoot, const QString &message, int connectMs, int answerMs) {
+Delivery deliver(const QString &containerRoot, const QString &message, int connectMs,
+                 int answerMs) {
     QByteArray line = message.toUtf8();
     line.replace('\n', ' ');
     line += '\n';
@@ -122,7 +126,8 @@ Delivery deliver(const QString &containerRoot, const QString &message, int conne
             connected = ::connect(fd, reinterpret_cast<const sockaddr *>(&name), sizeof name);
         } while (connected != 0 && errno == EINTR);
         if (connected == 0)
-            delivery = writeAll(fd, line) && readAnswer(fd) == "ok" ? Delivery::Answered : Delivery::Unanswered;
+            delivery = writeAll(fd, line) && readAnswer(fd) == "ok" ? Delivery::Answered
+                                                                    : Delivery::Unanswered;
         ::close(fd);
     }
     if (address.folderFd >= 0) ::close(address.folderFd);
@@ -176,7 +181,8 @@ SingleInstance::Claim SingleInstance::claim(const QString &message, int waitMs) 
     if (m_lockFd >= 0) return Claim::Holder;
     m_error.clear();
     if (message.toUtf8().size() > MaxMessageBytes) {
-        m_error = QStringLiteral("the message is longer than the %1 bytes the channel takes").arg(MaxMessageBytes);
+        m_error = QStringLiteral("the message is longer than the %1 bytes the channel takes")
+                      .arg(MaxMessageBytes);
         return Claim::Failed;
     }
     const QString folder = channelFolder(m_root);
@@ -208,13 +214,16 @@ SingleInstance::Claim SingleInstance::claim(const QString &message, int waitMs) 
             case Delivery::Answered:
                 return Claim::HandedOver;
             case Delivery::Unanswered:
-                m_error = QStringLiteral("the client running for %1 did not take the link or payload").arg(m_root);
+                m_error =
+                    QStringLiteral("the client running for %1 did not take the link or payload")
+                        .arg(m_root);
                 return Claim::Failed;
             case Delivery::NoChannel:
                 break;
         }
         if (deadline.hasExpired()) {
-            m_error = QStringLiteral("the client running for %1 did not open its channel").arg(m_root);
+            m_error =
+                QStringLiteral("the client running for %1 did not open its channel").arg(m_root);
             return Claim::Failed;
         }
         // The holder's channel comes once its application object does.
@@ -251,7 +260,8 @@ bool SingleInstance::listen() {
     ::unlink(address.bytes.constData());
     const sockaddr_un name = socketAddress(address.bytes);
     if (::bind(fd, reinterpret_cast<const sockaddr *>(&name), sizeof name) != 0 ||
-        ::chmod(address.bytes.constData(), S_IRUSR | S_IWUSR) != 0 || ::listen(fd, SOMAXCONN) != 0) {
+        ::chmod(address.bytes.constData(), S_IRUSR | S_IWUSR) != 0 ||
+        ::listen(fd, SOMAXCONN) != 0) {
         const int failure = errno;
         ::close(fd);
         ::unlink(address.bytes.constData());

@@ -175,7 +175,8 @@ TEST_F(BlackBoxTest, FirstStartReturningStartAndADeepLink) {
 // start (no display, or none of that name) the link still reaches the running client.
 TEST_F(BlackBoxTest, AHandOverNeedsNoDisplay) {
     startClient();
-    ASSERT_TRUE(TestSupport::waitForChild(m_client, [this] { return defaults().value("firstLaunch").toBool(); }));
+    ASSERT_TRUE(TestSupport::waitForChild(
+        m_client, [this] { return defaults().value("firstLaunch").toBool(); }));
     stopClient();
     finishFirstStart();
     startClient();
@@ -192,10 +193,13 @@ TEST_F(BlackBoxTest, AHandOverNeedsNoDisplay) {
         env.remove("WAYLAND_DISPLAY");
         QProcess hand;
         hand.setProcessEnvironment(env);
-        hand.start(LANQI_APP_PATH, {"--home", m_home, QStringLiteral("riziduriv://page/dealdetail?platform=iphone&hashid=%1")
-                                                          .arg(QString::fromLatin1(c.hashId))});
+        hand.start(LANQI_APP_PATH,
+                   {"--home", m_home,
+                    QStringLiteral("riziduriv://page/dealdetail?platform=iphone&hashid=%1")
+                        .arg(QString::fromLatin1(c.hashId))});
         ASSERT_TRUE(TestSupport::waitForExit(hand));
-        ASSERT_EQ(hand.exitStatus(), QProcess::NormalExit) << hand.readAllStandardError().constData();
+        ASSERT_EQ(hand.exitStatus(), QProcess::NormalExit)
+            << hand.readAllStandardError().constData();
         ASSERT_EQ(hand.exitCode(), 0) << hand.readAllStandardError().constData();
         ASSERT_TRUE(TestSupport::waitForChild(m_client, [&] {
             const QList<LoggedRequest> details = requests("deal/detail.json");

@@ -1,6 +1,9 @@
 // The program's container and command line: owner-only from the first start, one instance per
 // container whatever road leads to it, refused values stop it with a message.
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 #include <QDirIterator>
 #include <QFile>
@@ -8,9 +11,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <functional>
-#include <linux/capability.h>
-#include <sys/prctl.h>
-#include <unistd.h>
 
 #include "platform/SingleInstance.h"
 #include "support/TestSupport.h"
@@ -31,7 +31,8 @@ struct Outcome {
     QString errors;
 };
 
-Outcome runToEnd(const QStringList &arguments, const QProcessEnvironment &env = offscreenContainerAndCommandLine(),
+Outcome runToEnd(const QStringList &arguments,
+                 const QProcessEnvironment &env = offscreenContainerAndCommandLine(),
                  const std::function<void()> &inChild = {}) {
     QProcess program;
     program.setProcessEnvironment(env);
@@ -69,7 +70,8 @@ TEST(Program, RefusedSettingsStopItWithAMessageAndTouchNothing) {
 
 class RunningClient : public ::testing::Test {
 protected:
-    void start(const QString &home, const QProcessEnvironment &env = offscreenContainerAndCommandLine()) {
+    void start(const QString &home,
+               const QProcessEnvironment &env = offscreenContainerAndCommandLine()) {
         client.setProcessEnvironment(env);
         // A closed loopback port as the API: nothing leaves the machine.
         client.start(LANQI_APP_PATH, {"--home", home, "--api-base", "http://127.0.0.1:1/msapi/"});
@@ -132,11 +134,13 @@ TEST_F(RunningClient, ADeepContainerUnderADeepRuntimeFolderRunsAndTakesLinks) {
     const QString runtime = dir.path() + "/" + QString(110, 'r');
     ASSERT_TRUE(QDir().mkpath(home));
     ASSERT_TRUE(QDir().mkdir(runtime));
-    ASSERT_TRUE(QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    ASSERT_TRUE(
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     QProcessEnvironment env = offscreenContainerAndCommandLine();
     env.insert("XDG_RUNTIME_DIR", runtime);
     start(home, env);
-    const Outcome link = runToEnd({"--home", home, "riziduriv://page/dealdetail?platform=iphone&hashid=x"}, env);
+    const Outcome link =
+        runToEnd({"--home", home, "riziduriv://page/dealdetail?platform=iphone&hashid=x"}, env);
     EXPECT_EQ(link.exitCode, 0) << link.errors.toStdString();
     const Outcome third = runToEnd({"--home", home}, env);
     EXPECT_NE(third.exitCode, 0);
@@ -150,7 +154,8 @@ TEST_F(RunningClient, ADeepContainerUnderADeepRuntimeFolderRunsAndTakesLinks) {
 TEST(Program, AReadOnlyContainerSaysWhyNotThatItIsRunning) {
     QTemporaryDir dir;
     const QString home = dir.path() + "/home";
-    const QStringList folders{"Documents", "Library/Caches", "Library/Preferences", "tmp", "Library", ""};
+    const QStringList folders{"Documents", "Library/Caches", "Library/Preferences",
+                              "tmp",       "Library",        ""};
     for (const QString &folder : folders) ASSERT_TRUE(QDir().mkpath(home + "/" + folder));
     for (const QString &folder : folders)
         ASSERT_TRUE(QFile::setPermissions(home + "/" + folder, QFile::ReadOwner | QFile::ExeOwner));
@@ -162,14 +167,16 @@ TEST(Program, AReadOnlyContainerSaysWhyNotThatItIsRunning) {
     };
     for (const QStringList &extra : {QStringList{}, QStringList{"riziduriv://page/home"}}) {
         SCOPED_TRACE(extra.join(' ').toStdString());
-        const Outcome run = runToEnd(QStringList{"--home", home} + extra, offscreenContainerAndCommandLine(), asAnyUser);
+        const Outcome run = runToEnd(QStringList{"--home", home} + extra,
+                                     offscreenContainerAndCommandLine(), asAnyUser);
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_FALSE(run.errors.contains("already running")) << run.errors.toStdString();
         EXPECT_TRUE(run.errors.contains("channel")) << run.errors.toStdString();
         EXPECT_TRUE(run.errors.contains("Permission denied")) << run.errors.toStdString();
     }
     for (const QString &folder : folders)
-        QFile::setPermissions(home + "/" + folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(home + "/" + folder,
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The single-instance channel: private to the container's owner, one per container whatever
 // road leads to it, and never stopped by a leftover or someone else's socket.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -15,9 +18,6 @@
 #include <functional>
 #include <memory>
 #include <vector>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 #include "platform/AppPaths.h"
 #include "platform/Settings.h"
@@ -123,7 +123,8 @@ TEST(SingleInstance, ADeepContainerKeepsItsChannelInside) {
     ASSERT_TRUE(QFileInfo::exists(name));
     EXPECT_EQ(QFile::permissions(name) & OthersBits, QFile::Permissions());
     QStringList received;
-    QObject::connect(&instance, &SingleInstance::messageReceived, [&](const QString &m) { received << m; });
+    QObject::connect(&instance, &SingleInstance::messageReceived,
+                     [&](const QString &m) { received << m; });
     EXPECT_TRUE(send(root, "url:x"));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !received.isEmpty(); }));
     EXPECT_EQ(received, QStringList{"url:x"});
@@ -141,43 +142,56 @@ TEST(SingleInstance, OfTwentyStartsAtOnceOneHoldsTheContainerAndTakesEveryLink) 
     std::vector<std::unique_ptr<QProcess>> starts;
     QStringList links;
     for (int i = 0; i < kStarts; ++i) {
-        links << QStringLiteral("url:riziduriv://page/dealdetail?platform=iphone&hashid=c%1").arg(i);
+        links
+            << QStringLiteral("url:riziduriv://page/dealdetail?platform=iphone&hashid=c%1").arg(i);
         starts.push_back(std::make_unique<QProcess>());
     }
     // What each prints, one line an entry.
     std::vector<QStringList> printed(kStarts);
     const auto readPrinted = [&] {
         for (int i = 0; i < kStarts; ++i)
-            while (starts[i]->canReadLine()) printed[i] << QString::fromUtf8(starts[i]->readLine()).trimmed();
+            while (starts[i]->canReadLine())
+                printed[i] << QString::fromUtf8(starts[i]->readLine()).trimmed();
     };
     const auto count = [&](const std::function<bool(int)> &pred) {
         int n = 0;
         for (int i = 0; i < kStarts; ++i) n += pred(i) ? 1 : 0;
         return n;
     };
-    const auto holders = [&] { return count([&](int i) { return printed[i].contains("holder"); }); };
-    const auto running = [&] { return count([&](int i) { return starts[i]->state() != QProcess::NotRunning; }); };
+    const auto holders = [&] {
+        return count([&](int i) { return printed[i].contains("holder"); });
+    };
+    const auto running = [&] {
+        return count([&](int i) { return starts[i]->state() != QProcess::NotRunning; });
+    };
 
     // All go at the same moment: each waits for the gate, which this test holds shut until
     // every contender is ready.
     const QString gatePath = dir.path() + "/gate";
-    const int gate = ::open(QFile::encodeName(gatePath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const int gate =
+        ::open(QFile::encodeName(gatePath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     ASSERT_GE(gate, 0);
     ASSERT_EQ(::flock(gate, LOCK_EX), 0);
-    for (int i = 0; i < kStarts; ++i) starts[i]->start(LANQI_CHANNEL_CONTENDER_PATH, {root, links[i], gatePath});
-    const bool ready = TestSupport::waitUntil([&] {
-        readPrinted();
-        return count([&](int i) { return printed[i].contains("ready"); }) == kStarts || running() < kStarts;
-    }, 120000);
+    for (int i = 0; i < kStarts; ++i)
+        starts[i]->start(LANQI_CHANNEL_CONTENDER_PATH, {root, links[i], gatePath});
+    const bool ready = TestSupport::waitUntil(
+        [&] {
+            readPrinted();
+            return count([&](int i) { return printed[i].contains("ready"); }) == kStarts ||
+                   running() < kStarts;
+        },
+        120000);
     ::close(gate);
     ASSERT_TRUE(ready);
 
     // Each either hands its link over and ends, or holds the container and stays. One that
     // does neither gives up within its claim's bound (ten seconds) and ends too.
-    TestSupport::waitUntil([&] {
-        readPrinted();
-        return running() <= 1 || holders() > 1;
-    }, 120000);
+    TestSupport::waitUntil(
+        [&] {
+            readPrinted();
+            return running() <= 1 || holders() > 1;
+        },
+        120000);
     ASSERT_EQ(holders(), 1);
     ASSERT_EQ(running(), 1);
     QProcess *holder = nullptr;
@@ -226,7 +240,8 @@ TEST(SingleInstance, AStartLockedOutTakesTheContainerWhenTheHolderEnds) {
 
     std::atomic<int> claimed{-1};
     SingleInstance waiting(root);
-    std::unique_ptr<QThread> start(QThread::create([&] { claimed = int(waiting.claim("url:x", 60000)); }));
+    std::unique_ptr<QThread> start(
+        QThread::create([&] { claimed = int(waiting.claim("url:x", 60000)); }));
     start->start();
     holder.reset();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return claimed >= 0; }, 60000));
@@ -243,7 +258,8 @@ TEST(SingleInstance, ALineLongerThanAnyMessageIsDroppedWithItsConnection) {
     SingleInstance instance(root);
     ASSERT_TRUE(instance.listen());
     QStringList received;
-    QObject::connect(&instance, &SingleInstance::messageReceived, [&](const QString &m) { received << m; });
+    QObject::connect(&instance, &SingleInstance::messageReceived,
+                     [&](const QString &m) { received << m; });
     const struct {
         qint64 bytes;
         bool taken;
@@ -258,7 +274,8 @@ TEST(SingleInstance, ALineLongerThanAnyMessageIsDroppedWithItsConnection) {
         const QString message = "url:" + QString(c.bytes - 4, 'x');
         EXPECT_EQ(send(root, message), c.taken);
         EXPECT_TRUE(send(root, "url:riziduriv://page/home"));
-        ASSERT_TRUE(TestSupport::waitUntil([&] { return received.contains("url:riziduriv://page/home"); }));
+        ASSERT_TRUE(
+            TestSupport::waitUntil([&] { return received.contains("url:riziduriv://page/home"); }));
         // Compared by length: a long message would flood a failure's report.
         std::vector<qsizetype> lengths;
         for (const QString &m : received) lengths.push_back(m.size());
@@ -270,7 +287,8 @@ TEST(SingleInstance, ALineLongerThanAnyMessageIsDroppedWithItsConnection) {
     }
     // A start never hands over what the channel would drop.
     SingleInstance second(root);
-    EXPECT_EQ(second.claim("push:" + QString(SingleInstance::MaxMessageBytes, '{')), SingleInstance::Claim::Failed);
+    EXPECT_EQ(second.claim("push:" + QString(SingleInstance::MaxMessageBytes, '{')),
+              SingleInstance::Claim::Failed);
     EXPECT_TRUE(second.errorString().contains("longer")) << second.errorString().toStdString();
 }
 
@@ -282,7 +300,8 @@ TEST(SingleInstance, AChannelThatCannotBeMadeSaysWhy) {
     SingleInstance instance(root);
     EXPECT_EQ(instance.claim("url:x"), SingleInstance::Claim::Failed);
     EXPECT_FALSE(instance.listen());
-    EXPECT_TRUE(instance.errorString().contains("channel.lock")) << instance.errorString().toStdString();
+    EXPECT_TRUE(instance.errorString().contains("channel.lock"))
+        << instance.errorString().toStdString();
 }
 
 TEST(Settings, RefusedCommandLineValues) {

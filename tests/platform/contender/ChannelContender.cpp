@@ -5,12 +5,13 @@
 // application object) and hands its message over, exiting 0. The start that holds the
 // container serves the channel instead: it prints "holder", then its own message and every
 // message it takes, one a line, and ends when its standard input closes.
-#include <QCoreApplication>
-#include <QSocketNotifier>
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <cstdio>
 
 #include "platform/SingleInstance.h"
 
