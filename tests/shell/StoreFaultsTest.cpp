@@ -1,16 +1,31 @@
-// The record database under another holder's lock and real damage, and the region tables
-// when the store made the file first: nothing the shopper stored may be lost.
+// The record database under another holder's lock and real damage, the region tables when the
+// store made the file first, and a full disk under every file store: nothing the shopper stored
+// may be lost.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMap>
 
+#include "api/LQURLCache.h"
+#include "api/requests/deal/DealRequests.h"
 #include "foundation/RecordStore.h"
+#include "foundation/YKCache.h"
 #include "foundation/YK_BaseData.h"
 #include "platform/AppPaths.h"
 #include "platform/UserDefaults.h"
+#include "shell/DeepLinks.h"
+#include "shell/LanQiFrontCoverViewController.h"
+#include "shell/NdUncaughtExceptionHandler.h"
 #include "shell/RegionDatabase.h"
+#include "support/TestSupport.h"
+#include "views/MallFilterFile.h"
+#include "views/share/ShareImageFile.h"
 
 class FG_Kept : public YK_BaseData {
     Q_OBJECT
@@ -127,6 +142,118 @@ TEST_F(StoreFaultsTest, AnEmptyRegionTableIsFilledIn) {
         destination, "SELECT mname FROM y_k___system_address_data WHERE mparentid is NULL");
     ASSERT_TRUE(provinces);
     EXPECT_EQ(provinces->size(), 31);
+}
+
+// Every file of the container with what it holds.
+QMap<QString, QByteArray> containerFiles() {
+    QMap<QString, QByteArray> files;
+    QDirIterator it(AppPaths::root(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        files.insert(file.fileName(), file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable"));
+    }
+    return files;
+}
+
+struct FullDiskSaver {
+    const char *name;
+    std::function<bool()> before;  // the store as the last start left it
+    std::function<bool()> save;    // a later change of it; answers what the saver answers
+    bool answers = true;           // false: the saver answers nothing (true is returned)
+};
+
+LQURLRequest dealsRequest() {
+    LQURLRequest request;
+    request.url = QUrl("http://127.0.0.1/msapi/deal/home_deals_v2.json");
+    request.method = "POST";
+    request.body = "page=1";
+    request.hasBody = true;
+    return request;
+}
+
+bool storeDeals(qsizetype size) {
+    LQURLCache cache(1 << 20, LQURLCache::DefaultDiskCapacity, LQURLCache::defaultCachePath());
+    LQCachedURLResponse response;
+    response.response.url = dealsRequest().url;
+    response.response.statusCode = 200;
+    response.response.headers = {{"Content-Type", "application/json"}};
+    response.data = QByteArray(size, 'd');
+    cache.storeCachedResponse(response, dealsRequest());
+    cache.waitForPendingWrites();
+    return true;
+}
+
+QImage noisePicture(int side) {
+    QImage picture(side, side, QImage::Format_RGB32);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) picture.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, (x * y) % 256));
+    return picture;
+}
+
+// A start on a full disk (a child whose files cannot grow past a few bytes) leaves every store
+// of the container as it was, and the savers that answer say that they failed.
+TEST(FullDisk, EveryStoreOfTheContainerStaysAsItWas) {
+    const QString downloaded = AppPaths::tmp() + "/cover-download.png";
+    const FullDiskSaver savers[] = {
+        // Before anything opens the record store in the same file.
+        {"region database", [] { return true; },
+         [] { return StatusUtility::createEditableCopyOfDatabaseIfNeeded("lanqi.sqlite3", "lanqi_address.sqlite"); }},
+        {"defaults",
+         [] {
+             UserDefaults::standard().setValue("startcityid", "310000");
+             return UserDefaults::standard().synchronize();
+         },
+         [] {
+             UserDefaults::standard().setValue("searchOrder", QStringList(40, "面霜"));
+             return UserDefaults::standard().synchronize();
+         }},
+        {"filter.txt", [] { return MallFilterFile::writeFilter(QJsonObject{{"brand", QJsonArray{"甲"}}}); },
+         [] {
+             QJsonArray brands;
+             for (int i = 0; i < 40; ++i) brands.append(QStringLiteral("品牌%1").arg(i));
+             return MallFilterFile::writeFilter(QJsonObject{{"brand", brands}});
+         }},
+        {"cache.txt", [] { return LanqiHomeDealsAction::saveDataToFile("{\"result\":\"1\"}"); },
+         [] { return LanqiHomeDealsAction::saveDataToFile(QByteArray(4000, 'x')); }},
+        {"response cache", [] { return storeDeals(100); }, [] { return storeDeals(4000); }, false},
+        {"file cache",
+         [] {
+             const auto cache = YKFileCache::forFile("imageFileCache.dat");
+             cache->setObject(QByteArray(100, 'p'), "picture", YKCache::distantFuture());
+             return cache->save();
+         },
+         [] {
+             const auto cache = YKFileCache::forFile("imageFileCache.dat");
+             cache->setObject(QByteArray(4000, 'q'), "picture", YKCache::distantFuture());
+             return cache->save();
+         }},
+        {"share picture", [] { return ShareImageFile::SaveImageToLocal(noisePicture(8)); },
+         [] { return ShareImageFile::SaveImageToLocal(noisePicture(40)); }},
+        {"crash report",
+         [] { return NdUncaughtExceptionHandler::writeReport("NSRangeException", QString("index 3"), {"0 lanqi"}); },
+         [] {
+             return NdUncaughtExceptionHandler::writeReport("NSInvalidArgumentException", QString("nil"),
+                                                            QStringList(40, "1 lanqi 0x0001"));
+         }},
+        // Stores made once: a fresh container before.
+        {"launch cover", [&downloaded] { return noisePicture(200).save(downloaded, "PNG"); },
+         [&downloaded] { return FrontCover::store(downloaded); }},
+        {"push token", [] { return true; }, [] { return !PushNotifications::deviceToken().isEmpty(); }, false},
+    };
+    for (const FullDiskSaver &saver : savers) {
+        SCOPED_TRACE(saver.name);
+        ASSERT_TRUE(saver.before());
+        const QMap<QString, QByteArray> before = containerFiles();
+
+        const auto full = TestSupport::inChildWithFileLimit(16, saver.save);
+        ASSERT_TRUE(full.has_value());
+        EXPECT_EQ(*full, !saver.answers);
+        EXPECT_TRUE(containerFiles() == before);
+
+        // With room the same change is stored: the limit alone made it fail.
+        EXPECT_EQ(TestSupport::inChildWithFileLimit(qint64(256) << 20, saver.save), std::optional<bool>(true));
+        EXPECT_FALSE(containerFiles() == before);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QProcess;
 class QWidget;
@@ -37,5 +38,10 @@ QByteArray readSourceFile(const QString &relative);
 // The demo DES application key this test process generated (the "desKey" setting of every
 // test, and LANQI_DES_KEY for the sandbox).
 QString demoDesKey();
+// Runs body in a child process (a fork of this one) whose files cannot grow past limit bytes:
+// a write beyond fails (EFBIG) as on a full disk, and does not kill the child. Answers what body
+// answered; nothing when the child did not end by itself. body uses no gtest checks (the child's
+// are not the test's); the parent looks at what it left.
+std::optional<bool> inChildWithFileLimit(qint64 limit, const std::function<bool()> &body);
 
 }  // namespace TestSupport
