@@ -23,6 +23,7 @@
 #include "shell/LanQiFrontCoverViewController.h"
 #include "shell/NdUncaughtExceptionHandler.h"
 #include "shell/RegionDatabase.h"
+#include "support/DealsCacheRequest.h"
 #include "support/TestSupport.h"
 #include "views/MallFilterFile.h"
 #include "views/share/ShareImageFile.h"
@@ -162,23 +163,14 @@ struct FullDiskSaver {
     bool answers = true;           // false: the saver answers nothing (true is returned)
 };
 
-LQURLRequest dealsRequest() {
-    LQURLRequest request;
-    request.url = QUrl("http://127.0.0.1/msapi/deal/home_deals_v2.json");
-    request.method = "POST";
-    request.body = "page=1";
-    request.hasBody = true;
-    return request;
-}
-
 bool storeDeals(qsizetype size) {
     LQURLCache cache(1 << 20, LQURLCache::DefaultDiskCapacity, LQURLCache::defaultCachePath());
     LQCachedURLResponse response;
-    response.response.url = dealsRequest().url;
+    response.response.url = dealsCacheRequest().url;
     response.response.statusCode = 200;
     response.response.headers = {{"Content-Type", "application/json"}};
     response.data = QByteArray(size, 'd');
-    cache.storeCachedResponse(response, dealsRequest());
+    cache.storeCachedResponse(response, dealsCacheRequest());
     cache.waitForPendingWrites();
     return true;
 }
