@@ -9,7 +9,6 @@
 
 #include "platform/WholeFile.h"
 
-
 namespace PropertyList {
 namespace {
 

@@ -20,19 +20,19 @@ bool saveWith(const QString &path, const std::function<bool(QIODevice &)> &write
                                                       : QStringLiteral("not written whole");
     };
     QString failure;
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly) ||
+        (ownerOnly && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))) {
         failure = file.errorString();
-    else if (ownerOnly && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        failure = file.errorString();
-    // The last buffered bytes reach the file only at the flush: the failure that commit() misses.
-    else if (!writer(file) || !file.flush() || file.error() != QFileDevice::NoError)
-        failure = writeFailure();
-    // A file system that keeps the bytes in its cache may say only at the sync that it had no room.
-    else if (::fsync(file.handle()) != 0)
-        failure = writeFailure();
-    else if (!file.commit())
-        failure = file.errorString();
+    } else {
+        errno = 0;
+        // The last buffered bytes reach the file only at the flush: the failure commit() misses.
+        // A file system that keeps the bytes in its cache may say only at the sync that it had
+        // no room.
+        if (!writer(file) || !file.flush() || file.error() != QFileDevice::NoError || ::fsync(file.handle()) != 0)
+            failure = writeFailure();
+        else if (!file.commit())
+            failure = file.errorString();
+    }
     if (failure.isEmpty()) return true;
     qCWarning(lcWholeFile, "could not save %ls: %ls", qUtf16Printable(path), qUtf16Printable(failure));
     // Never committed after a failure: the temporary goes, the old file is not touched.
