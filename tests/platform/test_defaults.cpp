@@ -64,6 +64,19 @@ TEST(UserDefaults, InterruptedWriteLeavesThePreviousFile) {
     EXPECT_EQ(reread.string("kVersion"), "1.0");
 }
 
+// Not a test of its own: a start on a full disk that changes the defaults, skipped in a normal run.
+TEST(UserDefaultsChild, ChangesTheDefaults) {
+    if (!TestSupport::childCase()) GTEST_SKIP() << "runs only as the child of a test";
+    UserDefaults defaults(AppPaths::preferences() + "/lanqi.plist");
+    defaults.setValue("searchOrder", QStringList(40, "精华液"));
+    defaults.setValue("changeCity1", "110000");
+    const bool first = defaults.synchronize();
+    defaults.remove("firstLaunch");
+    const bool second = defaults.synchronize();
+    TestSupport::answerParent(first || second);
+    // The store's destruction tries once more.
+}
+
 // A start on a full disk: every save of the defaults fails, and the next start, with room
 // again, still finds every default the shopper had.
 TEST(UserDefaults, ARestartAfterFailedSavesKeepsEveryDefault) {
@@ -86,17 +99,9 @@ TEST(UserDefaults, ARestartAfterFailedSavesKeepsEveryDefault) {
         for (auto it = kept.constBegin(); it != kept.constEnd(); ++it) defaults.setValue(it.key(), it.value());
         ASSERT_TRUE(defaults.synchronize());
     }
-    const qint64 size = QFileInfo(path).size();
-    const auto saved = TestSupport::inChildWithFileLimit(size / 2, [&] {
-        UserDefaults defaults(path);
-        defaults.setValue("searchOrder", QStringList(40, "精华液"));
-        defaults.setValue("changeCity1", "110000");
-        const bool first = defaults.synchronize();
-        defaults.remove("firstLaunch");
-        const bool second = defaults.synchronize();
-        return first || second;  // the store's destruction tries once more
-    });
-    EXPECT_EQ(saved, std::optional<bool>(false));
+    // Room for half the store.
+    EXPECT_EQ(TestSupport::runChildTest("UserDefaultsChild.*", "full disk", QFileInfo(path).size() / 2),
+              std::optional<bool>(false));
 
     UserDefaults restarted(path);
     for (auto it = kept.constBegin(); it != kept.constEnd(); ++it)

@@ -8,13 +8,11 @@
 #include <QThread>
 #include <QWidget>
 #include <algorithm>
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include "platform/AppPaths.h"
 #include "platform/Clock.h"
 #include "platform/Environment.h"
 
@@ -76,29 +74,50 @@ QByteArray readSourceFile(const QString &relative) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-std::optional<bool> inChildWithFileLimit(qint64 limit, const std::function<bool()> &body) {
-    const pid_t child = ::fork();
-    if (child < 0) return std::nullopt;
-    if (child == 0) {
-        // A hung child ends instead of holding the run.
-        ::alarm(kChildCeilingMs / 1000);
-        ::signal(SIGXFSZ, SIG_IGN);
-        // Qt's own handler takes a lock that another thread of the parent may have held at the fork.
-        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &context, const QString &message) {
-            std::fprintf(stderr, "%s: %s\n", context.category ? context.category : "", qPrintable(message));
-        });
-        rlimit files{};
-        ::getrlimit(RLIMIT_FSIZE, &files);
-        files.rlim_cur = std::min(rlim_t(limit), files.rlim_max);
-        if (::setrlimit(RLIMIT_FSIZE, &files) != 0) ::_exit(3);
-        // _exit: nothing of the parent's (buffered output, gtest's report) is done twice.
-        ::_exit(body() ? 0 : 1);
+namespace {
+const char kChildCase[] = "LANQI_CHILD_CASE";
+const char kChildHome[] = "LANQI_CHILD_HOME";
+const char kChildFileLimit[] = "LANQI_CHILD_FILE_LIMIT";
+const QByteArray kChildAnswer = "lanqi-child-answer: ";
+}  // namespace
+
+// A program of its own, not a fork: a fork of a program with threads (the web engine's, the
+// network's) may inherit a lock one of them held, and hang on it.
+std::optional<bool> runChildTest(const char *childTest, const QString &caseName, qint64 fileLimit) {
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(kChildCase, caseName);
+    environment.insert(kChildHome, AppPaths::root());
+    environment.insert(kChildFileLimit, QString::number(fileLimit));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + childTest});
+    if (!waitForExit(child)) {
+        child.kill();
+        child.waitForFinished();
+        return std::nullopt;
     }
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0)
-        if (errno != EINTR) return std::nullopt;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) > 1) return std::nullopt;
-    return WEXITSTATUS(status) == 0;
+    for (const QByteArray &line : child.readAllStandardOutput().split('\n'))
+        if (line.startsWith(kChildAnswer)) return line.mid(kChildAnswer.size()) == "1";
+    return std::nullopt;
+}
+
+std::optional<QString> childCase() {
+    const QString caseName = qEnvironmentVariable(kChildCase);
+    if (caseName.isEmpty()) return std::nullopt;
+    AppPaths::setRoot(qEnvironmentVariable(kChildHome));
+    Environment::replace(Environment::makeStandard());
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit files{};
+    ::getrlimit(RLIMIT_FSIZE, &files);
+    files.rlim_cur = std::min(rlim_t(qEnvironmentVariable(kChildFileLimit).toLongLong()), files.rlim_max);
+    if (::setrlimit(RLIMIT_FSIZE, &files) != 0) return std::nullopt;
+    return caseName;
+}
+
+void answerParent(bool answer) {
+    std::printf("%s%d\n", kChildAnswer.constData(), answer ? 1 : 0);
+    std::fflush(stdout);
 }
 
 }  // namespace TestSupport

@@ -38,10 +38,16 @@ QByteArray readSourceFile(const QString &relative);
 // The demo DES application key this test process generated (the "desKey" setting of every
 // test, and LANQI_DES_KEY for the sandbox).
 QString demoDesKey();
-// Runs body in a child process (a fork of this one) whose files cannot grow past limit bytes:
-// a write beyond fails (EFBIG) as on a full disk, and does not kill the child. Answers what body
-// answered; nothing when the child did not end by itself. body uses no gtest checks (the child's
-// are not the test's); the parent looks at what it left.
-std::optional<bool> inChildWithFileLimit(qint64 limit, const std::function<bool()> &body);
+// Child tests: a test that runs only when this program is started again as a child, and
+// skips itself in a normal run. runChildTest starts the program as its child test childTest
+// ("Suite.Name") on the current container, asking for the case caseName, with files that cannot
+// grow past fileLimit bytes: a write beyond fails (EFBIG) as on a full disk, and does not end the
+// child. Answers what the child answered; nothing when it answered nothing.
+std::optional<bool> runChildTest(const char *childTest, const QString &caseName, qint64 fileLimit);
+// In the child test: the case asked for, once the parent's container and the file limit are in
+// force; nothing in a normal run.
+std::optional<QString> childCase();
+// In the child test: the case's answer, for the parent.
+void answerParent(bool answer);
 
 }  // namespace TestSupport
