@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QSaveFile>
 
 #include "api/LQHTTPClient.h"
 #include "api/LQNetworkingImageView.h"
@@ -18,6 +17,7 @@
 #include "foundation/YKStringUtility.h"
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
+#include "platform/WholeFile.h"
 #include "ui/ImageExtensions.h"
 #include "ui/ImageView.h"
 
@@ -75,10 +75,7 @@ void HJImageUtility::queueLoadImageFromUrl(const QString &url, ImageView *view, 
         LQNetworking::imageRequest(url),
         [guarded, url, file](LQHTTPRequestOperation *, const QByteArray &body) {
             if (QImage::fromData(body).isNull()) return;
-            if (AppPaths::ensureDir(HJImageUtility::cacheDirectory())) {
-                QSaveFile save(file);
-                if (save.open(QIODevice::WriteOnly) && save.write(body) == body.size()) save.commit();
-            }
+            if (AppPaths::ensureDir(HJImageUtility::cacheDirectory())) WholeFile::save(file, body);
             // The view may have been given another URL meanwhile.
             if (!guarded || HJImageUtility::urlOf(guarded) != url) return;
             guarded->setProperty("hjLoadingWheel", false);

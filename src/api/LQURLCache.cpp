@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QThread>
 #include <QTimeZone>
@@ -18,6 +17,7 @@
 #include "platform/DeviceInfo.h"
 #include "platform/PropertyList.h"
 #include "platform/StreamCheck.h"
+#include "platform/WholeFile.h"
 
 namespace {
 
@@ -384,9 +384,7 @@ std::optional<LQCachedURLResponse> LQURLCache::decodeEntry(const QByteArray &byt
 void LQURLCache::storeToDisk(const QString &key, const LQCachedURLResponse &response) {
     if (!AppPaths::ensureDir(m_diskCachePath)) return;
     const QByteArray bytes = encodeEntry(response);
-    QSaveFile file(entryPath(key));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) return;
-    AppPaths::restrictFile(entryPath(key));
+    if (!WholeFile::save(entryPath(key), bytes)) return;
 
     QVariant snapshot;
     {

@@ -15,6 +15,7 @@
 #include "foundation/DateFormat.h"
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
+#include "platform/WholeFile.h"
 
 MyBase::MyBase() {
     create_directory();
@@ -48,7 +49,8 @@ bool MyBase::DeleteFile(const QString &path) {
 }
 
 bool MyBase::CopyFile(const QString &source, const QString &destination) {
-    return QFileInfo::exists(source) && QFile::copy(source, destination);
+    // As the phone's copy: never over a file that is there.
+    return QFileInfo::exists(source) && !QFileInfo::exists(destination) && WholeFile::copy(source, destination);
 }
 
 bool MyBase::MoveFile(const QString &source, const QString &destination) {

@@ -9,25 +9,24 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMutex>
-#include <QSaveFile>
 
 #include "foundation/CFormat.h"
 #include "platform/AppPaths.h"
 #include "platform/PropertyList.h"
 #include "platform/StreamCheck.h"
+#include "platform/WholeFile.h"
 
 Q_LOGGING_CATEGORY(lcCache, "lanqi.cache")
 
 namespace {
 
 bool writeValue(const QString &path, const QVariant &value) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QDataStream stream(&file);
-    stream.setVersion(QDataStream::Qt_6_4);
-    stream << value;
-    return stream.status() == QDataStream::Ok && file.commit();
+    return WholeFile::saveWith(path, [&value](QIODevice &out) {
+        QDataStream stream(&out);
+        stream.setVersion(QDataStream::Qt_6_4);
+        stream << value;
+        return stream.status() == QDataStream::Ok;
+    });
 }
 
 QVariant readValue(const QString &path) {
@@ -207,8 +206,7 @@ void YKFileCache::setObject(const QVariant &value, const QString &key, const QDa
     auto found = dic.find(key);
     if (found == dic.end())
         found = dic.insert(key, YKCacheItem{key, expireDate, getPath(key)});
-    if (!writeValue(found->object.toString(), value))
-        qCWarning(lcCache) << "cannot write a cache value";
+    writeValue(found->object.toString(), value);  // a failure is logged where it happened
     needSave = true;
 }
 

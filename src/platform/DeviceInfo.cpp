@@ -1,13 +1,13 @@
 #include "platform/DeviceInfo.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QNetworkInterface>
 #include <QSysInfo>
 #include <QUuid>
 
 #include "platform/AppPaths.h"
 #include "platform/Environment.h"
+#include "platform/WholeFile.h"
 
 namespace {
 
@@ -31,9 +31,7 @@ QString vendorIdentifier() {
     }
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     // Whole or not at all: a half-written id would be replaced by a new one at the next start.
-    QSaveFile save(path);
-    if (save.open(QIODevice::WriteOnly) && save.write(id.toLatin1()) == id.size() && save.commit())
-        AppPaths::restrictFile(path);
+    WholeFile::save(path, id.toLatin1());
     return id;
 }
 

@@ -4,10 +4,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include "platform/WholeFile.h"
 
 namespace PropertyList {
 namespace {
@@ -194,16 +194,10 @@ std::optional<QVariant> fromXml(const QByteArray &xml) {
 }
 
 bool writeFile(const QString &path, const QVariant &root, bool ownerOnly) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (ownerOnly) file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     const QByteArray xml = toXml(root);
-    // A document the writer could not finish is never committed over a good file.
-    if (xml.isEmpty() || file.write(xml) != xml.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    // A document the writer could not finish is never put over a good file.
+    if (xml.isEmpty()) return false;
+    return WholeFile::save(path, xml, ownerOnly);
 }
 
 QString moveAside(const QString &path) {

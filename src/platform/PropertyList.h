@@ -20,7 +20,7 @@ QString xmlSafe(const QString &text);
 // Answers nothing for text that is not a well-formed property list, or nests too deeply.
 std::optional<QVariant> fromXml(const QByteArray &xml);
 
-// Written through QSaveFile: an interrupted write leaves the previous file as it was.
+// Written whole (WholeFile): a failed or interrupted write leaves the previous file as it was.
 // ownerOnly makes the file mode 0600.
 bool writeFile(const QString &path, const QVariant &root, bool ownerOnly = true);
 std::optional<QVariant> readFile(const QString &path);

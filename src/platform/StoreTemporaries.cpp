@@ -18,15 +18,17 @@ struct StoreFolder {
 };
 
 const StoreFolder kStores[] = {
-    {"Library/Preferences", "[^/]+\\.plist"},                 // the defaults and the settings
+    {"Library/Preferences", "[^/]+\\.plist|devicetoken"},     // the defaults, the settings, the push token
     {"Library", "vendor-id"},                                 // the device's id
     {"Library/Keychain", "items\\.plist"},                    // the keychain file
-    // likes, crash report, deal cache, mall filter, share picture, cache indexes, head info
+    // likes, crash report, deal cache, mall filter, share picture, cache indexes, head info,
+    // the region database's copy
     {"Documents", "isFav\\.txt|CrashException\\.txt|cache\\.txt|filter\\.txt|myFile\\.jpeg|"
-                  "FileCache\\.dat|imageFileCache\\.dat|headinfo\\.plist"},
+                  "FileCache\\.dat|imageFileCache\\.dat|headinfo\\.plist|lanqi\\.sqlite3\\.copying"},
     {"tmp", "[0-9]+\\.[0-9]+\\.dat", true},  // the file cache's values, by minute
     {"Library/Caches/LQNetworkingURLCache", "2_[0-9a-f]{32}|cacheInfo\\.plist"},
     {"Library/Caches/imgcache", "[0-9a-f]{32}"},
+    {"Library/Caches/imgcache/fontcover", "LQ_Front_Cover_down\\.png(?:\\.pixels)?"},  // the launch cover
     {"Library/Caches/httprespcache", "[0-9a-f]{32}"},
 };
 

@@ -160,10 +160,8 @@ bool UserDefaults::synchronize() {
     QMutexLocker lock(&m_mutex);
     // Nothing changed since the file was read or written: it already holds these values.
     if (!m_dirty && QFile::exists(m_path)) return true;
-    if (!PropertyList::writeFile(m_path, m_values)) {
-        qCWarning(lcDefaults) << "could not write defaults:" << m_path;
-        return false;
-    }
+    // A failed write (logged where it failed) keeps the file as it was and the changes pending.
+    if (!PropertyList::writeFile(m_path, m_values)) return false;
     m_dirty = false;
     return true;
 }

@@ -7,6 +7,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
 #include "platform/UserDefaults.h"
+#include "platform/WholeFile.h"
 #include "shell/DuzIvUduvAdivizerev.h"
 #include "shell/Go2PageUtility.h"
 #include "shell/ScreenRegistry.h"
@@ -331,10 +332,6 @@ QByteArray PushNotifications::deviceToken() {
     QByteArray token(32, '\0');
     for (char &byte : token)
         byte = static_cast<char>(QRandomGenerator::system()->bounded(256));
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        file.write(token.toHex());
-        file.close();
-        AppPaths::restrictFile(path);
-    }
+    WholeFile::save(path, token.toHex());
     return token;
 }

@@ -6,7 +6,6 @@
 #include <QImageReader>
 #include <QPixmapCache>
 #include <QPainter>
-#include <QSaveFile>
 #include <QScreen>
 #include <sys/stat.h>
 
@@ -16,6 +15,7 @@
 
 #include "platform/AppPaths.h"
 #include "platform/UserDefaults.h"
+#include "platform/WholeFile.h"
 #include "shell/VedUrEroVuzoziva.h"
 #include "ui/ImageExtensions.h"
 #include "ui/ImageView.h"
@@ -68,12 +68,11 @@ void writeCoverPixels(const QString &cover, const CoverIdentity &identity, const
     header.bytesPerLine = quint32(pixels.bytesPerLine());
     header.format = quint32(pixels.format());
     header.cover = identity;
-    QSaveFile file(target);
-    const bool written =
-        file.open(QIODevice::WriteOnly) &&
-        file.write(reinterpret_cast<const char *>(&header), sizeof header) == sizeof header &&
-        file.write(reinterpret_cast<const char *>(pixels.constBits()), pixels.sizeInBytes()) == pixels.sizeInBytes() &&
-        file.commit();
+    const bool written = WholeFile::saveWith(target, [&header, &pixels](QIODevice &out) {
+        return out.write(reinterpret_cast<const char *>(&header), sizeof header) == sizeof header &&
+               out.write(reinterpret_cast<const char *>(pixels.constBits()), pixels.sizeInBytes()) ==
+                   pixels.sizeInBytes();
+    });
     if (!written) QFile::remove(target);
 }
 
@@ -241,12 +240,13 @@ bool FrontCover::store(const QString &downloaded) {
     AppPaths::ensureDir(LanQiFrontCoverViewController::coverFolder());
     remove();
     QImage picture = QImageReader(downloaded).read();
-    if (picture.isNull()) return QFile::copy(downloaded, target);
+    if (picture.isNull()) return WholeFile::copy(downloaded, target);
     const QScreen *screen = QGuiApplication::primaryScreen();
     const QSize shown = QSize(320, VedUrEroVuzoziva::screenHeight()) * (screen ? screen->devicePixelRatio() : 1.0);
     if (picture.width() > shown.width() || picture.height() > shown.height())
         picture = picture.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    if (!picture.save(target, "PNG")) return false;
+    if (!WholeFile::saveWith(target, [&picture](QIODevice &out) { return picture.save(&out, "PNG"); }))
+        return false;
     if (const std::optional<CoverIdentity> identity = coverIdentity(target))
         writeCoverPixels(target, *identity, picture);
     return true;

@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QFile>
-#include <QSaveFile>
 #include <cxxabi.h>
 #include <execinfo.h>
 #include <fcntl.h>
@@ -18,6 +17,7 @@
 #include "api/YKHttpAPIHelper.h"
 #include "platform/AppPaths.h"
 #include "platform/DeviceInfo.h"
+#include "platform/WholeFile.h"
 
 namespace {
 
@@ -250,12 +250,7 @@ bool NdUncaughtExceptionHandler::writeReport(const QString &name,
                                              const std::optional<QString> &reason,
                                              const QStringList &callStack) {
     AppPaths::ensureDir(AppPaths::documents());
-    QSaveFile file(reportPath());
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(reportText(name, reason, callStack));
-    return file.commit();
+    return WholeFile::save(reportPath(), reportText(name, reason, callStack));
 }
 
 void NdUncaughtExceptionHandler::setDefaultHandler() {

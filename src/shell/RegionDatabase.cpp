@@ -14,6 +14,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Settings.h"
 #include "platform/UserDefaults.h"
+#include "platform/WholeFile.h"
 
 namespace RegionDatabase {
 
@@ -193,9 +194,8 @@ bool createEditableCopyOfDatabaseIfNeeded(const QString &destName, const QString
     AppPaths::ensureDir(AppPaths::documents());
     const QString temporary = destination + QStringLiteral(".copying");
     QFile::remove(temporary);
-    if (!QFile::copy(source, temporary))
+    if (!WholeFile::copy(source, temporary))
         return false;
-    QFile::setPermissions(temporary, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (!QFile::rename(temporary, destination)) {
         QFile::remove(temporary);
         return false;

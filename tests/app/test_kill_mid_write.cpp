@@ -15,6 +15,7 @@
 #include "foundation/YKUserDataInfo.h"
 #include "platform/AppPaths.h"
 #include "platform/PropertyList.h"
+#include "support/DealsCacheRequest.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -25,15 +26,6 @@ int killsPerStore() {
     bool ok = false;
     const int n = qEnvironmentVariableIntValue("LANQI_KILL_LOOPS", &ok);
     return ok && n > 0 ? n : 25;
-}
-
-LQURLRequest cacheRequest() {
-    LQURLRequest request;
-    request.url = QUrl("http://127.0.0.1/msapi/deal/home_deals_v2.json");
-    request.method = "POST";
-    request.body = "page=1";
-    request.hasBody = true;
-    return request;
 }
 
 qint64 leadingNumber(const QByteArray &bytes) { return bytes.left(bytes.indexOf(' ')).toLongLong(); }
@@ -57,7 +49,7 @@ std::optional<qint64> readRecords() {
 
 std::optional<qint64> readUrlCache() {
     LQURLCache cache(1 << 20, LQURLCache::DefaultDiskCapacity, LQURLCache::defaultCachePath());
-    const auto stored = cache.cachedResponseForRequest(cacheRequest());
+    const auto stored = cache.cachedResponseForRequest(dealsCacheRequest());
     if (!stored) return std::nullopt;
     return leadingNumber(stored->data);
 }

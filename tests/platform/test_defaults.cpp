@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QSaveFile>
 #include <sys/stat.h>
@@ -60,6 +62,52 @@ TEST(UserDefaults, InterruptedWriteLeavesThePreviousFile) {
     }
     UserDefaults reread(defaultsPath());
     EXPECT_EQ(reread.string("kVersion"), "1.0");
+}
+
+// Not a test of its own: a start on a full disk that changes the defaults, skipped in a normal run.
+TEST(UserDefaultsChild, ChangesTheDefaults) {
+    if (!TestSupport::childCase()) GTEST_SKIP() << "runs only as the child of a test";
+    UserDefaults defaults(AppPaths::preferences() + "/lanqi.plist");
+    defaults.setValue("searchOrder", QStringList(40, "精华液"));
+    defaults.setValue("changeCity1", "110000");
+    const bool first = defaults.synchronize();
+    defaults.remove("firstLaunch");
+    const bool second = defaults.synchronize();
+    TestSupport::answerParent(first || second);
+    // The store's destruction tries once more.
+}
+
+// A start on a full disk: every save of the defaults fails, and the next start, with room
+// again, still finds every default the shopper had.
+TEST(UserDefaults, ARestartAfterFailedSavesKeepsEveryDefault) {
+    const QString path = AppPaths::preferences() + "/lanqi.plist";
+    const QVariantMap kept{
+        {"everLaunched", true},
+        {"firstLaunch", false},
+        {"startcityid", "310000"},
+        {"startcityname", "上海市"},
+        {"searchOrder", QVariantList{"面霜", "防晒", "卸妆油"}},
+        {"SinaAuthData", QVariantMap{{"access_token", "2.00abc"}, {"expires_in", qint64(157679999)}}},
+        {"QQ_AppTokenKey", "qq-token"},
+        {"m_lastaddressID", qint64(4021)},
+        {"enterBackground", QDateTime(QDate(2026, 12, 14), QTime(7, 30), Qt::UTC)},
+        {"sinaBind_log", QByteArray("\x01\x02 bound")},
+        {"price", 12.5},
+    };
+    {
+        UserDefaults defaults(path);
+        for (auto it = kept.constBegin(); it != kept.constEnd(); ++it) defaults.setValue(it.key(), it.value());
+        ASSERT_TRUE(defaults.synchronize());
+    }
+    // Room for half the store.
+    EXPECT_EQ(TestSupport::runChildTest("UserDefaultsChild.*", "full disk", QFileInfo(path).size() / 2),
+              std::optional<bool>(false));
+
+    UserDefaults restarted(path);
+    for (auto it = kept.constBegin(); it != kept.constEnd(); ++it)
+        EXPECT_TRUE(restarted.object(it.key()) == it.value()) << qPrintable(it.key());
+    EXPECT_EQ(restarted.keys().size(), kept.size());
+    EXPECT_TRUE(QDir(AppPaths::preferences()).entryList({"*.unreadable-*"}).isEmpty());
 }
 
 TEST(UserDefaults, GarbageFileStartsEmptyAndIsRewritten) {

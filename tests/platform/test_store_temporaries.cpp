@@ -41,6 +41,10 @@ TEST(StoreTemporaries, OnlyStaleTemporariesOfTheStoresGo) {
         {"Documents/imageFileCache.dat.ABCDEF", 90, true},
         {"Documents/headinfo.plist.q1w2e3", 90, true},
         {"tmp/2026/12/14/07/30/1797062400.123456.dat.Zx9Cv8", 90, true},
+        {"Library/Preferences/devicetoken.Ab12Cd", 90, true},
+        {"Documents/lanqi.sqlite3.copying.Ab12Cd", 90, true},
+        {"Library/Caches/imgcache/fontcover/LQ_Front_Cover_down.png.Ab12Cd", 90, true},
+        {"Library/Caches/imgcache/fontcover/LQ_Front_Cover_down.png.pixels.Ab12Cd", 90, true},
         // A write that may still be going on.
         {"Library/Preferences/lanqi.plist.Kk3Lm4", 10, false},
         // The stores themselves, and files that only look like temporaries.
@@ -51,6 +55,8 @@ TEST(StoreTemporaries, OnlyStaleTemporariesOfTheStoresGo) {
         {"Documents/isFav.txt.Ab12Cd7", 3600, false},
         {"Documents/notes.txt.Ab12Cd", 3600, false},
         {"Library/Caches/imgcache/fontcover.Ab12Cd", 3600, false},
+        {"Documents/lanqi.sqlite3.Ab12Cd", 3600, false},
+        {"Library/Caches/imgcache/fontcover/LQ_Front_Cover_down.png", 3600, false},
         {"tmp/2026/12/14/07/30/1797062400.123456.dat", 3600, false},
         {"tmp/2026/12/14/07/30/notes.dat.Ab12Cd", 3600, false},
     };

@@ -13,21 +13,13 @@
 #include "platform/AppPaths.h"
 #include "platform/Environment.h"
 #include "platform/UserDefaults.h"
+#include "support/DealsCacheRequest.h"
 
 namespace {
 
 void committed(qint64 n) {
     std::printf("%lld\n", static_cast<long long>(n));
     std::fflush(stdout);
-}
-
-LQURLRequest cacheRequest() {
-    LQURLRequest request;
-    request.url = QUrl("http://127.0.0.1/msapi/deal/home_deals_v2.json");
-    request.method = "POST";
-    request.body = "page=1";
-    request.hasBody = true;
-    return request;
 }
 
 }  // namespace
@@ -64,11 +56,11 @@ int main(int argc, char **argv) {
         } else if (store == "urlcache") {
             static LQURLCache cache(1 << 20, LQURLCache::DefaultDiskCapacity, LQURLCache::defaultCachePath());
             LQCachedURLResponse response;
-            response.response.url = cacheRequest().url;
+            response.response.url = dealsCacheRequest().url;
             response.response.statusCode = 200;
             response.response.headers = {{"Content-Type", "application/json"}};
             response.data = QByteArray::number(n) + ' ' + filler.toUtf8();
-            cache.storeCachedResponse(response, cacheRequest());
+            cache.storeCachedResponse(response, dealsCacheRequest());
             cache.waitForPendingWrites();
             committed(n);
         } else if (store == "filecache") {

@@ -7,7 +7,12 @@
 #include <QFile>
 #include <QThread>
 #include <QWidget>
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <sys/resource.h>
 
+#include "platform/AppPaths.h"
 #include "platform/Clock.h"
 #include "platform/Environment.h"
 
@@ -67,6 +72,52 @@ QString sourcePath(const QString &relative) {
 QByteArray readSourceFile(const QString &relative) {
     QFile file(sourcePath(relative));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+namespace {
+const char kChildCase[] = "LANQI_CHILD_CASE";
+const char kChildHome[] = "LANQI_CHILD_HOME";
+const char kChildFileLimit[] = "LANQI_CHILD_FILE_LIMIT";
+const QByteArray kChildAnswer = "lanqi-child-answer: ";
+}  // namespace
+
+// A program of its own, not a fork: a fork of a program with threads (the web engine's, the
+// network's) may inherit a lock one of them held, and hang on it.
+std::optional<bool> runChildTest(const char *childTest, const QString &caseName, qint64 fileLimit) {
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(kChildCase, caseName);
+    environment.insert(kChildHome, AppPaths::root());
+    environment.insert(kChildFileLimit, QString::number(fileLimit));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + childTest});
+    if (!waitForExit(child)) {
+        child.kill();
+        child.waitForFinished();
+        return std::nullopt;
+    }
+    for (const QByteArray &line : child.readAllStandardOutput().split('\n'))
+        if (line.startsWith(kChildAnswer)) return line.mid(kChildAnswer.size()) == "1";
+    return std::nullopt;
+}
+
+std::optional<QString> childCase() {
+    const QString caseName = qEnvironmentVariable(kChildCase);
+    if (caseName.isEmpty()) return std::nullopt;
+    AppPaths::setRoot(qEnvironmentVariable(kChildHome));
+    Environment::replace(Environment::makeStandard());
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit files{};
+    ::getrlimit(RLIMIT_FSIZE, &files);
+    files.rlim_cur = std::min(rlim_t(qEnvironmentVariable(kChildFileLimit).toLongLong()), files.rlim_max);
+    if (::setrlimit(RLIMIT_FSIZE, &files) != 0) return std::nullopt;
+    return caseName;
+}
+
+void answerParent(bool answer) {
+    std::printf("%s%d\n", kChildAnswer.constData(), answer ? 1 : 0);
+    std::fflush(stdout);
 }
 
 }  // namespace TestSupport

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QProcess;
 class QWidget;
@@ -37,5 +38,16 @@ QByteArray readSourceFile(const QString &relative);
 // The demo DES application key this test process generated (the "desKey" setting of every
 // test, and LANQI_DES_KEY for the sandbox).
 QString demoDesKey();
+// Child tests: a test that runs only when this program is started again as a child, and
+// skips itself in a normal run. runChildTest starts the program as its child test childTest
+// ("Suite.Name") on the current container, asking for the case caseName, with files that cannot
+// grow past fileLimit bytes: a write beyond fails (EFBIG) as on a full disk, and does not end the
+// child. Answers what the child answered; nothing when it answered nothing.
+std::optional<bool> runChildTest(const char *childTest, const QString &caseName, qint64 fileLimit);
+// In the child test: the case asked for, once the parent's container and the file limit are in
+// force; nothing in a normal run.
+std::optional<QString> childCase();
+// In the child test: the case's answer, for the parent.
+void answerParent(bool answer);
 
 }  // namespace TestSupport

@@ -2,9 +2,9 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include "platform/AppPaths.h"
+#include "platform/WholeFile.h"
 
 namespace ShareImageFile {
 
@@ -15,13 +15,8 @@ QString GetImageFromLocal() {
 bool SaveImageToLocal(const QImage &image) {
     if (image.isNull()) return false;
     AppPaths::ensureDir(AppPaths::documents());
-    QSaveFile file(GetImageFromLocal());
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (!image.save(&file, "JPEG", 100)) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return WholeFile::saveWith(GetImageFromLocal(),
+                               [&image](QIODevice &out) { return image.save(&out, "JPEG", 100); });
 }
 
 void deleteImage(const QString &path) {

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QHostAddress>
-#include <QSaveFile>
 #include <QUrl>
 
 #include "api/FilterDataManager.h"
@@ -10,6 +9,7 @@
 #include "api/requests/LQRequestSupport.h"
 #include "platform/AppPaths.h"
 #include "platform/Settings.h"
+#include "platform/WholeFile.h"
 
 using LQRequestSupport::value;
 
@@ -34,10 +34,7 @@ void LanqiHomeDealsAction::requestHomeDealActionWithPage(int page, int, const QV
 
 bool LanqiHomeDealsAction::saveDataToFile(const QByteArray &data) {
     if (!AppPaths::ensureDir(AppPaths::documents())) return false;
-    QSaveFile file(QDir(AppPaths::documents()).filePath("cache.txt"));
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write(data);
-    return file.commit();
+    return WholeFile::save(QDir(AppPaths::documents()).filePath("cache.txt"), data);
 }
 
 void LanqiHomeDealsAction::onRequestFinish(const QString &responseText) {
