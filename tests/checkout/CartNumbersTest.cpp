@@ -4,20 +4,16 @@
 #include <gtest/gtest.h>
 
 #include "CartShellTest.h"
+#include "ConfirmationNumbers.h"
 #include "api/LanqiBaseAction.h"
 #include "support/BadAnswers.h"
 
 namespace {
 
 using BadAnswers::NumberKind;
+using BadAnswers::ShownNumber;
 
-struct CartNumber {
-    const char *path;
-    NumberKind kind;
-    bool optional = false;  // null leaves it out rather than breaking the answer
-};
-
-const CartNumber kCartNumbers[] = {
+const ShownNumber kCartNumbers[] = {
     {"data/total_items_amount", NumberKind::Amount},
     {"data/total_quantity", NumberKind::Count},
     {"data/cart/0/item_price", NumberKind::Amount},
@@ -28,18 +24,6 @@ const CartNumber kCartNumbers[] = {
     {"data/recommendation_product/1/original_price", NumberKind::Amount},
     {"data/gift_items/0/deals/0/discounted_price", NumberKind::Amount},
     {"data/gift_items/1/deals/0/original_price", NumberKind::Amount},
-};
-
-const CartNumber kConfirmationNumbers[] = {
-    {"data/cart_summary/total_amount", NumberKind::Amount},
-    {"data/cart_summary/balance", NumberKind::Amount},
-    {"data/cart_summary/total_delivery_fee", NumberKind::Amount},
-    {"data/cart_summary/deal_1/total_amount", NumberKind::Amount},
-    {"data/cart/0/delivery_fee_reduction", NumberKind::Amount},
-    {"data/cart/0/order_discount_price", NumberKind::Amount, true},
-    {"data/cart/1/promo_card_effect_params", NumberKind::Count, true},
-    {"data/cart/0/item_details/0/quantity", NumberKind::Count},
-    {"data/cart/0/item_details/1/item_total_amount", NumberKind::Amount},
 };
 
 class CartNumbersTest : public CartShellTest {
@@ -58,7 +42,7 @@ TEST_F(CartNumbersTest, ImpossibleCartNumbersAreRefusedAndTheLastCartAndBadgeSta
     const QString total = screen->labelTotalAmount()->text();
     ASSERT_EQ(count, "5");
     ASSERT_EQ(badge(), 5);
-    for (const CartNumber &number : kCartNumbers) {
+    for (const ShownNumber &number : kCartNumbers) {
         for (const auto &[name, value] : BadAnswers::impossibleValues(number.kind)) {
             SCOPED_TRACE(std::string(number.path) + ' ' + name.toStdString());
             m_server.script("cart/show.json", ScriptedReply{200, BadAnswers::with(fixture, number.path, value)});
@@ -104,7 +88,7 @@ TEST_F(CartNumbersTest, AConfirmationWithImpossibleNumbersOpensNoPayCentre) {
     openCart();
     const int before = badge();
     const QString fixture = QStringLiteral("cart/confirmation.json");
-    for (const CartNumber &number : kConfirmationNumbers) {
+    for (const ShownNumber &number : kConfirmationNumbers) {
         for (const auto &[name, value] : BadAnswers::impossibleValues(number.kind)) {
             if (number.optional && value.isNull()) continue;  // left out: nothing of it shown
             SCOPED_TRACE(std::string(number.path) + ' ' + name.toStdString());

@@ -3,32 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "PayCenterTestSupport.h"
+#include "ConfirmationNumbers.h"
 #include "api/LanqiBaseAction.h"
 #include "support/BadAnswers.h"
 
 namespace {
 
 using BadAnswers::NumberKind;
-
-struct PayCenterNumber {
-    const char *path;
-    NumberKind kind;
-    bool optional = false;  // null leaves the row out rather than breaking the answer
-};
-
-const PayCenterNumber kPayCenterNumbers[] = {
-    {"data/cart_summary/total_amount", NumberKind::Amount},
-    {"data/cart_summary/balance", NumberKind::Amount},
-    {"data/cart_summary/total_delivery_fee", NumberKind::Amount},
-    {"data/cart_summary/delivery_fee_reduction", NumberKind::Amount},
-    {"data/cart_summary/mall_2/total_amount", NumberKind::Amount},
-    {"data/cart/2/delivery_fee", NumberKind::Amount},
-    {"data/cart/0/delivery_fee_reduction", NumberKind::Amount},
-    {"data/cart/0/order_discount_price", NumberKind::Amount, true},
-    {"data/cart/1/promo_card_effect_params", NumberKind::Count, true},
-    {"data/cart/0/item_details/0/quantity", NumberKind::Count},
-    {"data/cart/1/item_details/0/item_total_amount", NumberKind::Amount},
-};
+using BadAnswers::ShownNumber;
 
 class PayCenterNumbersTest : public PayCenterTest {
 protected:
@@ -53,7 +35,7 @@ protected:
 
 TEST_F(PayCenterNumbersTest, ImpossibleNumbersAreRefusedAndNoSubmitIsOffered) {
     const QString fixture = QStringLiteral("cart/confirmation.json");
-    for (const PayCenterNumber &number : kPayCenterNumbers) {
+    for (const ShownNumber &number : kConfirmationNumbers) {
         for (const auto &[name, value] : BadAnswers::impossibleValues(number.kind)) {
             SCOPED_TRACE(std::string(number.path) + ' ' + name.toStdString());
             m_server.script("cart/confirmation.json",

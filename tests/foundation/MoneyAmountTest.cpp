@@ -20,6 +20,18 @@ struct AmountCase {
     const char *text = "";
 };
 
+// Each case read as a price: its cents and text, or no amount.
+template <size_t N>
+void expectReadings(const AmountCase (&cases)[N], std::optional<Money> (*read)(const QJsonValue &, Money::Sign)) {
+    for (const AmountCase &c : cases) {
+        const std::optional<Money> money = read(answered(c.json), Money::Sign::NonNegative);
+        ASSERT_EQ(money.has_value(), c.cents.has_value()) << c.json;
+        if (!money) continue;
+        EXPECT_EQ(money->cents(), *c.cents) << c.json;
+        EXPECT_EQ(money->text(), QString::fromUtf8(c.text)) << c.json;
+    }
+}
+
 TEST(MoneyAmount, AnswersReadIntoCentsOrRefused) {
     const AmountCase cases[] = {
         // Rounding as "%.2f" of the same reading, halfway cases included.
@@ -56,13 +68,7 @@ TEST(MoneyAmount, AnswersReadIntoCentsOrRefused) {
         {"\"1000000000\"", std::nullopt},
         {"\"999999999.999\"", std::nullopt},
     };
-    for (const AmountCase &c : cases) {
-        const std::optional<Money> money = Money::fromAnswer(answered(c.json));
-        ASSERT_EQ(money.has_value(), c.cents.has_value()) << c.json;
-        if (!money) continue;
-        EXPECT_EQ(money->cents(), *c.cents) << c.json;
-        EXPECT_EQ(money->text(), QString::fromUtf8(c.text)) << c.json;
-    }
+    expectReadings(cases, Money::fromAnswer);
     // An absent field is no amount either.
     EXPECT_FALSE(Money::fromAnswer(QJsonObject().value("total_amount")));
 }
@@ -98,13 +104,7 @@ TEST(MoneyAmount, AnExactAmountHasNoMoreThanTwoDecimals) {
         {"\"99999999999999999999\"", std::nullopt},
         {"1e17", std::nullopt},
     };
-    for (const AmountCase &c : cases) {
-        const std::optional<Money> money = Money::fromExactAnswer(answered(c.json));
-        ASSERT_EQ(money.has_value(), c.cents.has_value()) << c.json;
-        if (!money) continue;
-        EXPECT_EQ(money->cents(), *c.cents) << c.json;
-        EXPECT_EQ(money->text(), QString::fromUtf8(c.text)) << c.json;
-    }
+    expectReadings(cases, Money::fromExactAnswer);
     EXPECT_EQ(Money::fromExactText("-3.50", Money::Sign::Any)->cents(), -350);
     EXPECT_FALSE(Money::fromExactText("-3.505", Money::Sign::Any));
     // Left out is zero; given, it must be exact.

@@ -10,19 +10,15 @@
 namespace {
 
 using BadAnswers::NumberKind;
-
-struct OrderNumber {
-    const char *path;
-    NumberKind kind;
-};
+using BadAnswers::ShownNumber;
 
 // The card's total, a line's price and quantity, the order number and the creation time.
-const OrderNumber kOrderNumbers[] = {
+const ShownNumber kOrderNumbers[] = {
     {"data/rows/0/total_price", NumberKind::Amount},
     {"data/rows/1/item_details/0/deal_price", NumberKind::Amount},
     {"data/rows/0/item_details/1/quantity", NumberKind::Count},
     {"data/rows/2/order_id", NumberKind::Count},
-    {"data/rows/3/creation_time", NumberKind::Time},
+    {"data/rows/3/creation_time", NumberKind::Time, true},
 };
 
 class OrderNumbersTest : public OrdersTest {
@@ -42,7 +38,7 @@ protected:
 
 TEST_F(OrderNumbersTest, ImpossibleNumbersOnACardAreRefusedWithWordsAndNothingIsDrawn) {
     const QString fixture = QStringLiteral("order/orders.json");
-    for (const OrderNumber &number : kOrderNumbers) {
+    for (const ShownNumber &number : kOrderNumbers) {
         for (const auto &[name, value] : BadAnswers::impossibleValues(number.kind)) {
             const QString what = QString::fromLatin1(number.path) + ' ' + name;
             SCOPED_TRACE(what.toStdString());
@@ -52,7 +48,7 @@ TEST_F(OrderNumbersTest, ImpossibleNumbersOnACardAreRefusedWithWordsAndNothingIs
             LQUserOderView *list = current(screen);
             ASSERT_TRUE(list);
             // An order without a creation time shows none: a null one is left out, not refused.
-            if (number.kind == NumberKind::Time && value.isNull()) {
+            if (number.optional && value.isNull()) {
                 EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
                 ASSERT_EQ(screen->orderListArray().orders.size(), 9);
                 list->orderTableView()->scrollToRowAtIndexPath(IndexPath{3, 0}, TableView::ScrollPosition::Middle,
@@ -99,17 +95,17 @@ TEST_F(OrderNumbersTest, TheDetailRefusesTheSameNumbersAndKeepsWhatItShowed) {
     ASSERT_TRUE(screen);
     ASSERT_TRUE(screen->orderDetailData().has_value());
     const LQ_OrderDetailData shown = *screen->orderDetailData();
-    const OrderNumber numbers[] = {
+    const ShownNumber numbers[] = {
         {"data/total_price", NumberKind::Amount},
         {"data/delivery_fee", NumberKind::Amount},
         {"data/item_details/10/deal_price", NumberKind::Amount},
         {"data/item_details/2/quantity", NumberKind::Count},
         {"data/order_id", NumberKind::Count},
-        {"data/creation_time", NumberKind::Time},
+        {"data/creation_time", NumberKind::Time, true},
     };
-    for (const OrderNumber &number : numbers) {
+    for (const ShownNumber &number : numbers) {
         for (const auto &[name, value] : BadAnswers::impossibleValues(number.kind)) {
-            if (number.kind == NumberKind::Time && value.isNull()) continue;  // no time: none shown
+            if (number.optional && value.isNull()) continue;  // no time: none shown
             SCOPED_TRACE(std::string(number.path) + ' ' + name.toStdString());
             m_server.script("order/order.json", ScriptedReply{200, BadAnswers::with(fixture, number.path, value)});
             // An order changed elsewhere is asked again when the shopper comes back to it.

@@ -137,6 +137,14 @@ inline QString takeAlert() {
     return message;
 }
 
+// A number a screen shows: where it sits in the fixture's answer, and its kind. An optional
+// one may be left out, so null means "none" there rather than a broken answer.
+struct ShownNumber {
+    const char *path;
+    NumberKind kind;
+    bool optional = false;
+};
+
 // The visible texts under root: labels, button titles and text fields.
 inline QStringList visibleTexts(QWidget *root) {
     QStringList texts;
