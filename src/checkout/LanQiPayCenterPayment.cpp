@@ -4,7 +4,6 @@
 #include <QImage>
 #include <QTimer>
 
-#include "api/AnswerWords.h"
 #include "checkout/LanQiAlipayUtility.h"
 #include "checkout/LanQiPayCenterGlobal.h"
 #include "checkout/LanQiPayCenterViewController.h"
@@ -145,10 +144,7 @@ void LanQiPayCenterViewController::cancelPayAction() {
 void LanQiPayCenterViewController::onPayActionFailWithMassage(const QString &message) {
     m_startSumbitOrder = false;
     // A refusal without words gets the shared message; the confirmation is asked again.
-    showToastByStyle(1, 4000, 1,
-                     message.trimmed().isEmpty()
-                         ? LanqiRequestError::storedText(LanqiRequestError::NotJSONObject)
-                         : message);
+    showToastByStyle(1, 4000, 1, ScreenRequests::failureWords(message));
     startPayConfirmAction();
 }
 
@@ -175,9 +171,7 @@ void LanQiPayCenterViewController::onBindInfoActionSuccessWithData(const LQ_Bind
 void LanQiPayCenterViewController::onRequestError(const Error &error) {
     m_startSumbitOrder = false;
     stopLoading();
-    auto *alert = new AlertView(QStringLiteral("小琪提示"), LanqiRequestError::worded(error).description, this,
-                                QStringLiteral("确定"));
-    alert->show();
+    ScreenRequests::showAlert(error.description, QStringLiteral("确定"), 0, this);
 }
 
 void LanQiPayCenterViewController::showToastByStyle(int position, int durationMs, int showStyle,
@@ -195,10 +189,7 @@ void LanQiPayCenterViewController::onPayActionSuccessWithData(const LQ_PaymentDa
     m_startSumbitOrder = false;
     m_payOrderID = data.order_id();
     const QString message = m_submitAction ? m_submitAction->retMessage() : QString();
-    if (!message.isEmpty()) {
-        auto *alert = new AlertView(QStringLiteral("小琪提示"), message, this, QStringLiteral("确定"));
-        alert->show();
-    }
+    if (!message.trimmed().isEmpty()) ScreenRequests::showAlert(message, QStringLiteral("确定"), 0, this);
     if (YKUserInfoUtility::shareData()->m_userDataInfo()->mautoshare()) autoShare();
 
     if (data.is_balance_payment() == QLatin1String("1"))

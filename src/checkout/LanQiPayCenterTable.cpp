@@ -78,7 +78,7 @@ int LanQiPayCenterViewController::numberOfRowsInSection(TableView *, int section
     if (section == 0) return 2;
     if (const auto order = orderAt(section)) return getOrderRowsNumber(*order);
     if (section == paymentSection()) return m_hasEnoughBalance && m_isUseMoney ? 0 : 4;
-    if (section == paymentSection() + 1) return 1;
+    if (section == paymentSection() + 1) return m_amountsRefused ? 0 : 1;
     return 0;
 }
 

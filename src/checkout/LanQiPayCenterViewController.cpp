@@ -325,9 +325,15 @@ void LanQiPayCenterViewController::cancelAllAction() {
 // ---- State
 
 void LanQiPayCenterViewController::setAmountsRefused(bool refused) {
+    const bool changed = m_amountsRefused != refused;
     m_amountsRefused = refused;
+    // A refused confirmation offers no "提交订单", neither in the bar nor under the table.
     if (m_payButtonInstalled)
-        if (QWidget *submit = navigationItem()->rightBarView()) submit->setEnabled(!refused);
+        if (QWidget *submit = navigationItem()->rightBarView()) {
+            submit->setEnabled(!refused);
+            submit->setVisible(!refused);
+        }
+    if (changed && m_table && isTableShown()) m_table->reloadData();
 }
 
 LQ_CartSummaryData LanQiPayCenterViewController::summary() const {

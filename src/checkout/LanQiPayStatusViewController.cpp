@@ -129,7 +129,7 @@ bool LanQiPayStatusViewController::isUsable(const LQ_PaymentStatusData &data) {
     // must be an amount.
     if (data.m_Dictionary().isEmpty()) return false;
     for (const LQ_PayMentOrderItemData &order : data.success_orders())
-        if (!Money::fromAnswer(order.m_Dictionary().value(QLatin1String("total_price")))) return false;
+        if (!Money::fromExactAnswer(order.m_Dictionary().value(QLatin1String("total_price")))) return false;
     return true;
 }
 
@@ -252,7 +252,8 @@ void LanQiPayStatusViewController::fillRow(LQPayStatusTableCell *cell, const LQ_
     if (order.isSuccess()) {
         if (row == 1) {
             title->setText(QStringLiteral("应付总额"));
-            const std::optional<Money> total = Money::fromAnswer(order.m_Dictionary().value(QLatin1String("total_price")));
+            const std::optional<Money> total =
+                Money::fromExactAnswer(order.m_Dictionary().value(QLatin1String("total_price")));
             value->setText(total ? Additions::toDisplayMoneyYuan(QJsonValue(total->text())) : QString());
             value->setTextColor(kAmountGreen);
             cell->setBackgroundPicture(QStringLiteral("TableCellMedium"), 95, 9);

@@ -3,8 +3,10 @@
 #include <QJsonArray>
 #include <QMutexLocker>
 
+#include "api/AnswerChecks.h"
 #include "api/AnswerWords.h"
 #include "api/LQNetworkingImageView.h"
+#include "checkout/PayCenterRules.h"
 #include "checkout/ShopCarTable.h"
 #include "foundation/Money.h"
 #include "foundation/LanQiStatusUtility.h"
@@ -29,6 +31,7 @@
 #include "ui/ProgressHUD.h"
 #include "views/AddToCart.h"
 #include "views/Buttons.h"
+#include "views/Labels.h"
 #include "views/LQHelper.h"
 #include "views/ScreenRequests.h"
 #include "views/SmallViews.h"
@@ -357,13 +360,31 @@ void LanQiShopCarViewController::removeNavigationButtons() {
 
 bool LanQiShopCarViewController::amountsUsable(const LQ_CartData &data) {
     const QList<LQ_CartShowProductData> items = data.carts();
-    if (items.isEmpty()) return true;  // the empty cart shows no amount
-    if (!Money::fromAnswer(data.m_Dictionary().value(QLatin1String("total_items_amount")))) return false;
+    if (items.isEmpty()) return true;  // the empty cart shows no number
+    const QJsonObject totals = data.m_Dictionary();
+    if (!PayCenterRules::isAmount(totals.value(QLatin1String("total_items_amount"))) ||
+        !AnswerChecks::isCount(totals.value(QLatin1String("total_quantity"))))
+        return false;
     for (const LQ_CartShowProductData &item : items) {
         const QJsonObject fields = item.m_Dictionary();
         for (const char *key : {"item_price", "item_total_amount"})
-            if (!Money::fromAnswer(fields.value(QLatin1String(key)))) return false;
+            if (!PayCenterRules::isAmount(fields.value(QLatin1String(key)))) return false;
+        if (!PayCenterRules::isQuantity(fields.value(QLatin1String("quantity")))) return false;
+        // The quantity picker offers the limit's rows; none (or "0") offers the default.
+        const QJsonValue limit = fields.value(QLatin1String("user_purchase_limit"));
+        const bool noLimit = limit.isUndefined() || limit.isNull() || limit == QJsonValue(QString());
+        if (!noLimit && !AnswerChecks::isCount(limit)) return false;
     }
+    const auto pricesUsable = [](const LQ_BaseData &product) {
+        const QJsonObject fields = product.m_Dictionary();
+        return PayCenterRules::isAmount(fields.value(QLatin1String("discounted_price"))) &&
+               PayCenterRules::isAmount(fields.value(QLatin1String("original_price")));
+    };
+    for (const LQ_RecommendationProduct &product : data.recommendation_products())
+        if (!pricesUsable(product)) return false;
+    for (const LanQiGiftDataArray &group : data.gift_items())
+        for (const LanQiGiftDataItem &deal : group.deals())
+            if (!pricesUsable(deal)) return false;
     return true;
 }
 
@@ -411,9 +432,9 @@ void LanQiShopCarViewController::updateShopcartViewWithData(const LQ_CartData &d
         m_gift->setKeyArray(m_giftKeyArray);
     }
     onShopCarNotEmpty();
-    updateLabelProductCountText(data.total_quantity());
+    updateLabelProductCountText(data.total_quantity().trimmed());
     updateLabelTotalAmountText(
-        Money::fromAnswer(data.m_Dictionary().value(QLatin1String("total_items_amount")))->text());
+        Money::fromExactAnswer(data.m_Dictionary().value(QLatin1String("total_items_amount")))->text());
     if (tabs) tabs->setBadgeNumber(TextNumbers::intValue(data.total_quantity()));
     m_table->reloadData();
 }
@@ -462,11 +483,7 @@ void LanQiShopCarViewController::onRequestError(const Error &error) {
     m_autoGotoPayCenter = false;
     // The show request's second report is empty: nothing to tell the shopper twice. A refusal
     // without words of its own still gets the shared message rather than passing unseen.
-    if (!error.description.trimmed().isEmpty())
-        showAlertWithMessage(error.description, isTransportCode(error.code) ? 0 : 123);
-    else if (error != Error{})
-        showAlertWithMessage(LanqiRequestError::storedText(LanqiRequestError::NotJSONObject),
-                             isTransportCode(error.code) ? 0 : 123);
+    if (error != Error{}) showAlertWithMessage(error.description, isTransportCode(error.code) ? 0 : 123);
     if (m_requestingConfirmation) {
         startCartShowAction();
         m_requestingConfirmation = false;
@@ -483,9 +500,7 @@ void LanQiShopCarViewController::cancelAllAction() {
 }
 
 void LanQiShopCarViewController::showAlertWithMessage(const QString &message, int tag) {
-    auto *alert = new AlertView(QStringLiteral("小琪提示"), message, this, QStringLiteral("确定"));
-    alert->setTag(tag);
-    alert->show();
+    ScreenRequests::showAlert(message, QStringLiteral("确定"), tag, this);
 }
 
 void LanQiShopCarViewController::alertViewWillDismissWithButtonIndex(AlertView *alert, int buttonIndex) {
@@ -1179,14 +1194,23 @@ void LanQiShopCarViewController::getProductSkus(const QList<LQ_ProductSizeData> 
 
 void LanQiShopCarViewController::getProductSkusWithErrorString(const QString &text) {
     stopLoading();
-    LQHelper::alertWithTitle(QStringLiteral("小琪提示"), text);
+    ScreenRequests::showAlert(text);
 }
 
 void LanQiShopCarViewController::addShopCartSuccessWithData(const LQ_CartAddData &data) {
     stopLoading();
-    m_badgeCount = unsigned(qMax(0, TextNumbers::intValue(data.cart_total_quantity())));
+    takeBadgeCount(data);
     startAddToCartAnimation();
     startCartShowAction();
+}
+
+void LanQiShopCarViewController::takeBadgeCount(const LQ_CartAddData &data) {
+    // Only a whole count sets what the flight lands on; any other keeps what the badge shows.
+    const QJsonValue count = data.m_Dictionary().value(QLatin1String("cart_total_quantity"));
+    if (AnswerChecks::isCount(count))
+        m_badgeCount = unsigned(TextNumbers::intValue(data.cart_total_quantity()));
+    else if (DuzIvUduvAdivizerev *tabs = CartBadge::mainTabBar(); tabs && tabs->m_badgeView())
+        m_badgeCount = unsigned(qMax(0, tabs->m_badgeView()->badgeValue()));
 }
 
 void LanQiShopCarViewController::showSelectSkusPickerView() { makePicker(kSizePickerTag, kSizeWheelTag); }
@@ -1244,7 +1268,7 @@ void LanQiShopCarViewController::cancelCartAddAction() {
 void LanQiShopCarViewController::onCartAddActionSuccessWithData(const LQ_CartAddData &data) {
     stopLoading();
     if (data.result() != QLatin1String("success")) return;
-    m_badgeCount = unsigned(qMax(0, TextNumbers::intValue(data.cart_total_quantity())));
+    takeBadgeCount(data);
     startCartShowAction();
 }
 
@@ -1300,11 +1324,21 @@ void LanQiShopCarViewController::cancelPayConfirmAction() {
 
 void LanQiShopCarViewController::onCartConfirmationActionSuccessWithData(const LQ_CartConfirmData &data) {
     stopLoading();
+    if (m_payConfirmAction && m_payConfirmAction->retError() == QLatin1String("506")) {
+        m_requestingConfirmation = false;
+        return;
+    }
+    // A confirmation with no order or a number it cannot mean opens no pay centre: it fails as a
+    // refused one does, and the cart is asked again.
+    if (data.carts().isEmpty() || !PayCenterRules::amountsUsable(data)) {
+        m_confirmData.reset();
+        onRequestError(LanqiRequestError::unusableAnswer());
+        return;
+    }
     m_requestingConfirmation = false;
-    if (m_payConfirmAction && m_payConfirmAction->retError() == QLatin1String("506")) return;
     m_confirmData = data;
     const QString message = m_payConfirmAction ? m_payConfirmAction->retMessage() : QString();
-    if (message.isEmpty()) {
+    if (message.trimmed().isEmpty()) {
         openPayCenter();
         return;
     }

@@ -77,7 +77,9 @@ public:
     void cancelCartShowAction();
     void onCartShowActionSuccessWithData(const LQ_CartData &data) override;
     void updateShopcartViewWithData(const LQ_CartData &data);
-    // True when the answer's total and each line's price and line total are amounts.
+    // True when every number the cart shows is one the shop can mean: the totals, each line's
+    // price, line total, quantity and limit, and the prices of the recommendations and the
+    // exchange offers. Amounts are to the cent and quantities whole.
     static bool amountsUsable(const LQ_CartData &data);
     void updateLabelTotalAmountText(const QString &amount);
     void updateLabelProductCountText(const QString &count);
@@ -87,6 +89,7 @@ public:
     void cancelAllAction();
     void buttonAction_gotoLimit();
     void showAlertWithMessage(const QString &message, int tag);
+    void takeBadgeCount(const LQ_CartAddData &data);
     void alertViewWillDismissWithButtonIndex(AlertView *alert, int buttonIndex) override;
 
     // The table.

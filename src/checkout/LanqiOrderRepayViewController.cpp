@@ -90,8 +90,8 @@ void LanqiOrderRepayViewController::cancelAllRequests() {
 void LanqiOrderRepayViewController::setPaymentData(const LQ_PaymentData &data) {
     // Data whose total or balance is not an amount is refused whole: nothing drawn, nothing paid.
     const QJsonObject fields = data.m_Dictionary();
-    const std::optional<Money> total = Money::fromAnswer(fields.value(QLatin1String("total_price")));
-    const std::optional<Money> balance = Money::fromOptionalAnswer(fields.value(QLatin1String("balance")));
+    const std::optional<Money> total = Money::fromExactAnswer(fields.value(QLatin1String("total_price")));
+    const std::optional<Money> balance = Money::fromOptionalExactAnswer(fields.value(QLatin1String("balance")));
     m_amountsRefused = !total || !balance;
     if (m_amountsRefused) {
         m_paymentData.reset();
@@ -420,7 +420,7 @@ void LanqiOrderRepayViewController::onPayActionSuccessWithData(const LQ_PaymentD
 void LanqiOrderRepayViewController::onPayActionFailWithMassage(const QString &message) {
     stopLoading();
     // A refusal without words gets the shared message.
-    showToastByStyle(1, 4000, 1, message.trimmed().isEmpty() ? LanqiRequestError::unusableAnswer().description : message);
+    showToastByStyle(1, 4000, 1, ScreenRequests::failureWords(message));
 }
 
 void LanqiOrderRepayViewController::onPayActionFailWithNeedVerifyMobile(const QString &) {

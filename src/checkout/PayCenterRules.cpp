@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <cmath>
 
+#include "api/AnswerChecks.h"
 #include "foundation/Money.h"
 #include "models/LQ_BaseData.h"
 #include "models/LQ_CartConfirmData.h"
@@ -50,21 +51,38 @@ qint64 cents(const QJsonValue &amount) {
     return money ? money->cents() : 0;
 }
 
+bool isAmount(const QJsonValue &value) { return Money::fromExactAnswer(value).has_value(); }
+
+bool isQuantity(const QJsonValue &value) {
+    return AnswerChecks::isCount(value) &&
+           (value.isDouble() ? value.toDouble() > 0 : value.toString().trimmed().toLongLong() > 0);
+}
+
 bool amountsUsable(const LQ_CartConfirmData &confirmation) {
-    const auto usable = [](const QJsonValue &value) { return Money::fromAnswer(value).has_value(); };
+    // Absent, null or empty: the optional row or label is not there.
+    const auto none = [](const QJsonValue &value) {
+        return value.isUndefined() || value.isNull() || value.toString(QStringLiteral("x")).isEmpty();
+    };
     const QJsonObject summary = confirmation.summary().m_Dictionary();
     for (const char *key : {"total_amount", "total_delivery_fee", "delivery_fee_reduction", "balance"})
-        if (!usable(summary.value(QLatin1String(key)))) return false;
+        if (!isAmount(summary.value(QLatin1String(key)))) return false;
     for (const LQ_CartDetailData &order : confirmation.carts()) {
         const QJsonObject fields = order.m_Dictionary();
         for (const char *key : {"delivery_fee", "delivery_fee_reduction"})
-            if (!usable(fields.value(QLatin1String(key)))) return false;
-        // The discount row is optional (absent, null or empty: no row); one that is there must
-        // be an amount.
+            if (!isAmount(fields.value(QLatin1String(key)))) return false;
+        // The discount row is optional; one that is there must be an amount.
         const QJsonValue discount = fields.value(QLatin1String("order_discount_price"));
-        const bool none = discount.isUndefined() || discount.isNull() || discount.toString(QStringLiteral("x")).isEmpty();
-        if (!none && !usable(discount)) return false;
-        if (!usable(summary.value(order.cart_key()).toObject().value(QLatin1String("total_amount")))) return false;
+        if (!none(discount) && !isAmount(discount)) return false;
+        // A coupon shows its whole yuan ("%1元现金券"); none or "0" is no coupon.
+        const QJsonValue coupon = fields.value(QLatin1String("promo_card_effect_params"));
+        if (!none(coupon) && !AnswerChecks::isCount(coupon)) return false;
+        if (!isAmount(summary.value(order.cart_key()).toObject().value(QLatin1String("total_amount")))) return false;
+        for (const LQ_CartProductItemData &item : order.item_details()) {
+            const QJsonObject line = item.m_Dictionary();
+            if (!isQuantity(line.value(QLatin1String("quantity"))) ||
+                !isAmount(line.value(QLatin1String("item_total_amount"))))
+                return false;
+        }
     }
     return true;
 }

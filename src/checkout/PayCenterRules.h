@@ -24,9 +24,15 @@ bool checkAddressSupportCOD(const QString &address);
 qint64 cents(const QJsonValue &amount);
 // Whole yuan of an amount, the fraction dropped (the fees are kept as whole yuan).
 int wholeYuan(const QJsonValue &amount);
-// True when every amount the screen sums, compares or shows reads as a bounded amount that
-// is not below zero: the summary's totals, fees and balance, and each order's fees, discount
-// and total. A confirmation failing this is refused, never drawn with zeros.
+// An amount as a screen of the checkout shows it: bounded, not below zero and to the cent
+// (more decimals are refused, never rounded).
+bool isAmount(const QJsonValue &value);
+// A quantity of a line: a whole count of one piece or more.
+bool isQuantity(const QJsonValue &value);
+// True when every number the screen sums, compares or shows is one the shop can mean: the
+// summary's totals, fees and balance, each order's fees, discount, coupon value and total, and
+// each line's quantity and amount. A confirmation failing this is refused, never drawn with
+// zeros or rounded.
 bool amountsUsable(const LQ_CartConfirmData &confirmation);
 // "%.2f" of cents.
 QString centsText(qint64 cents);

@@ -55,6 +55,11 @@ std::optional<std::optional<Money>> plainAmount(const QString &text, Money::Sign
     return Money::fromCents(negative ? -cents : cents);
 }
 
+// Absent, null or blank text: an optional amount that was left out.
+bool isLeftOut(const QJsonValue &value) {
+    return value.isUndefined() || value.isNull() || (value.isString() && value.toString().trimmed().isEmpty());
+}
+
 }  // namespace
 
 std::optional<Money> Money::fromText(const QString &text, Sign sign) {
@@ -77,9 +82,33 @@ std::optional<Money> Money::fromAnswer(const QJsonValue &value, Sign sign) {
 }
 
 std::optional<Money> Money::fromOptionalAnswer(const QJsonValue &value, Sign sign) {
-    if (value.isUndefined() || value.isNull()) return Money();
-    if (value.isString() && value.toString().trimmed().isEmpty()) return Money();
+    if (isLeftOut(value)) return Money();
     return fromAnswer(value, sign);
+}
+
+std::optional<Money> Money::fromExactText(const QString &text, Sign sign) {
+    // Decimals past the second are allowed only as zeros: "19.100" is 19.10, "19.123" is no amount.
+    const QString trimmed = text.trimmed();
+    const qsizetype point = trimmed.indexOf(QLatin1Char('.'));
+    if (point >= 0)
+        for (qsizetype i = point + 3; i < trimmed.size(); ++i)
+            if (trimmed[i] != u'0') return std::nullopt;
+    return fromText(text, sign);
+}
+
+std::optional<Money> Money::fromExactAnswer(const QJsonValue &value, Sign sign) {
+    if (value.isString()) return fromExactText(value.toString(), sign);
+    if (!value.isDouble()) return std::nullopt;
+    const std::optional<Money> money = fromDouble(value.toDouble(), sign);
+    // A number is exact when its cents give the very same double back (division rounds
+    // correctly, so 59.9 passes and 19.123 does not).
+    if (!money || double(money->cents()) / 100.0 != value.toDouble()) return std::nullopt;
+    return money;
+}
+
+std::optional<Money> Money::fromOptionalExactAnswer(const QJsonValue &value, Sign sign) {
+    if (isLeftOut(value)) return Money();
+    return fromExactAnswer(value, sign);
 }
 
 std::optional<Money> Money::fromCents(qint64 cents) {

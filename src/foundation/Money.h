@@ -25,6 +25,11 @@ public:
     // An amount the answer may leave out (a discount, a part paid from the balance): absent,
     // null or blank text is zero; anything else must be an amount.
     static std::optional<Money> fromOptionalAnswer(const QJsonValue &value, Sign sign = Sign::NonNegative);
+    // As above, but an amount written with more than two decimals (beyond trailing zeros) is
+    // none rather than rounded: what an answer shows is either the shop's exact amount or refused.
+    static std::optional<Money> fromExactAnswer(const QJsonValue &value, Sign sign = Sign::NonNegative);
+    static std::optional<Money> fromExactText(const QString &text, Sign sign = Sign::NonNegative);
+    static std::optional<Money> fromOptionalExactAnswer(const QJsonValue &value, Sign sign = Sign::NonNegative);
     // None when out of range.
     static std::optional<Money> fromCents(qint64 cents);
     static Money fromYuan(int yuan) { return Money(qint64(yuan) * 100); }

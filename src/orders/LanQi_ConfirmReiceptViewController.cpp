@@ -307,7 +307,7 @@ void LanQi_ConfirmReiceptViewController::onCommentOrderActionSuccess() {
 void LanQi_ConfirmReiceptViewController::onRequestError(const Error &error) {
     stopLoading();
     m_commentButton->setEnabled(true);
-    LQHelper::alertWithTitle(ScreenRequests::kAlertTitle, error.description);
+    ScreenRequests::showAlert(error.description);
 }
 
 void LanQi_ConfirmReiceptViewController::reLogInWithError(const Error &error) {

@@ -3,7 +3,7 @@
 #include <QJsonArray>
 
 #include "api/AnswerWords.h"
-#include "foundation/Money.h"
+#include "orders/OrderChecks.h"
 #include "orders/OrderRoads.h"
 #include "orders/OrderStatus.h"
 #include "platform/Analytics.h"
@@ -149,12 +149,13 @@ void LanQi_MyOrdersViewController::reloadOrderListView(int tab) {
 }
 
 bool LanQi_MyOrdersViewController::isUsable(const LQ_OrderListData &data) {
-    // An empty page is a list with no rows; no list at all, or a total that is no amount, is
-    // an answer the list cannot show.
+    // An empty page is a list with no rows; no list at all, or an order with a number the card
+    // cannot mean (its total, number, date, a line's price or quantity), is an answer the list
+    // cannot show.
     const QJsonValue rows = data.m_Dictionary().value(QLatin1String("rows"));
     if (!rows.isArray()) return false;
     for (const QJsonValue &row : rows.toArray())
-        if (!row.isObject() || !Money::fromAnswer(row.toObject().value(QLatin1String("total_price")))) return false;
+        if (!row.isObject() || !OrderChecks::isOrderSane(LQ_OrderItemData(row))) return false;
     return true;
 }
 
@@ -201,7 +202,7 @@ void LanQi_MyOrdersViewController::onPayShowActionSuccessWithData(const LQ_Payme
 
 void LanQi_MyOrdersViewController::onRequestError(const Error &error) {
     stopLoading();
-    LQHelper::alertWithTitle(ScreenRequests::kAlertTitle, LanqiRequestError::worded(error).description);
+    ScreenRequests::showAlert(error.description);
 }
 
 // ---- Tabs and pager

@@ -3,6 +3,7 @@
 #include "api/AnswerWords.h"
 #include "foundation/Money.h"
 #include "orders/LQUserOderView.h"
+#include "orders/OrderChecks.h"
 #include "orders/OrderDetailViews.h"
 #include "orders/OrderRoads.h"
 #include "orders/OrderStatus.h"
@@ -39,7 +40,7 @@ struct Amounts {
 
 std::optional<Money> rawAmount(const LQ_OrderDetailData &order, const char *key, bool optional) {
     const QJsonValue value = order.m_Dictionary().value(QLatin1String(key));
-    return optional ? Money::fromOptionalAnswer(value) : Money::fromAnswer(value);
+    return optional ? Money::fromOptionalExactAnswer(value) : Money::fromExactAnswer(value);
 }
 
 std::optional<Amounts> amountsOf(const LQ_OrderDetailData &order) {
@@ -181,9 +182,9 @@ void LanQi_OrderDetailViewController::sendCancelOrderAction() {
 
 void LanQi_OrderDetailViewController::onOrderDetailActionSuccessWithData(const LQ_OrderDetailData &data) {
     stopLoading();
-    // An order without fields or with a money field that is no amount is refused; what was
-    // shown before stays.
-    if (data.m_Dictionary().isEmpty() || !amountsOf(data)) {
+    // An order without fields, with a money field that is no amount or another number it cannot
+    // mean (its number, date, a line's price or quantity) is refused; what was shown before stays.
+    if (data.m_Dictionary().isEmpty() || !amountsOf(data) || !OrderChecks::isOrderSane(data)) {
         m_orderDetailTableView->setVisible(m_orderDetailData.has_value());
         onRequestError(LanqiRequestError::unusableAnswer());
         return;
@@ -201,7 +202,7 @@ void LanQi_OrderDetailViewController::onOrderDetailActionSuccessWithData(const L
 void LanQi_OrderDetailViewController::onCancelOrderActionSuccess() {
     stopLoading();
     const QString message = m_cancelOrderAction ? m_cancelOrderAction->retMessage() : QString();
-    if (!message.isEmpty()) ScreenRequests::showAlert(message, QStringLiteral("确定"), 0, this);
+    if (!message.trimmed().isEmpty()) ScreenRequests::showAlert(message, QStringLiteral("确定"), 0, this);
     m_postingChange = true;
     NotificationCenter::defaultCenter().post(kStateChange);
     m_postingChange = false;
@@ -216,7 +217,7 @@ void LanQi_OrderDetailViewController::onPayShowActionSuccessWithData(const LQ_Pa
 
 void LanQi_OrderDetailViewController::onRequestError(const Error &error) {
     stopLoading();
-    LQHelper::alertWithTitle(ScreenRequests::kAlertTitle, LanqiRequestError::worded(error).description);
+    ScreenRequests::showAlert(error.description);
 }
 
 // ---- Status

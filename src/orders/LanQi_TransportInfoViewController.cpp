@@ -15,7 +15,6 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/TextView.h"
-#include "views/LQHelper.h"
 #include "views/ScreenRequests.h"
 
 namespace {
@@ -203,7 +202,7 @@ void LanQi_TransportInfoViewController::onLogisticsActionSuccessWithData(const L
 
 void LanQi_TransportInfoViewController::onRequestError(const Error &error) {
     stopLoading();
-    LQHelper::alertWithTitle(ScreenRequests::kAlertTitle, error.description);
+    ScreenRequests::showAlert(error.description);
 }
 
 std::optional<QString> LanQi_TransportInfoViewController::dialAddress(const QString &phone) {

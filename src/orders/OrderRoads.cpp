@@ -13,8 +13,8 @@ namespace OrderRoads {
 
 bool pushRepay(ViewController *from, const LQ_PaymentData &data) {
     const QJsonObject fields = data.m_Dictionary();
-    if (fields.isEmpty() || !Money::fromAnswer(fields.value(QLatin1String("total_price"))) ||
-        !Money::fromOptionalAnswer(fields.value(QLatin1String("balance"))))
+    if (fields.isEmpty() || !Money::fromExactAnswer(fields.value(QLatin1String("total_price"))) ||
+        !Money::fromOptionalExactAnswer(fields.value(QLatin1String("balance"))))
         return false;
     ViewController *repay = ScreenRegistry::make(QStringLiteral("LanqiOrderRepayViewController"),
                                                  {{QStringLiteral("paymentData"), data.m_Dictionary()}});

@@ -146,6 +146,16 @@ TEST_F(CartPayAndAddTest, TheConfirmationsMessageComesFirst) {
     }
 }
 
+// A blank message is no message: the pay centre opens at once, with no empty alert.
+TEST_F(CartPayAndAddTest, ABlankConfirmationMessageIsNoMessage) {
+    logIn();
+    openCart();
+    m_server.script("cart/confirmation.json", ScriptedReply{200, envelope(confirmationWithMessage({}), "  ")});
+    tap(rightBarButton());
+    ASSERT_TRUE(waitForTop("LanQiPayCenterViewController"));
+    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+}
+
 TEST_F(CartPayAndAddTest, AFailedConfirmationReloadsTheCart) {
     logIn();
     openCart();

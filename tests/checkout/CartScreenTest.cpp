@@ -346,9 +346,9 @@ TEST_F(CartScreenTest, TheCaptionGivesWayToALongAmount) {
     EXPECT_TRUE(screen->labelTotalAmountTitle()->isVisible());
     EXPECT_DOUBLE_EQ(View::frame(screen->labelTotalAmountTitle()).right(), View::frame(screen->labelTotalAmount()).x());
 
-    // The largest amount there is, beside a long count.
+    // The largest amount there is, beside the longest count there is.
     data.insert("total_items_amount", "999999999.99");
-    data.insert("total_quantity", "9999999999999");
+    data.insert("total_quantity", "999999999");
     answerShowOnce(data);
     revisitCart();
     EXPECT_EQ(screen->labelTotalAmount()->text(), "999999999.99");

@@ -386,8 +386,8 @@ TEST_F(RepayTest, PaidByTheAlipayClientTheOrderListOpensOnTheUserTab) {
               "LanQi_MyOrdersViewController");
 }
 
-// Amounts are read exactly: halfway cases round as "%.2f" does, and a total or balance that is
-// not an amount leaves the screen empty, the submit disabled and the shared message shown.
+// Amounts are read exactly, to the cent: a third decimal, like a total or balance that is not an
+// amount, leaves the screen empty, the submit disabled and the shared message shown.
 TEST_F(RepayTest, AmountsAreShownExactlyOrTheDataRefused) {
     // The text of the balance row, or of the total row when there is no balance; none: refused.
     struct Case {
@@ -395,9 +395,12 @@ TEST_F(RepayTest, AmountsAreShownExactlyOrTheDataRefused) {
         QJsonValue balance, total;
         const char *shown;
     } cases[] = {
-        {"rounds up at the third decimal", "10", "59.999", "使用蓝琪余额支付10元，剩余50.00元用以下方式支付"},
-        {"half a cent rounds up", "0", "0.005", "应付总额：0.01元"},
-        {"balance covers a rounded total", "1.01", "1.005", "使用蓝琪余额支付全部1元"},
+        {"balance short of the total", "10", "59.99", "使用蓝琪余额支付10元，剩余49.99元用以下方式支付"},
+        {"a cent", "0", "0.01", "应付总额：0.01元"},
+        {"balance covers the total", "1.01", "1.00", "使用蓝琪余额支付全部1元"},
+        {"total with a third decimal", "10", "59.999", nullptr},
+        {"half a cent", "0", "0.005", nullptr},
+        {"balance with twelve decimals", "19.123456789012", "128.00", nullptr},
         {"negative total", "10", "-10", nullptr},
         {"letters", "10", "abc", nullptr},
         {"not a number", "10", "nan", nullptr},

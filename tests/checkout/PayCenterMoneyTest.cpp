@@ -47,9 +47,12 @@ struct AmountCase {
 const QJsonValue kNull(QJsonValue::Null);
 
 const AmountCase kCases[] = {
-    {"RoundsUpAtTheThirdDecimal", Field::Total, "59.999", "60元"},
-    {"HalfACentRoundsUp", Field::Total, "0.005", "0.01元"},
-    {"HalfACentBelowTheReadingRoundsDown", Field::Total, "1.005", "1元"},
+    // An amount is to the cent: a third decimal is refused, never rounded.
+    {"AThirdDecimalIsRefused", Field::Total, "59.999", nullptr},
+    {"HalfACentIsRefused", Field::Total, "0.005", nullptr},
+    {"TwelveDecimalsAreRefused", Field::Total, "19.123456789012", nullptr},
+    {"ANumberWithAThirdDecimalIsRefused", Field::Total, 1.005, nullptr},
+    {"TrailingZerosAreNoDecimals", Field::Total, "19.100", "19.10元"},
     {"ANumberIsAnAmount", Field::Total, 99.5, "99.50元"},
     {"NegativeTotal", Field::Total, "-10", nullptr},
     {"Letters", Field::Total, "abc", nullptr},

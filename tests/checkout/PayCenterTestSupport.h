@@ -18,7 +18,11 @@
 namespace PayCenterFixtures {
 
 inline QJsonObject item(const QString &name, const QString &attribute = QString()) {
-    return QJsonObject{{"item_short_name", name}, {"attribute", attribute}, {"item_price", "59.00"}, {"quantity", "1"}};
+    return QJsonObject{{"item_short_name", name},
+                       {"attribute", attribute},
+                       {"item_price", "59.00"},
+                       {"quantity", "1"},
+                       {"item_total_amount", "59.00"}};
 }
 
 struct Order {

@@ -345,6 +345,20 @@ TEST_F(PayRoadsTest, AnAcceptedOrderWithoutAnIdStartsNoOnlineRoad) {
     EXPECT_TRUE(requestsTo("cart/alipay_ms_sign.json").isEmpty());
 }
 
+// A blank message with an accepted order is no message: no empty alert, and not the shared
+// failure words either.
+TEST_F(PayRoadsTest, AnAcceptedOrderWithABlankMessageRaisesNoAlert) {
+    m_server.script("cart/pay.json",
+                    ScriptedReply{200, envelope(QJsonObject{{"order_id", ""}, {"is_balance_payment", "0"}}, "  ")});
+    Screen *screen = openPayCenter(3);
+    ASSERT_TRUE(screen);
+    tapSubmit();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !screen->isSubmitting() && screen->g_loadingViewRetainCount() == 0; }));
+    TestSupport::processEvents();
+    EXPECT_EQ(requestsTo("cart/pay.json").size(), 1);
+    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+}
+
 // ---- The Alipay client
 
 class PayClientRoadTest : public PayRoadsTest {

@@ -52,6 +52,8 @@ TEST_F(PayEndTest, AStatusWithoutOrdersOrWithABrokenTotalIsRefusedWithWords) {
         {"total nan", paidWithTotal("nan")},
         {"total huge", paidWithTotal(1e17)},
         {"total null", paidWithTotal(QJsonValue(QJsonValue::Null))},
+        {"total with a third decimal", paidWithTotal("0.005")},
+        {"total with twelve decimals", paidWithTotal("19.123456789012")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -68,8 +70,8 @@ TEST_F(PayEndTest, AStatusWithoutOrdersOrWithABrokenTotalIsRefusedWithWords) {
         tab(0)->popToRootViewController(false);
         TestSupport::processEvents();
     }
-    // A total read exactly: the halfway case rounds as "%.2f" does.
-    answerStatus(statusWith(paidWithTotal("0.005")));
+    // A total to the cent is shown as it is.
+    answerStatus(statusWith(paidWithTotal("0.01")));
     LanQiPayStatusViewController *screen = openStatus(QStringLiteral("9000301"));
     ASSERT_TRUE(screen);
     EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());

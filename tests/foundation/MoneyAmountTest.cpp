@@ -20,6 +20,18 @@ struct AmountCase {
     const char *text = "";
 };
 
+// Each case read as a price: its cents and text, or no amount.
+template <size_t N>
+void expectReadings(const AmountCase (&cases)[N], std::optional<Money> (*read)(const QJsonValue &, Money::Sign)) {
+    for (const AmountCase &c : cases) {
+        const std::optional<Money> money = read(answered(c.json), Money::Sign::NonNegative);
+        ASSERT_EQ(money.has_value(), c.cents.has_value()) << c.json;
+        if (!money) continue;
+        EXPECT_EQ(money->cents(), *c.cents) << c.json;
+        EXPECT_EQ(money->text(), QString::fromUtf8(c.text)) << c.json;
+    }
+}
+
 TEST(MoneyAmount, AnswersReadIntoCentsOrRefused) {
     const AmountCase cases[] = {
         // Rounding as "%.2f" of the same reading, halfway cases included.
@@ -56,15 +68,49 @@ TEST(MoneyAmount, AnswersReadIntoCentsOrRefused) {
         {"\"1000000000\"", std::nullopt},
         {"\"999999999.999\"", std::nullopt},
     };
-    for (const AmountCase &c : cases) {
-        const std::optional<Money> money = Money::fromAnswer(answered(c.json));
-        ASSERT_EQ(money.has_value(), c.cents.has_value()) << c.json;
-        if (!money) continue;
-        EXPECT_EQ(money->cents(), *c.cents) << c.json;
-        EXPECT_EQ(money->text(), QString::fromUtf8(c.text)) << c.json;
-    }
+    expectReadings(cases, Money::fromAnswer);
     // An absent field is no amount either.
     EXPECT_FALSE(Money::fromAnswer(QJsonObject().value("total_amount")));
+}
+
+// What a screen shows is the shop's amount to the cent or nothing: more decimals are refused,
+// never rounded; trailing zeros are no decimals.
+TEST(MoneyAmount, AnExactAmountHasNoMoreThanTwoDecimals) {
+    const AmountCase cases[] = {
+        {"\"89.00\"", 8900, "89.00"},
+        {"\"19.1\"", 1910, "19.10"},
+        {"\"19.100\"", 1910, "19.10"},
+        {"\" 12 \"", 1200, "12.00"},
+        {"\".5\"", 50, "0.50"},
+        {"\"7.\"", 700, "7.00"},
+        {"59.9", 5990, "59.90"},
+        {"99.5", 9950, "99.50"},
+        {"0.07", 7, "0.07"},
+        {"179", 17900, "179.00"},
+        {"\"999999999.99\"", 99999999999, "999999999.99"},
+        {"\"19.123456789012\"", std::nullopt},
+        {"\"59.999\"", std::nullopt},
+        {"\"0.005\"", std::nullopt},
+        {"\"1.001\"", std::nullopt},
+        {"\"1.0000001\"", std::nullopt},
+        {"19.123456789012", std::nullopt},
+        {"0.005", std::nullopt},
+        {"1.001", std::nullopt},
+        // And everything the rounding reader refuses.
+        {"\"-12.5\"", std::nullopt},
+        {"\"abc\"", std::nullopt},
+        {"\"1.00e3\"", std::nullopt},
+        {"null", std::nullopt},
+        {"\"99999999999999999999\"", std::nullopt},
+        {"1e17", std::nullopt},
+    };
+    expectReadings(cases, Money::fromExactAnswer);
+    EXPECT_EQ(Money::fromExactText("-3.50", Money::Sign::Any)->cents(), -350);
+    EXPECT_FALSE(Money::fromExactText("-3.505", Money::Sign::Any));
+    // Left out is zero; given, it must be exact.
+    EXPECT_EQ(Money::fromOptionalExactAnswer(QJsonValue(QJsonValue::Null))->cents(), 0);
+    EXPECT_EQ(Money::fromOptionalExactAnswer(QJsonValue(" "))->cents(), 0);
+    EXPECT_FALSE(Money::fromOptionalExactAnswer(QJsonValue("0.125")));
 }
 
 TEST(MoneyAmount, AnAmountThatMayBeLeftOutIsZeroOnlyWhenLeftOut) {

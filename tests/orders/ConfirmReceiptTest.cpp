@@ -136,6 +136,27 @@ TEST_F(ConfirmReceiptTest, AFailedCommentIsResumedWithoutSendingAcceptedOnesAgai
     EXPECT_EQ(comments, QStringList({"一", "二", "二", "三"}));
 }
 
+// A comment refused without words, or answered with no usable envelope, says the shared
+// message and leaves the button to try again.
+TEST_F(ConfirmReceiptTest, ACommentRefusedWithoutWordsTellsTheSharedMessage) {
+    LanQi_ConfirmReiceptViewController *screen = openConfirm("9000170");
+    ASSERT_TRUE(screen);
+    write(screen, 0, "很好用");
+    for (const QByteArray &body : {QByteArray(R"({"result":"0","error":"4001","message":"","data":{}})"),
+                                   QByteArray(R"({"result":"2","error":"","message":"  ","data":null})"),
+                                   QByteArray(R"({"error":"","message":"","data":{}})")}) {
+        SCOPED_TRACE(body.toStdString());
+        m_server.script("order/comment_order.json", ScriptedReply{200, body, 0, {}, false, -1});
+        tap(screen->commentButton());
+        ASSERT_TRUE(waitForAlert());
+        EXPECT_EQ(AlertView::visibleAlerts().last()->title(), QStringLiteral("小琪提示"));
+        EXPECT_EQ(alertMessage(), LanqiRequestError::storedText(30001));
+        EXPECT_TRUE(screen->commentButton()->isEnabled());
+        answerAlert();
+        m_server.clearScripts();
+    }
+}
+
 TEST_F(ConfirmReceiptTest, AnExpiredLoginLeavesThePublishButtonUsable) {
     LanQi_ConfirmReiceptViewController *screen = openConfirm("9000170");
     ASSERT_TRUE(screen);

@@ -5,6 +5,7 @@
 #include "OrdersTestSupport.h"
 #include "api/LanqiBaseAction.h"
 #include "orders/LanQi_OrderDetailViewController.h"
+#include "orders/LanQi_TransportInfoViewController.h"
 
 namespace {
 
@@ -38,6 +39,13 @@ TEST_P(OrderWordsTest, MyOrdersTellTheSharedMessage) {
 TEST_P(OrderWordsTest, OrderDetailTellsTheSharedMessage) {
     m_server.script("order/order.json", ScriptedReply{200, GetParam().body, 0, {}, false, -1});
     open<LanQi_OrderDetailViewController>(QStringLiteral("LanQi_OrderDetailViewController"), {{"orderId", "9000301"}});
+    expectSharedMessage();
+}
+
+TEST_P(OrderWordsTest, LogisticsTellTheSharedMessage) {
+    m_server.script("order/logistics.json", ScriptedReply{200, GetParam().body, 0, {}, false, -1});
+    open<LanQi_TransportInfoViewController>(QStringLiteral("LanQi_TransportInfoViewController"),
+                                            {{"orderId", "9000170"}});
     expectSharedMessage();
 }
 

@@ -189,7 +189,7 @@ TEST_F(OrderDetailTest, ActualPaymentIsExactInCents) {
         const char *total, *balance;
         std::optional<qint64> shown;
     } cases[] = {{"100.5", "20", 8050},       {"0.3", "0.1", 20},  {"19.99", "", 1999},
-                 {"", "", std::nullopt},      {"0.005", "", 1},   {"abc", "1", std::nullopt},
+                 {"", "", std::nullopt},      {"0.005", "", std::nullopt},   {"abc", "1", std::nullopt},
                  {"10", "nan", std::nullopt}, {"10", "20", -1000}};
     for (const auto &c : cases)
         EXPECT_EQ(LanQi_OrderDetailViewController::actualPaidCents(
@@ -239,6 +239,22 @@ TEST_F(OrderDetailTest, CancelAsksFirstThenPostsTheChangeAndReloadsWholly) {
     EXPECT_EQ(head(screen, 0)->cancelOrderButton(), nullptr);
     EXPECT_TRUE(screen->payAndComfireButton()->isHidden());
     EXPECT_EQ(screen->navigationItem()->rightBarView(), nullptr);
+}
+
+// A cancel accepted with a blank message says nothing: no empty alert, and not the shared
+// failure words either; the order is reloaded all the same.
+TEST_F(OrderDetailTest, ACancelAcceptedWithABlankMessageRaisesNoAlert) {
+    LanQi_OrderDetailViewController *screen = openDetail("9000201");
+    ASSERT_TRUE(screen);
+    m_server.script("order/cancel.json", orderReply(QJsonObject(), 0, "1", "  "));
+    m_server.clearRequests();
+    tap(head(screen, 0)->cancelOrderButton());
+    ASSERT_TRUE(waitForAlert());
+    answerAlert(1);  // "确定"
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return requestsTo("order/order.json").size() == 1; }));
+    ASSERT_TRUE(idle(screen));
+    EXPECT_EQ(requestsTo("order/cancel.json").size(), 1);
+    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
 }
 
 TEST_F(OrderDetailTest, ProductTapsOpenByKindOrSayNothingWasFound) {

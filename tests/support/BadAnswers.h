@@ -13,6 +13,7 @@
 #include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
+#include "ui/TextField.h"
 
 namespace BadAnswers {
 
@@ -134,6 +135,44 @@ inline QString takeAlert() {
     const QString message = AlertView::visibleAlerts().last()->message();
     for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
     return message;
+}
+
+// A number a screen shows: where it sits in the fixture's answer, and its kind. An optional
+// one may be left out, so null means "none" there rather than a broken answer.
+struct ShownNumber {
+    const char *path;
+    NumberKind kind;
+    bool optional = false;
+};
+
+// The visible texts under root: labels, button titles and text fields.
+inline QStringList visibleTexts(QWidget *root) {
+    QStringList texts;
+    for (Label *label : root->findChildren<Label *>())
+        if (label->isVisible() && !label->text().isEmpty()) texts << label->text();
+    for (Button *button : root->findChildren<Button *>())
+        if (button->isVisible() && !button->currentTitle().isEmpty()) texts << button->currentTitle();
+    for (TextField *field : root->findChildren<TextField *>())
+        if (field->isVisible() && !field->text().isEmpty()) texts << field->text();
+    return texts;
+}
+
+// The visible texts under root that show an impossible value of that kind as a screen would
+// draw it: its own text, cut or rounded to two decimals, clamped to 32 bits, or for a time
+// the year it turns into.
+inline QStringList textsShowing(QWidget *root, const QJsonValue &value, NumberKind kind) {
+    if (!value.isString()) return {};
+    const QString text = value.toString();
+    QStringList forms{text};
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    if (point >= 0 && text.size() > point + 3) forms << text.left(point + 3);
+    if (text.size() > 12) forms << text.left(12) << QStringLiteral("2147483647");
+    if (kind == NumberKind::Time) forms << QStringLiteral("1969") << QStringLiteral("1970");
+    QStringList shown;
+    for (const QString &visible : visibleTexts(root))
+        for (const QString &form : forms)
+            if (visible.contains(form)) shown << visible;
+    return shown;
 }
 
 }  // namespace BadAnswers
