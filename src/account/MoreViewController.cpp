@@ -4,6 +4,7 @@
 #include <QUrl>
 
 #include "views/share/ShareComposer.h"
+#include "api/AnswerChecks.h"
 #include "api/AnswerWords.h"
 #include "foundation/Money.h"
 #include "foundation/YKUserDataInfo.h"
@@ -222,10 +223,12 @@ void MoreViewController::sendUserInfoAction() {
 
 void MoreViewController::successWithUserInfo(const LQ_UserAccountInfoData &data) {
     stopLoading();
-    // No account, or a balance that is no amount: refused with words, the head keeps what it showed.
+    // The head shows the balance and the uid: an account without a balance that is an amount
+    // (never rounded) and a uid that is an id is refused with words, the head keeps what it showed.
     const QJsonObject fields = data.m_Dictionary().value(QLatin1String("data")).toObject();
-    const std::optional<Money> balance = Money::fromOptionalAnswer(fields.value(QLatin1String("balance")));
-    if (fields.isEmpty() || !balance) {
+    const QJsonValue balanceValue = fields.value(QLatin1String("balance"));
+    const std::optional<Money> balance = Money::fromAnswer(balanceValue);
+    if (!balance || !AnswerChecks::isAmount(balanceValue) || !AnswerChecks::isId(fields.value(QLatin1String("uid")))) {
         onRequestError(LanqiRequestError::unusableAnswer());
         return;
     }

@@ -13,12 +13,20 @@ namespace AnswerChecks {
 using Use = LanqiBaseAction::AnswerUse;
 using Keys = std::initializer_list<const char *>;
 
-// A shown amount: a non-negative decimal in range (text or number).
+// Absent, null or blank text: a value the answer leaves out.
+bool isBlank(const QJsonValue &value);
+// A shown amount: a non-negative decimal in range with at most two decimals (text or number).
+// More decimals are no price the shop charges: refused, never rounded.
 bool isAmount(const QJsonValue &value);
 // A count (results, buyers): a non-negative whole number below a thousand million.
 bool isCount(const QJsonValue &value);
-// A discount or rating: a non-negative decimal not above 100.
+// A discount or rating: a non-negative decimal not above 100, with at most two decimals.
 bool isRate(const QJsonValue &value);
+// A moment in whole seconds since 1970 (text or number) from 2000 to 2100: the shop means no
+// date outside.
+bool isTime(const QJsonValue &value);
+// An id: a whole positive number of at most 18 digits (text or number).
+bool isId(const QJsonValue &value);
 
 // What each row of a list must hold: amounts always; the other kinds only when given
 // (absent, null or blank text is allowed).

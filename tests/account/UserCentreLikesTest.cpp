@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 
 #include "UserCentreTestSupport.h"
+#include "support/BadAnswers.h"
 #include "account/LQMyLikeListViewController.h"
 #include "platform/PropertyList.h"
 #include "platform/UserDefaults.h"
@@ -147,6 +148,35 @@ TEST_F(UserCentreLikesTest, ARefusedListKeepsTheListAndShowsOnlyTheError) {
     EXPECT_EQ(alertMessage(), "服务繁忙");
     EXPECT_TRUE(footerText().isEmpty());
     EXPECT_FALSE(likes()->requeseType());
+}
+
+// A list whose reminder or sale flags, product ids or paging counts no answer can mean, or whose
+// row is no like at all, ends in the shared message and draws no row: no nameless row and no
+// "已订阅" for "0.5".
+TEST_F(UserCentreLikesTest, ImpossibleListsEndInWordsAndDrawNoRow) {
+    using BadAnswers::NumberKind;
+    const QString path = QStringLiteral("like/likes.json");
+    QList<QPair<QString, QByteArray>> answers;
+    for (const char *number : {"data/rows/0/subscribe_type", "data/rows/1/sale_type", "data/rows/2/product_id",
+                               "data/pageCount", "data/pageNumber"})
+        answers += BadAnswers::impossibleAnswers(path, number, NumberKind::Count);
+    answers += {{"row no object", BadAnswers::with(path, "data/rows/1", 7)}};
+    openUserTab();
+    logInFromHead();
+    for (const auto &[what, body] : answers) {
+        SCOPED_TRACE(what.toStdString());
+        m_server.clearScripts();
+        m_server.script(path, ScriptedReply{200, body});
+        more()->contentTableView()->scrollToRowAtIndexPath({0, 0}, TableView::ScrollPosition::Top, false);
+        tap(more()->contentTableView()->findChild<Button *>("favoriteButton"));
+        ASSERT_TRUE(likes());
+        EXPECT_EQ(BadAnswers::takeAlert(), LanqiRequestError::storedText(LanqiRequestError::NotJSONObject));
+        ASSERT_TRUE(waitIdle(likes()));
+        EXPECT_EQ(likes()->myLikeListTableView()->numberOfRowsInSection(0), 0);
+        EXPECT_EQ(BadAnswers::shownTexts(likes()->myLikeListTableView()), QStringList());
+        tab(4)->popViewController(false);
+        settle();
+    }
 }
 
 TEST_F(UserCentreLikesTest, ASoldOutProductShowsTheHudForTwoSecondsAndOpensNothing) {

@@ -136,4 +136,25 @@ inline QString takeAlert() {
     return message;
 }
 
+// The good answer given (a fixture's, changed to the case) with the value at valuePath
+// replaced by each impossible value of its kind.
+inline QList<QPair<QString, QByteArray>> impossibleAnswersOf(const QJsonObject &good, const QString &valuePath,
+                                                             NumberKind kind) {
+    QList<QPair<QString, QByteArray>> answers;
+    for (const auto &[name, value] : impossibleValues(kind))
+        answers.append({valuePath + " " + name,
+                        compact(replaced(good, valuePath.split('/', Qt::SkipEmptyParts), value))});
+    return answers;
+}
+
+// Every text under root a shopper can see: labels and button titles.
+inline QStringList shownTexts(QWidget *root) {
+    QStringList shown;
+    for (Label *label : root->findChildren<Label *>())
+        if (label->isVisible() && !label->text().isEmpty()) shown << label->text();
+    for (Button *button : root->findChildren<Button *>())
+        if (button->isVisible() && !button->currentTitle().isEmpty()) shown << button->currentTitle();
+    return shown;
+}
+
 }  // namespace BadAnswers

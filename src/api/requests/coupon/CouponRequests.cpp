@@ -1,5 +1,9 @@
 #include "api/requests/coupon/CouponRequests.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include "api/AnswerChecks.h"
 #include "api/requests/LQRequestSupport.h"
 
 using LQRequestSupport::value;
@@ -17,6 +21,27 @@ void LanqiCouponListAction::startCouponListActionWithStatus(const std::optional<
                                                             const std::optional<QString> &rowsPerPage) {
     const LQFormFields fields{{"status", value(status)}, {"page", value(page)}, {"rows_per_page", value(rowsPerPage)}};
     setRequestID(startLoad(urlWithPath("promo_cards/list.json"), fields));
+}
+
+// Every coupon shows a date, and its expiry marks it as expiring: each date is one the shop can
+// mean (the use and activation dates only once they are given); the paging counts say where the
+// list ends.
+LanqiBaseAction::AnswerUse LanqiCouponListAction::judgeAnswer() const {
+    const QJsonValue data = retData();
+    const AnswerUse use = AnswerChecks::page(data, "rows", {});
+    if (use == AnswerUse::Refuse) return use;
+    const QJsonObject page = data.toObject();
+    for (const char *key : {"pageCount", "pageNumber"})
+        if (!AnswerChecks::isCount(page.value(QLatin1String(key)))) return AnswerUse::Refuse;
+    for (const QJsonValue &row : page.value(QLatin1String("rows")).toArray()) {
+        const QJsonObject coupon = row.toObject();
+        if (!AnswerChecks::isTime(coupon.value(QLatin1String("expire_time")))) return AnswerUse::Refuse;
+        for (const char *key : {"used_time", "enable_time"}) {
+            const QJsonValue when = coupon.value(QLatin1String(key));
+            if (!AnswerChecks::isBlank(when) && !AnswerChecks::isTime(when)) return AnswerUse::Refuse;
+        }
+    }
+    return use;
 }
 
 void LanqiCouponListAction::onRequestFinish(const QString &responseText) {
