@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QUrl>
+#include <utility>
 
 #include "views/share/ShareComposer.h"
 #include "api/AnswerChecks.h"
@@ -32,6 +33,8 @@
 namespace {
 
 const QString kLoginNotice = QStringLiteral("kFreshenLoginAndLogoutNotitfication");
+// Posted by the paying screens once a payment has used the balance.
+const QString kBalanceNotice = QStringLiteral("kFreshenUserBalanceNotification");
 const QString kAppearanceKey = QStringLiteral("MoreViewController.appearanceCount");
 const QString kContentCell = QStringLiteral("contentCellIdentifier");
 const QString kButtonsCell = QStringLiteral("CellIdentifier");
@@ -154,6 +157,8 @@ void MoreViewController::viewDidLoad() {
 
     NotificationCenter::defaultCenter().addObserver(this, kLoginNotice,
                                                     [this](const Notification &) { freshenHeadViewLoginAndLogout(); });
+    NotificationCenter::defaultCenter().addObserver(this, kBalanceNotice,
+                                                    [this](const Notification &) { m_balanceSpent = true; });
 }
 
 void MoreViewController::viewWillAppear(bool animated) {
@@ -162,6 +167,7 @@ void MoreViewController::viewWillAppear(bool animated) {
     // Our tab container delivers no appearance before the tab is first shown, so the first
     // visible appearance counts as the one that sets the head view up.
     if (appearanceCount() == 0 && !m_accoutHeadView) setAppearanceCount(1);
+    const bool balanceSpent = std::exchange(m_balanceSpent, false);
     if (appearanceCount() == 1) {
         if (YKUserInfoUtility::isUserLogin()) {
             createAccoutHeadViewIfNo(kLoggedInHeight, true);
@@ -169,6 +175,9 @@ void MoreViewController::viewWillAppear(bool animated) {
         } else {
             createAccoutHeadViewIfNo(kLoggedOutHeight, false);
         }
+    } else if (balanceSpent && YKUserInfoUtility::isUserLogin()) {
+        // The head would show money that is no longer there.
+        sendUserInfoAction();
     }
     if (DuzIvUduvAdivizerev *tabs = CartBadge::mainTabBar(); tabs && tabs->isTabBarHidden())
         tabs->hidesTabBar(false, true);
