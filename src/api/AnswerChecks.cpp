@@ -105,4 +105,15 @@ Use page(const QJsonValue &data, const char *listKey, const RowRule &rule) {
     return list(object.value(QLatin1StringView(listKey)), rule);
 }
 
+Use numberedPage(const QJsonValue &data, const char *listKey, bool (*rowIsSane)(const QJsonObject &row)) {
+    const Use use = page(data, listKey, {});
+    if (use == Use::Refuse) return use;
+    const QJsonObject object = data.toObject();
+    for (const char *key : {"pageCount", "pageNumber"})
+        if (!isCount(object.value(QLatin1StringView(key)))) return Use::Refuse;
+    for (const QJsonValue &row : object.value(QLatin1StringView(listKey)).toArray())
+        if (!rowIsSane(row.toObject())) return Use::Refuse;
+    return use;
+}
+
 }  // namespace AnswerChecks

@@ -47,4 +47,8 @@ Use list(const QJsonValue &data, const RowRule &rule);
 // object, the list is no array or a row breaks the rule; an empty page is shown, not kept.
 Use page(const QJsonValue &data, const char *listKey, const RowRule &rule);
 
+// A numbered page as the paged lists answer it: page() with the counts "pageCount" and
+// "pageNumber" (both needed, they say where the list ends) and each row as rowIsSane wants it.
+Use numberedPage(const QJsonValue &data, const char *listKey, bool (*rowIsSane)(const QJsonObject &row));
+
 }  // namespace AnswerChecks

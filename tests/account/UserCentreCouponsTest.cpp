@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "UserCentreTestSupport.h"
-#include "support/BadAnswers.h"
 #include "account/LanQi_CashCouponViewController.h"
 #include "platform/Clock.h"
 #include "sandbox/shop/UserCentreHandlers.h"
@@ -302,22 +301,11 @@ TEST_F(UserCentreCouponsTest, ImpossiblePagesEndInWordsAndDrawNoCoupon) {
     for (const char *count : {"data/pageCount", "data/pageNumber"})
         answers += BadAnswers::impossibleAnswers(path, count, NumberKind::Count);
     answers += {{"row no object", BadAnswers::with(path, "data/rows/1", 7)}};
-    openUserTab();
-    logInFromHead();
-    for (const auto &[what, body] : answers) {
-        SCOPED_TRACE(what.toStdString());
-        m_server.clearScripts();
-        m_server.script(path, ScriptedReply{200, body});
-        more()->contentTableView()->scrollToRowAtIndexPath({0, 0}, TableView::ScrollPosition::Top, false);
-        tap(more()->contentTableView()->findChild<Button *>("ticketButton"));
-        ASSERT_TRUE(coupons());
-        EXPECT_EQ(BadAnswers::takeAlert(), LanqiRequestError::storedText(LanqiRequestError::NotJSONObject));
-        ASSERT_TRUE(waitIdle(coupons()));
+    eachAnswerEndsInWords(path, answers, "ticketButton", [this](BaseViewController *list) {
+        EXPECT_EQ(list, coupons());
         EXPECT_EQ(table(0)->numberOfSections(), 0);
-        for (const QString &text : BadAnswers::shownTexts(coupons())) EXPECT_FALSE(text.contains(QStringLiteral("时间:"))) << text.toStdString();
-        tab(4)->popViewController(false);
-        settle();
-    }
+        for (const QString &text : BadAnswers::shownTexts(list)) EXPECT_FALSE(text.contains(QStringLiteral("时间:"))) << text.toStdString();
+    });
 }
 
 // A used coupon whose use date is not given shows no day rather than the first of 1970.

@@ -4,7 +4,6 @@
 #include <QJsonDocument>
 
 #include "UserCentreTestSupport.h"
-#include "support/BadAnswers.h"
 #include "account/LQMyLikeListViewController.h"
 #include "platform/PropertyList.h"
 #include "platform/UserDefaults.h"
@@ -161,22 +160,11 @@ TEST_F(UserCentreLikesTest, ImpossibleListsEndInWordsAndDrawNoRow) {
                                "data/pageCount", "data/pageNumber"})
         answers += BadAnswers::impossibleAnswers(path, number, NumberKind::Count);
     answers += {{"row no object", BadAnswers::with(path, "data/rows/1", 7)}};
-    openUserTab();
-    logInFromHead();
-    for (const auto &[what, body] : answers) {
-        SCOPED_TRACE(what.toStdString());
-        m_server.clearScripts();
-        m_server.script(path, ScriptedReply{200, body});
-        more()->contentTableView()->scrollToRowAtIndexPath({0, 0}, TableView::ScrollPosition::Top, false);
-        tap(more()->contentTableView()->findChild<Button *>("favoriteButton"));
-        ASSERT_TRUE(likes());
-        EXPECT_EQ(BadAnswers::takeAlert(), LanqiRequestError::storedText(LanqiRequestError::NotJSONObject));
-        ASSERT_TRUE(waitIdle(likes()));
+    eachAnswerEndsInWords(path, answers, "favoriteButton", [this](BaseViewController *list) {
+        EXPECT_EQ(list, likes());
         EXPECT_EQ(likes()->myLikeListTableView()->numberOfRowsInSection(0), 0);
         EXPECT_EQ(BadAnswers::shownTexts(likes()->myLikeListTableView()), QStringList());
-        tab(4)->popViewController(false);
-        settle();
-    }
+    });
 }
 
 TEST_F(UserCentreLikesTest, ASoldOutProductShowsTheHudForTwoSecondsAndOpensNothing) {

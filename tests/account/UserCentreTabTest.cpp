@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "UserCentreTestSupport.h"
-#include "support/BadAnswers.h"
 
 #include <QJsonDocument>
 #include "ui/ImageView.h"

@@ -1,6 +1,5 @@
 #include "api/requests/coupon/CouponRequests.h"
 
-#include <QJsonArray>
 #include <QJsonObject>
 
 #include "api/AnswerChecks.h"
@@ -24,24 +23,16 @@ void LanqiCouponListAction::startCouponListActionWithStatus(const std::optional<
 }
 
 // Every coupon shows a date, and its expiry marks it as expiring: each date is one the shop can
-// mean (the use and activation dates only once they are given); the paging counts say where the
-// list ends.
+// mean (the use and activation dates only once they are given).
 LanqiBaseAction::AnswerUse LanqiCouponListAction::judgeAnswer() const {
-    const QJsonValue data = retData();
-    const AnswerUse use = AnswerChecks::page(data, "rows", {});
-    if (use == AnswerUse::Refuse) return use;
-    const QJsonObject page = data.toObject();
-    for (const char *key : {"pageCount", "pageNumber"})
-        if (!AnswerChecks::isCount(page.value(QLatin1String(key)))) return AnswerUse::Refuse;
-    for (const QJsonValue &row : page.value(QLatin1String("rows")).toArray()) {
-        const QJsonObject coupon = row.toObject();
-        if (!AnswerChecks::isTime(coupon.value(QLatin1String("expire_time")))) return AnswerUse::Refuse;
+    return AnswerChecks::numberedPage(retData(), "rows", [](const QJsonObject &coupon) {
+        if (!AnswerChecks::isTime(coupon.value(QLatin1String("expire_time")))) return false;
         for (const char *key : {"used_time", "enable_time"}) {
             const QJsonValue when = coupon.value(QLatin1String(key));
-            if (!AnswerChecks::isBlank(when) && !AnswerChecks::isTime(when)) return AnswerUse::Refuse;
+            if (!AnswerChecks::isBlank(when) && !AnswerChecks::isTime(when)) return false;
         }
-    }
-    return use;
+        return true;
+    });
 }
 
 void LanqiCouponListAction::onRequestFinish(const QString &responseText) {

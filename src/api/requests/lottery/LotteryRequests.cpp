@@ -306,21 +306,13 @@ void LQMyLikeListRequest::startMyLikeListRequestWithCurrPage(int currPage, int r
 }
 
 // Each like's reminder and sale state is a flag the row draws, and its product the id its
-// buttons send; the paging counts say where the list ends.
+// buttons send.
 LanqiBaseAction::AnswerUse LQMyLikeListRequest::judgeAnswer() const {
-    const QJsonValue data = retData();
-    const AnswerUse use = AnswerChecks::page(data, "rows", {});
-    if (use == AnswerUse::Refuse) return use;
-    const QJsonObject page = data.toObject();
-    for (const char *key : {"pageCount", "pageNumber"})
-        if (!AnswerChecks::isCount(page.value(QLatin1String(key)))) return AnswerUse::Refuse;
-    for (const QJsonValue &row : page.value(QLatin1String("rows")).toArray()) {
-        const QJsonObject like = row.toObject();
-        if (!AnswerChecks::isId(like.value(QLatin1String("product_id")))) return AnswerUse::Refuse;
-        for (const char *flag : {"subscribe_type", "sale_type"})
-            if (!AnswerChecks::isCount(like.value(QLatin1String(flag)))) return AnswerUse::Refuse;
-    }
-    return use;
+    return AnswerChecks::numberedPage(retData(), "rows", [](const QJsonObject &like) {
+        return AnswerChecks::isId(like.value(QLatin1String("product_id"))) &&
+               AnswerChecks::isCount(like.value(QLatin1String("subscribe_type"))) &&
+               AnswerChecks::isCount(like.value(QLatin1String("sale_type")));
+    });
 }
 
 void LQMyLikeListRequest::onRequestFinish(const QString &responseText) {
