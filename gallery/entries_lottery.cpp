@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include "Gallery.h"
+#include "api/AnswerWords.h"
 #include "api/requests/account/AccountRequests.h"
 #include "lottery/magicbox/LanQiMagicBoxBasicView.h"
 #include "ui/Button.h"
@@ -137,6 +138,14 @@ LANQI_GALLERY_ENTRY("lottery_magicbox_no_chance", [](Window &window, const Galle
 
 LANQI_GALLERY_ENTRY("lottery_magicbox_error", [](Window &window, const GalleryContext &context) {
     outcome(window, context, prize(context, "broken"));
+});
+
+// A draw answer the box cannot use: the draw ends with the shared message in the note.
+LANQI_GALLERY_ENTRY("lottery_magicbox_unusable_answer", [](Window &window, const GalleryContext &context) {
+    LanQiMagicBoxViewController *box = magicBox(window, context);
+    if (!box) return;
+    box->onRequestError(LanqiRequestError::unusableAnswer());
+    context.waitUntil([] { return false; }, 1500);
 });
 
 LANQI_GALLERY_ENTRY("lottery_scanner", [](Window &window, const GalleryContext &context) { scanner(window, context); });

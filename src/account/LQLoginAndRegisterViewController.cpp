@@ -19,6 +19,7 @@
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "views/LQHelper.h"
+#include "views/ScreenRequests.h"
 
 namespace {
 
@@ -331,12 +332,12 @@ void LQLoginAndRegisterViewController::stopLoading() { m_loginViewController->st
 
 void LQLoginAndRegisterViewController::onRequestError(const Error &error) {
     m_loginViewController->stopLoading();
-    LQHelper::alertWithTitle(QStringLiteral("小琪提示"), error.description);
+    ScreenRequests::showAlert(error.description);
 }
 
 void LQLoginAndRegisterViewController::reLogInWithError(const Error &error) {
     m_loginViewController->stopLoading();
-    LQHelper::alertWithTitle(QStringLiteral("小琪提示"), error.description);
+    ScreenRequests::showAlert(error.description);
 }
 
 // ---- the Sina login text

@@ -21,7 +21,6 @@
 #include "ui/ImageView.h"
 #include "ui/NavigationController.h"
 #include "ui/ProgressHUD.h"
-#include "views/LQHelper.h"
 #include "views/ScreenRequests.h"
 
 namespace {
@@ -185,7 +184,7 @@ void LQMyLikeListViewController::onRequestError(const Error &error) {
     stopLoading();
     // A failed list request lets the list ask again; the list itself stays as it was.
     if (m_listRequest && !m_listRequest->isRequesting()) m_requesting = false;
-    LQHelper::alertWithTitle(ScreenRequests::kAlertTitle, error.description);
+    ScreenRequests::showAlert(error.description);
 }
 
 void LQMyLikeListViewController::scrollViewDidScroll(ScrollView *scrollView) {

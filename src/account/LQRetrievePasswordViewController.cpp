@@ -12,6 +12,7 @@
 #include "ui/NavigationController.h"
 #include "views/LQHelper.h"
 #include "views/LQLableAndTextFieldCell.h"
+#include "views/ScreenRequests.h"
 
 namespace {
 constexpr int kResetSentAlertTag = 1;
@@ -140,7 +141,7 @@ void LQRetrievePasswordViewController::registerSuccessWithUserInfo(const QJsonVa
 
 void LQRetrievePasswordViewController::onRequestError(const Error &error) {
     stopLoading();
-    LQHelper::alertWithTitle(QStringLiteral("小琪提示"), error.description);
+    ScreenRequests::showAlert(error.description);
 }
 
 void LQRetrievePasswordViewController::alertViewDidDismissWithButtonIndex(AlertView *alert, int) {

@@ -129,7 +129,7 @@ void LQUserAccoutHeadView::setViewData(const LQ_UserAccountInfoData &data) {
     m_nameLabel->setText(data.nickname());
     // The balance as exact cents; one that is no amount is not shown as any figure.
     const std::optional<Money> balance =
-        Money::fromOptionalAnswer(data.m_Dictionary().value(QLatin1String("data")).toObject().value(QLatin1String("balance")));
+        Money::fromAnswer(data.m_Dictionary().value(QLatin1String("data")).toObject().value(QLatin1String("balance")));
     if (m_priceAndUidLabel)
         m_priceAndUidLabel->setText(
             QStringLiteral("余额%1元  UID%2").arg(balance ? balance->text() : QString(), data.uid()));

@@ -7,6 +7,7 @@
 #include "ui/NavigationController.h"
 #include "ui/SoundEffects.h"
 #include "views/LQHelper.h"
+#include "views/ScreenRequests.h"
 
 LanQiLoginViewController::LanQiLoginViewController(QWidget *parent) : LQAccountFormViewController(parent) {
     setNibName(QStringLiteral("LanQiLoginViewController"));
@@ -96,7 +97,7 @@ void LanQiLoginViewController::loginSuccessWithUserInfo(const LQ_UserData &data)
 
 void LanQiLoginViewController::onRequestError(const Error &error) {
     stopLoading();
-    LQHelper::alertWithTitle(QStringLiteral("小琪提示"), error.description);
+    ScreenRequests::showAlert(error.description);
 }
 
 void LanQiLoginViewController::pushForgetPasswdPage() {

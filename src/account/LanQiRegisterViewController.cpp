@@ -7,6 +7,7 @@
 #include "ui/Button.h"
 #include "ui/SoundEffects.h"
 #include "views/LQHelper.h"
+#include "views/ScreenRequests.h"
 
 LanQiRegisterViewController::LanQiRegisterViewController(QWidget *parent) : LQAccountFormViewController(parent) {
     setNibName(QStringLiteral("LanQiRegisterViewController"));
@@ -95,7 +96,7 @@ void LanQiRegisterViewController::registerSuccessWithUserInfo(const LQ_UserData 
 
 void LanQiRegisterViewController::onRequestError(const Error &error) {
     stopLoading();
-    LQHelper::alertWithTitle(error.description, QString());
+    LQHelper::alertWithTitle(ScreenRequests::failureWords(error.description), QString());
 }
 
 void LanQiRegisterViewController::alertViewDidDismissWithButtonIndex(AlertView *alert, int buttonIndex) {

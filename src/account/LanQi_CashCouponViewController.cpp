@@ -112,7 +112,10 @@ TableViewCell *LQCashCouponView::cellForRowAtIndexPath(TableView *table, const I
     cell->couponExpiredTimeLabel()->setTextColor(expiring ? Color::rgb(238, 35, 102) : Color::rgb(191, 191, 191));
     const int status = qBound(0, m_status, 3);
     cell->couponStatusLabel()->setText(QString::fromUtf8(kTabTexts[status].status));
-    const QString date = LQHelper::formatDateWithTimeInterval(dateOf(coupon, status).toDouble(), QStringLiteral("yyyy.MM.dd"));
+    // A use or activation date not given yet shows no day at all rather than the first of 1970.
+    const QString when = dateOf(coupon, status).trimmed();
+    const QString date =
+        when.isEmpty() ? QString() : LQHelper::formatDateWithTimeInterval(when.toDouble(), QStringLiteral("yyyy.MM.dd"));
     cell->couponExpiredTimeLabel()->setText(QString::fromUtf8(kTabTexts[status].dateFormat).arg(date));
     cell->couponUseButton()->setVisible(status == 0);
     return cell;
@@ -277,7 +280,7 @@ void LanQi_CashCouponViewController::onRequestError(const Error &error) {
             page->setCurrentRowIndex(qMin(page->currentRowIndex(), (failed - 2) * 20 + 1));
         }
     }
-    LQHelper::alertWithTitle(ScreenRequests::kAlertTitle, error.description);
+    ScreenRequests::showAlert(error.description);
 }
 
 void LanQi_CashCouponViewController::requestCouponListAction(int pageNumber) {

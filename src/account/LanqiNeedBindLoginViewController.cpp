@@ -10,6 +10,7 @@
 #include "ui/Label.h"
 #include "ui/ViewAnimation.h"
 #include "views/LQHelper.h"
+#include "views/ScreenRequests.h"
 
 LanqiNeedBindLoginViewController::LanqiNeedBindLoginViewController(QWidget *parent)
     : LQAccountFormViewController(parent) {
@@ -182,5 +183,5 @@ void LanqiNeedBindLoginViewController::onRequestError(const Error &error) {
         // A refused binding must not leave a login that nothing announced.
         if (auto *record = YKUserInfoUtility::shareData()->m_userDataInfo()) record->clearForLogout();
     }
-    LQHelper::alertWithTitle(QStringLiteral("小琪提示"), error.description);
+    ScreenRequests::showAlert(error.description);
 }

@@ -2,8 +2,10 @@
 
 #include <QPainter>
 #include <QUrl>
+#include <utility>
 
 #include "views/share/ShareComposer.h"
+#include "api/AnswerChecks.h"
 #include "api/AnswerWords.h"
 #include "foundation/Money.h"
 #include "foundation/YKUserDataInfo.h"
@@ -31,6 +33,8 @@
 namespace {
 
 const QString kLoginNotice = QStringLiteral("kFreshenLoginAndLogoutNotitfication");
+// Posted by the paying screens once a payment has used the balance.
+const QString kBalanceNotice = QStringLiteral("kFreshenUserBalanceNotification");
 const QString kAppearanceKey = QStringLiteral("MoreViewController.appearanceCount");
 const QString kContentCell = QStringLiteral("contentCellIdentifier");
 const QString kButtonsCell = QStringLiteral("CellIdentifier");
@@ -153,6 +157,8 @@ void MoreViewController::viewDidLoad() {
 
     NotificationCenter::defaultCenter().addObserver(this, kLoginNotice,
                                                     [this](const Notification &) { freshenHeadViewLoginAndLogout(); });
+    NotificationCenter::defaultCenter().addObserver(this, kBalanceNotice,
+                                                    [this](const Notification &) { m_balanceSpent = true; });
 }
 
 void MoreViewController::viewWillAppear(bool animated) {
@@ -161,6 +167,7 @@ void MoreViewController::viewWillAppear(bool animated) {
     // Our tab container delivers no appearance before the tab is first shown, so the first
     // visible appearance counts as the one that sets the head view up.
     if (appearanceCount() == 0 && !m_accoutHeadView) setAppearanceCount(1);
+    const bool balanceSpent = std::exchange(m_balanceSpent, false);
     if (appearanceCount() == 1) {
         if (YKUserInfoUtility::isUserLogin()) {
             createAccoutHeadViewIfNo(kLoggedInHeight, true);
@@ -168,6 +175,9 @@ void MoreViewController::viewWillAppear(bool animated) {
         } else {
             createAccoutHeadViewIfNo(kLoggedOutHeight, false);
         }
+    } else if (balanceSpent && YKUserInfoUtility::isUserLogin()) {
+        // The head would show money that is no longer there.
+        sendUserInfoAction();
     }
     if (DuzIvUduvAdivizerev *tabs = CartBadge::mainTabBar(); tabs && tabs->isTabBarHidden())
         tabs->hidesTabBar(false, true);
@@ -222,10 +232,12 @@ void MoreViewController::sendUserInfoAction() {
 
 void MoreViewController::successWithUserInfo(const LQ_UserAccountInfoData &data) {
     stopLoading();
-    // No account, or a balance that is no amount: refused with words, the head keeps what it showed.
+    // The head shows the balance and the uid: an account without a balance that is an amount
+    // (never rounded) and a uid that is an id is refused with words, the head keeps what it showed.
     const QJsonObject fields = data.m_Dictionary().value(QLatin1String("data")).toObject();
-    const std::optional<Money> balance = Money::fromOptionalAnswer(fields.value(QLatin1String("balance")));
-    if (fields.isEmpty() || !balance) {
+    const QJsonValue balanceValue = fields.value(QLatin1String("balance"));
+    const std::optional<Money> balance = Money::fromAnswer(balanceValue);
+    if (!balance || !AnswerChecks::isAmount(balanceValue) || !AnswerChecks::isId(fields.value(QLatin1String("uid")))) {
         onRequestError(LanqiRequestError::unusableAnswer());
         return;
     }

@@ -131,4 +131,6 @@ private:
     QPointer<LanqiUserLevelInfoAction> m_userLevelInfoAction;
     QPointer<LanqiMagicPrizeAction> m_magicPrizeAction;
     QPointer<Button> m_settingButton;
+    // A payment took from the balance since the head was filled: the next appearance asks again.
+    bool m_balanceSpent = false;
 };

@@ -13,12 +13,20 @@ namespace AnswerChecks {
 using Use = LanqiBaseAction::AnswerUse;
 using Keys = std::initializer_list<const char *>;
 
-// A shown amount: a non-negative decimal in range (text or number).
+// Absent, null or blank text: a value the answer leaves out.
+bool isBlank(const QJsonValue &value);
+// A shown amount: a non-negative decimal in range with at most two decimals (text or number).
+// More decimals are no price the shop charges: refused, never rounded.
 bool isAmount(const QJsonValue &value);
 // A count (results, buyers): a non-negative whole number below a thousand million.
 bool isCount(const QJsonValue &value);
-// A discount or rating: a non-negative decimal not above 100.
+// A discount or rating: a non-negative decimal not above 100, with at most two decimals.
 bool isRate(const QJsonValue &value);
+// A moment in whole seconds since 1970 (text or number) from 2000 to 2100: the shop means no
+// date outside.
+bool isTime(const QJsonValue &value);
+// An id: a whole positive number of at most 18 digits (text or number).
+bool isId(const QJsonValue &value);
 
 // What each row of a list must hold: amounts always; the other kinds only when given
 // (absent, null or blank text is allowed).
@@ -38,5 +46,9 @@ Use list(const QJsonValue &data, const RowRule &rule);
 // A page of rows under data[listKey] with an optional "rowCount": refused when data is no
 // object, the list is no array or a row breaks the rule; an empty page is shown, not kept.
 Use page(const QJsonValue &data, const char *listKey, const RowRule &rule);
+
+// A numbered page as the paged lists answer it: page() with the counts "pageCount" and
+// "pageNumber" (both needed, they say where the list ends) and each row as rowIsSane wants it.
+Use numberedPage(const QJsonValue &data, const char *listKey, bool (*rowIsSane)(const QJsonObject &row));
 
 }  // namespace AnswerChecks

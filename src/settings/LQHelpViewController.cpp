@@ -171,7 +171,7 @@ void LQHelpViewController::onGetAboutActionSuccessWithData(const LQ_GetHelpData 
 
 void LQHelpViewController::onRequestError(const Error &error) {
     stopLoading();
-    LQHelper::alertWithTitle(ScreenRequests::kAlertTitle, error.description);
+    ScreenRequests::showAlert(error.description);
 }
 
 void LQHelpViewController::startVersionCheck() {

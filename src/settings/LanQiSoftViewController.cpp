@@ -13,7 +13,6 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/ViewExtensions.h"
-#include "views/LQHelper.h"
 #include "views/ScreenRequests.h"
 
 namespace {
@@ -107,7 +106,7 @@ void LanQiSoftViewController::onStartSoftActionSuccessWithData(const LQ_OtherSof
 
 void LanQiSoftViewController::onRequestError(const Error &error) {
     stopLoading();
-    LQHelper::alertWithTitle(ScreenRequests::kAlertTitle, error.description);
+    ScreenRequests::showAlert(error.description);
 }
 
 TableViewCell *LanQiSoftViewController::cellForRowAtIndexPath(TableView *table, const IndexPath &indexPath) {

@@ -17,7 +17,6 @@
 #include "ui/ViewAnimation.h"
 #include "ui/ViewExtensions.h"
 #include "views/FormCells.h"
-#include "views/LQHelper.h"
 #include "views/ScreenRequests.h"
 
 namespace {
@@ -37,7 +36,8 @@ ImageView *subscribeSetCheckMark() {
 }
 
 // Tags 44, 55, 66 and 9999 carry two buttons at most; the plain messages one.
-void subscribeSetAlert(const QString &message) { LQHelper::alertWithTitle(ScreenRequests::kAlertTitle, message); }
+// An answer without words of its own gets the shared message: the alert is never empty.
+void subscribeSetAlert(const QString &message) { ScreenRequests::showAlert(message); }
 }  // namespace
 
 LanQi_SubscribeSetViewController::LanQi_SubscribeSetViewController(QWidget *parent) : BaseViewController(parent) {}
@@ -183,8 +183,8 @@ void LanQi_SubscribeSetViewController::onBindMobileActionSuccessWithData(const L
     if (data.m_Dictionary().isEmpty()) return;
     const QString result = data.retResult();
     if (result == QLatin1String("exist")) {
-        auto *alert = new AlertView(ScreenRequests::kAlertTitle, data.retMessage(), this, QStringLiteral("取消"),
-                                    {QStringLiteral("确定")});
+        auto *alert = new AlertView(ScreenRequests::kAlertTitle, ScreenRequests::failureWords(data.retMessage()), this,
+                                    QStringLiteral("取消"), {QStringLiteral("确定")});
         alert->setTag(kExistAlertTag);
         alert->show();
     } else if (result == QLatin1String("success")) {

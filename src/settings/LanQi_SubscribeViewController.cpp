@@ -331,7 +331,7 @@ void LanQi_SubscribeViewController::onRequestError(const Error &error) {
     // while the list can be dragged).
     m_requeseType = false;
     stopLoading();
-    LQHelper::alertWithTitle(ScreenRequests::kAlertTitle, error.description);
+    ScreenRequests::showAlert(error.description);
 }
 
 void LanQi_SubscribeViewController::setCancelSubscribeButton(int row) {

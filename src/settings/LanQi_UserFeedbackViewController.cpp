@@ -295,7 +295,7 @@ void LanQi_UserFeedbackViewController::OnSuccessUserFeedBack() {
 void LanQi_UserFeedbackViewController::onRequestError(const Error &error) {
     stopLoading();
     m_sendButton->setEnabled(true);
-    LQHelper::alertWithTitle(ScreenRequests::kAlertTitle, error.description);
+    ScreenRequests::showAlert(error.description);
 }
 
 void LanQi_UserFeedbackViewController::reLogInWithError(const Error &error) {

@@ -32,6 +32,7 @@ protected:
         });
         useSandbox();
         Settings::current().setOverride("mobileWebBase", m_server.origin());
+        beforeLaunch();
         launchShown();
         for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
         m_clock = &TestSupport::useVirtualClock();
@@ -41,6 +42,9 @@ protected:
         ShellTest::TearDown();
         ScreenRegistry::unregisterScreen("LQLoginAndRegisterViewController");
     }
+
+    // What a fixture sets up that the launch reads (screens of other folders, a seeded shop).
+    virtual void beforeLaunch() {}
 
     ViewController *home() const { return tab(0)->viewControllers().first(); }
     ViewController *presented() const { return m_window->rootViewController()->modalViewController(); }

@@ -288,4 +288,43 @@ TEST_F(UserCentreCouponsTest, TheExpiryMarkShowsForLessThanThreeDaysPast) {
     }
 }
 
+// A page whose coupon dates or paging counts no answer can mean ends in the shared message:
+// no coupon is drawn, so no "过期时间:1969.12.31" beside "未使用" and "去使用".
+TEST_F(UserCentreCouponsTest, ImpossiblePagesEndInWordsAndDrawNoCoupon) {
+    using BadAnswers::NumberKind;
+    const QString path = QStringLiteral("promo_cards/list.json");
+    QList<QPair<QString, QByteArray>> answers = BadAnswers::impossibleAnswers(path, "data/rows/0/expire_time", NumberKind::Time);
+    // A use or activation date not given yet is no fault; one given must be a date.
+    for (const char *date : {"data/rows/2/used_time", "data/rows/1/enable_time"})
+        for (const auto &answer : BadAnswers::impossibleAnswers(path, date, NumberKind::Time))
+            if (!answer.first.endsWith(QLatin1String(" null"))) answers << answer;
+    for (const char *count : {"data/pageCount", "data/pageNumber"})
+        answers += BadAnswers::impossibleAnswers(path, count, NumberKind::Count);
+    answers += {{"row no object", BadAnswers::with(path, "data/rows/1", 7)}};
+    eachAnswerEndsInWords(path, answers, "ticketButton", [this](BaseViewController *list) {
+        EXPECT_EQ(list, coupons());
+        EXPECT_EQ(table(0)->numberOfSections(), 0);
+        for (const QString &text : BadAnswers::visibleTexts(list)) EXPECT_FALSE(text.contains(QStringLiteral("时间:"))) << text.toStdString();
+    });
+}
+
+// A used coupon whose use date is not given shows no day rather than the first of 1970.
+TEST_F(UserCentreCouponsTest, AUseDateNotGivenShowsNoDay) {
+    LQCashCouponView view(QRectF(0, 0, 320, 400));
+    CashCouponList list;
+    list.coupons << LQ_CouponItemData(QJsonObject{{"desc", "券"}, {"expire_time", "1798790400"}, {"used_time", ""}})
+                 << LQ_CouponItemData(QJsonObject{{"desc", "券"}, {"expire_time", "1798790400"}, {"used_time", "1795334400"}});
+    view.setCashCouponsStatus(1);
+    view.setCashCouponListArray(list);
+    view.show();
+    view.cashCouponTableView()->reloadData();
+    const QStringList shown = {QStringLiteral("使用时间:"),
+                               "使用时间:" + LQHelper::formatDateWithTimeInterval(1795334400, "yyyy.MM.dd")};
+    for (int i = 0; i < 2; ++i) {
+        auto *cell = qobject_cast<LanQi_CashCouponCell *>(view.cashCouponTableView()->cellForRowAtIndexPath({i, 0}));
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->couponExpiredTimeLabel()->text(), shown.at(i));
+    }
+}
+
 }  // namespace

@@ -149,6 +149,24 @@ TEST_F(UserCentreLikesTest, ARefusedListKeepsTheListAndShowsOnlyTheError) {
     EXPECT_FALSE(likes()->requeseType());
 }
 
+// A list whose reminder or sale flags, product ids or paging counts no answer can mean, or whose
+// row is no like at all, ends in the shared message and draws no row: no nameless row and no
+// "已订阅" for "0.5".
+TEST_F(UserCentreLikesTest, ImpossibleListsEndInWordsAndDrawNoRow) {
+    using BadAnswers::NumberKind;
+    const QString path = QStringLiteral("like/likes.json");
+    QList<QPair<QString, QByteArray>> answers;
+    for (const char *number : {"data/rows/0/subscribe_type", "data/rows/1/sale_type", "data/rows/2/product_id",
+                               "data/pageCount", "data/pageNumber"})
+        answers += BadAnswers::impossibleAnswers(path, number, NumberKind::Count);
+    answers += {{"row no object", BadAnswers::with(path, "data/rows/1", 7)}};
+    eachAnswerEndsInWords(path, answers, "favoriteButton", [this](BaseViewController *list) {
+        EXPECT_EQ(list, likes());
+        EXPECT_EQ(likes()->myLikeListTableView()->numberOfRowsInSection(0), 0);
+        EXPECT_EQ(BadAnswers::visibleTexts(likes()->myLikeListTableView()), QStringList());
+    });
+}
+
 TEST_F(UserCentreLikesTest, ASoldOutProductShowsTheHudForTwoSecondsAndOpensNothing) {
     openLikes();
     tapRow(likes()->myLikeListTableView(), {0, 2});

@@ -181,82 +181,44 @@ TEST_F(UserCentreTest, AFailedUserInfoAlertsAndIsAskedAgainAtTheNextAppearance) 
     EXPECT_EQ(requestsTo("account/account_info.json").size(), asked + 1);
 }
 
-// The balance row reads the balance exactly; an account answer without fields or with a
-// balance that is no amount is refused with the shared message and stores nothing.
-TEST_F(UserCentreTest, TheBalanceIsReadExactlyOrTheAnswerRefusedWithWords) {
-    const auto infoWith = [](const QJsonValue &data) {
-        return ScriptedReply{200, QJsonDocument(QJsonObject{{"result", "1"}, {"error", ""}, {"message", ""}, {"data", data}})
-                                      .toJson(QJsonDocument::Compact)};
-    };
-    const QJsonObject account{{"uid", "10086"}, {"nickname", "蓝琪小美"}, {"privilege_group_name", "黄金会员"}};
-    const auto withBalance = [&](const QJsonValue &balance) {
-        QJsonObject data = account;
-        data.insert("balance", balance);
-        return data;
-    };
-    const struct {
-        const char *name;
-        QJsonValue data;
-    } refused[] = {
-        {"data null", QJsonValue(QJsonValue::Null)},
-        {"data empty", QJsonObject()},
-        {"data text", "account"},
-        {"balance letters", withBalance("abc")},
-        {"balance negative", withBalance("-12.35")},
-        {"balance huge", withBalance("92233720368547758.07")},
-        {"balance nan", withBalance("nan")},
-    };
+// The head shows the balance and the uid as the shop means them. An account answer the head
+// cannot use (no account, a balance that is no amount, twelve decimals included: never rounded,
+// a uid that is no id) ends in the shared message; the head keeps what it showed and the record
+// stores nothing of it.
+TEST_F(UserCentreTest, ImpossibleAccountsEndInWordsAndNothingOfThemIsShownOrStored) {
+    using BadAnswers::NumberKind;
+    const QString path = QStringLiteral("account/account_info.json");
+    QList<QPair<QString, QByteArray>> answers = BadAnswers::unusableEnvelopes(path);
+    answers += BadAnswers::impossibleAnswers(path, "data/balance", NumberKind::Amount);
+    answers += BadAnswers::impossibleAnswers(path, "data/uid", NumberKind::Count);
+    answers += {{"balance nan", BadAnswers::with(path, "data/balance", "nan")},
+                {"balance three decimals", BadAnswers::with(path, "data/balance", "0.005")},
+                {"uid zero", BadAnswers::with(path, "data/uid", "0")}};
     openUserTab();
-    // A login asks for the account as its notice lands and, after a failure set the appearance
-    // count back, again as the user centre shows: every ask gets the case's answer.
-    const auto scriptBoth = [&](const QJsonValue &data) {
-        m_server.clearScripts();
-        m_server.script("account/account_info.json", infoWith(data));
-        m_server.script("account/account_info.json", infoWith(data));
-    };
-    for (const auto &c : refused) {
-        SCOPED_TRACE(c.name);
-        scriptBoth(c.data);
-        const qsizetype asked = requestsTo("account/account_info.json").size();
-        const int asks = MoreViewController::appearanceCount() == 1 ? 2 : 1;
-        // Held until every ask of this login has come, so that each refusal's alert is answered
-        // here: a late one would cover the next login's form.
-        auto answers = std::make_shared<SandboxGate>();
-        m_server.hold("account/account_info.json", answers);
-        tap(more()->accoutHeadView()->loginButton());
-        ASSERT_TRUE(LoginDriver::logInOnShownScreen());
-        ASSERT_TRUE(TestSupport::waitUntil([] { return LoginDriver::shownContainer() == nullptr; }));
-        ASSERT_TRUE(TestSupport::waitUntil(
-            [&] { return requestsTo("account/account_info.json").size() == asked + asks; }));
-        settle();
-        answers->open();
-        m_server.hold("account/account_info.json", nullptr);
-        for (int ask = 0; ask < asks; ++ask) {
-            ASSERT_TRUE(waitForAlert());
-            EXPECT_EQ(alertTitle(), "小琪提示");
-            EXPECT_EQ(AlertView::visibleAlerts().last()->message(), QStringLiteral("当前网络异常，请稍后刷新!\n(错误代码:30001)"));
-            answerAlert();
-        }
-        ASSERT_TRUE(waitIdle(more()));
-        EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
-        // Nothing of a refused answer is shown or stored.
-        const QString bad = c.data.toObject().value("balance").toString();
-        if (!bad.isEmpty()) {
-            EXPECT_FALSE(headOf(more())->priceAndUidLabel()->text().contains(bad));
-            EXPECT_NE(YKUserInfoUtility::shareData()->m_userDataInfo()->mbalance(), bad);
-        }
-        EXPECT_FALSE(headOf(more())->priceAndUidLabel()->text().contains(QStringLiteral("UID10086")));
-        YKUserInfoUtility::shareData()->m_userDataInfo()->clearForLogout();
-        NotificationCenter::defaultCenter().post("kFreshenLoginAndLogoutNotitfication");
-        TestSupport::processEvents();
-    }
-    scriptBoth(withBalance("0.005"));
     logInFromHead();
+    YKUserDataInfo *record = YKUserInfoUtility::shareData()->m_userDataInfo();
+    const QString shown = headOf(more())->priceAndUidLabel()->text();
+    const QString balance = record->mbalance(), uid = record->mid();
+    ASSERT_EQ(shown, QStringLiteral("余额52.50元  UID%1").arg(uid));
+    for (const auto &[what, body] : answers) {
+        SCOPED_TRACE(what.toStdString());
+        m_server.clearScripts();
+        m_server.script(path, ScriptedReply{200, body});
+        // The login notice asks for the account again.
+        NotificationCenter::defaultCenter().post("kFreshenLoginAndLogoutNotitfication");
+        EXPECT_EQ(BadAnswers::takeAlert(), LanqiRequestError::storedText(LanqiRequestError::NotJSONObject));
+        ASSERT_TRUE(waitIdle(more()));
+        EXPECT_EQ(headOf(more())->priceAndUidLabel()->text(), shown);
+        EXPECT_EQ(record->mbalance(), balance);
+        EXPECT_EQ(record->mid(), uid);
+    }
+    m_server.clearScripts();
+    m_server.script(path, ScriptedReply{200, BadAnswers::with(path, "data/uid", "1001")});
+    NotificationCenter::defaultCenter().post("kFreshenLoginAndLogoutNotitfication");
     ASSERT_TRUE(waitIdle(more()));
     EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
-    EXPECT_EQ(headOf(more())->priceAndUidLabel()->text(), QStringLiteral("余额0.01元  UID10086"));
-    EXPECT_EQ(YKUserInfoUtility::shareData()->m_userDataInfo()->mbalance(), "0.01");
-    m_server.clearScripts();
+    EXPECT_EQ(headOf(more())->priceAndUidLabel()->text(), QStringLiteral("余额52.50元  UID1001"));
+    EXPECT_EQ(record->mid(), "1001");
 }
 
 TEST_F(UserCentreTest, TheLogoutNoticeTurnsTheHeadIntoTheGuestStripAtOnce) {

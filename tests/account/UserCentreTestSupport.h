@@ -8,6 +8,7 @@
 #include "shell/DuzIvUduvAdivizerev.h"
 #include "shell/KestrelTabBarController.h"
 #include "shell/PlaceholderScreens.h"
+#include "support/BadAnswers.h"
 
 // The launched shop with the user centre as tab 4, driven with a finger: tab buttons, rows of
 // its lists, buttons of its head and rows.
@@ -85,6 +86,29 @@ protected:
         ASSERT_TRUE(loggedIn());
         ASSERT_TRUE(waitIdle(more()));
         TestSupport::processEvents();
+    }
+
+    // Logs in, then for each answer in turn opens the list behind a button of the three-button
+    // row with that answer scripted for the path: each ends in the shared message, the list then
+    // draws nothing (drawsNothing checks it) and is left.
+    void eachAnswerEndsInWords(const QString &path, const QList<QPair<QString, QByteArray>> &answers, const char *button,
+                               const std::function<void(BaseViewController *)> &drawsNothing) {
+        openUserTab();
+        logInFromHead();
+        for (const auto &[what, body] : answers) {
+            SCOPED_TRACE(what.toStdString());
+            m_server.clearScripts();
+            m_server.script(path, ScriptedReply{200, body});
+            more()->contentTableView()->scrollToRowAtIndexPath({0, 0}, TableView::ScrollPosition::Top, false);
+            tap(more()->contentTableView()->findChild<Button *>(QString::fromLatin1(button)));
+            auto *list = dynamic_cast<BaseViewController *>(tab(4)->topViewController());
+            ASSERT_TRUE(list && list != more());
+            EXPECT_EQ(BadAnswers::takeAlert(), LanqiRequestError::storedText(LanqiRequestError::NotJSONObject));
+            ASSERT_TRUE(waitIdle(list));
+            drawsNothing(list);
+            tab(4)->popViewController(false);
+            settle();
+        }
     }
 
     QStringList m_recorded;

@@ -198,6 +198,35 @@ TEST_F(ClaimTest, TheAnswerShowsTheOrderOrItsRefusal) {
     }
 }
 
+// A refused claim says why in its toast; one whose answer has no words says the shared message
+// rather than showing an empty toast.
+TEST_F(ClaimTest, ARefusedClaimToastsItsWordsOrTheSharedMessage) {
+    storeAddress();
+    const QString shared = LanqiRequestError::storedText(LanqiRequestError::NotJSONObject);
+    struct Case {
+        const char *name;
+        QJsonValue data;
+        QString message;
+        QString shown;
+    };
+    const Case cases[] = {{"refused with words", QJsonValue::Null, QStringLiteral("奖品已领取"), QStringLiteral("奖品已领取")},
+                          {"refused without words", QJsonValue::Null, QString(), shared},
+                          {"phone check without words", "verify_mobile", QStringLiteral(" "), shared}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        LanQiPrizeDetailViewController *claim = open();
+        ASSERT_TRUE(claim);
+        answer("magic_box/receive.json", c.data, "0", {}, c.message);
+        tap(claim->getprize_btn());
+        ASSERT_TRUE(TestSupport::waitUntil([this] { return !shownToasts().isEmpty(); }));
+        EXPECT_EQ(shownToasts(), QStringList{c.shown});
+        EXPECT_FALSE(claim->isSuccessShown());
+        clearToasts();
+        tab(0)->popToRootViewController(false);
+        TestSupport::processEvents();
+    }
+}
+
 TEST_F(ClaimTest, TheCashCouponPanelNamesTheCouponAndItsLastDay) {
     LanQiPrizeDetailViewController *claim = open();
     ASSERT_TRUE(claim);

@@ -164,15 +164,17 @@ TEST_F(JoinFormTest, ANewNumberNeedsAValidNumberAndAFourDigitCodeChecksInOrder) 
               (QList<QPair<QString, QString>>{{"hash_id", "hd2048"}, {"address_id", "6001"}, {"verify_code", "1234"}}));
 }
 
-// Answers the form does not know still alert, with the tags whose dismissal acts: an unknown
-// stage refusal leaves, an unknown join result keeps the form; a code answer always alerts.
-TEST_F(JoinFormTest, UnknownAnswersStillAlertWithTheirTags) {
+// Answers the form does not know, or that bring no words, still alert with the tags whose
+// dismissal acts: an unknown stage refusal leaves, an unknown join result keeps the form; a code
+// answer always alerts. Each says the shared message, never nothing.
+TEST_F(JoinFormTest, UnknownAnswersAlertTheSharedMessageWithTheirTags) {
+    const QString shared = LanqiRequestError::storedText(LanqiRequestError::NotJSONObject);
     QPointer<LanQiLotteryPayCenterViewController> form = open(QJsonObject{{"allow_join", "0"}, {"result", "paused"}});
     ASSERT_TRUE(form);
     ASSERT_EQ(AlertView::visibleAlerts().size(), 1);
     EXPECT_EQ(AlertView::visibleAlerts().first()->tag(), LanQiLotteryPayCenterViewController::kStageAlertTag);
     EXPECT_EQ(top(), form.data());
-    answerAlert();
+    EXPECT_EQ(answerAlert(), shared);
     EXPECT_NE(top(), form.data());
 
     form = open(QJsonObject{{"allow_join", "1"}, {"result", "need_validation"}, {"mobile", ""}, {"address", kAddress}});
@@ -183,7 +185,7 @@ TEST_F(JoinFormTest, UnknownAnswersStillAlertWithTheirTags) {
     answer("lottery/send_verify_code.json", QJsonObject{{"result", "success"}, {"message", ""}});
     tap(phone->m_button_verifyCode());
     ASSERT_TRUE(TestSupport::waitUntil([] { return !AlertView::visibleAlerts().isEmpty(); }));
-    answerAlert();
+    EXPECT_EQ(answerAlert(), shared);
 
     phone = row<LanQiLotteryPayCenterTableCell>(form, 1);
     typeInto(phone->codeField(), "1234");
@@ -191,7 +193,7 @@ TEST_F(JoinFormTest, UnknownAnswersStillAlertWithTheirTags) {
     tap(joinButton(form));
     ASSERT_TRUE(TestSupport::waitUntil([] { return !AlertView::visibleAlerts().isEmpty(); }));
     EXPECT_EQ(AlertView::visibleAlerts().first()->tag(), LanQiLotteryPayCenterViewController::kJoinAlertTag);
-    answerAlert();
+    EXPECT_EQ(answerAlert(), shared);
     EXPECT_EQ(top(), form.data());
 }
 

@@ -14,6 +14,7 @@
 #include "sandbox/shop/ShopState.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/ShellTestSupport.h"
+#include "shell/views/iToast.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
@@ -73,6 +74,17 @@ protected:
         ScriptedReply reply{200, QJsonDocument(envelope).toJson(QJsonDocument::Compact), 0, {}, false, -1};
         reply.gate = std::move(gate);
         m_server.script(path, reply);
+    }
+    // The words of the toasts on screen.
+    QStringList shownToasts() const {
+        QStringList words;
+        for (iToast *toast : m_window->findChildren<iToast *>())
+            if (toast->view() && toast->view()->isVisible()) words << toast->toastText();
+        return words;
+    }
+    // Takes the toasts off the window at once, grounds and all.
+    void clearToasts() {
+        for (iToast *toast : m_window->findChildren<iToast *>()) delete toast->view();
     }
     static int recordedCount(const QString &entry) {
         return int(Analytics::current().recorded().count(entry));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "LotteryTestSupport.h"
+#include "support/BadAnswers.h"
 #include "lottery/LotteryShare.h"
 #include "lottery/magicbox/LanQiMagicBoxBasicView.h"
 #include "lottery/magicbox/LanQiMagicBoxBottomView.h"
@@ -600,4 +601,60 @@ TEST_F(MagicBoxTest, AnExpiredLoginWhileBuyingLeavesNoLoadingIndicator) {
     ASSERT_TRUE(TestSupport::waitUntil([] { return !AlertView::visibleAlerts().isEmpty(); }));
     EXPECT_EQ(AlertView::visibleAlerts().first()->tag(), BaseViewController::kReLoginAlertTag);
     EXPECT_EQ(box->g_loadingViewRetainCount(), 0);
+}
+
+// A drawn prize whose card would show an amount, a discount or an expiry no answer can mean
+// ends the draw with the shared message and no card, for each of the three cards; the next
+// shake draws again.
+TEST_F(MagicBoxTest, ImpossiblePrizesEndTheDrawInWordsWithoutACard) {
+    using BadAnswers::NumberKind;
+    const QJsonObject special = BadAnswers::fixture("magic_box/play.json");
+    const QJsonObject product = BadAnswers::replaced(special, {"data", "type"}, "product").toObject();
+    const QJsonObject coupon = BadAnswers::replaced(special, {"data", "type"}, "promo_card").toObject();
+    QList<QPair<QString, QByteArray>> answers;
+    for (const char *price : {"data/mall_price", "data/surpries_price"})
+        answers += BadAnswers::impossibleAnswers("magic_box/play.json", price, NumberKind::Amount);
+    answers += BadAnswers::impossibleAnswers("magic_box/play.json", "data/discount", NumberKind::Discount);
+    for (const char *price : {"data/mall_price", "data/market_price"})
+        answers += BadAnswers::impossibleAnswersOf(product, price, NumberKind::Amount);
+    answers += BadAnswers::impossibleAnswersOf(coupon, "data/expire_time", NumberKind::Time);
+    // A coupon without an amount is a plain "现金券": only a present amount must be one.
+    for (const auto &answer : BadAnswers::impossibleAnswersOf(coupon, "data/off_amount", NumberKind::Amount))
+        if (!answer.first.endsWith(QLatin1String(" null"))) answers << answer;
+    const QString shared = LanqiRequestError::storedText(LanqiRequestError::NotJSONObject);
+    for (const auto &[what, body] : answers) {
+        SCOPED_TRACE(what.toStdString());
+        m_server.clearScripts();
+        m_server.script("magic_box/play.json", ScriptedReply{200, body, 0, {}, false, -1});
+        shake();
+        ASSERT_TRUE(TestSupport::waitUntil([this] { return !box->isquesting(); }));
+        EXPECT_FALSE(view()->isShaking());
+        EXPECT_FALSE(cardShown());
+        EXPECT_TRUE(view()->m_topnoteView()->isVisible());
+        EXPECT_EQ(view()->m_topnoteLabel()->text(), shared);
+        EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+        m_clock->advance(6.0);  // the note has its seconds; the box rests again
+    }
+    // The good answer still shows its card.
+    m_server.clearScripts();
+    m_server.script("magic_box/play.json", ScriptedReply{200, BadAnswers::compact(special), 0, {}, false, -1});
+    draw();
+    EXPECT_TRUE(cardShown());
+    EXPECT_EQ(view()->m_card(), 3);
+}
+
+// The account asked before a purchase fails without words of its own: the alert still says
+// something, and the card stays.
+TEST_F(MagicBoxTest, AnAccountFailureWithoutWordsAlertsTheSharedMessage) {
+    draw();
+    draw();
+    draw();
+    ASSERT_EQ(view()->m_card(), 3);
+    auto held = std::make_shared<SandboxGate>();
+    m_server.hold("account/account_info.json", held);
+    tap(view()->buyButton());
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return !requestsTo("account/account_info.json").isEmpty(); }));
+    box->onRequestError(Error{LanqiRequestError::NetworkDomain, 0, QString()});
+    EXPECT_EQ(BadAnswers::takeAlert(), LanqiRequestError::storedText(LanqiRequestError::NotJSONObject));
+    EXPECT_TRUE(cardShown());
 }

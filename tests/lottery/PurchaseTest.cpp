@@ -396,6 +396,30 @@ TEST_F(PurchaseTest, ARefusedReceiveShowsTheServersWordsOnly) {
     EXPECT_FALSE(screen->isRequesting());
 }
 
+// A refused receive says why in its toast; one whose answer has no words says the shared message
+// rather than showing an empty toast.
+TEST_F(PurchaseTest, ARefusedReceiveToastsItsWordsOrTheSharedMessage) {
+    storeAddress();
+    const QString shared = LanqiRequestError::storedText(LanqiRequestError::NotJSONObject);
+    const std::pair<QString, QString> cases[] = {{QStringLiteral("奖品已领取"), QStringLiteral("奖品已领取")},
+                                                 {QString(), shared},
+                                                 {QStringLiteral("  "), shared}};
+    for (const auto &[message, shown] : cases) {
+        SCOPED_TRACE(message.toStdString());
+        LQSpecialDealBuyViewController *screen = open();
+        ASSERT_TRUE(screen);
+        script("magic_box/receive.json", QJsonValue::Null, "0", message);
+        submit(screen);
+        ASSERT_TRUE(TestSupport::waitUntil([this] { return !shownToasts().isEmpty(); }));
+        EXPECT_EQ(shownToasts(), QStringList{shown});
+        EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+        EXPECT_TRUE(requestsTo("magic_box/pay.json").isEmpty());
+        clearToasts();
+        tab(0)->popToRootViewController(false);
+        TestSupport::processEvents();
+    }
+}
+
 TEST_F(PurchaseTest, FromThePrizeListThePriceSitsLeftAligned) {
     LQSpecialDealBuyViewController *screen = open(true);
     ASSERT_TRUE(screen);

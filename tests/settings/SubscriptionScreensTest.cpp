@@ -270,6 +270,26 @@ TEST_F(SubscriptionScreensTest, ANumberBoundElsewhereAsksAndForcesOnlyWhenConfir
     EXPECT_EQ(m_shop->accounts.byName.value("other").phone, "");
 }
 
+// A number bound elsewhere whose answer brings no words still asks in words: the shared
+// message, with the question's two buttons; "取消" forces nothing.
+TEST_F(SubscriptionScreensTest, ANumberBoundElsewhereWithoutWordsAsksInTheSharedMessage) {
+    setGuestPhone("");
+    LanQi_SubscribeSetViewController *screen = openSettings();
+    ASSERT_TRUE(screen);
+    const QString path = QStringLiteral("subscription/bind_mobile.json");
+    m_server.script(path, ScriptedReply{200, BadAnswers::with(path, "data", QJsonObject{{"result", "exist"}, {"message", ""}})});
+    cellAt(screen->subscribeSetTableView(), {1, 1});
+    typeInto(screen->identifyingCodeTextField(), "1234");
+    complete(screen);
+    ASSERT_TRUE(waitForAlert());
+    EXPECT_EQ(alertTag(), LanQi_SubscribeSetViewController::kExistAlertTag);
+    EXPECT_EQ(alertMessage(), LanqiRequestError::storedText(LanqiRequestError::NotJSONObject));
+    pressAlertButton(0);
+    TestSupport::processEvents(50);
+    EXPECT_TRUE(requestsTo("subscription/force_bind_mobile.json").isEmpty());
+    EXPECT_EQ(top(), screen);
+}
+
 TEST_F(SubscriptionScreensTest, AWrongCodeShowsTheServersMessageAndTheScreenStays) {
     setGuestPhone("");
     LanQi_SubscribeSetViewController *screen = openSettings();

@@ -137,6 +137,17 @@ inline QString takeAlert() {
     return message;
 }
 
+// The good answer given (a fixture's, changed to the case) with the value at valuePath
+// replaced by each impossible value of its kind.
+inline QList<QPair<QString, QByteArray>> impossibleAnswersOf(const QJsonObject &good, const QString &valuePath,
+                                                             NumberKind kind) {
+    QList<QPair<QString, QByteArray>> answers;
+    for (const auto &[name, value] : impossibleValues(kind))
+        answers.append({valuePath + " " + name,
+                        compact(replaced(good, valuePath.split('/', Qt::SkipEmptyParts), value))});
+    return answers;
+}
+
 // A number a screen shows: where it sits in the fixture's answer, and its kind. An optional
 // one may be left out, so null means "none" there rather than a broken answer.
 struct ShownNumber {

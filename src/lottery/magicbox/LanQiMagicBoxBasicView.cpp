@@ -407,11 +407,11 @@ void LanQiMagicBoxBasicView::dealwithData(const LQ_GetLottryData &data) {
     errorDone();
 }
 
-void LanQiMagicBoxBasicView::errorDone() {
+void LanQiMagicBoxBasicView::errorDone(const QString &text) {
     m_isMoveNote = 1;
     m_audio->quake(2);
     m_audio->playAudio();
-    showNoteWithText(kErrorText, false);
+    showNoteWithText(text, false);
     moveMagicboxToBottom();
 }
 

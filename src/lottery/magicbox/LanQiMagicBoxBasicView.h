@@ -58,7 +58,8 @@ public:
     void buildViewToMagicBox(bool magicBox);
     void beginMotion();
     void dealwithData(const LQ_GetLottryData &data);
-    void errorDone();
+    // The failed draw's note: its own words unless told others.
+    void errorDone(const QString &text = kErrorText);
     void setDefaultBg();
     void setBackgroundViewShow() {}
 

@@ -195,10 +195,12 @@ void LanQiMagicBoxViewController::onRequestError(const Error &error) {
     stopLoading();
     if (m_isUserinfoRequest) {
         m_isUserinfoRequest = false;
-        if (!error.description.trimmed().isEmpty()) ScreenRequests::showAlert(error.description);
+        ScreenRequests::showAlert(error.description);
         return;
     }
-    m_box->errorDone();
+    // An answer the draw cannot use ends it with the shared message, not as a miss.
+    m_box->errorDone(error.code == LanqiRequestError::NotJSONObject ? ScreenRequests::failureWords(error.description)
+                                                                    : LanQiMagicBoxBasicView::kErrorText);
     showShakeButtonWithoutCard();
 }
 

@@ -266,14 +266,15 @@ void LanQiPrizeDetailViewController::onStartMagicGetPrizeActionSuccessWithData(c
     }
 }
 
+// A refused claim says why, or the shared message when its answer has no words.
 void LanQiPrizeDetailViewController::onPayActionFailWithNeedVerifyMobile(const QString &message) {
     stopLoading();
-    showToastByStyle(1, 2000, 1, message);
+    showToastByStyle(1, 2000, 1, ScreenRequests::failureWords(message));
 }
 
 void LanQiPrizeDetailViewController::onPayActionFailWithMassage(const QString &message) {
     stopLoading();
-    showToastByStyle(1, 2000, 1, message);
+    showToastByStyle(1, 2000, 1, ScreenRequests::failureWords(message));
 }
 
 void LanQiPrizeDetailViewController::tellOpener() {

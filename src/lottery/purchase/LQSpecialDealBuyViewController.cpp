@@ -449,7 +449,7 @@ void LQSpecialDealBuyViewController::onPayActionFailWithNeedVerifyMobile(const Q
 
 void LQSpecialDealBuyViewController::onPayActionFailWithMassage(const QString &message) {
     stopLoading();
-    showToastByStyle(1, 4000, 1, message);
+    showToastByStyle(1, 4000, 1, ScreenRequests::failureWords(message));
 }
 
 void LQSpecialDealBuyViewController::onBindInfoActionSuccessWithData(const LQ_BindInfoData &data) {

@@ -201,10 +201,9 @@ void LanQiLotteryPayCenterViewController::viewWillDisappear(bool animated) {
     BaseViewController::viewWillDisappear(animated);
 }
 
+// An answer without words of its own (an unknown result, an empty message) gets the shared one.
 void LanQiLotteryPayCenterViewController::alert(const QString &message, int tag, AlertViewDelegate *delegate) {
-    auto *view = new AlertView(QStringLiteral("小琪提示"), message, delegate, QStringLiteral("确定"));
-    if (tag) view->setTag(tag);
-    view->show();
+    ScreenRequests::showAlert(message, QStringLiteral("确定"), tag, delegate);
 }
 
 void LanQiLotteryPayCenterViewController::onLotteryStatusActionSuccessWithData(const LQ_LotteryStatusData &data) {

@@ -382,9 +382,7 @@ void LQZxingViewController::requestZxingSuccess(const LQ_GetLottryData &data) {
 }
 
 void LQZxingViewController::requestZxingFailed(const QString &message) {
-    auto *alert = new AlertView(QStringLiteral("小琪提示"), message, this, QStringLiteral("确定"));
-    alert->setTag(kFailedAlertTag);
-    alert->show();
+    ScreenRequests::showAlert(message, QStringLiteral("确定"), kFailedAlertTag, this);
 }
 
 void LQZxingViewController::onRequestError(const Error &error) {
@@ -392,13 +390,10 @@ void LQZxingViewController::onRequestError(const Error &error) {
     m_activity->stopAnimating();
     if (m_isUserinfoRequest) {
         m_isUserinfoRequest = false;
-        if (!error.description.trimmed().isEmpty()) ScreenRequests::showAlert(error.description);
+        ScreenRequests::showAlert(error.description);
         return;
     }
-    const QString message = error.description.trimmed().isEmpty() ? kNetworkMessage : error.description;
-    auto *alert = new AlertView(QStringLiteral("小琪提示"), message, this, QStringLiteral("确定"));
-    alert->setTag(kErrorAlertTag);
-    alert->show();
+    ScreenRequests::showAlert(error.description, QStringLiteral("确定"), kErrorAlertTag, this);
 }
 
 // An expired login: the indicator goes before the login alert, so the card answers again afterwards.

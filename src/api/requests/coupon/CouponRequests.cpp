@@ -1,5 +1,8 @@
 #include "api/requests/coupon/CouponRequests.h"
 
+#include <QJsonObject>
+
+#include "api/AnswerChecks.h"
 #include "api/requests/LQRequestSupport.h"
 
 using LQRequestSupport::value;
@@ -17,6 +20,19 @@ void LanqiCouponListAction::startCouponListActionWithStatus(const std::optional<
                                                             const std::optional<QString> &rowsPerPage) {
     const LQFormFields fields{{"status", value(status)}, {"page", value(page)}, {"rows_per_page", value(rowsPerPage)}};
     setRequestID(startLoad(urlWithPath("promo_cards/list.json"), fields));
+}
+
+// Every coupon shows a date, and its expiry marks it as expiring: each date is one the shop can
+// mean (the use and activation dates only once they are given).
+LanqiBaseAction::AnswerUse LanqiCouponListAction::judgeAnswer() const {
+    return AnswerChecks::numberedPage(retData(), "rows", [](const QJsonObject &coupon) {
+        if (!AnswerChecks::isTime(coupon.value(QLatin1String("expire_time")))) return false;
+        for (const char *key : {"used_time", "enable_time"}) {
+            const QJsonValue when = coupon.value(QLatin1String(key));
+            if (!AnswerChecks::isBlank(when) && !AnswerChecks::isTime(when)) return false;
+        }
+        return true;
+    });
 }
 
 void LanqiCouponListAction::onRequestFinish(const QString &responseText) {

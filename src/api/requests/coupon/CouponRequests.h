@@ -28,6 +28,7 @@ public:
                                          const std::optional<QString> &rowsPerPage);
 
 protected:
+    AnswerUse judgeAnswer() const override;
     void onRequestFinish(const QString &responseText) override;
 
 private:

@@ -11,6 +11,28 @@ using LQRequestSupport::succeeded;
 
 namespace {
 QString textOrEmpty(const LQOptionalText &text) { return text.value_or(QString()); }
+
+using AnswerUse = LanqiBaseAction::AnswerUse;
+
+// A drawn or scanned prize: its card shows only amounts, a discount and an expiry that can be
+// meant. Outcomes without a card carry no numbers to check.
+AnswerUse judgePrize(const QJsonValue &data) {
+    if (AnswerChecks::object(data) == AnswerUse::Refuse) return AnswerUse::Refuse;
+    const QJsonObject prize = data.toObject();
+    if (prize.value(QLatin1String("status")).toString() != QLatin1String("success")) return AnswerUse::Keep;
+    const QString type = prize.value(QLatin1String("type")).toString();
+    bool sane = true;
+    if (type == QLatin1String("promo_card"))
+        sane = AnswerChecks::rowIsSane(prize, {{}, {"off_amount"}, {}, {}}) &&
+               AnswerChecks::isTime(prize.value(QLatin1String("expire_time")));
+    else if (type == QLatin1String("product"))
+        sane = AnswerChecks::rowIsSane(prize, {{"market_price", "mall_price"}, {}, {}, {}});
+    else if (type == QLatin1String("discount_product"))
+        sane = AnswerChecks::rowIsSane(prize, {{"mall_price", "surpries_price"}, {}, {}, {}}) &&
+               AnswerChecks::isRate(prize.value(QLatin1String("discount")));
+    return sane ? AnswerUse::Keep : AnswerUse::Refuse;
+}
+
 }  // namespace
 
 // ---- LanqiLotteryStatusAction ----------------------------------------------------------
@@ -141,6 +163,8 @@ void LanqiMagicLotteryAction::startGetLotterykey(const LQOptionalText &key) {
     setRequestID(startLoad(urlWithPath("magic_box/play.json"), fields));
 }
 
+LanqiBaseAction::AnswerUse LanqiMagicLotteryAction::judgeAnswer() const { return judgePrize(retData()); }
+
 void LanqiMagicLotteryAction::onRequestFinish(const QString &responseText) {
     LanqiBaseAction::onRequestFinish(responseText);
     const LQ_GetLottryData data(retData());
@@ -220,6 +244,8 @@ void LQZxingRequest::startZxingRequest(const LQOptionalText &code, const LQOptio
     setRequestID(startLoad(urlWithPath("magic_box/surprise.json"), fields));
 }
 
+LanqiBaseAction::AnswerUse LQZxingRequest::judgeAnswer() const { return judgePrize(retData()); }
+
 void LQZxingRequest::onRequestFinish(const QString &responseText) {
     LanqiBaseAction::onRequestFinish(responseText);
     const LQ_GetLottryData data(retData());
@@ -277,6 +303,16 @@ void LQMyLikeListRequest::startMyLikeListRequestWithCurrPage(int currPage, int r
     fields.set("currPage", QString::number(currPage));
     fields.set("rowsPerPage", QString::number(rowsPerPage));
     setRequestID(startLoad(urlWithPath("like/likes.json"), fields));
+}
+
+// Each like's reminder and sale state is a flag the row draws, and its product the id its
+// buttons send.
+LanqiBaseAction::AnswerUse LQMyLikeListRequest::judgeAnswer() const {
+    return AnswerChecks::numberedPage(retData(), "rows", [](const QJsonObject &like) {
+        return AnswerChecks::isId(like.value(QLatin1String("product_id"))) &&
+               AnswerChecks::isCount(like.value(QLatin1String("subscribe_type"))) &&
+               AnswerChecks::isCount(like.value(QLatin1String("sale_type")));
+    });
 }
 
 void LQMyLikeListRequest::onRequestFinish(const QString &responseText) {

@@ -163,6 +163,7 @@ public:
     void startGetLotterykey(const LQOptionalText &key);
 
 protected:
+    AnswerUse judgeAnswer() const override;
     void onRequestFinish(const QString &responseText) override;
 
 private:
@@ -246,6 +247,7 @@ public:
     void startZxingRequest(const LQOptionalText &code, const LQOptionalText &key);
 
 protected:
+    AnswerUse judgeAnswer() const override;
     void onRequestFinish(const QString &responseText) override;
 
 private:
@@ -321,6 +323,7 @@ public:
     void startMyLikeListRequestWithCurrPage(int currPage, int rowsPerPage);
 
 protected:
+    AnswerUse judgeAnswer() const override;
     void onRequestFinish(const QString &responseText) override;
 
 private:
