@@ -62,7 +62,8 @@ public:
 };
 
 // Plain HTTP(S): the request's time-out (20 s unless it says otherwise), redirects handed back
-// to the web view, TLS errors never ignored.
+// to the web view, TLS errors never ignored. An answer over WebView::maximumAnswerBytes is
+// stopped as it arrives and fails.
 class NetworkWebPageLoader : public WebPageLoader {
 public:
     NetworkWebPageLoader();
@@ -135,6 +136,14 @@ public:
 
     explicit WebView(QWidget *parent = nullptr);
     ~WebView() override;
+
+    // The most of an answer a view takes: a page's markup or text up to 1 MB (a shop page is
+    // tens of kilobytes, and the engine takes a page handed to it only up to 2 MB once
+    // encoded), a picture shown as a page up to the picture bound.
+    static constexpr qint64 kMaximumPageBytes = 1024 * 1024;
+    static qint64 maximumAnswerBytes(const QByteArray &contentType);
+    // The failure of an answer over it, in words the shopper can read.
+    static Error answerTooLargeError();
 
     // The loader new web views use (the kit's network loader unless replaced).
     static void setDefaultLoader(std::shared_ptr<WebPageLoader> loader);
@@ -227,6 +236,7 @@ private:
     void commit(const Entry &entry, int historyIndex, const QUrl &shownUrl, const QString &html);
     void fail(const Error &error);
     QVariant imageFor(const QUrl &url);
+    void takePicture(const QUrl &url, const QByteArray &bytes);
     void render(const QString &html, const QUrl &base, bool scripts);
     bool engineNavigation(const QUrl &url, int type, bool redirect, bool mainFrame) override;
     void engineLoadFinished(bool ok) override;
