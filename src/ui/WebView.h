@@ -137,10 +137,11 @@ public:
     explicit WebView(QWidget *parent = nullptr);
     ~WebView() override;
 
-    // The most of an answer a view takes: a page's markup or text up to 1 MB (a shop page is
-    // tens of kilobytes, and the engine takes a page handed to it only up to 2 MB once
-    // encoded), a picture shown as a page up to the picture bound.
-    static constexpr qint64 kMaximumPageBytes = 1024 * 1024;
+    // The most of an answer a view takes: a page's markup or text up to 512 KB, a picture
+    // shown as a page up to the picture bound. A shop page's markup is tens of kilobytes (its
+    // pictures come apart), and the page is laid out on the window's thread, where 512 KB
+    // already takes most of a second.
+    static constexpr qint64 kMaximumPageBytes = 512 * 1024;
     static qint64 maximumAnswerBytes(const QByteArray &contentType);
     // The failure of an answer over it, in words the shopper can read.
     static Error answerTooLargeError();
