@@ -6,9 +6,9 @@
 #include <QImageWriter>
 #include <QMutex>
 #include <QThread>
-#include <QtEndian>
 #include <memory>
 
+#include "support/MadePictures.h"
 #include "support/TestSupport.h"
 #include "ui/BoundedPicture.h"
 
@@ -30,38 +30,6 @@ QImage photo(int width, int height) {
     return image;
 }
 
-quint32 crc32Of(const QByteArray &data) {
-    quint32 crc = 0xFFFFFFFFu;
-    for (const char byte : data) {
-        crc ^= uchar(byte);
-        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-void appendChunk(QByteArray &png, const QByteArray &type, const QByteArray &data) {
-    char number[4];
-    qToBigEndian<quint32>(quint32(data.size()), number);
-    png.append(number, 4);
-    png.append(type + data);
-    qToBigEndian<quint32>(crc32Of(type + data), number);
-    png.append(number, 4);
-}
-
-// A PNG that claims its size and holds no pixels.
-QByteArray pngHeader(int width, int height) {
-    QByteArray png("\x89PNG\r\n\x1a\n", 8);
-    QByteArray header(13, '\0');
-    qToBigEndian<quint32>(quint32(width), header.data());
-    qToBigEndian<quint32>(quint32(height), header.data() + 4);
-    header[8] = 8;  // bits a sample
-    header[9] = 2;  // RGB
-    appendChunk(png, "IHDR", header);
-    appendChunk(png, "IDAT", {});
-    appendChunk(png, "IEND", {});
-    return png;
-}
-
 // Each kind of picture: decoded at its own size within the bound, read scaled when over it and
 // its kind reads that way, refused otherwise.
 TEST(BoundedPictures, DecodeWithinTheBoundOrReadScaledOrRefuse) {
@@ -78,7 +46,7 @@ TEST(BoundedPictures, DecodeWithinTheBoundOrReadScaledOrRefuse) {
         {"over the bound, shown nowhere", jpeg, QSize(), QSize(1525, 953), true, false},
         {"a progressive JPEG over the bound", encoded(photo(1600, 1000), "jpeg", true), QSize(200, 200), QSize(), false, true},
         {"a BMP over the bound", encoded(photo(1600, 1000), "bmp"), QSize(200, 200), QSize(), false, true},
-        {"fifty megapixels", pngHeader(10000, 5000), QSize(200, 200), QSize(), false, true},
+        {"fifty megapixels", MadePictures::oneColourPng(10000, 5000, false), QSize(200, 200), QSize(), false, true},
         {"no picture", QByteArray("<html>not a picture</html>"), QSize(200, 200), QSize(), false, false},
     };
     for (const Case &c : cases) {
