@@ -32,6 +32,7 @@
 #include "platform/Environment.h"
 #include "platform/ScratchFolder.h"
 #include "support/BenchQuick.h"
+#include "support/ChildReport.h"
 #include "ui/ImageView.h"
 
 namespace {
@@ -39,15 +40,6 @@ namespace {
 constexpr int kPictures = 40;
 
 // ---- The screen, in its own process
-
-// "VmHWM" of /proc/self/status, in kB.
-qint64 peakKb() {
-    QFile file("/proc/self/status");
-    if (!file.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray &line : file.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ')[0].toLongLong();
-    return -1;
-}
 
 // Answers every GET with the same picture, on the thread it is moved to.
 class PictureServer : public QTcpServer {
@@ -74,7 +66,7 @@ private:
     QHash<QTcpSocket *, QByteArray> m_heads;
 };
 
-// Opens the screen and prints "stall_ms <ms> peak_kb <kB> shown <n> failed <n> open_ms <ms>".
+// Opens the screen and prints "stall_us <µs> peak_kb <kB> shown <n> failed <n> open_us <µs>".
 int runScreen(int argc, char **argv, const QString &pictureFile) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     ScratchFolder scratch;
@@ -151,12 +143,20 @@ int runScreen(int argc, char **argv, const QString &pictureFile) {
     serving.wait();
     if (status != 0) return status;
     const auto shown = std::count_if(views.begin(), views.end(), [](ImageView *v) { return !v->image().isNull(); });
-    std::printf("stall_ms %.1f peak_kb %lld shown %lld failed %d open_ms %.1f\n", longest / 1e6, peakKb(),
-                static_cast<long long>(shown), failed, openNs / 1e6);
+    std::printf("stall_us %lld peak_kb %lld shown %lld failed %d open_us %lld\n", longest / 1000,
+                ChildReport::statusKb("VmHWM"), static_cast<long long>(shown), failed, openNs / 1000);
     return 0;
 }
 
 // ---- The benchmark
+
+QByteArray png(const QImage &image, int quality = -1) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG", quality);
+    return bytes;
+}
 
 // A product photo's worth of detail: gradients and a pattern, so it compresses as photos do.
 QByteArray ordinaryPicture() {
@@ -171,22 +171,14 @@ QByteArray ordinaryPicture() {
         painter.drawEllipse(QPoint(i * 37 % 400, i * 53 % 400), 20 + i % 30, 15 + i % 25);
     }
     painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return png(image);
 }
 
 // One colour over width x height: a few dozen kilobytes of PNG.
 QByteArray hugePicture(int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(QColor(0xe4, 0x38, 0x7d));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG", 9);
-    return bytes;
+    return png(image, 9);
 }
 
 struct Opening {
@@ -201,22 +193,14 @@ Opening openScreen(const QString &pictureFile) {
     child.setArguments({"--screen", pictureFile});
     child.start();
     Opening opening;
-    if (!child.waitForFinished(180000) || child.exitCode() != 0) {
-        child.kill();
-        child.waitForFinished();
-        std::fprintf(stderr, "the screen failed (exit %d):\n%s\n", child.exitCode(),
-                     child.readAllStandardError().constData());
-        return opening;
-    }
-    QHash<QByteArray, double> report;
-    const QList<QByteArray> fields = child.readAllStandardOutput().simplified().split(' ');
-    for (int i = 0; i + 1 < fields.size(); i += 2) report[fields[i]] = fields[i + 1].toDouble();
-    opening.ok = report.contains("stall_ms");
-    opening.stallMs = report.value("stall_ms");
-    opening.peakMB = report.value("peak_kb") / 1024.0;
-    opening.openMs = report.value("open_ms");
-    opening.shown = int(report.value("shown"));
-    opening.failed = int(report.value("failed"));
+    const auto report = ChildReport::read(child, "the screen", 180000);
+    if (!report) return opening;
+    opening.ok = report->contains("stall_us");
+    opening.stallMs = report->value("stall_us") / 1000.0;
+    opening.peakMB = report->value("peak_kb") / 1024.0;
+    opening.openMs = report->value("open_us") / 1000.0;
+    opening.shown = int(report->value("shown"));
+    opening.failed = int(report->value("failed"));
     return opening;
 }
 
