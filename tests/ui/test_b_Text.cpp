@@ -107,6 +107,29 @@ TEST_F(FormFixture, KeysTypedIntoAFocusedFieldGoThroughTheDelegate) {
     EXPECT_EQ(phone->text(), "5");
 }
 
+// Text that comes with a key but is no plain printable character is still asked for, so a
+// full field takes none of it.
+TEST_F(FormFixture, EveryKeyThatPutsTextInIsAsked) {
+    password->becomeFirstResponder();
+    password->insertText("12345678901");
+    struct Key {
+        const char *name;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+    } keys[] = {
+        {"an emoji", Qt::NoModifier, QString::fromUtf8("\xF0\x9F\x98\x80")},
+        {"a zero-width joiner", Qt::ControlModifier | Qt::ShiftModifier, QString(QChar(0x200D))},
+        {"a private-use character", Qt::NoModifier, QString(QChar(0xE000))},
+    };
+    for (const Key &key : keys) {
+        SCOPED_TRACE(key.name);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, key.modifiers, key.text);
+        QCoreApplication::sendEvent(password, &press);
+        EXPECT_EQ(password->text(), "12345678901");
+        EXPECT_EQ(form.log.last(), "change:11,0," + key.text);
+    }
+}
+
 class Note : public QObject, public TextViewDelegate {
 public:
     QStringList log;
