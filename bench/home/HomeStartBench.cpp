@@ -22,6 +22,7 @@
 #include "sandbox/SandboxServer.h"
 #include "sandbox/shop/ShopHandlers.h"
 #include "support/BenchQuick.h"
+#include "support/ChildReport.h"
 
 namespace {
 
@@ -57,16 +58,9 @@ Launch launchClient(const QString &home, const QString &apiBase, bool firstStart
     const qint64 startNs = monotonicNs();
     client.start();
     Launch launch;
-    if (!client.waitForFinished(40000) || client.exitCode() != 0) {
-        client.kill();
-        client.waitForFinished();
-        std::fprintf(stderr, "client failed (exit %d):\n%s\n", client.exitCode(),
-                     client.readAllStandardError().constData());
-        return launch;
-    }
-    QHash<QByteArray, qint64> report;
-    const QList<QByteArray> fields = client.readAllStandardOutput().simplified().split(' ');
-    for (int i = 0; i + 1 < fields.size(); i += 2) report[fields[i]] = fields[i + 1].toLongLong();
+    const auto read = ChildReport::read(client, "client", 40000);
+    if (!read) return launch;
+    const QHash<QByteArray, qint64> &report = *read;
     const auto ms = [startNs](qint64 ns) { return double(ns - startNs) / 1e6; };
     launch.ok = report.value("deals") > 0;
     launch.firstFrame = ms(report.value("frame"));

@@ -4,7 +4,6 @@
 // times on CLOCK_MONOTONIC, memory in kB) before it quits.
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QFile>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -27,6 +26,7 @@
 #include "shell/ShellViewHooks.h"
 #include "shell/LanQiFrontCoverViewController.h"
 #include "shell/VedUrEroVuzoziva.h"
+#include "support/ChildReport.h"
 #include "ui/ImageView.h"
 #include "ui/NavigationController.h"
 #include "ui/ViewController.h"
@@ -38,16 +38,6 @@ qint64 monotonicNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
-}
-
-// "VmHWM", "RssAnon", ... of /proc/self/status, in kB.
-qint64 statusKb(const QByteArray &key) {
-    QFile file("/proc/self/status");
-    if (!file.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray &line : file.readAll().split('\n'))
-        if (line.startsWith(key + ':'))
-            return line.mid(key.size() + 1).trimmed().split(' ')[0].toLongLong();
-    return -1;
 }
 
 // With LANQI_EXIT_AT_FIRST_PAINT set, the client and the bare window end at their first paint,
@@ -167,8 +157,8 @@ int main(int argc, char **argv) {
         QTimer::singleShot(800, &app, [&, picturesNs] {
             std::printf(
                 "frame %lld cover %lld deals %lld pictures %lld hwm %lld anon %lld file %lld\n",
-                watch.firstFrameNs, watch.coverEndNs, watch.dealsNs, picturesNs, statusKb("VmHWM"),
-                statusKb("RssAnon"), statusKb("RssFile"));
+                watch.firstFrameNs, watch.coverEndNs, watch.dealsNs, picturesNs, ChildReport::statusKb("VmHWM"),
+                ChildReport::statusKb("RssAnon"), ChildReport::statusKb("RssFile"));
             std::fflush(stdout);
             app.quit();
         });

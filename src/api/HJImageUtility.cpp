@@ -18,14 +18,30 @@
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
 #include "platform/WholeFile.h"
+#include "ui/BoundedPicture.h"
 #include "ui/ImageExtensions.h"
 #include "ui/ImageView.h"
 
 namespace {
 
-void showFromFile(ImageView *view, const QString &path) {
-    QImage image;
-    if (image.load(path)) view->setImage(QPixmap::fromImage(image));
+QSize shownOf(const ImageView *view) { return view ? BoundedPicture::shownPixels(view->size()) : QSize(); }
+
+// A stored picture within the bound shows at once; a larger one is decoded off the window's
+// thread and shown while the view still asks for it.
+void showFromFile(ImageView *view, const QString &path, const QString &url) {
+    QFile file(path);
+    if (file.size() > BoundedPicture::kMaximumBytes || !file.open(QIODevice::ReadOnly)) return;
+    const QByteArray bytes = file.readAll();
+    if (BoundedPicture::decodesWhole(bytes)) {
+        const QImage image = BoundedPicture::decode(bytes).image;
+        if (!image.isNull()) view->setImage(QPixmap::fromImage(image));
+        return;
+    }
+    QPointer<ImageView> guarded(view);
+    BoundedPicture::decodeLater(bytes, shownOf(view), view, [guarded, url](const BoundedPicture::Picture &picture) {
+        if (!picture.image.isNull() && HJImageUtility::urlOf(guarded) == url)
+            guarded->setImage(QPixmap::fromImage(picture.image));
+    });
 }
 
 }  // namespace
@@ -66,7 +82,7 @@ void HJImageUtility::queueLoadImageFromUrl(const QString &url, ImageView *view, 
 
     const QString file = cacheFileForUrl(url);
     if (QFileInfo::exists(file)) {
-        showFromFile(view, file);
+        showFromFile(view, file, url);
         view->setProperty("hjLoadingWheel", false);
         return;
     }
@@ -74,12 +90,16 @@ void HJImageUtility::queueLoadImageFromUrl(const QString &url, ImageView *view, 
     LQHTTPClient::imageClient().enqueue(
         LQNetworking::imageRequest(url),
         [guarded, url, file](LQHTTPRequestOperation *, const QByteArray &body) {
-            if (QImage::fromData(body).isNull()) return;
-            if (AppPaths::ensureDir(HJImageUtility::cacheDirectory())) WholeFile::save(file, body);
-            // The view may have been given another URL meanwhile.
-            if (!guarded || HJImageUtility::urlOf(guarded) != url) return;
-            guarded->setProperty("hjLoadingWheel", false);
-            guarded->setImage(QPixmap::fromImage(QImage::fromData(body)));
+            // Decoded once, off the window's thread; kept only when it is a picture.
+            BoundedPicture::decodeLater(body, shownOf(guarded), nullptr, [guarded, url, file, body](
+                                                                             const BoundedPicture::Picture &picture) {
+                if (picture.image.isNull()) return;
+                if (AppPaths::ensureDir(HJImageUtility::cacheDirectory())) WholeFile::save(file, body);
+                // The view may have been given another URL meanwhile.
+                if (!guarded || HJImageUtility::urlOf(guarded) != url) return;
+                guarded->setProperty("hjLoadingWheel", false);
+                guarded->setImage(QPixmap::fromImage(picture.image));
+            });
         },
         [guarded, url](LQHTTPRequestOperation *, const Error &) {
             if (guarded && HJImageUtility::urlOf(guarded) == url) guarded->setProperty("hjLoadingWheel", false);
@@ -94,7 +114,7 @@ QImage HJImageUtility::imageFromUrl(const QString &url) {
 QImage HJImageUtility::cachedOrFetchedImage(const QString &key) {
     const std::shared_ptr<YKFileCache> index = YKFileCache::forFile(QStringLiteral("imageFileCache.dat"));
     if (index) {
-        const QImage stored = QImage::fromData(index->objectForKey(key).toByteArray());
+        const QImage stored = BoundedPicture::decode(index->objectForKey(key).toByteArray()).image;
         if (!stored.isNull()) return stored;
     }
     QNetworkAccessManager manager;
@@ -108,7 +128,7 @@ QImage HJImageUtility::cachedOrFetchedImage(const QString &key) {
     if (!reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
     const QByteArray bytes = reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
     reply->deleteLater();
-    const QImage image = QImage::fromData(bytes);
+    const QImage image = BoundedPicture::decode(bytes).image;
     if (image.isNull()) return {};
     if (index) {
         const QDateTime expiry =

@@ -9,6 +9,7 @@
 
 #include "api/LQHTTPClient.h"
 #include "api/LQURLCache.h"
+#include "ui/BoundedPicture.h"
 #include "ui/ImageView.h"
 #include "ui/ViewAnimation.h"
 #include "ui/ViewExtensions.h"
@@ -24,6 +25,9 @@ public:
     QPointer<LQHTTPRequestOperation> operation;
     LQURLRequest request;
     QPointer<Animator> animator;
+    // The load's number: a decode that ends after its load was cancelled or replaced is dropped.
+    quint64 load = 0;
+    bool decoding = false;
 };
 
 PendingLoad *pendingOf(ImageView *view, bool create) {
@@ -52,11 +56,23 @@ QString memoryKeyOfText(const QString &url) {
     if (keys.size() >= 4096) keys.clear();
     return keys[url] = memoryKey(QUrl(url));
 }
-QCache<QString, QImage> &memoryCache() {
+// A decoded picture; one read below its own size serves views it still covers.
+struct HeldImage {
+    QImage image;
+    bool reduced = false;
+    QSize shown;  // what it was read to cover; invalid: as large as the bound allows
+    bool covers(const QSize &asked) const {
+        return !reduced || !shown.isValid() ||
+               (asked.isValid() && asked.width() <= shown.width() && asked.height() <= shown.height());
+    }
+};
+QCache<QString, HeldImage> &memoryCache() {
     // Decoded pictures, bounded by their size in bytes.
-    static QCache<QString, QImage> cache(64 * 1024 * 1024);
+    static QCache<QString, HeldImage> cache(64 * 1024 * 1024);
     return cache;
 }
+// What a view shows a picture at.
+QSize shownSize(const ImageView *view) { return view ? BoundedPicture::shownPixels(view->size()) : QSize(); }
 
 void removeAnimations(ImageView *view, PendingLoad *pending) {
     if (pending && pending->animator) pending->animator->cancel();
@@ -87,24 +103,40 @@ namespace ImageMemoryCache {
 std::optional<QImage> imageForRequest(const LQURLRequest &request) {
     if (ignoresLocalCache(request)) return std::nullopt;
     QMutexLocker lock(&memoryMutex);
-    if (const QImage *image = memoryCache().object(memoryKey(request.url))) return *image;
+    if (const HeldImage *held = memoryCache().object(memoryKey(request.url))) return held->image;
     return std::nullopt;
 }
 
 namespace {
-// A picture held in memory for an address given as text (as imageRequest(url) would ask it).
-std::optional<QImage> imageForURLString(const QString &url) {
+// The held picture for a view showing it at `shown`.
+std::optional<QImage> imageForView(const LQURLRequest &request, const QSize &shown) {
+    if (ignoresLocalCache(request)) return std::nullopt;
     QMutexLocker lock(&memoryMutex);
-    if (const QImage *image = memoryCache().object(memoryKeyOfText(url))) return *image;
+    const HeldImage *held = memoryCache().object(memoryKey(request.url));
+    if (held && held->covers(shown)) return held->image;
     return std::nullopt;
+}
+
+// The same for an address given as text (as imageRequest(url) would ask it).
+std::optional<QImage> imageForURLString(const QString &url, const QSize &shown) {
+    QMutexLocker lock(&memoryMutex);
+    const HeldImage *held = memoryCache().object(memoryKeyOfText(url));
+    if (held && held->covers(shown)) return held->image;
+    return std::nullopt;
+}
+
+void hold(const BoundedPicture::Picture &picture, const QSize &shown, const LQURLRequest &request) {
+    if (picture.image.isNull()) return;
+    QMutexLocker lock(&memoryMutex);
+    memoryCache().insert(memoryKey(request.url), new HeldImage{picture.image, picture.reduced, shown},
+                         std::max<qsizetype>(1, picture.image.sizeInBytes()));
 }
 }  // namespace
 
 void cacheImage(const QImage &image, const LQURLRequest &request) {
-    if (image.isNull()) return;
-    QMutexLocker lock(&memoryMutex);
-    memoryCache().insert(memoryKey(request.url), new QImage(image),
-                         std::max<qsizetype>(1, image.sizeInBytes()));
+    BoundedPicture::Picture picture;
+    picture.image = image;
+    hold(picture, QSize(), request);
 }
 
 void clear() {
@@ -128,12 +160,14 @@ void cancelImageRequest(ImageView *view) {
         if (pending->operation) pending->operation->cancel();
         pending->operation = nullptr;
         pending->request = LQURLRequest{};
+        ++pending->load;
+        pending->decoding = false;
     }
 }
 
 bool hasPendingLoad(ImageView *view) {
     PendingLoad *pending = view ? pendingOf(view, false) : nullptr;
-    return pending && pending->operation;
+    return pending && (pending->operation || pending->decoding);
 }
 
 namespace {
@@ -150,7 +184,7 @@ void setImageWithURLRequest(ImageView *view, const LQURLRequest &request, const 
                             const std::optional<LQImageAnimation> &animation, LQImageSuccess success,
                             LQImageFailure failure) {
     if (!view) return;
-    if (const auto cached = ImageMemoryCache::imageForRequest(request)) {
+    if (const auto cached = ImageMemoryCache::imageForView(request, shownSize(view))) {
         showHeldImage(view, *cached, success);
         return;
     }
@@ -162,39 +196,61 @@ void setImageWithURLRequest(ImageView *view, const LQURLRequest &request, const 
     QPointer<ImageView> guardedView(view);
     QPointer<PendingLoad> guardedPending(pending);
     pending->request = request;
+    const quint64 load = pending->load;
+    // Whether the answer still belongs to the view's load.
+    const auto current = [guardedView, guardedPending, request, load] {
+        return guardedView && guardedPending && guardedPending->load == load &&
+               guardedPending->request.url == request.url;
+    };
     pending->operation = LQHTTPClient::imageClient().enqueue(
         request,
-        [guardedView, guardedPending, request, animation, success, failure](LQHTTPRequestOperation *operation,
-                                                                            const QByteArray &body) {
-            const QImage image = QImage::fromData(body);
-            // Kept even when the view meanwhile asks for another picture.
-            ImageMemoryCache::cacheImage(image, request);
-            if (!guardedView || !guardedPending || guardedPending->request.url != request.url) return;
-            if (image.isNull()) {
+        [guardedView, guardedPending, current, request, animation, success, failure](
+            LQHTTPRequestOperation *operation, const QByteArray &body) {
+            // The operation is gone by the time the picture is decoded.
+            const LQURLRequest asked = operation->request();
+            const LQURLResponse response = operation->response();
+            const QSize shown = shownSize(guardedView);
+            if (current()) {
                 guardedPending->operation = nullptr;
-                if (failure)
-                    failure(operation->request(), operation->response(),
-                            Error{LQURLError::Domain, LQURLError::Unknown, QStringLiteral("The picture cannot be read.")});
-                return;
+                guardedPending->decoding = true;
             }
-            ImageView *target = guardedView;
-            show(target, image);
-            if (animation && animation->duration > 0) {
-                View::setAlpha(target, 0.0);
-                guardedPending->animator = Animator::run(
-                    target, animation->duration,
-                    [guardedView](qreal progress) {
-                        if (guardedView) View::setAlpha(guardedView, progress);
-                    },
-                    [guardedView](bool) {
-                        if (guardedView) View::setAlpha(guardedView, 1.0);
-                    });
-            }
-            if (guardedPending && guardedPending->operation == operation) guardedPending->operation = nullptr;
-            if (success) success(operation->request(), operation->response(), image);
+            // Decoded off the window's thread, and kept even when the view meanwhile asks for
+            // another picture.
+            BoundedPicture::decodeLater(
+                body, shown, nullptr,
+                [guardedView, guardedPending, current, request, asked, response, shown, animation, success,
+                 failure](const BoundedPicture::Picture &picture) {
+                    ImageMemoryCache::hold(picture, shown, request);
+                    if (!current()) return;
+                    guardedPending->decoding = false;
+                    if (picture.image.isNull()) {
+                        if (failure)
+                            failure(asked, response,
+                                    picture.refused
+                                        ? Error{LQURLError::Domain, LQURLError::CannotDecodeContentData,
+                                                QStringLiteral("The picture is larger than the screen can show.")}
+                                        : Error{LQURLError::Domain, LQURLError::Unknown,
+                                                QStringLiteral("The picture cannot be read.")});
+                        return;
+                    }
+                    ImageView *target = guardedView;
+                    show(target, picture.image);
+                    if (animation && animation->duration > 0) {
+                        View::setAlpha(target, 0.0);
+                        guardedPending->animator = Animator::run(
+                            target, animation->duration,
+                            [guardedView](qreal progress) {
+                                if (guardedView) View::setAlpha(guardedView, progress);
+                            },
+                            [guardedView](bool) {
+                                if (guardedView) View::setAlpha(guardedView, 1.0);
+                            });
+                    }
+                    if (success) success(asked, response, picture.image);
+                });
         },
-        [guardedView, guardedPending, request, failure](LQHTTPRequestOperation *operation, const Error &error) {
-            if (!guardedView || !guardedPending || guardedPending->request.url != request.url) return;
+        [current, guardedPending, failure](LQHTTPRequestOperation *operation, const Error &error) {
+            if (!current()) return;
             if (guardedPending->operation == operation) guardedPending->operation = nullptr;
             std::optional<LQURLResponse> response;
             if (operation->response().statusCode > 0) response = operation->response();
@@ -212,7 +268,7 @@ void setImageWithURLString(ImageView *view, const QString &url, const QImage &pl
                            LQImageFailure failure) {
     // A picture in memory needs no request to be made first.
     if (view) {
-        if (const auto cached = ImageMemoryCache::imageForURLString(url)) {
+        if (const auto cached = ImageMemoryCache::imageForURLString(url, shownSize(view))) {
             showHeldImage(view, *cached, success);
             return;
         }
@@ -246,7 +302,7 @@ void setCacheImageWithURLString(ImageView *view, const QString &url, const QImag
                                 const std::optional<LQImageAnimation> &animation, LQImageSuccess success,
                                 LQImageFailure failure) {
     if (view) {
-        if (const auto cached = ImageMemoryCache::imageForURLString(url)) {
+        if (const auto cached = ImageMemoryCache::imageForURLString(url, shownSize(view))) {
             showHeldImage(view, *cached, success);
             return;
         }

@@ -193,7 +193,8 @@ void ProgressHUD::paintEvent(QPaintEvent *) {
     p.setRenderHint(QPainter::Antialiasing);
     const QRect box = boxRect();
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 0, 0, 200));
+    // Opaque: the rows under a see-through box showed through its text.
+    p.setBrush(QColor(34, 34, 34));
     p.drawRoundedRect(box, 10, 10);
     int y = box.y() + int(m_margin);
     if (m_mode == Indeterminate) {

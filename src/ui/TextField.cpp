@@ -183,6 +183,19 @@ void TextField::pressReturn() {
     emit returnPressed();
 }
 
+bool EditingSession::insertsText(const QKeyEvent *event, bool tabIsText) {
+    const QString text = event->text();
+    if (text.isEmpty()) return false;
+    const QChar first = text.at(0);
+    // Joiners and direction marks, which may come with Ctrl+Shift.
+    if (first.category() == QChar::Other_Format) return true;
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (modifiers == Qt::ControlModifier || modifiers == (Qt::ShiftModifier | Qt::ControlModifier)) return false;
+    return first.isPrint() || first.category() == QChar::Other_PrivateUse ||
+           (first.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate()) ||
+           (tabIsText && first == u'\t');
+}
+
 void TextField::keyPressEvent(QKeyEvent *event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         pressReturn();
@@ -212,9 +225,8 @@ void TextField::keyPressEvent(QKeyEvent *event) {
         }
         return;
     }
-    const QString typed = event->text();
-    if (!typed.isEmpty() && typed.at(0).isPrint()) {
-        insertText(typed);
+    if (EditingSession::insertsText(event, false)) {
+        insertText(event->text());
         return;
     }
     QLineEdit::keyPressEvent(event);  // cursor moves, selection, copy

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include "ui/ViewExtensions.h"
@@ -34,6 +35,10 @@ void setCurrent(QWidget *input);
 class EditingSession {
 public:
     bool isEditing() const { return m_editing; }
+
+    // Whether a key puts its text in, as Qt's own text inputs take it (a tab only where it is
+    // text): each such key goes through the delegate rather than the base class.
+    static bool insertsText(const QKeyEvent *event, bool tabIsText);
 
     template <class MayBegin, class DidBegin>
     bool begin(QWidget *input, MayBegin mayBegin, DidBegin didBegin) {

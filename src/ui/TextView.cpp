@@ -167,13 +167,16 @@ void TextView::keyPressEvent(QKeyEvent *event) {
         insertText(QApplication::clipboard()->text());
         return;
     }
-    const QString typed = event->text();
-    if (!typed.isEmpty() && typed.at(0).isPrint()) {
-        insertText(typed);
+    if (EditingSession::insertsText(event, true)) {
+        insertText(event->text());
         return;
     }
-    if (event->matches(QKeySequence::Cut) || event->key() == Qt::Key_Delete)
-        return;  // kept simple: deletions go through deleteBackward
+    // Kept simple: deletions go through deleteBackward; the base class would make these
+    // behind the delegate's back.
+    if (event->key() == Qt::Key_Delete || event->matches(QKeySequence::Cut) ||
+        event->matches(QKeySequence::DeleteEndOfLine) || event->matches(QKeySequence::DeleteStartOfWord) ||
+        event->matches(QKeySequence::DeleteEndOfWord) || event->matches(QKeySequence::DeleteCompleteLine))
+        return;
     QPlainTextEdit::keyPressEvent(event);
 }
 

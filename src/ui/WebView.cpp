@@ -22,6 +22,7 @@
 #include "platform/Clock.h"
 #include "platform/Fonts.h"
 #include "ui/AlertView.h"
+#include "ui/BoundedPicture.h"
 #include "platform/Modules.h"
 
 namespace {
@@ -88,7 +89,19 @@ QString withoutScripts(QString html) {
 
 QString pageKey(const QUrl &url) { return url.adjusted(QUrl::RemoveFragment).toString(); }
 
+bool isPictureType(const QByteArray &contentType) {
+    return contentType.split(';').first().trimmed().toLower().startsWith("image/");
+}
+
 }  // namespace
+
+qint64 WebView::maximumAnswerBytes(const QByteArray &contentType) {
+    return isPictureType(contentType) ? BoundedPicture::kMaximumBytes : kMaximumPageBytes;
+}
+
+Error WebView::answerTooLargeError() {
+    return urlError(-1103, QStringLiteral("页面内容过大，无法显示"));
+}
 
 // The page itself: QTextBrowser that reads no files and opens nothing on its own.
 class WebPageView : public QTextBrowser {
@@ -207,6 +220,35 @@ int NetworkWebPageLoader::load(const WebRequest &request, std::function<void(con
     }
     const int id = ++m_next;
     m_replies.insert(id, reply);
+    // Qt's network thread stops reading a little past the bound (the larger one until the
+    // answer names its type), and every arrival is checked against it: a huge or endless page
+    // is never held whole. The buffer's size reaches that thread only once the reply has
+    // started there.
+    const qint64 buffer = BoundedPicture::kMaximumBytes + 1024 * 1024;
+    reply->setReadBufferSize(buffer);
+    QPointer<QNetworkReply> started(reply);
+    QMetaObject::invokeMethod(
+        reply, [started, buffer] { if (started) started->setReadBufferSize(buffer); }, Qt::QueuedConnection);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply] {
+        const QByteArray type = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+        reply->setReadBufferSize(WebView::maximumAnswerBytes(type) + 1024 * 1024);
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [this, id, reply, done] {
+        const qint64 limit = WebView::maximumAnswerBytes(reply->header(QNetworkRequest::ContentTypeHeader).toByteArray());
+        bool announced = false;
+        const qint64 total = reply->rawHeader("Content-Length").trimmed().toLongLong(&announced);
+        if (reply->bytesAvailable() <= limit && (!announced || total <= limit))
+            return;
+        m_replies.remove(id);
+        WebResponse response;
+        response.url = reply->url();
+        response.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        response.error = WebView::answerTooLargeError();
+        reply->disconnect();
+        reply->abort();
+        reply->deleteLater();
+        done(response);
+    });
     QObject::connect(reply, &QNetworkReply::finished, reply, [this, id, reply, done] {
         m_replies.remove(id);
         reply->deleteLater();
@@ -644,10 +686,16 @@ void WebView::fetch(const WebRequest &request, int historyIndex, int redirects) 
             fail(Error{QStringLiteral("WebKitErrorDomain"), 100, QStringLiteral("Content type cannot be shown")});
             return;
         }
+        // Whatever loader brought it, an answer over the bound is never laid out.
+        if (response.body.size() > maximumAnswerBytes(response.contentType)) {
+            m_loading = false;
+            fail(answerTooLargeError());
+            return;
+        }
         Entry entry{request};
         QString html;
-        if (response.contentType.startsWith("image/")) {
-            m_images.insert(response.url, QImage::fromData(response.body));
+        if (isPictureType(response.contentType)) {
+            takePicture(response.url, response.body);
             html = QStringLiteral("<p align=\"center\"><img src=\"%1\"></p>").arg(response.url.toString().toHtmlEscaped());
         } else if (response.contentType.startsWith("text/plain")) {
             html = QStringLiteral("<pre>%1</pre>").arg(decodeBody(response.body, response.contentType).toHtmlEscaped());
@@ -999,17 +1047,29 @@ QVariant WebView::imageFor(const QUrl &name) {
         if (!guard)
             return;
         m_imageLoads.remove(url);
-        const QImage image = QImage::fromData(response.body);
-        m_images.insert(url, image);
-        if (!image.isNull()) {
-            // Lay the page out again now that the picture has a size.
-            const int scroll = m_browser->verticalScrollBar()->value();
-            m_browser->setHtml(withoutScripts(m_html));
-            m_browser->verticalScrollBar()->setValue(scroll);
-        }
+        if (response.body.size() <= BoundedPicture::kMaximumBytes)
+            takePicture(url, response.body);
     });
     m_imageLoads.insert(url, id);
     return {};
+}
+
+void WebView::takePicture(const QUrl &url, const QByteArray &bytes) {
+    // Nothing until it is decoded, off the window's thread; then the page is laid out again
+    // with the picture's size.
+    m_images.insert(url, QImage());
+    QPointer<WebView> guard = this;
+    BoundedPicture::decodeLater(bytes, BoundedPicture::shownPixels(size()), this,
+                                [guard, url](const BoundedPicture::Picture &picture) {
+        if (!guard || !guard->m_images.contains(url))
+            return;
+        guard->m_images.insert(url, picture.image);
+        if (picture.image.isNull())
+            return;
+        const int scroll = guard->m_browser->verticalScrollBar()->value();
+        guard->m_browser->setHtml(withoutScripts(guard->m_html));
+        guard->m_browser->verticalScrollBar()->setValue(scroll);
+    });
 }
 
 QString WebView::title() const { return m_browser->documentTitle(); }

@@ -62,7 +62,8 @@ public:
 };
 
 // Plain HTTP(S): the request's time-out (20 s unless it says otherwise), redirects handed back
-// to the web view, TLS errors never ignored.
+// to the web view, TLS errors never ignored. An answer over WebView::maximumAnswerBytes is
+// stopped as it arrives and fails.
 class NetworkWebPageLoader : public WebPageLoader {
 public:
     NetworkWebPageLoader();
@@ -135,6 +136,15 @@ public:
 
     explicit WebView(QWidget *parent = nullptr);
     ~WebView() override;
+
+    // The most of an answer a view takes: a page's markup or text up to 512 KB, a picture
+    // shown as a page up to the picture bound. A shop page's markup is tens of kilobytes (its
+    // pictures come apart), and the page is laid out on the window's thread, where 512 KB
+    // already takes most of a second.
+    static constexpr qint64 kMaximumPageBytes = 512 * 1024;
+    static qint64 maximumAnswerBytes(const QByteArray &contentType);
+    // The failure of an answer over it, in words the shopper can read.
+    static Error answerTooLargeError();
 
     // The loader new web views use (the kit's network loader unless replaced).
     static void setDefaultLoader(std::shared_ptr<WebPageLoader> loader);
@@ -227,6 +237,7 @@ private:
     void commit(const Entry &entry, int historyIndex, const QUrl &shownUrl, const QString &html);
     void fail(const Error &error);
     QVariant imageFor(const QUrl &url);
+    void takePicture(const QUrl &url, const QByteArray &bytes);
     void render(const QString &html, const QUrl &base, bool scripts);
     bool engineNavigation(const QUrl &url, int type, bool redirect, bool mainFrame) override;
     void engineLoadFinished(bool ok) override;

@@ -107,6 +107,29 @@ TEST_F(FormFixture, KeysTypedIntoAFocusedFieldGoThroughTheDelegate) {
     EXPECT_EQ(phone->text(), "5");
 }
 
+// Text that comes with a key but is no plain printable character is still asked for, so a
+// full field takes none of it.
+TEST_F(FormFixture, EveryKeyThatPutsTextInIsAsked) {
+    password->becomeFirstResponder();
+    password->insertText("12345678901");
+    struct Key {
+        const char *name;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+    } keys[] = {
+        {"an emoji", Qt::NoModifier, QString::fromUtf8("\xF0\x9F\x98\x80")},
+        {"a zero-width joiner", Qt::ControlModifier | Qt::ShiftModifier, QString(QChar(0x200D))},
+        {"a private-use character", Qt::NoModifier, QString(QChar(0xE000))},
+    };
+    for (const Key &key : keys) {
+        SCOPED_TRACE(key.name);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, key.modifiers, key.text);
+        QCoreApplication::sendEvent(password, &press);
+        EXPECT_EQ(password->text(), "12345678901");
+        EXPECT_EQ(form.log.last(), "change:11,0," + key.text);
+    }
+}
+
 class Note : public QObject, public TextViewDelegate {
 public:
     QStringList log;
@@ -136,6 +159,79 @@ TEST(TextViews, AskTellAndPostTheChange) {
     EXPECT_EQ(note.log, QStringList({"change:0,0,好用", "did:好用", "change:2,0,\n", "change:1,1,",
                                      "did:好"}));
     EXPECT_EQ(posted, 2);
+}
+
+// A compose box's rule: at most 140 units, and every change is asked and told.
+class Limit : public QObject, public TextViewDelegate {
+public:
+    int asked = 0, told = 0;
+    bool textViewShouldChangeTextInRange(TextView *v, int, int length, const QString &text) override {
+        ++asked;
+        return v->text().size() - length + text.size() <= 140;
+    }
+    void textViewDidChange(TextView *) override { ++told; }
+};
+
+// Every key, typed into a view at its limit: the text stays within it, and whatever changes it
+// was asked first and told after.
+TEST(TextViews, EveryKeyKeepsTheLimitAndTellsItsChange) {
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    struct Key {
+        const char *name;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+    };
+    QList<Key> keys{
+        {"Tab", Qt::Key_Tab, Qt::NoModifier, "\t"},
+        {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier, "\t"},
+        {"a typed emoji", Qt::Key_unknown, Qt::NoModifier, emoji},
+        {"a zero-width joiner", Qt::Key_unknown, Qt::ControlModifier | Qt::ShiftModifier, QString(QChar(0x200D))},
+        {"a private-use character", Qt::Key_unknown, Qt::NoModifier, QString(QChar(0xE000))},
+        {"Delete", Qt::Key_Delete, Qt::NoModifier, QString()},
+    };
+    // The editing shortcuts of this platform's key scheme.
+    for (const auto standard : {QKeySequence::DeleteEndOfLine, QKeySequence::DeleteStartOfWord,
+                                QKeySequence::DeleteEndOfWord, QKeySequence::DeleteCompleteLine, QKeySequence::Cut}) {
+        for (const QKeySequence &sequence : QKeySequence::keyBindings(standard)) {
+            const QKeyCombination combination = sequence[0];
+            keys << Key{"an editing shortcut", combination.key(), combination.keyboardModifiers(), QString()};
+        }
+    }
+    for (const bool atTheEnd : {true, false}) {
+        for (const Key &key : keys) {
+            SCOPED_TRACE(QStringLiteral("%1, caret %2").arg(key.name, atTheEnd ? "at the end" : "inside").toStdString());
+            Limit limit;
+            TextView view;
+            view.setDelegate(&limit);
+            view.setText(QString(70, QLatin1Char('x')) + " " + QString(69, QLatin1Char('y')));
+            ASSERT_TRUE(view.becomeFirstResponder());
+            view.moveCursor(atTheEnd ? QTextCursor::End : QTextCursor::Start);
+            if (!atTheEnd) view.moveCursor(QTextCursor::Right);
+            const QString before = view.text();
+            QKeyEvent press(QEvent::KeyPress, key.key, key.modifiers, key.text);
+            QCoreApplication::sendEvent(&view, &press);
+            EXPECT_LE(view.text().size(), 140);
+            if (view.text() != before) {
+                EXPECT_GE(limit.asked, 1);
+                EXPECT_EQ(limit.told, 1);
+            }
+        }
+    }
+    // A unit left: the tab goes in and is told; then nothing more.
+    Limit limit;
+    TextView view;
+    view.setDelegate(&limit);
+    view.setText(QString(139, QLatin1Char('x')));
+    ASSERT_TRUE(view.becomeFirstResponder());
+    view.moveCursor(QTextCursor::End);
+    for (int i = 0; i < 2; ++i) {
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, "\t");
+        QCoreApplication::sendEvent(&view, &tab);
+    }
+    EXPECT_EQ(view.text(), QString(139, QLatin1Char('x')) + "\t");
+    EXPECT_EQ(limit.asked, 2);
+    EXPECT_EQ(limit.told, 1);
 }
 
 // A search screen: its bar, the display controller and a result list over the contents.

@@ -273,6 +273,30 @@ TEST_F(Shown, CountedHudBlocksTouchesUntilTheLastStop) {
     EXPECT_EQ(taps, 1);
 }
 
+// The loading box reads the same over any screen: nothing of the rows under it shows through.
+TEST_F(Shown, TheLoadingBoxHidesWhatIsUnderIt) {
+    ProgressHUD::startLoading(screen, "加载中...");
+    ProgressHUD *hud = ProgressHUD::HUDForView(screen);
+    ASSERT_TRUE(hud);
+    const QRect box = hud->boxRect();
+    // Inside the rounded box, clear of its spinner and its text.
+    const QList<QPoint> spots{box.topLeft() + QPoint(12, box.height() / 2), box.bottomRight() - QPoint(12, 14),
+                              QPoint(box.center().x(), box.bottom() - 6)};
+    QList<QList<QRgb>> seen;
+    for (const QColor ground : {QColor(Qt::white), QColor(0xe4, 0x38, 0x7d), QColor(Qt::black)}) {
+        QPalette palette = screen->palette();
+        palette.setColor(QPalette::Window, ground);
+        screen->setPalette(palette);
+        screen->setAutoFillBackground(true);
+        const QImage shot = screen->grab().toImage();
+        QList<QRgb> colours;
+        for (const QPoint &spot : spots) colours << shot.pixel(spot);
+        seen << colours;
+    }
+    EXPECT_EQ(seen[0], seen[1]);
+    EXPECT_EQ(seen[0], seen[2]);
+}
+
 TEST_F(Shown, TextHudHidesItselfAfterTheDelayOnTheClock) {
     VirtualClock &clock = TestSupport::useVirtualClock();
     auto *hud = ProgressHUD::showHUDAddedTo(screen, true);

@@ -3,6 +3,7 @@
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <memory>
 #include <optional>
 
 #include "a_LifeCycleRecorder.h"
@@ -425,6 +426,113 @@ TEST(NetworkWebPageLoader, HandsRedirectsBackAndReadsPages) {
     EXPECT_EQ(delegate.calls, QStringList({"should " + base + "/start yes", "start",
                                            "should " + base + "/done?x=1 yes", "finish"}));
     EXPECT_TRUE(web.text().contains("done"));
+}
+
+// Pages of any length, made as they are sent, so that the test holds none of them: a page of
+// `length` bytes (its length announced or not) or one that never ends (a negative length).
+struct StreamingServer {
+    struct Page {
+        QByteArray type;
+        qint64 length;
+        bool announced = false;
+    };
+    QTcpServer server;
+    QHash<QByteArray, Page> pages;
+    qint64 sent = 0;
+
+    StreamingServer() {
+        server.listen(QHostAddress::LocalHost);
+        QObject::connect(&server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket *socket = server.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(socket); });
+            }
+        });
+    }
+    QString url(const QString &path) const { return QString("http://127.0.0.1:%1%2").arg(server.serverPort()).arg(path); }
+
+private:
+    void answer(QTcpSocket *socket) {
+        const QByteArray head = socket->readAll();
+        if (socket->property("answering").toBool() || !head.contains("\r\n\r\n")) return;
+        socket->setProperty("answering", true);
+        const Page page = pages.value(head.split(' ').value(1));
+        QByteArray headers = "HTTP/1.1 200 OK\r\nContent-Type: " + page.type + "\r\nConnection: close\r\n";
+        if (page.announced) headers += "Content-Length: " + QByteArray::number(page.length) + "\r\n";
+        socket->write(headers + "\r\n");
+        const QByteArray piece = QByteArray("<p>页面</p>\n").repeated(4096);
+        auto left = std::make_shared<qint64>(page.length);
+        const auto pump = [this, socket, piece, left] {
+            while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 256 * 1024 &&
+                   *left != 0) {
+                const qint64 size = *left < 0 ? piece.size() : std::min<qint64>(piece.size(), *left);
+                socket->write(piece.constData(), size);
+                sent += size;
+                if (*left > 0) *left -= size;
+            }
+            if (*left == 0 && socket->bytesToWrite() == 0) socket->disconnectFromHost();
+        };
+        QObject::connect(socket, &QTcpSocket::bytesWritten, socket, pump);
+        pump();
+    }
+};
+
+// A huge page and pages that never end stop at the bound as they arrive and fail with words; the
+// page shown before stays, and the next page loads.
+TEST(WebBounds, HugeAndEndlessAnswersStopAtTheBoundAndFailWithWords) {
+    StreamingServer server;
+    ASSERT_TRUE(server.server.isListening());
+    const qint64 megabytes300 = 300LL * 1024 * 1024;
+    server.pages.insert("/first.html", {"text/html; charset=utf-8", 2048, true});
+    server.pages.insert("/next.html", {"text/html; charset=utf-8", 4096, false});
+    struct Case {
+        const char *path;
+        StreamingServer::Page page;
+    } cases[] = {
+        {"/announced.html", {"text/html; charset=utf-8", megabytes300, true}},
+        {"/unannounced.html", {"text/html; charset=utf-8", megabytes300, false}},
+        {"/endless.html", {"text/html", -1, false}},
+        {"/endless.txt", {"text/plain", -1, false}},
+        {"/endless.png", {"image/png", -1, false}},
+    };
+    Recorder delegate;
+    WebView web;
+    web.setLoader(std::make_shared<NetworkWebPageLoader>());
+    web.setDelegate(&delegate);
+    web.resize(320, 400);
+    web.loadUrl(QUrl(server.url("/first.html")));
+    ASSERT_TRUE(TestSupport::waitForPage([&] { return !web.isLoading(); }));
+    ASSERT_TRUE(web.text().contains(QStringLiteral("页面")));
+    const QUrl first = web.url();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path);
+        server.pages.insert(c.path, c.page);
+        server.sent = 0;
+        delegate.calls.clear();
+        web.loadUrl(QUrl(server.url(c.path)));
+        ASSERT_TRUE(TestSupport::waitForPage([&] { return !web.isLoading(); }));
+        EXPECT_EQ(delegate.calls.last(), "fail -1103");
+        EXPECT_FALSE(delegate.failure.description.trimmed().isEmpty());
+        // Stopped near the bound of its kind, far short of the page.
+        EXPECT_LT(server.sent, WebView::maximumAnswerBytes(c.page.type) + 48 * 1024 * 1024) << server.sent;
+        EXPECT_EQ(web.url(), first);
+    }
+    web.loadUrl(QUrl(server.url("/next.html")));
+    ASSERT_TRUE(TestSupport::waitForPage([&] { return !web.isLoading(); }));
+    EXPECT_EQ(delegate.calls.last(), "finish");
+    EXPECT_EQ(web.url(), QUrl(server.url("/next.html")));
+}
+
+// Whatever loader brings a page, one over the bound is never laid out.
+TEST_F(WebFixture, APageOverTheBoundFromAnyLoaderFails) {
+    pages->addPage(QUrl("https://m.example.com/ok.html"), "<html><body><p>第一页</p></body></html>");
+    pages->addPage(QUrl("https://m.example.com/big.html"), QByteArray("<p>页</p>").repeated(WebView::kMaximumPageBytes / 8 + 1));
+    web.loadUrl(QUrl("https://m.example.com/ok.html"));
+    ASSERT_TRUE(settle());
+    web.loadUrl(QUrl("https://m.example.com/big.html"));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(delegate.calls.last(), "fail -1103");
+    EXPECT_TRUE(web.text().contains(QStringLiteral("第一页")));
 }
 
 }  // namespace
