@@ -250,7 +250,7 @@ TEST_F(SearchListTest, CardsOpenTheDetailByHashOrProductIdWithTheSourceTag) {
     int deal = -1, product = -1;
     for (int i = 0; i < 6 && i < products.size(); ++i) {
         if (products.at(i).category() == "deal" && deal < 0) deal = i;
-        if (products.at(i).category() == "product" && product < 0) product = i;
+        if (products.at(i).category() == "mall" && product < 0) product = i;
     }
     ASSERT_GE(deal, 0);
     ASSERT_GE(product, 0);
