@@ -55,8 +55,17 @@ LQMallListFilterViewController *mallListFilter(Window &window, const GalleryCont
         for (const auto &entry : entries) out.append(QJsonObject{{"id", entry.first}, {"name", QString::fromUtf8(entry.second)}});
         return out;
     };
+    // The mall's brands with the index letters the brand page groups them by.
+    QJsonArray brands;
+    const struct {
+        const char *id, *name, *index;
+    } kBrands[] = {{"108", "晨露", "C"}, {"102", "花间集", "H"}, {"112", "兰芷", "L"}, {"107", "木兰", "M"},
+                   {"104", "青黛", "Q"}, {"106", "清研", "Q"}, {"109", "若兰", "R"}, {"101", "水漾", "S"},
+                   {"111", "素颜", "S"}, {"103", "雪肌坊", "X"}, {"110", "悦颜", "Y"}, {"105", "玉容堂", "Y"}};
+    for (const auto &brand : kBrands)
+        brands.append(QJsonObject{{"id", brand.id}, {"name", QString::fromUtf8(brand.name)}, {"index", brand.index}});
     FilterDataManager &store = FilterDataManager::sharedFilterDataManager();
-    store.setFilterData(QJsonObject{{"brand", facet({{"101", "水漾"}, {"102", "花间集"}, {"103", "雪肌坊"}})},
+    store.setFilterData(QJsonObject{{"brand", brands},
                                     {"category", facet({{"12", "爽肤水"}, {"13", "面霜"}, {"15", "面膜"}})},
                                     {"function", facet({{"1", "补水保湿"}, {"2", "美白"}, {"4", "抗皱"}})}});
     store.setLastMallBrandID(QString("102"));
@@ -68,9 +77,12 @@ LQMallListFilterViewController *mallListFilter(Window &window, const GalleryCont
     if (!nav) return nullptr;
     auto *screen = dynamic_cast<LQMallListFilterViewController *>(nav->topViewController());
     if (!screen) return nullptr;
+    // The brand page is taken once the shop's answer has filled it, not from the store's copy.
     context.waitUntil([screen] {
         LQMallListFilterBrandsController *brands = screen->tabController()->brandCtrl();
-        return screen->g_loadingViewRetainCount() == 0 && brands && !brands->allKeys().isEmpty();
+        RizidUrivProductListAction *action = screen->tabController()->mallProductListAction();
+        return screen->g_loadingViewRetainCount() == 0 && brands && !brands->allKeys().isEmpty() &&
+               (!action || !action->isRequesting());
     });
     if (tab > 0) {
         screen->tabController()->filterTabBar()->itemClickedWithIndex(tab);

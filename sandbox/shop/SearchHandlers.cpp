@@ -45,7 +45,7 @@ QList<QJsonObject> catalogue(const ShopState &state) {
                         {"rating", hot.value("rating")},
                         {"tag", hot.value("tag")},
                         {"status", "1"},
-                        {"category", "product"}});
+                        {"category", "mall"}});
     }
     return rows;
 }

@@ -186,6 +186,7 @@ void LQPopDiscountDetailListViewController::onRequestError(const Error &error) {
     // reload would show the last row again and ask for the page at once.)
     m_grid->show();
     if (m_products.isEmpty()) m_grid->tablereloadData();
+    m_grid->endLoadingMore();
     ScreenRequests::showAlert(error.description);
 }
 

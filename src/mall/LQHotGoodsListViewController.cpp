@@ -17,7 +17,6 @@
 #include "ui/NavigationController.h"
 #include "ui/ViewController.h"
 #include "views/Labels.h"
-#include "views/LQHelper.h"
 #include "views/ScreenRequests.h"
 
 namespace {
@@ -155,7 +154,7 @@ void LQHotGoodsListViewController::onRequestError(const Error &error) {
     // The failed page may be asked again: the counter goes back to the last page that arrived.
     m_requeseType = false;
     m_currentPage = m_pageBeforeRequest;
-    LQHelper::alertWithTitle(ScreenRequests::kAlertTitle, error.description);
+    ScreenRequests::showAlert(error.description);
 }
 
 QWidget *LQHotGoodsListViewController::createTableFootView() {

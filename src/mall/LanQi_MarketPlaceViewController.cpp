@@ -1,6 +1,7 @@
 #include "mall/LanQi_MarketPlaceViewController.h"
 
 #include <QJsonArray>
+#include <algorithm>
 
 #include "mall/LQHotGoodsListViewController.h"
 #include "mall/MallPickScreens.h"
@@ -152,10 +153,17 @@ void LanQi_MarketPlaceViewController::onMallHomeActionSuccessWithData(const LQ_M
     m_mallHomeDataObject = data;
     const QList<LQ_MallNewData> top = data.mall_top_category();
     if (top.isEmpty()) return;
+    const LQ_MallNewData shown = m_catagoryArray.value(m_currentPageIndex);
+    const std::optional<qreal> place = shownPagePlace();
     m_catagoryArray = top;
     LQ_MallNewData recommend;
     recommend.setName(QStringLiteral("推荐"));
     m_catagoryArray.prepend(recommend);
+    const LQ_MallNewData again = m_catagoryArray.value(m_currentPageIndex);
+    m_keptPlace.reset();
+    if (place && again.name() == shown.name() && again.label() == shown.label() &&
+        again.category_id() == shown.category_id())
+        m_keptPlace = KeptPlace{m_currentPageIndex, *place};
     QList<LQMarketTopBarItem> items;
     for (const LQ_MallNewData &item : m_catagoryArray) items << item;
     m_marketTopBarView->setViewDate(items);
@@ -173,8 +181,21 @@ void LanQi_MarketPlaceViewController::setScrollViewAttribute() {
     m_contentScrollView->setCurrentPageIndex(m_currentPageIndex);
     m_contentScrollView->setScrollViewAttribute();
     m_contentScrollView->reloadData();
+    if (m_keptPlace && m_keptPlace->page == 0) {
+        if (LQMarketHomeView *home = homeView()) home->keepPlace(m_keptPlace->y);
+        m_keptPlace.reset();
+    }
     // A category page shown at that moment is new and empty: its list is asked again.
     if (m_currentPageIndex > 0) sendMallProductListAction();
+}
+
+std::optional<qreal> LanQi_MarketPlaceViewController::shownPagePlace() const {
+    if (m_currentPageIndex == 0) {
+        if (LQMarketHomeView *home = homeView()) return home->contentScrollView()->contentOffset().y();
+    } else if (LQMarkClassHomeView *page = classView(m_currentPageIndex)) {
+        return page->marketClassTableView()->contentOffset().y();
+    }
+    return std::nullopt;
 }
 
 QWidget *LanQi_MarketPlaceViewController::scrollView(LQUIScrollView *scrollView, int pageIndex) {
@@ -285,15 +306,22 @@ void LanQi_MarketPlaceViewController::onMallProductListActionSuccessWithData(con
 }
 
 void LanQi_MarketPlaceViewController::fillClassPage(LQMarkClassHomeView *page, const LQ_MallNewData &item) {
-    page->marketClassTableView()->setContentOffset(QPointF(0, 0));
+    TableView *table = page->marketClassTableView();
+    table->setContentOffset(QPointF(0, 0));
     page->setViewTitle(item.name());
     page->setViewData(m_classHotArray);
     page->setClassRecommendViewData(m_mallHomeDataObject.catagortyGuideRecommend(item.label()));
+    // The same category built anew by a home answer comes back to the shopper's place.
+    if (m_keptPlace && m_keptPlace->page == m_currentPageIndex)
+        table->setContentOffset(QPointF(0, std::clamp(m_keptPlace->y, table->minimumContentOffset().y(),
+                                                      table->maximumContentOffset().y())));
+    m_keptPlace.reset();
 }
 
 void LanQi_MarketPlaceViewController::onRequestError(const Error &error) {
     stopLoading();
-    LQHelper::alertWithTitle(ScreenRequests::kAlertTitle, error.description);
+    m_keptPlace.reset();
+    ScreenRequests::showAlert(error.description);
     writeFreshen(1);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <optional>
 
 #include "api/requests/mall/MallRequests.h"
 #include "mall/MallPages.h"
@@ -84,6 +85,8 @@ private:
     void route(const std::optional<LQ_MallNewData> &element);
     void eventByPage(int column);
     void fillClassPage(LQMarkClassHomeView *page, const LQ_MallNewData &item);
+    // How far the page shown is scrolled down (none when it is not built).
+    std::optional<qreal> shownPagePlace() const;
 
     LQ_MallHomeData m_mallHomeDataObject;
     QList<LQ_MallNewData> m_catagoryArray;
@@ -97,4 +100,11 @@ private:
     int m_startPageNumber = 0;
     int m_pageNumber = 0;
     bool m_swiping = false;
+    // A home answer builds the pages anew: the page shown, when the answer has the same page
+    // there, comes back to where the shopper had scrolled it.
+    struct KeptPlace {
+        int page;
+        qreal y;
+    };
+    std::optional<KeptPlace> m_keptPlace;
 };

@@ -198,16 +198,14 @@ void MallListViewController::onRequestError(const Error &error) {
         setCurrentPage(m_refreshing->current);
         setTotoalPage(m_refreshing->total);
         m_refreshing.reset();
-        setIsGetListRequesting(false);
-        performAfterDelay(0, this, [this] { doneLoadingTableViewData(); });
-        ScreenRequests::showAlert(error.description);
-        return;
-    }
-    // A further page that failed is asked again when the last row shows next time.
-    if (isGetListRequesting() && m_requestedPage > 1 && currentPage() == uint(m_requestedPage))
+    } else if (isGetListRequesting() && m_requestedPage > 1 && currentPage() == uint(m_requestedPage)) {
+        // A further page that failed is asked again when the last row shows next time.
         setCurrentPage(uint(m_requestedPage - 1));
+    }
     setIsGetListRequesting(false);
     performAfterDelay(0, this, [this] { doneLoadingTableViewData(); });
+    // Nothing loads now: a list without rows no longer says that it does.
+    if (products().isEmpty() && footerLabel()) footerLabel()->setText(QStringLiteral(" "));
     ScreenRequests::showAlert(error.description);
 }
 

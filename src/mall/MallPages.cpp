@@ -1,5 +1,7 @@
 #include "mall/MallPages.h"
 
+#include <algorithm>
+
 #include "api/LQNetworkingImageView.h"
 #include "ui/Color.h"
 #include "ui/Label.h"
@@ -177,6 +179,23 @@ void LQMarketHomeView::reloadScrollView(qreal flagshipHeight) {
         m_starty = m_starty + kModuleGap + height;
     }
     m_contentScrollView->setContentSize(QSizeF(View::frame(this).width(), m_starty));
+    // A place still to reach is reached now, unless the shopper has moved away from it.
+    if (m_keptPlace && m_contentScrollView->contentOffset().y() != m_placeShown) m_keptPlace.reset();
+    goToKeptPlace();
+}
+
+void LQMarketHomeView::keepPlace(qreal y) {
+    m_keptPlace = y;
+    goToKeptPlace();
+}
+
+void LQMarketHomeView::goToKeptPlace() {
+    if (!m_keptPlace) return;
+    const qreal y = std::clamp(*m_keptPlace, m_contentScrollView->minimumContentOffset().y(),
+                               m_contentScrollView->maximumContentOffset().y());
+    m_contentScrollView->setContentOffset(QPointF(0, y));
+    m_placeShown = y;
+    if (y == *m_keptPlace) m_keptPlace.reset();
 }
 
 void LQMarketHomeView::imageViewStoppedTracking(LQTouchImageView *view) {

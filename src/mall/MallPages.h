@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
+#include <optional>
 
 #include "mall/MallModuleViews.h"
 #include "models/LQ_MallNewData.h"
@@ -53,6 +54,9 @@ public:
     void setMarketHomeViewModuleSort(const QStringList &sortArray, const QList<LQ_MallNewData> &metroData,
                                      const QList<LQ_MallNewData> &storesData);
     void reloadScrollView(qreal flagshipHeight);
+    // Scrolls the content to y, as far as it reaches, and on again as the modules grow, until
+    // the shopper moves it: a home built anew for the same page comes back to the shopper's place.
+    void keepPlace(qreal y);
     void startTimeScrollView();
     void stopTimeScrollView();
     bool timerRunning() const { return m_source.isValid(); }
@@ -71,6 +75,7 @@ public:
 private:
     void timerFired();
     QWidget *moduleNamed(const QString &name) const;
+    void goToKeptPlace();
 
     ScrollView *m_contentScrollView;
     LQUIScrollView *m_adScrollView;
@@ -84,6 +89,8 @@ private:
     QPointer<LQMarkFlagshipStoresView> m_markFlagshipStoresView;
     QPointer<LQRecommendedBrandsView> m_recommendedBrandsView;
     qreal m_starty = 133;
+    std::optional<qreal> m_keptPlace;  // the place still to reach
+    qreal m_placeShown = 0;            // the offset it was last taken to
     WeakDelegate<LQMarketHomeViewDelegate> m_delegate;
     Timer m_source;
 };

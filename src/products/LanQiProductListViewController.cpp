@@ -227,6 +227,7 @@ void LanQiProductListViewController::viewWillDisappear(bool animated) {
 void LanQiProductListViewController::startRequestMallProductListWithSearchKey(int page, const QString &sortType) {
     RizidUrivProductListAction *action = ScreenRequests::requestFor(m_listAction, this);
     if (action->isRequesting()) return;
+    m_pageInFlight = page;
     // A later page shows the list's loading footer only: a HUD over the rows hid what was read.
     if (!m_reloading && page <= 1) startLoading();
     // Later pages keep the band page 1 was asked with, though another list reset the label.
@@ -265,6 +266,8 @@ QString LanQiProductListViewController::codeFor(int tag) const {
 
 void LanQiProductListViewController::onActionSortTypeButtonPressed(int tag) {
     if (tag < 1 || tag > 4) return;
+    // While a page loads the request could not be sent: the bar stays as the rows are ordered.
+    if (m_listAction && m_listAction->isRequesting()) return;
     if (tag == m_lastSortBtn) {
         Analytics::current().event(QString::fromLatin1(kSortKeys[tag - 1].event));
         flagFor(tag) = !flagFor(tag);
@@ -555,6 +558,9 @@ void LanQiProductListViewController::reloadTableViewDataSource() {
         m_backgroundButton->raise();
     }
     Analytics::current().event(QStringLiteral("mall_list_xialashuaxin"));
+    // A later page still on its way would land on the emptied rows as the first: it is dropped,
+    // and page 1 asked in its place.
+    if (m_listAction && m_listAction->isRequesting() && m_pageInFlight > 1) m_listAction->cancelRequest();
     buttonRequestSortTypeAction(m_sortType);
     // Nothing to refresh from: the pull ends at once.
     if (m_products.isEmpty()) performAfterDelay(0, this, [this] { doneLoadingTableViewData(); });

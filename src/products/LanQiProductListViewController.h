@@ -173,6 +173,7 @@ private:
     QPointer<RizidUrivProductListAction> m_listAction;
     bool m_reloading = false;
     bool m_resorting = false;  // a re-sort's page 1 is on its way: it replaces the rows
+    int m_pageInFlight = 0;    // the page of the list request last sent
     bool m_shoudRequest = false;
     bool m_isFromClassifyBrowse = false;
     QPointer<Button> m_categoryButton;

@@ -156,6 +156,7 @@ void LQSearchListViewController::onLQSearchDataRequestSuccessWithData(const LQSe
 void LQSearchListViewController::onRequestError(const Error &error) {
     stopLoading();
     m_isRequesting = false;
+    m_resultView->endLoadingMore();
     // A sort change that failed leaves the list empty: show what is held (nothing) again.
     if (!m_products.isEmpty()) m_resultView->show();
     ScreenRequests::showAlert(error.description);

@@ -73,14 +73,18 @@ TableViewCell *TwoUpCardRows::cellForRowAtIndexPath(TableView *table, const Inde
     return row;
 }
 
+void TwoUpCardRows::placeFooter(QWidget *footer) {
+    m_placingFooter = true;
+    m_table->setTableFooterView(footer);
+    m_placingFooter = false;
+}
+
+void TwoUpCardRows::endLoadingMore() {
+    if (m_table->tableFooterView()) placeFooter(nullptr);
+}
+
 void TwoUpCardRows::willDisplayCell(TableView *, TableViewCell *, const IndexPath &indexPath) {
-    // Setting or dropping the footer lays the rows out again: the rows it shows then decide nothing.
     if (m_placingFooter) return;
-    const auto placeFooter = [this](QWidget *footer) {
-        m_placingFooter = true;
-        m_table->setTableFooterView(footer);
-        m_placingFooter = false;
-    };
     if (isLastRowBeforeMore(indexPath.row)) {
         // Set once per page.
         if (!m_footer || m_table->tableFooterView() != m_footer) {

@@ -43,6 +43,9 @@ public:
     bool isLastRowBeforeMore(int row) const;
     // A grey spinner and "正在加载..." in the subclass's font size and colour.
     void setupFootSpinnerView();
+    // A page that failed: nothing loads, so the footer goes; the last row asks again when it
+    // comes into view again.
+    void endLoadingMore();
 
     // The older picture hand-over: may come from any thread; the display step runs later on
     // the main thread. The picture is stored under its name.
@@ -78,6 +81,9 @@ protected:
     QColor m_footerColor = QColor(120, 120, 120);
 
 private:
+    // Setting or dropping the footer lays the rows out again: the rows it shows then decide nothing.
+    void placeFooter(QWidget *footer);
+
     int m_rowsPerStep;
     bool m_placingFooter = false;
     PictureHandOver m_handOver;

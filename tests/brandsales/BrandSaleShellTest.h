@@ -67,16 +67,7 @@ protected:
     }
 
     // A finger pulls the list down from its top past the header's threshold and lets go.
-    static void pullDown(TableView *table) {
-        Finger finger(table);
-        finger.press(QPoint(160, 20));
-        for (int y = 40; y <= 200; y += 20) {
-            finger.move(QPoint(160, y));
-            TestSupport::processEvents();
-        }
-        finger.release(QPoint(160, 200));
-        TestSupport::processEvents();
-    }
+    static void pullDown(TableView *table) { pullListDown(table); }
     // A finger drags the list by dy (below zero: the rows move up) and lets go. One that rests
     // before it lifts leaves the list where the drag took it; a quick one lets it coast.
     static void dragList(TableView *table, int dy, bool rest = false) {

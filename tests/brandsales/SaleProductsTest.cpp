@@ -202,9 +202,9 @@ TEST_F(SaleProductsTest, FirstPageThenMorePagesToTheEnd) {
 }
 
 // The shopper drags to the end of the first page: page 2 is asked once however often the last
-// row comes back into view while it is out; its failure restores the page, and the next drag
-// to the end asks page 2 again.
-TEST_F(SaleProductsTest, OneLoadMoreInFlightAndAFailedOneRestoresThePage) {
+// row comes back into view while it is out; its failure restores the page and takes the
+// loading footer away, and the next drag to the end asks page 2 again.
+TEST_F(SaleProductsTest, OneLoadMoreInFlightAndAFailedOneRestoresThePageAndDropsTheFooter) {
     LQPopDiscountDetailListViewController *screen = open("503");
     auto gate = std::make_shared<SandboxGate>();
     m_server.hold("pop/list.json", gate);
@@ -235,6 +235,10 @@ TEST_F(SaleProductsTest, OneLoadMoreInFlightAndAFailedOneRestoresThePage) {
     EXPECT_EQ(screen->m_int_currpage(), 1);
     EXPECT_EQ(screen->products().size(), 20);  // what was shown stays
     for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
+    // Nothing loads: the last row still shows, without the footer's spinner below it.
+    TableView *table = screen->m_customview()->m_tableview();
+    EXPECT_TRUE(table->indexPathsForVisibleRows().contains(IndexPath{0, rows(screen) - 1}));
+    EXPECT_EQ(table->tableFooterView(), nullptr);
     m_server.hold("pop/list.json", nullptr);
 
     ASSERT_TRUE(dragLastRowOutOfView(screen));

@@ -157,6 +157,27 @@ TEST_F(HotListTest, AFailedPageIsAskedAgain) {
     EXPECT_EQ(list->tableArray().size(), 40);
 }
 
+// A failed page without words of its own shows the shared message, in either kind of list,
+// whether a refusal or the error itself came without words.
+TEST_F(HotListTest, AFailureWithoutWordsShowsTheSharedMessage) {
+    start();
+    for (const auto &[kind, path] : {std::pair{0, "mall/filter.json"}, std::pair{1, "mall/hotproducts.json"}}) {
+        SCOPED_TRACE(path);
+        m_server.script(QString::fromLatin1(path), mallReply(QJsonValue::Null, "0", QString()));
+        auto *list = new LQHotGoodsListViewController;
+        list->setControllerType(kind);
+        list->setClassData(LQ_MallNewData(QJsonObject{{"name", "护肤"}, {"category_id", "1"}, {"sort", "11"}}));
+        tab(0)->pushViewController(list, false);
+        EXPECT_EQ(BadAnswers::takeAlert(), ScreenRequests::failureWords(QString()));
+        ASSERT_TRUE(answered(list));
+        EXPECT_TRUE(list->tableArray().isEmpty());
+        list->onRequestError(Error{LanqiRequestError::NetworkDomain, 0, QString()});
+        EXPECT_EQ(BadAnswers::takeAlert(), ScreenRequests::failureWords(QString()));
+        tab(0)->popToRootViewController(false);
+        TestSupport::processEvents();
+    }
+}
+
 TEST_F(HotListTest, AnEmptyListSaysSoAndRowsCarryTheirRank) {
     m_server.script("mall/filter.json", mallReply(hotPage(1, 1, 0)));
     LQHotGoodsListViewController *list = openList(0);

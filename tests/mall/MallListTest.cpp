@@ -547,3 +547,31 @@ TEST_F(MallListTest, APullWithTheServerGoneKeepsTheRowsAndTheirPictures) {
     EXPECT_GT(table->contentOffset().y(), 0);
     EXPECT_TRUE(TestSupport::waitUntil(rowsShowPictures));
 }
+
+// A refused store answer ends the store's loading: its alert has words (the shared ones when
+// the refusal has none), and once it is dismissed nothing loads and nothing says so.
+TEST_F(MallListTest, ARefusedStoreAnswerEndsItsLoading) {
+    openList();
+    for (const QString &message : {QStringLiteral("店铺不存在"), QString()}) {
+        SCOPED_TRACE(message.toStdString());
+        m_server.clearRequests();
+        m_server.script("mall/flagshipstore.json", mallReply(QJsonValue::Null, "0", message));
+        auto *store = dynamic_cast<FlagshipStoreViewController *>(
+            ScreenRegistry::make("FlagshipStoreViewController", {{"parms", QVariantMap{{"label", "yurongtang"}}}}));
+        ASSERT_TRUE(store);
+        tab(1)->pushViewController(store, false);
+        ASSERT_TRUE(TestSupport::waitUntil([] { return !AlertView::visibleAlerts().isEmpty(); }));
+        EXPECT_EQ(AlertView::visibleAlerts().last()->message(), ScreenRequests::failureWords(message));
+        ASSERT_TRUE(tapAlertButton(QStringLiteral("确定")));
+        ASSERT_TRUE(settled(store));
+        TestSupport::processEvents(20);
+        EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+        ASSERT_TRUE(store->footerLabel());
+        EXPECT_FALSE(store->footerLabel()->text().contains(QStringLiteral("加载")));
+        EXPECT_TRUE(store->footerLabel()->text().trimmed().isEmpty());
+        EXPECT_TRUE(requestsTo("mall/filter.json").isEmpty());
+        TestSupport::saveScreenshot(m_window.get(), "mall_store_refused");
+        tab(1)->popToRootViewController(false);
+        TestSupport::processEvents();
+    }
+}

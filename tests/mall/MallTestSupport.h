@@ -23,6 +23,7 @@
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/TabBarController.h"
+#include "views/ScreenRequests.h"
 
 // The title a screen shows in its navigation bar.
 inline QString shownTitle(ViewController *screen) {

@@ -108,6 +108,70 @@ TEST_F(MallRefreshTest, AFailedRequestLoadsAgainAtTheNextAppearance) {
     EXPECT_FALSE(appear(false));
 }
 
+// The return that reloads the mall builds its pages anew: the home, and a category that the
+// answer has at the same place, come back where the shopper had scrolled them; a category
+// that the answer puts elsewhere starts at its top.
+TEST_F(MallRefreshTest, AReloadKeepsTheShoppersPlaceOnTheSamePage) {
+    start();
+    LanQi_MarketPlaceViewController *screen = openMall();
+    ASSERT_TRUE(screen);
+    QPointer<LQMarketHomeView> home = screen->homeView();
+    ASSERT_TRUE(home);
+    ScrollView *content = home->contentScrollView();
+    ASSERT_TRUE(TestSupport::waitUntil([content] { return content->maximumContentOffset().y() > 600; }));
+    ASSERT_TRUE(dragUpUntilResting(content, 2));
+    const qreal place = content->contentOffset().y();
+    ASSERT_GT(place, 300);
+    EXPECT_TRUE(appear(true));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !home && screen->homeView(); }));
+    EXPECT_EQ(screen->homeView()->contentScrollView()->contentOffset().y(), place);
+    TestSupport::saveScreenshot(m_window.get(), "mall_home_after_reload");
+
+    // A category page, reloaded with the same categories and then with its place taken by another.
+    QJsonObject moved = m_shop->fixtureData("mall/home_v2.json");
+    QJsonArray categories = moved.value("mall_shopping_guide").toArray();
+    const QJsonValue first = categories.takeAt(0);
+    categories.insert(1, first);
+    moved.insert("mall_shopping_guide", categories);
+    for (const bool same : {true, false}) {
+        SCOPED_TRACE(same);
+        tap(screen->marketTopBarView()->tabButton(1));
+        QPointer<LQMarkClassHomeView> page = screen->classView(1);
+        ASSERT_TRUE(page);
+        ASSERT_TRUE(TestSupport::waitUntil([page] { return page->hotDataArray().size() >= 3; }));
+        TableView *table = page->marketClassTableView();
+        ASSERT_TRUE(dragUpUntilResting(table, 1));
+        const qreal shown = table->contentOffset().y();
+        ASSERT_GT(shown, 100);
+        if (!same) m_server.script("mall/home_v2.json", mallReply(moved));
+        UserDefaults::standard().setValue("malldatafreshen", 1);
+        EXPECT_TRUE(appear(true));
+        LQMarkClassHomeView *again = nullptr;
+        ASSERT_TRUE(TestSupport::waitUntil([&] {
+            again = screen->classView(1);
+            return !page && again && again->hotDataArray().size() >= 3;
+        }));
+        TestSupport::processEvents(20);
+        EXPECT_EQ(again->marketClassTableView()->contentOffset().y(), same ? shown : 0);
+    }
+}
+
+// A failure without words of its own, of the home or of a category's list, shows the shared
+// message: the alert is never empty, whether a refusal or the error itself came without words.
+TEST_F(MallRefreshTest, FailuresWithoutWordsShowTheSharedMessage) {
+    start();
+    m_server.script("mall/home_v2.json", mallReply(QJsonValue::Null, "0", QString()));
+    EXPECT_TRUE(appear(true));
+    EXPECT_EQ(BadAnswers::takeAlert(), ScreenRequests::failureWords(QString()));
+    EXPECT_TRUE(appear(true));
+    ASSERT_EQ(mall()->pageNumber(), 7);
+    mall()->onRequestError(Error{LanqiRequestError::NetworkDomain, 0, QStringLiteral(" ")});
+    EXPECT_EQ(BadAnswers::takeAlert(), ScreenRequests::failureWords(QString()));
+    m_server.script("mall/filter.json", mallReply(QJsonValue::Null, "0", QString()));
+    tap(mall()->marketTopBarView()->tabButton(1));
+    EXPECT_EQ(BadAnswers::takeAlert(), ScreenRequests::failureWords(QString()));
+}
+
 // Home answers whose hot products hold a price, market price, discount or buyer count that is
 // no sane number end in words and draw none of it; an emptied list draws no hot product.
 TEST_F(MallRefreshTest, UnusableHomeAnswersEndInWordsAndDrawNothingImpossible) {
@@ -517,15 +581,22 @@ TEST_F(MallTest, ADragFromAStoreOrABrandScrollsTheHomeAndOpensNothing) {
 
 // Categories with one or two picks ("香水", "男士") show them in the small tiles and the block
 // ends below them; the places without a pick are no targets, and a tap on a shown pick opens it.
+// A category with fewer than three picks shows those it has in the small tiles; one without
+// any keeps only its two bars, the hot list right below them.
 TEST_F(MallTest, CategoriesWithFewPicksShowThemAndNoBlankTargets) {
     start();
+    QJsonObject home = m_shop->fixtureData("mall/home_v2.json");
+    home.insert("skincare", QJsonArray{});
+    ScriptedReply answer = mallReply(home);
+    answer.times = -1;  // the returns from the screens the picks open reload the home
+    m_server.script("mall/home_v2.json", answer);
     LanQi_MarketPlaceViewController *screen = openMall();
     ASSERT_TRUE(screen);
     auto details = recordScreen("LanQiProductDetailViewController");
     auto lists = recordScreen("MallFilterResultListViewController");
     struct Case {
         int tab, picks;
-    } cases[] = {{3, 1}, {5, 2}};
+    } cases[] = {{3, 1}, {5, 2}, {1, 0}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.tab);
         tap(screen->marketTopBarView()->tabButton(c.tab));
@@ -540,11 +611,19 @@ TEST_F(MallTest, CategoriesWithFewPicksShowThemAndNoBlankTargets) {
                 EXPECT_TRUE(TestSupport::waitUntil([tile] { return !tile->image().isNull(); })) << i;
             }
         }
-        // The block ends with its lower bar below the small tiles: no white stands below them.
+        // The block ends with its lower bar below the small tiles, or right below the upper bar
+        // without picks: no white stands between them.
         EXPECT_EQ(View::frame(block).height(), View::frame(block->footView()).bottom());
-        EXPECT_EQ(View::frame(block->footView()).top(), 205);
+        EXPECT_EQ(View::frame(block->footView()).top(), c.picks > 0 ? 205 : 50);
+        EXPECT_EQ(View::frame(block->headView()), QRectF(10, 10, 300, 30));
+        EXPECT_TRUE(block->footView()->isVisible());
         const QRectF firstRow = page->marketClassTableView()->rectForRowAtIndexPath(IndexPath{0, 0});
         EXPECT_EQ(firstRow.top(), View::frame(block).height());
+        TestSupport::saveScreenshot(m_window.get(), QStringLiteral("mall_category_%1_picks").arg(c.picks));
+        if (c.picks == 0) {
+            tab(1)->popToRootViewController(false);
+            continue;
+        }
         // Where the second small tile would stand, a tap opens nothing for a single pick.
         const qsizetype opened = details->size() + lists->size();
         Finger(block).tap(QPoint(237, 122));

@@ -1,6 +1,7 @@
 #include <QJsonArray>
 
 #include "DetailTestSupport.h"
+#include "platform/Analytics.h"
 #include "products/LanQiProductListViewController.h"
 #include "shell/CurHashidIndex.h"
 #include "views/ProductListCells.h"
@@ -56,6 +57,37 @@ protected:
     }
     int m_taps = 0;
     QStringList codes;  // the code of each re-sort, in order
+
+    // 45 products served 20 a page by the page asked, then page 2 of the open list held at a
+    // gate: it is on its way while the test acts.
+    LanQiProductListViewController *openWithPageTwoHeld(const std::shared_ptr<SandboxGate> &gate) {
+        m_server.handle("mall/filter.json", [](const SandboxRequest &request) {
+            const int n = std::clamp(request.field("page").toInt(), 1, 3);
+            return SandboxReply::envelope(page((n - 1) * 20, n < 3 ? 20 : 5, n, 3, 20, 45));
+        });
+        auto *list = open("102", QStringLiteral("花间集"));
+        if (!list || list->m_mutarray_productList().size() != 20) return nullptr;
+        m_server.clearRequests();
+        m_server.hold("mall/filter.json", gate);
+        TableView *table = list->m_tableView();
+        table->setContentOffset(QPointF(0, table->maximumContentOffset().y()));
+        if (!TestSupport::waitUntil([this] { return pagesAsked() == QStringList{"2"}; })) return nullptr;
+        return list;
+    }
+    QStringList pagesAsked() const {
+        QStringList pages;
+        for (const SandboxRequest &r : requestsTo("mall/filter.json")) pages << r.field("page");
+        return pages;
+    }
+    void letGo(const std::shared_ptr<SandboxGate> &gate) {
+        gate->open();
+        m_server.hold("mall/filter.json", nullptr);
+    }
+    static QStringList ids(LanQiProductListViewController *list) {
+        QStringList out;
+        for (const LQ_MallProductItemData &item : list->m_mutarray_productList()) out << item.product_id();
+        return out;
+    }
     static qreal angleOf(QWidget *view) {
         const QTransform t = View::transform(view);
         return qRound(qRadiansToDegrees(std::atan2(t.m12(), t.m11())));
@@ -204,6 +236,64 @@ TEST_F(MallProductListTest, AFailureShowsItsAlertAndKeepsTheList) {
     m_server.clearRequests();
     tapSortKey(list, 2);
     EXPECT_EQ(sortsSent(), QStringList{QStringLiteral("21")});
+}
+
+// A pull while page 2 is on its way drops that page: the list is page 1 again, and the next
+// load-more asks page 2, with no product twice.
+TEST_F(MallProductListTest, APullDuringALoadMoreStartsAgainFromPageOne) {
+    auto gate = std::make_shared<SandboxGate>();
+    LanQiProductListViewController *list = openWithPageTwoHeld(gate);
+    ASSERT_TRUE(list);
+    TableView *table = list->m_tableView();
+    table->setContentOffset(QPointF(0, 0));
+    TestSupport::processEvents();
+    const qsizetype events = Analytics::current().recorded().size();
+    pullListDown(table);
+    ASSERT_TRUE(Analytics::current().recorded().mid(events).join('\n').contains("mall_list_xialashuaxin"));
+    letGo(gate);
+    waitIdle(list);
+    TestSupport::processEvents(20);
+    m_clock->advance(0);  // the pull ends on the next turn
+    EXPECT_FALSE(list->reloading());
+    ASSERT_EQ(list->m_mutarray_productList().size(), 20);
+    EXPECT_EQ(list->m_mutarray_productList().first().product_id(), "4000");
+    EXPECT_EQ(list->m_int_currpage(), 1);
+
+    m_server.clearRequests();
+    table->setContentOffset(QPointF(0, table->maximumContentOffset().y()));
+    ASSERT_TRUE(TestSupport::waitUntil([list] { return list->m_mutarray_productList().size() == 40; }));
+    EXPECT_EQ(pagesAsked(), QStringList{"2"});
+    const QStringList shown = ids(list);
+    EXPECT_EQ(QSet<QString>(shown.begin(), shown.end()).size(), 40);
+    EXPECT_EQ(shown.last(), "4039");
+}
+
+// A sort key tapped while page 2 is on its way is refused: the bar keeps the order the rows
+// have, nothing else is asked, and once the page is in the key sorts from page 1.
+TEST_F(MallProductListTest, ASortKeyDuringALoadMoreLeavesTheBarAsTheRowsAre) {
+    auto gate = std::make_shared<SandboxGate>();
+    LanQiProductListViewController *list = openWithPageTwoHeld(gate);
+    ASSERT_TRUE(list);
+    QWidget *price = list->sortBarView(2);
+    Finger(price).tap(price->rect().center());
+    TestSupport::processEvents(20);
+    EXPECT_EQ(list->m_str_sortType(), "11");
+    EXPECT_EQ(list->m_int_lastSortBtn(), 1);
+    EXPECT_TRUE(qobject_cast<Button *>(list->sortBarView(101))->isSelected());
+    EXPECT_FALSE(qobject_cast<Button *>(list->sortBarView(102))->isSelected());
+    EXPECT_TRUE(list->sortBarView(302)->isHidden());
+    letGo(gate);
+    ASSERT_TRUE(TestSupport::waitUntil([list] { return list->m_mutarray_productList().size() == 40; }));
+    waitIdle(list);
+    EXPECT_EQ(pagesAsked(), QStringList{"2"});
+
+    tapSortKey(list, 2);
+    EXPECT_EQ(codes, QStringList{"20"});
+    const auto sent = requestsTo("mall/filter.json");
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_EQ(sent.last().field("sort"), "20");
+    EXPECT_EQ(sent.last().field("page"), "1");
+    EXPECT_EQ(list->m_mutarray_productList().size(), 20);
 }
 
 }  // namespace

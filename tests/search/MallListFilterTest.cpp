@@ -11,6 +11,7 @@
 #include "shell/DuzIvUduvAdivizerev.h"
 #include "shell/Go2PageUtility.h"
 #include "shell/views/FilterCells.h"
+#include "shell/views/FilterPages.h"
 #include "shell/views/MallListFilterDelegate.h"
 #include "shell/views/YKProgressHUD.h"
 #include "ui/Button.h"
@@ -216,6 +217,40 @@ TEST_F(MallListFilterTest, TheFirstPagesFacetFillsEveryPage) {
     EXPECT_FALSE(tabs->functionCtrl()->allFunctions().isEmpty());
     // The brand list was fetched first, since the store had none.
     EXPECT_EQ(requestsTo("mall/brands.json").size(), 1);
+}
+
+// The brand page's rows and headers span the list; its section index lies over their right
+// ends with nothing drawn behind its letters, so the rows show white there, not a grey column.
+TEST_F(MallListFilterTest, BrandRowsSpanTheListUnderItsSectionIndex) {
+    LQMallListFilterViewController *screen = openFilter(Origin{});
+    ASSERT_TRUE(screen);
+    LQMallListFilterBrandsController *brands = screen->tabController()->brandCtrl();
+    ASSERT_TRUE(brands);
+    TableView *table = brands->tableView();
+    ASSERT_GE(table->numberOfSections(), 3);
+    TestSupport::processEvents(20);
+    const int width = table->width();
+    auto *index = table->findChild<QWidget *>(QStringLiteral("lanqi_sectionIndex"));
+    ASSERT_TRUE(index && index->isVisible());
+    EXPECT_EQ(index->geometry().right() + 1, width);
+    const QImage shown = table->grab().toImage();
+    for (int section = 0; section < 3; ++section) {
+        SCOPED_TRACE(section);
+        auto *row = qobject_cast<BrandFilterItemCell *>(table->cellForRowAtIndexPath({section, 0}));
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->width(), width);
+        EXPECT_EQ(row->bgImageBtn()->width(), width);
+        EXPECT_GT(row->bgImageBtn()->width(), index->x());
+        const QRectF rect = table->rectForRowAtIndexPath({section, 0}).translated(0, -table->contentOffset().y());
+        // Beside the letters, at the list's edge: the row's own colour.
+        const QColor edge = shown.pixelColor(width - 2, int(rect.center().y()));
+        const QColor middle = shown.pixelColor(width / 2, int(rect.center().y()));
+        EXPECT_EQ(edge, middle);
+        const std::unique_ptr<QWidget> header(brands->viewForHeaderInSection(table, section));
+        ASSERT_TRUE(header);
+        EXPECT_EQ(header->width(), width);
+    }
+    TestSupport::saveScreenshot(m_window.get(), "mall_filter_brands");
 }
 
 TEST_F(MallListFilterTest, PriceIsPreselectedFromBandBoundsOnly) {

@@ -214,7 +214,9 @@ TEST_F(SearchListTest, WhileAPageIsOnItsWayTheSortButtonDoesNothing) {
     EXPECT_TRUE(screen->isSearchRequesting());
 }
 
-TEST_F(SearchListTest, AFailedPageIsAskedAgainWhenTheLastRowShowsAgain) {
+// A failed page leaves no loading footer while nothing loads, and is asked again when the last
+// row comes into view again.
+TEST_F(SearchListTest, AFailedPageDropsItsFooterAndIsAskedAgainWhenTheLastRowShowsAgain) {
     LQSearchListViewController *screen = open(QStringLiteral("面膜"));
     ASSERT_TRUE(screen);
     ScriptedReply failure;
@@ -230,8 +232,12 @@ TEST_F(SearchListTest, AFailedPageIsAskedAgainWhenTheLastRowShowsAgain) {
     EXPECT_FALSE(screen->isSearchRequesting());
     EXPECT_EQ(screen->m_int_currpage(), 1);
     EXPECT_EQ(screen->m_adList_array().size(), 20);
+    // The last row is still in view; no spinner says that a page loads.
+    EXPECT_TRUE(table(screen)->indexPathsForVisibleRows().contains(IndexPath{0, 9}));
+    EXPECT_EQ(table(screen)->tableFooterView(), nullptr);
+    TestSupport::processEvents(20);
+    EXPECT_EQ(pagesAsked(), (QStringList{"1", "2"}));
 
-    // Back up the list, the footer has gone with the last row.
     showRow(screen, 0);
     EXPECT_EQ(table(screen)->tableFooterView(), nullptr);
     showRow(screen, 9);
@@ -250,7 +256,7 @@ TEST_F(SearchListTest, CardsOpenTheDetailByHashOrProductIdWithTheSourceTag) {
     int deal = -1, product = -1;
     for (int i = 0; i < 6 && i < products.size(); ++i) {
         if (products.at(i).category() == "deal" && deal < 0) deal = i;
-        if (products.at(i).category() == "product" && product < 0) product = i;
+        if (products.at(i).category() == "mall" && product < 0) product = i;
     }
     ASSERT_GE(deal, 0);
     ASSERT_GE(product, 0);

@@ -2,6 +2,10 @@
 
 #include "platform/Clock.h"
 #include "platform/NetworkActivity.h"
+#include "products/LQDetailProductBuyButtonView.h"
+#include "products/LanQiProductDetailViewController.h"
+#include "products/LanQi_DetailProductPageView.h"
+#include "products/ProductScreens.h"
 #include "search/LQSearchListViewController.h"
 #include "search/LQSearchViewController.h"
 #include "shell/Go2PageUtility.h"
@@ -181,4 +185,70 @@ TEST_F(SearchScreenTest, AnEmptySearchAlertsAndGivesTheKeyboardBackOnItsButton) 
     EXPECT_TRUE(screen->searchBar()->isFirstResponder());
     EXPECT_FALSE(UserDefaults::standard().contains(SearchHistory::kKey));
     EXPECT_EQ(topClass(), "LQSearchViewController");
+}
+
+namespace {
+
+// The shop with the real product detail behind the search.
+class SearchToCartTest : public SearchScreenTest {
+protected:
+    void SetUp() override {
+        ProductScreens::registerScreens();
+        SearchScreenTest::SetUp();
+    }
+    void TearDown() override {
+        SearchScreenTest::TearDown();
+        for (const char *name : {"LanQiProductDetailViewController", "LanQiProductListViewController",
+                                 "LanQiDetailAboutViewController", "LanQiCommentaryListViewController",
+                                 "LanQiCommentaryDetailViewController", "LanQiFunctionWebViewController",
+                                 "DealsFilterResultListViewController"})
+            ScreenRegistry::unregisterScreen(QString::fromLatin1(name));
+    }
+};
+
+}  // namespace
+
+// A mall product found by its word opens as the mall's product: priced, and it goes into the cart.
+TEST_F(SearchToCartTest, ASearchedMallProductShowsItsPriceAndGoesIntoTheCart) {
+    start();
+    storeKeyWords("面霜", "花间集", "补水保湿", 10);
+    LQSearchViewController *screen = openScreen();
+    ASSERT_TRUE(screen);
+    beginSearch(screen);
+    screen->searchBar()->typeText(QStringLiteral("面霜"));
+    screen->searchBar()->pressSearch();
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return topClass() == "LQSearchListViewController"; }));
+    auto *list = dynamic_cast<LQSearchListViewController *>(tab(0)->topViewController());
+    ASSERT_TRUE(TestSupport::waitUntil([list] { return !list->isSearchRequesting() && !list->m_adList_array().isEmpty(); }));
+    TestSupport::processEvents(20);
+    int index = -1;
+    for (int i = 0; i < list->m_adList_array().size(); ++i)
+        if (list->m_adList_array().at(i).product_name() == QStringLiteral("花间集玫瑰滋润面霜")) index = i;
+    ASSERT_GE(index, 0);
+    TableView *table = list->m_customview()->m_tableview();
+    table->scrollToRowAtIndexPath(IndexPath{0, index / 2}, TableView::ScrollPosition::Top, false);
+    TestSupport::processEvents();
+    auto *row = qobject_cast<CustomSearchCell *>(table->cellForRowAtIndexPath(IndexPath{0, index / 2}));
+    ASSERT_TRUE(row);
+    tap(index % 2 ? row->m_btnright() : row->m_btnleft());
+
+    LanQiProductDetailViewController *detail = nullptr;
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        detail = dynamic_cast<LanQiProductDetailViewController *>(tab(0)->topViewController());
+        LanQi_DetailProductPageView *page = detail ? detail->detailPage() : nullptr;
+        return page && page->m_MallProductData() && page->m_tableView()->isVisible();
+    }));
+    LQDetailProductBuyButtonView *bar = detail->detailPage()->createDetailProductBuyButtonView();
+    ASSERT_TRUE(TestSupport::waitUntil([bar] { return bar->isVisible() && bar->buyButton()->isVisible(); }));
+    EXPECT_EQ(bar->sellPriceLabel()->text(), "189.00元");
+    EXPECT_EQ(bar->mallPriceLabel()->text(), "239.00元");
+    EXPECT_EQ(bar->buyButton()->title(), "立刻抢购");
+    TestSupport::saveScreenshot(m_window.get(), "search_mall_product_detail");
+
+    m_server.clearRequests();
+    tap(bar->buyButton());
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return !requestsTo("cart/add.json").isEmpty(); }));
+    // A mall product goes in with an empty hash part.
+    EXPECT_EQ(requestsTo("cart/add.json").first().field("items"), "SKU3002,,1");
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return tabs()->m_badgeView()->badgeValue() == 1; }));
 }

@@ -283,7 +283,7 @@ TEST_F(FilterPanelsTest, AProvinceRowIsAFullWidthBrandRowWithItsCheckHidden) {
     row->show();
     TestSupport::processEvents();
     EXPECT_TRUE(row->isNormalShow());
-    EXPECT_EQ(View::frame(row->bgImageBtn()).width(), 282);
+    EXPECT_EQ(View::frame(row->bgImageBtn()).width(), 320);
     EXPECT_EQ(View::frame(row->selectedImageView()), QRectF(221, 16, 12, 9));
     EXPECT_FALSE(row->selectedImageView()->isVisible());
     Finger(row->button()).tap(QPoint(100, 20));

@@ -81,6 +81,18 @@ inline bool dragUpUntilResting(ScrollView *list, int times) {
     return TestSupport::waitUntil([list] { return !list->isDragging() && !list->isDecelerating(); });
 }
 
+// A finger pulls a list down from its top past the refresh header's threshold and lets go.
+inline void pullListDown(ScrollView *list) {
+    Finger finger(list);
+    finger.press(QPoint(160, 20));
+    for (int y = 40; y <= 200; y += 20) {
+        finger.move(QPoint(160, y));
+        TestSupport::processEvents();
+    }
+    finger.release(QPoint(160, 200));
+    TestSupport::processEvents();
+}
+
 // Each test's process-wide holders start empty, as in a new process on its container.
 class ShellTest : public testing::Test {
 protected:

@@ -50,7 +50,9 @@ FilterItemCell::FilterItemCell(Style style, const QString &reuseIdentifier, QWid
 
 BrandFilterItemCell::BrandFilterItemCell(Style style, const QString &reuseIdentifier, bool isNormalShow, QWidget *parent)
     : FilterItemCell(style, reuseIdentifier, parent), m_isNormalShow(isNormalShow) {
-    const qreal w = isNormalShow ? 282 : 242;
+    // The row spans the list (layoutSubviews keeps it so): the section index lies over its
+    // right end without a column of its own.
+    const qreal w = isNormalShow ? 320 : 280;
     setBackgroundColor(Qt::transparent);
     setSelectionStyle(SelectionStyle::None);
     QWidget *content = contentView();
@@ -60,17 +62,22 @@ BrandFilterItemCell::BrandFilterItemCell(Style style, const QString &reuseIdenti
     m_bgImageBtn->setBackgroundImage(Bundle::imageNamed(QStringLiteral("F0F0F0")), ControlState::Highlighted);
     m_bgImageBtn->setBackgroundImage(Bundle::imageNamed(QStringLiteral("F0F0F0")), ControlState::Selected);
     m_bgImageBtn->addTarget(this, ControlEvent::TouchUpInside, [this](Control *, const TouchEvent &) { brandBtnBeTapped(); });
-    line(content, QRectF(0, 0.5, w, 1), Color::whiteColor());
+    m_topLine = line(content, QRectF(0, 0.5, w, 1), Color::whiteColor());
     m_brandNameLabel = new Label(content);
     View::setFrame(m_brandNameLabel, QRectF(25, 7, 200, 30));
     m_brandNameLabel->setFont(Fonts::system(14));
     m_brandNameLabel->setTextColor(Color::black());
     m_brandNameLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_rightBackgroundView = line(content, QRectF(isNormalShow ? 283 : 243, 0, 37, 44), kRowGrey);
     m_selectedImageView = new ImageView(Bundle::imageNamed(QStringLiteral("Filter")), this);
     View::setFrame(m_selectedImageView, QRectF(isNormalShow ? 261 : 221, 16, 12, 9));
     m_selectedImageView->setVisible(isNormalShow);
     m_selectedImageView->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void BrandFilterItemCell::layoutSubviews() {
+    FilterItemCell::layoutSubviews();
+    if (m_bgImageBtn) View::setFrame(m_bgImageBtn, QRectF(0, 0, width(), 43));
+    if (m_topLine) View::setFrame(m_topLine, QRectF(0, 0.5, width(), 1));
 }
 
 void BrandFilterItemCell::setBrandName(const QString &name) { m_brandNameLabel->setText(name); }
@@ -96,12 +103,10 @@ void BrandFilterItemCell::paintEvent(QPaintEvent *event) {
     FilterItemCell::paintEvent(event);
     QPainter painter(this);
     const qreal h = height();
-    const qreal x = m_isNormalShow ? 282.5 : 242.5;
     painter.fillRect(rect(), Qt::white);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setPen(QPen(kFilterPagesLineGrey, 1));
-    painter.drawLine(QPointF(0, h - 0.5), QPointF(x, h - 0.5));
-    painter.drawLine(QPointF(x, h - 0.5), QPointF(x, 0));
+    painter.drawLine(QPointF(0, h - 0.5), QPointF(width(), h - 0.5));
 }
 
 // ---- BaseFilterContentController
@@ -228,24 +233,22 @@ QStringList DealsBrandFilterViewController::sectionIndexTitlesForTableView(Table
     return hasHot() ? QStringList{QStringLiteral("热门")} + m_allKeys : m_allKeys;
 }
 
-QWidget *DealsBrandFilterViewController::viewForHeaderInSection(TableView *, int section) {
+QWidget *DealsBrandFilterViewController::viewForHeaderInSection(TableView *table, int section) {
     const bool hotSection = hasHot() && section == 0;
     const int keyIndex = section - (hasHot() ? 1 : 0);
     if (!hotSection && keyIndex >= m_allKeys.size()) return nullptr;
-    const qreal d = m_isNoramlShow ? 282 : 242;
-    const qreal e = m_isNoramlShow ? 283 : 243;
+    // Across the list, under the section index as the rows are.
+    const qreal d = table ? table->width() : 320;
     auto *header = new QWidget;
-    View::setFrame(header, QRectF(0, 0, 320, 25));
+    View::setFrame(header, QRectF(0, 0, d, 25));
     View::setBackgroundColor(header, kRowGrey);
     auto *label = new Label(header);
     View::setFrame(label, QRectF(25, 0, 200, 25));
     label->setFont(Fonts::boldSystem(14));
     label->setTextColor(Color::rgb(177, 177, 177));
     label->setText(hotSection ? QStringLiteral("热门品牌") : m_allKeys.at(keyIndex));
-    line(header, QRectF(d, 0, 1, 25), kFilterPagesLineGrey);
     line(header, QRectF(0, 24, d, 1), kFilterPagesLineGrey);
     line(header, QRectF(0, 0, d, 1), Color::whiteColor());
-    line(header, QRectF(e, 0, 37, 1), Color::whiteColor())->setVisible(section == 0);
     return header;
 }
 

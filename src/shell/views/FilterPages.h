@@ -56,11 +56,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void layoutSubviews() override;
 
 private:
     bool m_isNormalShow;
     Label *m_brandNameLabel = nullptr;
-    QWidget *m_rightBackgroundView = nullptr;
+    QWidget *m_topLine = nullptr;
     ImageView *m_selectedImageView = nullptr;
     Button *m_bgImageBtn = nullptr;
     std::optional<IndexPath> m_cellIndexPath;
