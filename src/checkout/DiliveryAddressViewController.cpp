@@ -2,7 +2,6 @@
 
 #include <QPainter>
 
-#include "checkout/Lanqi_userAddressData.h"
 #include "foundation/YKStringHelper.h"
 #include "platform/Analytics.h"
 #include "platform/Clock.h"
@@ -11,6 +10,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "shell/Go2PageUtility.h"
+#include "shell/Lanqi_userAddressData.h"
 #include "shell/views/NavigationBarAdditionals.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
