@@ -7,9 +7,9 @@
 #include "api/requests/account/AccountRequests.h"
 #include "checkout/AddressViewController.h"
 #include "checkout/DiliveryAddressViewController.h"
-#include "checkout/Lanqi_userAddressData.h"
 #include "shell/DuzIvUduvAdivizerev.h"
 #include "shell/Go2PageUtility.h"
+#include "shell/Lanqi_userAddressData.h"
 #include "shell/VedUrEroVuzoziva.h"
 #include "ui/NavigationController.h"
 

@@ -56,7 +56,7 @@ def cover(variant):
     draw.ellipse(lp.box(67 * u, base - 14 * u, 89 * u, base), fill=PLUM)
     draw.ellipse(lp.box(70 * u, base - 12 * u, 86 * u, base - 2 * u), fill=(250, 196, 206))
     lp.text(draw, "蓝琪", W / 2, 0.3 * H, 16 * u, PLUM if variant != 3 else lp.WHITE, bold=True)
-    lp.text(draw, "保持平庸，还是活的漂亮", W / 2, 0.385 * H, 5.5 * u, PLUM if variant != 3 else lp.WHITE)
+    lp.text(draw, "保持平庸，还是活得漂亮", W / 2, 0.385 * H, 5.5 * u, PLUM if variant != 3 else lp.WHITE)
     return lp.done(img, W, H)
 
 

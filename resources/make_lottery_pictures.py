@@ -136,13 +136,14 @@ def ticker_bar():
 
 
 def card_ground(top_cap):
-    """A one-column ground for the cards: a pink band on top, white body, a pink rule below."""
+    """A one-column ground for the cards: a pink band on top, a light one, white body, a pink rule
+    below. White from row 10 down, so any top cap from 10 to top_cap stretches white."""
     h = top_cap + 12
     img = Image.new("RGBA", (1, h))
     for y in range(h):
         if y < 4:
             color = PINK + (255,)
-        elif y < top_cap:
+        elif y < 10:
             color = PINK_LIGHT + (255,)
         elif y < h - 3:
             color = WHITE + (255,)

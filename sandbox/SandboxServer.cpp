@@ -956,7 +956,7 @@ QByteArray SandboxServer::generatedImage(const QString &name, QByteArray *conten
         painter.drawEllipse(QRectF(70 * u, base - 12 * u, 16 * u, 10 * u));
         fitText(QRectF(0, height * 0.6, width, height * 0.1), QStringLiteral("蓝琪"), Qt::white, int(16 * u));
         fitText(QRectF(width * 0.1, height * 0.71, width * 0.8, height * 0.05),
-                caption.isEmpty() ? QStringLiteral("保持平庸，还是活的漂亮") : caption, Qt::white, int(6 * u));
+                caption.isEmpty() ? QStringLiteral("保持平庸，还是活得漂亮") : caption, Qt::white, int(6 * u));
     } else if (stem.startsWith(QLatin1String("ad_")) || stem.contains(QLatin1String("poster"))) {
         // An advertisement: its title over a jar of cream on a white card and a call to look.
         const QString title = !caption.isEmpty() ? caption

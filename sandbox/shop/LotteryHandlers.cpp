@@ -291,7 +291,7 @@ void registerLotteryHandlers(SandboxServer &server, const std::shared_ptr<ShopSt
         if (!prize) return ShopReply::ok(QStringLiteral("error"));
         // A special-price product received but not yet paid answers its order again, so the shopper
         // can submit once more, e.g. by another payment road after the first was not available.
-        if (prize->value("status").toString() == QLatin1String("received")) {
+        if (prize->value("status").toString() == QLatin1String("used")) {
             const auto order = state->session(request).orders.constFind(prize->value("order_id").toString());
             if (order != state->session(request).orders.cend() && !order->paid) return ShopReply::ok(order->tradeID);
         }
@@ -306,7 +306,8 @@ void registerLotteryHandlers(SandboxServer &server, const std::shared_ptr<ShopSt
         if (request.field("use_balance") == "1" && request.field("gateway") == QLatin1String("Balance") &&
             !state->session(request).mobileVerified)
             return ShopReply::refused(QStringLiteral("请先验证手机"), QStringLiteral("verify_mobile"));
-        (*prize)["status"] = QStringLiteral("received");
+        // "used", as the prize list knows it: a claimed product's row then opens my orders.
+        (*prize)["status"] = QStringLiteral("used");
         const QString orderID = state->nextOrderID();
         // Either way the prize becomes an order of my orders: a claimed product paid (it costs
         // nothing), a special-price product an unpaid trade under the order id, paid by

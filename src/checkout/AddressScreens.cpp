@@ -2,7 +2,7 @@
 
 #include "checkout/AddressViewController.h"
 #include "checkout/DiliveryAddressViewController.h"
-#include "checkout/Lanqi_userAddressData.h"
+#include "shell/Lanqi_userAddressData.h"
 #include "shell/ScreenRegistry.h"
 
 namespace AddressScreens {

@@ -6,9 +6,9 @@
 #include <QString>
 
 #include "api/requests/order/OrderRequests.h"
-#include "checkout/Lanqi_userAddressData.h"
 #include "checkout/YKCityPickerView.h"
 #include "shell/BaseViewController.h"
+#include "shell/Lanqi_userAddressData.h"
 #include "ui/Gestures.h"
 #include "ui/TableView.h"
 #include "ui/TextField.h"

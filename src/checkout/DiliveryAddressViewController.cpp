@@ -1,8 +1,8 @@
 #include "checkout/DiliveryAddressViewController.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
-#include "checkout/Lanqi_userAddressData.h"
 #include "foundation/YKStringHelper.h"
 #include "platform/Analytics.h"
 #include "platform/Clock.h"
@@ -11,6 +11,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "shell/Go2PageUtility.h"
+#include "shell/Lanqi_userAddressData.h"
 #include "shell/views/NavigationBarAdditionals.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
@@ -77,6 +78,13 @@ void LQAddressTableCell::setChecked(bool checked) {
     m_checked = checked;
     m_selectImageView->setImage(
         Bundle::imageNamed(checked ? QStringLiteral("CheckBoxChecked") : QStringLiteral("CheckBox")));
+}
+
+void LQAddressTableCell::setReceiverAndMobile(const QString &name, const QString &mobile) {
+    const QString tail = QStringLiteral("    ") + mobile;
+    const QFontMetricsF metrics(m_userNamePhoneLabel->font());
+    const qreal room = qMax<qreal>(0, m_userNamePhoneLabel->width() - metrics.horizontalAdvance(tail));
+    m_userNamePhoneLabel->setText(metrics.elidedText(name, Qt::ElideRight, room) + tail);
 }
 
 void LQAddressTableCell::refreshCurrentViewIfDeleteType() {
@@ -281,8 +289,8 @@ TableViewCell *DiliveryAddressViewController::cellForRowAtIndexPath(TableView *t
     const qreal h = streetHeight(text);
     View::setFrame(cell->userDetailAddressLabel(), QRectF(15, 30, 230, h + 5));
     View::setFrame(cell->userNamePhoneLabel(), QRectF(15, h + 35, 230, 21));
-    cell->userNamePhoneLabel()->setText(QStringLiteral("%1    %2").arg(
-        strOrEmptyDiliveryAddress(address.receiver_name()), strOrEmptyDiliveryAddress(address.mobile())));
+    cell->setReceiverAndMobile(strOrEmptyDiliveryAddress(address.receiver_name()),
+                               strOrEmptyDiliveryAddress(address.mobile()));
     cell->refreshCurrentViewIfDeleteType();
     return cell;
 }

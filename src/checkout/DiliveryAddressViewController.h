@@ -37,6 +37,9 @@ public:
     ImageView *selectImageView() const { return m_selectImageView; }
     void setChecked(bool checked);
     bool isChecked() const { return m_checked; }
+    // The receiver and the mobile number share one line at the label's width: a long name is
+    // cut, never the number.
+    void setReceiverAndMobile(const QString &name, const QString &mobile);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

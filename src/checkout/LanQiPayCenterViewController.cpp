@@ -7,7 +7,6 @@
 
 #include "api/AnswerWords.h"
 #include "checkout/LanQiPayCenterGlobal.h"
-#include "checkout/Lanqi_userAddressData.h"
 #include "checkout/PayCenterRules.h"
 #include "partners/Alipay.h"
 #include "foundation/YKStringHelper.h"
@@ -19,6 +18,7 @@
 #include "platform/UserDefaults.h"
 #include "shell/DuzIvUduvAdivizerev.h"
 #include "shell/Go2PageUtility.h"
+#include "shell/Lanqi_userAddressData.h"
 #include "shell/VedUrEroVuzoziva.h"
 #include "ui/AlertView.h"
 #include "ui/Color.h"

@@ -41,7 +41,10 @@ public:
     int numberOfSectionsInTableView(TableView *) override { return m_paymentData ? 1 : 0; }
     int numberOfRowsInSection(TableView *, int) override;
     TableViewCell *cellForRowAtIndexPath(TableView *, const IndexPath &indexPath) override;
-    qreal heightForHeaderInSection(TableView *, int) override { return 0; }
+    // The order box stands clear of the wider banner above it, as far below it as the banner
+    // is below the bar.
+    static constexpr qreal kBannerGap = 20;
+    qreal heightForHeaderInSection(TableView *, int) override { return kBannerGap; }
     qreal heightForFooterInSection(TableView *, int) override { return 0.01; }
     qreal heightForRowAtIndexPath(TableView *, const IndexPath &) override { return 44; }
 

@@ -137,10 +137,11 @@ void LanQiCommentaryDetailViewController::onReportDetailActionSuccessWithData(
     View::setFrame(m_stars, QRectF(246, 30, 64, 12));
     m_stars->setScore(TextNumbers::floatValue(data.rating()));
     m_stars->show();
-    // A link in the report reads in the title's colour, not the engine's default blue; the
-    // screen opens no link, so it carries no underline either.
-    m_web->loadHTMLString(QStringLiteral("<style>a { color: #e0324c; text-decoration: none; }</style>") + data.content(),
-                          QUrl());
+    // The screen opens no link, so a link in the report reads as the text around it: its colour,
+    // no underline, no hand.
+    m_web->loadHTMLString(
+        QStringLiteral("<style>a { color: inherit; text-decoration: none; cursor: text; }</style>") + data.content(),
+        QUrl());
 }
 
 void LanQiCommentaryDetailViewController::onReportDetailActionFailed(const QString &message) {

@@ -4,7 +4,7 @@
 
 #include "checkout/AddressScreens.h"
 #include "checkout/DiliveryAddressViewController.h"
-#include "checkout/Lanqi_userAddressData.h"
+#include "shell/Lanqi_userAddressData.h"
 
 namespace {
 

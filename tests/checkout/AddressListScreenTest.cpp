@@ -1,6 +1,7 @@
 // The delivery-address list against the sandbox, driven through the window.
 #include "AddressTestSupport.h"
 
+#include <QFontMetricsF>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <algorithm>
@@ -208,6 +209,57 @@ TEST_F(AddressListTest, RowsMadeOrReusedAcrossEditSwitchesShowTheRightCheckBox) 
             ASSERT_TRUE(cell) << id.toStdString();
             EXPECT_EQ(cell->selectImageView()->isVisible(), !pass.editing) << id.toStdString();
         }
+    }
+}
+
+// The receiver and the mobile number share a line: a receiver too long for it is cut with "…"
+// and the whole number stays in view, in the list that edits and in the one that chooses.
+TEST_F(AddressListTest, ALongReceiverIsCutBeforeTheMobileNumber) {
+    loginAs(ShopAddressBook::kBookAccount);
+    struct Row {
+        const char *id;
+        QString name;
+        bool cut;
+    };
+    const Row rows[] = {{"6601", QString(60, QChar(u'王')), true},
+                        {"6602", QString(60, QLatin1Char('W')), true},
+                        {"6603", QStringLiteral("周舟"), false}};
+    QJsonArray book;
+    for (const Row &r : rows)
+        book.append(QJsonObject{{"address_id", r.id},
+                                {"uid", "30002"},
+                                {"receiver_name", r.name},
+                                {"address", QStringLiteral("浙江省-杭州市-西湖区 文三路90号")},
+                                {"mobile", "13800000009"},
+                                {"phone", ""}});
+    ScriptedReply reply{200, QJsonDocument(QJsonObject{{"result", "1"}, {"error", ""}, {"message", ""}, {"data", book}})
+                                 .toJson(QJsonDocument::Compact)};
+    reply.times = -1;
+    m_server.script("address/addresses.json", reply);
+    for (const int source : {0, 1}) {
+        SCOPED_TRACE(source);
+        openList(source);
+        for (const Row &r : rows) {
+            SCOPED_TRACE(r.id);
+            LQAddressTableCell *cell = rowOf(QString::fromLatin1(r.id));
+            ASSERT_TRUE(cell);
+            Label *line = cell->userNamePhoneLabel();
+            const QString text = line->text();
+            ASSERT_TRUE(text.endsWith(QStringLiteral("    13800000009"))) << text.toStdString();
+            const QString shownName = text.chopped(QStringLiteral("    13800000009").size());
+            if (r.cut) {
+                ASSERT_TRUE(shownName.endsWith(QChar(0x2026))) << shownName.toStdString();
+                EXPECT_TRUE(r.name.startsWith(shownName.chopped(1)));
+                EXPECT_GT(shownName.size(), 3);  // the name's start still reads
+            } else {
+                EXPECT_EQ(shownName, r.name);
+            }
+            // The whole line fits the label, which ends before the arrow or the check panel.
+            EXPECT_LE(QFontMetricsF(line->font()).horizontalAdvance(text), line->width());
+            EXPECT_LE(line->geometry().right(), 245);
+        }
+        tab(0)->popViewController(false);
+        TestSupport::processEvents();
     }
 }
 

@@ -5,12 +5,12 @@
 #include <QFile>
 #include <QJsonObject>
 
-#include "checkout/Lanqi_userAddressData.h"
 #include "checkout/YK_B2C_AddressData.h"
 #include "foundation/YKUserDataInfo.h"
 #include "models/LQ_AddressItemData.h"
 #include "platform/AppPaths.h"
 #include "platform/UserDefaults.h"
+#include "shell/Lanqi_userAddressData.h"
 #include "shell/RegionDatabase.h"
 
 namespace {

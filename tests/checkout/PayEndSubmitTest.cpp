@@ -67,6 +67,22 @@ TEST_F(SubmitSuccedTest, TwoOrdersGiveTheirRowsThenTheAmountAndTheMethod) {
         }
 }
 
+// The order box stands clear of the wider banner above it, as far below it as the banner is
+// below the bar.
+TEST_F(SubmitSuccedTest, TheOrderBoxStandsClearOfTheBanner) {
+    PayEndSubmitScreen *screen = open(codAnswer());
+    ASSERT_TRUE(screen);
+    auto *banner = screen->headerView()->findChild<ImageView *>();
+    ASSERT_TRUE(banner);
+    auto *first = qobject_cast<LQPayStatusTableCell *>(screen->tableView()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(first->backgroundImageView()->isVisible());
+    const int bannerTop = banner->mapTo(screen, QPoint()).y();
+    const int bannerBottom = bannerTop + banner->height();
+    const int boxTop = first->backgroundImageView()->mapTo(screen, QPoint()).y();
+    EXPECT_GE(boxTop - bannerBottom, bannerTop);
+}
+
 TEST_F(SubmitSuccedTest, NoOrdersShowOnlyTheHeaderAndTheFooterAMissingTotalReadsZero) {
     QJsonObject none = codAnswer();
     none.remove("orders");

@@ -256,6 +256,55 @@ TEST_F(MagicBoxTest, TheShakeIsOfferedOnTheBoxAndNowhereElse) {
     EXPECT_TRUE(button->isVisible());
 }
 
+// Whenever the "摇一摇" button shows, it stands clear of the gift box, on the tall screen and on
+// the short one, with the box's moves animated as on the phone: while the box comes back down
+// after a miss, while it bounces after a failed draw, and once a card has been closed.
+TEST_F(MagicBoxTest, TheShakeButtonNeverCoversTheGiftBox) {
+    struct AnimationsOn {
+        AnimationsOn() { Animations::setEnabled(true); }
+        ~AnimationsOn() { Animations::setEnabled(false); }
+    };
+    const QJsonObject outcomes[] = {
+        QJsonObject{{"status", "failed"}, {"msg", QStringLiteral("再试一次")}},
+        QJsonObject{{"status", "none"}, {"msg", QStringLiteral("差一点")}},
+        QJsonObject{{"status", "success"}, {"type", "promo_card"}, {"prize_name", QStringLiteral("满100减20元现金券")},
+                    {"off_amount", "20"}, {"expire_time", "1797235200"}, {"hash", "mx000001"}},
+    };
+    for (const int height : {568, 480}) {
+        for (const QJsonObject &outcome : outcomes) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(height).arg(outcome["status"].toString()).toStdString());
+            tab(0)->popToRootViewController(false);
+            TestSupport::processEvents();
+            DeviceInfo::current().screenSize = QSize(320, height);
+            AnimationsOn on;
+            box = push<LanQiMagicBoxViewController>(QStringLiteral("LanQiMagicBoxViewController"), {{"moment", "normal"}});
+            ASSERT_TRUE(box);
+            m_clock->advance(7.0);  // the opening note has come and gone
+            TestSupport::processEvents();
+            answer("magic_box/play.json", outcome);
+            Button *button = box->shakeButton();
+            tap(button);
+            ASSERT_TRUE(TestSupport::waitUntil([] { return flagIsSet(); }));
+            ImageView *gift = view()->boximage();
+            QStringList covered;
+            for (int tick = 0; tick < 160; ++tick) {
+                m_clock->advance(0.05);
+                TestSupport::processEvents();
+                if (cardShown() && tick % 40 == 39) tap(view()->closeButton());
+                const QRect shownButton(button->mapTo(box, QPoint()), button->size());
+                const QRect shownGift(gift->mapTo(box, QPoint()), gift->size());
+                if (button->isVisible() && shownButton.intersects(shownGift))
+                    covered << QStringLiteral("%1 s: box %2-%3").arg(tick * 0.05).arg(shownGift.top()).arg(shownGift.bottom());
+            }
+            EXPECT_FALSE(cardShown());
+            EXPECT_TRUE(button->isVisible());  // back once the box rests
+            EXPECT_TRUE(covered.isEmpty()) << "button " << button->mapTo(box, QPoint()).y() << "-"
+                                           << button->mapTo(box, QPoint()).y() + button->height() << "; "
+                                           << covered.join(", ").toStdString();
+        }
+    }
+}
+
 // The winners ticker comes back with the box once a card has gone, and keeps scrolling.
 TEST_F(MagicBoxTest, TheTickerComesBackWithTheBoxAfterACard) {
     draw();
@@ -525,6 +574,27 @@ TEST_F(MagicBoxViewTest, CardsSitHigherOnTheShortScreenAndNameTheScanInCardOnlyM
                 EXPECT_TRUE(dated);
             }
         }
+    }
+}
+
+// Each card's ground is white from its middle down to its closing rule, whatever top cap
+// stretches the picture: no band of another colour under the card's last button.
+TEST_F(MagicBoxViewTest, EachCardsGroundStaysWhiteDownToItsRule) {
+    for (const char *type : {"promo_card", "product", "discount_product"}) {
+        SCOPED_TRACE(type);
+        QWidget host;
+        auto *view = new LanQiMagicBoxBasicView(QRectF(0, 0, 320, 464), &host);
+        view->buildViewToMagicBox(true);
+        view->dealwithData(prize(type));
+        auto *ground = qobject_cast<ImageView *>(View::subviews(view->baseView()).value(0));
+        ASSERT_TRUE(ground);
+        const QImage drawn = ground->grab().toImage();
+        QStringList others;
+        for (int y = drawn.height() / 2; y < drawn.height() - 3; ++y)
+            if (QColor(drawn.pixel(2, y)) != QColor(Qt::white))
+                others << QStringLiteral("%1: %2").arg(y).arg(QColor(drawn.pixel(2, y)).name());
+        EXPECT_TRUE(others.isEmpty()) << drawn.height() << " high; " << others.size() << " rows, first "
+                                      << others.value(0).toStdString();
     }
 }
 

@@ -142,6 +142,54 @@ TEST_F(PrizeListTest, TheButtonsLeadToTheClaimTheCouponsProductsAndThePurchase) 
     EXPECT_GE(requestsTo("magic_box/history.json").size(), 5);  // every appearance reloads
 }
 
+// The sandbox's own prizes: a product claimed from the list comes back "已领取", and a finger
+// on its row opens my orders.
+TEST_F(PrizeListTest, AProductClaimedFromTheListOpensMyOrdersFromItsRow) {
+    auto *list = push<LanQiMyPrizeListViewController>(QStringLiteral("LanQiMyPrizeListViewController"));
+    ASSERT_TRUE(list);
+    const auto rowOf = [list](const QString &hash) {
+        const auto rows = list->m_dataArray();
+        for (int i = 0; i < rows.size(); ++i)
+            if (rows.at(i).hash_link() == hash) return i;
+        return -1;
+    };
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return list->m_tableview()->isVisible() && rowOf("mx00a001") >= 0; }));
+    TestSupport::processEvents();
+    {
+        // The claim sends the chosen address: one of the shopper's own.
+        std::lock_guard lock(m_shop->mutex());
+        const ShopAccount guest = m_shop->accounts.byName.value(QString::fromLatin1(ShopAccountRoad::kGuest));
+        ASSERT_FALSE(guest.addresses.isEmpty());
+        UserDefaults::standard().setValue("dilivery_address_address_id", guest.addresses.first()["address_id"].toString());
+        UserDefaults::standard().setValue("dilivery_address_receiver_name", guest.addresses.first()["receiver_name"].toString());
+    }
+    MyPrizeListCell *cell = cellAt(list, rowOf("mx00a001"));
+    ASSERT_TRUE(cell);
+    ASSERT_EQ(cell->m_down_btn()->title(), "领取");
+    tap(cell->m_down_btn());
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return topClass() == "LanQiPrizeDetailViewController"; }));
+    auto *claim = dynamic_cast<LanQiPrizeDetailViewController *>(top());
+    ASSERT_TRUE(claim);
+    tap(claim->getprize_btn());
+    ASSERT_TRUE(TestSupport::waitUntil([claim] { return claim->isSuccessShown(); }));
+
+    m_server.clearRequests();
+    tab(0)->popViewController(false);
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        return !requestsTo("magic_box/history.json").isEmpty() && list->m_tableview()->isVisible() && rowOf("mx00a001") >= 0;
+    }));
+    TestSupport::processEvents();
+    const int row = rowOf("mx00a001");
+    cell = cellAt(list, row);
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->m_down_btn()->title(), "已领取");
+    TableView *table = list->m_tableview();
+    const QPointF middle = table->rectForRowAtIndexPath({0, row}).center() - table->contentOffset();
+    // Left of the button, which takes its own touches.
+    Finger(table).tap(QPoint(60, int(middle.y())));
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return topClass() == "LanQi_MyOrdersViewController"; }));
+}
+
 // A coupon whose answer names no scope (missing, null or blank) is good for every product: its
 // "使用" leads to today's deals, never to a search for nothing.
 TEST_F(PrizeListTest, ACouponWithoutAScopeLeadsToTodaysDeals) {

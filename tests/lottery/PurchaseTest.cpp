@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "LotteryTestSupport.h"
-#include "checkout/Lanqi_userAddressData.h"
 #include "lottery/purchase/LQSpecialDealBuyViewController.h"
 #include "partners/Alipay.h"
 #include "partners/PartnerFakes.h"
 #include "platform/NotificationCenter.h"
 #include "shell/DuzIvUduvAdivizerev.h"
+#include "shell/Lanqi_userAddressData.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "views/Labels.h"

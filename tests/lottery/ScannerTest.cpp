@@ -384,9 +384,20 @@ TEST_F(ScannerTest, AfterAClosedCardTheOpenImageButtonAnswersEverywhere) {
     if (scanner->hasCamera()) GTEST_SKIP() << "this machine has a camera";
     scan(QStringLiteral("LQ-SCAN-COUPON"));
     ASSERT_TRUE(scanner->m_baseView()->baseView()->isVisible());
-    tap(scanner->m_baseView()->closeButton());
+    QPointer<LanQiMagicBoxBasicView> card = scanner->m_baseView();
+    tap(card->closeButton());
     TestSupport::processEvents();
     ASSERT_TRUE(scanning());
+    // The closed card's view, which spans most of the screen, goes with its card: no point of
+    // the scanner is its any more.
+    EXPECT_TRUE(!card || !card->isVisible());
+    QStringList covered;
+    for (int y = 2; y < scanner->height(); y += 16)
+        for (int x = 2; x < scanner->width(); x += 16) {
+            QWidget *hit = m_window.get()->childAt(scanner->mapTo(m_window.get(), QPoint(x, y)));
+            if (card && hit && (hit == card || card->isAncestorOf(hit))) covered << QStringLiteral("%1,%2").arg(x).arg(y);
+        }
+    EXPECT_TRUE(covered.isEmpty()) << covered.size() << " points, first " << covered.value(0).toStdString();
     Button *open = scanner->openImageButton();
     ASSERT_TRUE(open->isVisible());
     for (const QPoint point : {QPoint(open->width() / 2, 2), open->rect().center(), QPoint(open->width() / 2, open->height() - 3)}) {

@@ -760,15 +760,18 @@ TEST_F(ReviewScreensTest, TheReviewDetailShowsItsHeaderBadgeAndText) {
         EXPECT_FLOAT_EQ(detail->starView()->score(), report.value("rating").toString().toFloat());
         ASSERT_TRUE(TestSupport::waitUntil([&] { return !detail->m_web_content()->html().isEmpty(); }));
         EXPECT_TRUE(detail->m_web_content()->html().endsWith(report.value("content").toString()));
-        // The report's link in the title's colour, without the engine's blue underline.
+        // The report's link opens nothing, so it reads as the text around it: the same colour,
+        // no underline, no hand.
         ASSERT_TRUE(TestSupport::waitUntil([&] { return !detail->m_web_content()->isLoading(); }, 30000));
         std::optional<QVariant> link;
         detail->m_web_content()->evaluateJavaScript(
-            "(function(){var a=document.querySelector('a');if(!a)return '';var s=getComputedStyle(a);"
-            "return s.color+'|'+s.textDecorationLine;})()",
+            "(function(){var a=document.querySelector('a');if(!a)return 'no link';var s=getComputedStyle(a);"
+            "var p=getComputedStyle(a.parentElement);"
+            "return [a.textContent,s.color==p.color?'same colour':s.color+' in '+p.color,s.textDecorationLine,"
+            "s.cursor].join('|');})()",
             [&](const QVariant &value) { link = value; });
         ASSERT_TRUE(TestSupport::waitUntil([&] { return link.has_value(); }, 30000));
-        EXPECT_EQ(link->toString().toStdString(), "rgb(224, 50, 76)|none");
+        EXPECT_EQ(link->toString().toStdString(), "商品详情|same colour|none|text");
         EXPECT_EQ(requestsTo("ajax/report_info.json").size(), 1);
         EXPECT_EQ(requestsTo("ajax/report_info.json").first().field("report_id"), id);
         tab(0)->popViewController(false);

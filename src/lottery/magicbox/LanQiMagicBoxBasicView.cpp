@@ -297,10 +297,21 @@ void LanQiMagicBoxBasicView::moveMagicboxToBottom() {
     showStrsViewWithAnimation();
     QRectF bottom = View::frame(m_box);
     bottom.moveTop(C - 175);
-    ViewAnimation::animate(0.5, [this, bottom, C](ViewAnimation::Changes &c) {
-        c.setFrame(m_box, bottom);
-        c.setFrame(m_shadow, QRectF(81, C - 82, 201, 100));
-    });
+    ViewAnimation::animate(
+        0.5,
+        [this, bottom, C](ViewAnimation::Changes &c) {
+            c.setFrame(m_box, bottom);
+            c.setFrame(m_shadow, QRectF(81, C - 82, 201, 100));
+        },
+        [self = QPointer<LanQiMagicBoxBasicView>(this)](bool) {
+            if (self && self->isBoxResting()) emit self->boxRested();
+        });
+}
+
+bool LanQiMagicBoxBasicView::isBoxResting() const {
+    if (!m_box) return true;
+    const KeyframeAnimation *bounce = KeyframeAnimation::animationForKey(m_box, kBounceKey);
+    return qAbs(LSAdditional::top(m_box) - bottomY()) < 0.5 && !(bounce && bounce->isRunning());
 }
 
 // The box drops back from the centre with shrinking sideways swings.
@@ -338,6 +349,7 @@ void LanQiMagicBoxBasicView::animationDidStop(KeyframeAnimation *, bool) {
     View::setFrame(m_shadow, QRectF(81, m_contentHeight - 82, 201, 100));
     showStrsViewWithAnimation();
     ViewAnimation::animate(0.5, [this](ViewAnimation::Changes &c) { c.setAlpha(m_shadow, 1); });
+    if (isBoxResting()) emit boxRested();
 }
 
 // ---- Outcomes

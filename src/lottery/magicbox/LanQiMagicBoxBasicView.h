@@ -109,6 +109,8 @@ public:
     QString product_id() const { return m_productId; }
     // The bottom place's top: the content height less 175.
     qreal bottomY() const { return m_contentHeight - 175; }
+    // The box stands in its bottom place: not up for a shake, not on its way down, not bouncing.
+    bool isBoxResting() const;
     qreal contentHeight() const { return m_contentHeight; }
     // The card's buttons by title (empty when the card has none).
     Button *cardButton(const QString &title) const;
@@ -116,6 +118,10 @@ public:
 
     void alertViewDidDismissWithButtonIndex(AlertView *alert, int buttonIndex) override;
     void animationDidStop(KeyframeAnimation *animation, bool finished) override;
+
+signals:
+    // The box has come back to its bottom place after a move or a bounce.
+    void boxRested();
 
 private:
     void showStrsViewWithAnimation();

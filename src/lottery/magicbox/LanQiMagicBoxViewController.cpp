@@ -81,8 +81,10 @@ void LanQiMagicBoxViewController::viewDidLoad() {
     m_shakeButton->setToolTip(MotionSource::shortcut().toString(QKeySequence::NativeText));
     m_shakeButton->addTarget(this, ControlEvent::TouchUpInside,
                              [](Control *, const TouchEvent &) { MotionSource::shared().post(MotionSource::Motion::Shake); });
-    // The button would lie over a card: it follows the card container's showing and hiding.
+    // The button would lie over a card: it follows the card container's showing and hiding,
+    // and the box's coming back to rest.
     m_box->baseView()->installEventFilter(this);
+    connect(m_box, &LanQiMagicBoxBasicView::boxRested, this, [this] { showShakeButtonWithoutCard(); });
     m_ticker = new LanQiMagicBoxBottomView(QRectF(0, C - 60, 320, 60), this);
     m_ticker->buildView();
     m_ticker->setM_textArray(m_texts);
@@ -176,10 +178,11 @@ void LanQiMagicBoxViewController::dealGetLottryData() {
     showShakeButtonWithoutCard();
 }
 
-// The shake button shows only while the box rests: no draw running (the box comes up to where
-// the button is) and no card up.
+// The shake button shows only while the box rests in its place: no draw running, no move or
+// bounce under way (the box passes where the button is) and no card up.
 void LanQiMagicBoxViewController::showShakeButtonWithoutCard() {
-    if (m_shakeButton && m_box) m_shakeButton->setVisible(m_box->baseView()->isHidden() && !m_isquesting);
+    if (m_shakeButton && m_box)
+        m_shakeButton->setVisible(m_box->baseView()->isHidden() && !m_isquesting && m_box->isBoxResting());
 }
 
 bool LanQiMagicBoxViewController::eventFilter(QObject *watched, QEvent *event) {

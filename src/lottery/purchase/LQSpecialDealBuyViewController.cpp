@@ -5,7 +5,6 @@
 #include <QTimer>
 
 #include "api/AnswerWords.h"
-#include "checkout/Lanqi_userAddressData.h"
 #include "foundation/YKStringHelper.h"
 #include "lottery/LotteryForms.h"
 #include "partners/Alipay.h"
@@ -18,6 +17,7 @@
 #include "platform/UserDefaults.h"
 #include "shell/DuzIvUduvAdivizerev.h"
 #include "shell/Go2PageUtility.h"
+#include "shell/Lanqi_userAddressData.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/VedUrEroVuzoziva.h"
 #include "ui/Color.h"

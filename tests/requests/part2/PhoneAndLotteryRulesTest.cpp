@@ -103,7 +103,7 @@ struct MagicBoxCase {
 
 class MagicBoxOpenTest : public MemberRequestTest, public ::testing::WithParamInterface<MagicBoxCase> {};
 
-TEST_P(MagicBoxOpenTest, OpensOnlyOnAnAcceptedAnswer) {
+TEST_P(MagicBoxOpenTest, EveryAnswerOpensTheBoxEvenARefusalButNotAFailedTransfer) {
     const MagicBoxCase &c = GetParam();
     script("magic_box/show.json", c.body, c.status);
     Screen screen;

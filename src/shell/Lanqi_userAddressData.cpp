@@ -1,4 +1,4 @@
-#include "checkout/Lanqi_userAddressData.h"
+#include "shell/Lanqi_userAddressData.h"
 
 #include <QFile>
 #include <QMutexLocker>
