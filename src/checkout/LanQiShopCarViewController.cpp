@@ -31,7 +31,6 @@
 #include "ui/ProgressHUD.h"
 #include "views/AddToCart.h"
 #include "views/Buttons.h"
-#include "views/Labels.h"
 #include "views/LQHelper.h"
 #include "views/ScreenRequests.h"
 #include "views/SmallViews.h"
@@ -1205,12 +1204,10 @@ void LanQiShopCarViewController::addShopCartSuccessWithData(const LQ_CartAddData
 }
 
 void LanQiShopCarViewController::takeBadgeCount(const LQ_CartAddData &data) {
-    // Only a whole count sets what the flight lands on; any other keeps what the badge shows.
-    const QJsonValue count = data.m_Dictionary().value(QLatin1String("cart_total_quantity"));
-    if (AnswerChecks::isCount(count))
-        m_badgeCount = unsigned(TextNumbers::intValue(data.cart_total_quantity()));
-    else if (DuzIvUduvAdivizerev *tabs = CartBadge::mainTabBar(); tabs && tabs->m_badgeView())
-        m_badgeCount = unsigned(qMax(0, tabs->m_badgeView()->badgeValue()));
+    // Only a whole count is what the flight lands on; with any other the badge keeps what it
+    // shows when the flight lands.
+    m_badgeCountKnown = AnswerChecks::isCount(data.m_Dictionary().value(QLatin1String("cart_total_quantity")));
+    if (m_badgeCountKnown) m_badgeCount = unsigned(TextNumbers::intValue(data.cart_total_quantity()));
 }
 
 void LanQiShopCarViewController::showSelectSkusPickerView() { makePicker(kSizePickerTag, kSizeWheelTag); }
@@ -1231,7 +1228,8 @@ void LanQiShopCarViewController::animationDidStop(KeyframeAnimation *animation, 
     AddToCart::flightDidStop(animation, finished, m_flyingView, this);
     if (!landing) return;
     m_addingAnimation = false;
-    if (DuzIvUduvAdivizerev *tabs = CartBadge::mainTabBar()) tabs->setBadgeNumber(int(m_badgeCount));
+    if (DuzIvUduvAdivizerev *tabs = CartBadge::mainTabBar(); tabs && m_badgeCountKnown)
+        tabs->setBadgeNumber(int(m_badgeCount));
 }
 
 void LanQiShopCarViewController::gotoGiftItemsView() {

@@ -259,6 +259,7 @@ private:
     std::optional<IndexPath> m_selectedIndexPath;
     QList<LQ_ProductSizeData> m_currentProductSkus;
     unsigned m_badgeCount = 0;
+    bool m_badgeCountKnown = true;  // the last add answered a whole count
     bool m_addingAnimation = false;
     bool m_resigningPicker = false;
     std::optional<LQ_CartConfirmData> m_confirmData;

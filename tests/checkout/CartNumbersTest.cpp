@@ -99,7 +99,6 @@ TEST_F(CartNumbersTest, AConfirmationWithImpossibleNumbersOpensNoPayCentre) {
             // It fails as a refused confirmation does: the cart is asked again.
             ASSERT_TRUE(TestSupport::waitUntil([&] { return int(requestsTo("cart/show.json").size()) > shows; }));
             ASSERT_TRUE(waitIdle());
-            TestSupport::processEvents(50);
             EXPECT_FALSE(payCentreOpened());
             EXPECT_FALSE(cart()->isRequestingCartConfirmation());
             EXPECT_EQ(badge(), before);

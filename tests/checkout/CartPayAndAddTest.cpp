@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "CartShellTest.h"
+#include "support/BadAnswers.h"
 #include "checkout/CheckoutRowScreens.h"
 #include "checkout/ShopCartGiftItemsViewController.h"
 #include "platform/Animations.h"
@@ -300,3 +301,30 @@ TEST_F(CartPayAndAddTest, OneFlightAtATimeLandsOnTheBadge) {
     EXPECT_EQ(int(cart()->shopCartBadgeCount()), before + 2);
     EXPECT_EQ(badge(), int(cart()->shopCartBadgeCount()));
 }
+
+// An add that answers a count the cart cannot hold lands its flight on the badge the reload
+// set, instead of on the answer's number.
+TEST_F(CartPayAndAddTest, AFlightLandsOnTheReloadsCountWhenTheAddsCountIsNoCount) {
+    openCart();
+    Animations::setEnabled(true);
+    struct AnimationsOff {
+        ~AnimationsOff() { Animations::setEnabled(false); }
+    } off;
+    VirtualClock &clock = TestSupport::useVirtualClock();
+    for (const auto &[name, value] : BadAnswers::impossibleValues(BadAnswers::NumberKind::Count)) {
+        SCOPED_TRACE(name.toStdString());
+        const QJsonObject added{{"result", "success"}, {"cart_total_quantity", value}};
+        m_server.script("cart/add.json", ScriptedReply{200, envelope(added)});
+        const int shows = int(requestsTo("cart/show.json").size());
+        tap(recommendationRow(0)->buyButton());
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return int(requestsTo("cart/show.json").size()) > shows; }));
+        ASSERT_TRUE(waitIdle());
+        const int reloaded = badge();
+        ASSERT_GT(reloaded, 0);
+        clock.advance(1.5);
+        TestSupport::processEvents();
+        EXPECT_FALSE(cart()->addToCartAnimationImageView());
+        EXPECT_EQ(badge(), reloaded);
+    }
+}
+
