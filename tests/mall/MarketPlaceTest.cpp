@@ -474,6 +474,9 @@ TEST_F(MallTest, ADragFromAProductPictureOpensNothingAndATapOpensIt) {
          true, [](LQTouchImageViewDelegate *d) { return dynamic_cast<LQHotGoodsCellView *>(d) != nullptr; }},
         {"picks",
          [&]() -> TableView * {
+             // The page kept its place through the reload on the way back: up to its picks' bar.
+             screen->classView(2)->marketClassTableView()->setContentOffset(QPointF(0, 0));
+             TestSupport::processEvents();
              tap(screen->classView(2)->classRecommendView()->headView()->leftClickButton());
              auto *picks = dynamic_cast<LanQiRecommendDetailViewController *>(nav->topViewController());
              return picks ? picks->recommendDetailTableView() : nullptr;
