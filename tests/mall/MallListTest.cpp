@@ -531,13 +531,7 @@ TEST_F(MallListTest, APullWithTheServerGoneKeepsTheRowsAndTheirPictures) {
     };
     ASSERT_TRUE(TestSupport::waitUntil(rowsShowPictures, 15000));
     m_server.stop();
-    Finger pull(table);
-    pull.press(QPoint(160, 40));
-    for (int y = 60; y <= 220; y += 20) {
-        pull.move(QPoint(160, y));
-        TestSupport::processEvents();
-    }
-    pull.release(QPoint(160, 220));
+    pullListDown(table);
     ASSERT_TRUE(TestSupport::waitUntil([] { return !AlertView::visibleAlerts().isEmpty(); }, 15000));
     AlertView::visibleAlerts().last()->dismissWithClickedButtonIndex(0, false);
     ASSERT_TRUE(settled(list));

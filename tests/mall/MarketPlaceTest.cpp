@@ -474,6 +474,9 @@ TEST_F(MallTest, ADragFromAProductPictureOpensNothingAndATapOpensIt) {
          true, [](LQTouchImageViewDelegate *d) { return dynamic_cast<LQHotGoodsCellView *>(d) != nullptr; }},
         {"picks",
          [&]() -> TableView * {
+             // The page kept its place through the reload on the way back: up to its picks' bar.
+             screen->classView(2)->marketClassTableView()->setContentOffset(QPointF(0, 0));
+             TestSupport::processEvents();
              tap(screen->classView(2)->classRecommendView()->headView()->leftClickButton());
              auto *picks = dynamic_cast<LanQiRecommendDetailViewController *>(nav->topViewController());
              return picks ? picks->recommendDetailTableView() : nullptr;
@@ -599,10 +602,14 @@ TEST_F(MallTest, CategoriesWithFewPicksShowThemAndNoBlankTargets) {
     } cases[] = {{3, 1}, {5, 2}, {1, 0}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.tab);
+        // The way back from what a pick opened reloads the home first.
+        ASSERT_TRUE(idle(screen));
         tap(screen->marketTopBarView()->tabButton(c.tab));
-        LQMarkClassHomeView *page = screen->classView(c.tab);
-        ASSERT_TRUE(page);
-        ASSERT_TRUE(TestSupport::waitUntil([&] { return page->hotDataArray().size() >= 3; }));
+        LQMarkClassHomeView *page = nullptr;
+        ASSERT_TRUE(TestSupport::waitUntil([&] {
+            page = screen->classView(c.tab);
+            return page && page->hotDataArray().size() >= 3;
+        }));
         LQClassRecommendView *block = page->classRecommendView();
         for (int i = 0; i < 3; ++i) {
             LQTouchImageView *tile = block->recommendGoodsView(i);

@@ -52,6 +52,14 @@ protected:
         Finger(field).tap(field->rect().center());
         TestSupport::processEvents();
     }
+    // Types the words into the search bar and searches: the result list that opens.
+    LQSearchListViewController *searchFor(LQSearchViewController *screen, const QString &words) {
+        beginSearch(screen);
+        screen->searchBar()->typeText(words);
+        screen->searchBar()->pressSearch();
+        if (!TestSupport::waitUntil([this] { return topClass() == "LQSearchListViewController"; })) return nullptr;
+        return dynamic_cast<LQSearchListViewController *>(tab(0)->topViewController());
+    }
 };
 
 }  // namespace
@@ -157,11 +165,8 @@ TEST_F(SearchScreenTest, ASearchStoresTheTrimmedWordFirstAndOpensItsList) {
     UserDefaults::standard().setValue(SearchHistory::kKey, "口红,面膜");
     LQSearchViewController *screen = openScreen();
     ASSERT_TRUE(screen);
-    beginSearch(screen);
-    screen->searchBar()->typeText(QStringLiteral(" 面膜 "));
-    screen->searchBar()->pressSearch();
-    ASSERT_TRUE(TestSupport::waitUntil([this] { return topClass() == "LQSearchListViewController"; }));
-    auto *list = dynamic_cast<LQSearchListViewController *>(tab(0)->topViewController());
+    LQSearchListViewController *list = searchFor(screen, QStringLiteral(" 面膜 "));
+    ASSERT_TRUE(list);
     EXPECT_EQ(list->keyWords(), "面膜");
     EXPECT_EQ(list->tag(), 1);
     EXPECT_EQ(SearchHistory::read(), (QStringList{"面膜", "口红"}));
@@ -214,11 +219,8 @@ TEST_F(SearchToCartTest, ASearchedMallProductShowsItsPriceAndGoesIntoTheCart) {
     storeKeyWords("面霜", "花间集", "补水保湿", 10);
     LQSearchViewController *screen = openScreen();
     ASSERT_TRUE(screen);
-    beginSearch(screen);
-    screen->searchBar()->typeText(QStringLiteral("面霜"));
-    screen->searchBar()->pressSearch();
-    ASSERT_TRUE(TestSupport::waitUntil([this] { return topClass() == "LQSearchListViewController"; }));
-    auto *list = dynamic_cast<LQSearchListViewController *>(tab(0)->topViewController());
+    LQSearchListViewController *list = searchFor(screen, QStringLiteral("面霜"));
+    ASSERT_TRUE(list);
     ASSERT_TRUE(TestSupport::waitUntil([list] { return !list->isSearchRequesting() && !list->m_adList_array().isEmpty(); }));
     TestSupport::processEvents(20);
     int index = -1;
