@@ -298,6 +298,17 @@ TEST_F(MagicBoxTest, TheShakeButtonNeverCoversTheGiftBox) {
             }
             EXPECT_FALSE(cardShown());
             EXPECT_TRUE(button->isVisible());  // back once the box rests
+            // Nor does it cover the miss bubble, its tail pointing down to the box included.
+            if (auto *bubble = qobject_cast<ImageView *>(
+                    LSAdditional::subViewWithTag(view(), LanQiMagicBoxBasicView::kBubbleImageTag))) {
+                const QImage picture = bubble->image().toImage().scaled(bubble->size());
+                const QPoint offset = button->mapTo(box, QPoint()) - bubble->mapTo(box, QPoint());
+                const QRect under = QRect(offset, button->size()) & picture.rect();
+                int drawn = 0;
+                for (int y = under.top(); y <= under.bottom(); ++y)
+                    for (int x = under.left(); x <= under.right(); ++x) drawn += qAlpha(picture.pixel(x, y)) > 20;
+                EXPECT_EQ(drawn, 0);
+            }
             EXPECT_TRUE(covered.isEmpty()) << "button " << button->mapTo(box, QPoint()).y() << "-"
                                            << button->mapTo(box, QPoint()).y() + button->height() << "; "
                                            << covered.join(", ").toStdString();

@@ -71,7 +71,10 @@ void LanQiMagicBoxViewController::viewDidLoad() {
     // A desktop cannot be shaken: the box offers its shake as a button above it, in the style of
     // its cards' buttons, with the shortcut as the button's tip.
     m_shakeButton = new Button(this);
-    View::setFrame(m_shakeButton, QRectF(110, C - 222, 100, 32));
+    // Centred over the box; on the short screen the miss bubble's tail comes down to there, so
+    // the button stands right of the tail, between the bubble and the box.
+    View::setFrame(m_shakeButton, DeviceInfo::current().screenSize.height() > 500 ? QRectF(110, C - 222, 100, 32)
+                                                                                  : QRectF(178, C - 214, 100, 32));
     m_shakeButton->setBackgroundImage(stretchableImage(Extend::noCacheImageNamed(QStringLiteral("btn_big_normal.png")), 15, 15));
     m_shakeButton->setBackgroundImage(stretchableImage(Extend::noCacheImageNamed(QStringLiteral("btn_big_selected.png")), 15, 15),
                                       ControlState::Highlighted);
