@@ -82,6 +82,19 @@ std::optional<Money> Money::fromOptionalAnswer(const QJsonValue &value, Sign sig
     return fromAnswer(value, sign);
 }
 
+std::optional<Money> Money::fromExactAnswer(const QJsonValue &value, Sign sign) {
+    const std::optional<Money> money = fromAnswer(value, sign);
+    if (!money) return std::nullopt;
+    // Division by 100 rounds once, as the reading of the answer's own decimal did.
+    if (value.isDouble()) return double(money->cents()) / 100 == value.toDouble() ? money : std::nullopt;
+    const QString text = value.toString().trimmed();
+    const qsizetype point = text.indexOf(u'.');
+    if (point >= 0)
+        for (qsizetype i = point + 3; i < text.size(); ++i)
+            if (text[i] != u'0') return std::nullopt;
+    return money;
+}
+
 std::optional<Money> Money::fromCents(qint64 cents) {
     const Money money(cents);
     if (!money.isInRange()) return std::nullopt;

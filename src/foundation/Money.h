@@ -25,6 +25,9 @@ public:
     // An amount the answer may leave out (a discount, a part paid from the balance): absent,
     // null or blank text is zero; anything else must be an amount.
     static std::optional<Money> fromOptionalAnswer(const QJsonValue &value, Sign sign = Sign::NonNegative);
+    // An amount the answer writes to the cent: as fromAnswer, but anything finer than a cent
+    // ("19.123", 0.125) gives none instead of a rounded amount. Trailing zeros are exact.
+    static std::optional<Money> fromExactAnswer(const QJsonValue &value, Sign sign = Sign::NonNegative);
     // None when out of range.
     static std::optional<Money> fromCents(qint64 cents);
     static Money fromYuan(int yuan) { return Money(qint64(yuan) * 100); }

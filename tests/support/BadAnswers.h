@@ -136,4 +136,22 @@ inline QString takeAlert() {
     return message;
 }
 
+// The visible texts under root that show a value of the tables by kind as it came, or the
+// year a time before 1970 or absurdly far turns into.
+inline QStringList impossibleValueTexts(QWidget *root) {
+    QStringList bad = {QStringLiteral("1969"), QStringLiteral("292275056")};
+    for (NumberKind kind : {NumberKind::Amount, NumberKind::Count})
+        for (const auto &[name, value] : impossibleValues(kind))
+            if (value.isString() && !bad.contains(value.toString())) bad << value.toString();
+    QStringList shown;
+    auto look = [&](QWidget *widget, const QString &text) {
+        if (!widget->isVisible()) return;
+        for (const QString &value : bad)
+            if (text.contains(value)) shown << text;
+    };
+    for (Label *label : root->findChildren<Label *>()) look(label, label->text());
+    for (Button *button : root->findChildren<Button *>()) look(button, button->currentTitle());
+    return shown;
+}
+
 }  // namespace BadAnswers
