@@ -1,8 +1,8 @@
 #include "shell/CartBadge.h"
 
+#include "api/AnswerChecks.h"
 #include "api/requests/cart/CartRequests.h"
 #include "models/LQ_CartAddData.h"
-#include "platform/TextNumbers.h"
 #include "shell/DuzIvUduvAdivizerev.h"
 #include "shell/VedUrEroVuzoziva.h"
 #include "ui/AlertView.h"
@@ -15,8 +15,9 @@ DuzIvUduvAdivizerev *mainTabBar() {
 }
 
 void setCartBadge(const QString &cartTotalQuantity) {
-    if (DuzIvUduvAdivizerev *tabs = mainTabBar())
-        tabs->setBadgeNumber(TextNumbers::intValue(cartTotalQuantity));
+    // A count the answer cannot mean leaves the badge as it was.
+    if (!AnswerChecks::isCount(cartTotalQuantity)) return;
+    if (DuzIvUduvAdivizerev *tabs = mainTabBar()) tabs->setBadgeNumber(cartTotalQuantity.trimmed().toInt());
 }
 
 void cartAddAnswered(const LQ_CartAddData &data, const LanqiCartAddAction *action) {
