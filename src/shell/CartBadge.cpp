@@ -5,7 +5,7 @@
 #include "models/LQ_CartAddData.h"
 #include "shell/DuzIvUduvAdivizerev.h"
 #include "shell/VedUrEroVuzoziva.h"
-#include "ui/AlertView.h"
+#include "views/ScreenRequests.h"
 
 namespace CartBadge {
 
@@ -25,10 +25,7 @@ void cartAddAnswered(const LQ_CartAddData &data, const LanqiCartAddAction *actio
         setCartBadge(data.cart_total_quantity());
         return;
     }
-    const QString reason = action ? action->retMessage() : QString();
-    if (!reason.trimmed().isEmpty())
-        (new AlertView(QStringLiteral("小琪提示"), reason, nullptr, QStringLiteral("确定")))
-            ->show();
+    ScreenRequests::showAlert(action ? action->retMessage() : QString());
 }
 
 }  // namespace CartBadge

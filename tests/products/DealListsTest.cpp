@@ -424,3 +424,10 @@ TEST_F(DealListsTest, TheRegistryMakesTheFilteredListFromPlainValues) {
 }
 
 }  // namespace
+
+TEST_F(DealListsTest, AFailureWithoutWordsShowsTheSharedMessage) {
+    auto *list = showDeals(homeAnswer());
+    list->onRequestError(Error{});
+    ASSERT_TRUE(waitForAlert());
+    EXPECT_EQ(alertMessage(), LanqiRequestError::storedText(LanqiRequestError::NotJSONObject));
+}

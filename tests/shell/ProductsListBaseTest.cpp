@@ -326,6 +326,12 @@ TEST_F(ProductsListBaseTest, ThePickerShowsTheSizesAndTheConfirmedRowIsChosen) {
     EXPECT_EQ(m_list->selectedProductSize()->sku(), QStringLiteral("SKU3001T"));
 }
 
+TEST_F(ProductsListBaseTest, AFailureWithoutWordsShowsTheSharedMessage) {
+    m_list->onRequestError(Error{});
+    ASSERT_TRUE(AlertView::topAlert());
+    EXPECT_EQ(AlertView::topAlert()->message(), LanqiRequestError::storedText(LanqiRequestError::NotJSONObject));
+}
+
 // A count the add's answer cannot mean leaves the badge as it was, also when the picture lands.
 TEST_F(ProductsListBaseTest, AnImpossibleCountLeavesTheBadge) {
     VirtualClock &clock = TestSupport::useVirtualClock();

@@ -299,7 +299,7 @@ void BaseProductsListController::onCartAddActionSuccessWithData(const LQ_CartAdd
 
 void BaseProductsListController::onRequestError(const Error &error) {
     stopLoading();
-    if (!error.description.trimmed().isEmpty()) ScreenRequests::showAlert(error.description);
+    ScreenRequests::showAlert(error.description);
 }
 
 void BaseProductsListController::startAddToCartAnimation() {
