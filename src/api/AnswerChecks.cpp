@@ -31,13 +31,6 @@ std::optional<QString> decimalText(const QJsonValue &value) {
     return std::nullopt;
 }
 
-bool hasAtMostTwoDecimals(const QJsonValue &value) {
-    const std::optional<QString> text = decimalText(value);
-    if (!text) return false;
-    const qsizetype point = text->indexOf(u'.');
-    return point < 0 || text->size() - point - 1 <= 2;
-}
-
 // Whole digits without a sign, as text or as a whole number.
 std::optional<qint64> wholeNumber(const QJsonValue &value, int maxDigits) {
     const std::optional<QString> text = decimalText(value);
@@ -47,27 +40,40 @@ std::optional<qint64> wholeNumber(const QJsonValue &value, int maxDigits) {
     return text->toLongLong();
 }
 
-}  // namespace
+template <class RowCheck>
+Use eachRow(const QJsonValue &data, RowCheck sane) {
+    if (!data.isArray()) return Use::Refuse;
+    const QJsonArray array = data.toArray();
+    for (const QJsonValue &row : array)
+        if (!sane(row)) return Use::Refuse;
+    return array.isEmpty() ? Use::ShowOnly : Use::Keep;
+}
 
-bool isAmount(const QJsonValue &value) { return hasAtMostTwoDecimals(value) && Money::fromAnswer(value).has_value(); }
-
-bool isCount(const QJsonValue &value) {
-    constexpr qint64 kLimit = 1'000'000'000;
+// A number from zero up to below limit, as plain decimal text or as a number; whole when asked.
+bool isBelow(const QJsonValue &value, qint64 limit, bool whole) {
     if (value.isDouble()) {
         const double number = value.toDouble();
-        return number >= 0 && number < double(kLimit) && number == double(qint64(number));
+        return number >= 0 && number < double(limit) && (!whole || number == double(qint64(number)));
     }
     if (!value.isString()) return false;
-    static const QRegularExpression digits(QStringLiteral("^\\s*\\d{1,9}\\s*$"));
-    return digits.match(value.toString()).hasMatch();
+    static const QRegularExpression digits(QStringLiteral("^\\s*(\\d{1,18})\\s*$"));
+    static const QRegularExpression decimal(QStringLiteral("^\\s*(\\d{1,18})(?:\\.\\d{1,9})?\\s*$"));
+    const QRegularExpressionMatch match = (whole ? digits : decimal).match(value.toString());
+    return match.hasMatch() && match.captured(1).toLongLong() < limit;
 }
+
+}  // namespace
+
+bool isAmount(const QJsonValue &value) { return Money::fromExactAnswer(value).has_value(); }
+
+bool isCount(const QJsonValue &value) { return isBelow(value, 1'000'000'000, true); }
 
 bool isRate(const QJsonValue &value) {
-    const std::optional<Money> rate = Money::fromAnswer(value);
-    return rate && rate->cents() <= 100 * 100 && hasAtMostTwoDecimals(value);
+    const std::optional<Money> rate = Money::fromExactAnswer(value);
+    return rate && rate->cents() <= 100 * 100;
 }
 
-bool isTime(const QJsonValue &value) {
+bool isDate(const QJsonValue &value) {
     constexpr qint64 kFrom2000 = 946'684'800, kTo2100 = 4'102'444'800;
     const std::optional<qint64> seconds = wholeNumber(value, 10);
     return seconds && *seconds >= kFrom2000 && *seconds <= kTo2100;
@@ -78,11 +84,22 @@ bool isId(const QJsonValue &value) {
     return id && *id > 0;
 }
 
+// Before 2100-01-01 00:00:00 UTC; a server's clock may give fractions of a second.
+bool isTime(const QJsonValue &value) { return isBelow(value, 4'102'444'800, false); }
+
 bool rowIsSane(const QJsonValue &row, const RowRule &rule) {
     if (!row.isObject()) return false;
     const QJsonObject object = row.toObject();
     return checkAll(object, rule.amounts, false, isAmount) && checkAll(object, rule.optionalAmounts, true, isAmount) &&
-           checkAll(object, rule.counts, true, isCount) && checkAll(object, rule.rates, true, isRate);
+           checkAll(object, rule.counts, true, isCount) && checkAll(object, rule.rates, true, isRate) &&
+           checkAll(object, rule.times, true, isTime);
+}
+
+bool holds(const QJsonValue &object, const Shown &shown) {
+    if (!object.isObject()) return false;
+    const QJsonObject fields = object.toObject();
+    return checkAll(fields, shown.amounts, false, isAmount) && checkAll(fields, shown.counts, false, isCount) &&
+           checkAll(fields, shown.rates, false, isRate) && checkAll(fields, shown.times, false, isTime);
 }
 
 Use object(const QJsonValue &data) {
@@ -90,11 +107,7 @@ Use object(const QJsonValue &data) {
 }
 
 Use list(const QJsonValue &data, const RowRule &rule) {
-    if (!data.isArray()) return Use::Refuse;
-    const QJsonArray array = data.toArray();
-    for (const QJsonValue &row : array)
-        if (!rowIsSane(row, rule)) return Use::Refuse;
-    return array.isEmpty() ? Use::ShowOnly : Use::Keep;
+    return eachRow(data, [&rule](const QJsonValue &row) { return rowIsSane(row, rule); });
 }
 
 Use page(const QJsonValue &data, const char *listKey, const RowRule &rule) {
@@ -103,6 +116,10 @@ Use page(const QJsonValue &data, const char *listKey, const RowRule &rule) {
     const QJsonValue rowCount = object.value(QLatin1String("rowCount"));
     if (!isBlank(rowCount) && !isCount(rowCount)) return Use::Refuse;
     return list(object.value(QLatin1StringView(listKey)), rule);
+}
+
+Use rows(const QJsonValue &list, const Shown &row) {
+    return eachRow(list, [&row](const QJsonValue &entry) { return holds(entry, row); });
 }
 
 Use numberedPage(const QJsonValue &data, const char *listKey, bool (*rowIsSane)(const QJsonObject &row)) {

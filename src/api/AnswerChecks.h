@@ -15,28 +15,42 @@ using Keys = std::initializer_list<const char *>;
 
 // Absent, null or blank text: a value the answer leaves out.
 bool isBlank(const QJsonValue &value);
-// A shown amount: a non-negative decimal in range with at most two decimals (text or number).
-// More decimals are no price the shop charges: refused, never rounded.
+// A shown amount: a non-negative decimal in range, to the cent (text or number); an amount
+// finer than a cent is not one, since showing it would round it without a word.
 bool isAmount(const QJsonValue &value);
 // A count (results, buyers): a non-negative whole number below a thousand million.
 bool isCount(const QJsonValue &value);
-// A discount or rating: a non-negative decimal not above 100, with at most two decimals.
+// A discount or rating: a non-negative decimal not above 100, to two decimals.
 bool isRate(const QJsonValue &value);
-// A moment in whole seconds since 1970 (text or number) from 2000 to 2100: the shop means no
-// date outside.
+// A time: seconds since 1970, none before it and none from 2100 on ("0" is the answers'
+// mark for none).
 bool isTime(const QJsonValue &value);
+// A date the shop sets (a coupon's or prize's expiry): whole seconds since 1970 (text or
+// number) from 2000 to 2100; the shop means no date outside.
+bool isDate(const QJsonValue &value);
 // An id: a whole positive number of at most 18 digits (text or number).
 bool isId(const QJsonValue &value);
 
 // What each row of a list must hold: amounts always; the other kinds only when given
 // (absent, null or blank text is allowed).
 struct RowRule {
-    Keys amounts;
-    Keys optionalAmounts;
-    Keys counts;
-    Keys rates;
+    Keys amounts = {};
+    Keys optionalAmounts = {};
+    Keys counts = {};
+    Keys rates = {};
+    Keys times = {};
 };
 bool rowIsSane(const QJsonValue &row, const RowRule &rule);
+
+// What an object must hold where a screen shows each of these keys: every one given and of
+// its kind (absent, null or blank is refused too).
+struct Shown {
+    Keys amounts = {};
+    Keys counts = {};
+    Keys rates = {};
+    Keys times = {};
+};
+bool holds(const QJsonValue &object, const Shown &shown);
 
 // An object that holds something; anything else ({} included) is refused.
 Use object(const QJsonValue &data);
@@ -46,6 +60,9 @@ Use list(const QJsonValue &data, const RowRule &rule);
 // A page of rows under data[listKey] with an optional "rowCount": refused when data is no
 // object, the list is no array or a row breaks the rule; an empty page is shown, not kept.
 Use page(const QJsonValue &data, const char *listKey, const RowRule &rule);
+// Rows that each hold what they show: refused when the list is no array or a row falls short;
+// an empty list is shown, not kept.
+Use rows(const QJsonValue &list, const Shown &row);
 
 // A numbered page as the paged lists answer it: page() with the counts "pageCount" and
 // "pageNumber" (both needed, they say where the list ends) and each row as rowIsSane wants it.

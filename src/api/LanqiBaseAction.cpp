@@ -230,6 +230,7 @@ void LanqiBaseAction::onRequestFailed(const QString &) {}
 void LanqiBaseAction::onRequestFinishDefault(LQHTTPRequestOperation *operation) {
     m_storeAnswer = false;
     m_refusedAnswer = false;
+    m_storedAnswer = operation->isFromCache();
     // A stored answer never writes login cookies: a logout must not be undone by it. Nor does
     // an answer of another host (the review host): only the API's origin sets the login.
     const LQHTTPClient &client = LQHTTPClient::sharedClient();

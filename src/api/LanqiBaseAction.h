@@ -162,6 +162,8 @@ public:
     void setRequestID(int id) { m_requestID = id; }
     // The parsed JSON of the last answer; Undefined before the first one.
     QJsonValue responseData() const { return m_responseData; }
+    // The last answer came from the response cache, not from the server.
+    bool isStoredAnswer() const { return m_storedAnswer; }
     void setResponseData(const QJsonValue &data) { m_responseData = data; }
     QObject *baseActionDelegate() const { return m_baseActionDelegate.object(); }
     void setBaseActionDelegate(QObject *delegate) { m_baseActionDelegate = delegate; }
@@ -233,5 +235,6 @@ private:
     bool m_isRequesting = false;
     bool m_storeAnswer = false;  // the answer being completed is good and may be stored
     bool m_refusedAnswer = false;  // judgeAnswer refused the answer being completed
+    bool m_storedAnswer = false;
     QPointer<LQHTTPRequestOperation> m_operation;
 };

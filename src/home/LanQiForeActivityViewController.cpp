@@ -402,7 +402,8 @@ void LanQiForeActivityViewController::subscribe(const QString &productId) {
 void LanQiForeActivityViewController::onSubscribeActionSuccessWithData(
     const LQ_CommonResultData &data) {
     stopLoading();
-    auto *alert = new AlertView(kAlertTitle, data.retMessage(), this, QStringLiteral("确定"));
+    auto *alert = new AlertView(kAlertTitle, ScreenRequests::failureWords(data.retMessage()), this,
+                                QStringLiteral("确定"));
     alert->setTag(data.retResult() == QLatin1String("need_mobile") ? kNeedMobileAlertTag
                                                                    : kSubscribedAlertTag);
     alert->show();

@@ -371,7 +371,9 @@ void LanQiLimitBuyViewController::successWithHomeDealDone(const LQ_HomePageData 
     m_scrollAds = int(ads.top().size());
     m_bottomAds = int(ads.bottom().size());
 
-    if (!m_isChangeCity) setCartBadge(data.cart_total_quantity());
+    // The count belongs to the cart of now: an answer the cache kept from earlier leaves it.
+    if (!m_isChangeCity && !(m_homeDealsAction && m_homeDealsAction->isStoredAnswer()))
+        setCartBadge(data.cart_total_quantity());
     m_isChangeCity = false;
 
     m_lastPage = m_currPage;

@@ -270,7 +270,7 @@ void DealsListViewController::onRequestError(const Error &error) {
     stopLoading();
     setIsGetListRequesting(false);
     performAfterDelay(0, this, [this] { doneLoadingTableViewData(); });
-    if (!error.description.trimmed().isEmpty()) ScreenRequests::showAlert(error.description);
+    ScreenRequests::showAlert(error.description);
 }
 
 // ---- Rows

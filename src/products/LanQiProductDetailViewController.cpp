@@ -272,7 +272,7 @@ void LanQiProductDetailViewController::requestAddToMyLikeSuccess(const QJsonObje
                 Bundle::imageNamed(QStringLiteral("NavButtonFavorite")));
         FavouritesFile::changeLike(productId, QStringLiteral("0"));
     } else {
-        showToastByStyle(1, 2000, 1, message);
+        showToastByStyle(1, 2000, 1, ScreenRequests::failureWords(message));
     }
 }
 

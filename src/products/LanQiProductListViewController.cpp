@@ -348,7 +348,7 @@ void LanQiProductListViewController::onRequestError(const Error &error) {
     performAfterDelay(0, this, [this] { doneLoadingTableViewData(); });
     if (!m_listAction || !m_listAction->isRequesting()) m_resorting = false;
     stopLoading();
-    if (!error.description.trimmed().isEmpty()) ScreenRequests::showAlert(error.description);
+    ScreenRequests::showAlert(error.description);
 }
 
 // ---- Paging

@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <cmath>
 
+#include "api/AnswerChecks.h"
 #include "api/LQNetworkingImageView.h"
 #include "foundation/LanQiStatusUtility.h"
 #include "foundation/YKStringHelper.h"
@@ -46,6 +47,14 @@ QFont helvetica(qreal size) { return Fonts::named(QStringLiteral("Helvetica"), s
 QImage picture(const QString &name) { return Extend::noCacheImageNamed(name).toImage(); }
 
 bool mayLoadPicture(const QString &url) { return ProductListCells::mayLoadPicture(url); }
+
+// What the page draws of a deal (its countdown included) and of a mall product: an answer that
+// lacks one of them fills nothing.
+const AnswerChecks::Shown kDealPage{
+    {"discounted_price", "original_price"}, {"buyer_number"}, {"discount"}, {"start_time", "end_time"}};
+const AnswerChecks::Shown kMallPage{{"sale_price", "market_price"}, {"buyer_number"}, {"discount"}};
+
+void refuseUnusable() { ScreenRequests::showAlert(LanqiRequestError::storedText(LanqiRequestError::NotJSONObject)); }
 
 // The bar titled by a section picture, as the chooser's title and the related products' title.
 QWidget *sectionTitle(const QString &text, const QRectF &frame, QWidget *parent) {
@@ -205,6 +214,7 @@ void LanQi_DetailProductPageView::onLanQiDealDetailActionSuccessWithData(
         showNotFound();
         return;
     }
+    if (!AnswerChecks::holds(data.m_Dictionary(), kDealPage)) return refuseUnusable();
     m_deal = std::make_shared<LQ_DealProductData>(data);
     // The sale state below is judged by the server's time: this answer's, not the last one's.
     if (!data.server_current_time().isEmpty())
@@ -230,6 +240,7 @@ void LanQi_DetailProductPageView::onMallProductDetailActionSuccessWithData(
         showNotFound();
         return;
     }
+    if (!AnswerChecks::holds(data.m_Dictionary(), kMallPage)) return refuseUnusable();
     m_mall = std::make_shared<LQ_MallProductDetailData>(data);
     reloadAllData();
     const DetailRecord record{{}, m_mall};

@@ -15,6 +15,7 @@
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/SidePanelController.h"
+#include "views/ScreenRequests.h"
 #include "views/SmallViews.h"
 
 namespace {
@@ -135,7 +136,7 @@ void BaseViewController::onRequestError(const Error &error) {
 }
 
 void BaseViewController::reLogInWithError(const Error &error) {
-    auto *alert = new AlertView(QStringLiteral("小琪提示"), error.description, this,
+    auto *alert = new AlertView(QStringLiteral("小琪提示"), ScreenRequests::failureWords(error.description), this,
                                 QStringLiteral("确定"));
     alert->setTag(kReLoginAlertTag);
     alert->show();

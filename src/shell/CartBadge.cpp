@@ -1,11 +1,11 @@
 #include "shell/CartBadge.h"
 
+#include "api/AnswerChecks.h"
 #include "api/requests/cart/CartRequests.h"
 #include "models/LQ_CartAddData.h"
-#include "platform/TextNumbers.h"
 #include "shell/DuzIvUduvAdivizerev.h"
 #include "shell/VedUrEroVuzoziva.h"
-#include "ui/AlertView.h"
+#include "views/ScreenRequests.h"
 
 namespace CartBadge {
 
@@ -15,8 +15,9 @@ DuzIvUduvAdivizerev *mainTabBar() {
 }
 
 void setCartBadge(const QString &cartTotalQuantity) {
-    if (DuzIvUduvAdivizerev *tabs = mainTabBar())
-        tabs->setBadgeNumber(TextNumbers::intValue(cartTotalQuantity));
+    // A count the answer cannot mean leaves the badge as it was.
+    if (!AnswerChecks::isCount(cartTotalQuantity)) return;
+    if (DuzIvUduvAdivizerev *tabs = mainTabBar()) tabs->setBadgeNumber(cartTotalQuantity.trimmed().toInt());
 }
 
 void cartAddAnswered(const LQ_CartAddData &data, const LanqiCartAddAction *action) {
@@ -24,10 +25,7 @@ void cartAddAnswered(const LQ_CartAddData &data, const LanqiCartAddAction *actio
         setCartBadge(data.cart_total_quantity());
         return;
     }
-    const QString reason = action ? action->retMessage() : QString();
-    if (!reason.trimmed().isEmpty())
-        (new AlertView(QStringLiteral("小琪提示"), reason, nullptr, QStringLiteral("确定")))
-            ->show();
+    ScreenRequests::showAlert(action ? action->retMessage() : QString());
 }
 
 }  // namespace CartBadge

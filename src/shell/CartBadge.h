@@ -10,10 +10,11 @@ class LQ_CartAddData;
 namespace CartBadge {
 
 DuzIvUduvAdivizerev *mainTabBar();
-// The badge from the answer's text ("0" clears it).
+// The badge from the answer's text ("0" clears it); a text that is no sane whole count
+// leaves it.
 void setCartBadge(const QString &cartTotalQuantity);
-// The cart request's answer: a success sets the badge; a refusal shows the server's message,
-// since the flight has already shown the product going in.
+// The cart request's answer: a success sets the badge; a refusal shows the server's message
+// (the shared one when it has none), since the flight has already shown the product going in.
 void cartAddAnswered(const LQ_CartAddData &data, const LanqiCartAddAction *action);
 
 }  // namespace CartBadge

@@ -8,6 +8,7 @@
 #include "shell/VedUrEroVuzoziva.h"
 #include "shell/views/iToast.h"
 #include "ui/ViewExtensions.h"
+#include "views/ScreenRequests.h"
 
 namespace {
 constexpr int kAlipayFailureTag = 1111;
@@ -57,7 +58,7 @@ void PartnerReturnRouter::parseURL(const QUrl &url) {
         return;
     }
     m_cacelpay = result->statusCode;
-    auto *alert = new AlertView(QStringLiteral("小琪提示"), result->statusMessage, this,
+    auto *alert = new AlertView(QStringLiteral("小琪提示"), ScreenRequests::failureWords(result->statusMessage), this,
                                 QStringLiteral("确定"));
     alert->setTag(kAlipayFailureTag);
     alert->show();

@@ -1,5 +1,6 @@
 #include "views/ProductListCells.h"
 
+#include "api/AnswerChecks.h"
 #include "api/LQNetworkingImageView.h"
 #include "foundation/YKStringHelper.h"
 #include "foundation/YKUserDataInfo.h"
@@ -178,7 +179,10 @@ void LanQi_ProductListTabelCell::setMarketPriceLabelText(const QString &price) {
 }
 
 void LanQi_ProductListTabelCell::setDiscountLabelText(const QString &discount) {
-    const QString text = QStringLiteral("%1折").arg(discount);
+    // A discount the row cannot mean is not drawn at all.
+    const QString value = discount.trimmed();
+    const QString text =
+        value.isEmpty() || AnswerChecks::isRate(value) ? QStringLiteral("%1折").arg(value) : QString();
     m_discountTxt->setText(text);
     const QRectF market = View::frame(m_marketPrice);
     const QRectF yuan = View::frame(m_sellPriceYuan);
@@ -196,8 +200,9 @@ void LanQi_ProductListTabelCell::fill(const QString &name, const QString &sellPr
 }
 
 void LanQi_ProductListTabelCell::setBuyers(const QString &count) {
-    m_buyCount->setText(
-        QStringLiteral("%1人已经购买").arg(count.isEmpty() ? QStringLiteral("0") : count));
+    const QString buyers = count.trimmed().isEmpty() ? QStringLiteral("0") : count.trimmed();
+    // Only a whole count of people is drawn.
+    m_buyCount->setText(AnswerChecks::isCount(buyers) ? QStringLiteral("%1人已经购买").arg(buyers) : QString());
 }
 
 void LanQi_ProductListTabelCell::setDisplayMallData(const LQ_MallProductItemData &product) {

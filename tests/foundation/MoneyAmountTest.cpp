@@ -130,6 +130,25 @@ TEST(MoneyAmount, AnAmountThatMayBeLeftOutIsZeroOnlyWhenLeftOut) {
     EXPECT_EQ(Money::fromOptionalAnswer(QJsonObject().value("balance_paid_amount"))->cents(), 0);
 }
 
+TEST(MoneyAmount, AnExactAmountIsNeverRounded) {
+    const AmountCase cases[] = {
+        {"\"89.00\"", 8900, "89.00"},  {"\"19.1\"", 1910, "19.10"},   {"\"19.100\"", 1910, "19.10"},
+        {"\" 7 \"", 700, "7.00"},      {"19.12", 1912, "19.12"},      {"29.7", 2970, "29.70"},
+        {"0", 0, "0.00"},              {"\"19.123456789012\"", std::nullopt},
+        {"\"59.999\"", std::nullopt},  {"\"0.005\"", std::nullopt},   {"19.123", std::nullopt},
+        {"0.125", std::nullopt},       {"\"-12.5\"", std::nullopt},   {"\"abc\"", std::nullopt},
+        {"null", std::nullopt},        {"\"99999999999999999999\"", std::nullopt},
+    };
+    for (const AmountCase &c : cases) {
+        const std::optional<Money> money = Money::fromExactAnswer(answered(c.json));
+        ASSERT_EQ(money.has_value(), c.cents.has_value()) << c.json;
+        if (!money) continue;
+        EXPECT_EQ(money->cents(), *c.cents) << c.json;
+        EXPECT_EQ(money->text(), QString::fromUtf8(c.text)) << c.json;
+    }
+    EXPECT_EQ(Money::fromExactAnswer(answered("\"-12.5\""), Money::Sign::Any)->cents(), -1250);
+}
+
 TEST(MoneyAmount, DifferencesMayBeNegativeWhereAsked) {
     EXPECT_EQ(Money::fromText("-12.345", Money::Sign::Any)->cents(), -1235);
     EXPECT_EQ(Money::fromText("-12.345", Money::Sign::Any)->text(), "-12.35");

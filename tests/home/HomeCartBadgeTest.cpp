@@ -45,6 +45,18 @@ protected:
             return int(requestsTo("deal/home_deals_v2.json").size()) > asked && !home()->isRequestingHome();
         });
     }
+    // The shopper's pull on the home list, from its top; true once its load has settled.
+    bool pullHome() {
+        const int asked = int(requestsTo("deal/home_deals_v2.json").size());
+        TableView *table = home()->m_tableView();
+        table->setContentOffset(QPointF(0, 0));
+        table->beginDragging();
+        table->dragToOffset(QPointF(0, -120));
+        table->endDragging();
+        return TestSupport::waitUntil([&] {
+            return int(requestsTo("deal/home_deals_v2.json").size()) > asked && !home()->isRequestingHome();
+        });
+    }
     bool waitBadge(int count) const {
         return TestSupport::waitUntil([&] { return badge() == count && badgeShown() == (count > 0); });
     }
@@ -90,4 +102,21 @@ TEST_F(HomeCartBadgeTest, AfterALoginTheBadgeIsTheAccountsCart) {
     EXPECT_TRUE(waitBadge(2));
     EXPECT_EQ(pieces(session), 2);
     EXPECT_EQ(pieces(QStringLiteral("guest")), 1);
+}
+
+// Offline, a pull shows the home answer the cache kept at the start; its cart count is that of
+// an empty cart, so it leaves the badge to the cart. A live answer counts the cart again.
+TEST_F(HomeCartBadgeTest, AKeptHomeAnswerLeavesTheBadgeToTheCart) {
+    addFromRow("hd1002");
+    ASSERT_TRUE(waitBadge(1));
+    m_server.script("deal/home_deals_v2.json", ScriptedReply{500, "{}"});
+    ASSERT_TRUE(pullHome());
+    EXPECT_EQ(home()->m_homeDealArray().size(), 12);
+    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+    EXPECT_EQ(badge(), 1);
+    EXPECT_TRUE(badgeShown());
+
+    tabs()->setBadgeNumber(7);
+    ASSERT_TRUE(reloadHome());
+    EXPECT_TRUE(waitBadge(1));
 }

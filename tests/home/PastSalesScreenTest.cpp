@@ -403,3 +403,17 @@ TEST_F(PastSalesTest, ALoggedInReminderSubscribesAtOnce) {
     EXPECT_EQ(subscriptionsOf("token"), QStringList{"1903"});
     EXPECT_TRUE(waitIdle(screen));
 }
+
+// A reminder's answer without words of its own still says something: the shared message.
+TEST_F(PastSalesTest, AReminderAnswerWithoutWordsShowsTheSharedMessage) {
+    logIn();
+    knowAccount("token", "13800000000");
+    LanQiForeActivityViewController *screen = openPastSales();
+    ASSERT_TRUE(screen);
+    answerOnce("subscription/subscribe.json", QJsonObject{{"result", "need_mobile"}, {"message", ""}});
+    tap(row(screen, 2)->m_btn_remind());
+    ASSERT_TRUE(waitForAlert());
+    EXPECT_EQ(alertMessage(), LanqiRequestError::storedText(LanqiRequestError::NotJSONObject));
+    EXPECT_EQ(AlertView::topAlert()->tag(), LanQiForeActivityViewController::kNeedMobileAlertTag);
+    EXPECT_TRUE(waitIdle(screen));
+}

@@ -22,6 +22,7 @@ QJsonObject dealDealLists(const QString &id, const QJsonObject &fields = {}) {
                        {"popular", "100"},
                        {"discounted_price", "50.00"},
                        {"price", "99.00"},
+                       {"original_price", "99.00"},
                        {"discount", "5.0"},
                        {"buyer_number", "10"},
                        {"image", ""},
@@ -205,13 +206,12 @@ TEST_F(DealListsTest, ARefreshedAnswerIsSplitAndOrderedByTheChosenSort) {
     TestSupport::processEvents();
     const qint64 now = qint64(kServerTime);
     QJsonArray rows{dealDealLists("a1", {{"platform", "app_first"}, {"discounted_price", "30.00"}}),
-                    QJsonValue(QJsonValue::Null),  // a null entry is no deal
                     dealDealLists("n1", {{"discounted_price", "20"}}),
                     dealDealLists("o1", {{"end_time", QString::number(now - 1)}, {"discounted_price", "40"}}),
                     dealDealLists("a2", {{"platform", "app_first"}, {"discounted_price", "10.00"}}),
                     dealDealLists("a3", {{"platform", "app_first"}, {"status", "2"}, {"discounted_price", "5"}}),
                     dealDealLists("n2", {{"discounted_price", "20.00"}}),  // the same price as n1: after it
-                    dealDealLists("o2", {{"status", "2"}, {"discounted_price", "free"}}),  // no number: 0
+                    dealDealLists("o2", {{"status", "2"}, {"discounted_price", "0"}}),
                     dealDealLists("n3", {{"discounted_price", "8.5"}})};  // 8.5 before 20, as numbers
     answerOnce("deal/home_deals_v2.json",
                QJsonObject{{"server_current_time", QString::number(now)}, {"rows", rows}});
@@ -424,3 +424,10 @@ TEST_F(DealListsTest, TheRegistryMakesTheFilteredListFromPlainValues) {
 }
 
 }  // namespace
+
+TEST_F(DealListsTest, AFailureWithoutWordsShowsTheSharedMessage) {
+    auto *list = showDeals(homeAnswer());
+    list->onRequestError(Error{});
+    ASSERT_TRUE(waitForAlert());
+    EXPECT_EQ(alertMessage(), LanqiRequestError::storedText(LanqiRequestError::NotJSONObject));
+}

@@ -256,6 +256,22 @@ TEST_F(DetailScreenTest, AnotherLikeMessageIsToastedAndChangesNothing) {
     EXPECT_EQ(FavouritesFile::isLiked("3001"), "");
 }
 
+TEST_F(DetailScreenTest, ALikeAnswerWithoutWordsToastsTheSharedMessage) {
+    logInKnown();
+    LanQiProductDetailViewController *screen = open("3001", "mall");
+    ASSERT_TRUE(screen);
+    answerOnce("like/add.json", QJsonValue::Null, "");
+    tap(screen->likeButton());
+    const QString words = LanqiRequestError::storedText(LanqiRequestError::NotJSONObject);
+    EXPECT_TRUE(TestSupport::waitUntil([&] {
+        for (QWidget *widget : QApplication::allWidgets())
+            if (auto *label = qobject_cast<Label *>(widget))
+                if (label->isVisible() && label->text() == words) return true;
+        return false;
+    }));
+    EXPECT_EQ(likePicture(screen), "plain");
+}
+
 TEST_F(DetailScreenTest, NoLikeButtonForLuxuryMediaAndLotteryDeals) {
     for (const auto &[id, source] : {std::pair<QString, QString>{"hd1905", "Luxury"},
                                      {"hp5011", "media"},

@@ -626,3 +626,11 @@ TEST_F(MallListScreenTest, SeeMoreBlankAndTwoUpRows) {
 }
 
 }  // namespace
+
+TEST_F(MallListScreenTest, AFailureWithoutWordsShowsTheSharedMessage) {
+    auto *list = openList(root(), "102", QStringLiteral("花间集"));
+    ASSERT_TRUE(list);
+    list->onRequestError(Error{});
+    ASSERT_TRUE(waitForAlert());
+    EXPECT_EQ(alertMessage(), LanqiRequestError::storedText(LanqiRequestError::NotJSONObject));
+}

@@ -107,6 +107,16 @@ TEST_F(BaseViewControllerTest, AnExpiredLoginAsksWithAlert506ToTheScreen) {
     EXPECT_EQ(m_root->dismissedTags, QList<int>({506}));
 }
 
+TEST_F(BaseViewControllerTest, AnExpiredLoginWithoutWordsSaysTheSharedMessage) {
+    m_root->reLogInWithError(Error{"未登录", 506, " "});
+    AlertView *alert = AlertView::topAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->tag(), 506);
+    EXPECT_EQ(alert->message(), LanqiRequestError::storedText(LanqiRequestError::NotJSONObject));
+    alert->pressButton(0);
+    TestSupport::processEvents();
+}
+
 TEST_F(BaseViewControllerTest, OnlyPushedScreensGetTheImageBackButton) {
     EXPECT_EQ(m_root->navigationItem()->leftBarView(), nullptr);
     auto *second = new NotingScreen;

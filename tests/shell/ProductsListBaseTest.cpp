@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "ShellTestSupport.h"
+#include "support/BadAnswers.h"
 #include "models/LQ_MallProductItemData.h"
 #include "platform/Animations.h"
 #include "platform/Clock.h"
@@ -323,6 +324,34 @@ TEST_F(ProductsListBaseTest, ThePickerShowsTheSizesAndTheConfirmedRowIsChosen) {
     tap(picker->okButton());
     ASSERT_TRUE(m_list->selectedProductSize());
     EXPECT_EQ(m_list->selectedProductSize()->sku(), QStringLiteral("SKU3001T"));
+}
+
+TEST_F(ProductsListBaseTest, AFailureWithoutWordsShowsTheSharedMessage) {
+    m_list->onRequestError(Error{});
+    ASSERT_TRUE(AlertView::topAlert());
+    EXPECT_EQ(AlertView::topAlert()->message(), LanqiRequestError::storedText(LanqiRequestError::NotJSONObject));
+}
+
+// A count the add's answer cannot mean leaves the badge as it was, also when the picture lands.
+TEST_F(ProductsListBaseTest, AnImpossibleCountLeavesTheBadge) {
+    VirtualClock &clock = TestSupport::useVirtualClock();
+    Animations::setEnabled(true);
+    m_list->answer(3, 1);
+    TestSupport::processEvents();
+    tabs()->setBadgeNumber(4);
+    for (const auto &[what, count] : BadAnswers::impossibleValues(BadAnswers::NumberKind::Count)) {
+        SCOPED_TRACE(what.toStdString());
+        m_server.script("cart/add.json", ScriptedReply{200, QJsonDocument(QJsonObject{
+            {"result", "1"}, {"message", ""},
+            {"data", QJsonObject{{"result", "success"}, {"cart_total_quantity", count}}}}).toJson()});
+        const int sent = int(cartItemsSent().size());
+        tapCart(0);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return int(cartItemsSent().size()) > sent && !m_list->isRequesting(); }));
+        clock.advance(3);
+        TestSupport::processEvents();
+        EXPECT_FALSE(m_list->addToCartAnimationImageView());
+        EXPECT_EQ(badge(), 4);
+    }
 }
 
 TEST_F(ProductsListBaseTest, ARefusedAddKeepsTheCountAndAFailureShowsItsDescription) {

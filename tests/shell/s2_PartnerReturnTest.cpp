@@ -96,6 +96,13 @@ TEST_F(S2PartnerReturnTest, ACancelShowsTheAlertAndItsButtonPostsTheCancel) {
     }
 }
 
+TEST_F(S2PartnerReturnTest, AFailedPaymentWithoutWordsShowsTheSharedMessage) {
+    m_app->setM_hadurl(1);
+    router->openURL(AlipayResultParser::returnUrl(scheme(), 4000, "", "").toString(), "x");
+    ASSERT_EQ(AlertView::visibleAlerts().size(), 1);
+    EXPECT_EQ(AlertView::topAlert()->message(), LanqiRequestError::storedText(LanqiRequestError::NotJSONObject));
+}
+
 TEST_F(S2PartnerReturnTest, AlipayUrlsWithoutAPaymentAndDeepLinksAfterOneAreRoutedApart) {
     // Without a payment under way the Alipay return is dropped, not taken for a deep link.
     router->openURL(signer.returnUrl(scheme(), 9000, "ok", kContent).toString(), "x");

@@ -186,4 +186,18 @@ inline QStringList textsShowing(QWidget *root, const QJsonValue &value, NumberKi
     return shown;
 }
 
+// The visible texts under root that show a value of the tables by kind as it came, or the
+// year a time before 1970 or absurdly far turns into.
+inline QStringList impossibleValueTexts(QWidget *root) {
+    QStringList bad = {QStringLiteral("1969"), QStringLiteral("292275056")};
+    for (NumberKind kind : {NumberKind::Amount, NumberKind::Count})
+        for (const auto &[name, value] : impossibleValues(kind))
+            if (value.isString() && !bad.contains(value.toString())) bad << value.toString();
+    QStringList shown;
+    for (const QString &visible : visibleTexts(root))
+        for (const QString &value : bad)
+            if (visible.contains(value)) shown << visible;
+    return shown;
+}
+
 }  // namespace BadAnswers

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "ViewsTestSupport.h"
+#include "support/BadAnswers.h"
 #include "api/LQNetworkingImageView.h"
 #include "platform/Fonts.h"
 #include "ui/Button.h"
@@ -106,6 +107,31 @@ TEST(ProductListRows, EachModelFillsNamePricesDiscountAndBuyers) {
         EXPECT_EQ(row->m_label_discountTxt()->text(), c.discount) << c.name;
         EXPECT_EQ(row->m_label_buycount()->text(), c.buyers) << c.name;
     }
+}
+
+// A row never draws a discount or a buyer count it cannot mean, whatever list filled it.
+TEST(ProductListRows, ADiscountOrBuyerCountThatCannotBeIsNotDrawn) {
+    const auto textsOf = [](BadAnswers::NumberKind kind) {
+        QStringList texts;
+        for (const auto &[name, value] : BadAnswers::impossibleValues(kind))
+            if (value.isString()) texts << value.toString();
+        return texts;
+    };
+    for (const QString &discount : textsOf(BadAnswers::NumberKind::Discount)) {
+        auto row = freshRow();
+        row->setDisplayData(LQ_HomeDealItemData(QJsonObject{{"discounted_price", "89.00"}, {"discount", discount}}));
+        EXPECT_EQ(row->m_label_discountTxt()->text(), "") << discount.toStdString();
+    }
+    for (const QString &buyers : textsOf(BadAnswers::NumberKind::Count)) {
+        auto row = freshRow();
+        row->setDisplayDataWithProductData(LQ_MallProductItemData(QJsonObject{{"buyer_number", buyers}}));
+        EXPECT_EQ(row->m_label_buycount()->text(), "") << buyers.toStdString();
+    }
+    // What a row can mean is drawn as it came.
+    auto row = freshRow();
+    row->setDisplayData(LQ_HomeDealItemData(QJsonObject{{"discount", " 9.95 "}, {"buyer_number", "0"}}));
+    EXPECT_EQ(row->m_label_discountTxt()->text(), "9.95折");
+    EXPECT_EQ(row->m_label_buycount()->text(), "0人已经购买");
 }
 
 TEST(ProductListRows, PricesLineUpOneAfterTheOther) {

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 
+#include "api/AnswerChecks.h"
 #include "foundation/YKStringUtility.h"
 #include "models/LQ_CartAddData.h"
 #include "platform/Clock.h"
@@ -287,14 +288,18 @@ void BaseProductsListController::onCartAddActionSuccessWithData(const LQ_CartAdd
         CartBadge::cartAddAnswered(data, m_cartAddAction);
         return;
     }
-    m_shopCartBadgeCount = uint(qMax(0, TextNumbers::intValue(data.cart_total_quantity())));
+    // A count the answer cannot mean leaves the badge as it was, also when the picture lands.
+    const QString count = data.cart_total_quantity();
+    m_badgeCountAnswered = AnswerChecks::isCount(count);
+    if (!m_badgeCountAnswered) return;
+    m_shopCartBadgeCount = count.trimmed().toUInt();
     // Without a picture in the air (its row off screen, or none started) nothing would land.
     if (!m_bIsAddShopCartAnimation || !m_flight) CartBadge::setCartBadge(QString::number(m_shopCartBadgeCount));
 }
 
 void BaseProductsListController::onRequestError(const Error &error) {
     stopLoading();
-    if (!error.description.trimmed().isEmpty()) ScreenRequests::showAlert(error.description);
+    ScreenRequests::showAlert(error.description);
 }
 
 void BaseProductsListController::startAddToCartAnimation() {
@@ -310,7 +315,7 @@ void BaseProductsListController::animationDidStop(KeyframeAnimation *animation, 
     AddToCart::flightDidStop(animation, finished, m_flight, this);
     if (wasFlight && !m_flight) {
         m_bIsAddShopCartAnimation = false;
-        CartBadge::setCartBadge(QString::number(m_shopCartBadgeCount));
+        if (m_badgeCountAnswered) CartBadge::setCartBadge(QString::number(m_shopCartBadgeCount));
     }
 }
 

@@ -196,6 +196,7 @@ private:
     bool m_isSupportPaging = false;
     QPointer<LanqiCartAddAction> m_cartAddAction;
     uint m_shopCartBadgeCount = 0;
+    bool m_badgeCountAnswered = true;  // the last add's answer carried a sane count
     bool m_bIsAddShopCartAnimation = false;
     QPointer<QWidget> m_flight;
     QList<std::optional<LQ_ProductSizeData>> m_currentProductSizes;

@@ -26,10 +26,10 @@ void LanqiCouponListAction::startCouponListActionWithStatus(const std::optional<
 // mean (the use and activation dates only once they are given).
 LanqiBaseAction::AnswerUse LanqiCouponListAction::judgeAnswer() const {
     return AnswerChecks::numberedPage(retData(), "rows", [](const QJsonObject &coupon) {
-        if (!AnswerChecks::isTime(coupon.value(QLatin1String("expire_time")))) return false;
+        if (!AnswerChecks::isDate(coupon.value(QLatin1String("expire_time")))) return false;
         for (const char *key : {"used_time", "enable_time"}) {
             const QJsonValue when = coupon.value(QLatin1String(key));
-            if (!AnswerChecks::isBlank(when) && !AnswerChecks::isTime(when)) return false;
+            if (!AnswerChecks::isBlank(when) && !AnswerChecks::isDate(when)) return false;
         }
         return true;
     });

@@ -15,6 +15,9 @@ using LQRequestSupport::value;
 
 namespace {
 constexpr const char *kDefaultReviewHost = "https://review.lanqi.com";
+
+// A deal as the lists draw it: both prices, the discount and the buyers.
+const AnswerChecks::Shown kDealShown{{"discounted_price", "original_price"}, {"buyer_number"}, {"discount"}};
 }  // namespace
 
 // ---- LanqiHomeDealsAction --------------------------------------------------------------
@@ -35,6 +38,15 @@ void LanqiHomeDealsAction::requestHomeDealActionWithPage(int page, int, const QV
 bool LanqiHomeDealsAction::saveDataToFile(const QByteArray &data) {
     if (!AppPaths::ensureDir(AppPaths::documents())) return false;
     return WholeFile::save(QDir(AppPaths::documents()).filePath("cache.txt"), data);
+}
+
+LanqiBaseAction::AnswerUse LanqiHomeDealsAction::judgeAnswer() const {
+    const QJsonValue data = retData();
+    if (!data.isObject()) return AnswerUse::Refuse;
+    // The cart badge shows the answer's count, when it gives one.
+    const QJsonValue count = data.toObject().value(QLatin1String("cart_total_quantity"));
+    if (!count.isUndefined() && !AnswerChecks::isCount(count)) return AnswerUse::Refuse;
+    return AnswerChecks::rows(data.toObject().value(QLatin1String("rows")), kDealShown);
 }
 
 void LanqiHomeDealsAction::onRequestFinish(const QString &responseText) {
@@ -73,6 +85,23 @@ void LanQiDealDetailAction::start(const QString &path, const std::optional<QStri
 void LanQiDealDetailAction::cancelRequest() {
     m_delegate = nullptr;
     LanqiBaseAction::cancelRequest();
+}
+
+LanqiBaseAction::AnswerUse LanQiDealDetailAction::judgeAnswer() const {
+    const QJsonValue data = retData();
+    // A detail without its hash id is the screens' "not found", not a damaged answer.
+    if (!data.isObject() || data.toObject().value(QLatin1String("hash_id")).toString().isEmpty())
+        return AnswerUse::Keep;
+    // Every road reads its own part of a detail (the cart's only the sizes), so what is given
+    // must be sane and what a screen draws is its own to ask for.
+    const bool sane =
+        AnswerChecks::rowIsSane(data, {.optionalAmounts = {"discounted_price", "original_price"},
+                                       .counts = {"buyer_number"},
+                                       .rates = {"discount"},
+                                       .times = {"start_time", "end_time", "second_kill_time", "server_current_time"}}) &&
+        AnswerChecks::list(data.toObject().value(QLatin1String("function_hot_products")).toArray(),
+                           {{"sale_price"}, {"market_price"}, {}, {"discount"}}) != AnswerUse::Refuse;
+    return sane ? AnswerUse::Keep : AnswerUse::Refuse;
 }
 
 void LanQiDealDetailAction::onRequestFinish(const QString &responseText) {
@@ -180,6 +209,14 @@ LanqiDealPromotionDetailAction::~LanqiDealPromotionDetailAction() { m_delegate =
 
 void LanqiDealPromotionDetailAction::startDealPromotionDetailActionWithLabel(const std::optional<QString> &label) {
     setRequestID(startLoad(urlWithPath("activity/deal.json"), LQFormFields{{"label", value(label)}}));
+}
+
+LanqiBaseAction::AnswerUse LanqiDealPromotionDetailAction::judgeAnswer() const {
+    const QJsonValue data = retData();
+    if (!data.isObject()) return AnswerUse::Refuse;
+    // An activity without deals shows its description alone.
+    const QJsonValue deals = data.toObject().value(QLatin1String("deals"));
+    return deals.isUndefined() ? AnswerUse::Keep : AnswerChecks::rows(deals, kDealShown);
 }
 
 void LanqiDealPromotionDetailAction::onRequestFinish(const QString &responseText) {

@@ -42,6 +42,7 @@ public:
     static bool saveDataToFile(const QByteArray &data);
 
 protected:
+    AnswerUse judgeAnswer() const override;
     void onRequestFinish(const QString &responseText) override;
 
 private:
@@ -68,6 +69,7 @@ public:
     void cancelRequest() override;
 
 protected:
+    AnswerUse judgeAnswer() const override;
     void onRequestFinish(const QString &responseText) override;
 
 private:
@@ -177,6 +179,7 @@ public:
     void startDealPromotionDetailActionWithLabel(const std::optional<QString> &label);
 
 protected:
+    AnswerUse judgeAnswer() const override;
     void onRequestFinish(const QString &responseText) override;
 
 private:

@@ -24,7 +24,7 @@ AnswerUse judgePrize(const QJsonValue &data) {
     bool sane = true;
     if (type == QLatin1String("promo_card"))
         sane = AnswerChecks::rowIsSane(prize, {{}, {"off_amount"}, {}, {}}) &&
-               AnswerChecks::isTime(prize.value(QLatin1String("expire_time")));
+               AnswerChecks::isDate(prize.value(QLatin1String("expire_time")));
     else if (type == QLatin1String("product"))
         sane = AnswerChecks::rowIsSane(prize, {{"market_price", "mall_price"}, {}, {}, {}});
     else if (type == QLatin1String("discount_product"))

@@ -207,6 +207,22 @@ void RizidUrivProductDetailAction::cancelRequest() {
     LanqiBaseAction::cancelRequest();
 }
 
+LanqiBaseAction::AnswerUse RizidUrivProductDetailAction::judgeAnswer() const {
+    const QJsonValue data = retData();
+    // A detail without its product id is the screens' "not found", not a damaged answer.
+    if (!data.isObject() || data.toObject().value(QLatin1String("product_id")).toString().isEmpty())
+        return AnswerUse::Keep;
+    // Every road reads its own part of a detail (the cart's only the sizes), so what is given
+    // must be sane and what a screen draws is its own to ask for.
+    const bool sane =
+        AnswerChecks::rowIsSane(data, {.optionalAmounts = {"sale_price", "market_price"},
+                                       .counts = {"buyer_number"},
+                                       .rates = {"discount"}}) &&
+        AnswerChecks::list(data.toObject().value(QLatin1String("function_hot_products")).toArray(),
+                           kMallProductRow) != AnswerUse::Refuse;
+    return sane ? AnswerUse::Keep : AnswerUse::Refuse;
+}
+
 void RizidUrivProductDetailAction::onRequestFinish(const QString &responseText) {
     LanqiBaseAction::onRequestFinish(responseText);
     const LQ_MallProductDetailData data(retData());

@@ -173,6 +173,7 @@ public:
     void cancelRequest() override;
 
 protected:
+    AnswerUse judgeAnswer() const override;
     void onRequestFinish(const QString &responseText) override;
 
 private:

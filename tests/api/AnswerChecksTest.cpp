@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "api/AnswerChecks.h"
+
+namespace {
+
+// A field as it arrives in an answer, written as the JSON text of its value.
+QJsonValue answerField(const char *json) {
+    return QJsonDocument::fromJson(QByteArray("{\"v\":") + json + "}").object().value("v");
+}
+
+struct KindCase {
+    const char *json;
+    bool amount, count, rate, time;
+};
+
+}  // namespace
+
+TEST(AnswerChecks, EachKindTakesOnlyWhatItCanMean) {
+    const KindCase cases[] = {
+        {"\"89.00\"", true, false, true, true},
+        {"\"19.1\"", true, false, true, true},
+        {"\"19.123456789012\"", false, false, false, false},
+        {"19.123", false, false, false, true},
+        {"\"3200\"", true, true, false, true},
+        {"3200", true, true, false, true},
+        {"\"0\"", true, true, true, true},
+        {"\"0.5\"", true, false, true, true},
+        {"\"-12.5\"", false, false, false, false},
+        {"\"-13\"", false, false, false, false},
+        {"\"abc\"", false, false, false, false},
+        {"null", false, false, false, false},
+        {"\"\"", false, false, false, false},
+        {"\"99999999999999999999\"", false, false, false, false},
+        {"\"1797062400\"", false, false, false, true},
+        {"\"1797062400.05\"", false, false, false, true},  // a server's clock may tell fractions
+        {"\"4102444799\"", false, false, false, true},  // the last second before 2100
+        {"\"4102444800\"", false, false, false, false},
+        {"\"9223372036854775\"", false, false, false, false},
+        {"\"1e5\"", false, false, false, false},
+    };
+    for (const KindCase &c : cases) {
+        const QJsonValue value = answerField(c.json);
+        EXPECT_EQ(AnswerChecks::isAmount(value), c.amount) << c.json;
+        EXPECT_EQ(AnswerChecks::isCount(value), c.count) << c.json;
+        EXPECT_EQ(AnswerChecks::isRate(value), c.rate) << c.json;
+        EXPECT_EQ(AnswerChecks::isTime(value), c.time) << c.json;
+    }
+}
+
+TEST(AnswerChecks, WhatIsShownMustBeGivenWhileARowRuleTakesItOnlyWhenGiven) {
+    const QJsonObject deal{{"discounted_price", "89.00"}, {"buyer_number", "12"}};
+    EXPECT_TRUE(AnswerChecks::holds(deal, {.amounts = {"discounted_price"}, .counts = {"buyer_number"}}));
+    EXPECT_FALSE(AnswerChecks::holds(deal, {.rates = {"discount"}}));
+    EXPECT_TRUE(AnswerChecks::rowIsSane(deal, {.rates = {"discount"}, .times = {"end_time"}}));
+    QJsonObject ended = deal;
+    ended.insert("end_time", "-13");
+    EXPECT_FALSE(AnswerChecks::rowIsSane(ended, {.times = {"end_time"}}));
+
+    using Use = AnswerChecks::Use;
+    const AnswerChecks::Shown row{.amounts = {"discounted_price"}};
+    EXPECT_EQ(AnswerChecks::rows(QJsonArray{deal, deal}, row), Use::Keep);
+    EXPECT_EQ(AnswerChecks::rows(QJsonArray{}, row), Use::ShowOnly);
+    EXPECT_EQ(AnswerChecks::rows(QJsonArray{deal, QJsonValue::Null}, row), Use::Refuse);
+    EXPECT_EQ(AnswerChecks::rows(QJsonValue::Undefined, row), Use::Refuse);
+}
