@@ -22,6 +22,18 @@ protected:
         TestSupport::processEvents();
         return qobject_cast<LQAddressTableCell *>(list()->diliveryAddressTableView()->cellForRowAtIndexPath(path));
     }
+    // An address of the book account with the mobile number 13800000009.
+    static QJsonObject bookAddress(const QString &id, const QString &receiver, const QString &address) {
+        return QJsonObject{{"address_id", id},      {"uid", "30002"},         {"receiver_name", receiver},
+                           {"address", address},    {"mobile", "13800000009"}, {"phone", ""}};
+    }
+    // The shop answers the address list with this book every time it is asked.
+    void serveBook(const QJsonArray &book) {
+        ScriptedReply reply{200, QJsonDocument(QJsonObject{{"result", "1"}, {"error", ""}, {"message", ""}, {"data", book}})
+                                     .toJson(QJsonDocument::Compact)};
+        reply.times = -1;
+        m_server.script("address/addresses.json", reply);
+    }
     QString tickedShown() {
         for (const QString &id : shownIds()) {
             LQAddressTableCell *cell = rowOf(id);
@@ -178,16 +190,9 @@ TEST_F(AddressListTest, RowsMadeOrReusedAcrossEditSwitchesShowTheRightCheckBox) 
     loginAs(ShopAddressBook::kBookAccount);
     QJsonArray book;
     for (int i = 0; i < 12; ++i)
-        book.append(QJsonObject{{"address_id", QString::number(6500 + i)},
-                                {"uid", "30002"},
-                                {"receiver_name", QStringLiteral("收货人%1").arg(i)},
-                                {"address", QStringLiteral("浙江省-杭州市-西湖区 文三路%1号").arg(i)},
-                                {"mobile", "13800000009"},
-                                {"phone", ""}});
-    ScriptedReply reply{200, QJsonDocument(QJsonObject{{"result", "1"}, {"error", ""}, {"message", ""}, {"data", book}})
-                                 .toJson(QJsonDocument::Compact)};
-    reply.times = -1;
-    m_server.script("address/addresses.json", reply);
+        book.append(bookAddress(QString::number(6500 + i), QStringLiteral("收货人%1").arg(i),
+                                QStringLiteral("浙江省-杭州市-西湖区 文三路%1号").arg(i)));
+    serveBook(book);
     DiliveryAddressViewController *screen = openList(1, "6500");
     ASSERT_EQ(shownIds().size(), 12);
     TableView *table = screen->diliveryAddressTableView();
@@ -226,16 +231,8 @@ TEST_F(AddressListTest, ALongReceiverIsCutBeforeTheMobileNumber) {
                         {"6603", QStringLiteral("周舟"), false}};
     QJsonArray book;
     for (const Row &r : rows)
-        book.append(QJsonObject{{"address_id", r.id},
-                                {"uid", "30002"},
-                                {"receiver_name", r.name},
-                                {"address", QStringLiteral("浙江省-杭州市-西湖区 文三路90号")},
-                                {"mobile", "13800000009"},
-                                {"phone", ""}});
-    ScriptedReply reply{200, QJsonDocument(QJsonObject{{"result", "1"}, {"error", ""}, {"message", ""}, {"data", book}})
-                                 .toJson(QJsonDocument::Compact)};
-    reply.times = -1;
-    m_server.script("address/addresses.json", reply);
+        book.append(bookAddress(QString::fromLatin1(r.id), r.name, QStringLiteral("浙江省-杭州市-西湖区 文三路90号")));
+    serveBook(book);
     for (const int source : {0, 1}) {
         SCOPED_TRACE(source);
         openList(source);
