@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "LotteryTestSupport.h"
+#include "support/BadAnswers.h"
 #include "lottery/magicbox/LanQiMagicBoxBasicView.h"
 #include "lottery/scanner/LQZxingViewController.h"
 #include "lottery/scanner/ZbarReader.h"
@@ -234,6 +235,30 @@ TEST_F(ScannerTest, ARefusedScanShowsItsMessageAndDismissingScansAgain) {
     alert->pressButton(0);
     TestSupport::processEvents();
     EXPECT_TRUE(scanning());
+}
+
+// A scanned prize whose card would show a price or an expiry no answer can mean is refused as a
+// draw's is: the shared message, no card, and dismissing it scans again.
+TEST_F(ScannerTest, AnImpossiblePrizeEndsInWordsWithoutACard) {
+    const QJsonObject coupon =
+        BadAnswers::replaced(BadAnswers::fixture("magic_box/surprise.json"), {"data", "type"}, "promo_card").toObject();
+    const QList<QPair<QString, QByteArray>> answers = {
+        {"price 12 decimals", BadAnswers::with("magic_box/surprise.json", "data/mall_price", "19.123456789012")},
+        {"expiry before 1970", BadAnswers::compact(BadAnswers::replaced(coupon, {"data", "expire_time"}, "-13"))}};
+    for (const auto &[what, body] : answers) {
+        SCOPED_TRACE(what.toStdString());
+        m_server.clearScripts();
+        m_server.script("magic_box/surprise.json", ScriptedReply{200, body});
+        scanner->feedFrame(ShopCodePictures::qrPicture(QStringLiteral("LQ-SCAN-PRODUCT")));
+        ASSERT_TRUE(TestSupport::waitUntil([] { return !AlertView::visibleAlerts().isEmpty(); }));
+        AlertView *alert = AlertView::visibleAlerts().first();
+        EXPECT_EQ(alert->tag(), LQZxingViewController::kErrorAlertTag);
+        EXPECT_EQ(alert->message(), LanqiRequestError::storedText(LanqiRequestError::NotJSONObject));
+        EXPECT_FALSE(scanner->m_baseView() && scanner->m_baseView()->baseView()->isVisible());
+        alert->pressButton(0);
+        TestSupport::processEvents();
+        EXPECT_TRUE(scanning());
+    }
 }
 
 TEST_F(ScannerTest, WithoutACameraAnOpenedPictureFeedsTheReader) {
