@@ -238,38 +238,31 @@ TEST_F(DetailScreenTest, ALikeTogglesWithItsSoundAndWritesTheFile) {
     EXPECT_EQ(reloads, 2);
 }
 
+// Another message is toasted, the shared one for an answer without words.
 TEST_F(DetailScreenTest, AnotherLikeMessageIsToastedAndChangesNothing) {
     logInKnown();
     LanQiProductDetailViewController *screen = open("3001", "mall");
     ASSERT_TRUE(screen);
-    answerOnce("like/add.json", QJsonValue::Null, "已经在喜欢列表中了");
-    tap(screen->likeButton());
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return requestsTo("like/add.json").size() == 1; }));
-    // The answer's words are toasted once it has been read.
-    ASSERT_TRUE(TestSupport::waitUntil([] {
-        for (QWidget *widget : QApplication::allWidgets())
-            if (auto *label = qobject_cast<Label *>(widget))
-                if (label->isVisible() && label->text() == QStringLiteral("已经在喜欢列表中了")) return true;
-        return false;
-    }));
-    EXPECT_EQ(likePicture(screen), "plain");
-    EXPECT_EQ(FavouritesFile::isLiked("3001"), "");
-}
-
-TEST_F(DetailScreenTest, ALikeAnswerWithoutWordsToastsTheSharedMessage) {
-    logInKnown();
-    LanQiProductDetailViewController *screen = open("3001", "mall");
-    ASSERT_TRUE(screen);
-    answerOnce("like/add.json", QJsonValue::Null, "");
-    tap(screen->likeButton());
     const QString words = LanqiRequestError::storedText(LanqiRequestError::NotJSONObject);
-    EXPECT_TRUE(TestSupport::waitUntil([&] {
-        for (QWidget *widget : QApplication::allWidgets())
-            if (auto *label = qobject_cast<Label *>(widget))
-                if (label->isVisible() && label->text() == words) return true;
-        return false;
-    }));
-    EXPECT_EQ(likePicture(screen), "plain");
+    const std::pair<QString, QString> cases[] = {{QStringLiteral("已经在喜欢列表中了"), QStringLiteral("已经在喜欢列表中了")},
+                                                 {QString(), words}};
+    int sent = 0;
+    for (const auto &[message, toast] : cases) {
+        SCOPED_TRACE(toast.toStdString());
+        answerOnce("like/add.json", QJsonValue::Null, message);
+        tap(screen->likeButton());
+        ++sent;
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return requestsTo("like/add.json").size() == sent; }));
+        // The answer's words are toasted once it has been read.
+        ASSERT_TRUE(TestSupport::waitUntil([&toast] {
+            for (QWidget *widget : QApplication::allWidgets())
+                if (auto *label = qobject_cast<Label *>(widget))
+                    if (label->isVisible() && label->text() == toast) return true;
+            return false;
+        }));
+        EXPECT_EQ(likePicture(screen), "plain");
+        EXPECT_EQ(FavouritesFile::isLiked("3001"), "");
+    }
 }
 
 TEST_F(DetailScreenTest, NoLikeButtonForLuxuryMediaAndLotteryDeals) {
