@@ -402,6 +402,8 @@ void LanQiForeActivityViewController::subscribe(const QString &productId) {
 void LanQiForeActivityViewController::onSubscribeActionSuccessWithData(
     const LQ_CommonResultData &data) {
     stopLoading();
+    // A reminder set without words needs no alert; any other answer says what it is.
+    if (data.retResult() == QLatin1String("1") && data.retMessage().trimmed().isEmpty()) return;
     auto *alert = new AlertView(kAlertTitle, ScreenRequests::failureWords(data.retMessage()), this,
                                 QStringLiteral("确定"));
     alert->setTag(data.retResult() == QLatin1String("need_mobile") ? kNeedMobileAlertTag

@@ -417,3 +417,14 @@ TEST_F(PastSalesTest, AReminderAnswerWithoutWordsShowsTheSharedMessage) {
     EXPECT_EQ(AlertView::topAlert()->tag(), LanQiForeActivityViewController::kNeedMobileAlertTag);
     EXPECT_TRUE(waitIdle(screen));
 }
+
+TEST_F(PastSalesTest, AReminderSetWithoutWordsRaisesNoAlert) {
+    logIn();
+    knowAccount("token", "13800000000");
+    LanQiForeActivityViewController *screen = openPastSales();
+    ASSERT_TRUE(screen);
+    answerOnce("subscription/subscribe.json", QJsonObject{{"result", "1"}, {"message", ""}});
+    tap(row(screen, 2)->m_btn_remind());
+    EXPECT_TRUE(waitIdle(screen));
+    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+}
