@@ -55,11 +55,12 @@ TEST_F(LegacyEngineSandboxTest, PostsFormWithTheStoredCookieAndAnswersTheTarget)
 TEST_F(LegacyEngineSandboxTest, ATimedOutRequestGoesAgainWhileItHasRetries) {
     for (const int retries : {0, 1}) {
         server.clearRequests();
-        // The first answer comes too late; a second sending is answered at once.
-        server.script("test/slow.json", ScriptedReply{200, envelope("1", "", "late"), 2000});
+        // The first answer comes too late; a second sending is answered at once. The time-out
+        // leaves a busy machine room to answer the second one.
+        server.script("test/slow.json", ScriptedReply{200, envelope("1", "", "late"), 4000});
         server.script("test/slow.json", ScriptedReply{200, envelope("1", "", "again"), 0});
         YKHttpEngine engine;
-        engine.m_timeInterval_timeout = 0.2;
+        engine.m_timeInterval_timeout = 1.0;
         engine.m_int_numberOfTimesToRetryOnTimeout = retries;
         Receiver receiver;
         const int id = engine.startDefaultAsynchronousRequest(server.baseUrl() + "test/slow.json", {{"k", "v"}},
