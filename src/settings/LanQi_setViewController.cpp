@@ -102,6 +102,9 @@ void LanQi_setViewController::viewDidLoad() {
     // The engines come before the list: the Sina switch is made from the binding engine's
     // state, and the list may make its rows as soon as it is set up.
     initSinaWeiBoEngine();
+    // Measured before the list exists: the list makes its visible rows as soon as it is set up,
+    // and an appearance that skips the reload would keep a cache row made without the size.
+    calculateCacheSize();
 
     m_table = new TableView(TableView::Style::Grouped, this);
     m_table->setObjectName(QStringLiteral("settingTableView"));
@@ -117,7 +120,6 @@ void LanQi_setViewController::viewDidLoad() {
     View::setFrame(foot, QRectF(0, 0, 320, kListFootRoom));
     m_table->setTableFooterView(foot);
 
-    calculateCacheSize();
     openSwipeRightRecognizer();
     // A completed engine log-in handed over by notice (nothing in the app posts it today).
     NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("sinaLogin"), [this](const Notification &note) {

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "SettingsTestSupport.h"
@@ -51,6 +52,24 @@ protected:
         ASSERT_TRUE(cell);
         tap(cell);
         TestSupport::processEvents();
+    }
+    static void emptyCaches() {
+        QDir(AppPaths::caches() + "/imgcache").removeRecursively();
+        QDir(LanQi_setViewController::bundleCacheFolder()).removeRecursively();
+        if (LQURLCache *cache = LQURLCache::sharedURLCache()) {
+            cache->waitForPendingWrites();
+            cache->removeAllCachedResponses();
+        }
+    }
+    // The row's detail reads the text, and its label is wide enough and inside the row to show it.
+    static void expectShownWhole(TableViewCell *row, const QString &text) {
+        ASSERT_TRUE(row && row->isVisible());
+        Label *detail = row->detailTextLabel();
+        EXPECT_EQ(detail->text(), text);
+        EXPECT_TRUE(detail->isVisible());
+        EXPECT_GE(detail->width(), std::ceil(TextMeasure::sizeWithFont(text, detail->font()).width()));
+        const QRect inRow(detail->mapTo(row, QPoint(0, 0)), detail->size());
+        EXPECT_TRUE(row->rect().contains(inRow));
     }
     // A tap on the half the knob should go to, as a shopper flips it.
     LQCustomSwitch *flip(LanQi_setViewController *screen, const IndexPath &at) {
@@ -246,12 +265,7 @@ TEST_F(SettingsScreenTest, CacheSizeTextsAtUnitBoundaries) {
                             {1023 * 1024 - 1, 0, "1023.00 KB"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
-        QDir(AppPaths::caches() + "/imgcache").removeRecursively();
-        QDir(LanQi_setViewController::bundleCacheFolder()).removeRecursively();
-        if (LQURLCache *cache = LQURLCache::sharedURLCache()) {
-            cache->waitForPendingWrites();
-            cache->removeAllCachedResponses();
-        }
+        emptyCaches();
         // Files straight in the folders: a subfolder's own entry would count too.
         if (c.images) writeBytes(LanQi_setViewController::imageCacheFolder() + "/b.png", c.images);
         if (c.bundle) writeBytes(LanQi_setViewController::bundleCacheFolder() + "/c", c.bundle);
@@ -290,6 +304,36 @@ TEST_F(SettingsScreenTest, ClearingTwiceEmptiesTheFoldersAndShowsTheClearedText)
     EXPECT_EQ(eventsSince(before).count("end clearimagememry_click"), 2);
     screen->settingTableView()->reloadData();
     EXPECT_EQ(cellAt(screen, {3, 0})->detailTextLabel()->text(), "0.00M");
+}
+
+// A payment leaves "searchOrder" set, so the next opening of the settings skips the reload of
+// its list: the cache row it shows is the one made while the list was set up. Its size, and
+// the cleared text after a tap, must be there whole at either height, from empty caches too.
+TEST_F(SettingsScreenTest, TheCacheRowShowsItsWholeSizeAlsoOnAnOpeningThatSkipsTheReload) {
+    struct Case {
+        int height;
+        bool passThrough;
+        qint64 bytes;
+        QString text;
+    };
+    const QList<Case> cases{{568, true, 2048, "2.00 KB"}, {568, false, 2048, "2.00 KB"},
+                            {480, true, 2048, "2.00 KB"}, {568, true, 0, "0 bytes"},
+                            {568, false, 0, "0 bytes"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QString("%1 %2 %3").arg(c.height).arg(c.passThrough).arg(c.text).toStdString());
+        DeviceInfo::current().screenSize = QSize(320, c.height);
+        launchShown();
+        emptyCaches();
+        if (c.bytes) writeBytes(LanQi_setViewController::imageCacheFolder() + "/x.png", c.bytes);
+        UserDefaults::standard().setValue(QStringLiteral("searchOrder"), c.passThrough);
+        LanQi_setViewController *screen = openSettings();
+        expectShownWhole(cellAt(screen, {3, 0}), c.text);
+        tapRow(screen, {3, 0});
+        expectShownWhole(cellAt(screen, {3, 0}), "0.00M");
+        EXPECT_FALSE(UserDefaults::standard().boolean(QStringLiteral("searchOrder")));
+        tab(0)->popToRootViewController(false);
+        settle();
+    }
 }
 
 TEST_F(SettingsScreenTest, LogoutAsksFirstAndCancelChangesNothing) {
