@@ -278,12 +278,6 @@ void MoreViewController::onRequestError(const Error &error) {
     LQHelper::alertWithTitle(QStringLiteral("小琪提示"), LanqiRequestError::worded(error).description);
 }
 
-void MoreViewController::reLogInWithError(const Error &error) {
-    BaseViewController::reLogInWithError(error);
-    // No login notice follows an expired login; the head would stay the shopper's, empty.
-    if (m_accoutHeadView && !YKUserInfoUtility::isUserLogin()) createAccoutHeadViewIfNo(kLoggedOutHeight, false);
-}
-
 void MoreViewController::GotoMagicBox() {
     if (m_magicPrizeAction && m_magicPrizeAction->isRequesting()) return;
     cancelMagicPrizeAction();

@@ -104,9 +104,6 @@ public:
                                                 const QJsonValue &moment) override;
     void onStartMagicPrizeActionFailWithData() override;
     void onRequestError(const Error &error) override;
-    // The expired-login alert, and the head back to the guest strip: the request layer has
-    // logged the shopper out.
-    void reLogInWithError(const Error &error) override;
 
     // Table
     int numberOfSectionsInTableView(TableView *) override { return 4; }

@@ -11,6 +11,7 @@
 #include "api/YKHttpAPIHelper.h"
 #include "foundation/YKStringHelper.h"
 #include "foundation/YKUserDataInfo.h"
+#include "platform/NotificationCenter.h"
 #include "platform/TextNumbers.h"
 #include "platform/UserDefaults.h"
 #include "ui/WebView.h"
@@ -341,6 +342,8 @@ void LanqiBaseAction::logOutAfterSessionError() {
                             "dilivery_address_phone", "dilivery_address_receiver_name", "dilivery_address_uid"})
         defaults.remove(QString::fromLatin1(key));
     defaults.synchronize();
+    // The screens hear of it as of a logout: the user centre's head would keep the lost login.
+    NotificationCenter::defaultCenter().post(QStringLiteral("kFreshenLoginAndLogoutNotitfication"));
 }
 
 void LanqiBaseAction::buildCookies(const QList<QNetworkCookie> &cookies) {

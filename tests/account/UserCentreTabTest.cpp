@@ -8,6 +8,7 @@
 #include "ui/Label.h"
 #include "partners/PartnerFakes.h"
 #include "views/FormCells.h"
+#include "orders/OrderScreens.h"
 
 namespace {
 
@@ -257,6 +258,41 @@ TEST_F(UserCentreTest, AnExpiredLoginTurnsTheHeadIntoTheGuestStripWithItsLoginBu
     ASSERT_TRUE(head->loginButton()->isVisible());
     tap(head->loginButton());
     EXPECT_TRUE(TestSupport::waitUntil([] { return LoginDriver::shownContainer() != nullptr; }));
+}
+
+// The shop forgets the login while the shopper is on another screen of the tab: the orders
+// list meets error 506, and back on the tab the head is the guest strip, not the lost login.
+TEST_F(UserCentreTest, ALoginTheShopForgotLeavesTheGuestHeadBehindTheOrders) {
+    OrderScreens::registerScreens();
+    m_recorded << "LanQi_MyOrdersViewController" << "LanQi_OrderDetailViewController"
+               << "LanQi_TransportInfoViewController" << "LanQi_OrderInstructionViewController"
+               << "LanQi_ConfirmReiceptViewController";
+    openUserTab();
+    logInFromHead();
+    LQUserAccoutHeadView *head = headOf(more());
+    ASSERT_TRUE(head->priceAndUidLabel());
+    ASSERT_TRUE(TestSupport::waitUntil([head] { return head->priceAndUidLabel()->text().contains("UID"); }));
+    {
+        std::lock_guard lock(m_shop->mutex());
+        m_shop->accounts.expireLogins(QLatin1String(ShopLoginRoad::kDemoAccount));
+    }
+    more()->contentTableView()->scrollToRowAtIndexPath({0, 0}, TableView::ScrollPosition::Top, false);
+    tap(more()->contentTableView()->findChild<Button *>("orderButton"));
+    ASSERT_EQ(topClass(), "LanQi_MyOrdersViewController");
+    ASSERT_TRUE(waitForAlert());
+    EXPECT_EQ(alertMessage(), "登录已过期，请重新登录");
+    tap(AlertView::visibleAlerts().last()->buttonAtIndex(0));
+    EXPECT_TRUE(TestSupport::waitUntil([] { return AlertView::visibleAlerts().isEmpty(); }));
+    EXPECT_FALSE(loggedIn());
+
+    tap(tab(4)->topViewController()->navigationItem()->leftBarView());
+    ASSERT_EQ(topClass(), "MoreViewController");
+    EXPECT_EQ(head->height(), 50);
+    EXPECT_EQ(head->nameLabel()->text(), "尚未登录");
+    EXPECT_TRUE(head->loginButton()->isVisible());
+    EXPECT_TRUE(head->registerButton()->isVisible());
+    EXPECT_FALSE(head->priceAndUidLabel()->isVisible());
+    EXPECT_FALSE(head->userGradeButton()->isVisible());
 }
 
 TEST_F(UserCentreTest, TheBadgeOpensTheMemberRulesWithTheLevelAnswer) {
