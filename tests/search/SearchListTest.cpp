@@ -226,6 +226,7 @@ TEST_F(SearchListTest, ARefusedSortKeepsTheListAndTheNextChoiceSortsIt) {
     EXPECT_EQ(screen->m_str_sortType(), "11");
     EXPECT_EQ(screen->sortButton()->image().toImage(), start);
     ASSERT_TRUE(TestSupport::waitUntil([screen] { return !screen->sortPopoverView(); }));
+    TestSupport::saveScreenshot(m_window.get(), "search_list_after_refused_sort");
 
     // The server is back: the same choice now sorts from page one.
     chooser = openChooser(screen);
@@ -245,6 +246,7 @@ TEST_F(SearchListTest, ARefusedSortKeepsTheListAndTheNextChoiceSortsIt) {
     EXPECT_EQ(screen->m_int_sorttype(), 6);
     EXPECT_EQ(screen->sortButton()->image().toImage(),
               Bundle::imageNamed(QStringLiteral("sort_price_desc")).toImage());
+    ASSERT_TRUE(TestSupport::waitUntil([screen] { return !screen->sortPopoverView(); }));
     TestSupport::saveScreenshot(m_window.get(), "search_list_sorted_after_refusal");
 }
 
