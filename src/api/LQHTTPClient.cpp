@@ -40,6 +40,11 @@ Error urlError(int code, const QString &description) {
     return Error{LQURLError::Domain, code, description};
 }
 
+// The statuses Qt follows as redirects when it can.
+bool isRedirectStatus(int status) {
+    return status == 301 || status == 302 || status == 303 || status == 305 || status == 307 || status == 308;
+}
+
 Error errorForReply(QNetworkReply::NetworkError error, const QString &text) {
     switch (error) {
     case QNetworkReply::ConnectionRefusedError:
@@ -370,6 +375,13 @@ void LQHTTPRequestOperation::onReplyFinished() {
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid()) {
         finishWithError(errorForReply(reply->error(), reply->errorString()));
+        return;
+    }
+    // A redirect that ends here was not followed (a scheme Qt has no loader for, such as
+    // file:): it fails as a refused hop, never as an answer with a status.
+    if (isRedirectStatus(status.toInt())) {
+        finishWithError(urlError(LQURLError::RedirectRefused,
+                                 QStringLiteral("The server sent the request elsewhere; it was not followed.")));
         return;
     }
     m_response.url = reply->url();

@@ -30,7 +30,7 @@ constexpr int ResourceUnavailable = -1008;  // a cache-only sending without a st
 constexpr int AppTransportSecurityRequiresSecureConnection = -1022;
 constexpr int DataLengthExceedsMaximum = -1103;  // an answer over the client's size limit
 constexpr int CannotDecodeContentData = -1016;
-constexpr int RedirectRefused = -1010;  // a call redirected to another origin
+constexpr int RedirectRefused = -1010;  // a redirect that was refused or could not be followed
 constexpr int SecureConnectionFailed = -1200;
 }  // namespace LQURLError
 

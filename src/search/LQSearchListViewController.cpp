@@ -129,7 +129,11 @@ void LQSearchListViewController::startRequestMallProductListWithSearchKey(int pa
 void LQSearchListViewController::onLQSearchDataRequestSuccessWithData(const LQSearchListData &data) {
     m_resultView->show();
     stopLoading();
+    // A first page starts the list anew: the order it replaces stayed until now.
+    if (m_requestedPage == 1) m_products.clear();
     m_products.append(data.rows());
+    m_listArrived = true;
+    keepOrderAsShown();
     m_rows = int((m_products.size() + 1) / 2);
     // The page moves on only when it has arrived: a failed page is asked again.
     m_page = m_requestedPage;
@@ -157,7 +161,12 @@ void LQSearchListViewController::onRequestError(const Error &error) {
     stopLoading();
     m_isRequesting = false;
     m_resultView->endLoadingMore();
-    // A sort change that failed leaves the list empty: show what is held (nothing) again.
+    // A sort change that failed leaves the products and the button on the order shown.
+    if (m_sortType != m_shownSortType) {
+        m_sortType = m_shownSortType;
+        m_sortCode = m_shownSortCode;
+        updateSortImageInNavigationBarRightWihtImageName(m_shownSortImage);
+    }
     if (!m_products.isEmpty()) m_resultView->show();
     ScreenRequests::showAlert(error.description);
 }
@@ -222,15 +231,24 @@ void LQSearchListViewController::sortProductListWihtSortType(const SortItemData 
 
 void LQSearchListViewController::buttonRequestSortTypeAction(const QString &sortCode) {
     std::lock_guard lock(m_lock);
-    // With nothing held the new order is only stored.
-    if (m_products.isEmpty()) return;
-    m_page = 1;
+    // With an empty list the new order is only stored; a list that never came is asked for.
+    if (m_products.isEmpty() && m_listArrived) {
+        keepOrderAsShown();
+        return;
+    }
+    // The products stay held until the new order's first page replaces them.
     startLoading();
-    m_products.clear();
     m_resultView->hide();
     startRequestMallProductListWithSearchKey(1, sortCode, m_tag);
 }
 
+void LQSearchListViewController::keepOrderAsShown() {
+    m_shownSortType = m_sortType;
+    m_shownSortCode = m_sortCode;
+    m_shownSortImage = m_sortImage;
+}
+
 void LQSearchListViewController::updateSortImageInNavigationBarRightWihtImageName(const QString &imageName) {
+    m_sortImage = imageName;
     if (m_sortButton) m_sortButton->setImage(Bundle::imageNamed(imageName));
 }

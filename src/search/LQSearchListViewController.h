@@ -68,6 +68,7 @@ protected:
 
 private:
     void dismissSortPopoverLater();
+    void keepOrderAsShown();
 
     QString m_keyWords;
     int m_tag = 1;
@@ -78,6 +79,12 @@ private:
     int m_pageSize = 20;
     int m_rows = 0, m_pages = 0;
     bool m_isRequesting = false;
+    // The order of the products shown, which a sort choice that fails falls back to.
+    int m_shownSortType = 8;
+    QString m_shownSortCode = QStringLiteral("11");
+    QString m_shownSortImage = QStringLiteral("NavButtonOrder");
+    QString m_sortImage = QStringLiteral("NavButtonOrder");
+    bool m_listArrived = false;  // a first page has come (an empty one too)
     QList<LQSearchItemData> m_products;
     QPointer<LQSearchDataRequest> m_request;
     CustomSearchView *m_resultView = nullptr;

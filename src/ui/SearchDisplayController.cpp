@@ -60,6 +60,9 @@ TableView *SearchDisplayController::searchResultsTableView() {
         m_noResults->setTextColor(QColor(153, 153, 153));
         m_noResults->setTextAlignment(TextAlignment::Center);
         m_noResults->hide();
+        // A delegate that reloads the table itself (suggestions that come later) gets the
+        // verdict taken again from what the table then lists.
+        connect(m_table, &TableView::dataReloaded, this, &SearchDisplayController::updateNoResults);
     }
     return m_table;
 }
@@ -129,13 +132,19 @@ void SearchDisplayController::updateResults() {
         table->show();
         table->raise();
         m_bar->raise();
-        int rows = 0;
-        for (int s = 0; s < table->numberOfSections(); ++s) rows += table->numberOfRowsInSection(s);
-        m_noResults->setGeometry(0, 44, table->width(), 30);
-        // A field that holds only blanks has asked nothing yet: no verdict over the table.
-        m_noResults->setVisible(rows == 0 && !m_noResultsText.isEmpty() && !m_bar->text().trimmed().isEmpty());
+        updateNoResults();
     } else {
         table->hide();
     }
     if (m_dimming) m_dimming->setVisible(!showTable);
+}
+
+void SearchDisplayController::updateNoResults() {
+    if (!m_table || !m_noResults || !m_bar) return;
+    int rows = 0;
+    for (int s = 0; s < m_table->numberOfSections(); ++s) rows += m_table->numberOfRowsInSection(s);
+    m_noResults->setGeometry(0, 44, m_table->width(), 30);
+    // A field that holds only blanks has asked nothing yet: no verdict over the table.
+    m_noResults->setVisible(m_active && rows == 0 && !m_noResultsText.isEmpty() &&
+                            !m_bar->text().trimmed().isEmpty());
 }

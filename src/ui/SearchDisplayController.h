@@ -54,6 +54,7 @@ public:
 private:
     void textChanged(const QString &text);
     void updateResults();
+    void updateNoResults();
     QRect areaBelowBar() const;
 
     QPointer<SearchBar> m_bar;

@@ -565,6 +565,7 @@ void TableView::reloadData() {
     m_confirming.reset();
     m_modelValid = false;
     layoutContent();
+    emit dataReloaded();
 }
 
 void TableView::reloadVisibleCells() {

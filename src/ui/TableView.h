@@ -160,6 +160,10 @@ public:
     // How many cells exist (in view and in the reuse pool): for tests and the benchmark.
     int liveCellCount() const;
 
+signals:
+    // After reloadData(): the table may list other rows now.
+    void dataReloaded();
+
 protected:
     void layoutContent() override;
     void tapped(const QPoint &pos) override;

@@ -150,6 +150,37 @@ TEST_F(DataSafetyTest, SameOriginRedirectIsFollowedButItsAnswerIsNotStored) {
     EXPECT_FALSE(LQURLCache::sharedURLCache()->isCachedForRequest(action.request()));
 }
 
+// Whether the client refuses the hop itself or cannot follow it at all, the screen gets the
+// shared words of a failed transfer, never the bare redirect status.
+TEST_F(DataSafetyTest, EveryRefusedRedirectEndsInTheSharedMessageWithItsCode) {
+    logIn();
+    const QList<QPair<const char *, QString>> targets = {
+        {"a local file", QStringLiteral("file:///etc/hostname")},
+        {"another host", other.baseUrl() + "evil.json"},
+        {"a scheme the client has no loader for", QStringLiteral("gopher://127.0.0.1/x")},
+    };
+    for (const auto &[what, target] : targets) {
+        SCOPED_TRACE(what);
+        server.handle("test/probe.json", [target](const SandboxRequest &) {
+            SandboxReply reply;
+            reply.status = 302;
+            reply.headers = {{"Location", target.toUtf8()}};
+            return reply;
+        });
+        RecordingDelegate delegate;
+        ProbeAction action(&delegate);
+        action.start();
+        ASSERT_TRUE(finish(action));
+        ASSERT_EQ(delegate.errors.size(), 1);
+        EXPECT_EQ(delegate.errors[0].domain, LQURLError::Domain);
+        EXPECT_EQ(delegate.errors[0].code, LanqiRequestError::TransferFailed);
+        EXPECT_EQ(delegate.errors[0].description, QStringLiteral("当前网络异常，请稍后刷新!\n(错误代码:20001)"));
+        EXPECT_EQ(action.finished, 0);
+    }
+    EXPECT_TRUE(other.requests().isEmpty());
+    EXPECT_EQ(record()->mtk(), "good-token");
+}
+
 TEST_F(DataSafetyTest, LoginValuesGoOnlyToTheApiOriginAndOnlyItsCookiesAreTaken) {
     logIn();
     other.handle("ajax/report_info.json", [](const SandboxRequest &) {

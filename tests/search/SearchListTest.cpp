@@ -196,6 +196,105 @@ TEST_F(SearchListTest, TheChooserSortsFromPageOneAndTheMarkedRowOnlyCloses) {
     EXPECT_EQ(requestsTo("search/data.json").size(), 1);
 }
 
+// A sort the server refuses keeps the list and the button on the order shown; the next choice,
+// with the server back, asks again and the new order replaces the list.
+TEST_F(SearchListTest, ARefusedSortKeepsTheListAndTheNextChoiceSortsIt) {
+    LQSearchListViewController *screen = open(QStringLiteral("面膜"));
+    ASSERT_TRUE(screen);
+    const QImage start = screen->sortButton()->image().toImage();
+    const QString firstName = screen->m_adList_array().first().product_name();
+    m_server.clearRequests();
+
+    ScriptedReply failure;
+    failure.status = 500;
+    failure.body = "down";
+    m_server.script("search/data.json", failure);
+    FilterItemSelectedView *chooser = openChooser(screen);
+    ASSERT_TRUE(chooser);
+    tap(rowNamed(chooser, QStringLiteral("价格最高")));
+    EXPECT_EQ(BadAnswers::takeAlert(), QStringLiteral("当前网络异常，请稍后刷新!\n(错误代码:10500)"));
+    ASSERT_TRUE(settle(screen));
+    ASSERT_EQ(requestsTo("search/data.json").size(), 1);
+    EXPECT_EQ(rows(screen), 10);
+    EXPECT_EQ(screen->m_adList_array().size(), 20);
+    EXPECT_EQ(screen->m_adList_array().first().product_name(), firstName);
+    EXPECT_TRUE(screen->m_customview()->isVisible());
+    ASSERT_TRUE(cellAt(screen, 0));
+    EXPECT_TRUE(cellAt(screen, 0)->isVisible());
+    EXPECT_EQ(shownTitle(screen), "搜索结果[45]");
+    EXPECT_EQ(screen->m_int_sorttype(), 8);
+    EXPECT_EQ(screen->m_str_sortType(), "11");
+    EXPECT_EQ(screen->sortButton()->image().toImage(), start);
+    ASSERT_TRUE(TestSupport::waitUntil([screen] { return !screen->sortPopoverView(); }));
+    TestSupport::saveScreenshot(m_window.get(), "search_list_after_refused_sort");
+
+    // The server is back: the same choice now sorts from page one.
+    chooser = openChooser(screen);
+    ASSERT_TRUE(chooser);
+    EXPECT_TRUE(rowNamed(chooser, QStringLiteral("销量最高"))->isItemViewSelected());
+    tap(rowNamed(chooser, QStringLiteral("价格最高")));
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return requestsTo("search/data.json").size() == 2; }));
+    ASSERT_TRUE(settle(screen));
+    const SandboxRequest asked = requestsTo("search/data.json").last();
+    EXPECT_EQ(asked.field("sort"), "21");
+    EXPECT_EQ(asked.field("page"), "1");
+    const auto &products = screen->m_adList_array();
+    ASSERT_EQ(products.size(), 20);
+    for (int i = 1; i < products.size(); ++i)
+        EXPECT_GE(products.at(i - 1).discounted_price().toDouble(), products.at(i).discounted_price().toDouble());
+    EXPECT_EQ(rows(screen), 10);
+    EXPECT_EQ(screen->m_int_sorttype(), 6);
+    EXPECT_EQ(screen->sortButton()->image().toImage(),
+              Bundle::imageNamed(QStringLiteral("sort_price_desc")).toImage());
+    ASSERT_TRUE(TestSupport::waitUntil([screen] { return !screen->sortPopoverView(); }));
+    TestSupport::saveScreenshot(m_window.get(), "search_list_sorted_after_refusal");
+}
+
+// A first page that never came is no empty list: a sort choice asks for the list in its order.
+TEST_F(SearchListTest, AfterAFailedFirstPageASortChoiceAsksForTheList) {
+    ScriptedReply failure;
+    failure.status = 500;
+    failure.body = "down";
+    m_server.script("search/data.json", failure);
+    LQSearchListViewController *screen = open(QStringLiteral("面膜"));
+    ASSERT_TRUE(screen);
+    EXPECT_FALSE(BadAnswers::takeAlert().isEmpty());
+    EXPECT_EQ(rows(screen), 0);
+
+    FilterItemSelectedView *chooser = openChooser(screen);
+    ASSERT_TRUE(chooser);
+    tap(rowNamed(chooser, QStringLiteral("价格最低")));
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return requestsTo("search/data.json").size() == 2; }));
+    ASSERT_TRUE(settle(screen));
+    EXPECT_EQ(requestsTo("search/data.json").last().field("sort"), "20");
+    EXPECT_EQ(shownTitle(screen), "搜索结果[45]");
+    EXPECT_EQ(rows(screen), 10);
+    EXPECT_TRUE(screen->m_customview()->isVisible());
+    EXPECT_EQ(screen->m_int_sorttype(), 5);
+}
+
+// A page request the server sends where the client cannot follow ends in the shared words.
+TEST_F(SearchListTest, ARedirectedPageShowsTheSharedMessage) {
+    const QList<QPair<const char *, QString>> targets = {
+        {"a local file", QStringLiteral("file:///etc/hostname")},
+        {"another host", QStringLiteral("http://127.0.0.2:9/msapi/search/data.json")},
+    };
+    for (const auto &[what, target] : targets) {
+        SCOPED_TRACE(what);
+        m_server.handle("search/data.json", [target](const SandboxRequest &) {
+            SandboxReply reply;
+            reply.status = 302;
+            reply.headers = {{"Location", target.toUtf8()}};
+            return reply;
+        });
+        LQSearchListViewController *screen = open(QStringLiteral("面膜"));
+        ASSERT_TRUE(screen);
+        EXPECT_EQ(BadAnswers::takeAlert(), QStringLiteral("当前网络异常，请稍后刷新!\n(错误代码:20001)"));
+        EXPECT_EQ(rows(screen), 0);
+        m_server.stop();
+    }
+}
+
 TEST_F(SearchListTest, WhileAPageIsOnItsWayTheSortButtonDoesNothing) {
     LQSearchListViewController *screen = open(QStringLiteral("面膜"));
     ASSERT_TRUE(screen);

@@ -4,6 +4,7 @@
 #include "search/LQSearchListViewController.h"
 #include "shell/views/BaseSearchViewController.h"
 #include "ui/Button.h"
+#include "ui/Label.h"
 #include "ui/ProgressHUD.h"
 #include "ui/SearchBar.h"
 #include "ui/SidePanelController.h"
@@ -60,6 +61,13 @@ protected:
     QRect inDeck(QWidget *view) const {
         return QRect(view->mapTo(m_app->deckController(), QPoint(0, 0)), view->size());
     }
+    // The words shown over the list when it lists nothing ("无结果").
+    static QStringList verdicts(TestSearchPanel *panel) {
+        QStringList shown;
+        for (Label *label : panel->searchController()->searchResultsTableView()->findChildren<Label *>())
+            if (label->isVisible() && label->text() == QStringLiteral("无结果")) shown << label->text();
+        return shown;
+    }
     QStringList suggestionWords() const {
         QStringList words;
         for (const SandboxRequest &r : requestsTo("search/suggestion.json")) words << r.field("keyword");
@@ -112,6 +120,28 @@ TEST_F(SearchPanelTest, SuggestionsFollowTheTypedWordHistoryFirstCutAtFiveRows) 
     EXPECT_EQ(panel->searchBar()->text(), " ");
     EXPECT_EQ(suggestionWords().size(), 1);
     EXPECT_EQ(shownRows(panel), (QStringList{"补水面膜", "口红", "面霜"}));
+}
+
+// The verdict follows what the list holds once the suggestions have come, not what it held
+// while they were on their way.
+TEST_F(SearchPanelTest, NoResultsShowsOnlyWhileTheListIsEmpty) {
+    TestSearchPanel *panel = openPanel();
+    beginSearch(panel);
+    panel->searchBar()->typeText(QStringLiteral("面霜"));
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return suggestionWords().contains("面霜"); }));
+    ASSERT_TRUE(TestSupport::waitUntil([panel] { return shownRows(panel).contains("面霜"); }));
+    ASSERT_TRUE(TestSupport::waitUntil([panel] { return panel->g_loadingViewRetainCount() == 0; }));
+    TestSupport::processEvents(20);
+    EXPECT_EQ(verdicts(panel), QStringList());
+    TestSupport::saveScreenshot(m_window.get(), "search_panel_suggestion_without_verdict");
+
+    // A word nothing starts with: the answer lists nothing and the verdict shows.
+    for (int i = 0; i < 2; ++i) panel->searchBar()->textField()->deleteBackward();
+    panel->searchBar()->typeText(QStringLiteral("咖啡机"));
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return suggestionWords().contains("咖啡机"); }));
+    ASSERT_TRUE(TestSupport::waitUntil([panel] { return panel->g_loadingViewRetainCount() == 0; }));
+    ASSERT_TRUE(TestSupport::waitUntil([panel] { return !verdicts(panel).isEmpty(); }));
+    EXPECT_TRUE(shownRows(panel).isEmpty());
 }
 
 TEST_F(SearchPanelTest, TheSuggestionWordDropsOnlyTheInsertedBlank) {
