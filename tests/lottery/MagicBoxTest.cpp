@@ -684,10 +684,10 @@ TEST_F(MagicBoxTest, AnExpiredLoginWhileBuyingLeavesNoLoadingIndicator) {
     EXPECT_EQ(box->g_loadingViewRetainCount(), 0);
 }
 
-// A drawn prize whose card would show an amount, a discount or an expiry no answer can mean
-// ends the draw with the shared message and no card, for each of the three cards; the next
-// shake draws again.
-TEST_F(MagicBoxTest, ImpossiblePrizesEndTheDrawInWordsWithoutACard) {
+// A drawn prize whose card would show an amount, a discount or an expiry no answer can mean,
+// and an answer that is no draw answer at all, end the draw with the box's own note and no
+// card, for each of the three cards; the next shake draws again.
+TEST_F(MagicBoxTest, UnusableDrawAnswersEndInTheBoxsOwnNoteWithoutACard) {
     using BadAnswers::NumberKind;
     const QJsonObject special = BadAnswers::fixture("magic_box/play.json");
     const QJsonObject product = BadAnswers::replaced(special, {"data", "type"}, "product").toObject();
@@ -702,7 +702,7 @@ TEST_F(MagicBoxTest, ImpossiblePrizesEndTheDrawInWordsWithoutACard) {
     // A coupon without an amount is a plain "现金券": only a present amount must be one.
     for (const auto &answer : BadAnswers::impossibleAnswersOf(coupon, "data/off_amount", NumberKind::Amount))
         if (!answer.first.endsWith(QLatin1String(" null"))) answers << answer;
-    const QString shared = LanqiRequestError::storedText(LanqiRequestError::NotJSONObject);
+    answers += BadAnswers::unusableEnvelopes("magic_box/play.json");
     for (const auto &[what, body] : answers) {
         SCOPED_TRACE(what.toStdString());
         m_server.clearScripts();
@@ -712,7 +712,7 @@ TEST_F(MagicBoxTest, ImpossiblePrizesEndTheDrawInWordsWithoutACard) {
         EXPECT_FALSE(view()->isShaking());
         EXPECT_FALSE(cardShown());
         EXPECT_TRUE(view()->m_topnoteView()->isVisible());
-        EXPECT_EQ(view()->m_topnoteLabel()->text(), shared);
+        EXPECT_EQ(view()->m_topnoteLabel()->text(), QStringLiteral("好像出问题了呦，等会再试试吧"));
         EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
         m_clock->advance(6.0);  // the note has its seconds; the box rests again
     }
