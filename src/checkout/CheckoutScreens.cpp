@@ -17,4 +17,13 @@ void registerScreens() {
     CheckoutRowScreens::registerScreens();
 }
 
+void unregisterScreens() {
+    for (const char *name : {"AddAddressViewController", "AddressDetailViewController", "DiliveryAddressViewController",
+                             "LanQiPayCenterViewController", "LanQiPayStatusViewController", "LanQiWapPayViewController",
+                             "LanQiSubmitSuccedViewController", "LanQiSubmitSuccedViewController_2",
+                             "LanQiShopCarViewController", "LanQiUseCouponViewController", "LanqiOrderRepayViewController",
+                             "ShopCartGiftItemsViewController"})
+        ScreenRegistry::unregisterScreen(QString::fromLatin1(name));
+}
+
 }  // namespace CheckoutScreens

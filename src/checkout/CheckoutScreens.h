@@ -4,4 +4,6 @@
 // call it once at start-up, before the tab bar is built.
 namespace CheckoutScreens {
 void registerScreens();
+// Takes them out again, so that another folder's test finds its placeholders.
+void unregisterScreens();
 }

@@ -203,9 +203,6 @@ void LanQiPayCenterViewController::onPayActionSuccessWithData(const LQ_PaymentDa
 
     if (DuzIvUduvAdivizerev *tabs = tabBar()) tabs->setBadgeNumber(0);
     NotificationCenter::defaultCenter().post(LanQiShopCarViewController::kOrderSubmittedNotification);
-    // The user centre shows the balance: what this order took from it is no longer there.
-    if (m_isUseMoney || data.is_balance_payment() == QLatin1String("1"))
-        NotificationCenter::defaultCenter().post(QStringLiteral("kFreshenUserBalanceNotification"));
 }
 
 void LanQiPayCenterViewController::startWapActionWithOrder(const QString &orderID) {

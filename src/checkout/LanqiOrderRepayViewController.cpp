@@ -405,9 +405,6 @@ void LanqiOrderRepayViewController::startPayConfirmActionWithID(const QString &o
 
 void LanqiOrderRepayViewController::onPayActionSuccessWithData(const LQ_PaymentData &data) {
     stopLoading();
-    // The user centre shows the balance: what this payment took from it is no longer there.
-    if (m_isUseBalance || data.is_balance_payment() == QLatin1String("1"))
-        NotificationCenter::defaultCenter().post(QStringLiteral("kFreshenUserBalanceNotification"));
     if (data.is_balance_payment() == QLatin1String("1")) {
         Go2PageUtility::go2PayStatusViewController(
             this, m_paymentData ? m_paymentData->order_id() : QString());

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "BalanceSpentCount.h"
 #include "CheckoutRowsTestSupport.h"
 #include "api/LanqiBaseAction.h"
 #include "checkout/LanQiPayCenterGlobal.h"
@@ -209,6 +210,48 @@ TEST_F(RepayTest, ABalancePaymentAnswerOpensThePaymentStatus) {
     ASSERT_TRUE(
         TestSupport::waitUntil([&] { return topClassName() == "LanQiPayStatusViewController"; }));
     EXPECT_TRUE(requestsTo("cart/alipay_ms_sign.json").isEmpty());
+}
+
+// A payment accepted with the balance asked for, or paid by it, announces that the balance went
+// down; one without it, or refused, does not.
+TEST_F(RepayTest, OnlyAnAcceptedPaymentThatUsedTheBalanceAnnouncesIt) {
+    struct Case {
+        const char *name;
+        QString balance;
+        bool switchOff;
+        QByteArray answer;
+        int posts;
+    } cases[] = {
+        {"the balance pays all", "128.00", false, envelope(payAnswer("1")), 1},
+        {"the balance pays a part", "52.50", false, envelope(payAnswer("0")), 1},
+        {"the balance switched off", "200.00", true, envelope(payAnswer("0")), 0},
+        {"the shop says the balance paid", "200.00", true, envelope(payAnswer("1")), 1},
+        {"refused", "128.00", false, envelope(QJsonValue::Null, "0", QStringLiteral("余额不足")), 0},
+    };
+    int pays = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_server.clearScripts();
+        m_server.script(kPay, reply(c.answer, 1));
+        CheckoutRowsRepayScreen *screen = open(payShow(c.balance, "128.00"));
+        ASSERT_TRUE(screen);
+        dismissAlert();
+        if (c.switchOff) {
+            auto *row = qobject_cast<LQUseLanqiBalanceCell *>(cellAt(screen->m_tableView(), {1, 0}));
+            ASSERT_TRUE(row);
+            tap(row->customSwitch());
+        }
+        const BalanceSpentCount announced;
+        tapSubmit(screen);
+        ASSERT_TRUE(waitPays(++pays));
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return !screen->isRequesting(); }));
+        TestSupport::processEvents();
+        EXPECT_EQ(announced.posts(), c.posts);
+        EXPECT_TRUE(TestSupport::waitUntil([] { return !toastShowsCheckoutRowsRepay(QStringLiteral("余额不足")); }, 10000));
+        dismissAlert();
+        tab(0)->popToRootViewController(false);
+        TestSupport::processEvents();
+    }
 }
 
 TEST_F(RepayTest, TheClientRoadSignsAndHandsTheOrderToAlipay) {

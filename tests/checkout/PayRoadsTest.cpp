@@ -8,6 +8,7 @@
 #include <QNetworkReply>
 #include <QUrlQuery>
 
+#include "BalanceSpentCount.h"
 #include "CartShellTest.h"
 #include "checkout/LanQiPayCenterGlobal.h"
 #include "checkout/LanQiPayCenterViewController.h"
@@ -275,8 +276,11 @@ TEST_F(PayRoadsTest, TheWebRoadOpensTheSandboxPaymentPage) {
     Screen *screen = openPayCenter(3);
     ASSERT_TRUE(screen);
     ASSERT_EQ(screen->paystyle(), Screen::PayAlipayWap);
+    const BalanceSpentCount announced;
     tapSubmit();
     ASSERT_TRUE(waitTop("LanQiWapPayViewController"));
+    // The balance was not asked for: nothing to announce.
+    EXPECT_EQ(announced.posts(), 0);
     const ShopOrder order = onlyOrder();
     EXPECT_EQ(order.gateway, "AlipayMobile");
     EXPECT_EQ(requestsTo("cart/wap_pay.json").first().field("order_id"), order.tradeID);
@@ -304,9 +308,12 @@ TEST_F(PayRoadsTest, TheWebRoadWithTheBalanceAsksOnlyTheRest) {
     // The switch takes the shopper back to the client road; the web road is chosen again.
     tapRow({int(screen->numberOrders()) + 1, 3});
     ASSERT_EQ(screen->paystyle(), Screen::PayAlipayWap);
+    const BalanceSpentCount announced;
     tapSubmit();
     ASSERT_TRUE(waitTop("LanQiWapPayViewController"));
     EXPECT_EQ(requestsTo("cart/pay.json").last().field("use_balance"), "1");
+    // The balance's part is gone at once, whether or not the page is paid.
+    EXPECT_EQ(announced.posts(), 1);
     const ShopOrder order = onlyOrder();
     ASSERT_GT(order.totalCents, balance);
     EXPECT_EQ(order.balanceShareCents, balance);

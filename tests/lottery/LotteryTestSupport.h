@@ -75,6 +75,14 @@ protected:
         reply.gate = std::move(gate);
         m_server.script(path, reply);
     }
+    // The delivery address chosen last, one of the fixtures' shopper's.
+    static void storeAddress() {
+        UserDefaults &defaults = UserDefaults::standard();
+        defaults.setValue("dilivery_address_address_id", "6001");
+        defaults.setValue("dilivery_address_receiver_name", QStringLiteral("王小琪"));
+        defaults.setValue("dilivery_address_address", QStringLiteral("上海-上海市-浦东新区 世纪大道100号8楼"));
+        defaults.setValue("dilivery_address_mobile", "13800138000");
+    }
     // The words of the toasts on screen.
     QStringList shownToasts() const {
         QStringList words;

@@ -2,6 +2,13 @@
 
 #include "LotteryTestSupport.h"
 #include "support/BadAnswers.h"
+#include "account/LQUserAccoutHeadView.h"
+#include "account/MoreViewController.h"
+#include "account/UserCentreScreens.h"
+#include "checkout/CheckoutScreens.h"
+#include "checkout/LanQiPayStatusViewController.h"
+#include "views/Buttons.h"
+#include "lottery/purchase/LQSpecialDealBuyViewController.h"
 #include "lottery/LotteryShare.h"
 #include "lottery/magicbox/LanQiMagicBoxBasicView.h"
 #include "lottery/magicbox/LanQiMagicBoxBottomView.h"
@@ -29,17 +36,9 @@ Label *labelWithText(QWidget *root, const QString &text) {
 
 }  // namespace
 
-class MagicBoxTest : public LotteryTest {
+// Drives a magic box screen: shakes, draws, looks at its view.
+class MagicBoxDriverTest : public LotteryTest {
 protected:
-    void SetUp() override {
-        LotteryTest::SetUp();
-        Settings::current().setOverride(QStringLiteral("appDownloadUrl"), QStringLiteral("https://shop.example/app"));
-        box = push<LanQiMagicBoxViewController>(
-            QStringLiteral("LanQiMagicBoxViewController"),
-            {{"moment", "normal"}, {"bottomArray", QStringList{"a 抽中了 面膜", "b 抽中了 口红", "c 抽中了 现金券"}}});
-        ASSERT_TRUE(box);
-    }
-
     LanQiMagicBoxBasicView *view() const { return box->m_baseView(); }
     void shake() { MotionSource::shared().post(MotionSource::Motion::Shake); }
     // A shake whose answer is in, shown at the 35th tick.
@@ -53,6 +52,19 @@ protected:
     bool cardShown() const { return view()->baseView()->isVisible(); }
 
     LanQiMagicBoxViewController *box = nullptr;
+};
+
+// The magic box opened over the first tab.
+class MagicBoxTest : public MagicBoxDriverTest {
+protected:
+    void SetUp() override {
+        MagicBoxDriverTest::SetUp();
+        Settings::current().setOverride(QStringLiteral("appDownloadUrl"), QStringLiteral("https://shop.example/app"));
+        box = push<LanQiMagicBoxViewController>(
+            QStringLiteral("LanQiMagicBoxViewController"),
+            {{"moment", "normal"}, {"bottomArray", QStringList{"a 抽中了 面膜", "b 抽中了 口红", "c 抽中了 现金券"}}});
+        ASSERT_TRUE(box);
+    }
 };
 
 TEST_F(MagicBoxTest, TheShakeEndsOnThe35thTickWhenTheAnswerCameEarly) {
@@ -684,10 +696,10 @@ TEST_F(MagicBoxTest, AnExpiredLoginWhileBuyingLeavesNoLoadingIndicator) {
     EXPECT_EQ(box->g_loadingViewRetainCount(), 0);
 }
 
-// A drawn prize whose card would show an amount, a discount or an expiry no answer can mean
-// ends the draw with the shared message and no card, for each of the three cards; the next
-// shake draws again.
-TEST_F(MagicBoxTest, ImpossiblePrizesEndTheDrawInWordsWithoutACard) {
+// A drawn prize whose card would show an amount, a discount or an expiry no answer can mean,
+// and an answer that is no draw answer at all, end the draw with the box's own note and no
+// card, for each of the three cards; the next shake draws again.
+TEST_F(MagicBoxTest, UnusableDrawAnswersEndInTheBoxsOwnNoteWithoutACard) {
     using BadAnswers::NumberKind;
     const QJsonObject special = BadAnswers::fixture("magic_box/play.json");
     const QJsonObject product = BadAnswers::replaced(special, {"data", "type"}, "product").toObject();
@@ -702,7 +714,7 @@ TEST_F(MagicBoxTest, ImpossiblePrizesEndTheDrawInWordsWithoutACard) {
     // A coupon without an amount is a plain "现金券": only a present amount must be one.
     for (const auto &answer : BadAnswers::impossibleAnswersOf(coupon, "data/off_amount", NumberKind::Amount))
         if (!answer.first.endsWith(QLatin1String(" null"))) answers << answer;
-    const QString shared = LanqiRequestError::storedText(LanqiRequestError::NotJSONObject);
+    answers += BadAnswers::unusableEnvelopes("magic_box/play.json");
     for (const auto &[what, body] : answers) {
         SCOPED_TRACE(what.toStdString());
         m_server.clearScripts();
@@ -712,7 +724,7 @@ TEST_F(MagicBoxTest, ImpossiblePrizesEndTheDrawInWordsWithoutACard) {
         EXPECT_FALSE(view()->isShaking());
         EXPECT_FALSE(cardShown());
         EXPECT_TRUE(view()->m_topnoteView()->isVisible());
-        EXPECT_EQ(view()->m_topnoteLabel()->text(), shared);
+        EXPECT_EQ(view()->m_topnoteLabel()->text(), QStringLiteral("好像出问题了呦，等会再试试吧"));
         EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
         m_clock->advance(6.0);  // the note has its seconds; the box rests again
     }
@@ -738,4 +750,121 @@ TEST_F(MagicBoxTest, AnAccountFailureWithoutWordsAlertsTheSharedMessage) {
     box->onRequestError(Error{LanqiRequestError::NetworkDomain, 0, QString()});
     EXPECT_EQ(BadAnswers::takeAlert(), LanqiRequestError::storedText(LanqiRequestError::NotJSONObject));
     EXPECT_TRUE(cardShown());
+}
+
+// The magic box with the user centre and the paying screens of the launched shop: what the
+// special-price purchase takes from the balance is gone from the user centre's head.
+class MagicBoxBalanceTest : public MagicBoxDriverTest {
+protected:
+    void beforeLaunch() override {
+        UserCentreScreens::registerScreens();
+        CheckoutScreens::registerScreens();
+        storeAddress();
+        // A shop that pays a received special-price order from the balance when it covers it.
+        m_server.handle("magic_box/pay.json", [shop = m_shop](const SandboxRequest &request) {
+            std::lock_guard lock(shop->mutex());
+            ShopSession &session = shop->session(request);
+            ShopOrder *order = session.tradeNamed(request.field("order_id"));
+            if (!order || order->paid || session.balanceCents < order->totalCents)
+                return ShopReply::refused(QStringLiteral("订单无法支付"));
+            session.balanceCents -= order->totalCents;
+            order->paid = true;
+            order->gateway = QStringLiteral("Balance");
+            return ShopReply::ok(QJsonObject{{"order_id", order->tradeID},
+                                             {"is_balance_payment", "1"},
+                                             {"total_price", ShopMoney::text(order->totalCents)},
+                                             {"orders", order->orders},
+                                             {"address", order->address}});
+        });
+    }
+    void TearDown() override {
+        for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
+        MagicBoxDriverTest::TearDown();
+        UserCentreScreens::unregisterScreens();
+        CheckoutScreens::unregisterScreens();
+        for (const char *key : {"dilivery_address_address_id", "dilivery_address_receiver_name", "dilivery_address_address",
+                                "dilivery_address_mobile"})
+            UserDefaults::standard().remove(QString::fromLatin1(key));
+    }
+
+    MoreViewController *more() const { return dynamic_cast<MoreViewController *>(tab(4)->viewControllers().value(0)); }
+    // Lets pushes, pops and the tab bar's slide end: time is virtual.
+    void settle() {
+        TestSupport::processEvents();
+        m_clock->advance(0.4);
+        TestSupport::processEvents();
+    }
+    void tapTab(int index) {
+        tap(tabs()->tabBar()->buttons().at(index));
+        settle();
+    }
+    QString headText() const { return more()->accoutHeadView()->priceAndUidLabel()->text(); }
+    QString topClass(int index) const { return ScreenRegistry::classNameOf(tab(index)->topViewController()); }
+    // The client's login is the fixtures' shopper's at the shop.
+    void logInTheFixturesShopper() {
+        logIn();
+        std::lock_guard lock(m_shop->mutex());
+        m_shop->accounts.tokens.insert(QStringLiteral("token"), QString::fromLatin1(ShopAccountRoad::kGuest));
+    }
+    qint64 balanceLeft() const {
+        std::lock_guard lock(m_shop->mutex());
+        return m_shop->session(QStringLiteral("tk:token")).balanceCents;
+    }
+    static bool idle(BaseViewController *screen) {
+        return TestSupport::waitUntil([screen] { return screen->g_loadingViewRetainCount() == 0; });
+    }
+};
+
+TEST_F(MagicBoxBalanceTest, ASpecialPricePurchasePaidFromTheBalanceLeavesTheHeadShowingWhatIsLeft) {
+    // The head as the logged-in shopper first sees it; its "蓝琪魔盒" opens the box.
+    logInTheFixturesShopper();
+    VedUrEroVuzoziva::shared()->setIsShowMagicBox(true);
+    tapTab(4);
+    ASSERT_TRUE(more());
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return more()->accoutHeadView() && !headText().isEmpty(); }));
+    ASSERT_TRUE(idle(more()));
+    const qint64 before = balanceLeft();
+    const QString beforeText = headText();
+    ASSERT_TRUE(beforeText.startsWith(QStringLiteral("余额") + ShopMoney::text(before) + QStringLiteral("元")))
+        << beforeText.toStdString();
+    const IndexPath boxRow{1, int(more()->rowTitles(1).indexOf(QStringLiteral("蓝琪魔盒")))};
+    ASSERT_GE(boxRow.row, 0);
+    more()->contentTableView()->scrollToRowAtIndexPath(boxRow, TableView::ScrollPosition::Middle, false);
+    TestSupport::processEvents();
+    tap(more()->contentTableView()->cellForRowAtIndexPath(boxRow));
+    ASSERT_TRUE(TestSupport::waitUntil([this] {
+        settle();
+        return (box = dynamic_cast<LanQiMagicBoxViewController *>(tab(4)->topViewController())) != nullptr;
+    }));
+    ASSERT_TRUE(idle(box));
+
+    // The day's third draw is the special-price product, bought and paid.
+    draw();
+    draw();
+    draw();
+    ASSERT_EQ(view()->m_card(), 3);
+    tap(view()->buyButton());
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return topClass(4) == "LQSpecialDealBuyViewController"; }));
+    auto *purchase = dynamic_cast<LQSpecialDealBuyViewController *>(tab(4)->topViewController());
+    ASSERT_TRUE(purchase);
+    ASSERT_TRUE(idle(purchase));
+    tap(purchase->navigationItem()->rightBarView());
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return topClass(4) == "LanQiPayStatusViewController"; }))
+        << topClass(4).toStdString();
+    const qint64 left = balanceLeft();
+    ASSERT_LT(left, before);
+    for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
+
+    // "逛逛今日团购", then the user centre's tab: its head asks again and shows what is left.
+    auto *status = dynamic_cast<LanQiPayStatusViewController *>(tab(4)->topViewController());
+    ASSERT_TRUE(status);
+    ASSERT_TRUE(idle(status));
+    tap(status->continueButton());
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return tabs()->selectedIndex() == 0 && !tabs()->isTabBarHidden(); }));
+    tapTab(4);
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        return headText().startsWith(QStringLiteral("余额") + ShopMoney::text(left) + QStringLiteral("元"));
+    })) << headText().toStdString();
+    ASSERT_TRUE(idle(more()));
+    EXPECT_EQ(headText(), QString(beforeText).replace(ShopMoney::text(before), ShopMoney::text(left)));
 }

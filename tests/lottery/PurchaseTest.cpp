@@ -52,13 +52,6 @@ protected:
             fromeList ? QVariantMap{{"fromeList", true}, {"balance", 12.5f}, {"magicMyPrizeItemData", prize}}
                       : QVariantMap{{"fromeList", false}, {"balance", 12.5f}, {"m_getLottryData", prize}});
     }
-    static void storeAddress() {
-        UserDefaults &defaults = UserDefaults::standard();
-        defaults.setValue("dilivery_address_address_id", "6001");
-        defaults.setValue("dilivery_address_receiver_name", QStringLiteral("王小琪"));
-        defaults.setValue("dilivery_address_address", QStringLiteral("上海-上海市-浦东新区 世纪大道100号8楼"));
-        defaults.setValue("dilivery_address_mobile", "13800138000");
-    }
     void script(const QString &path, const QJsonValue &data, const QString &result = "1", const QString &message = {}) {
         m_server.script(path, ScriptedReply{200, envelope(data, result, message), 0, {}, false, 1});
     }

@@ -419,11 +419,11 @@ void LanQiMagicBoxBasicView::dealwithData(const LQ_GetLottryData &data) {
     errorDone();
 }
 
-void LanQiMagicBoxBasicView::errorDone(const QString &text) {
+void LanQiMagicBoxBasicView::errorDone() {
     m_isMoveNote = 1;
     m_audio->quake(2);
     m_audio->playAudio();
-    showNoteWithText(text, false);
+    showNoteWithText(kErrorText, false);
     moveMagicboxToBottom();
 }
 

@@ -58,8 +58,7 @@ public:
     void buildViewToMagicBox(bool magicBox);
     void beginMotion();
     void dealwithData(const LQ_GetLottryData &data);
-    // The failed draw's note: its own words unless told others.
-    void errorDone(const QString &text = kErrorText);
+    void errorDone();
     void setDefaultBg();
     void setBackgroundViewShow() {}
 

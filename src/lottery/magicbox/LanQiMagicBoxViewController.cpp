@@ -204,9 +204,9 @@ void LanQiMagicBoxViewController::onRequestError(const Error &error) {
         ScreenRequests::showAlert(error.description);
         return;
     }
-    // An answer the draw cannot use ends it with the shared message, not as a miss.
-    m_box->errorDone(error.code == LanqiRequestError::NotJSONObject ? ScreenRequests::failureWords(error.description)
-                                                                    : LanQiMagicBoxBasicView::kErrorText);
+    // Every failed draw, an unusable answer among them, ends in the box's own note, which has
+    // words and does not blame the network.
+    m_box->errorDone();
     showShakeButtonWithoutCard();
 }
 

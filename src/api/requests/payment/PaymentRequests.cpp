@@ -1,6 +1,7 @@
 #include "api/requests/payment/PaymentRequests.h"
 
 #include "api/requests/LQRequestSupport.h"
+#include "platform/NotificationCenter.h"
 
 using LQRequestSupport::given;
 using LQRequestSupport::setWhenGiven;
@@ -14,6 +15,17 @@ bool refuseEmptyOrderID(const LanqiBaseAction &action, const std::optional<QStri
     if (given(orderID)) return false;
     if (auto *d = dynamic_cast<LanqiBaseActionDelegate *>(action.baseActionDelegate())) d->stopLoading();
     return true;
+}
+
+bool asksBalance(const std::optional<QString> &useBalance, const std::optional<QString> &gateway) {
+    return value(useBalance) == QLatin1String("1") || value(gateway) == QLatin1String("Balance");
+}
+
+// An accepted payment took from the balance when it was asked to or the shop says the balance
+// paid it; whether the paying screen is still there does not matter.
+void announceIfBalanceSpent(bool asked, const LQ_PaymentData &data) {
+    if (asked || data.is_balance_payment() == QLatin1String("1"))
+        NotificationCenter::defaultCenter().post(kBalanceSpentNotification);
 }
 }  // namespace
 
@@ -36,6 +48,7 @@ void LanqiPayAction::startPayActionWithAddressID(const std::optional<QString> &a
     setWhenGiven(fields, "order_id", orderID);
     setWhenGiven(fields, "express", express);
     setWhenGiven(fields, "use_balance", use_balance);
+    m_asksBalance = asksBalance(use_balance, gateway);
     setRequestID(startLoad(urlWithPath("cart/pay.json"), fields, 1, 0));
 }
 
@@ -43,15 +56,17 @@ void LanqiPayAction::startPayActionWithOrderID(const std::optional<QString> &ord
                                                const std::optional<QString> &useBalance,
                                                const std::optional<QString> &gateway) {
     const LQFormFields fields{{"order_id", value(orderID)}, {"use_balance", value(useBalance)}, {"gateway", value(gateway)}};
+    m_asksBalance = asksBalance(useBalance, gateway);
     setRequestID(startLoad(urlWithPath("cart/pay.json"), fields, 1, 0));
 }
 
 void LanqiPayAction::onRequestFinish(const QString &responseText) {
     LanqiBaseAction::onRequestFinish(responseText);
     const LQ_PaymentData data(retData());
+    const QString result = retResult();
+    if (result == QLatin1String("1")) announceIfBalanceSpent(m_asksBalance, data);
     auto *d = m_delegate.as<LanqiPayActionDelegate>();
     if (!d) return;
-    const QString result = retResult();
     if (result == QLatin1String("1")) {
         d->onPayActionSuccessWithData(data);
     } else if (result == QLatin1String("0") &&
@@ -75,6 +90,7 @@ void LanqiBalancePayAction::startBalancePayActionWithOrderID(const std::optional
 void LanqiBalancePayAction::onRequestFinish(const QString &responseText) {
     LanqiBaseAction::onRequestFinish(responseText);
     if (!succeeded(*this)) return;
+    NotificationCenter::defaultCenter().post(kBalanceSpentNotification);
     if (auto *d = m_delegate.as<LanqiBalancePayActionDelegate>()) d->onBalancePayActionSuccess();
 }
 
@@ -161,6 +177,7 @@ void LanqiOrderPayAction::startMagicBoxPayActionWithOrderID(const std::optional<
                                                             const std::optional<QString> &useBalance,
                                                             const std::optional<QString> &gateway) {
     const LQFormFields fields{{"order_id", value(orderID)}, {"use_balance", value(useBalance)}, {"gateway", value(gateway)}};
+    m_asksBalance = asksBalance(useBalance, gateway);
     setRequestID(startLoad(urlWithPath("magic_box/pay.json"), fields));
 }
 
@@ -168,5 +185,6 @@ void LanqiOrderPayAction::onRequestFinish(const QString &responseText) {
     LanqiBaseAction::onRequestFinish(responseText);
     const LQ_PaymentData data(retData());
     if (!succeeded(*this)) return;
+    announceIfBalanceSpent(m_asksBalance, data);
     if (auto *d = m_delegate.as<LanqiOrderPayActionDelegate>()) d->onPayActionSuccessWithData(data);
 }

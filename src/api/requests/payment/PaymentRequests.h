@@ -12,6 +12,11 @@
 #include "models/LQ_PaymentStatusData.h"
 #include "models/LQ_WapPayData.h"
 
+// Posted when the shop accepts a payment that took from the balance (no object): whatever shows
+// the balance shows money that is no longer there. Every paying road passes through the
+// requests below, so none can miss it.
+inline const QString kBalanceSpentNotification = QStringLiteral("kFreshenUserBalanceNotification");
+
 class LanqiPayActionDelegate {
 public:
     virtual ~LanqiPayActionDelegate() = default;
@@ -46,6 +51,7 @@ protected:
 
 private:
     LQWeakDelegate m_delegate;
+    bool m_asksBalance = false;  // the request sent use_balance "1" or the gateway "Balance"
 };
 
 class LanqiBalancePayActionDelegate {
@@ -192,4 +198,5 @@ protected:
 
 private:
     LQWeakDelegate m_delegate;
+    bool m_asksBalance = false;  // the request sent use_balance "1" or the gateway "Balance"
 };
