@@ -539,8 +539,20 @@ std::optional<QString> SandboxServer::fixtureKey(const QString &urlPath) {
 }
 
 namespace {
+// What a picture shows, whatever list draws it at whatever size: "deal_hp5071_300x300.png",
+// "pop_hp5071_...", "deal_small_hp5071_..." and "mall_small_3001_..." are the pictures of
+// products hp5071 and 3001.
+QString pictureSubject(const QString &imageName) {
+    static const QRegularExpression dressing(
+        QStringLiteral("^(?:(?:deal|pop|mall|lux|small)_)*(.+?)(?:_\\d{1,4}x\\d{1,4})?(?:\\.(?:png|jpe?g))?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto match = dressing.match(imageName);
+    return match.hasMatch() ? match.captured(1) : imageName;
+}
+
 // Remembers, for every picture address in a fixture, the title the same object gives it.
-// An object without a title of its own (a sale's "image" pair) takes its owner's.
+// An object without a title of its own (a sale's "image" pair) takes its owner's. A picture
+// inside an HTML text (a report's) says nothing of the product's name.
 void collectCaptions(const QJsonValue &value, QHash<QString, QString> &out,
                      const QString &inherited = QString()) {
     if (value.isArray()) {
@@ -557,9 +569,10 @@ void collectCaptions(const QJsonValue &value, QHash<QString, QString> &out,
     if (caption.isEmpty()) caption = inherited;
     for (auto it = object.begin(); it != object.end(); ++it) {
         const QString text = it.value().toString();
-        if (!caption.isEmpty() && text.contains(QLatin1String("/img/"))) {
-            const QString file = text.section('/', -1);
-            if (!out.contains(file)) out.insert(file, caption);
+        if (!caption.isEmpty() && !caption.contains('<') && text.contains(QLatin1String("/img/")) &&
+            !text.contains('<')) {
+            const QString subject = pictureSubject(text.section('/', -1));
+            if (!out.contains(subject)) out.insert(subject, caption);
         }
         collectCaptions(it.value(), out, it.value().isObject() ? caption : QString());
     }
@@ -790,15 +803,19 @@ QString SandboxServer::Private::caption(const QString &imageName) {
     if (captionsDir != fixturesDir) {
         captionsDir = fixturesDir;
         captions.clear();
+        // In name order, so the same fixtures always give a product the same caption.
+        QStringList paths;
         QDirIterator files(fixturesDir, {QStringLiteral("*.json")}, QDir::Files,
                            QDirIterator::Subdirectories);
-        while (files.hasNext()) {
-            QFile file(files.next());
+        while (files.hasNext()) paths << files.next();
+        paths.sort();
+        for (const QString &path : std::as_const(paths)) {
+            QFile file(path);
             if (file.open(QIODevice::ReadOnly))
                 collectCaptions(QJsonDocument::fromJson(file.readAll()).object(), captions);
         }
     }
-    return captions.value(imageName, givenCaptions.value(imageName));
+    return captions.value(pictureSubject(imageName), givenCaptions.value(imageName));
 }
 
 QString SandboxServer::captionFor(const QString &imageName) const { return d->caption(imageName); }
@@ -827,8 +844,8 @@ QByteArray SandboxServer::generatedImage(const QString &name, QByteArray *conten
 
     if (stem.startsWith(QLatin1String("tag_"))) return cornerBadge(stem, width, height, png, contentType);
 
-    // The name alone decides the picture, so every run draws the same one.
-    const QByteArray hash = QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Md5);
+    // What the picture shows decides it, so every run, list and size draws one product alike.
+    const QByteArray hash = QCryptographicHash::hash(pictureSubject(name).toUtf8(), QCryptographicHash::Md5);
     const int hue = int(quint8(hash[0])) * 360 / 256;
     const bool banner = stem.startsWith(QLatin1String("focus_")) || stem.startsWith(QLatin1String("banner_")) ||
                         stem.startsWith(QLatin1String("bottom_")) || width >= height * 2;

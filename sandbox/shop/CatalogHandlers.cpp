@@ -268,41 +268,75 @@ std::optional<QJsonObject> ShopCatalog::cartLine(const ShopState &state, const Q
 }
 
 namespace {
-// The "详情" and "实拍" pages of every brand-sale product without a page file of its own, made
-// from its detail: the product screens load them by the addresses the detail names.
-void registerSalePages(SandboxServer &server, const std::shared_ptr<ShopState> &state) {
-    const QDir pop(server.fixturesDir() + "/pop");
-    for (const QString &name : pop.entryList({"detail.*.json"}, QDir::Files, QDir::Name)) {
-        const QString id = name.mid(7, name.size() - 12);
-        if (name.contains("broken") || !ShopCatalog::isPlainID(id)) continue;
-        for (const bool pictures : {false, true}) {
-            const QString key = "m/deal/" + id + (pictures ? "/pictures.html" : "/detail.html");
-            if (QFile::exists(server.fixturesDir() + "/" + key)) continue;
-            server.handle(key, [state, id, pictures](const SandboxRequest &) {
-                const QJsonObject detail = state->fixtureData("pop/detail." + id + ".json");
-                const QString title = detail.value("product_name").toString().toHtmlEscaped();
-                QString body = pictures ? QStringLiteral("<p>实拍图</p><img src=\"%1\" width=\"300\" height=\"300\">")
-                                              .arg(detail.value("image").toString().toHtmlEscaped())
-                                        : QStringLiteral("<h3>%1</h3><p>蓝琪价：<b>￥%2</b></p><p>正品保证，假一赔三。</p>")
-                                              .arg(title, detail.value("discounted_price").toString().toHtmlEscaped());
-                SandboxReply reply;
-                reply.contentType = "text/html; charset=utf-8";
-                reply.body = QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>%1 %2</title>"
-                                            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
-                                            "<style>body{margin:0;padding:10px 12px;font-family:sans-serif;color:#333}"
-                                            "h3{color:#ED145B;font-size:17px}img{display:block;max-width:100%;height:auto;"
-                                            "margin:8px auto}</style></head><body>%3</body></html>")
-                                 .arg(title, pictures ? QStringLiteral("实拍") : QStringLiteral("详情"), body)
-                                 .toUtf8();
-                return reply;
-            });
+// The product's picture at another size: "<origin>/img/deal_hd0901_300x300.png" at 600 x 400.
+QString pictureAt(const QString &picture, int width, int height) {
+    static const QRegularExpression size(QStringLiteral("_\\d{1,4}x\\d{1,4}(\\.png)$"));
+    QString resized = picture;
+    return resized.replace(size, QStringLiteral("_%1x%2\\1").arg(width).arg(height));
+}
+
+// The "详情", "实拍" and product pages of every deal, brand-sale and mall product without page
+// files of its own, made from its detail: the product screens load them by the addresses it names.
+void registerProductPages(SandboxServer &server, const std::shared_ptr<ShopState> &state) {
+    enum Page { Detail, Pictures, Product };
+    for (const char *folder : {"deal", "pop", "mall"}) {
+        const bool mall = QLatin1String(folder) == QLatin1String("mall");
+        const QDir details(server.fixturesDir() + '/' + folder);
+        for (const QString &name : details.entryList({"detail.*.json"}, QDir::Files, QDir::Name)) {
+            const QString id = name.mid(7, name.size() - 12);
+            if (name.contains("broken") || !ShopCatalog::isPlainID(id)) continue;
+            const QString fixture = QString::fromLatin1(folder) + '/' + name;
+            for (const Page page : {Detail, Pictures, Product}) {
+                const QString key = (mall ? "m/product/" : "m/deal/") + id + (page == Detail     ? "/detail.html"
+                                                      : page == Pictures ? "/pictures.html"
+                                                                         : ".html");
+                if (QFile::exists(server.fixturesDir() + "/" + key)) continue;
+                server.handle(key, [state, fixture, page, mall](const SandboxRequest &) {
+                    const QJsonObject detail = state->fixtureData(fixture);
+                    const QString title = detail.value("product_name").toString().toHtmlEscaped();
+                    const QString image = detail.value(mall ? "img" : "image").toString();
+                    const QString price = detail.value(mall ? "sale_price" : "discounted_price").toString().toHtmlEscaped();
+                    const auto picture = [&](int width, int height) {
+                        return QStringLiteral("<img src=\"%1\" width=\"%2\" height=\"%3\" alt=\"%4\">")
+                            .arg(pictureAt(image, width * 2, height * 2).toHtmlEscaped())
+                            .arg(width)
+                            .arg(height)
+                            .arg(title);
+                    };
+                    QString body;
+                    if (page == Detail)
+                        body = QStringLiteral("<h3>%1</h3><p>蓝琪价：<b>￥%2</b></p><p>正品保证，假一赔三。</p>%3%4"
+                                              "<p class=\"note\">共2张图片 · 蓝琪优选</p>")
+                                   .arg(title, price, picture(300, 300), picture(300, 200));
+                    else if (page == Pictures)
+                        body = QStringLiteral("<p>实拍图</p><img src=\"%1\" width=\"300\" height=\"300\">")
+                                   .arg(image.toHtmlEscaped());
+                    else
+                        body = QStringLiteral("<h3>%1</h3><img src=\"%2\" width=\"300\" height=\"300\"><p>￥%3</p>")
+                                   .arg(title, image.toHtmlEscaped(), price);
+                    const QString kind = page == Detail     ? QStringLiteral(" 详情")
+                                         : page == Pictures ? QStringLiteral(" 实拍")
+                                                            : QString();
+                    SandboxReply reply;
+                    reply.contentType = "text/html; charset=utf-8";
+                    reply.body = QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>%1%2</title>"
+                                                "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
+                                                "<style>body{margin:0;padding:10px 12px;font-family:sans-serif;color:#333}"
+                                                "h3{color:#ED145B;font-size:17px}img{display:block;max-width:100%;height:auto;"
+                                                "margin:8px auto}.note{color:#999;font-size:12px;border-top:1px solid #eee;"
+                                                "padding-top:8px}</style></head><body>%3</body></html>")
+                                     .arg(title, kind, body)
+                                     .toUtf8();
+                    return reply;
+                });
+            }
         }
     }
 }
 }  // namespace
 
 void registerCatalogHandlers(SandboxServer &server, const std::shared_ptr<ShopState> &state) {
-    registerSalePages(server, state);
+    registerProductPages(server, state);
     server.handle("deal/detail.json", dealDetailHandler(state));
     server.handle("pop/detail.json", saleProductHandler(state));
     // A product's own fixture first, else its catalogue entry.

@@ -33,6 +33,8 @@ QJsonObject drawNumber(const ShopState &state, int index) {
         prize["market_price"] = QStringLiteral("19.90");
         prize["mall_price"] = QStringLiteral("19.90");
         prize["msg"] = QStringLiteral("恭喜您摇到免费面膜！");
+        // The mask's own picture, not the lipstick's of the fixture it is made from.
+        prize["image"] = state.fixtureData("deal/detail.hd1001.json").value("image");
         break;
     case 2: break;  // the fixture's special-price lipstick
     default:
