@@ -37,6 +37,7 @@ ShopAccount guestAccount(const ShopState &state) {
     const QJsonObject info = state.fixtureData("account/account_info.json");
     guest.uid = info.value("uid").toString();
     guest.nickname = info.value("nickname").toString();
+    guest.fixtureOrders = true;
     for (const QJsonValue &address : state.fixtureValue("address/addresses.json").toArray())
         guest.addresses << address.toObject();
     const QJsonObject bind = state.fixtureData("subscription/bind_info.json");
@@ -221,7 +222,6 @@ void registerAccountHandlers(SandboxServer &server, const std::shared_ptr<ShopSt
         account.uid = QString::number(accounts.nextUid++);
         account.passwordSalt = randomHex(8).toLatin1();
         account.passwordHash = passwordHash(account.passwordSalt, *password);
-        // A new shopper starts with the demonstration orders, so every road has something to show.
         accounts.byName.insert(account.account, account);
         return loggedIn(*state, request, account, "account/register.json", QStringLiteral("注册成功"));
     });

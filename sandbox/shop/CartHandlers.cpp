@@ -2,6 +2,7 @@
 // confirmation, all per shopper, and the cart's count in the home's answer.
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 
 #include "sandbox/SandboxServer.h"
 #include "sandbox/shop/ShopHandlers.h"
@@ -54,6 +55,42 @@ QJsonObject freeGiftLine(const ShopState &state) {
                        {"item_total_amount", "0.00"}};
 }
 
+// The goods an exchange is bought with: every line but the exchanges.
+qint64 purchaseCents(const QList<QJsonObject> &cart) {
+    qint64 goods = 0;
+    for (const QJsonObject &line : cart)
+        if (line.value("item_category").toString() != QLatin1String("redeem")) goods += lineTotal(line);
+    return goods;
+}
+
+// An exchange offer is bought with a purchase, of at least the amount its group's title names
+// ("满299元加19.9元换购"); none for a line that is no exchange of the cart.
+std::optional<qint64> exchangeThresholdCents(const ShopState &state, const QJsonObject &line) {
+    if (line.value("item_category").toString() != QLatin1String("redeem")) return std::nullopt;
+    static const QRegularExpression amount(QStringLiteral("满(\\d+)元"));
+    for (const QJsonValue &offer : state.fixtureData("cart/show.json").value("gift_items").toArray())
+        for (const QJsonValue &deal : offer.toObject().value("deals").toArray())
+            if (deal.toObject().value("hash_id") == line.value("deal_hash_id")) {
+                const QRegularExpressionMatch match = amount.match(offer.toObject().value("title").toString());
+                return match.hasMatch() ? match.captured(1).toLongLong() * 100 : 0;
+            }
+    return 0;
+}
+
+// Whether the cart's purchase earns the exchange line; lines that are no exchange always stand.
+bool exchangeEarned(const ShopState &state, const QList<QJsonObject> &cart, const QJsonObject &line) {
+    const std::optional<qint64> threshold = exchangeThresholdCents(state, line);
+    if (!threshold) return true;
+    const qint64 goods = purchaseCents(cart);
+    return goods > 0 && goods >= *threshold;
+}
+
+QString exchangeRefusal(const ShopState &state, const QJsonObject &line) {
+    const qint64 threshold = exchangeThresholdCents(state, line).value_or(0);
+    if (threshold > 0) return QStringLiteral("购物满%1元才能换购%2").arg(threshold / 100).arg(line.value("item_short_name").toString());
+    return QStringLiteral("%1需与其他商品一同购买").arg(line.value("item_short_name").toString());
+}
+
 // Web payment second instead of the Alipay client, for accounts that ask for it.
 QJsonArray webPaymentSecond(const QJsonArray &gateways) {
     QJsonArray out;
@@ -65,6 +102,12 @@ QJsonArray webPaymentSecond(const QJsonArray &gateways) {
 }
 
 }  // namespace
+
+std::optional<QString> ShopCart::unearnedExchange(const ShopState &state, const ShopSession &session) {
+    for (const QJsonObject &line : session.cart)
+        if (!exchangeEarned(state, session.cart, line)) return exchangeRefusal(state, line);
+    return std::nullopt;
+}
 
 QString ShopCart::cartKeyOf(const QJsonObject &line) {
     const QString category = line.value("item_category").toString();
@@ -204,6 +247,9 @@ void registerCartHandlers(SandboxServer &server, const std::shared_ptr<ShopState
                                      QStringLiteral("每人限购%1件").arg(limitOf(*line)));
             line->insert("quantity", QString::number(total));
         }
+        for (const QJsonObject &line : cart)
+            if (!exchangeEarned(*state, cart, line))
+                return ShopReply::ok(QJsonObject{{"result", "failed"}}, exchangeRefusal(*state, line));
         session.cart = cart;
         return ShopReply::ok(
             QJsonObject{{"result", "success"}, {"cart_total_quantity", QString::number(ShopCart::pieces(session))}},
@@ -245,6 +291,9 @@ void registerCartHandlers(SandboxServer &server, const std::shared_ptr<ShopState
                 session.cart.removeAt(i);
             else
                 session.cart[i].insert("quantity", QString::number(quantity));
+            // An exchange goes with the purchase that earned it.
+            const QList<QJsonObject> before = session.cart;
+            session.cart.removeIf([&](const QJsonObject &line) { return !exchangeEarned(*state, before, line); });
             return ShopReply::ok(ShopCart::show(*state, session));
         }
         return ShopReply::refused(QStringLiteral("购物车中没有该商品"));

@@ -29,14 +29,25 @@ QJsonObject paymentData(const ShopState &state, const ShopOrder &order, qint64 b
     return data;
 }
 
-// A balance payment needs the proved phone and enough balance; answers the refusal if any.
+// A balance payment needs the proved phone and enough balance for what is still due (a share
+// held earlier stays spent); answers the refusal if any.
 std::optional<SandboxReply> payFromBalance(ShopSession &session, ShopOrder &order) {
     if (!session.mobileVerified)
         return ShopReply::refused(QStringLiteral("为了您的账户安全，请先验证手机"), QStringLiteral("verify_mobile"));
-    if (session.balanceCents < order.totalCents) return ShopReply::refused(QStringLiteral("账户余额不足"));
-    session.balanceCents -= order.totalCents;
+    if (session.balanceCents < order.dueCents()) return ShopReply::refused(QStringLiteral("账户余额不足"));
+    session.balanceCents -= order.dueCents();
+    order.balanceShareCents = order.totalCents;
     order.paid = true;
     return std::nullopt;
+}
+
+// With "use_balance" the balance pays what it can of what is due and the gateway is asked only
+// for the rest; the share is held until the trade is paid. Answers what the balance took.
+qint64 holdBalance(ShopSession &session, ShopOrder &order) {
+    const qint64 share = std::clamp<qint64>(session.balanceCents, 0, order.dueCents());
+    session.balanceCents -= share;
+    order.balanceShareCents += share;
+    return share;
 }
 
 // The row my orders shows for one order of a submitted cart, as the shop lists its orders.
@@ -86,14 +97,13 @@ SandboxReply submit(ShopState &state, ShopSession &session, const SandboxRequest
     const QString gateway = request.field("gateway");
     if (!knownGateway(gateway)) return ShopReply::refused(QStringLiteral("请选择支付方式"));
     if (session.cart.isEmpty()) return ShopReply::refused(QStringLiteral("购物车是空的"));
+    if (const auto refusal = ShopCart::unearnedExchange(state, session)) return ShopReply::refused(*refusal);
     const QString addressID = request.field("address_id");
-    // One of the account's own addresses, else one of the fixtures'.
+    // One of the account's own addresses: another shopper's is never delivered to.
     QJsonObject address;
     if (const ShopAccount *account = ShopAccountRoad::accountFor(state, request))
         for (const QJsonObject &own : account->addresses)
             if (own.value("address_id").toString() == addressID && !addressID.isEmpty()) address = own;
-    if (address.isEmpty() && ShopCatalog::isPlainID(addressID))
-        address = state.fixtureData("address/address." + addressID + ".json");
     if (address.isEmpty()) return ShopReply::refused(QStringLiteral("请选择收货地址"));
     const QString day = request.field("prefer_delivery_day");
     if (!day.isEmpty() && day != QLatin1String("weekend") && day != QLatin1String("weekday"))
@@ -133,10 +143,7 @@ SandboxReply submit(ShopState &state, ShopSession &session, const SandboxRequest
         if (auto refusal = payFromBalance(draft, order)) return *refusal;
         balanceUsed = order.totalCents;
     } else if (gateway == QLatin1String("AlipayMobile") && request.field("use_balance") == QLatin1String("1")) {
-        // The balance pays what it can; the gateway is asked only for the rest.
-        order.balanceShareCents = std::clamp<qint64>(draft.balanceCents, 0, order.totalCents);
-        draft.balanceCents -= order.balanceShareCents;
-        balanceUsed = order.balanceShareCents;
+        balanceUsed = holdBalance(draft, order);
     }
     // The order stands: the cart is emptied and the choices start over.
     session.balanceCents = draft.balanceCents;
@@ -161,9 +168,12 @@ SandboxReply repay(ShopState &state, ShopSession &session, const SandboxRequest 
     ShopOrder order = *found;
     order.gateway = gateway;
     qint64 balanceUsed = 0;
+    // The balance is taken as at the first submission: all of what is due, or what it can.
     if (gateway == QLatin1String("Balance")) {
+        balanceUsed = order.dueCents();
         if (auto refusal = payFromBalance(session, order)) return *refusal;
-        balanceUsed = order.totalCents;
+    } else if (request.field("use_balance") == QLatin1String("1") && order.balanceOffered) {
+        balanceUsed = holdBalance(session, order);
     }
     *found = order;
     return ShopReply::ok(paymentData(state, order, balanceUsed));
@@ -198,9 +208,11 @@ void registerCheckoutHandlers(SandboxServer &server, const std::shared_ptr<ShopS
         ShopSession &session = state->session(request);
         const ShopOrder *order = tradeOf(session, request);
         if (!order) {
-            // The demonstration trades: all paid ("TPAID") and all failed ("TFAILED").
+            // The demonstration trades of the fixtures' shopper: all paid ("TPAID") and all
+            // failed ("TFAILED").
             const QString id = request.field("order_id");
-            const QJsonObject demo = ShopCatalog::isPlainID(id) && !id.isEmpty()
+            const ShopAccount *account = ShopAccountRoad::accountFor(*state, request);
+            const QJsonObject demo = account && account->fixtureOrders && ShopCatalog::isPlainID(id) && !id.isEmpty()
                                          ? state->fixtureData("cart/payment_status." + id + ".json")
                                          : QJsonObject();
             if (!demo.isEmpty()) return ShopReply::ok(demo);
@@ -210,26 +222,23 @@ void registerCheckoutHandlers(SandboxServer &server, const std::shared_ptr<ShopS
         QJsonArray success, failed;
         for (const QJsonValue &value : order->orders) {
             const QJsonObject sub = value.toObject();
-            QJsonObject item{{"order_id", sub.value("order_id")},
-                             {"balance_paid_amount", order->paid && order->gateway == QLatin1String("Balance")
-                                                         ? sub.value("total_price")
-                                                         : QJsonValue("0.00")},
+            const QString id = sub.value("order_id").toString();
+            QJsonObject item{{"order_id", id},
+                             {"balance_paid_amount", ShopMoney::text(order->paid ? order->balanceShareOf(id) : 0)},
                              {"payment_amount", order->paid ? sub.value("total_price") : QJsonValue("0.00")},
                              {"total_price", sub.value("total_price")},
                              {"shipping_system_name", "蓝琪自营"},
                              {"reason", settled ? "" : "等待付款"}};
             (settled ? success : failed).append(item);
         }
-        const bool balance = order->paid && order->gateway == QLatin1String("Balance");
         QJsonObject data{
             {"status", settled ? "success" : "failed"},
             {"html", order->gateway == QLatin1String("COD") ? "<p>订单已提交，货到付款</p>"
                      : settled                              ? "<p>支付成功</p>"
                                                             : "<p>尚未付款</p>"},
             {"total_amount", ShopMoney::text(order->totalCents)},
-            {"real_payment_balance_amount",
-             ShopMoney::text(balance ? order->totalCents : order->paid ? order->balanceShareCents : 0)},
-            {"real_payment_gateway_amount", ShopMoney::text(order->paid && !balance ? order->dueCents() : 0)},
+            {"real_payment_balance_amount", ShopMoney::text(order->paid ? order->balanceShareCents : 0)},
+            {"real_payment_gateway_amount", ShopMoney::text(order->paid ? order->dueCents() : 0)},
             {"success_orders", success},
             {"failed_orders", failed}};
         return ShopReply::ok(data);
@@ -304,21 +313,5 @@ void registerCheckoutHandlers(SandboxServer &server, const std::shared_ptr<ShopS
                            QStringLiteral("<p>付款已完成，请回到蓝琪点击“完成支付”查看订单状态。</p>\n"
                                           "<p><a href=\"wap.html?out_trade_no=%1\">返回支付页面</a></p>\n")
                                .arg(tradeID));
-    });
-
-    // An unpaid trade of this shopper, else the fixture's unpaid order.
-    server.handle("cart/pay_show.json", [state](const SandboxRequest &request) {
-        std::lock_guard lock(state->mutex());
-        ShopSession &session = state->session(request);
-        if (const ShopOrder *order = tradeOf(session, request)) {
-            if (order->paid) return ShopReply::refused(QStringLiteral("订单已支付"));
-            QJsonObject data = paymentData(*state, *order, 0);
-            data.insert("balance", ShopMoney::text(session.balanceCents));
-            return ShopReply::ok(data);
-        }
-        const QJsonObject fixture = state->fixtureData("cart/pay_show.json");
-        if (request.field("order_id") != fixture.value("order_id").toString())
-            return ShopReply::refused(QStringLiteral("订单不存在"));
-        return ShopReply::ok(fixture);
     });
 }

@@ -88,7 +88,10 @@ void registerCheckoutRowsHandlers(SandboxServer &server, const std::shared_ptr<S
         std::lock_guard lock(state->mutex());
         ShopSession &session = state->session(request);
         const QString tradeID = request.field("order_id");
-        const UnpaidOrder *seed = unpaidOrder(tradeID);
+        // The seeded and the listed unpaid orders are the fixtures' shopper's.
+        const ShopAccount *account = ShopAccountRoad::accountFor(*state, request);
+        const bool fixtureOrders = account && account->fixtureOrders;
+        const UnpaidOrder *seed = fixtureOrders ? unpaidOrder(tradeID) : nullptr;
         // The seeded orders join the shopper's own on first sight, so cart/pay.json knows them.
         if (seed && !session.orders.contains(tradeID)) {
             const QJsonObject fixture = state->fixtureData("cart/pay_show.json");
@@ -96,6 +99,7 @@ void registerCheckoutRowsHandlers(SandboxServer &server, const std::shared_ptr<S
             order.tradeID = tradeID;
             order.gateway = QStringLiteral("AlipayMobile");
             order.totalCents = ShopMoney::cents(QJsonValue(QString::fromLatin1(seed->total)));
+            order.balanceOffered = !seed->hideBalance;
             QJsonArray orders = fixture.value("orders").toArray();
             if (!orders.isEmpty()) {
                 QJsonObject first = orders.first().toObject();
@@ -107,11 +111,11 @@ void registerCheckoutRowsHandlers(SandboxServer &server, const std::shared_ptr<S
             session.orders.insert(tradeID, order);
         }
         // An unpaid online order of the order list joins the same way, paid again as itself.
-        if (!seed && !session.orders.contains(tradeID) && ShopCatalog::isPlainID(tradeID) &&
+        if (fixtureOrders && !seed && !session.orders.contains(tradeID) && ShopCatalog::isPlainID(tradeID) &&
             !tradeID.isEmpty()) {
             const QJsonObject listed =
                 state->fixtureData(QStringLiteral("order/order.%1.json").arg(tradeID));
-            if (listed.value("status").toString() == "1" &&
+            if (account->orderStatus.value(tradeID, listed.value("status").toString()) == "1" &&
                 listed.value("payment_method").toString() != "COD") {
                 ShopOrder order;
                 order.tradeID = tradeID;
@@ -131,12 +135,12 @@ void registerCheckoutRowsHandlers(SandboxServer &server, const std::shared_ptr<S
         const ShopOrder *found = session.tradeNamed(tradeID);
         if (!found) return ShopReply::refused(QStringLiteral("订单不存在"));
         if (found->paid) return ShopReply::refused(QStringLiteral("订单已支付"));
-        const bool hideBalance = seed && seed->hideBalance;
+        // What is still due: a balance share held at the submission is paid already.
         return ShopReply::ok(QJsonObject{
             {"is_balance_payment", "0"},
             {"order_id", found->tradeID},
-            {"balance", hideBalance ? QStringLiteral("0") : ShopMoney::text(session.balanceCents)},
-            {"total_price", ShopMoney::text(found->totalCents)},
+            {"balance", found->balanceOffered ? ShopMoney::text(session.balanceCents) : QStringLiteral("0")},
+            {"total_price", ShopMoney::text(found->dueCents())},
             {"orders", found->orders},
             {"address", found->address}});
     });

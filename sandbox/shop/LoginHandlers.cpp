@@ -89,6 +89,7 @@ void registerLoginHandlers(SandboxServer &server, const std::shared_ptr<ShopStat
         ShopAccount demo;
         demo.account = QString::fromLatin1(ShopLoginRoad::kDemoAccount);
         demo.nickname = QStringLiteral("蓝琪小美");
+        demo.fixtureOrders = true;  // the demonstration orders are this shopper's
         demo.email = QStringLiteral("demo@lanqi.example");
         demo.uid = QString::number(accounts.nextUid++);
         demo.passwordSalt = randomHexLoginHandlers(8).toLatin1();

@@ -131,20 +131,19 @@ QJsonObject prizeOrderRow(const ShopState &state, const QString &orderID, const 
                        {"item_details", QJsonArray{line}}};
 }
 
-// A free product a scanned code gives goes into the shopper's cart at no cost.
+// A free product a scanned code gives goes into the shopper's cart at no cost, one piece that
+// stays at one: scanning again does not add a second.
 void addScannedGift(ShopState &state, ShopSession &session, const QJsonObject &prize) {
     const QString sku = "SKU" + prize.value("product_id").toString();
     QString refusal;
     std::optional<QJsonObject> line = ShopCatalog::cartLine(state, sku, QString(), &refusal);
     if (!line) return;
-    for (QJsonObject &existing : session.cart) {
-        if (existing.value("sku_no") != line->value("sku_no") || existing.value("item_price").toString() != QLatin1String("0.00"))
-            continue;
-        existing["quantity"] = QString::number(existing.value("quantity").toString().toInt() + 1);
-        return;
-    }
+    for (const QJsonObject &existing : session.cart)
+        if (existing.value("sku_no") == line->value("sku_no") && existing.value("item_price").toString() == QLatin1String("0.00"))
+            return;
     line->insert("item_price", QStringLiteral("0.00"));
     line->insert("quantity", QStringLiteral("1"));
+    line->insert("user_purchase_limit", QStringLiteral("1"));
     session.cart.append(*line);
 }
 

@@ -2,7 +2,6 @@
 // the fixtures' orders, and the delivery addresses (list, detail, add, update, remove).
 #include <QJsonArray>
 #include <QRegularExpression>
-#include <algorithm>
 
 #include "sandbox/SandboxServer.h"
 #include "sandbox/shop/AddressBook.h"
@@ -35,27 +34,25 @@ QJsonObject withComments(QJsonObject order, const ShopAccount &account) {
     return order;
 }
 
-// The orders this shopper submitted, newest first, with their state read from their trade.
-QList<QJsonObject> submittedOrders(const ShopSession &session, const ShopAccount &account) {
-    QList<QJsonObject> rows;
-    for (const ShopOrder &trade : session.orders) {
-        QList<QJsonObject> own;
-        const bool paid = trade.paid;
-        const qint64 balance = trade.gateway == QLatin1String("Balance") ? trade.totalCents : trade.balanceShareCents;
-        // A split trade's balance goes to its orders in turn, each taking at most its total.
-        qint64 balanceLeft = paid ? balance : 0;
-        for (QJsonObject row : trade.rows) {
-            const QString id = row.value("order_id").toString();
-            const qint64 share = std::min(balanceLeft, ShopMoney::cents(row.value("total_price")));
-            balanceLeft -= share;
-            row["status"] = account.orderStatus.value(id, paid ? QStringLiteral("2") : QStringLiteral("1"));
-            row["payment_status"] = paid ? "paid" : "unpaid";
-            row["payment_amount"] = paid ? row.value("total_price") : QJsonValue("0.00");
-            row["balance_paid_amount"] = ShopMoney::text(share);
-            own.append(row);
-        }
-        rows = own + rows;
+// An order row or detail with the state of the trade that pays it (when the shopper has one)
+// and the account's own status over it.
+QJsonObject withState(QJsonObject order, const ShopSession &session, const ShopAccount &account) {
+    const QString id = order.value("order_id").toString();
+    if (const ShopOrder *trade = session.tradeNamed(id)) {
+        const bool paid = trade->paid;
+        if (paid || !order.contains("status")) order["status"] = paid ? "2" : "1";
+        order["payment_status"] = paid ? "paid" : "unpaid";
+        order["payment_amount"] = paid ? order.value("total_price") : QJsonValue("0.00");
+        order["balance_paid_amount"] = ShopMoney::text(paid ? trade->balanceShareOf(id) : 0);
     }
+    if (account.orderStatus.contains(id)) order["status"] = account.orderStatus.value(id);
+    return order;
+}
+
+// The orders this shopper submitted, newest first.
+QList<QJsonObject> submittedOrders(const ShopSession &session) {
+    QList<QJsonObject> rows;
+    for (const ShopOrder &trade : session.orders) rows = trade.rows + rows;
     return rows;
 }
 
@@ -92,17 +89,18 @@ QJsonObject withShipper(const ShopState &state, QJsonObject order) {
     return order;
 }
 
-// An order of the shopper's own or of the fixtures with the account's own status over it, in
-// the detail's form; empty when unknown.
+// An order of the shopper's own or, for the fixtures' shopper, of the fixtures, with its state,
+// in the detail's form; empty when unknown.
 QJsonObject orderOf(const ShopState &state, const ShopSession &session, const ShopAccount &account,
                     const QString &orderID) {
     if (!ShopCatalog::isPlainID(orderID) || orderID.isEmpty()) return {};
-    for (const QJsonObject &own : submittedOrders(session, account))
-        if (own.value("order_id").toString() == orderID) return withComments(detailForm(own), account);
-    QJsonObject order = state.fixtureData(QStringLiteral("order/order.%1.json").arg(orderID));
+    for (const QJsonObject &own : submittedOrders(session))
+        if (own.value("order_id").toString() == orderID)
+            return withComments(detailForm(withState(own, session, account)), account);
+    if (!account.fixtureOrders) return {};
+    const QJsonObject order = state.fixtureData(QStringLiteral("order/order.%1.json").arg(orderID));
     if (order.isEmpty()) return {};
-    if (account.orderStatus.contains(orderID)) order["status"] = account.orderStatus.value(orderID);
-    return withComments(withShipper(state, order), account);
+    return withComments(withShipper(state, withState(order, session, account)), account);
 }
 
 // A handler on one of the shopper's orders ("order_id"), signed in and under the state's lock;
@@ -157,17 +155,16 @@ void registerOrdersHandlers(SandboxServer &server, const std::shared_ptr<ShopSta
         const QString wanted = request.field("status");
         const int perPage = qMax(1, request.hasField("rows_per_page") ? request.field("rows_per_page").toInt() : 20);
         const int page = qMax(1, request.field("page").toInt());
+        const ShopSession &session = state->session(request);
         QJsonArray matching;
-        // The older orders of "orders.extra.json" follow the first ones.
-        QJsonArray all;
-        for (const QJsonObject &own : submittedOrders(state->session(request), *account)) all.append(own);
-        for (const QJsonValue &row : state->fixtureData("order/orders.json").value("rows").toArray()) all.append(row);
-        for (const QJsonValue &row : state->fixtureData("order/orders.extra.json").value("rows").toArray())
-            all.append(row);
-        for (const QJsonValue &row : all) {
-            QJsonObject order = withComments(withShipper(*state, row.toObject()), *account);
-            const QString id = order.value("order_id").toString();
-            if (account->orderStatus.contains(id)) order["status"] = account->orderStatus.value(id);
+        QList<QJsonObject> all = submittedOrders(session);
+        // The fixtures' orders are their shopper's; the older ones of "orders.extra.json" follow.
+        if (account->fixtureOrders)
+            for (const char *path : {"order/orders.json", "order/orders.extra.json"})
+                for (const QJsonValue &row : state->fixtureData(QString::fromLatin1(path)).value("rows").toArray())
+                    all.append(row.toObject());
+        for (const QJsonObject &row : all) {
+            const QJsonObject order = withComments(withShipper(*state, withState(row, session, *account)), *account);
             if (listed(wanted, order.value("status").toString())) matching.append(order);
         }
         // The page over the fixture's other fields.

@@ -1,6 +1,7 @@
 #include "sandbox/shop/ShopState.h"
 
 #include <QJsonDocument>
+#include <algorithm>
 
 #include "sandbox/SandboxServer.h"
 
@@ -65,6 +66,17 @@ QString ShopState::nextTradeID() {
 QString ShopState::nextOrderID() {
     std::lock_guard lock(m_mutex);
     return QString::number(++m_orderCounter);
+}
+
+qint64 ShopOrder::balanceShareOf(const QString &orderID) const {
+    qint64 left = balanceShareCents;
+    for (const QJsonValue &value : orders) {
+        const QJsonObject order = value.toObject();
+        const qint64 share = std::min(left, ShopMoney::cents(order.value("total_price")));
+        if (order.value("order_id").toString() == orderID) return share;
+        left -= share;
+    }
+    return 0;
 }
 
 qint64 ShopMoney::cents(const QJsonValue &text) {

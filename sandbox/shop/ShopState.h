@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 #include "sandbox/shop/AccountState.h"
 
@@ -26,10 +27,14 @@ struct ShopOrder {
     bool paid = false;      // balance payments are paid at once; COD and Alipay are not
     qint64 totalCents = 0;
     qint64 balanceShareCents = 0;  // the balance's part of an online payment, held at submission
+    bool balanceOffered = true;    // paying it again offers the balance (one seeded order shows none)
     QJsonArray orders;      // the "orders" of the pay answer
     QJsonObject address;
     QList<QJsonObject> rows;  // my orders' rows of its orders; status and payment are read from the trade
     qint64 dueCents() const { return totalCents - balanceShareCents; }  // what the gateway is asked
+    // The balance's part of one of its orders: the balance goes to its orders in turn, each
+    // taking at most its total.
+    qint64 balanceShareOf(const QString &orderID) const;
 };
 
 struct ShopSession {
@@ -40,13 +45,14 @@ struct ShopSession {
 
     // A trade by its own number, or by the number of one of its orders (my orders' pay again
     // names the order); null when neither.
-    ShopOrder *tradeNamed(const QString &id) {
+    const ShopOrder *tradeNamed(const QString &id) const {
         if (auto found = orders.find(id); found != orders.end()) return &*found;
-        for (ShopOrder &trade : orders)
+        for (const ShopOrder &trade : orders)
             for (const QJsonValue &order : trade.orders)
                 if (!id.isEmpty() && order.toObject().value("order_id").toString() == id) return &trade;
         return nullptr;
     }
+    ShopOrder *tradeNamed(const QString &id) { return const_cast<ShopOrder *>(std::as_const(*this).tradeNamed(id)); }
     qint64 balanceCents = 5250;
     bool mobileVerified = false;        // set by the phone check; balance payments need it
 };
@@ -160,6 +166,9 @@ bool earnsFreeGift(const ShopSession &session);
 qint64 pieces(const ShopSession &session);
 // The "data" of "cart/confirmation.json": one cart per shipping group that has lines.
 QJsonObject confirmation(const ShopState &state, const ShopSession &session);
+// The refusal of an exchange line whose purchase the cart no longer holds; none when every
+// exchange is earned.
+std::optional<QString> unearnedExchange(const ShopState &state, const ShopSession &session);
 // The cart key of a line: mall products go to "mall_2", brand-sale products to "media_3",
 // deals and exchanges to "deal_1".
 QString cartKeyOf(const QJsonObject &line);

@@ -31,6 +31,9 @@ protected:
         ShopCarScreens::registerScreens();
         m_shop = std::make_shared<ShopState>(m_server);
         registerShopHandlers(m_server, m_shop);
+        // The token ShellTest::logIn() hands the client ("token") is the fixtures' shopper's: its
+        // orders and addresses are the fixtures'.
+        m_shop->accounts.tokens.insert(QStringLiteral("token"), QString::fromLatin1(ShopAccountRoad::kGuest));
         useSandbox();
         // These screens are tried on the fixtures' filled cart, the guest's and the logged-in
         // shopper's alike (its pictures on the running server); a new shopper's is empty.

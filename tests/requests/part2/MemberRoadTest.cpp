@@ -6,6 +6,7 @@
 
 #include "Part2Support.h"
 #include "api/YKHttpAPIHelper.h"
+#include "sandbox/shop/LoginHandlers.h"
 #include "sandbox/shop/ShopHandlers.h"
 #include "sandbox/shop/ShopState.h"
 #include "ui/AlertView.h"
@@ -95,6 +96,18 @@ TEST_F(MemberRoadTest, RegisterLogOutLogInAddressOrdersCancelAndExpiredLogin) {
     ASSERT_FALSE(server.requests().isEmpty());
     EXPECT_EQ(server.requests().last().cookie("tk"), token);
 
+    // A new account has no orders; the fixtures' are another shopper's and cannot be cancelled.
+    Calls own = run<LanqiOrderListAction>(
+        [](auto &r) { r.startOrderListActionWithStatus(QString(""), QString("1"), QString("20")); });
+    EXPECT_EQ(own.summaryOf("onOrderListActionSuccessWithData"), "0");
+    Calls foreign = run<LanqiCancelOrderAction>([](auto &r) { r.startCancelOrderActionWithOrderID(QString("9000190")); });
+    EXPECT_FALSE(foreign.called("onCancelOrderActionSuccess"));
+    EXPECT_EQ(foreign.errors.value(0).description, "订单不存在");
+
+    // The fixtures' shopper cancels one of its two unpaid orders, and only once.
+    logOut();
+    ASSERT_TRUE(login(QString::fromLatin1(ShopLoginRoad::kDemoAccount), QString::fromLatin1(ShopLoginRoad::kDemoPassword))
+                    .called("loginSuccessWithUserInfo"));
     Calls unpaid = run<LanqiOrderListAction>(
         [](auto &r) { r.startOrderListActionWithStatus(QString("1"), QString("1"), QString("20")); });
     EXPECT_EQ(unpaid.summaryOf("onOrderListActionSuccessWithData"), "2");
@@ -110,7 +123,7 @@ TEST_F(MemberRoadTest, RegisterLogOutLogInAddressOrdersCancelAndExpiredLogin) {
 
     {
         std::lock_guard lock(state->mutex());
-        state->accounts.expireLogins("meimei");
+        state->accounts.expireLogins(QString::fromLatin1(ShopLoginRoad::kDemoAccount));
     }
     Calls expired = run<LanqiOrderListAction>(
         [](auto &r) { r.startOrderListActionWithStatus(QString(""), QString("1"), QString("20")); });
@@ -256,7 +269,9 @@ TEST_F(MemberRoadTest, AddressUpdateAndRemoveSucceedOnlyForAnAddressThatExists) 
 }
 
 TEST_F(MemberRoadTest, ReceiptWithRatingsCompletesAShippedOrder) {
-    registerAccount("kate", "pass-1234");
+    // The shipped order is the fixtures' shopper's.
+    ASSERT_TRUE(login(QString::fromLatin1(ShopLoginRoad::kDemoAccount), QString::fromLatin1(ShopLoginRoad::kDemoPassword))
+                    .called("loginSuccessWithUserInfo"));
     Calls refused = run<LanqiCommentOrderAction>([](auto &r) {
         r.startCommentActionWithOrderID(QString("9000170"), QString(""), QString("好"), QString("9"), QString("5"),
                                         QString("5"), QString("5"), QString("2004"), QString("n"));
