@@ -183,17 +183,19 @@ QList<QJsonObject> ShopAccountRoad::samplePrizes(const ShopState &state) {
         prizes << prize.toObject();
     // The rest of the prize list's states: a product to claim, a claimed one, an unused coupon
     // for everything and a bought special-price product.
-    const auto prize = [](const char *hash, const char *type, const char *status, const QString &name, const QJsonValue &scope) {
+    // Each names a product of the catalogue by its id, name and price, so that it opens as itself.
+    const auto prize = [](const char *hash, const char *type, const char *status, const QString &name,
+                          const char *productID, const char *mallPrice) {
         return QJsonObject{{"hash", hash},          {"type", type},          {"status", status},
                            {"prize_name", name},    {"category", "magic_box"}, {"create_time", "1797062400"},
                            {"expire_time", "1797667200"}, {"card_no", QLatin1String(type) == QLatin1String("promo_card") ? "LQ20261213" : ""},
-                           {"scope_id", scope},     {"product_id", "2001"},  {"mall_price", "19.90"},
+                           {"scope_id", QJsonValue::Null}, {"product_id", productID}, {"mall_price", mallPrice},
                            {"surpries_price", "9.90"}, {"discount", "5.0"}, {"text", name}, {"moment", "normal"}};
     };
-    prizes << prize("mx00a001", "product", "new", QStringLiteral("水漾玻尿酸补水面膜 单片"), QJsonValue::Null)
-           << prize("mx00a002", "product", "used", QStringLiteral("玫瑰保湿喷雾 小样"), QJsonValue::Null)
-           << prize("mx00a003", "promo_card", "new", QStringLiteral("10元现金券 全场通用"), QJsonValue::Null)
-           << prize("mx00a004", "discount_product", "used", QStringLiteral("控油清爽洁面乳"), QJsonValue::Null);
+    prizes << prize("mx00a001", "product", "new", QStringLiteral("水漾玻尿酸补水面膜 单片"), "2001", "19.90")
+           << prize("mx00a002", "product", "used", QStringLiteral("木兰丝绒哑光口红"), "2007", "59.00")
+           << prize("mx00a003", "promo_card", "new", QStringLiteral("10元现金券 全场通用"), "2001", "19.90")
+           << prize("mx00a004", "discount_product", "used", QStringLiteral("水漾氨基酸洁面乳 120g"), "3009", "59.00");
     return prizes;
 }
 

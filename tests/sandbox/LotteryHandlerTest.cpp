@@ -158,7 +158,12 @@ TEST_F(LotteryHandlerTest, EveryProductAPrizeNamesHasAMallDetail) {
     for (int i = 0; i < 3; ++i) named << ask("magic_box/play.json").toObject()["product_id"].toString();
     for (const char *code : {"LQ-SCAN-PRODUCT", "LQ-SCAN-SPECIAL", "LQ-SCAN-DEAL", "anything else"})
         named << ask("magic_box/surprise.json", {{"code", QString::fromLatin1(code)}, {"key", ""}}).toObject()["product_id"].toString();
-    for (const QJsonValue &row : ask("magic_box/history.json").toArray()) named << row["product_id"].toString();
+    // A prize of the list names the product it opens: the detail of its id is that product.
+    QHash<QString, QString> prizeNames;
+    for (const QJsonValue &row : ask("magic_box/history.json").toArray()) {
+        named << row["product_id"].toString();
+        if (row["type"].toString() != "promo_card") prizeNames.insert(row["product_id"].toString(), row["prize_name"].toString());
+    }
     named.remove(QString());
     ASSERT_GE(named.size(), 2);
     for (const QString &id : named) {
@@ -168,6 +173,7 @@ TEST_F(LotteryHandlerTest, EveryProductAPrizeNamesHasAMallDetail) {
         const QJsonObject detail = envelope["data"].toObject();
         EXPECT_EQ(detail["product_id"].toString(), id);
         EXPECT_FALSE(detail["product_name"].toString().isEmpty());
+        if (prizeNames.contains(id)) EXPECT_EQ(detail["product_name"].toString(), prizeNames.value(id));
         const QString sku = detail["size"].toArray().first()["sku"].toString();
         const QJsonObject added = postForm(manager, server.baseUrl() + "cart/add.json", {{"items", sku + ",," + "1"}});
         EXPECT_EQ(added["data"]["result"].toString(), "success");
