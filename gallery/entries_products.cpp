@@ -110,6 +110,10 @@ LANQI_GALLERY_ENTRY("detail_sold_out_luxury", [](Window &window, const GalleryCo
     openDetail(window, context, "hd1905", "Luxury");
 });
 
+LANQI_GALLERY_ENTRY("detail_luxury_four_figure_prices", [](Window &window, const GalleryContext &context) {
+    openDetail(window, context, "hl7001", "Luxury");
+});
+
 LANQI_GALLERY_ENTRY("detail_lottery", [](Window &window, const GalleryContext &context) {
     openDetail(window, context, "hd1906", "deal");
 });

@@ -11,6 +11,10 @@
 #include "views/AddToCart.h"
 #include "views/Labels.h"
 
+namespace {
+constexpr qreal kBuyButtonLeft = 177;
+}
+
 LQDetailProductBuyButtonView::LQDetailProductBuyButtonView(const QRectF &frame, QWidget *parent)
     : QWidget(parent) {
     View::setFrame(this, frame);
@@ -56,14 +60,25 @@ void LQDetailProductBuyButtonView::setDetailDataWithSellPrice(const QString &sel
                                                               bool canSelected) {
     const qreal height = View::frame(this).height();
     const QString yuan = QStringLiteral("元");
+    const bool showsMallPrice = !mallPrice.isNull() && mallPrice != yuan &&
+                                TextNumbers::doubleValue(mallPrice) > TextNumbers::doubleValue(sellPrice);
     if (!sellPrice.isNull() && sellPrice != yuan) {
         const QString text = sellPrice + yuan;
         m_sellPriceLabel->setText(text);
-        const qreal width = TextMeasure::sizeWithFont(text, m_sellPriceLabel->font()).width();
+        // Four-figure prices would run the struck price into the button: the sale price's type
+        // steps down until both fit before it.
+        const qreal mallWidth =
+            showsMallPrice ? TextMeasure::sizeWithFont(mallPrice + yuan, m_mallPriceLabel->font()).width() : 0;
+        qreal points = 22;
+        qreal width = TextMeasure::sizeWithFont(text, Fonts::named(QStringLiteral("Nobel"), points)).width();
+        while (points > 14 && 10 + width + 15 + mallWidth > kBuyButtonLeft - 4) {
+            points -= 1;
+            width = TextMeasure::sizeWithFont(text, Fonts::named(QStringLiteral("Nobel"), points)).width();
+        }
+        m_sellPriceLabel->setFont(Fonts::named(QStringLiteral("Nobel"), points));
         View::setFrame(m_sellPriceLabel, QRectF(10, 0, width, height));
     }
-    if (!mallPrice.isNull() && mallPrice != yuan &&
-        TextNumbers::doubleValue(mallPrice) > TextNumbers::doubleValue(sellPrice)) {
+    if (showsMallPrice) {
         const QString text = mallPrice + yuan;
         m_mallPriceLabel->setText(text);
         const qreal width = TextMeasure::sizeWithFont(text, Fonts::boldSystem(18)).width();
@@ -71,7 +86,7 @@ void LQDetailProductBuyButtonView::setDetailDataWithSellPrice(const QString &sel
                        QRectF(View::frame(m_sellPriceLabel).width() + 15, 3, width, height));
         m_mallPriceLabel->show();
     }
-    View::setFrame(m_buyButton, QRectF(177, 14, 133, 35));
+    View::setFrame(m_buyButton, QRectF(kBuyButtonLeft, 14, 133, 35));
     m_buyButton->setTitle(buttonTitle);
     m_buyButton->titleLabel()->setFont(Fonts::named(QStringLiteral("Nobel"), 16));
     m_buyButton->setTitleColor(Color::whiteColor());

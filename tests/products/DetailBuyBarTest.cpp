@@ -11,6 +11,9 @@
 #include "shell/DataWorld.h"
 #include "ui/PickerView.h"
 #include "ui/SoundEffects.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+#include "ui/ViewExtensions.h"
 #include "views/Labels.h"
 
 namespace {
@@ -113,6 +116,31 @@ TEST_F(DetailBuyBarTest, PricesWithYuanAndTheReferenceStruckOnlyWhenHigher) {
     EXPECT_EQ(equal.sellPriceLabel()->text(), "99元");
     EXPECT_EQ(equal.mallPriceLabel()->text(), "199元");
     EXPECT_FALSE(equal.buyButton()->isEnabled());
+}
+
+// Both prices stand clear of the buy button, four figures too; ordinary prices keep their type.
+TEST_F(DetailBuyBarTest, BothPricesStandClearOfTheButton) {
+    struct Case {
+        const char *sell, *mall;
+        bool fullSize;
+    };
+    for (const Case c : {Case{"89.00", "199.00", true}, Case{"1180.00", "1680.00", false},
+                         Case{"12800.00", "16800.00", false}, Case{"1180.00", "", true}}) {
+        SCOPED_TRACE(c.sell);
+        LQDetailProductBuyButtonView bar(QRectF(0, 0, 320, 60));
+        bar.setDetailDataWithSellPrice(c.sell, c.mall, "立刻抢购", true);
+        const QRectF sell = View::frame(bar.sellPriceLabel());
+        EXPECT_EQ(sell.width(), TextMeasure::sizeWithFont(bar.sellPriceLabel()->text(), bar.sellPriceLabel()->font()).width());
+        EXPECT_EQ(bar.sellPriceLabel()->font().pixelSize() == 22, c.fullSize);
+        const qreal buttonLeft = View::frame(bar.buyButton()).left();
+        qreal right = sell.right();
+        if (!bar.mallPriceLabel()->text().isEmpty()) {
+            const QRectF mall = View::frame(bar.mallPriceLabel());
+            EXPECT_GT(mall.left(), sell.right());
+            right = mall.left() + TextMeasure::sizeWithFont(bar.mallPriceLabel()->text(), bar.mallPriceLabel()->font()).width();
+        }
+        EXPECT_LT(right, buttonLeft);
+    }
 }
 
 // The magic box's prize shows "奖品" without taps, whatever the state.
