@@ -33,7 +33,7 @@ struct GalleryEntry {
 
 namespace Gallery {
 // Every picture is taken at this moment, the sandbox fixtures' server time (2026-12-12 08:00
-// UTC), so dates, expiries and countdowns read the same on any day.
+// UTC), so the fixtures' dates, expiries and countdowns read the same on any day.
 inline constexpr double FixedMoment = 1797062400;
 // Puts the current environment on a virtual clock standing at FixedMoment; waitUntil runs its
 // timers as real time passes while its date stays put.
