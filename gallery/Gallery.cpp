@@ -13,6 +13,8 @@
 #include "app/AllScreens.h"
 #include "foundation/YKUserDataInfo.h"
 #include "home/LanQiLimitBuyViewController.h"
+#include "platform/Clock.h"
+#include "platform/Environment.h"
 #include "platform/Settings.h"
 #include "platform/UserDefaults.h"
 #include "shell/DuzIvUduvAdivizerev.h"
@@ -42,6 +44,26 @@ bool Gallery::add(const GalleryEntry &entry) {
 
 QList<GalleryEntry> Gallery::entries() { return registry(); }
 
+namespace {
+// The fixed clock's uptime when made and the real time since: its timers fall due as they
+// would on the system's clock.
+struct FixedClockStart {
+    double uptime = 0;
+    QElapsedTimer age;
+};
+FixedClockStart &fixedClockStart() {
+    static FixedClockStart start;
+    return start;
+}
+}  // namespace
+
+void Gallery::useFixedClock() {
+    auto clock = std::make_shared<VirtualClock>(FixedMoment);
+    Environment::current().clock = clock;
+    fixedClockStart().uptime = clock->uptime();
+    fixedClockStart().age.start();
+}
+
 bool GalleryContext::waitUntil(const std::function<bool()> &pred, int timeoutMs) const {
     QElapsedTimer timer;
     timer.start();
@@ -50,6 +72,11 @@ bool GalleryContext::waitUntil(const std::function<bool()> &pred, int timeoutMs)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(5);
+        if (auto *clock = dynamic_cast<VirtualClock *>(&Clock::current())) {
+            const FixedClockStart &start = fixedClockStart();
+            clock->advance(start.age.elapsed() / 1000.0 - (clock->uptime() - start.uptime));
+            clock->setNow(Gallery::FixedMoment);
+        }
     }
     return true;
 }

@@ -19,7 +19,8 @@ class LanQiLimitBuyViewController;
 struct GalleryContext {
     QUrl apiBase;
     QSize screenSize;
-    // Runs the event loop until pred holds or timeoutMs passes (screens waiting for the sandbox).
+    // Runs the event loop until pred holds or timeoutMs passes (screens waiting for the sandbox),
+    // and the fixed clock's timers with it.
     bool waitUntil(const std::function<bool()> &pred, int timeoutMs = 5000) const;
 };
 
@@ -31,6 +32,12 @@ struct GalleryEntry {
 };
 
 namespace Gallery {
+// Every picture is taken at this moment, the sandbox fixtures' server time (2026-12-12 08:00
+// UTC), so the fixtures' dates, expiries and countdowns read the same on any day.
+inline constexpr double FixedMoment = 1797062400;
+// Puts the current environment on a virtual clock standing at FixedMoment; waitUntil runs its
+// timers as real time passes while its date stays put.
+void useFixedClock();
 // The shop as a returning shopper reaches it, against apiBase (the built-in address when
 // empty): the start-up with the home tab's screens, the launch cover skipped.
 VedUrEroVuzoziva *launchShop(Window &window, const QString &apiBase);

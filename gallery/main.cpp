@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "Gallery.h"
+#include "api/FilterDataManager.h"
 #include "api/LQNetworkingImageView.h"
 #include "platform/Animations.h"
 #include "platform/AppPaths.h"
@@ -53,12 +54,15 @@ int main(int argc, char **argv) {
             continue;
         }
         for (const bool small : {false, true}) {
-            // Each picture starts from an empty app container and no pictures in memory, as a
-            // first start would: an earlier entry's fetched picture must not show in a later one.
+            // Each picture starts from an empty app container, no pictures in memory and no filter
+            // choices, as a first start would: an earlier entry's fetched picture must not show in
+            // a later one, nor its list's brand narrow a later filter screen.
             LQNetworking::ImageMemoryCache::clear();
+            FilterDataManager::sharedFilterDataManager().reset();
             QTemporaryDir home;
             AppPaths::setRoot(home.path() + "/home");
             Environment::replace(Environment::makeStandard(small));
+            Gallery::useFixedClock();
             // scripts/screens hands the sandbox and the gallery the same demo key.
             if (const QByteArray key = qgetenv("LANQI_DES_KEY"); !key.isEmpty())
                 Settings::current().setOverride(Settings::DesKey, QString::fromUtf8(key));

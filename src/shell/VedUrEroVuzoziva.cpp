@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QUrl>
 #include <QVersionNumber>
+#include <utility>
 
 #include "api/LQURLCache.h"
 #include "foundation/ShellHooks.h"
@@ -393,9 +394,24 @@ void VedUrEroVuzoziva::showMainScreens() {
     }
     if (m_window)
         m_window->setRootViewController(m_deck);
-    if (!m_handleSourceApplication.isEmpty())
-        handleOpenURL(m_handleOpenURL, m_handleSourceApplication);
-    pushStartDidReceiveRemoteNotification(m_pushUserInfo);
+    replayHandedEarly();
+}
+
+void VedUrEroVuzoziva::replayHandedEarly() {
+    // In one turn: the source road pops tab 0 and pushes on the next turn, so the pages stack
+    // in the order handed, the last on top.
+    const QList<Handed> handed = std::exchange(m_handedEarly, {});
+    bool pushed = false;
+    for (const Handed &entry : handed) {
+        if (entry.push) {
+            pushStartDidReceiveRemoteNotification(entry.payload);
+            pushed = true;
+        } else if (!entry.source.isEmpty()) {
+            handleOpenURL(entry.url, entry.source);
+        }
+    }
+    if (!pushed)
+        pushStartDidReceiveRemoteNotification(m_pushUserInfo);
 }
 
 void VedUrEroVuzoziva::createTabBar() {
@@ -449,7 +465,9 @@ void VedUrEroVuzoziva::unregisterPushNotification() { m_deviceToken.clear(); }
 void VedUrEroVuzoziva::handleOpenURL(const QString &url, const QString &sourceApplication) {
     m_handleOpenURL = url;
     m_handleSourceApplication = sourceApplication;
-    if (m_mainLoopStarted)
+    if (!m_tabBar)
+        m_handedEarly.append({false, url, sourceApplication, {}});
+    else if (m_mainLoopStarted)
         m_links->handle(url, sourceApplication);
 }
 
@@ -459,6 +477,10 @@ bool VedUrEroVuzoziva::applicationOpenURL(const QString &url, const QString &sou
 
 void VedUrEroVuzoziva::pushStartDidReceiveRemoteNotification(const QVariantMap &payload) {
     m_pushUserInfo = payload;
-    if (m_mainLoopStarted)
+    if (!m_tabBar) {
+        if (!payload.isEmpty())
+            m_handedEarly.append({true, {}, {}, payload});
+    } else if (m_mainLoopStarted) {
         m_pushMassage = m_links->handlePush(payload);
+    }
 }

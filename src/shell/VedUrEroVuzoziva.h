@@ -57,7 +57,8 @@ public:
     // registration.
     void unregisterPushNotification();
 
-    // Deep links and pushes: stored until the main screens exist, then replayed.
+    // Deep links and pushes: stored until the main screens exist, then replayed, every one in
+    // the order it came.
     void handleOpenURL(const QString &url, const QString &sourceApplication);
     void pushStartDidReceiveRemoteNotification(const QVariantMap &payload);
     // Every incoming URL (deep links and partner returns) enters here.
@@ -141,6 +142,7 @@ private:
     void showMainScreens();
     void installShellHooks();
     void placeOnWindow(ViewController *screen);
+    void replayHandedEarly();
 
     QPointer<Window> m_window;
     QPointer<DuzIvUduvAdivizerev> m_tabBar;
@@ -158,6 +160,14 @@ private:
     QString m_updateAppURL, m_updateMassage, m_pushMassage, m_handleOpenURL,
         m_handleSourceApplication, m_deviceToken;
     QVariantMap m_pushUserInfo;
+    // What came before the main screens existed: each was acknowledged to its sender, so each
+    // opens once they do.
+    struct Handed {
+        bool push = false;
+        QString url, source;
+        QVariantMap payload;
+    };
+    QList<Handed> m_handedEarly;
     int m_hadurlValue = 0;
     int m_getWXmesValue = 0;
     int m_detailscrollFrom = 0;

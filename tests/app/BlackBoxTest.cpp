@@ -171,6 +171,37 @@ TEST_F(BlackBoxTest, FirstStartReturningStartAndADeepLink) {
     EXPECT_EQ(m_client.state(), QProcess::Running);
 }
 
+// Second starts while the client still shows its launch cover: each was told its link was taken,
+// so each link opens once the main screens are up, not only the last.
+TEST_F(BlackBoxTest, EveryLinkHandedDuringTheCoverOpens) {
+    startClient();
+    ASSERT_TRUE(TestSupport::waitForChild(
+        m_client, [this] { return defaults().value("firstLaunch").toBool(); }));
+    stopClient();
+    finishFirstStart();
+    startClient();
+    const QStringList hashIds{"hd1001", "hd1002", "hd1003"};
+    for (const QString &hashId : hashIds) {
+        QProcess hand;
+        hand.setProcessEnvironment(environment());
+        hand.start(LANQI_APP_PATH,
+                   {"--home", m_home, "riziduriv://page/dealdetail?platform=iphone&hashid=" + hashId});
+        ASSERT_TRUE(TestSupport::waitForExit(hand));
+        ASSERT_EQ(hand.exitCode(), 0) << hand.readAllStandardError().constData();
+    }
+    const auto asked = [this] {
+        QStringList ids;
+        for (const LoggedRequest &request : requests("deal/detail.json"))
+            ids << request.fields.value("hash_id").toString();
+        return ids;
+    };
+    EXPECT_TRUE(TestSupport::waitForChild(m_client, [&] {
+        const QStringList ids = asked();
+        return std::all_of(hashIds.begin(), hashIds.end(), [&](const QString &id) { return ids.contains(id); });
+    })) << asked().join(' ').toStdString() << m_client.readAll().constData();
+    EXPECT_EQ(m_client.state(), QProcess::Running);
+}
+
 // A start that only hands a link over never needs the window system: with a platform that cannot
 // start (no display, or none of that name) the link still reaches the running client.
 TEST_F(BlackBoxTest, AHandOverNeedsNoDisplay) {

@@ -13,6 +13,7 @@
 #include "partners/WeChat.h"
 #include "platform/Clock.h"
 #include "shell/DeepLinks.h"
+#include "shell/InstanceMessages.h"
 #include "shell/ScreenRegistry.h"
 #include "ui/ActionSheet.h"
 
@@ -59,6 +60,51 @@ TEST_F(StartRoadsTest, AReturningUserSeesTheCoverForThreeSecondsThenTheMainScree
     clock.advance(0.1);
     TestSupport::processEvents();
     EXPECT_EQ(topOf(tab(0)), "LanQiProductDetailViewController");
+}
+
+TEST_F(StartRoadsTest, EveryLinkAndPushHandedDuringTheCoverOpensInTheOrderHanded) {
+    const QString detail = "url:riziduriv://page/dealdetail?platform=iphone&hashid=hd1001";
+    const QString sale = "url:riziduriv://page/deallist?platform=iphone&label=summer";
+    const QString search = "url:riziduriv://page/search?platform=iphone&search=lip";
+    const QString pushedSale = R"(push:{"l":"上新","p":"dl001summer","aps":{"alert":"上新"}})";
+    const QString silentPush = R"(push:{"l":"静默","p":"dd001hd1001","aps":{}})";
+    const struct {
+        QStringList lines;
+        QStringList pages;  // tab 0's stack above its root, bottom first
+        QString label;      // the last push's label
+    } cases[] = {
+        {{detail, sale, search},
+         {"LanQiProductDetailViewController", "LanQiPeriodSaleViewController",
+          "LQSearchListViewController"},
+         ""},
+        {{search, pushedSale, silentPush, detail},
+         {"LQSearchListViewController", "LanQiPeriodSaleViewController",
+          "LanQiProductDetailViewController"},
+         "静默"},
+    };
+    for (const auto &c : cases) {
+        VirtualClock &clock = TestSupport::useVirtualClock();
+        launchRaw();
+        ASSERT_NE(m_app->frontCoverVC(), nullptr);
+        // As the single-instance channel hands each second start's line over.
+        for (const QString &line : c.lines)
+            InstanceMessages::deliver(InstanceMessages::parse(line), *m_app);
+        clock.advance(3.1);
+        ASSERT_NE(m_app->mviewController(), nullptr);
+        clock.advance(0.1);
+        QStringList expected{"LanQiLimitBuyViewController"};
+        expected << c.pages;
+        const auto stack = [this] {
+            QStringList names;
+            for (ViewController *screen : tab(0)->viewControllers())
+                names << ScreenRegistry::classNameOf(screen);
+            return names;
+        };
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return stack() == expected; }))
+            << c.lines.join(' ').toStdString() << " -> " << stack().join(' ').toStdString();
+        EXPECT_EQ(tabs()->selectedIndex(), 0);
+        EXPECT_EQ(UserDefaults::standard().string("pushMassage"), c.label);
+    }
 }
 
 TEST_F(StartRoadsTest, ALinkWithoutASourceDuringTheCoverIsNotReplayed) {
