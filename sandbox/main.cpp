@@ -1,5 +1,5 @@
 // lanqi-sandbox: the local stand-in for the retailer's API, for `make run` and demonstrations.
-// `lanqi-sandbox [--port N] [--fixtures DIR] [--port-file FILE] [--request-log FILE]`; listens on
+// `lanqi-sandbox [--port N] [--fixtures DIR] [--port-file FILE] [--request-log FILE] [--now SECONDS]`; listens on
 // 127.0.0.1 only.
 #include <pthread.h>
 
@@ -17,6 +17,7 @@
 #include "SandboxServer.h"
 #include "shop/CodePictures.h"
 #include "shop/ShopHandlers.h"
+#include "shop/ShopState.h"
 
 int main(int argc, char **argv) {
     // Pictures carry text, which needs the font machinery of a GUI application (no window).
@@ -32,6 +33,7 @@ int main(int argc, char **argv) {
     parser.addOption({"port-file", "Write the bound port to this file.", "FILE"});
     parser.addOption({"request-log", "Append every request, one JSON object a line, to this file.", "FILE"});
     parser.addOption({"code-pictures", "Write a QR picture of every scan code it answers into this folder.", "DIR"});
+    parser.addOption({"now", "Answer as at this moment (Unix seconds) instead of the system's present.", "SECONDS"});
     parser.process(app);
 
     bool portOk = false;
@@ -39,6 +41,15 @@ int main(int argc, char **argv) {
     if (!portOk || port > 65535) {
         std::fprintf(stderr, "lanqi-sandbox: bad port %s\n", qPrintable(parser.value("port")));
         return 2;
+    }
+    if (parser.isSet("now")) {
+        bool nowOk = false;
+        const qint64 now = parser.value("now").toLongLong(&nowOk);
+        if (!nowOk || now <= 0) {
+            std::fprintf(stderr, "lanqi-sandbox: bad moment %s\n", qPrintable(parser.value("now")));
+            return 2;
+        }
+        ShopClock::fixAt(now);
     }
     const QString fixtures = parser.value("fixtures");
     if (!QDir(fixtures).exists()) {

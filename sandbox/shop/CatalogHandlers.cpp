@@ -42,7 +42,7 @@ SandboxServer::Handler itemHandler(const std::shared_ptr<ShopState> &state, cons
 QJsonObject productDetailAtPresent(QJsonObject data) {
     const qint64 then = data.value("server_current_time").toString().toLongLong();
     if (then <= 0) return data;
-    const qint64 shift = QDateTime::currentSecsSinceEpoch() - then;
+    const qint64 shift = ShopClock::now() - then;
     for (const char *key : {"server_current_time", "start_time", "end_time", "second_kill_time"}) {
         // "0" (no flash sale) stays none.
         const qint64 time = data.value(QLatin1String(key)).toString().toLongLong();
@@ -91,7 +91,7 @@ SandboxServer::Handler brandSalesHandler(const std::shared_ptr<ShopState> &state
     return [state](const SandboxRequest &request) {
         QJsonObject data = state->fixtureValue("pop/home.json").toObject();
         const QString type = request.field("type_id").trimmed();
-        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        const qint64 now = ShopClock::now();
         QJsonArray rows;
         for (const QJsonValue &value : data.value("rows").toArray()) {
             QJsonObject sale = value.toObject();

@@ -78,7 +78,7 @@ QJsonObject submittedOrderRow(const QString &orderID, const QJsonObject &cart, c
                        {"promo_card_discount_price",
                         ShopMoney::text(cart.value("promo_card_effect_params").toString().toLongLong() * 100)},
                        {"promo_cards", cart.value("promo_cardno")},
-                       {"creation_time", QString::number(QDateTime::currentSecsSinceEpoch())},
+                       {"creation_time", QString::number(ShopClock::now())},
                        {"total_price", summary.value("total_amount")},
                        {"order_discount_price", cart.value("order_discount_price")},
                        {"price_discount_amount", cart.value("order_discount_price")},

@@ -49,7 +49,7 @@ QJsonObject coupon(const QString &cardno, const QString &desc, qint64 expire) {
 constexpr qint64 kFixtureServerTime = 1797062400;
 
 QJsonArray datedCoupons() {
-    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const qint64 now = ShopClock::now();
     return QJsonArray{
         coupon("LQSOON01", QStringLiteral("新客专享5元现金券"), now + 86400),
         coupon("LQOLD01", QStringLiteral("双十一10元现金券"), now - 86400),
@@ -80,7 +80,7 @@ QJsonObject ShopCoupons::find(const ShopState &state, const QString &cardno, boo
     for (const QString &path : {QStringLiteral("promo_cards/list_for_cart.json"), QStringLiteral("promo_cards/magic_box_list.json")})
         if (QJsonObject coupon = search(state.fixtureValue(path).toArray(), kFixtureServerTime); !coupon.isEmpty())
             return coupon;
-    return search(datedCoupons(), QDateTime::currentSecsSinceEpoch());
+    return search(datedCoupons(), ShopClock::now());
 }
 
 void registerCheckoutRowsHandlers(SandboxServer &server, const std::shared_ptr<ShopState> &state) {

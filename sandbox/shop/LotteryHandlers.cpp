@@ -77,7 +77,7 @@ QJsonObject scanAnswer(const ShopState &state, const QString &code) {
 
 // A prize won now keeps for a week, to the end of its last day.
 QString weekFromToday() {
-    const QDate last = QDate::currentDate().addDays(7);
+    const QDate last = QDateTime::fromSecsSinceEpoch(ShopClock::now()).date().addDays(7);
     return QString::number(last.endOfDay().toSecsSinceEpoch());
 }
 
@@ -92,7 +92,7 @@ QJsonObject keepPrize(ShopState &state, ShopAccount &account, QJsonObject prize,
     QJsonObject row = prize;
     row["status"] = QStringLiteral("new");
     row["text"] = prize.value("msg");
-    row["create_time"] = QString::number(QDateTime::currentSecsSinceEpoch());
+    row["create_time"] = QString::number(ShopClock::now());
     account.prizes.prepend(row);
     return prize;
 }
@@ -122,7 +122,7 @@ QJsonObject prizeOrderRow(const ShopState &state, const QString &orderID, const 
                        {"delivery_fee", "0.00"},
                        {"promo_card_discount_price", "0.00"},
                        {"promo_cards", ""},
-                       {"creation_time", QString::number(QDateTime::currentSecsSinceEpoch())},
+                       {"creation_time", QString::number(ShopClock::now())},
                        {"total_price", ShopMoney::text(priceCents)},
                        {"order_discount_price", "0.00"},
                        {"price_discount_amount", "0.00"},

@@ -1,6 +1,8 @@
 #include "sandbox/shop/ShopState.h"
 
+#include <QDateTime>
 #include <QJsonDocument>
+#include <atomic>
 #include <algorithm>
 
 #include "sandbox/SandboxServer.h"
@@ -78,6 +80,17 @@ qint64 ShopOrder::balanceShareOf(const QString &orderID) const {
     }
     return 0;
 }
+
+namespace {
+std::atomic<qint64> fixedNow{0};  // 0: the system's present
+}
+
+qint64 ShopClock::now() {
+    const qint64 fixed = fixedNow.load();
+    return fixed > 0 ? fixed : QDateTime::currentSecsSinceEpoch();
+}
+
+void ShopClock::fixAt(qint64 seconds) { fixedNow.store(seconds); }
 
 qint64 ShopMoney::cents(const QJsonValue &text) {
     const double value = text.isDouble() ? text.toDouble() : text.toString().toDouble();

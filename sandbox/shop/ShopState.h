@@ -97,6 +97,13 @@ private:
     int m_orderCounter = 9000300;  // past the fixtures' orders, so a new order is never mistaken for one
 };
 
+// The shop's present in Unix seconds: the system's, or a moment it was fixed at, so that pictures
+// of the client on a fixed clock read the same on any day.
+namespace ShopClock {
+qint64 now();
+void fixAt(qint64 seconds);
+}  // namespace ShopClock
+
 // Money as the API writes it ("89.00") and back, in cents.
 namespace ShopMoney {
 qint64 cents(const QJsonValue &text);

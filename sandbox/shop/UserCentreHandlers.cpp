@@ -54,7 +54,7 @@ QJsonObject unactivatedCoupon(qint64 now) {
 }
 
 QList<QJsonObject> couponsOf(const ShopState &state, const QString &status) {
-    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const qint64 now = ShopClock::now();
     QList<QJsonObject> coupons;
     for (const QJsonValue &row : state.fixtureData("promo_cards/list.json").value("rows").toArray())
         if (row.toObject().value("status").toString() == fixtureStatus(status)) coupons << row.toObject();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -86,6 +87,7 @@ TEST_F(SandboxProgramTest, FailsOnAPortInUseOrAMissingFixturesFolder) {
         {"--port", QString::number(taken), "--port-file", portFile()},
         {"--fixtures", dir.filePath("missing"), "--port-file", portFile()},
         {"--port", "70000"},
+        {"--now", "tomorrow", "--port-file", portFile()},
     };
     for (const QStringList &arguments : cases) {
         SCOPED_TRACE(arguments.join(' ').toStdString());
@@ -95,6 +97,36 @@ TEST_F(SandboxProgramTest, FailsOnAPortInUseOrAMissingFixturesFolder) {
         EXPECT_FALSE(process.readAllStandardError().isEmpty());
         EXPECT_FALSE(QFile::exists(portFile()));
     }
+}
+
+// At a moment it is given, what the sandbox dates from its present is dated from that moment:
+// a brand sale written to end N seconds after the answer ends N seconds after it.
+TEST_F(SandboxProgramTest, AnswersAsAtTheMomentItIsGiven) {
+    const qint64 moment = 1797062400;
+    launch({"--port-file", portFile(), "--now", QString::number(moment)});
+    ASSERT_TRUE(TestSupport::waitForChild(process, [&] { return QFile(portFile()).size() > 0; }));
+    QFile file(portFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString base = QString("http://127.0.0.1:%1/msapi/").arg(file.readAll().trimmed().toInt());
+
+    QNetworkAccessManager manager;
+    QNetworkRequest request(QUrl(base + "pop/home.json"));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+    QNetworkReply *reply = manager.post(request, QByteArray("type_id="));
+    ASSERT_TRUE(TestSupport::waitUntil([reply] { return reply->isFinished(); }));
+    const QJsonArray sales = QJsonDocument::fromJson(reply->readAll()).object()["data"].toObject()["rows"].toArray();
+    reply->deleteLater();
+    const QJsonArray stored = QJsonDocument::fromJson(TestSupport::readSourceFile("sandbox/fixtures/pop/home.json"))
+                                  .object()["data"].toObject()["rows"].toArray();
+    ASSERT_EQ(sales.size(), stored.size());
+    int relative = 0;
+    for (qsizetype i = 0; i < sales.size(); ++i) {
+        const QString end = stored[i]["end_time"].toString();
+        if (!end.startsWith('+')) continue;
+        ++relative;
+        EXPECT_EQ(sales[i]["end_time"].toString().toLongLong(), moment + end.mid(1).toLongLong());
+    }
+    EXPECT_GT(relative, 0);
 }
 
 }  // namespace
