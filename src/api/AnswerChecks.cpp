@@ -3,7 +3,6 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLocale>
-#include <QRegularExpression>
 
 #include "foundation/Money.h"
 
@@ -49,6 +48,31 @@ Use eachRow(const QJsonValue &data, RowCheck sane) {
     return array.isEmpty() ? Use::ShowOnly : Use::Keep;
 }
 
+// Plain decimal text as the answers write it: blanks around, 1 to 18 digits and, unless whole is
+// asked, up to 9 decimals. Read by hand: a list check runs on every row of a thousand-row answer.
+struct Decimal {
+    qint64 whole = 0;
+    bool fraction = false;  // a decimal other than zero follows
+};
+std::optional<Decimal> plainDecimal(QStringView text, bool wholeOnly) {
+    text = text.trimmed();
+    Decimal number;
+    qsizetype i = 0;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+        if (i == 18) return std::nullopt;
+        number.whole = number.whole * 10 + (text[i].unicode() - u'0');
+    }
+    if (i == 0) return std::nullopt;
+    if (i == text.size()) return number;
+    if (wholeOnly || text[i] != u'.') return std::nullopt;
+    const qsizetype point = i++;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
+        number.fraction = number.fraction || text[i] != u'0';
+    const qsizetype decimals = i - point - 1;
+    if (i != text.size() || decimals < 1 || decimals > 9) return std::nullopt;
+    return number;
+}
+
 // A number from zero up to below limit, as plain decimal text or as a number; whole when asked.
 bool isBelow(const QJsonValue &value, qint64 limit, bool whole) {
     if (value.isDouble()) {
@@ -56,10 +80,8 @@ bool isBelow(const QJsonValue &value, qint64 limit, bool whole) {
         return number >= 0 && number < double(limit) && (!whole || number == double(qint64(number)));
     }
     if (!value.isString()) return false;
-    static const QRegularExpression digits(QStringLiteral("^\\s*(\\d{1,18})\\s*$"));
-    static const QRegularExpression decimal(QStringLiteral("^\\s*(\\d{1,18})(?:\\.\\d{1,9})?\\s*$"));
-    const QRegularExpressionMatch match = (whole ? digits : decimal).match(value.toString());
-    return match.hasMatch() && match.captured(1).toLongLong() < limit;
+    const std::optional<Decimal> number = plainDecimal(value.toString(), whole);
+    return number && number->whole < limit;
 }
 
 }  // namespace
@@ -74,9 +96,13 @@ bool isRate(const QJsonValue &value) {
 }
 
 bool isDate(const QJsonValue &value) {
-    constexpr qint64 kFrom2000 = 946'684'800, kTo2100 = 4'102'444'800;
+    constexpr qint64 kFrom2000 = 946'684'800;
     const std::optional<qint64> seconds = wholeNumber(value, 10);
-    return seconds && *seconds >= kFrom2000 && *seconds <= kTo2100;
+    return seconds && *seconds >= kFrom2000 && *seconds <= kLastTime;
+}
+
+bool isNoDate(const QJsonValue &value) {
+    return isBlank(value) || wholeNumber(value, 18) == 0;
 }
 
 bool isId(const QJsonValue &value) {
@@ -84,8 +110,13 @@ bool isId(const QJsonValue &value) {
     return id && *id > 0;
 }
 
-// Before 2100-01-01 00:00:00 UTC; a server's clock may give fractions of a second.
-bool isTime(const QJsonValue &value) { return isBelow(value, 4'102'444'800, false); }
+// Up to 2100-01-01 00:00:00 UTC; a server's clock may give fractions of a second.
+bool isTime(const QJsonValue &value) {
+    if (value.isDouble()) return value.toDouble() >= 0 && value.toDouble() <= double(kLastTime);
+    if (!value.isString()) return false;
+    const std::optional<Decimal> seconds = plainDecimal(value.toString(), false);
+    return seconds && (seconds->whole < kLastTime || (seconds->whole == kLastTime && !seconds->fraction));
+}
 
 bool rowIsSane(const QJsonValue &row, const RowRule &rule) {
     if (!row.isObject()) return false;
