@@ -254,7 +254,8 @@ LanqiLuxuryAction::~LanqiLuxuryAction() { m_delegate = nullptr; }
 void LanqiLuxuryAction::startLuxury() { setRequestID(startLoad(urlWithPath("deal/luxury.json"), LQFormFields{})); }
 
 LanqiBaseAction::AnswerUse LanqiLuxuryAction::judgeAnswer() const {
-    return AnswerChecks::page(retData(), "rows", kListedDeal);
+    return AnswerChecks::page(retData(), "rows",
+                              {{"discounted_price"}, {"original_price"}, {"buyer_number"}, {"discount"}});
 }
 
 void LanqiLuxuryAction::onRequestFinish(const QString &responseText) {
