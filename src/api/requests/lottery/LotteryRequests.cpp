@@ -15,7 +15,8 @@ QString textOrEmpty(const LQOptionalText &text) { return text.value_or(QString()
 using AnswerUse = LanqiBaseAction::AnswerUse;
 
 // A drawn or scanned prize: its card shows only amounts, a discount and an expiry that can be
-// meant; the draw is made, so a coupon without an expiry is still taken. Outcomes without a card carry no numbers to check.
+// meant; the draw is made, so a coupon without an expiry is still taken. Outcomes without a card
+// carry no numbers to check.
 AnswerUse judgePrize(const QJsonValue &data) {
     if (AnswerChecks::object(data) == AnswerUse::Refuse) return AnswerUse::Refuse;
     const QJsonObject prize = data.toObject();
