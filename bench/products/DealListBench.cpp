@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "api/requests/deal/DealRequests.h"
 #include "models/LQ_HomePageData.h"
 #include "platform/TextNumbers.h"
 #include "products/DealsListViewController.h"
@@ -76,10 +77,28 @@ void BM_DealListRefresh(benchmark::State &state) {
 }
 BENCHMARK(BM_DealListRefresh);
 
+// The home request's check of its answer, which a refresh passes before the list sees it: every
+// row's prices, discount and buyers. The parse is the bare one; the check is what it adds.
+class JudgedHomeDeals : public LanqiHomeDealsAction {
+public:
+    JudgedHomeDeals() : LanqiHomeDealsAction(nullptr) {}
+    using LanqiHomeDealsAction::judgeAnswer;
+};
+
+void BM_ParseAndJudge(benchmark::State &state) {
+    JudgedHomeDeals action;
+    for (auto _ : state) {
+        action.setResponseData(QJsonDocument::fromJson(answer1000()).object());
+        benchmark::DoNotOptimize(action.judgeAnswer());
+    }
+}
+BENCHMARK(BM_ParseAndJudge);
+
 }  // namespace
 
 int main(int argc, char **argv) {
     return runScreenBenchmarks(argc, argv, {}, {},
                                {{"BM_DealListRefresh", "BM_BareParse", "1000-deal list refresh", 1.3},
-                                {"BM_DealListRefresh", "BM_ParseReadKeysAndSort", "1000-deal list refresh, against its floor"}});
+                                {"BM_DealListRefresh", "BM_ParseReadKeysAndSort", "1000-deal list refresh, against its floor"},
+                                {"BM_ParseAndJudge", "BM_BareParse", "1000-deal answer parsed and checked"}});
 }

@@ -1,6 +1,7 @@
 #include "account/LanQi_CashCouponViewController.h"
 
 #include "account/ListPaging.h"
+#include "api/AnswerChecks.h"
 #include "platform/Analytics.h"
 #include "platform/Fonts.h"
 #include "platform/NotificationCenter.h"
@@ -112,10 +113,11 @@ TableViewCell *LQCashCouponView::cellForRowAtIndexPath(TableView *table, const I
     cell->couponExpiredTimeLabel()->setTextColor(expiring ? Color::rgb(238, 35, 102) : Color::rgb(191, 191, 191));
     const int status = qBound(0, m_status, 3);
     cell->couponStatusLabel()->setText(QString::fromUtf8(kTabTexts[status].status));
-    // A use or activation date not given yet shows no day at all rather than the first of 1970.
+    // A date not given (blank or "0") shows no day at all rather than the first of 1970.
     const QString when = dateOf(coupon, status).trimmed();
-    const QString date =
-        when.isEmpty() ? QString() : LQHelper::formatDateWithTimeInterval(when.toDouble(), QStringLiteral("yyyy.MM.dd"));
+    const QString date = AnswerChecks::isNoDate(when)
+                             ? QString()
+                             : LQHelper::formatDateWithTimeInterval(when.toDouble(), QStringLiteral("yyyy.MM.dd"));
     cell->couponExpiredTimeLabel()->setText(QString::fromUtf8(kTabTexts[status].dateFormat).arg(date));
     cell->couponUseButton()->setVisible(status == 0);
     return cell;

@@ -3,41 +3,117 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLocale>
-#include <QRegularExpression>
 
 #include "foundation/Money.h"
 
 namespace AnswerChecks {
 
-bool isBlank(const QJsonValue &value) {
-    return value.isUndefined() || value.isNull() || (value.isString() && value.toString().trimmed().isEmpty());
-}
-
 namespace {
 
-bool checkAll(const QJsonObject &row, Keys keys, bool optional, bool (*check)(const QJsonValue &)) {
-    for (const char *key : keys) {
-        const QJsonValue value = row.value(QLatin1StringView(key));
-        if (optional && isBlank(value)) continue;
-        if (!check(value)) return false;
+// A field as the checks read it: its type and its text or number, each taken out once. A list
+// check reads four fields of each of a thousand rows, and every value() or toString() copies.
+struct Field {
+    QJsonValue::Type type = QJsonValue::Undefined;
+    QString text;
+    double number = 0;
+
+    explicit Field(const QJsonValue &value) { read(value); }
+    Field(const QJsonObject &object, const char *key) {
+        const auto found = object.constFind(QLatin1StringView(key));
+        if (found != object.constEnd()) read(found.value());
     }
-    return true;
+
+private:
+    template <class Value>
+    void read(const Value &value) {
+        type = value.type();
+        if (type == QJsonValue::String) text = value.toString();
+        else if (type == QJsonValue::Double) number = value.toDouble();
+    }
+};
+
+bool blankField(const Field &field) {
+    return field.type == QJsonValue::Undefined || field.type == QJsonValue::Null ||
+           (field.type == QJsonValue::String && QStringView(field.text).trimmed().isEmpty());
 }
 
-// A decimal as the answer wrote it: a number in its shortest form, a text trimmed.
-std::optional<QString> decimalText(const QJsonValue &value) {
-    if (value.isString()) return value.toString().trimmed();
-    if (value.isDouble()) return QString::number(value.toDouble(), 'f', QLocale::FloatingPointShortest);
+std::optional<Money> exactMoney(const Field &field) {
+    if (field.type == QJsonValue::String) return Money::fromExactText(field.text);
+    if (field.type == QJsonValue::Double) return Money::fromExactAnswer(QJsonValue(field.number));
     return std::nullopt;
 }
 
+// Plain decimal text as the answers write it: blanks around, 1 to 18 digits and, unless whole is
+// asked, up to 9 decimals.
+struct Decimal {
+    qint64 whole = 0;
+    bool fraction = false;  // a decimal other than zero follows
+};
+std::optional<Decimal> plainDecimal(QStringView text, bool wholeOnly) {
+    text = text.trimmed();
+    Decimal number;
+    qsizetype i = 0;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+        if (i == 18) return std::nullopt;
+        number.whole = number.whole * 10 + (text[i].unicode() - u'0');
+    }
+    if (i == 0) return std::nullopt;
+    if (i == text.size()) return number;
+    if (wholeOnly || text[i] != u'.') return std::nullopt;
+    const qsizetype point = i++;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
+        number.fraction = number.fraction || text[i] != u'0';
+    const qsizetype decimals = i - point - 1;
+    if (i != text.size() || decimals < 1 || decimals > 9) return std::nullopt;
+    return number;
+}
+
+// A number from zero up to below limit, as plain decimal text or as a number; whole when asked.
+bool below(const Field &field, qint64 limit, bool whole) {
+    if (field.type == QJsonValue::Double)
+        return field.number >= 0 && field.number < double(limit) &&
+               (!whole || field.number == double(qint64(field.number)));
+    if (field.type != QJsonValue::String) return false;
+    const std::optional<Decimal> number = plainDecimal(field.text, whole);
+    return number && number->whole < limit;
+}
+
+bool amountField(const Field &field) { return exactMoney(field).has_value(); }
+
+bool countField(const Field &field) { return below(field, 1'000'000'000, true); }
+
+bool rateField(const Field &field) {
+    const std::optional<Money> rate = exactMoney(field);
+    return rate && rate->cents() <= 100 * 100;
+}
+
+// Up to kLastTime; a server's clock may give fractions of a second.
+bool timeField(const Field &field) {
+    if (field.type == QJsonValue::Double) return field.number >= 0 && field.number <= double(kLastTime);
+    if (field.type != QJsonValue::String) return false;
+    const std::optional<Decimal> seconds = plainDecimal(field.text, false);
+    return seconds && (seconds->whole < kLastTime || (seconds->whole == kLastTime && !seconds->fraction));
+}
+
 // Whole digits without a sign, as text or as a whole number.
-std::optional<qint64> wholeNumber(const QJsonValue &value, int maxDigits) {
-    const std::optional<QString> text = decimalText(value);
-    if (!text || text->isEmpty() || text->size() > maxDigits) return std::nullopt;
-    for (QChar c : *text)
+std::optional<qint64> wholeNumber(const Field &field, int maxDigits) {
+    if (field.type != QJsonValue::String && field.type != QJsonValue::Double) return std::nullopt;
+    const QString text = field.type == QJsonValue::Double
+                             ? QString::number(field.number, 'f', QLocale::FloatingPointShortest)
+                             : field.text.trimmed();
+    if (text.isEmpty() || text.size() > maxDigits) return std::nullopt;
+    for (QChar c : text)
         if (c < u'0' || c > u'9') return std::nullopt;
-    return text->toLongLong();
+    return text.toLongLong();
+}
+
+bool checkAll(const QJsonObject &row, Keys keys, bool optional, bool (*check)(const Field &)) {
+    for (const char *key : keys) {
+        const Field field(row, key);
+        if (optional && blankField(field)) continue;
+        if (!check(field)) return false;
+    }
+    return true;
 }
 
 template <class RowCheck>
@@ -49,57 +125,47 @@ Use eachRow(const QJsonValue &data, RowCheck sane) {
     return array.isEmpty() ? Use::ShowOnly : Use::Keep;
 }
 
-// A number from zero up to below limit, as plain decimal text or as a number; whole when asked.
-bool isBelow(const QJsonValue &value, qint64 limit, bool whole) {
-    if (value.isDouble()) {
-        const double number = value.toDouble();
-        return number >= 0 && number < double(limit) && (!whole || number == double(qint64(number)));
-    }
-    if (!value.isString()) return false;
-    static const QRegularExpression digits(QStringLiteral("^\\s*(\\d{1,18})\\s*$"));
-    static const QRegularExpression decimal(QStringLiteral("^\\s*(\\d{1,18})(?:\\.\\d{1,9})?\\s*$"));
-    const QRegularExpressionMatch match = (whole ? digits : decimal).match(value.toString());
-    return match.hasMatch() && match.captured(1).toLongLong() < limit;
-}
-
 }  // namespace
 
-bool isAmount(const QJsonValue &value) { return Money::fromExactAnswer(value).has_value(); }
+bool isBlank(const QJsonValue &value) { return blankField(Field(value)); }
 
-bool isCount(const QJsonValue &value) { return isBelow(value, 1'000'000'000, true); }
+bool isAmount(const QJsonValue &value) { return amountField(Field(value)); }
 
-bool isRate(const QJsonValue &value) {
-    const std::optional<Money> rate = Money::fromExactAnswer(value);
-    return rate && rate->cents() <= 100 * 100;
-}
+bool isCount(const QJsonValue &value) { return countField(Field(value)); }
+
+bool isRate(const QJsonValue &value) { return rateField(Field(value)); }
+
+bool isTime(const QJsonValue &value) { return timeField(Field(value)); }
 
 bool isDate(const QJsonValue &value) {
-    constexpr qint64 kFrom2000 = 946'684'800, kTo2100 = 4'102'444'800;
-    const std::optional<qint64> seconds = wholeNumber(value, 10);
-    return seconds && *seconds >= kFrom2000 && *seconds <= kTo2100;
+    constexpr qint64 kFrom2000 = 946'684'800;
+    const std::optional<qint64> seconds = wholeNumber(Field(value), 10);
+    return seconds && *seconds >= kFrom2000 && *seconds <= kLastTime;
+}
+
+bool isNoDate(const QJsonValue &value) {
+    const Field field(value);
+    return blankField(field) || wholeNumber(field, 18) == 0;
 }
 
 bool isId(const QJsonValue &value) {
-    const std::optional<qint64> id = wholeNumber(value, 18);
+    const std::optional<qint64> id = wholeNumber(Field(value), 18);
     return id && *id > 0;
 }
-
-// Before 2100-01-01 00:00:00 UTC; a server's clock may give fractions of a second.
-bool isTime(const QJsonValue &value) { return isBelow(value, 4'102'444'800, false); }
 
 bool rowIsSane(const QJsonValue &row, const RowRule &rule) {
     if (!row.isObject()) return false;
     const QJsonObject object = row.toObject();
-    return checkAll(object, rule.amounts, false, isAmount) && checkAll(object, rule.optionalAmounts, true, isAmount) &&
-           checkAll(object, rule.counts, true, isCount) && checkAll(object, rule.rates, true, isRate) &&
-           checkAll(object, rule.times, true, isTime);
+    return checkAll(object, rule.amounts, false, amountField) &&
+           checkAll(object, rule.optionalAmounts, true, amountField) && checkAll(object, rule.counts, true, countField) &&
+           checkAll(object, rule.rates, true, rateField) && checkAll(object, rule.times, true, timeField);
 }
 
 bool holds(const QJsonValue &object, const Shown &shown) {
     if (!object.isObject()) return false;
     const QJsonObject fields = object.toObject();
-    return checkAll(fields, shown.amounts, false, isAmount) && checkAll(fields, shown.counts, false, isCount) &&
-           checkAll(fields, shown.rates, false, isRate) && checkAll(fields, shown.times, false, isTime);
+    return checkAll(fields, shown.amounts, false, amountField) && checkAll(fields, shown.counts, false, countField) &&
+           checkAll(fields, shown.rates, false, rateField) && checkAll(fields, shown.times, false, timeField);
 }
 
 Use object(const QJsonValue &data) {

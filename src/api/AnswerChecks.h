@@ -22,12 +22,18 @@ bool isAmount(const QJsonValue &value);
 bool isCount(const QJsonValue &value);
 // A discount or rating: a non-negative decimal not above 100, to two decimals.
 bool isRate(const QJsonValue &value);
-// A time: seconds since 1970, none before it and none from 2100 on ("0" is the answers'
+// The last second a time or date may name: 2100-01-01 00:00:00 UTC, a shop's mark for a sale
+// or coupon without an end.
+inline constexpr qint64 kLastTime = 4'102'444'800;
+
+// A time: seconds since 1970, none before it and none after kLastTime ("0" is the answers'
 // mark for none).
 bool isTime(const QJsonValue &value);
 // A date the shop sets (a coupon's or prize's expiry): whole seconds since 1970 (text or
-// number) from 2000 to 2100; the shop means no date outside.
+// number) from 2000 up to kLastTime; the shop means no date outside.
 bool isDate(const QJsonValue &value);
+// No date at all: absent, null, blank or "0", which shows no day.
+bool isNoDate(const QJsonValue &value);
 // An id: a whole positive number of at most 18 digits (text or number).
 bool isId(const QJsonValue &value);
 
@@ -42,8 +48,9 @@ struct RowRule {
 };
 bool rowIsSane(const QJsonValue &row, const RowRule &rule);
 
-// What an object must hold where a screen shows each of these keys: every one given and of
-// its kind (absent, null or blank is refused too).
+// What an object must hold where a screen always draws each of these keys: every one given and
+// of its kind (absent, null or blank is refused too). What a screen draws only when given (a
+// discount, a count of buyers) belongs in a RowRule instead.
 struct Shown {
     Keys amounts = {};
     Keys counts = {};

@@ -48,11 +48,11 @@ QImage picture(const QString &name) { return Extend::noCacheImageNamed(name).toI
 
 bool mayLoadPicture(const QString &url) { return ProductListCells::mayLoadPicture(url); }
 
-// What the page draws of a deal (its countdown included) and of a mall product: an answer that
-// lacks one of them fills nothing.
-const AnswerChecks::Shown kDealPage{
-    {"discounted_price", "original_price"}, {"buyer_number"}, {"discount"}, {"start_time", "end_time"}};
-const AnswerChecks::Shown kMallPage{{"sale_price", "market_price"}, {"buyer_number"}, {"discount"}};
+// What the page always draws of a deal (its countdown included) and of a mall product: an answer
+// that lacks one of them fills nothing. The discount and the buyers are drawn only when given, and
+// the detail requests already refuse one given that cannot be meant.
+const AnswerChecks::Shown kDealPage{.amounts = {"discounted_price", "original_price"}, .times = {"start_time", "end_time"}};
+const AnswerChecks::Shown kMallPage{.amounts = {"sale_price", "market_price"}};
 
 void refuseUnusable() { ScreenRequests::showAlert(LanqiRequestError::storedText(LanqiRequestError::NotJSONObject)); }
 
@@ -497,7 +497,7 @@ static QString indent(int blanks) { return QString(blanks, QLatin1Char(' ')); }
 QString LanQi_DetailProductPageView::nameText() const {
     const QString discount = isDealLike() ? (m_deal ? m_deal->discount() : QString())
                                           : (m_mall ? m_mall->discount() : QString());
-    const bool hasDiscount = !discount.isEmpty();
+    const bool hasDiscount = !discount.trimmed().isEmpty();
     if (isDealLike()) {
         const QString name = m_deal ? m_deal->name() : QString();
         if (hasDiscount && TextNumbers::doubleValue(discount) <= 9) return indent(25) + name;
@@ -511,7 +511,7 @@ QString LanQi_DetailProductPageView::nameText() const {
 QString LanQi_DetailProductPageView::titleText() const {
     const QString discount = isDealLike() ? (m_deal ? m_deal->discount() : QString())
                                           : (m_mall ? m_mall->discount() : QString());
-    const bool hasDiscount = !discount.isEmpty();
+    const bool hasDiscount = !discount.trimmed().isEmpty();
     if (isDealLike()) {
         if (hasDiscount && TextNumbers::doubleValue(discount) <= 9)
             return QStringLiteral("%1折/今日团购").arg(discount);
@@ -963,7 +963,7 @@ void LanQi_DetailProductPageView::createTimeHeader() {
     const QString buyers = isDealLike() ? (m_deal ? m_deal->buyer_number() : QString())
                                         : (m_mall ? m_mall->buyer_number() : QString());
     auto *buyersLabel = new Label(
-        buyers.isEmpty() ? QString() : QStringLiteral("%1人已经购买").arg(buyers), m_timeStrip);
+        buyers.trimmed().isEmpty() ? QString() : QStringLiteral("%1人已经购买").arg(buyers), m_timeStrip);
     View::setFrame(buyersLabel, QRectF(195, 10, 110, 25));
     buyersLabel->setNumberOfLines(0);
     for (Label *label : {countdown, buyersLabel}) {

@@ -293,11 +293,10 @@ TEST_F(UserCentreCouponsTest, TheExpiryMarkShowsForLessThanThreeDaysPast) {
 TEST_F(UserCentreCouponsTest, ImpossiblePagesEndInWordsAndDrawNoCoupon) {
     using BadAnswers::NumberKind;
     const QString path = QStringLiteral("promo_cards/list.json");
-    QList<QPair<QString, QByteArray>> answers = BadAnswers::impossibleAnswers(path, "data/rows/0/expire_time", NumberKind::Time);
-    // A use or activation date not given yet is no fault; one given must be a date.
-    for (const char *date : {"data/rows/2/used_time", "data/rows/1/enable_time"})
-        for (const auto &answer : BadAnswers::impossibleAnswers(path, date, NumberKind::Time))
-            if (!answer.first.endsWith(QLatin1String(" null"))) answers << answer;
+    // A date not given is no fault (a page that leaves them out follows); one given must be a date.
+    QList<QPair<QString, QByteArray>> answers;
+    for (const char *date : {"data/rows/0/expire_time", "data/rows/2/used_time", "data/rows/1/enable_time"})
+        answers += BadAnswers::impossibleAnswers(path, date, NumberKind::Time, true);
     for (const char *count : {"data/pageCount", "data/pageNumber"})
         answers += BadAnswers::impossibleAnswers(path, count, NumberKind::Count);
     answers += {{"row no object", BadAnswers::with(path, "data/rows/1", 7)}};
@@ -308,19 +307,52 @@ TEST_F(UserCentreCouponsTest, ImpossiblePagesEndInWordsAndDrawNoCoupon) {
     });
 }
 
+// A coupon whose dates are left out (blank, null, absent or "0") is listed with the page, its
+// expiry showing no day rather than the first of 1970.
+TEST_F(UserCentreCouponsTest, APageWithDatesLeftOutShowsItsCoupons) {
+    const QString path = QStringLiteral("promo_cards/list.json");
+    QList<QPair<QString, QByteArray>> answers;
+    for (const char *date : {"data/rows/0/expire_time", "data/rows/0/used_time", "data/rows/0/enable_time"})
+        answers += BadAnswers::blankAnswers(path, date, BadAnswers::NumberKind::Time);
+    openUserTab();
+    logInFromHead();
+    for (const auto &[what, body] : answers) {
+        SCOPED_TRACE(what.toStdString());
+        m_server.clearScripts();
+        m_server.script(path, ScriptedReply{200, body});
+        more()->contentTableView()->scrollToRowAtIndexPath({0, 0}, TableView::ScrollPosition::Top, false);
+        tap(more()->contentTableView()->findChild<Button *>("ticketButton"));
+        ASSERT_TRUE(coupons());
+        ASSERT_TRUE(waitIdle(coupons()));
+        EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+        EXPECT_EQ(table(0)->numberOfSections(), int(BadAnswers::fixture(path).value("data").toObject().value("rows").toArray().size()));
+        LanQi_CashCouponCell *cell = cellAt(0, 0);
+        ASSERT_TRUE(cell);
+        const bool expiryLeftOut = what.contains(QLatin1String("expire_time"));
+        EXPECT_EQ(cell->couponExpiredTimeLabel()->text(),
+                  expiryLeftOut ? QStringLiteral("过期时间:")
+                                : "过期时间:" + LQHelper::formatDateWithTimeInterval(1798790400, "yyyy.MM.dd"));
+        if (expiryLeftOut) EXPECT_TRUE(cell->expiredImageView()->isHidden());  // no expiry, nothing expiring
+        tab(4)->popViewController(false);
+        settle();
+    }
+}
+
 // A used coupon whose use date is not given shows no day rather than the first of 1970.
 TEST_F(UserCentreCouponsTest, AUseDateNotGivenShowsNoDay) {
     LQCashCouponView view(QRectF(0, 0, 320, 400));
     CashCouponList list;
     list.coupons << LQ_CouponItemData(QJsonObject{{"desc", "券"}, {"expire_time", "1798790400"}, {"used_time", ""}})
-                 << LQ_CouponItemData(QJsonObject{{"desc", "券"}, {"expire_time", "1798790400"}, {"used_time", "1795334400"}});
+                 << LQ_CouponItemData(QJsonObject{{"desc", "券"}, {"expire_time", "1798790400"}, {"used_time", "1795334400"}})
+                 << LQ_CouponItemData(QJsonObject{{"desc", "券"}, {"expire_time", "1798790400"}, {"used_time", "0"}});
     view.setCashCouponsStatus(1);
     view.setCashCouponListArray(list);
     view.show();
     view.cashCouponTableView()->reloadData();
     const QStringList shown = {QStringLiteral("使用时间:"),
-                               "使用时间:" + LQHelper::formatDateWithTimeInterval(1795334400, "yyyy.MM.dd")};
-    for (int i = 0; i < 2; ++i) {
+                               "使用时间:" + LQHelper::formatDateWithTimeInterval(1795334400, "yyyy.MM.dd"),
+                               QStringLiteral("使用时间:")};
+    for (int i = 0; i < 3; ++i) {
         auto *cell = qobject_cast<LanQi_CashCouponCell *>(view.cashCouponTableView()->cellForRowAtIndexPath({i, 0}));
         ASSERT_TRUE(cell);
         EXPECT_EQ(cell->couponExpiredTimeLabel()->text(), shown.at(i));

@@ -38,8 +38,13 @@ TEST(AnswerChecks, EachKindTakesOnlyWhatItCanMean) {
         {"\"99999999999999999999\"", false, false, false, false},
         {"\"1797062400\"", false, false, false, true},
         {"\"1797062400.05\"", false, false, false, true},  // a server's clock may tell fractions
-        {"\"4102444799\"", false, false, false, true},  // the last second before 2100
-        {"\"4102444800\"", false, false, false, false},
+        {"\"4102444799\"", false, false, false, true},
+        {"\"4102444800\"", false, false, false, true},  // 2100 itself: a sale without an end
+        {"4102444800", false, false, false, true},
+        {"\"4102444800.000\"", false, false, false, true},
+        {"\"4102444800.5\"", false, false, false, false},
+        {"4102444800.5", false, false, false, false},
+        {"\"4102444801\"", false, false, false, false},
         {"\"9223372036854775\"", false, false, false, false},
         {"\"1e5\"", false, false, false, false},
     };
@@ -67,4 +72,26 @@ TEST(AnswerChecks, WhatIsShownMustBeGivenWhileARowRuleTakesItOnlyWhenGiven) {
     EXPECT_EQ(AnswerChecks::rows(QJsonArray{}, row), Use::ShowOnly);
     EXPECT_EQ(AnswerChecks::rows(QJsonArray{deal, QJsonValue::Null}, row), Use::Refuse);
     EXPECT_EQ(AnswerChecks::rows(QJsonValue::Undefined, row), Use::Refuse);
+}
+
+// A time and a date end on the same second; "0" or a blank is no date at all, never a date.
+TEST(AnswerChecks, DatesShareTheTimesBoundAndNoneIsBlankOrZero) {
+    struct DateCase {
+        const char *json;
+        bool date, none;
+    };
+    const DateCase cases[] = {
+        {"\"4102444800\"", true, false},  {"4102444800", true, false},    {"\"4102444801\"", false, false},
+        {"\"946684800\"", true, false},   {"\"946684799\"", false, false}, {"\"1797062400\"", true, false},
+        {"\"0\"", false, true},           {"0", false, true},            {"\" 0 \"", false, true},
+        {"\"\"", false, true},            {"\"  \"", false, true},     {"null", false, true},
+        {"\"abc\"", false, false},        {"\"-1\"", false, false},    {"\"0.5\"", false, false},
+    };
+    for (const DateCase &c : cases) {
+        const QJsonValue value = answerField(c.json);
+        EXPECT_EQ(AnswerChecks::isDate(value), c.date) << c.json;
+        EXPECT_EQ(AnswerChecks::isNoDate(value), c.none) << c.json;
+    }
+    EXPECT_TRUE(AnswerChecks::isNoDate(QJsonValue::Undefined));
+    EXPECT_TRUE(AnswerChecks::isTime(answerField("\"4102444800\"")) && AnswerChecks::isDate(answerField("\"4102444800\"")));
 }

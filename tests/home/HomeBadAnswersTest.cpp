@@ -39,9 +39,14 @@ protected:
         QList<QPair<QString, QByteArray>> answers;
         answers += BadAnswers::impossibleAnswers(path, rows + "/0/discounted_price", NumberKind::Amount);
         answers += BadAnswers::impossibleAnswers(path, rows + "/1/original_price", NumberKind::Amount);
-        answers += BadAnswers::impossibleAnswers(path, rows + "/0/discount", NumberKind::Discount);
-        answers += BadAnswers::impossibleAnswers(path, rows + "/2/buyer_number", NumberKind::Count);
+        answers += BadAnswers::impossibleAnswers(path, rows + "/0/discount", NumberKind::Discount, true);
+        answers += BadAnswers::impossibleAnswers(path, rows + "/2/buyer_number", NumberKind::Count, true);
         return answers;
+    }
+    // A row the shop leaves without a discount or a count of buyers: still a row to list.
+    static QList<QPair<QString, QByteArray>> blankRowAnswers(const QString &path, const QString &rows) {
+        return BadAnswers::blankAnswers(path, rows + "/0/discount") +
+               BadAnswers::blankAnswers(path, rows + "/2/buyer_number");
     }
 };
 
@@ -56,7 +61,7 @@ TEST_F(HomeBadAnswersTest, ImpossibleNumbersOfTheHomeListEndInWordsAndAreNeither
     ASSERT_EQ(kept(), good);
 
     auto answers = rowAnswers(kHomeDealsPath, "data/rows");
-    answers += BadAnswers::impossibleAnswers(kHomeDealsPath, "data/cart_total_quantity", NumberKind::Count);
+    answers += BadAnswers::impossibleAnswers(kHomeDealsPath, "data/cart_total_quantity", NumberKind::Count, true);
     for (const auto &[what, body] : answers) {
         SCOPED_TRACE(what.toStdString());
         ASSERT_TRUE(reloadWith(ScriptedReply{200, body}));
@@ -65,6 +70,33 @@ TEST_F(HomeBadAnswersTest, ImpossibleNumbersOfTheHomeListEndInWordsAndAreNeither
         EXPECT_EQ(BadAnswers::impossibleValueTexts(m_window.get()), QStringList());
         EXPECT_EQ(badge(), 2);
         EXPECT_EQ(kept(), good);
+    }
+}
+
+// A row without a discount or a count of buyers, or a cart count left out, is still the home
+// list: all of it drawn, and the badge as the last count left it.
+TEST_F(HomeBadAnswersTest, BlankDiscountsBuyersAndCartCountsAreTakenAndLeaveTheBadge) {
+    // Rows without a discount or buyers: the fixture's cart count of 5 is counted.
+    for (const auto &[what, body] : blankRowAnswers(kHomeDealsPath, "data/rows")) {
+        SCOPED_TRACE(what.toStdString());
+        ASSERT_TRUE(reloadWith(ScriptedReply{200, BadAnswers::with(kHomeDealsPath, "data/cart_total_quantity", "2")}));
+        ASSERT_EQ(badge(), 2);
+        ASSERT_TRUE(reloadWith(ScriptedReply{200, body}));
+        EXPECT_EQ(home()->m_homeDealArray().size(), 12);
+        EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+        EXPECT_EQ(badge(), 5);
+        EXPECT_EQ(kept(), body);
+    }
+    // A cart count left out leaves the badge as the last count set it.
+    for (const auto &[what, body] : BadAnswers::blankAnswers(kHomeDealsPath, "data/cart_total_quantity")) {
+        SCOPED_TRACE(what.toStdString());
+        ASSERT_TRUE(reloadWith(ScriptedReply{200, BadAnswers::with(kHomeDealsPath, "data/cart_total_quantity", "2")}));
+        ASSERT_EQ(badge(), 2);
+        ASSERT_TRUE(reloadWith(ScriptedReply{200, body}));
+        EXPECT_EQ(home()->m_homeDealArray().size(), 12);
+        EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+        EXPECT_EQ(badge(), 2);
+        EXPECT_EQ(kept(), body);
     }
 }
 
@@ -105,4 +137,19 @@ TEST_F(HomeBadAnswersTest, ImpossibleNumbersOfAPeriodSaleEndInWordsAndDrawNoRow)
     ASSERT_TRUE(screen);
     ASSERT_TRUE(TestSupport::waitUntil([screen] { return screen->rowCount() == 7; }));
     EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+}
+
+// A period sale whose row leaves out its discount or buyers lists all its deals.
+TEST_F(HomeBadAnswersTest, APeriodSaleWithABlankDiscountOrBuyerCountListsItsDeals) {
+    for (const auto &[what, body] : blankRowAnswers(kPeriodSalePath, "data/deals")) {
+        SCOPED_TRACE(what.toStdString());
+        m_server.script(kPeriodSalePath, ScriptedReply{200, body});
+        Go2PageUtility::go2HomeProductListViewController(home(), 0, QStringLiteral("mask_week"));
+        auto *screen = pushed<LanQiPeriodSaleViewController>();
+        ASSERT_TRUE(screen);
+        EXPECT_TRUE(TestSupport::waitUntil([screen] { return screen->rowCount() == 7; }));
+        EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+        tab(0)->popToRootViewController(false);
+        TestSupport::processEvents();
+    }
 }

@@ -710,7 +710,8 @@ TEST_F(MagicBoxTest, UnusableDrawAnswersEndInTheBoxsOwnNoteWithoutACard) {
     answers += BadAnswers::impossibleAnswers("magic_box/play.json", "data/discount", NumberKind::Discount);
     for (const char *price : {"data/mall_price", "data/market_price"})
         answers += BadAnswers::impossibleAnswersOf(product, price, NumberKind::Amount);
-    answers += BadAnswers::impossibleAnswersOf(coupon, "data/expire_time", NumberKind::Time);
+    // The draw is made: a coupon without an expiry is still shown, only a given one must be a date.
+    answers += BadAnswers::impossibleAnswersOf(coupon, "data/expire_time", NumberKind::Time, true);
     // A coupon without an amount is a plain "现金券": only a present amount must be one.
     for (const auto &answer : BadAnswers::impossibleAnswersOf(coupon, "data/off_amount", NumberKind::Amount))
         if (!answer.first.endsWith(QLatin1String(" null"))) answers << answer;

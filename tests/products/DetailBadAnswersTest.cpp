@@ -18,23 +18,24 @@ QList<DetailBadAnswer> detailBadAnswers() {
     struct Field {
         const char *path, *id, *source, *key;
         NumberKind kind;
+        bool optional = false;  // drawn only when given
     };
     const Field fields[] = {
         {"deal/detail.json", "hd1001", "deal", "discounted_price", NumberKind::Amount},
         {"deal/detail.json", "hd1001", "deal", "original_price", NumberKind::Amount},
-        {"deal/detail.json", "hd1001", "deal", "discount", NumberKind::Discount},
-        {"deal/detail.json", "hd1001", "deal", "buyer_number", NumberKind::Count},
+        {"deal/detail.json", "hd1001", "deal", "discount", NumberKind::Discount, true},
+        {"deal/detail.json", "hd1001", "deal", "buyer_number", NumberKind::Count, true},
         {"deal/detail.json", "hd1001", "deal", "start_time", NumberKind::Time},
         {"deal/detail.json", "hd1001", "deal", "end_time", NumberKind::Time},
         {"mall/detail.json", "3002", "mall", "sale_price", NumberKind::Amount},
         {"mall/detail.json", "3002", "mall", "market_price", NumberKind::Amount},
-        {"mall/detail.json", "3002", "mall", "discount", NumberKind::Discount},
-        {"mall/detail.json", "3002", "mall", "buyer_number", NumberKind::Count},
+        {"mall/detail.json", "3002", "mall", "discount", NumberKind::Discount, true},
+        {"mall/detail.json", "3002", "mall", "buyer_number", NumberKind::Count, true},
     };
     QList<DetailBadAnswer> answers;
     for (const Field &f : fields)
         for (const auto &[what, body] :
-             BadAnswers::impossibleAnswers(f.path, QStringLiteral("data/") + f.key, f.kind))
+             BadAnswers::impossibleAnswers(f.path, QStringLiteral("data/") + f.key, f.kind, f.optional))
             answers.append({f.path, f.id, f.source, QString::fromLatin1(f.path) + " " + what, body});
     return answers;
 }
@@ -67,4 +68,44 @@ TEST_F(DetailBadAnswersTest, ImpossibleNumbersEndInWordsFillNothingAndLeaveNoHis
     ASSERT_TRUE(open("3002", "mall"));
     EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
     EXPECT_EQ(LanQiStatusUtility::getAllBrowserData().size(), 2);
+}
+
+// A detail without a discount or a count of buyers opens and fills, deal and mall alike: the
+// title goes without its discount, the buyers' label stays empty, and the history keeps a row.
+TEST_F(DetailBadAnswersTest, ABlankDiscountOrBuyerCountOpensAndFillsThePage) {
+    struct Product {
+        const char *path, *id, *source;
+    };
+    for (const Product &product : {Product{"deal/detail.json", "hd1001", "deal"}, Product{"mall/detail.json", "3002", "mall"}}) {
+        for (const char *key : {"discount", "buyer_number"}) {
+            for (const auto &[what, body] : BadAnswers::blankAnswers(product.path, QStringLiteral("data/") + key)) {
+                SCOPED_TRACE((QString::fromLatin1(product.path) + " " + what).toStdString());
+                for (const auto &row : LanQiStatusUtility::getAllBrowserData()) LanQiStatusUtility::deleteBrowserData(row);
+                m_server.script(product.path, ScriptedReply{200, body});
+                LanQiProductDetailViewController *screen = open(product.id, product.source);
+                ASSERT_TRUE(screen);
+                LanQi_DetailProductPageView *page = screen->detailPage();
+                EXPECT_TRUE(page->m_tableView()->isVisible());
+                EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+                const QStringList texts = BadAnswers::visibleTexts(m_window.get());
+                const QString drawn = QString::fromUtf8(QLatin1String(key) == "discount" ? "折/" : "人已经购买");
+                EXPECT_FALSE(texts.join('|').contains(drawn)) << texts.join('|').toStdString();
+                EXPECT_EQ(LanQiStatusUtility::getAllBrowserData().size(), 1);
+                tab(0)->popToRootViewController(false);
+                TestSupport::processEvents();
+            }
+        }
+    }
+}
+
+// A sale that ends on the last second a time may name (the mark of a sale without an end)
+// opens and writes its history row.
+TEST_F(DetailBadAnswersTest, ADealEndingAtTheLastTimeOpensAndKeepsItsHistory) {
+    m_server.script("deal/detail.json",
+                    ScriptedReply{200, BadAnswers::with("deal/detail.json", "data/end_time", "4102444800")});
+    LanQiProductDetailViewController *screen = open("hd1001", "deal");
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(screen->detailPage()->m_DealProductData());
+    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+    EXPECT_EQ(LanQiStatusUtility::getAllBrowserData().size(), 1);
 }

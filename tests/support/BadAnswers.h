@@ -35,7 +35,9 @@ inline QJsonValue replaced(const QJsonValue &value, QStringList path, const QJso
         return array;
     }
     QJsonObject object = value.toObject();
-    object[step] = replaced(object.value(step), path, replacement);
+    const QJsonValue inner = replaced(object.value(step), path, replacement);
+    if (inner.isUndefined()) object.remove(step);  // left out of the answer
+    else object[step] = inner;
     return object;
 }
 
@@ -103,11 +105,30 @@ inline QList<QPair<QString, QJsonValue>> impossibleValues(NumberKind kind) {
     return values;
 }
 
-// The fixture's answer with the value at valuePath replaced by each impossible value of its kind.
+// How an answer leaves out a value it may omit, each with what it is: absent, null, empty
+// text, blanks. A date also says "0" for none.
+inline QList<QPair<QString, QJsonValue>> blankValues(NumberKind kind = NumberKind::Amount) {
+    QList<QPair<QString, QJsonValue>> values = {
+        {"absent", QJsonValue::Undefined}, {"null", QJsonValue::Null}, {"empty", ""}, {"blank", "  "}};
+    if (kind == NumberKind::Time) values += {{"zero", "0"}};
+    return values;
+}
+
+// The fixture's answer with the value at valuePath replaced by each impossible value of its
+// kind; for a value the answer may leave out (optional), null is not among them.
 inline QList<QPair<QString, QByteArray>> impossibleAnswers(const QString &fixturePath, const QString &valuePath,
-                                                           NumberKind kind) {
+                                                           NumberKind kind, bool optional = false) {
     QList<QPair<QString, QByteArray>> answers;
     for (const auto &[name, value] : impossibleValues(kind))
+        if (!optional || !value.isNull()) answers.append({valuePath + " " + name, with(fixturePath, valuePath, value)});
+    return answers;
+}
+
+// The fixture's answer with the value at valuePath left out in each way of blankValues.
+inline QList<QPair<QString, QByteArray>> blankAnswers(const QString &fixturePath, const QString &valuePath,
+                                                      NumberKind kind = NumberKind::Amount) {
+    QList<QPair<QString, QByteArray>> answers;
+    for (const auto &[name, value] : blankValues(kind))
         answers.append({valuePath + " " + name, with(fixturePath, valuePath, value)});
     return answers;
 }
@@ -138,13 +159,14 @@ inline QString takeAlert() {
 }
 
 // The good answer given (a fixture's, changed to the case) with the value at valuePath
-// replaced by each impossible value of its kind.
+// replaced by each impossible value of its kind; null is not among them for an optional one.
 inline QList<QPair<QString, QByteArray>> impossibleAnswersOf(const QJsonObject &good, const QString &valuePath,
-                                                             NumberKind kind) {
+                                                             NumberKind kind, bool optional = false) {
     QList<QPair<QString, QByteArray>> answers;
     for (const auto &[name, value] : impossibleValues(kind))
-        answers.append({valuePath + " " + name,
-                        compact(replaced(good, valuePath.split('/', Qt::SkipEmptyParts), value))});
+        if (!optional || !value.isNull())
+            answers.append({valuePath + " " + name,
+                            compact(replaced(good, valuePath.split('/', Qt::SkipEmptyParts), value))});
     return answers;
 }
 

@@ -22,14 +22,13 @@ void LanqiCouponListAction::startCouponListActionWithStatus(const std::optional<
     setRequestID(startLoad(urlWithPath("promo_cards/list.json"), fields));
 }
 
-// Every coupon shows a date, and its expiry marks it as expiring: each date is one the shop can
-// mean (the use and activation dates only once they are given).
+// A coupon shows a date and its expiry marks it as expiring: each date given is one the shop can
+// mean; a blank or "0" one is none and shows no day.
 LanqiBaseAction::AnswerUse LanqiCouponListAction::judgeAnswer() const {
     return AnswerChecks::numberedPage(retData(), "rows", [](const QJsonObject &coupon) {
-        if (!AnswerChecks::isDate(coupon.value(QLatin1String("expire_time")))) return false;
-        for (const char *key : {"used_time", "enable_time"}) {
+        for (const char *key : {"expire_time", "used_time", "enable_time"}) {
             const QJsonValue when = coupon.value(QLatin1String(key));
-            if (!AnswerChecks::isBlank(when) && !AnswerChecks::isDate(when)) return false;
+            if (!AnswerChecks::isNoDate(when) && !AnswerChecks::isDate(when)) return false;
         }
         return true;
     });

@@ -16,8 +16,9 @@ using LQRequestSupport::value;
 namespace {
 constexpr const char *kDefaultReviewHost = "https://review.lanqi.com";
 
-// A deal as the lists draw it: both prices, the discount and the buyers.
-const AnswerChecks::Shown kDealShown{{"discounted_price", "original_price"}, {"buyer_number"}, {"discount"}};
+// A deal as the lists draw it: both prices always, the discount and the buyers when given (a
+// blank one draws as the cells draw a blank).
+const AnswerChecks::RowRule kListedDeal{{"discounted_price", "original_price"}, {}, {"buyer_number"}, {"discount"}};
 }  // namespace
 
 // ---- LanqiHomeDealsAction --------------------------------------------------------------
@@ -43,10 +44,10 @@ bool LanqiHomeDealsAction::saveDataToFile(const QByteArray &data) {
 LanqiBaseAction::AnswerUse LanqiHomeDealsAction::judgeAnswer() const {
     const QJsonValue data = retData();
     if (!data.isObject()) return AnswerUse::Refuse;
-    // The cart badge shows the answer's count, when it gives one.
+    // The cart badge shows the answer's count, when it gives one (null or blank leaves it be).
     const QJsonValue count = data.toObject().value(QLatin1String("cart_total_quantity"));
-    if (!count.isUndefined() && !AnswerChecks::isCount(count)) return AnswerUse::Refuse;
-    return AnswerChecks::rows(data.toObject().value(QLatin1String("rows")), kDealShown);
+    if (!AnswerChecks::isBlank(count) && !AnswerChecks::isCount(count)) return AnswerUse::Refuse;
+    return AnswerChecks::list(data.toObject().value(QLatin1String("rows")), kListedDeal);
 }
 
 void LanqiHomeDealsAction::onRequestFinish(const QString &responseText) {
@@ -216,7 +217,7 @@ LanqiBaseAction::AnswerUse LanqiDealPromotionDetailAction::judgeAnswer() const {
     if (!data.isObject()) return AnswerUse::Refuse;
     // An activity without deals shows its description alone.
     const QJsonValue deals = data.toObject().value(QLatin1String("deals"));
-    return deals.isUndefined() ? AnswerUse::Keep : AnswerChecks::rows(deals, kDealShown);
+    return deals.isUndefined() ? AnswerUse::Keep : AnswerChecks::list(deals, kListedDeal);
 }
 
 void LanqiDealPromotionDetailAction::onRequestFinish(const QString &responseText) {

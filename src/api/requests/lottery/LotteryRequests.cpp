@@ -15,7 +15,8 @@ QString textOrEmpty(const LQOptionalText &text) { return text.value_or(QString()
 using AnswerUse = LanqiBaseAction::AnswerUse;
 
 // A drawn or scanned prize: its card shows only amounts, a discount and an expiry that can be
-// meant. Outcomes without a card carry no numbers to check.
+// meant; the draw is made, so a coupon without an expiry is still taken. Outcomes without a card
+// carry no numbers to check.
 AnswerUse judgePrize(const QJsonValue &data) {
     if (AnswerChecks::object(data) == AnswerUse::Refuse) return AnswerUse::Refuse;
     const QJsonObject prize = data.toObject();
@@ -24,7 +25,8 @@ AnswerUse judgePrize(const QJsonValue &data) {
     bool sane = true;
     if (type == QLatin1String("promo_card"))
         sane = AnswerChecks::rowIsSane(prize, {{}, {"off_amount"}, {}, {}}) &&
-               AnswerChecks::isDate(prize.value(QLatin1String("expire_time")));
+               (AnswerChecks::isNoDate(prize.value(QLatin1String("expire_time"))) ||
+                AnswerChecks::isDate(prize.value(QLatin1String("expire_time"))));
     else if (type == QLatin1String("product"))
         sane = AnswerChecks::rowIsSane(prize, {{"market_price", "mall_price"}, {}, {}, {}});
     else if (type == QLatin1String("discount_product"))
