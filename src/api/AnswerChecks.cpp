@@ -184,10 +184,6 @@ Use page(const QJsonValue &data, const char *listKey, const RowRule &rule) {
     return list(object.value(QLatin1StringView(listKey)), rule);
 }
 
-Use rows(const QJsonValue &list, const Shown &row) {
-    return eachRow(list, [&row](const QJsonValue &entry) { return holds(entry, row); });
-}
-
 Use numberedPage(const QJsonValue &data, const char *listKey, bool (*rowIsSane)(const QJsonObject &row)) {
     const Use use = page(data, listKey, {});
     if (use == Use::Refuse) return use;

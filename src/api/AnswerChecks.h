@@ -67,9 +67,6 @@ Use list(const QJsonValue &data, const RowRule &rule);
 // A page of rows under data[listKey] with an optional "rowCount": refused when data is no
 // object, the list is no array or a row breaks the rule; an empty page is shown, not kept.
 Use page(const QJsonValue &data, const char *listKey, const RowRule &rule);
-// Rows that each hold what they show: refused when the list is no array or a row falls short;
-// an empty list is shown, not kept.
-Use rows(const QJsonValue &list, const Shown &row);
 
 // A numbered page as the paged lists answer it: page() with the counts "pageCount" and
 // "pageNumber" (both needed, they say where the list ends) and each row as rowIsSane wants it.

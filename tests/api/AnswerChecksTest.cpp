@@ -65,13 +65,6 @@ TEST(AnswerChecks, WhatIsShownMustBeGivenWhileARowRuleTakesItOnlyWhenGiven) {
     QJsonObject ended = deal;
     ended.insert("end_time", "-13");
     EXPECT_FALSE(AnswerChecks::rowIsSane(ended, {.times = {"end_time"}}));
-
-    using Use = AnswerChecks::Use;
-    const AnswerChecks::Shown row{.amounts = {"discounted_price"}};
-    EXPECT_EQ(AnswerChecks::rows(QJsonArray{deal, deal}, row), Use::Keep);
-    EXPECT_EQ(AnswerChecks::rows(QJsonArray{}, row), Use::ShowOnly);
-    EXPECT_EQ(AnswerChecks::rows(QJsonArray{deal, QJsonValue::Null}, row), Use::Refuse);
-    EXPECT_EQ(AnswerChecks::rows(QJsonValue::Undefined, row), Use::Refuse);
 }
 
 // A time and a date end on the same second; "0" or a blank is no date at all, never a date.

@@ -600,6 +600,23 @@ TEST_F(MagicBoxViewTest, CardsSitHigherOnTheShortScreenAndNameTheScanInCardOnlyM
     }
 }
 
+// A coupon drawn without an expiry reads "过期时间:" with no day, never a day of 1970.
+TEST_F(MagicBoxViewTest, ACouponWithoutAnExpiryShowsNoDay) {
+    for (const char *expiry : {"", "0", "1373000000"}) {
+        SCOPED_TRACE(expiry);
+        QJsonObject data = prize("promo_card").m_Dictionary();
+        data.insert("expire_time", expiry);
+        QWidget host;
+        auto *view = new LanQiMagicBoxBasicView(QRectF(0, 0, 320, 464), &host);
+        view->buildViewToMagicBox(true);
+        view->dealwithData(LQ_GetLottryData(data));
+        QString line;
+        for (Label *label : view->baseView()->findChildren<Label *>())
+            if (label->text().startsWith(QStringLiteral("过期时间:"))) line = label->text();
+        EXPECT_EQ(line, QStringLiteral("过期时间:") + (QString(expiry) == "1373000000" ? QStringLiteral("2013.07.05") : QString()));
+    }
+}
+
 // Each card's ground is white from its middle down to its closing rule, whatever top cap
 // stretches the picture: no band of another colour under the card's last button.
 TEST_F(MagicBoxViewTest, EachCardsGroundStaysWhiteDownToItsRule) {

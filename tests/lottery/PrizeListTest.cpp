@@ -11,6 +11,7 @@
 #include "shell/PlaceholderScreens.h"
 #include "ui/ImageView.h"
 #include "support/BadAnswers.h"
+#include "ui/Label.h"
 #include "ui/TableView.h"
 
 namespace {
@@ -79,6 +80,32 @@ TEST_F(PrizeListTest, EachRowsButtonTellsThePrizesState) {
     }
     EXPECT_EQ(MyPrizeListCell::wonAtText("1797051600"), QDateTime::fromSecsSinceEpoch(1797051600).toString("yyyy-M-d HH:mm"));
     EXPECT_EQ(MyPrizeListCell::wonAtText(""), QString());
+}
+
+// A prize without an expiry (blank or "0") has no expiry line, never one on the first of 1970.
+TEST_F(PrizeListTest, APrizeWithoutAnExpiryShowsNoExpiryLine) {
+    QJsonArray rows;
+    for (const char *type : {"product", "promo_card"})
+        for (const char *expiry : {"", "0", "1797235200"}) {
+            QJsonObject row = entry(type, "new", "面膜");
+            row.insert("expire_time", expiry);
+            rows.append(row);
+        }
+    LanQiMyPrizeListViewController *list = open(rows);
+    ASSERT_EQ(list->m_dataArray().size(), rows.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        const QJsonObject row = rows[i].toObject();
+        const QString expiry = row["expire_time"].toString();
+        SCOPED_TRACE(row["type"].toString().toStdString() + " " + expiry.toStdString());
+        MyPrizeListCell *cell = cellAt(list, i);
+        ASSERT_TRUE(cell);
+        QStringList lines;
+        for (Label *label : cell->contentView()->findChildren<Label *>())
+            if (label->text().startsWith(QStringLiteral("过期时间"))) lines << label->text();
+        EXPECT_EQ(lines, expiry == "1797235200"
+                             ? QStringList{QStringLiteral("过期时间:") + MyPrizeListCell::expiryText(expiry)}
+                             : QStringList{});
+    }
 }
 
 TEST_F(PrizeListTest, NoPrizesShowOnlyTheEmptyNote) {

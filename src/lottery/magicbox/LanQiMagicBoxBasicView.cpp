@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <QtMath>
 
+#include "api/AnswerChecks.h"
 #include "api/LQNetworkingImageView.h"
 #include "foundation/YKStringHelper.h"
 #include "lottery/magicbox/POAAudio.h"
@@ -633,9 +634,11 @@ void LanQiMagicBoxBasicView::showCashSuccess(const LQ_GetLottryData &data) {
     Label *name = cardLabel(QRectF(26, 98, 200, n), data.prize_name(), Fonts::boldSystem(14), QColor());
     name->setNumberOfLines(0);
     name->setLineBreakMode(LineBreakMode::CharacterWrap);
-    // Not a number reads as 0: the first day of 1970 here.
-    const QDateTime expiry = QDateTime::fromSecsSinceEpoch(qint64(m_expireTime.toDouble()));
-    cardLabel(QRectF(26, n + 98, 200, 21), QStringLiteral("过期时间:%1").arg(expiry.toString(QStringLiteral("yyyy.MM.dd"))),
+    // A coupon drawn without an expiry (blank or "0") shows no day, never the first of 1970.
+    const QString expiry = AnswerChecks::isNoDate(m_expireTime)
+                               ? QString()
+                               : QDateTime::fromSecsSinceEpoch(qint64(m_expireTime.toDouble())).toString(QStringLiteral("yyyy.MM.dd"));
+    cardLabel(QRectF(26, n + 98, 200, 21), QStringLiteral("过期时间:%1").arg(expiry),
               Fonts::boldSystem(11), Color::lightGray());
     cardTextButton(QRectF(26, n + 125, W / 2 - 28, 36), QStringLiteral("btn_big_normal.png"),
                    QStringLiteral("btn_big_selected.png"), QStringLiteral("查看"), Fonts::boldSystem(14), [this] {

@@ -5,6 +5,7 @@
 
 #include "lottery/LotteryUserInfo.h"
 
+#include "api/AnswerChecks.h"
 #include "foundation/YKStringHelper.h"
 #include "platform/Analytics.h"
 #include "platform/DeviceInfo.h"
@@ -64,6 +65,11 @@ QString MyPrizeListCell::expiryText(const QString &seconds) {
     return formatSeconds(seconds, QStringLiteral("yyyy年M月d日 H:mm"));
 }
 
+// A prize without an expiry (blank or "0") has no expiry line, never one on the first of 1970.
+QString MyPrizeListCell::expiryLine(const QString &seconds) {
+    return AnswerChecks::isNoDate(seconds) ? QString() : QStringLiteral("过期时间:%1").arg(expiryText(seconds));
+}
+
 void MyPrizeListCell::removeAllSubviews() {
     for (QWidget *child : View::subviews(contentView())) {
         child->hide();
@@ -119,7 +125,7 @@ void MyPrizeListCell::buildCell(const LQ_MagicMyPrizeItemData &entry) {
         View::setFrame(m_time, QRectF(40, h + 43, 280, 25));
         addPictureMyPrizeList(contentView(), QRectF(15, (h + 68) / 2 - 17, 17, 24), Extend::noCacheImageNamed(QStringLiteral("magic_good_icon.png")));
         addLabel(QRectF(40, h + 18, 180, 21),
-                 entry.expire_time().isEmpty() ? QString() : QStringLiteral("过期时间:%1").arg(expiryText(entry.expire_time())),
+                 expiryLine(entry.expire_time()),
                  Fonts::system(12));
         const bool fresh = status == QLatin1String("new"), expired = status == QLatin1String("expired");
         m_button = addButton(QRectF(245, h + 34, 44, 29),
@@ -133,7 +139,7 @@ void MyPrizeListCell::buildCell(const LQ_MagicMyPrizeItemData &entry) {
         addPictureMyPrizeList(contentView(), QRectF(10, (h + 75) / 2 - 8, 26, 16), Extend::noCacheImageNamed(QStringLiteral("magic_ticket_icon.png")));
         addLabel(QRectF(40, h + 15, 180, 21), QStringLiteral("号码:%1").arg(entry.card_no()), Fonts::system(12));
         addLabel(QRectF(40, h + 36, 180, 21),
-                 entry.expire_time().isEmpty() ? QString() : QStringLiteral("过期时间:%1").arg(expiryText(entry.expire_time())),
+                 expiryLine(entry.expire_time()),
                  Fonts::system(12));
         const bool expired = status == QLatin1String("expired");
         m_button = addButton(QRectF(230, h + 41, 74, 31), QStringLiteral("使用"), !expired);

@@ -40,6 +40,7 @@ public:
     // "yyyy-M-d HH:mm" and "yyyy年M月d日 H:mm" of a text of seconds since 1970; empty for empty.
     static QString wonAtText(const QString &seconds);
     static QString expiryText(const QString &seconds);
+    static QString expiryLine(const QString &seconds);
 
     void buildCell(const LQ_MagicMyPrizeItemData &entry);
     void removeAllSubviews();
