@@ -76,26 +76,20 @@ TEST_F(HomeBadAnswersTest, ImpossibleNumbersOfTheHomeListEndInWordsAndAreNeither
 // A row without a discount or a count of buyers, or a cart count left out, is still the home
 // list: all of it drawn, and the badge as the last count left it.
 TEST_F(HomeBadAnswersTest, BlankDiscountsBuyersAndCartCountsAreTakenAndLeaveTheBadge) {
-    // Rows without a discount or buyers: the fixture's cart count of 5 is counted.
-    for (const auto &[what, body] : blankRowAnswers(kHomeDealsPath, "data/rows")) {
+    // Rows without a discount or buyers: the fixture's cart count of 5 is counted. A cart count
+    // left out leaves the badge as the last count set it.
+    QList<std::tuple<QString, QByteArray, int>> answers;
+    for (const auto &[what, body] : blankRowAnswers(kHomeDealsPath, "data/rows")) answers.append({what, body, 5});
+    for (const auto &[what, body] : BadAnswers::blankAnswers(kHomeDealsPath, "data/cart_total_quantity"))
+        answers.append({what, body, 2});
+    for (const auto &[what, body, badgeAfter] : answers) {
         SCOPED_TRACE(what.toStdString());
         ASSERT_TRUE(reloadWith(ScriptedReply{200, BadAnswers::with(kHomeDealsPath, "data/cart_total_quantity", "2")}));
         ASSERT_EQ(badge(), 2);
         ASSERT_TRUE(reloadWith(ScriptedReply{200, body}));
         EXPECT_EQ(home()->m_homeDealArray().size(), 12);
         EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
-        EXPECT_EQ(badge(), 5);
-        EXPECT_EQ(kept(), body);
-    }
-    // A cart count left out leaves the badge as the last count set it.
-    for (const auto &[what, body] : BadAnswers::blankAnswers(kHomeDealsPath, "data/cart_total_quantity")) {
-        SCOPED_TRACE(what.toStdString());
-        ASSERT_TRUE(reloadWith(ScriptedReply{200, BadAnswers::with(kHomeDealsPath, "data/cart_total_quantity", "2")}));
-        ASSERT_EQ(badge(), 2);
-        ASSERT_TRUE(reloadWith(ScriptedReply{200, body}));
-        EXPECT_EQ(home()->m_homeDealArray().size(), 12);
-        EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
-        EXPECT_EQ(badge(), 2);
+        EXPECT_EQ(badge(), badgeAfter);
         EXPECT_EQ(kept(), body);
     }
 }

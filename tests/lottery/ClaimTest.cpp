@@ -32,13 +32,6 @@ protected:
                                                      {"hashlink", "mx000001"},
                                                      {"upviewcontroller", QVariant::fromValue(box)}});
     }
-    static void storeAddress() {
-        UserDefaults &defaults = UserDefaults::standard();
-        defaults.setValue("dilivery_address_address_id", "6001");
-        defaults.setValue("dilivery_address_receiver_name", QStringLiteral("王小琪"));
-        defaults.setValue("dilivery_address_address", QStringLiteral("上海-上海市-浦东新区 世纪大道100号8楼"));
-        defaults.setValue("dilivery_address_mobile", "13800138000");
-    }
 };
 
 TEST_F(ClaimTest, WithoutAnAddressTheClaimOnlyAsksForOne) {
