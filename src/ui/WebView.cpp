@@ -24,6 +24,7 @@
 #include "ui/AlertView.h"
 #include "ui/BoundedPicture.h"
 #include "platform/Modules.h"
+#include "platform/TransferDeadline.h"
 
 namespace {
 
@@ -88,6 +89,15 @@ QString withoutScripts(QString html) {
 }
 
 QString pageKey(const QUrl &url) { return url.adjusted(QUrl::RemoveFragment).toString(); }
+
+// Drops the loader's own handlers (each made with the reply as its context) and ends the
+// transfer. A bare disconnect() would cut Qt's own link to its network thread as well, and the
+// abort would never reach the connection, which then stayed open.
+void endTransfer(QNetworkReply *reply) {
+    reply->disconnect(reply);
+    reply->abort();
+    reply->deleteLater();
+}
 
 bool isPictureType(const QByteArray &contentType) {
     return contentType.split(';').first().trimmed().toLower().startsWith("image/");
@@ -180,14 +190,13 @@ NetworkWebPageLoader::NetworkWebPageLoader() : m_manager(std::make_unique<QNetwo
 NetworkWebPageLoader::~NetworkWebPageLoader() {
     for (auto &reply : m_replies)
         if (reply) {
-            reply->disconnect();
+            reply->disconnect(reply.data());
             reply->abort();
         }
 }
 
 int NetworkWebPageLoader::load(const WebRequest &request, std::function<void(const WebResponse &)> done) {
     QNetworkRequest r(request.url);
-    r.setTransferTimeout(int(request.timeoutSeconds * 1000));
     r.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     switch (request.cachePolicy) {
     case WebRequest::ReloadIgnoringLocalCacheData:
@@ -244,9 +253,18 @@ int NetworkWebPageLoader::load(const WebRequest &request, std::function<void(con
         response.url = reply->url();
         response.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         response.error = WebView::answerTooLargeError();
-        reply->disconnect();
-        reply->abort();
-        reply->deleteLater();
+        endTransfer(reply);
+        done(response);
+    });
+    // The request's time-out bounds the whole answer, as an API call's does: a page whose bytes
+    // trickle in fails then, the half that came is not shown.
+    TransferDeadline::bound(reply, request.timeoutSeconds, [this, id, reply, done] {
+        m_replies.remove(id);
+        WebResponse response;
+        response.url = reply->url();
+        response.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        response.error = urlError(-1001, QStringLiteral("The request timed out."));
+        endTransfer(reply);
         done(response);
     });
     QObject::connect(reply, &QNetworkReply::finished, reply, [this, id, reply, done] {
@@ -270,9 +288,7 @@ int NetworkWebPageLoader::load(const WebRequest &request, std::function<void(con
 void NetworkWebPageLoader::cancel(int id) {
     QPointer<QNetworkReply> reply = m_replies.take(id);
     if (reply) {
-        reply->disconnect();
-        reply->abort();
-        reply->deleteLater();
+        endTransfer(reply);
     }
 }
 

@@ -61,7 +61,8 @@ public:
     virtual void cancel(int id) = 0;
 };
 
-// Plain HTTP(S): the request's time-out (20 s unless it says otherwise), redirects handed back
+// Plain HTTP(S): the request's time-out (20 s unless it says otherwise) bounds the whole answer
+// (a page whose bytes trickle in fails with -1001 then), redirects handed back
 // to the web view, TLS errors never ignored. An answer over WebView::maximumAnswerBytes is
 // stopped as it arrives and fails.
 class NetworkWebPageLoader : public WebPageLoader {

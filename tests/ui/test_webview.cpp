@@ -7,7 +7,9 @@
 #include <optional>
 
 #include "a_LifeCycleRecorder.h"
+#include "platform/Clock.h"
 #include "support/TestSupport.h"
+#include "support/TrickleServer.h"
 #include "ui/WebView.h"
 
 namespace {
@@ -521,6 +523,57 @@ TEST(WebBounds, HugeAndEndlessAnswersStopAtTheBoundAndFailWithWords) {
     ASSERT_TRUE(TestSupport::waitForPage([&] { return !web.isLoading(); }));
     EXPECT_EQ(delegate.calls.last(), "finish");
     EXPECT_EQ(web.url(), QUrl(server.url("/next.html")));
+}
+
+// A page whose bytes trickle in, one every tenth of a second and never ending, fails with a
+// time-out once its request's time-out has passed since it started, however recently a byte
+// came; its connection is closed and nothing of it is shown. Its pictures are bounded alike.
+TEST(WebBounds, APageThatTricklesInFailsAtItsTimeOut) {
+    VirtualClock &clock = TestSupport::useVirtualClock();
+    TrickleServer server("text/html; charset=utf-8");
+    Recorder delegate;
+    WebView web;
+    web.setLoader(std::make_shared<NetworkWebPageLoader>());
+    web.setDelegate(&delegate);
+    web.resize(320, 400);
+    struct Case {
+        const char *path;
+        double timeout;
+    } cases[] = {{"page.html", 20}, {"login.html", 60}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path);
+        delegate.calls.clear();
+        WebRequest request(QUrl(server.url(c.path)));
+        request.timeoutSeconds = c.timeout;
+        web.loadRequest(request);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return server.bytesSent() >= 3 && server.openConnections() == 1; }));
+        clock.advance(c.timeout - 0.5);
+        TestSupport::processEvents(0);
+        EXPECT_TRUE(web.isLoading());
+        clock.advance(1.0);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return !web.isLoading(); }));
+        EXPECT_EQ(delegate.calls.last(), "fail -1001");
+        EXPECT_TRUE(web.url().isEmpty());
+        EXPECT_TRUE(web.text().trimmed().isEmpty());
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return server.openConnections() == 0; }));
+    }
+}
+
+// A page stopped or replaced while it comes in lets go of its connection at once.
+TEST(WebBounds, AStoppedOrReplacedPageClosesItsConnection) {
+    TrickleServer server("text/html; charset=utf-8");
+    Recorder delegate;
+    WebView web;
+    web.setLoader(std::make_shared<NetworkWebPageLoader>());
+    web.setDelegate(&delegate);
+    web.loadUrl(QUrl(server.url("first.html")));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return server.bytesSent() >= 1 && server.openConnections() == 1; }));
+    web.loadUrl(QUrl(server.url("second.html")));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return server.answered() == 2; }));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return server.openConnections() == 1; }));
+    web.stopLoading();
+    EXPECT_EQ(delegate.calls.last(), "fail -999");
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return server.openConnections() == 0; }));
 }
 
 // Whatever loader brings a page, one over the bound is never laid out.
