@@ -8,6 +8,8 @@
 // on the window's thread measures the longest gap between its ticks from the tap until a fifth
 // of a second after the page is shown. The baseline is the same tap on the detail's "口碑", which
 // pushes the same screen on a tab without a page; the last lines give the medians beside it.
+// Headless unless QT_QPA_PLATFORM says otherwise (xvfb-run -a env QT_QPA_PLATFORM=xcb ... for a
+// window on a display, where the engine's view also makes its surface).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -55,7 +57,7 @@ Button *detailLink(LanQiProductDetailViewController *screen, int tag) {
 // "stall_us <µs> shown_us <µs> peak_kb <kB>"; reviews: the "口碑" link instead.
 int runPage(int argc, char **argv, int tapMs, bool reviews) {
     WebView::prepareEngineEnvironment();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     ScratchFolder scratch;
     QApplication app(argc, argv);
     app.setApplicationName("lanqi");
@@ -183,7 +185,7 @@ int main(int argc, char **argv) {
             for (int j = 1; j < argc; ++j) reviews = reviews || QByteArray(argv[j]) == "--reviews";
             return runPage(argc, argv, QByteArray(argv[i + 1]).toInt(), reviews);
         }
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     ScratchFolder scratch;
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

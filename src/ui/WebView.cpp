@@ -16,6 +16,7 @@
 #include <QStringDecoder>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QThread>
 #include <QTimer>
 
 #include "platform/AppPaths.h"
@@ -359,6 +360,8 @@ std::shared_ptr<WebPageLoader> WebView::defaultLoader() {
 
 WebView::WebView(QWidget *parent) : QWidget(parent), m_loader(defaultLoader()) {
     setObjectName("webView");
+    // The screen that made it is about to show a page.
+    prepareEngine();
     m_browser = new WebPageView(this);
     // A phone's thin scroll indicator instead of a desktop scroll bar with arrows.
     m_browser->setStyleSheet(
@@ -754,11 +757,31 @@ void WebView::finish() {
 }
 
 namespace {
-// The module with the engine (src/webengine), loaded once, with the first page shown; null
-// when it cannot be loaded.
+// The module with the engine (src/webengine), loaded once: ahead, on a thread of its own, once a
+// screen that offers a page opens (mapping and relocating the engine's libraries takes tens of
+// milliseconds, far more from a cold disk), else with the first page shown. Null when it cannot
+// be loaded.
+struct EngineModule {
+    enum State { NotStarted, Loading, Loaded };
+    State state = NotStarted;  // on the main thread
+    PageEngineKit *kit = nullptr;
+    QList<QPair<QPointer<QObject>, std::function<void()>>> waiting;  // called once it is loaded
+    QPointer<QThread> loading;
+};
+EngineModule &engineModule() {
+    static EngineModule module;
+    return module;
+}
+PageEngineKit *loadEngineModule() { return Modules::load<PageEngineKit>(QStringLiteral("lanqi_webengine")); }
+
 PageEngineKit *pageEngineKit() {
-    static PageEngineKit *kit = Modules::load<PageEngineKit>(QStringLiteral("lanqi_webengine"));
-    return kit;
+    EngineModule &module = engineModule();
+    if (module.state != EngineModule::Loaded) {
+        // Waits for a load under way (Modules::load holds its lock meanwhile).
+        module.kit = loadEngineModule();
+        module.state = EngineModule::Loaded;
+    }
+    return module.kit;
 }
 
 QString engineFolder() { return AppPaths::caches() + QStringLiteral("/WebKit"); }
@@ -829,12 +852,50 @@ void WebView::prepareEngineEnvironment() {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
+void WebView::prepareEngine() {
+    EngineModule &module = engineModule();
+    QCoreApplication *app = QCoreApplication::instance();
+    if (module.state != EngineModule::NotStarted || !app || QThread::currentThread() != app->thread())
+        return;
+    module.state = EngineModule::Loading;
+    QThread *loading = QThread::create([] {
+        PageEngineKit *kit = loadEngineModule();
+        // Answered on the main thread, where the thread's object lives until it has ended.
+        QMetaObject::invokeMethod(QThread::currentThread(), [kit] {
+            EngineModule &loaded = engineModule();
+            loaded.kit = kit;
+            loaded.state = EngineModule::Loaded;
+            const auto waiting = std::exchange(loaded.waiting, {});
+            for (const auto &[context, fn] : waiting)
+                if (context)
+                    fn();
+        }, Qt::QueuedConnection);
+    });
+    module.loading = loading;
+    QObject::connect(loading, &QThread::finished, loading, &QObject::deleteLater);
+    // A run that ends meanwhile lets the load finish before the libraries' own ends run.
+    qAddPostRoutine([] {
+        if (QThread *thread = engineModule().loading)
+            thread->wait();
+    });
+    loading->start();
+}
+
 void WebView::setLoginCookieSource(const QUrl &apiBase, std::function<QString()> cookieHeader,
                                    QStringList loginNames) {
     loginCookies() = LoginCookies{apiBase, std::move(cookieHeader), std::move(loginNames)};
 }
 
 void WebView::render(const QString &html, const QUrl &base, bool scripts) {
+    if (!m_engine && engineModule().state == EngineModule::Loading) {
+        // Shown once the module is there; the window's thread does not wait for it meanwhile.
+        const quint64 generation = m_generation;
+        engineModule().waiting.append({QPointer<QObject>(this), [this, generation, html, base, scripts] {
+            if (generation == m_generation && m_loading)
+                render(html, base, scripts);
+        }});
+        return;
+    }
     const QString profileFolder = engineFolder();
     PageEngineKit *kit = engineWithProfile(profileFolder);
     if (!kit) {

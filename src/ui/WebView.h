@@ -117,8 +117,8 @@ public:
 
 // A web view over Qt WebEngine. Top-level pages come through the loader (so every load,
 // link tap, redirect, history step, reload and in-page navigation is put to the delegate
-// first) and are shown by the engine, which runs their scripts and styles. The engine is
-// loaded (ui/PageEngine.h) when the first page is shown. HTML text handed
+// first) and are shown by the engine, which runs their scripts and styles. The engine's
+// module (ui/PageEngine.h) is loaded ahead (prepareEngine) or with the first page. HTML text handed
 // in (loadHTMLString) renders with JavaScript off and a non-file base. Only http(s) pages
 // load; no page reads local files. The finish callback comes once the engine has the page.
 // Page queries run in the page through evaluateJavaScript; the older synchronous query
@@ -196,6 +196,11 @@ public:
     // graph and no GPU (headless machines), and no sandbox when running as root, where the
     // engine refuses to start with it. Variables already set are left alone.
     static void prepareEngineEnvironment();
+    // Starts loading the engine's module on a thread of its own, once a run, so that the first
+    // page finds it there: called by the screens that offer a page as they open (and by every
+    // web view as it is made). A page that arrives meanwhile is shown once the load ends; the
+    // window's thread never waits for it. Main thread only; does nothing elsewhere.
+    static void prepareEngine();
     // Empties the cookie store of the engine's persistent profile of the current app container
     // (Library/Caches/WebKit).
     static void deleteAllEngineCookies();

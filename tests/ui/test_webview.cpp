@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFile>
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -574,6 +576,73 @@ TEST(WebBounds, AStoppedOrReplacedPageClosesItsConnection) {
     web.stopLoading();
     EXPECT_EQ(delegate.calls.last(), "fail -999");
     EXPECT_TRUE(TestSupport::waitUntil([&] { return server.openConnections() == 0; }));
+}
+
+// Whether this process has the web engine's libraries mapped.
+bool engineMapped() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
+}
+
+// Not a test of its own: the first pages of a fresh process, while the engine's module is
+// still loading (it loads once a process), skipped in a normal run. Answers whether the case held.
+TEST(WebEngineChild, FirstPages) {
+    const std::optional<QString> which = TestSupport::childCase();
+    if (!which) GTEST_SKIP() << "runs only as the child of a test";
+    if (engineMapped()) return TestSupport::answerParent(false);
+    auto pages = std::make_shared<ScriptedWebPageLoader>();
+    pages->addPage(QUrl("https://m.example.com/a.html"), "<html><body><p>第一页</p></body></html>");
+    pages->addPage(QUrl("https://m.example.com/b.html"), "<html><body><p>第二页</p></body></html>");
+    Recorder delegate;
+    bool held = true;  // what the case holds before the page is shown
+    if (*which == "offered") {
+        // A screen that offers a page opens: the module loads while the window's loop runs on,
+        // with no page asked for.
+        WebView::prepareEngine();
+        held = TestSupport::waitForPage([] { return engineMapped(); }) && QApplication::allWidgets().isEmpty();
+    }
+    WebView web;
+    web.setLoader(pages);
+    web.setDelegate(&delegate);
+    web.resize(320, 400);
+    // The pages are answered on the loop's next turn, before the module (made in this turn) has
+    // come, unless it was asked for ahead.
+    web.loadUrl(QUrl("https://m.example.com/a.html"));
+    QString expected = QStringLiteral("第一页");
+    if (*which == "replaced" || *which == "stopped") {
+        if (*which == "stopped") {
+            QCoreApplication::processEvents();
+            held = web.isLoading() && !web.engineView() && pages->requests().size() == 1;
+            web.stopLoading();
+            held = held && delegate.calls.last() == "fail -999";
+        }
+        web.loadUrl(QUrl("https://m.example.com/b.html"));
+        expected = QStringLiteral("第二页");
+    }
+    const bool ended = TestSupport::waitForPage([&] { return !web.isLoading(); });
+    const auto pageSays = [&] {
+        bool says = false;
+        web.evaluateJavaScript(QStringLiteral("document.body.innerText"),
+                               [&](const QVariant &value) { says = value.toString().contains(expected); });
+        return TestSupport::waitForPage([&] { return says; });
+    };
+    bool shown = ended && web.engineView() && pageSays();
+    // A page left behind while the module loaded is never shown over the one that came after.
+    TestSupport::processEvents(50);
+    shown = shown && pageSays();
+    TestSupport::answerParent(held && ended && shown && delegate.calls.count("finish") == 1 &&
+                              delegate.calls.last() == "finish");
+}
+
+// The engine's module loads off the window's thread once a screen that offers a page opens;
+// a page that arrives while it loads is shown once it is there, and a page replaced or stopped
+// meanwhile never is.
+TEST(WebEngineModule, LoadsAheadAndShowsWhatArrivesMeanwhile) {
+    for (const char *which : {"offered", "first page", "replaced", "stopped"}) {
+        SCOPED_TRACE(which);
+        EXPECT_EQ(TestSupport::runChildTest("WebEngineChild.*", QString::fromLatin1(which), qint64(1) << 32),
+                  std::optional<bool>(true));
+    }
 }
 
 // Whatever loader brings a page, one over the bound is never laid out.
