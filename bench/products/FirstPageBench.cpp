@@ -104,8 +104,7 @@ int runPage(int argc, char **argv, int tapMs, bool reviews) {
     std::printf("stall_us %lld shown_us %lld peak_kb %lld\n", longest / 1000, shownNs / 1000,
                 ChildReport::statusKb("VmHWM"));
     std::fflush(stdout);
-    // The engine's helpers go with the process; its orderly shutdown is not what is measured.
-    std::_Exit(0);
+    return 0;
 }
 
 // ---- The benchmark
