@@ -740,6 +740,7 @@ void WebView::commit(const Entry &entry, int historyIndex, const QUrl &shownUrl,
     m_browser->setHtml(withoutScripts(html));
     m_browser->document()->setDocumentMargin(8);  // a page body's default margin
     m_browser->verticalScrollBar()->setValue(0);
+    m_engineTimeout = entry.request.timeoutSeconds;
     // HTML text handed in runs no script; a page loaded by its address does.
     render(html, shownUrl, !entry.isHtml);
 }
@@ -917,9 +918,33 @@ void WebView::render(const QString &html, const QUrl &base, bool scripts) {
     m_renderRetries = 0;
     markNextDocument();
     m_engine->setHtml(html, pageBase, scripts);
+    boundEngineLoad();
     m_browser->hide();
     m_engine->view()->show();
     m_engine->view()->raise();
+}
+
+void WebView::boundEngineLoad() {
+    // What the engine loads itself (a page's pictures, a form it sends) ends within the
+    // request's time-out too, however its bytes trickle in.
+    const quint64 generation = m_generation;
+    m_engineDeadline.invalidate();
+    m_engineDeadline = Timer::scheduled(m_engineTimeout, false, this, [this, generation] {
+        if (generation != m_generation || !m_loading || !m_engine)
+            return;
+        if (m_renderPending) {
+            // The page handed over is shown; what it still loads is given up, as a picture
+            // that times out is on the phone.
+            m_renderPending = false;
+            m_engine->stop();
+            finish();
+        } else if (m_engineDriven) {
+            m_engineDriven = false;
+            m_engine->stop();
+            m_loading = false;
+            fail(urlError(-1001, QStringLiteral("The request timed out.")));
+        }
+    });
 }
 
 void WebView::engineDocumentChanged() {
@@ -1056,6 +1081,8 @@ bool WebView::engineNavigation(const QUrl &url, int type, bool redirect, bool ma
         m_renderPending = false;
         m_engineDriven = true;
         m_loading = true;
+        m_engineTimeout = request.timeoutSeconds;
+        boundEngineLoad();
         if (m_delegate)
             m_delegate->webViewDidStartLoad(this);
         emit loadStarted();

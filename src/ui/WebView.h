@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/Clock.h"
 #include "platform/Error.h"
 #include "ui/PageEngine.h"
 #include "ui/ViewExtensions.h"
@@ -120,7 +121,9 @@ public:
 // first) and are shown by the engine, which runs their scripts and styles. The engine's
 // module (ui/PageEngine.h) is loaded ahead (prepareEngine) or with the first page. HTML text handed
 // in (loadHTMLString) renders with JavaScript off and a non-file base. Only http(s) pages
-// load; no page reads local files. The finish callback comes once the engine has the page.
+// load; no page reads local files. The finish callback comes once the engine has the page, at
+// the latest when the request's time-out has passed since it was handed over (what the page
+// still loads, a picture that trickles in, is given up then).
 // Page queries run in the page through evaluateJavaScript; the older synchronous query
 // answers the common ones from the page as loaded (before its scripts ran).
 class WebView : public QWidget, private PageEngineHost {
@@ -250,6 +253,7 @@ private:
     void engineDocumentChanged() override;
     void engineAlert(const QString &message) override;
     void handAgainIfDropped();
+    void boundEngineLoad();
     void verifyDocument();
     void markNextDocument();
     void finish();
@@ -280,6 +284,8 @@ private:
     quint64 m_documentMark = 0;    // the document handed last, as the engine shows it
     int m_verifyMisses = 0;        // checks that did not find it yet
     bool m_engineDriven = false;   // a form post the engine sends itself
+    double m_engineTimeout = 20;   // the bound of what the engine loads for the page shown
+    Timer m_engineDeadline;
     // A finger on the page: a press held back until it turns out a tap (handed on) or a drag
     // (which scrolls the page, as every list does).
     struct Touch {

@@ -561,6 +561,35 @@ TEST(WebBounds, APageThatTricklesInFailsAtItsTimeOut) {
     }
 }
 
+// A picture of the page that trickles in (the engine loads it) holds the page's load only until
+// the request's time-out has passed: the page shown then counts as loaded, the picture is given
+// up and its connection closed.
+TEST(WebBounds, APictureThatTricklesInAPageEndsAtTheTimeOut) {
+    VirtualClock &clock = TestSupport::useVirtualClock();
+    TrickleServer server("image/png");
+    auto pages = std::make_shared<ScriptedWebPageLoader>();
+    const QUrl page("http://127.0.0.1:9/picture.html");
+    pages->addPage(page, QStringLiteral("<html><body><p>有图</p><img src=\"%1\"></body></html>")
+                             .arg(server.url("slow.png"))
+                             .toUtf8());
+    Recorder delegate;
+    WebView web;
+    web.setLoader(pages);
+    web.setDelegate(&delegate);
+    web.resize(320, 400);
+    web.loadUrl(page);
+    ASSERT_TRUE(TestSupport::waitForPage([&] { return server.bytesSent() >= 3 && web.engineView(); }));
+    clock.advance(19.5);
+    TestSupport::processEvents(0);
+    EXPECT_TRUE(web.isLoading());
+    clock.advance(1.0);
+    EXPECT_FALSE(web.isLoading());
+    EXPECT_EQ(delegate.calls.last(), "finish");
+    EXPECT_EQ(delegate.calls.count("finish"), 1);
+    EXPECT_TRUE(TestSupport::waitForPage([&] { return server.openConnections() == 0; }));
+    EXPECT_EQ(web.url(), page);
+}
+
 // A page stopped or replaced while it comes in lets go of its connection at once.
 TEST(WebBounds, AStoppedOrReplacedPageClosesItsConnection) {
     TrickleServer server("text/html; charset=utf-8");
