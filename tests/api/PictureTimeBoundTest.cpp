@@ -29,16 +29,17 @@ QImage filled(Qt::GlobalColor color) {
 
 class PictureTimeBoundTest : public ApiTest {
 protected:
-    // Runs a load that holds the window's thread until it ends: once the picture's bytes are
+    // Runs a load that holds the window's thread until it ends: once its picture's bytes are
     // coming, the virtual clock moves past the bound from inside it. Should it not end then,
     // the server's connections are dropped after a while, so the run goes on and the test fails.
     template <typename Load>
     static bool blockingLoadEndsAtTheBound(VirtualClock &clock, TrickleServer &server, double bound, Load load) {
         int stage = 0, polls = 0;
         bool dropped = false;
+        const int answered = server.answered(), sent = server.bytesSent();
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (stage == 0 && server.bytesSent() >= 3) {
+            if (stage == 0 && server.answered() > answered && server.bytesSent() >= sent + 3) {
                 stage = 1;
                 clock.advance(bound - 0.5);
             } else if (stage == 1) {

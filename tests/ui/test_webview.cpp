@@ -547,8 +547,9 @@ TEST(WebBounds, APageThatTricklesInFailsAtItsTimeOut) {
         delegate.calls.clear();
         WebRequest request(QUrl(server.url(c.path)));
         request.timeoutSeconds = c.timeout;
+        const int answered = server.answered(), sent = server.bytesSent();
         web.loadRequest(request);
-        ASSERT_TRUE(TestSupport::waitUntil([&] { return server.bytesSent() >= 3 && server.openConnections() == 1; }));
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return server.answered() > answered && server.bytesSent() >= sent + 3; }));
         clock.advance(c.timeout - 0.5);
         TestSupport::processEvents(0);
         EXPECT_TRUE(web.isLoading());
