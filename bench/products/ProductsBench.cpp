@@ -3,87 +3,23 @@
 // (target: 150 ms), against the sandbox on loopback.
 #include "support/BenchApp.h"
 #include "support/BenchQuick.h"
+#include "support/ShopLaunch.h"
 
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <memory>
 
 #include "foundation/LanQiStatusUtility.h"
-#include "home/HomeScreens.h"
-#include "home/LanQiLimitBuyViewController.h"
-#include "platform/Settings.h"
-#include "platform/UserDefaults.h"
 #include "products/LanQiProductDetailViewController.h"
-#include "products/ProductScreens.h"
-#include "sandbox/SandboxServer.h"
-#include "sandbox/shop/ShopHandlers.h"
-#include "shell/DuzIvUduvAdivizerev.h"
-#include "shell/VedUrEroVuzoziva.h"
-#include "ui/AlertView.h"
 #include "ui/Label.h"
-#include "ui/NavigationController.h"
 #include "ui/ViewExtensions.h"
 
 namespace {
 
 constexpr double kTargetTapToPaintMs = 150;
 
-bool waitUntil(const std::function<bool()> &pred, int timeoutMs = 5000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!pred()) {
-        if (timer.elapsed() > timeoutMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
-// The shop launched against the sandbox with its home list loaded.
-struct Shop {
-    SandboxServer server;
-    std::unique_ptr<Window> window;
-    std::unique_ptr<VedUrEroVuzoziva> app;
-
-    Shop() {
-        registerShopHandlers(server);
-        server.start();
-        Settings::current().setOverride(Settings::ApiBase, server.baseUrl());
-        Settings::current().setOverride(Settings::ReviewHost, server.origin());
-        HomeScreens::registerScreens();
-        ProductScreens::registerScreens();
-        UserDefaults::standard().setValue("kVersion", QStringLiteral("2.0"));
-        UserDefaults::standard().setValue("firststart", QStringLiteral("1"));
-        window = std::make_unique<Window>();
-        app = std::make_unique<VedUrEroVuzoziva>(window.get());
-        app->setBundleVersion(QStringLiteral("2.0"));
-        app->applicationDidFinishLaunchingWithOptions({});
-        app->showFrontCoverEnd();
-        window->show();
-        waitUntil([this] {
-            LanQiLimitBuyViewController *list = home();
-            return list && list->isRequestSuccess() && !list->isRequestingHome();
-        });
-        for (AlertView *alert : AlertView::visibleAlerts())
-            alert->dismissWithClickedButtonIndex(0, false);
-    }
-    NavigationController *nav() const { return app->mviewController()->navigationControllerAt(0); }
-    LanQiLimitBuyViewController *home() const {
-        return dynamic_cast<LanQiLimitBuyViewController *>(nav()->viewControllers().value(0));
-    }
-    // The first deal row of the list, as a finger taps it.
-    void tapFirstDeal() {
-        LanQiLimitBuyViewController *list = home();
-        list->m_tableView()->tapRowAtIndexPath(IndexPath{0, list->m_barAdsNumber()});
-    }
-    LanQiProductDetailViewController *loadedDetail() const {
-        auto *screen = dynamic_cast<LanQiProductDetailViewController *>(nav()->topViewController());
-        if (!screen || !screen->detailPage()) return nullptr;
-        LanQi_DetailProductPageView *page = screen->detailPage();
-        const bool loaded = (page->m_DealProductData() || page->m_MallProductData()) &&
-                            page->m_tableView()->isVisible();
-        return loaded ? screen : nullptr;
-    }
-};
+using ShopLaunch::Shop;
+using ShopLaunch::waitUntil;
 
 // Made on first use, gone before the application is (a static would outlive it).
 std::unique_ptr<Shop> g_shop;

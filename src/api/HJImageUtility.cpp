@@ -17,6 +17,7 @@
 #include "foundation/YKStringUtility.h"
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
+#include "platform/TransferDeadline.h"
 #include "platform/WholeFile.h"
 #include "ui/BoundedPicture.h"
 #include "ui/ImageExtensions.h"
@@ -121,8 +122,8 @@ QImage HJImageUtility::cachedOrFetchedImage(const QString &key) {
     manager.setCookieJar(nullptr);
     QNetworkRequest request{QUrl(key)};
     request.setRawHeader("Accept", "image/*");
-    request.setTransferTimeout(20000);
     QNetworkReply *reply = manager.get(request);
+    TransferDeadline::bound(reply, LQHTTPClient::imageClient().timeoutInterval());
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (!reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);

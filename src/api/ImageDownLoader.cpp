@@ -4,13 +4,22 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
+#include "api/LQHTTPClient.h"
+#include "platform/TransferDeadline.h"
+
 namespace {
 
 QNetworkRequest pictureRequest(const QString &urlPath) {
     QNetworkRequest request{QUrl(urlPath)};
     request.setRawHeader("Accept", "image/*");
-    request.setTransferTimeout(20000);
     return request;
+}
+
+// Bounded as every picture load is: a picture that trickles in ends without one.
+QNetworkReply *startPicture(QNetworkAccessManager &manager, const QString &urlPath) {
+    QNetworkReply *reply = manager.get(pictureRequest(urlPath));
+    TransferDeadline::bound(reply, LQHTTPClient::imageClient().timeoutInterval());
+    return reply;
 }
 
 }  // namespace
@@ -51,7 +60,7 @@ QVariantMap ImageDownLoader::resultMap(const QImage &image, const std::optional<
 void ImageDownLoader::main() {
     QNetworkAccessManager manager;
     manager.setCookieJar(nullptr);
-    QNetworkReply *reply = manager.get(pictureRequest(m_urlPath));
+    QNetworkReply *reply = startPicture(manager, m_urlPath);
     QEventLoop loop;
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (!reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
@@ -87,7 +96,7 @@ void ImageDownLoader::startConnection(const QString &urlPath) {
         m_manager = new QNetworkAccessManager(this);
         m_manager->setCookieJar(nullptr);
     }
-    m_connection = m_manager->get(pictureRequest(m_urlPath));
+    m_connection = startPicture(*m_manager, m_urlPath);
     QNetworkReply *reply = m_connection;
     connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
         if (reply == m_connection) m_imageData += reply->readAll();

@@ -151,6 +151,8 @@ LQURLRequest imageRequest(const QString &url) {
     request.url = QUrl(url);
     request.method = "GET";
     request.setHeader("Accept", "image/*");
+    // The bound of the picture loads (20 s, as an API call's), whatever the bytes' pace.
+    request.timeoutInterval = LQHTTPClient::imageClient().timeoutInterval();
     return request;
 }
 

@@ -15,6 +15,7 @@
 #include "foundation/DateFormat.h"
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
+#include "platform/TransferDeadline.h"
 #include "platform/WholeFile.h"
 
 MyBase::MyBase() {
@@ -77,8 +78,9 @@ std::optional<QImage> MyBase::imageWithURL(const QString &url) {
     QNetworkRequest request(QUrl(url, QUrl::TolerantMode));
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                          QNetworkRequest::PreferCache);
-    request.setTransferTimeout(30000);
     std::unique_ptr<QNetworkReply> reply(manager.get(request));
+    // 30 s for the whole picture, however slowly its bytes come.
+    TransferDeadline::bound(reply.get(), 30.0);
     QEventLoop loop;
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (!reply->isFinished())

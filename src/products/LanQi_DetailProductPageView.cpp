@@ -28,6 +28,7 @@
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/ViewExtensions.h"
+#include "ui/WebView.h"
 #include "views/AddToCart.h"
 #include "views/Labels.h"
 #include "views/ProductListCells.h"
@@ -277,6 +278,9 @@ void LanQi_DetailProductPageView::reloadAllData() {
     reloadTable();
     m_table->show();
     createTopImageView();
+    // The detail's links open the product's pages: the engine's module loads while the shopper
+    // reads, off the window's thread.
+    WebView::prepareEngine();
 }
 
 void LanQi_DetailProductPageView::refreshData() {

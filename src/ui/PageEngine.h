@@ -9,8 +9,8 @@
 
 class QWidget;
 
-// The web engine behind WebView lives in a module of its own (lanqi_webengine), loaded when a
-// page is first shown: its libraries are larger than the rest of the client together, and a
+// The web engine behind WebView lives in a module of its own (lanqi_webengine), loaded off the
+// window's thread once a screen that offers a page opens: its libraries are larger than the rest of the client together, and a
 // start that shows no page should not map them. These are all the view and the module know of
 // each other.
 

@@ -16,6 +16,7 @@
 #include <QStringDecoder>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QThread>
 #include <QTimer>
 
 #include "platform/AppPaths.h"
@@ -24,6 +25,7 @@
 #include "ui/AlertView.h"
 #include "ui/BoundedPicture.h"
 #include "platform/Modules.h"
+#include "platform/TransferDeadline.h"
 
 namespace {
 
@@ -88,6 +90,15 @@ QString withoutScripts(QString html) {
 }
 
 QString pageKey(const QUrl &url) { return url.adjusted(QUrl::RemoveFragment).toString(); }
+
+// Drops the loader's own handlers (each made with the reply as its context) and ends the
+// transfer. A bare disconnect() would cut Qt's own link to its network thread as well, and the
+// abort would never reach the connection, which then stayed open.
+void endTransfer(QNetworkReply *reply) {
+    reply->disconnect(reply);
+    reply->abort();
+    reply->deleteLater();
+}
 
 bool isPictureType(const QByteArray &contentType) {
     return contentType.split(';').first().trimmed().toLower().startsWith("image/");
@@ -180,14 +191,13 @@ NetworkWebPageLoader::NetworkWebPageLoader() : m_manager(std::make_unique<QNetwo
 NetworkWebPageLoader::~NetworkWebPageLoader() {
     for (auto &reply : m_replies)
         if (reply) {
-            reply->disconnect();
+            reply->disconnect(reply.data());
             reply->abort();
         }
 }
 
 int NetworkWebPageLoader::load(const WebRequest &request, std::function<void(const WebResponse &)> done) {
     QNetworkRequest r(request.url);
-    r.setTransferTimeout(int(request.timeoutSeconds * 1000));
     r.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     switch (request.cachePolicy) {
     case WebRequest::ReloadIgnoringLocalCacheData:
@@ -244,9 +254,18 @@ int NetworkWebPageLoader::load(const WebRequest &request, std::function<void(con
         response.url = reply->url();
         response.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         response.error = WebView::answerTooLargeError();
-        reply->disconnect();
-        reply->abort();
-        reply->deleteLater();
+        endTransfer(reply);
+        done(response);
+    });
+    // The request's time-out bounds the whole answer, as an API call's does: a page whose bytes
+    // trickle in fails then, the half that came is not shown.
+    TransferDeadline::bound(reply, request.timeoutSeconds, [this, id, reply, done] {
+        m_replies.remove(id);
+        WebResponse response;
+        response.url = reply->url();
+        response.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        response.error = urlError(-1001, QStringLiteral("The request timed out."));
+        endTransfer(reply);
         done(response);
     });
     QObject::connect(reply, &QNetworkReply::finished, reply, [this, id, reply, done] {
@@ -270,9 +289,7 @@ int NetworkWebPageLoader::load(const WebRequest &request, std::function<void(con
 void NetworkWebPageLoader::cancel(int id) {
     QPointer<QNetworkReply> reply = m_replies.take(id);
     if (reply) {
-        reply->disconnect();
-        reply->abort();
-        reply->deleteLater();
+        endTransfer(reply);
     }
 }
 
@@ -343,6 +360,8 @@ std::shared_ptr<WebPageLoader> WebView::defaultLoader() {
 
 WebView::WebView(QWidget *parent) : QWidget(parent), m_loader(defaultLoader()) {
     setObjectName("webView");
+    // The screen that made it is about to show a page.
+    prepareEngine();
     m_browser = new WebPageView(this);
     // A phone's thin scroll indicator instead of a desktop scroll bar with arrows.
     m_browser->setStyleSheet(
@@ -721,6 +740,7 @@ void WebView::commit(const Entry &entry, int historyIndex, const QUrl &shownUrl,
     m_browser->setHtml(withoutScripts(html));
     m_browser->document()->setDocumentMargin(8);  // a page body's default margin
     m_browser->verticalScrollBar()->setValue(0);
+    m_engineTimeout = entry.request.timeoutSeconds;
     // HTML text handed in runs no script; a page loaded by its address does.
     render(html, shownUrl, !entry.isHtml);
 }
@@ -738,11 +758,31 @@ void WebView::finish() {
 }
 
 namespace {
-// The module with the engine (src/webengine), loaded once, with the first page shown; null
-// when it cannot be loaded.
+// The module with the engine (src/webengine), loaded once: ahead, on a thread of its own, once a
+// screen that offers a page opens (mapping and relocating the engine's libraries takes tens of
+// milliseconds, far more from a cold disk), else with the first page shown. Null when it cannot
+// be loaded.
+struct EngineModule {
+    enum State { NotStarted, Loading, Loaded };
+    State state = NotStarted;  // on the main thread
+    PageEngineKit *kit = nullptr;
+    QList<QPair<QPointer<QObject>, std::function<void()>>> waiting;  // called once it is loaded
+    QPointer<QThread> loading;
+};
+EngineModule &engineModule() {
+    static EngineModule module;
+    return module;
+}
+PageEngineKit *loadEngineModule() { return Modules::load<PageEngineKit>(QStringLiteral("lanqi_webengine")); }
+
 PageEngineKit *pageEngineKit() {
-    static PageEngineKit *kit = Modules::load<PageEngineKit>(QStringLiteral("lanqi_webengine"));
-    return kit;
+    EngineModule &module = engineModule();
+    if (module.state != EngineModule::Loaded) {
+        // Waits for a load under way (Modules::load holds its lock meanwhile).
+        module.kit = loadEngineModule();
+        module.state = EngineModule::Loaded;
+    }
+    return module.kit;
 }
 
 QString engineFolder() { return AppPaths::caches() + QStringLiteral("/WebKit"); }
@@ -813,12 +853,50 @@ void WebView::prepareEngineEnvironment() {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
+void WebView::prepareEngine() {
+    EngineModule &module = engineModule();
+    QCoreApplication *app = QCoreApplication::instance();
+    if (module.state != EngineModule::NotStarted || !app || QThread::currentThread() != app->thread())
+        return;
+    module.state = EngineModule::Loading;
+    QThread *loading = QThread::create([] {
+        PageEngineKit *kit = loadEngineModule();
+        // Answered on the main thread, where the thread's object lives until it has ended.
+        QMetaObject::invokeMethod(QThread::currentThread(), [kit] {
+            EngineModule &loaded = engineModule();
+            loaded.kit = kit;
+            loaded.state = EngineModule::Loaded;
+            const auto waiting = std::exchange(loaded.waiting, {});
+            for (const auto &[context, fn] : waiting)
+                if (context)
+                    fn();
+        }, Qt::QueuedConnection);
+    });
+    module.loading = loading;
+    QObject::connect(loading, &QThread::finished, loading, &QObject::deleteLater);
+    // A run that ends meanwhile lets the load finish before the libraries' own ends run.
+    qAddPostRoutine([] {
+        if (QThread *thread = engineModule().loading)
+            thread->wait();
+    });
+    loading->start();
+}
+
 void WebView::setLoginCookieSource(const QUrl &apiBase, std::function<QString()> cookieHeader,
                                    QStringList loginNames) {
     loginCookies() = LoginCookies{apiBase, std::move(cookieHeader), std::move(loginNames)};
 }
 
 void WebView::render(const QString &html, const QUrl &base, bool scripts) {
+    if (!m_engine && engineModule().state == EngineModule::Loading) {
+        // Shown once the module is there; the window's thread does not wait for it meanwhile.
+        const quint64 generation = m_generation;
+        engineModule().waiting.append({QPointer<QObject>(this), [this, generation, html, base, scripts] {
+            if (generation == m_generation && m_loading)
+                render(html, base, scripts);
+        }});
+        return;
+    }
     const QString profileFolder = engineFolder();
     PageEngineKit *kit = engineWithProfile(profileFolder);
     if (!kit) {
@@ -840,9 +918,33 @@ void WebView::render(const QString &html, const QUrl &base, bool scripts) {
     m_renderRetries = 0;
     markNextDocument();
     m_engine->setHtml(html, pageBase, scripts);
+    boundEngineLoad();
     m_browser->hide();
     m_engine->view()->show();
     m_engine->view()->raise();
+}
+
+void WebView::boundEngineLoad() {
+    // What the engine loads itself (a page's pictures, a form it sends) ends within the
+    // request's time-out too, however its bytes trickle in.
+    const quint64 generation = m_generation;
+    m_engineDeadline.invalidate();
+    m_engineDeadline = Timer::scheduled(m_engineTimeout, false, this, [this, generation] {
+        if (generation != m_generation || !m_loading || !m_engine)
+            return;
+        if (m_renderPending) {
+            // The page handed over is shown; what it still loads is given up, as a picture
+            // that times out is on the phone.
+            m_renderPending = false;
+            m_engine->stop();
+            finish();
+        } else if (m_engineDriven) {
+            m_engineDriven = false;
+            m_engine->stop();
+            m_loading = false;
+            fail(urlError(-1001, QStringLiteral("The request timed out.")));
+        }
+    });
 }
 
 void WebView::engineDocumentChanged() {
@@ -979,6 +1081,8 @@ bool WebView::engineNavigation(const QUrl &url, int type, bool redirect, bool ma
         m_renderPending = false;
         m_engineDriven = true;
         m_loading = true;
+        m_engineTimeout = request.timeoutSeconds;
+        boundEngineLoad();
         if (m_delegate)
             m_delegate->webViewDidStartLoad(this);
         emit loadStarted();

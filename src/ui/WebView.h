@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/Clock.h"
 #include "platform/Error.h"
 #include "ui/PageEngine.h"
 #include "ui/ViewExtensions.h"
@@ -61,7 +62,8 @@ public:
     virtual void cancel(int id) = 0;
 };
 
-// Plain HTTP(S): the request's time-out (20 s unless it says otherwise), redirects handed back
+// Plain HTTP(S): the request's time-out (20 s unless it says otherwise) bounds the whole answer
+// (a page whose bytes trickle in fails with -1001 then), redirects handed back
 // to the web view, TLS errors never ignored. An answer over WebView::maximumAnswerBytes is
 // stopped as it arrives and fails.
 class NetworkWebPageLoader : public WebPageLoader {
@@ -116,10 +118,12 @@ public:
 
 // A web view over Qt WebEngine. Top-level pages come through the loader (so every load,
 // link tap, redirect, history step, reload and in-page navigation is put to the delegate
-// first) and are shown by the engine, which runs their scripts and styles. The engine is
-// loaded (ui/PageEngine.h) when the first page is shown. HTML text handed
+// first) and are shown by the engine, which runs their scripts and styles. The engine's
+// module (ui/PageEngine.h) is loaded ahead (prepareEngine) or with the first page. HTML text handed
 // in (loadHTMLString) renders with JavaScript off and a non-file base. Only http(s) pages
-// load; no page reads local files. The finish callback comes once the engine has the page.
+// load; no page reads local files. The finish callback comes once the engine has the page, at
+// the latest when the request's time-out has passed since it was handed over (what the page
+// still loads, a picture that trickles in, is given up then).
 // Page queries run in the page through evaluateJavaScript; the older synchronous query
 // answers the common ones from the page as loaded (before its scripts ran).
 class WebView : public QWidget, private PageEngineHost {
@@ -195,6 +199,11 @@ public:
     // graph and no GPU (headless machines), and no sandbox when running as root, where the
     // engine refuses to start with it. Variables already set are left alone.
     static void prepareEngineEnvironment();
+    // Starts loading the engine's module on a thread of its own, once a run, so that the first
+    // page finds it there: called by the screens that offer a page as they open (and by every
+    // web view as it is made). A page that arrives meanwhile is shown once the load ends; the
+    // window's thread never waits for it. Main thread only; does nothing elsewhere.
+    static void prepareEngine();
     // Empties the cookie store of the engine's persistent profile of the current app container
     // (Library/Caches/WebKit).
     static void deleteAllEngineCookies();
@@ -244,6 +253,7 @@ private:
     void engineDocumentChanged() override;
     void engineAlert(const QString &message) override;
     void handAgainIfDropped();
+    void boundEngineLoad();
     void verifyDocument();
     void markNextDocument();
     void finish();
@@ -274,6 +284,8 @@ private:
     quint64 m_documentMark = 0;    // the document handed last, as the engine shows it
     int m_verifyMisses = 0;        // checks that did not find it yet
     bool m_engineDriven = false;   // a form post the engine sends itself
+    double m_engineTimeout = 20;   // the bound of what the engine loads for the page shown
+    Timer m_engineDeadline;
     // A finger on the page: a press held back until it turns out a tap (handed on) or a drag
     // (which scrolls the page, as every list does).
     struct Touch {

@@ -487,6 +487,37 @@ TEST_F(DetailScreenTest, RelatedRowsOpenDealsByHashAndMallProductsById) {
     EXPECT_EQ(deal->m_pageSource(), "deal");
 }
 
+// Not a test of its own: a product's detail opened in a fresh process, skipped in a normal run.
+class DetailEngineChild : public DetailTest {
+protected:
+    void SetUp() override {
+        if (!TestSupport::childCase()) GTEST_SKIP() << "runs only as the child of a test";
+        DetailTest::SetUp();
+    }
+};
+
+TEST_F(DetailEngineChild, OpensADetail) {
+    const auto mapsEngine = [] {
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
+    };
+    const bool before = mapsEngine();
+    LanQiProductDetailViewController *screen = open("3001", "mall");
+    // Its links lead to the product's pages: the engine loads while the shopper reads, though
+    // no page is shown yet.
+    const bool loaded = screen && TestSupport::waitForPage(mapsEngine);
+    bool noPage = true;
+    for (QWidget *widget : QApplication::allWidgets()) noPage = noPage && !qobject_cast<WebView *>(widget);
+    TestSupport::answerParent(!before && loaded && noPage);
+}
+
+// The first page of a run is not held up by the web engine's loading: a detail, whose links
+// open the product's pages, has the engine's module loaded off the window's thread as it opens.
+TEST(DetailEngine, ADetailHasTheWebEngineLoadedAheadOfItsPages) {
+    EXPECT_EQ(TestSupport::runChildTest("DetailEngineChild.*", QStringLiteral("detail"), qint64(1) << 32),
+              std::optional<bool>(true));
+}
+
 TEST_F(DetailScreenTest, TheLinksOpenTheReviewScreensOnTheirTab) {
     struct Case {
         QString id, source;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFile>
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -7,7 +9,9 @@
 #include <optional>
 
 #include "a_LifeCycleRecorder.h"
+#include "platform/Clock.h"
 #include "support/TestSupport.h"
+#include "support/TrickleServer.h"
 #include "ui/WebView.h"
 
 namespace {
@@ -521,6 +525,154 @@ TEST(WebBounds, HugeAndEndlessAnswersStopAtTheBoundAndFailWithWords) {
     ASSERT_TRUE(TestSupport::waitForPage([&] { return !web.isLoading(); }));
     EXPECT_EQ(delegate.calls.last(), "finish");
     EXPECT_EQ(web.url(), QUrl(server.url("/next.html")));
+}
+
+// A page whose bytes trickle in, one every tenth of a second and never ending, fails with a
+// time-out once its request's time-out has passed since it started, however recently a byte
+// came; its connection is closed and nothing of it is shown. Its pictures are bounded alike.
+TEST(WebBounds, APageThatTricklesInFailsAtItsTimeOut) {
+    VirtualClock &clock = TestSupport::useVirtualClock();
+    TrickleServer server("text/html; charset=utf-8");
+    Recorder delegate;
+    WebView web;
+    web.setLoader(std::make_shared<NetworkWebPageLoader>());
+    web.setDelegate(&delegate);
+    web.resize(320, 400);
+    struct Case {
+        const char *path;
+        double timeout;
+    } cases[] = {{"page.html", 20}, {"login.html", 60}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path);
+        delegate.calls.clear();
+        WebRequest request(QUrl(server.url(c.path)));
+        request.timeoutSeconds = c.timeout;
+        const int answered = server.answered(), sent = server.bytesSent();
+        web.loadRequest(request);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return server.answered() > answered && server.bytesSent() >= sent + 3; }));
+        clock.advance(c.timeout - 0.5);
+        TestSupport::processEvents(0);
+        EXPECT_TRUE(web.isLoading());
+        clock.advance(1.0);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return !web.isLoading(); }));
+        EXPECT_EQ(delegate.calls.last(), "fail -1001");
+        EXPECT_TRUE(web.url().isEmpty());
+        EXPECT_TRUE(web.text().trimmed().isEmpty());
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return server.openConnections() == 0; }));
+    }
+}
+
+// A picture of the page that trickles in (the engine loads it) holds the page's load only until
+// the request's time-out has passed: the page shown then counts as loaded, the picture is given
+// up and its connection closed.
+TEST(WebBounds, APictureThatTricklesInAPageEndsAtTheTimeOut) {
+    VirtualClock &clock = TestSupport::useVirtualClock();
+    TrickleServer server("image/png");
+    auto pages = std::make_shared<ScriptedWebPageLoader>();
+    const QUrl page("http://127.0.0.1:9/picture.html");
+    pages->addPage(page, QStringLiteral("<html><body><p>有图</p><img src=\"%1\"></body></html>")
+                             .arg(server.url("slow.png"))
+                             .toUtf8());
+    Recorder delegate;
+    WebView web;
+    web.setLoader(pages);
+    web.setDelegate(&delegate);
+    web.resize(320, 400);
+    web.loadUrl(page);
+    ASSERT_TRUE(TestSupport::waitForPage([&] { return server.bytesSent() >= 3 && web.engineView(); }));
+    clock.advance(19.5);
+    TestSupport::processEvents(0);
+    EXPECT_TRUE(web.isLoading());
+    clock.advance(1.0);
+    EXPECT_FALSE(web.isLoading());
+    EXPECT_EQ(delegate.calls.last(), "finish");
+    EXPECT_EQ(delegate.calls.count("finish"), 1);
+    EXPECT_TRUE(TestSupport::waitForPage([&] { return server.openConnections() == 0; }));
+    EXPECT_EQ(web.url(), page);
+}
+
+// A page stopped or replaced while it comes in lets go of its connection at once.
+TEST(WebBounds, AStoppedOrReplacedPageClosesItsConnection) {
+    TrickleServer server("text/html; charset=utf-8");
+    Recorder delegate;
+    WebView web;
+    web.setLoader(std::make_shared<NetworkWebPageLoader>());
+    web.setDelegate(&delegate);
+    web.loadUrl(QUrl(server.url("first.html")));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return server.bytesSent() >= 1 && server.openConnections() == 1; }));
+    web.loadUrl(QUrl(server.url("second.html")));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return server.answered() == 2; }));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return server.openConnections() == 1; }));
+    web.stopLoading();
+    EXPECT_EQ(delegate.calls.last(), "fail -999");
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return server.openConnections() == 0; }));
+}
+
+// Whether this process has the web engine's libraries mapped.
+bool engineMapped() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
+}
+
+// Not a test of its own: the first pages of a fresh process, while the engine's module is
+// still loading (it loads once a process), skipped in a normal run. Answers whether the case held.
+TEST(WebEngineChild, FirstPages) {
+    const std::optional<QString> which = TestSupport::childCase();
+    if (!which) GTEST_SKIP() << "runs only as the child of a test";
+    if (engineMapped()) return TestSupport::answerParent(false);
+    auto pages = std::make_shared<ScriptedWebPageLoader>();
+    pages->addPage(QUrl("https://m.example.com/a.html"), "<html><body><p>第一页</p></body></html>");
+    pages->addPage(QUrl("https://m.example.com/b.html"), "<html><body><p>第二页</p></body></html>");
+    Recorder delegate;
+    bool held = true;  // what the case holds before the page is shown
+    if (*which == "offered") {
+        // A screen that offers a page opens: the module loads while the window's loop runs on,
+        // with no page asked for.
+        WebView::prepareEngine();
+        held = TestSupport::waitForPage([] { return engineMapped(); }) && QApplication::allWidgets().isEmpty();
+    }
+    WebView web;
+    web.setLoader(pages);
+    web.setDelegate(&delegate);
+    web.resize(320, 400);
+    // The pages are answered on the loop's next turn, before the module (made in this turn) has
+    // come, unless it was asked for ahead.
+    web.loadUrl(QUrl("https://m.example.com/a.html"));
+    QString expected = QStringLiteral("第一页");
+    if (*which == "replaced" || *which == "stopped") {
+        if (*which == "stopped") {
+            QCoreApplication::processEvents();
+            held = web.isLoading() && !web.engineView() && pages->requests().size() == 1;
+            web.stopLoading();
+            held = held && delegate.calls.last() == "fail -999";
+        }
+        web.loadUrl(QUrl("https://m.example.com/b.html"));
+        expected = QStringLiteral("第二页");
+    }
+    const bool ended = TestSupport::waitForPage([&] { return !web.isLoading(); });
+    const auto pageSays = [&] {
+        bool says = false;
+        web.evaluateJavaScript(QStringLiteral("document.body.innerText"),
+                               [&](const QVariant &value) { says = value.toString().contains(expected); });
+        return TestSupport::waitForPage([&] { return says; });
+    };
+    bool shown = ended && web.engineView() && pageSays();
+    // A page left behind while the module loaded is never shown over the one that came after.
+    TestSupport::processEvents(50);
+    shown = shown && pageSays();
+    TestSupport::answerParent(held && ended && shown && delegate.calls.count("finish") == 1 &&
+                              delegate.calls.last() == "finish");
+}
+
+// The engine's module loads off the window's thread once a screen that offers a page opens;
+// a page that arrives while it loads is shown once it is there, and a page replaced or stopped
+// meanwhile never is.
+TEST(WebEngineModule, LoadsAheadAndShowsWhatArrivesMeanwhile) {
+    for (const char *which : {"offered", "first page", "replaced", "stopped"}) {
+        SCOPED_TRACE(which);
+        EXPECT_EQ(TestSupport::runChildTest("WebEngineChild.*", QString::fromLatin1(which), qint64(1) << 32),
+                  std::optional<bool>(true));
+    }
 }
 
 // Whatever loader brings a page, one over the bound is never laid out.
