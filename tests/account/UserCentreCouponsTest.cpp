@@ -332,7 +332,9 @@ TEST_F(UserCentreCouponsTest, APageWithDatesLeftOutShowsItsCoupons) {
         EXPECT_EQ(cell->couponExpiredTimeLabel()->text(),
                   expiryLeftOut ? QStringLiteral("过期时间:")
                                 : "过期时间:" + LQHelper::formatDateWithTimeInterval(1798790400, "yyyy.MM.dd"));
-        if (expiryLeftOut) EXPECT_TRUE(cell->expiredImageView()->isHidden());  // no expiry, nothing expiring
+        if (expiryLeftOut) {
+            EXPECT_TRUE(cell->expiredImageView()->isHidden());  // no expiry, nothing expiring
+        }
         tab(4)->popViewController(false);
         settle();
     }
