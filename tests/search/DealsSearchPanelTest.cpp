@@ -125,8 +125,12 @@ TEST_F(DealsSearchPanelTest, TheHomesSearchButtonOpensTheFilledPanelAndABrandLis
     DealsBrandFilterViewController *brands = shown->tabController()->brandCtrl();
     EXPECT_EQ(brands->sectionIndexTitlesForTableView(brands->tableView()),
               (QStringList{"热门", "C", "H", "M", "Q", "R", "S", "X", "Y"}));
-    // The tree's request leaves on its own time after the panel opened.
-    EXPECT_TRUE(TestSupport::waitUntil([this] { return !requestsTo("mall/allcategories.json").isEmpty(); }));
+    // The tree was asked for: the store, emptied before the start, holds the sandbox's. (Its
+    // request may leave during the start, whose requests start() forgets.)
+    EXPECT_TRUE(TestSupport::waitUntil([] {
+        return FilterDataManager::sharedFilterDataManager().allMallCategories().isArray() &&
+               !FilterDataManager::sharedFilterDataManager().allMallCategories().toArray().isEmpty();
+    }));
     TestSupport::saveScreenshot(m_window.get(), "deals_panel_brands");
 
     auto *row = qobject_cast<BrandFilterItemCell *>(shownCell(brands->tableView(), {0, 1}));
