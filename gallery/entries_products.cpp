@@ -114,6 +114,10 @@ LANQI_GALLERY_ENTRY("detail_luxury_four_figure_prices", [](Window &window, const
     openDetail(window, context, "hl7001", "Luxury");
 });
 
+LANQI_GALLERY_ENTRY("detail_past_deal", [](Window &window, const GalleryContext &context) {
+    openDetail(window, context, "hd0901", "deal");
+});
+
 LANQI_GALLERY_ENTRY("detail_lottery", [](Window &window, const GalleryContext &context) {
     openDetail(window, context, "hd1906", "deal");
 });
