@@ -318,10 +318,7 @@ TEST_F(UserCentreCouponsTest, APageWithDatesLeftOutShowsItsCoupons) {
     logInFromHead();
     for (const auto &[what, body] : answers) {
         SCOPED_TRACE(what.toStdString());
-        m_server.clearScripts();
-        m_server.script(path, ScriptedReply{200, body});
-        more()->contentTableView()->scrollToRowAtIndexPath({0, 0}, TableView::ScrollPosition::Top, false);
-        tap(more()->contentTableView()->findChild<Button *>("ticketButton"));
+        openWithAnswer("ticketButton", path, body);
         ASSERT_TRUE(coupons());
         ASSERT_TRUE(waitIdle(coupons()));
         EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());

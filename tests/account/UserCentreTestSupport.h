@@ -88,6 +88,14 @@ protected:
         TestSupport::processEvents();
     }
 
+    // Taps a button of the three-button row with body scripted as the answer for path.
+    void openWithAnswer(const char *button, const QString &path, const QByteArray &body) {
+        m_server.clearScripts();
+        m_server.script(path, ScriptedReply{200, body});
+        more()->contentTableView()->scrollToRowAtIndexPath({0, 0}, TableView::ScrollPosition::Top, false);
+        tap(more()->contentTableView()->findChild<Button *>(QString::fromLatin1(button)));
+    }
+
     // Logs in, then for each answer in turn opens the list behind a button of the three-button
     // row with that answer scripted for the path: each ends in the shared message, the list then
     // draws nothing (drawsNothing checks it) and is left.
@@ -97,10 +105,7 @@ protected:
         logInFromHead();
         for (const auto &[what, body] : answers) {
             SCOPED_TRACE(what.toStdString());
-            m_server.clearScripts();
-            m_server.script(path, ScriptedReply{200, body});
-            more()->contentTableView()->scrollToRowAtIndexPath({0, 0}, TableView::ScrollPosition::Top, false);
-            tap(more()->contentTableView()->findChild<Button *>(QString::fromLatin1(button)));
+            openWithAnswer(button, path, body);
             auto *list = dynamic_cast<BaseViewController *>(tab(4)->topViewController());
             ASSERT_TRUE(list && list != more());
             EXPECT_EQ(BadAnswers::takeAlert(), LanqiRequestError::storedText(LanqiRequestError::NotJSONObject));

@@ -98,6 +98,24 @@ protected:
         LQURLCache::sharedURLCache()->waitForPendingWrites();
     }
 
+    // A probe answered with reply: the one error its screen is told, and no answer taken.
+    Error failureOf(const SandboxReply &reply) {
+        server.handle("test/probe.json", [reply](const SandboxRequest &) { return reply; });
+        RecordingDelegate delegate;
+        ProbeAction action(&delegate);
+        action.start();
+        EXPECT_TRUE(finish(action));
+        EXPECT_EQ(action.finished, 0);
+        EXPECT_EQ(delegate.errors.size(), 1);
+        return delegate.errors.value(0);
+    }
+    static SandboxReply gzipped(const QByteArray &body) {
+        SandboxReply reply;
+        reply.body = body;
+        reply.headers = {{"Content-Encoding", "gzip"}};
+        return reply;
+    }
+
     SandboxServer other;  // another origin: a picture host, the review host, a stranger
 };
 
@@ -161,21 +179,13 @@ TEST_F(DataSafetyTest, EveryRefusedRedirectEndsInTheSharedMessageWithItsCode) {
     };
     for (const auto &[what, target] : targets) {
         SCOPED_TRACE(what);
-        server.handle("test/probe.json", [target](const SandboxRequest &) {
-            SandboxReply reply;
-            reply.status = 302;
-            reply.headers = {{"Location", target.toUtf8()}};
-            return reply;
-        });
-        RecordingDelegate delegate;
-        ProbeAction action(&delegate);
-        action.start();
-        ASSERT_TRUE(finish(action));
-        ASSERT_EQ(delegate.errors.size(), 1);
-        EXPECT_EQ(delegate.errors[0].domain, LQURLError::Domain);
-        EXPECT_EQ(delegate.errors[0].code, LanqiRequestError::TransferFailed);
-        EXPECT_EQ(delegate.errors[0].description, QStringLiteral("当前网络异常，请稍后刷新!\n(错误代码:20001)"));
-        EXPECT_EQ(action.finished, 0);
+        SandboxReply redirect;
+        redirect.status = 302;
+        redirect.headers = {{"Location", target.toUtf8()}};
+        const Error error = failureOf(redirect);
+        EXPECT_EQ(error.domain, LQURLError::Domain);
+        EXPECT_EQ(error.code, LanqiRequestError::TransferFailed);
+        EXPECT_EQ(error.description, QStringLiteral("当前网络异常，请稍后刷新!\n(错误代码:20001)"));
     }
     EXPECT_TRUE(other.requests().isEmpty());
     EXPECT_EQ(record()->mtk(), "good-token");
@@ -376,12 +386,8 @@ TEST_F(DataSafetyTest, CookieValueCheck) {
 
 TEST_F(DataSafetyTest, ApiCallsAskForGzipExactlyAndDecodeIt) {
     const QByteArray plain = envelope("1", "", "压缩的回答");
-    server.handle("test/probe.json", [plain](const SandboxRequest &) {
-        SandboxReply reply;
-        reply.body = gzip(plain);
-        reply.headers = {{"Content-Encoding", "gzip"}};
-        return reply;
-    });
+    const SandboxReply compressed = gzipped(gzip(plain));
+    server.handle("test/probe.json", [compressed](const SandboxRequest &) { return compressed; });
     RecordingDelegate delegate;
     ProbeAction action(&delegate);
     action.start();
@@ -397,38 +403,14 @@ TEST_F(DataSafetyTest, DamagedGzipAnswerIsAnErrorNeverGarbage) {
     const QByteArray whole = gzip(envelope("1", "", QString::fromLatin1(plain)));
     QByteArray flipped = whole;
     flipped[flipped.size() / 2] = char(flipped[flipped.size() / 2] ^ 0x55);
-    for (const QByteArray &damaged : {whole.left(whole.size() / 2), flipped}) {
-        server.handle("test/probe.json", [damaged](const SandboxRequest &) {
-            SandboxReply reply;
-            reply.body = damaged;
-            reply.headers = {{"Content-Encoding", "gzip"}};
-            return reply;
-        });
-        RecordingDelegate delegate;
-        ProbeAction action(&delegate);
-        action.start();
-        ASSERT_TRUE(finish(action));
-        ASSERT_EQ(delegate.errors.size(), 1);
-        EXPECT_EQ(delegate.errors[0].code, LanqiRequestError::TransferFailed);
-        EXPECT_EQ(action.finished, 0);
-    }
+    for (const QByteArray &damaged : {whole.left(whole.size() / 2), flipped})
+        EXPECT_EQ(failureOf(gzipped(damaged)).code, LanqiRequestError::TransferFailed);
 }
 
 TEST_F(DataSafetyTest, GzipBombIsStoppedAtTheAnswerLimit) {
     const QByteArray bomb = gzip(QByteArray(16 * 1024 * 1024, '0'));
     ASSERT_LT(bomb.size(), LQHTTPClient::DefaultMaximumAnswerSize);
-    server.handle("test/probe.json", [bomb](const SandboxRequest &) {
-        SandboxReply reply;
-        reply.body = bomb;
-        reply.headers = {{"Content-Encoding", "gzip"}};
-        return reply;
-    });
-    RecordingDelegate delegate;
-    ProbeAction action(&delegate);
-    action.start();
-    ASSERT_TRUE(finish(action));
-    ASSERT_EQ(delegate.errors.size(), 1);
-    EXPECT_EQ(action.finished, 0);
+    failureOf(gzipped(bomb));
 }
 
 TEST_F(DataSafetyTest, PictureCachesAndEveryOtherFileTheClientMakesAreOwnerOnly) {

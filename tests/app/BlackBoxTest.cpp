@@ -75,6 +75,17 @@ protected:
         ASSERT_TRUE(PropertyList::writeFile(m_home + "/Library/Preferences/lanqi.plist", finished));
     }
 
+    // A returning shopper's start: a first start that wrote its defaults, its welcome pages done
+    // by hand, then the client started again.
+    void startReturning() {
+        startClient();
+        ASSERT_TRUE(TestSupport::waitForChild(
+            m_client, [this] { return defaults().value("firstLaunch").toBool(); }));
+        stopClient();
+        finishFirstStart();
+        startClient();
+    }
+
     QList<LoggedRequest> requests(const QString &path = {}) const {
         QList<LoggedRequest> out;
         QFile file(m_work.filePath("requests.log"));
@@ -174,12 +185,7 @@ TEST_F(BlackBoxTest, FirstStartReturningStartAndADeepLink) {
 // Second starts while the client still shows its launch cover: each was told its link was taken,
 // so each link opens once the main screens are up, not only the last.
 TEST_F(BlackBoxTest, EveryLinkHandedDuringTheCoverOpens) {
-    startClient();
-    ASSERT_TRUE(TestSupport::waitForChild(
-        m_client, [this] { return defaults().value("firstLaunch").toBool(); }));
-    stopClient();
-    finishFirstStart();
-    startClient();
+    ASSERT_NO_FATAL_FAILURE(startReturning());
     const QStringList hashIds{"hd1001", "hd1002", "hd1003"};
     for (const QString &hashId : hashIds) {
         QProcess hand;
@@ -205,12 +211,7 @@ TEST_F(BlackBoxTest, EveryLinkHandedDuringTheCoverOpens) {
 // A start that only hands a link over never needs the window system: with a platform that cannot
 // start (no display, or none of that name) the link still reaches the running client.
 TEST_F(BlackBoxTest, AHandOverNeedsNoDisplay) {
-    startClient();
-    ASSERT_TRUE(TestSupport::waitForChild(
-        m_client, [this] { return defaults().value("firstLaunch").toBool(); }));
-    stopClient();
-    finishFirstStart();
-    startClient();
+    ASSERT_NO_FATAL_FAILURE(startReturning());
     ASSERT_TRUE(waitForRequest("deal/home_deals_v2.json")) << m_client.readAll().constData();
     const struct {
         const char *platform;
