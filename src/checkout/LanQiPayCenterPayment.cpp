@@ -9,6 +9,7 @@
 #include "checkout/LanQiPayCenterViewController.h"
 #include "checkout/LanQiShopCarViewController.h"
 #include "checkout/LanQiWapPayViewController.h"
+#include "checkout/PayEndScreens.h"
 #include "foundation/YKUserDataInfo.h"
 #include "partners/Alipay.h"
 #include "partners/PartnerKeys.h"
@@ -16,6 +17,7 @@
 #include "partners/SinaWeibo.h"
 #include "platform/Analytics.h"
 #include "platform/NotificationCenter.h"
+#include "platform/TextNumbers.h"
 #include "platform/UserDefaults.h"
 #include "shell/DuzIvUduvAdivizerev.h"
 #include "shell/Go2PageUtility.h"
@@ -50,6 +52,27 @@ void openOrdersTab() {
 }
 
 }  // namespace
+
+// ---- Requests read apart
+
+PayCenterFailureRoute::PayCenterFailureRoute(LanQiPayCenterViewController *screen, Handler failed)
+    : QObject(screen), m_screen(screen), m_failed(failed) {}
+
+void PayCenterFailureRoute::startLoading() {
+    if (m_screen) m_screen->startLoading();
+}
+
+void PayCenterFailureRoute::stopLoading() {
+    if (m_screen) m_screen->stopLoading();
+}
+
+void PayCenterFailureRoute::onRequestError(const Error &error) {
+    if (m_screen) (m_screen.data()->*m_failed)(error);
+}
+
+void PayCenterFailureRoute::reLogInWithError(const Error &error) {
+    if (m_screen) m_screen->reLogInWithError(error);
+}
 
 // ---- Submit controls
 
@@ -132,6 +155,8 @@ void LanQiPayCenterViewController::startPayActionWithAddressID(const QString &ad
                                                                const QString &express, const QString &useBalance) {
     if (m_submitAction && m_submitAction->isRequesting()) return;
     LanqiPayAction *action = requestFor(m_submitAction, this);
+    if (!m_submissionRoute) m_submissionRoute = new PayCenterFailureRoute(this, &LanQiPayCenterViewController::onSubmissionError);
+    action->setBaseActionDelegate(m_submissionRoute);
     startLoading();
     action->startPayActionWithAddressID(addressID, preferDeliveryDay, gateway, orderID, express, useBalance);
 }
@@ -145,7 +170,7 @@ void LanQiPayCenterViewController::onPayActionFailWithMassage(const QString &mes
     m_startSumbitOrder = false;
     // A refusal without words gets the shared message; the confirmation is asked again.
     showToastByStyle(1, 4000, 1, ScreenRequests::failureWords(message));
-    startPayConfirmAction();
+    askConfirmationAgain();
 }
 
 void LanQiPayCenterViewController::onPayActionFailWithNeedVerifyMobile(const QString &) {
@@ -174,6 +199,53 @@ void LanQiPayCenterViewController::onRequestError(const Error &error) {
     ScreenRequests::showAlert(error.description, QStringLiteral("确定"), 0, this);
 }
 
+// No answer of the shop to a submission: it may have carried the order out all the same. The
+// failure is shown as any other; the confirmation then tells whether the goods are still there.
+void LanQiPayCenterViewController::onSubmissionError(const Error &error) {
+    onRequestError(error);
+    m_outcomeUnknown = true;
+    askConfirmationAgain();
+}
+
+void LanQiPayCenterViewController::askConfirmationAgain() {
+    // An unreadable answer reaches both failure roads; one confirmation answers for both.
+    if (m_payConfirmAction && m_payConfirmAction->isRequesting()) return;
+    startPayConfirmAction();
+}
+
+void LanQiPayCenterViewController::onConfirmationError(const Error &error) {
+    if (m_outcomeUnknown && confirmationRefused(error)) {
+        stopLoading();
+        showOrderMayStand();
+        return;
+    }
+    onRequestError(error);
+}
+
+bool LanQiPayCenterViewController::confirmationRefused(const Error &error) const {
+    if (!m_payConfirmAction || error.domain != LanqiRequestError::NetworkDomain) return false;
+    // A failed transfer leaves the last answer in place; only a refusal carries its own result.
+    const QString result = m_payConfirmAction->retResult();
+    return m_payConfirmAction->responseData().isObject() && !result.isEmpty() && result != QLatin1String("1") &&
+           error.code == TextNumbers::intValue(result);
+}
+
+void LanQiPayCenterViewController::showOrderMayStand() {
+    m_outcomeUnknown = false;
+    // The cart the order took is empty: nothing is left to submit, and the badge says so.
+    setAmountsRefused(true);
+    if (DuzIvUduvAdivizerev *tabs = tabBar()) tabs->setBadgeNumber(0);
+    NotificationCenter::defaultCenter().post(LanQiShopCarViewController::kOrderSubmittedNotification);
+    ScreenRequests::showAlert(QStringLiteral("您的订单可能已经提交成功，请到我的订单中查看"), QStringLiteral("查看订单"),
+                              kOrderMayStandAlertTag, this);
+}
+
+void LanQiPayCenterViewController::leadToOrders() {
+    // The pay centre has nothing left to show: the tab it was opened on goes back to its root.
+    if (NavigationController *nav = navigationController()) nav->popToRootViewController(false);
+    PayEndScreens::openOrderListAfterPayment(true);
+}
+
 void LanQiPayCenterViewController::showToastByStyle(int position, int durationMs, int showStyle,
                                                     const QString &text) {
     iToast *toast = iToast::makeToast(text);
@@ -187,6 +259,7 @@ void LanQiPayCenterViewController::showToastByStyle(int position, int durationMs
 void LanQiPayCenterViewController::onPayActionSuccessWithData(const LQ_PaymentData &data) {
     stopLoading();
     m_startSumbitOrder = false;
+    m_outcomeUnknown = false;
     m_payOrderID = data.order_id();
     const QString message = m_submitAction ? m_submitAction->retMessage() : QString();
     if (!message.trimmed().isEmpty()) ScreenRequests::showAlert(message, QStringLiteral("确定"), 0, this);
@@ -254,6 +327,10 @@ void LanQiPayCenterViewController::gotoOrder() {
 
 void LanQiPayCenterViewController::alertViewClickedButtonAtIndex(AlertView *alert, int buttonIndex) {
     BaseViewController::alertViewClickedButtonAtIndex(alert, buttonIndex);
+    if (alert && alert->tag() == kOrderMayStandAlertTag) {
+        leadToOrders();
+        return;
+    }
     if (!alert || alert->tag() != kNoAlipayClientAlertTag || buttonIndex != 0) return;
     PartnerServices::urlOpener()->open(QUrl(PartnerKeys::alipayClientStorePage()));
     openOrdersTab();

@@ -220,6 +220,9 @@ void LanQiPayCenterViewController::loadLocalAddress() {
 
 void LanQiPayCenterViewController::startPayConfirmAction() {
     LanqiCartConfirmationAction *action = requestFor(m_payConfirmAction, this);
+    if (!m_confirmationRoute)
+        m_confirmationRoute = new PayCenterFailureRoute(this, &LanQiPayCenterViewController::onConfirmationError);
+    action->setBaseActionDelegate(m_confirmationRoute);
     startLoading();
     action->startCartConfirmationActionWithOrderID(m_mOrderID);
 }
@@ -269,6 +272,12 @@ void LanQiPayCenterViewController::onStartCodCityActionSuccessWithData(const QJs
 }
 
 void LanQiPayCenterViewController::onCartConfirmationActionSuccessWithData(const LQ_CartConfirmData &data) {
+    // No order left after a submission of unknown outcome: the shop took the goods.
+    if (data.carts().isEmpty() && m_outcomeUnknown) {
+        stopLoading();
+        showOrderMayStand();
+        return;
+    }
     // An amount that does not read as money, or no order at all, refuses the whole answer:
     // what was shown stays, and nothing can be submitted until a confirmation reads whole.
     if (data.carts().isEmpty() || !PayCenterRules::amountsUsable(data)) {
@@ -277,6 +286,8 @@ void LanQiPayCenterViewController::onCartConfirmationActionSuccessWithData(const
         return;
     }
     setAmountsRefused(false);
+    // The goods are still there: the last submission left no order.
+    m_outcomeUnknown = false;
     stopLoading();
     initPayNoticeBar();
     setCartConfirmData(data);

@@ -23,9 +23,26 @@
 
 class ImageView;
 class Label;
+class LanQiPayCenterViewController;
 class LQCustomSwitch;
 class LQDoubleTextTableViewCell;
 class LanQiDoubleTextViewCell;
+
+// A request of the pay centre whose failures the screen reads apart from the others: loading and
+// a login gone go to the screen as usual, a failure to the screen's handler for that request.
+class PayCenterFailureRoute : public QObject, public LanqiBaseActionDelegate {
+public:
+    using Handler = void (LanQiPayCenterViewController::*)(const Error &);
+    PayCenterFailureRoute(LanQiPayCenterViewController *screen, Handler failed);
+    void startLoading() override;
+    void stopLoading() override;
+    void onRequestError(const Error &error) override;
+    void reLogInWithError(const Error &error) override;
+
+private:
+    QPointer<LanQiPayCenterViewController> m_screen;
+    Handler m_failed;
+};
 
 // The pay centre: the cart's confirmation as one grouped table (address and delivery day, one
 // block per order, the balance box and the payment roads, the submit row) with a notice bar
@@ -107,6 +124,7 @@ public:
 
     // Submission: the two submit controls, the checks, the pay request and its answers.
     static constexpr int kNoAlipayClientAlertTag = 123;
+    static constexpr int kOrderMayStandAlertTag = 124;
     void submitLargeBtn_clicked();
     void buttonAction_gotoSub();
     void sumbitOrder();
@@ -126,6 +144,11 @@ public:
     QString addressIDForSubmission() const;
     QString expressForSubmission() const;
     bool isSubmitting() const { return m_startSumbitOrder; }
+    // A submission ended without the shop's answer (a failed transfer, an unreadable answer):
+    // the order may stand. The next confirmation tells whether the goods are still there.
+    bool submissionOutcomeUnknown() const { return m_outcomeUnknown; }
+    void onSubmissionError(const Error &error);
+    void onConfirmationError(const Error &error);
 
     // The payment roads after an accepted order.
     void startWapActionWithOrder(const QString &orderID);
@@ -253,6 +276,13 @@ private:
     QString cellIdentifier(const IndexPath &indexPath) const;
     void playOrderSound();
     void autoShare();
+    // The confirmation again after a submission, unless one is already on its way.
+    void askConfirmationAgain();
+    // The shop refused the last confirmation (its answer, not a failed transfer).
+    bool confirmationRefused(const Error &error) const;
+    // The goods are gone after a submission of unknown outcome: say so, lead to my orders.
+    void showOrderMayStand();
+    void leadToOrders();
 
     QRecursiveMutex m_lock;
     TableView *m_table = nullptr;
@@ -302,6 +332,9 @@ private:
     std::optional<IndexPath> m_selectedOrderIndexPath;
     int m_addtableview = 0;
     bool m_startSumbitOrder = false;
+    bool m_outcomeUnknown = false;
+    PayCenterFailureRoute *m_submissionRoute = nullptr;
+    PayCenterFailureRoute *m_confirmationRoute = nullptr;
     QPointer<LanqiPayAction> m_submitAction;
     QPointer<LanqiBindInfoAction> m_bindInfoAction;
     QPointer<LanQiWapPayAction> m_alipayWapAction;

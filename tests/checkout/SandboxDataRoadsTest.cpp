@@ -1,7 +1,7 @@
 // The sandbox shop's own data through the screens a shopper uses: the cart's exchange line and
 // free gift, its recommendations, the pay centre reached by the cart's "去结算" with addresses
-// of each delivery region, a brand-sale order, an account with web payment second, and the
-// cart coupons applied from the pay centre.
+// of each delivery region, a brand-sale order, an account with web payment second, the cart
+// coupons applied from the pay centre, and a submission whose answer comes after the time-out.
 #include <gtest/gtest.h>
 
 #include <QDateTime>
@@ -17,6 +17,7 @@
 #include "checkout/LanQiUseCouponViewController.h"
 #include "checkout/PayCenterScreens.h"
 #include "foundation/YKUserDataInfo.h"
+#include "platform/Clock.h"
 #include "platform/UserDefaults.h"
 #include "sandbox/shop/AddressBook.h"
 #include "sandbox/shop/ShopState.h"
@@ -556,6 +557,96 @@ TEST_F(SandboxDataRoadsTest, AMagicBoxCouponNumberIsAcceptedAndAnUnknownOneRefus
                payCenter()->cartConfirmData()->carts().at(product).promo_cardno() == "MB20261202";
     }));
     EXPECT_EQ(payCenter()->cartConfirmData()->carts().at(product).promo_card_effect_params(), "8");
+}
+
+// ---- A submission answered after the client gave up
+
+// The web-payment account's cart in the pay centre with web payment chosen, then "提交订单"
+// with the shop's answer held past the client's 20 s: the shopper sees the failure, and the
+// pay centre asks the confirmation again (held as well, so the test decides what it finds).
+class LateSubmissionTest : public SandboxDataRoadsTest {
+protected:
+    void submitUnanswered() {
+        loginAs(ShopAddressBook::kWebPaymentAccount);
+        LanQiPayCenterViewController *screen = checkOut();
+        ASSERT_TRUE(screen);
+        ASSERT_GT(badge(), 0);
+        tapRow(screen->m_tableView(), {int(screen->numberOrders()) + 1, 2});
+        ASSERT_EQ(screen->paystyle(), LanQiPayCenterViewController::PayAlipayWap);
+        VirtualClock &clock = TestSupport::useVirtualClock();
+        m_server.hold("cart/pay.json", m_pay);
+        m_server.hold("cart/confirmation.json", m_confirmation);
+        m_server.clearRequests();
+        tap(screen->navigationItem()->rightBarView());  // "提交订单"
+        ASSERT_TRUE(TestSupport::waitUntil([this] { return requestsTo("cart/pay.json").size() == 1; }));
+        clock.advance(LQHTTPClient::sharedClient().timeoutInterval() + 0.5);
+        ASSERT_TRUE(waitAlert(LanqiRequestError::storedText(LanqiRequestError::TransferFailed)));
+        // Not refused by the shop: whether the order stands is not known yet.
+        ASSERT_TRUE(TestSupport::waitUntil([this] { return requestsTo("cart/confirmation.json").size() == 1; }));
+        EXPECT_TRUE(screen->submissionOutcomeUnknown());
+        answerAlert(QStringLiteral("确定"));
+    }
+    ShopSession &session() const {
+        return m_state->session(m_state->accounts.lastSessions.value(QString::fromLatin1(ShopAddressBook::kWebPaymentAccount)));
+    }
+
+    std::shared_ptr<SandboxGate> m_pay = std::make_shared<SandboxGate>();
+    std::shared_ptr<SandboxGate> m_confirmation = std::make_shared<SandboxGate>();
+};
+
+// The shop carried the order out: the confirmation finds the cart empty, the pay centre says the
+// order may stand and leads to my orders, the badge goes with the goods and nothing more can be
+// submitted.
+TEST_F(LateSubmissionTest, AnOrderTheShopCarriedOutLateLeadsToMyOrders) {
+    submitUnanswered();
+    LanQiPayCenterViewController *screen = payCenter();
+    ASSERT_TRUE(screen);
+    qsizetype tradesBefore = 0;
+    {
+        std::lock_guard lock(m_state->mutex());
+        tradesBefore = session().orders.size();
+    }
+    m_pay->open();
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        std::lock_guard lock(m_state->mutex());
+        return session().cart.isEmpty() && session().orders.size() == tradesBefore + 1;
+    }));
+    m_confirmation->open();
+    ASSERT_TRUE(waitAlert(QStringLiteral("您的订单可能已经提交成功，请到我的订单中查看")));
+    TestSupport::saveScreenshot(m_window.get(), "paycenter_order_may_stand");
+    EXPECT_FALSE(badgeShown());
+    EXPECT_FALSE(screen->submissionOutcomeUnknown());
+    EXPECT_TRUE(screen->amountsRefused());
+    EXPECT_FALSE(screen->navigationItem()->rightBarView()->isVisible());
+
+    answerAlert(QStringLiteral("查看订单"));
+    ASSERT_TRUE(TestSupport::waitUntil([this] {
+        return tabs()->selectedIndex() == 4 &&
+               ScreenRegistry::classNameOf(tab(4)->topViewController()) == "LanQi_MyOrdersViewController";
+    }));
+    EXPECT_EQ(tab(3)->viewControllers().size(), 1);  // the pay centre is gone from the cart's tab
+    m_server.hold("cart/confirmation.json", nullptr);
+    openCart();
+    EXPECT_TRUE(cart()->cartProducts().isEmpty());
+    EXPECT_FALSE(badgeShown());
+    EXPECT_EQ(requestsTo("cart/pay.json").size(), 1);
+}
+
+// The shop did not: the confirmation brings the goods back and the pay centre offers them again.
+TEST_F(LateSubmissionTest, AnUnansweredSubmissionThatLeftTheGoodsOffersThemAgain) {
+    submitUnanswered();
+    LanQiPayCenterViewController *screen = payCenter();
+    ASSERT_TRUE(screen);
+    m_confirmation->open();
+    ASSERT_TRUE(payCenterIdle());
+    TestSupport::processEvents();
+    EXPECT_FALSE(screen->submissionOutcomeUnknown());
+    EXPECT_FALSE(screen->amountsRefused());
+    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+    EXPECT_TRUE(screen->navigationItem()->rightBarView()->isVisible());
+    EXPECT_GT(badge(), 0);
+    std::lock_guard lock(m_state->mutex());
+    EXPECT_FALSE(session().cart.isEmpty());
 }
 
 }  // namespace
