@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
 #include "OrdersTestSupport.h"
+#include "orders/LQUserOderView.h"
 #include "orders/OrderStatus.h"
 
 namespace {
@@ -306,6 +310,55 @@ TEST_F(MyOrdersTest, AChangedOrderReloadsTheCurrentTabFromItsFirstPage) {
     EXPECT_EQ(pagesAsked(), QStringList{"/1/20"});
     EXPECT_EQ(screen->orderListArray().orders.size(), 20);
     EXPECT_EQ(current(screen)->orderTableView()->contentOffset().y(), 0);
+}
+
+
+// Paid on the web page and left by back, the order still shows unpaid; "立即支付" is refused as
+// paid, and the list is asked again so that it shows the order as the shop has it.
+TEST_F(MyOrdersTest, APayAgainRefusedAsPaidAsksTheListAgain) {
+    recordScreen(QStringLiteral("LanqiOrderRepayViewController"));
+    LanQi_MyOrdersViewController *screen = openOrders();
+    ASSERT_TRUE(screen);
+    const auto footOf = [&](const QString &orderID) -> LQOrderFootTableCell * {
+        const QList<LQ_OrderItemData> &orders = screen->orderListArray().orders;
+        for (int i = 0; i < orders.size(); ++i) {
+            if (orders.at(i).order_id() != orderID) continue;
+            TableView *table = current(screen)->orderTableView();
+            const IndexPath foot{i, table->numberOfRowsInSection(i) - 1};
+            table->scrollToRowAtIndexPath(foot, TableView::ScrollPosition::Middle, false);
+            TestSupport::processEvents();
+            return qobject_cast<LQOrderFootTableCell *>(table->cellForRowAtIndexPath(foot));
+        }
+        return nullptr;
+    };
+    LQOrderFootTableCell *foot = footOf("9000201");
+    ASSERT_TRUE(foot);
+    ASSERT_FALSE(foot->payAndComfireButton()->isHidden());
+    ASSERT_EQ(foot->payAndComfireButton()->currentTitle(), "立即支付");
+    tap(foot->payAndComfireButton());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return topClass() == "LanqiOrderRepayViewController"; }));
+    // The web page's "确认付款", then back to the list.
+    QNetworkAccessManager web;
+    QNetworkReply *paid = web.get(QNetworkRequest(QUrl(m_server.origin() + "/alipay/wap_done.html?out_trade_no=9000201")));
+    ASSERT_TRUE(TestSupport::waitUntil([paid] { return paid->isFinished(); }));
+    paid->deleteLater();
+    nav()->popViewController(false);
+    TestSupport::processEvents();
+    m_server.clearRequests();
+
+    foot = footOf("9000201");
+    ASSERT_TRUE(foot);
+    tap(foot->payAndComfireButton());
+    ASSERT_TRUE(waitForAlert());
+    EXPECT_EQ(alertMessage(), "订单已支付");
+    answerAlert();
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return !requestsTo("order/orders.json").isEmpty(); }));
+    ASSERT_TRUE(idle(screen));
+    EXPECT_EQ(pagesAsked(), QStringList{"/1/20"});
+    EXPECT_EQ(topClass(), "LanQi_MyOrdersViewController");
+    foot = footOf("9000201");
+    ASSERT_TRUE(foot);
+    EXPECT_TRUE(foot->payAndComfireButton()->isHidden());
 }
 
 }  // namespace

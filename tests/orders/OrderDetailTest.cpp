@@ -339,4 +339,32 @@ TEST_F(OrderDetailTest, LeavingDropsTheRequestsUnderWay) {
     EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
 }
 
+
+// An accepted cancel gives back the balance share the order held: it says so, as a payment from
+// the balance does, so that whatever shows the balance asks again; a refused one says nothing.
+TEST_F(OrderDetailTest, AnAcceptedCancelAnnouncesTheBalanceGivenBack) {
+    int announced = 0;
+    QObject listener;
+    NotificationCenter::defaultCenter().addObserver(&listener, kBalanceSpentNotification,
+                                                    [&](const Notification &) { ++announced; });
+    for (const bool accepted : {false, true}) {
+        SCOPED_TRACE(accepted);
+        LanQi_OrderDetailViewController *screen = openDetail("9000201");
+        ASSERT_TRUE(screen);
+        if (!accepted) m_server.script("order/cancel.json", orderReply(QJsonValue::Null, 0, "0", "该订单不能取消"));
+        m_server.clearRequests();
+        tap(head(screen, 0)->cancelOrderButton());
+        ASSERT_TRUE(waitForAlert());
+        answerAlert(1);  // "确定"
+        ASSERT_TRUE(waitForAlert());
+        EXPECT_EQ(alertMessage(), accepted ? "订单已取消" : "该订单不能取消");
+        EXPECT_EQ(requestsTo("order/cancel.json").size(), 1);
+        EXPECT_EQ(announced, accepted ? 1 : 0);
+        answerAlert(0);
+        ASSERT_TRUE(idle(screen));
+        nav()->popViewController(false);
+        TestSupport::processEvents();
+    }
+}
+
 }  // namespace

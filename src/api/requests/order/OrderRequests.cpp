@@ -1,6 +1,8 @@
 #include "api/requests/order/OrderRequests.h"
 
 #include "api/requests/LQRequestSupport.h"
+#include "api/requests/payment/PaymentRequests.h"
+#include "platform/NotificationCenter.h"
 #include "ui/ViewExtensions.h"
 
 using LQRequestSupport::value;
@@ -65,6 +67,9 @@ void LanqiCancelOrderAction::startCancelOrderActionWithOrderID(const LQOptionalT
 void LanqiCancelOrderAction::onRequestFinish(const QString &responseText) {
     LanqiBaseAction::onRequestFinish(responseText);
     if (!succeeded(*this)) return;
+    // A cancelled order gives back the balance share it held; whether the cancelling screen is
+    // still there does not matter.
+    NotificationCenter::defaultCenter().post(kBalanceSpentNotification);
     if (auto *d = m_delegate.as<LanqiCacelOrderActionDelegate>()) d->onCancelOrderActionSuccess();
 }
 

@@ -163,6 +163,11 @@ void LanqiOrderPayShowAction::startOrderPayShowActionWithOrderID(const std::opti
 void LanqiOrderPayShowAction::onRequestFinish(const QString &responseText) {
     LanqiBaseAction::onRequestFinish(responseText);
     const LQ_PaymentData data(retData());
+    // The shop's refusal (not an unreadable answer or an expired login) ends the road to paying:
+    // whatever still offers the order for payment is asked again.
+    if (responseData().isObject() && !retResult().isEmpty() && !succeeded(*this) &&
+        retError() != QLatin1String("506"))
+        NotificationCenter::defaultCenter().post(kOrderStateChangeNotification);
     if (!succeeded(*this)) return;
     if (auto *d = m_delegate.as<LanqiOrderPayShowActionDelegate>()) d->onPayShowActionSuccessWithData(data);
 }

@@ -12,10 +12,14 @@
 #include "models/LQ_PaymentStatusData.h"
 #include "models/LQ_WapPayData.h"
 
-// Posted when the shop accepts a payment that took from the balance (no object): whatever shows
-// the balance shows money that is no longer there. Every paying road passes through the
-// requests below, so none can miss it.
+// Posted when the shop accepts a payment that took from the balance, or a cancellation, which
+// gives a held share back (no object): whatever shows the balance shows money that is no longer
+// what the account holds. Every paying road passes through the requests below and every
+// cancellation through the order cancel request, so none can miss it.
 inline const QString kBalanceSpentNotification = QStringLiteral("kFreshenUserBalanceNotification");
+// Posted when the shop refuses to show an order for paying again (no object): it is paid, gone or
+// no longer payable, so the lists and details that show it unpaid are out of date.
+inline const QString kOrderStateChangeNotification = QStringLiteral("YK_ORDERSTATE_CHANGE");
 
 class LanqiPayActionDelegate {
 public:
