@@ -239,22 +239,33 @@ TEST_F(PaySubmitTest, AnEmptyFailureMessageShowsNoToastButAsksForTheConfirmation
     EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
 }
 
-TEST_F(PaySubmitTest, ANetworkFailureAlertsItsDescriptionAndSendsNothingMore) {
-    PaySubmitScreen *screen = open(Confirmation{});
-    ASSERT_TRUE(screen);
-    const int confirmations = int(requestsTo("cart/confirmation.json").size());
-    scriptPay("oops", 0, 500);
-    tapSubmit();
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return topAlert() != nullptr; }));
-    EXPECT_EQ(topAlert()->title(), QStringLiteral("小琪提示"));
-    EXPECT_FALSE(topAlert()->message().isEmpty());
-    EXPECT_FALSE(screen->isSubmitting());
-    EXPECT_TRUE(waitIdle());
-    topAlert()->pressButton(0);
-    TestSupport::processEvents();
-    EXPECT_EQ(int(requestsTo("cart/confirmation.json").size()), confirmations);
-    EXPECT_EQ(requestsTo("cart/pay.json").size(), 1);
-    EXPECT_TRUE(screen->cartConfirmData());
+// No answer of the shop (a server error, an answer that is no JSON): the order is not sent
+// again, but the confirmation is asked again, once, since the shop may have taken the goods;
+// here they are still there and stay offered.
+TEST_F(PaySubmitTest, ANetworkFailureAlertsItsDescriptionAndAsksTheConfirmationAgain) {
+    for (const int status : {500, 200}) {
+        SCOPED_TRACE(status);
+        PaySubmitScreen *screen = open(Confirmation{});
+        ASSERT_TRUE(screen);
+        m_server.clearRequests();
+        scriptPay("oops", 0, status);
+        tapSubmit();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return topAlert() != nullptr; }));
+        EXPECT_EQ(topAlert()->title(), QStringLiteral("小琪提示"));
+        EXPECT_FALSE(topAlert()->message().isEmpty());
+        EXPECT_FALSE(screen->isSubmitting());
+        EXPECT_TRUE(waitIdle());
+        topAlert()->pressButton(0);
+        TestSupport::processEvents();
+        EXPECT_EQ(requestsTo("cart/confirmation.json").size(), 1);
+        EXPECT_EQ(requestsTo("cart/pay.json").size(), 1);
+        EXPECT_TRUE(screen->cartConfirmData());
+        EXPECT_FALSE(screen->submissionOutcomeUnknown());
+        EXPECT_FALSE(screen->amountsRefused());
+        EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+        tab(0)->popToRootViewController(false);
+        TestSupport::processEvents();
+    }
 }
 
 TEST_F(PaySubmitTest, VerifyMobileInAnyCaseAsksWhichPhoneIsBound) {
