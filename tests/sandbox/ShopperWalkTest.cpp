@@ -35,6 +35,9 @@ protected:
     // it has finished (deleted with the manager's next turn).
     QNetworkReply *send(const QString &url, const QByteArray *body) {
         QNetworkRequest request{QUrl(url)};
+        // Only the login the test names: the manager's cookie jar would send an earlier one.
+        request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+        request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
         if (!token.isEmpty()) request.setRawHeader("Cookie", "tk=" + token);
         QNetworkReply *reply = nullptr;
         if (body) {
@@ -540,11 +543,14 @@ TEST_F(ShopLedgerTest, EveryLoginRoadReachesTheSameAccount) {
             likes << row["product_id"].toString();
         QStringList lines;
         for (const QJsonValue &line : cartLines()) lines << line["item_key"].toString() + 'x' + line["quantity"].toString();
-        return QStringList{orderIDs().join(','), balance(), lines.join(','), coupons("used").join(','), likes.join(',')};
+        // One text, so that a difference reads as one.
+        return QStringList{orderIDs().join(','), balance(), lines.join(','), coupons("used").join(','), likes.join(',')}
+            .join(" | ")
+            .toStdString();
     };
-    const QStringList before = snapshot();
-    ASSERT_TRUE(before.at(0).contains(placed));
-    ASSERT_EQ(before.at(1), "0.00");
+    const std::string before = snapshot();
+    ASSERT_NE(before.find(placed.toStdString()), std::string::npos);
+    ASSERT_NE(before.find(" | 0.00 | "), std::string::npos);
 
     struct Road {
         const char *name;
