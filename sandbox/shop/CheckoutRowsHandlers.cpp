@@ -148,18 +148,23 @@ void registerCheckoutRowsHandlers(SandboxServer &server, const std::shared_ptr<S
             {"address", found->address}});
     });
 
-    // Only what the shopper can use now: neither expired nor used by one of its orders.
-    server.handle("promo_cards/list_for_cart.json", [state](const SandboxRequest &request) {
-        std::lock_guard lock(state->mutex());
-        const ShopSession *session = state->sessionFor(request);
-        if (!session) return ShopAccountRoad::sessionExpired();
-        QJsonArray usable;
-        for (const QJsonValue &coupon : ShopCoupons::cartList(*state)) {
-            const QString cardno = coupon.toObject().value("cardno").toString();
-            bool expired = false;
-            ShopCoupons::find(*state, cardno, &expired);
-            if (!expired && !session->usedCoupons.contains(cardno)) usable.append(coupon);
-        }
-        return ShopReply::ok(usable);
-    });
+    // The cart's coupons and the magic box's, only what the shopper can use now: neither expired
+    // nor used by one of its orders.
+    for (const char *path : {"promo_cards/list_for_cart.json", "promo_cards/magic_box_list.json"}) {
+        const bool cart = QLatin1String(path) == QLatin1String("promo_cards/list_for_cart.json");
+        server.handle(QString::fromLatin1(path), [state, path, cart](const SandboxRequest &request) {
+            std::lock_guard lock(state->mutex());
+            const ShopSession *session = state->sessionFor(request);
+            if (!session) return ShopAccountRoad::sessionExpired();
+            QJsonArray usable;
+            const QJsonArray all = cart ? ShopCoupons::cartList(*state) : state->fixtureValue(QString::fromLatin1(path)).toArray();
+            for (const QJsonValue &coupon : all) {
+                const QString cardno = coupon.toObject().value("cardno").toString();
+                bool expired = false;
+                ShopCoupons::find(*state, cardno, &expired);
+                if (!expired && !session->usedCoupons.contains(cardno)) usable.append(coupon);
+            }
+            return ShopReply::ok(usable);
+        });
+    }
 }

@@ -399,7 +399,8 @@ protected:
                  post(shopper, "cart/update.json", {{"item_key", key}, {"quantity", quantity}})["message"].toString());
         } else if (kind == 2) {
             QStringList cards;
-            for (const QJsonValue &coupon : data(shopper, "promo_cards/list_for_cart.json", {{"cart_key", "deal_1"}}).toArray())
+            const QString list = randomOf({"promo_cards/list_for_cart.json", "promo_cards/magic_box_list.json"});
+            for (const QJsonValue &coupon : data(shopper, list, {{"cart_key", "deal_1"}}).toArray())
                 cards << coupon["cardno"].toString();
             // Now and then a card typed by hand: one of the expired or used ones.
             const QString card = roll() % 4 ? randomOf(cards) : randomOf({"LQOLD01", "LQ20261201", "LQ20261103"});

@@ -364,10 +364,10 @@ protected:
                                       {"prefer_delivery_day", ""}})
             .toObject();
     }
-    QStringList cartCoupons() {
+    // The coupons the pay centre offers a cart: the cart's, or the magic box's.
+    QStringList cartCoupons(const QString &path = QStringLiteral("promo_cards/list_for_cart.json")) {
         QStringList cards;
-        for (const QJsonValue &coupon : data("promo_cards/list_for_cart.json", {{"cart_key", "deal_1"}}).toArray())
-            cards << coupon["cardno"].toString();
+        for (const QJsonValue &coupon : data(path, {{"cart_key", "deal_1"}}).toArray()) cards << coupon["cardno"].toString();
         return cards;
     }
     QStringList coupons(const QString &status) {
@@ -479,6 +479,7 @@ TEST_F(ShopLedgerTest, ABalanceThatCoversAWebPaymentPaysIt) {
 TEST_F(ShopLedgerTest, ACouponPaysOffOneOrderUntilItIsCancelled) {
     logInDemo();
     ASSERT_TRUE(cartCoupons().contains("LQ20261201"));
+    ASSERT_TRUE(cartCoupons("promo_cards/magic_box_list.json").contains("LQ20261201"));
     data("cart/add.json", {{"items", "SKU2001,hd1001,2"}});
     EXPECT_EQ(post("cart/use_promo_card.json", {{"cardno", "LQ20261201"}, {"cart_key", "deal_1"}})["result"].toString(), "1");
     const QJsonObject placed = submit("COD", false);
@@ -486,6 +487,8 @@ TEST_F(ShopLedgerTest, ACouponPaysOffOneOrderUntilItIsCancelled) {
     EXPECT_EQ(placed["orders"].toArray().first()["promo_card_discount_price"].toString(), "20.00");
 
     EXPECT_FALSE(cartCoupons().contains("LQ20261201"));
+    EXPECT_FALSE(cartCoupons("promo_cards/magic_box_list.json").contains("LQ20261201"));
+    EXPECT_TRUE(cartCoupons("promo_cards/magic_box_list.json").contains("MB20261201"));
     EXPECT_FALSE(coupons("activated").contains("LQ20261201"));
     ASSERT_TRUE(coupons("used").contains("LQ20261201"));
     const QJsonObject used =
@@ -499,6 +502,7 @@ TEST_F(ShopLedgerTest, ACouponPaysOffOneOrderUntilItIsCancelled) {
 
     EXPECT_EQ(post("order/cancel.json", {{"order_id", order}})["result"].toString(), "1");
     EXPECT_TRUE(cartCoupons().contains("LQ20261201"));
+    EXPECT_TRUE(cartCoupons("promo_cards/magic_box_list.json").contains("LQ20261201"));
     EXPECT_TRUE(coupons("activated").contains("LQ20261201"));
     EXPECT_FALSE(coupons("used").contains("LQ20261201"));
     EXPECT_EQ(post("cart/use_promo_card.json", {{"cardno", "LQ20261201"}, {"cart_key", "deal_1"}})["result"].toString(), "1");
