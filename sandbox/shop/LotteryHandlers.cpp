@@ -132,9 +132,8 @@ QJsonObject prizeOrderRow(const ShopState &state, const QString &orderID, const 
 }
 
 // A free product a scanned code gives goes into the shopper's cart at no cost, one piece that
-// stays at one: scanning again does not add a second.
-// Puts a scanned gift into the cart; the answer says what happened: added, already there (a
-// gift is one piece), or not to be had.
+// stays at one: scanning again adds no second and says it is there already. Answers the scan's
+// answer as it now reads.
 QJsonObject addScannedGift(ShopState &state, ShopSession &session, QJsonObject answer) {
     const QString sku = "SKU" + answer.value("product_id").toString();
     QString refusal;

@@ -194,9 +194,7 @@ void registerOrdersHandlers(SandboxServer &server, const std::shared_ptr<ShopSta
             return ShopReply::refused(QStringLiteral("该订单不能取消"));
         account.orderStatus.insert(id, QStringLiteral("0"));
         ShopSession &session = state->session(request);
-        if (ShopOrder *trade = session.tradeNamed(id))
-            for (const QJsonValue &placed : trade->orders)
-                if (placed.toObject().value("order_id").toString() == id) session.balanceCents += trade->cancel(id);
+        if (ShopOrder *trade = session.tradeNamed(id)) session.balanceCents += trade->cancel(id);
         for (auto use = session.usedCoupons.begin(); use != session.usedCoupons.end();)
             use = use.value() == id ? session.usedCoupons.erase(use) : std::next(use);
         return ShopReply::ok(QJsonValue::Null, QStringLiteral("订单已取消"));

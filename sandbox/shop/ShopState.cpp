@@ -9,39 +9,30 @@
 
 ShopState::ShopState(const SandboxServer &server) : m_server(server) {}
 
-std::optional<QString> ShopState::sessionKey(const SandboxRequest &request) {
-    std::lock_guard lock(m_mutex);
-    const QString token = request.cookie(QStringLiteral("tk"));
-    if (!token.isEmpty()) {
-        const auto found = accounts.tokens.constFind(token);
-        if (found == accounts.tokens.cend()) return std::nullopt;
-        return QStringLiteral("account:") + *found;
+QString ShopState::sessionKey(const SandboxRequest &request) {
+    for (const char *name : {"tk", "PHPSESSID"}) {
+        const QString value = request.cookie(QString::fromLatin1(name));
+        if (!value.isEmpty()) return QString::fromLatin1(name) + ':' + value;
     }
-    const QString visit = request.cookie(QStringLiteral("PHPSESSID"));
-    if (!visit.isEmpty()) return QStringLiteral("PHPSESSID:") + visit;
     return QStringLiteral("guest");
 }
 
-ShopSession &ShopState::session(const SandboxRequest &request) {
-    // A forgotten login keeps a state of its own that nobody else reaches (handlers ask
-    // sessionFor first and answer "506").
-    return session(sessionKey(request).value_or(QStringLiteral("forgotten:") + request.cookie(QStringLiteral("tk"))));
-}
+ShopSession &ShopState::session(const SandboxRequest &request) { return session(sessionKey(request)); }
 
 ShopSession *ShopState::sessionFor(const SandboxRequest &request) {
-    const std::optional<QString> key = sessionKey(request);
-    return key ? &session(*key) : nullptr;
+    std::lock_guard lock(m_mutex);
+    const QString token = request.cookie(QStringLiteral("tk"));
+    if (!token.isEmpty() && !accounts.tokens.contains(token)) return nullptr;
+    return &session(request);
 }
 
 void ShopState::carryCart(const SandboxRequest &request, const QString &toKey) {
     std::lock_guard lock(m_mutex);
-    const std::optional<QString> fromKey = sessionKey(request);
-    if (!fromKey) return;
-    const auto from = m_sessions.constFind(*fromKey);
-    if (from == m_sessions.cend()) return;  // the shopper never looked at a cart
+    const ShopSession *from = sessionFor(request);
+    if (!from || from->cart.isEmpty()) return;  // a forgotten login carries nothing
     const ShopSession carried = *from;
     ShopSession &to = session(toKey);
-    if (&to == &*from || carried.cart.isEmpty()) return;
+    if (&to == from) return;
     if (to.cart.isEmpty()) {
         to.express = carried.express;
         to.promoCards = carried.promoCards;
@@ -71,6 +62,7 @@ ShopOrder *ShopState::findTrade(const QString &tradeID) {
 ShopSession &ShopState::session(const QString &given) {
     std::lock_guard lock(m_mutex);
     QString key = given;
+    // Every login of an account reaches the account's state; an unknown token keeps its own.
     if (key.startsWith(QLatin1String("tk:"))) {
         const auto holder = accounts.tokens.constFind(key.mid(3));
         if (holder != accounts.tokens.cend()) key = QStringLiteral("account:") + *holder;

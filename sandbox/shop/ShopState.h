@@ -74,16 +74,14 @@ public:
     // Everything below runs under this lock (handlers and tests that look at the state).
     std::recursive_mutex &mutex() { return m_mutex; }
 
-    // The key of the shopper's state: "account:<name>" for a known login token, the
-    // "PHPSESSID" or "guest" without a token; none for a token the shop does not know (a
-    // forgotten login, answered with error "506").
-    std::optional<QString> sessionKey(const SandboxRequest &request);
-    // The shopper's session; a new one starts with an empty cart. Call only for a request whose
-    // login is known (see sessionFor).
+    // The key the request names its shopper by: "tk:<token>", else "PHPSESSID:<id>", else "guest".
+    static QString sessionKey(const SandboxRequest &request);
+    // The shopper's session; a new one starts with an empty cart. A known login token is its
+    // account's one session, whichever login handed it out.
     ShopSession &session(const SandboxRequest &request);
-    // By key; "tk:<token>" of a known token is its account's session.
     ShopSession &session(const QString &key);
-    // The shopper's session, none for a forgotten login.
+    // The same, none for a login token the shop does not know (a forgotten login, which handlers
+    // answer with error "506").
     ShopSession *sessionFor(const SandboxRequest &request);
     // At a login: the session the request came from (a guest's, as a rule) hands its cart lines
     // to the account's, as a shop keeps a guest's cart; the account keeps its own lines too.

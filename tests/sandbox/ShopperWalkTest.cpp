@@ -603,13 +603,22 @@ TEST_F(ShopLedgerTest, AForgottenLoginIsAnsweredAsForgottenOnEveryRoad) {
                          {"cart_key", "deal_1"}, {"cardno", "LQ20261201"}, {"express", "EMS"},
                          {"status", "activated"}, {"page", "1"}, {"rows_per_page", "10"},
                          {"product_id", "3004"}, {"code", "LQ-SCAN-GIFT"}, {"key", ""}, {"mobile", "13912340000"}};
+    // Every path that acts for a shopper.
     for (const char *path :
          {"cart/add.json", "cart/show.json", "cart/update.json", "cart/clear.json", "cart/confirmation.json",
           "cart/update_delivery.json", "cart/use_promo_card.json", "cart/cancel_promo_card.json", "cart/pay.json",
           "cart/pay_show.json", "cart/balance_payment.json", "cart/payment_status.json", "cart/alipay_ms_sign.json",
-          "cart/wap_pay.json", "cart/send_confirm_code.json", "promo_cards/list_for_cart.json", "promo_cards/list.json",
-          "order/orders.json", "order/order.json", "order/cancel.json", "order/logistics.json", "account/account_info.json",
-          "like/likes.json", "like/add.json", "magic_box/surprise.json", "magic_box/play.json", "magic_box/history.json"}) {
+          "cart/wap_pay.json", "cart/send_confirm_code.json", "cart/verify.json", "cart/try_bind.json",
+          "cart/try_rebind.json", "promo_cards/list_for_cart.json", "promo_cards/magic_box_list.json",
+          "promo_cards/list.json", "order/orders.json", "order/order.json", "order/cancel.json",
+          "order/comment_order.json", "order/logistics.json", "account/account_info.json", "account/account_level.json",
+          "account/ext_connect_unbind.json", "address/addresses.json", "address/address.json", "address/add.json",
+          "address/update.json", "address/remove.json", "like/likes.json", "like/add.json", "like/remove.json",
+          "magic_box/surprise.json", "magic_box/play.json", "magic_box/history.json", "magic_box/receive.json",
+          "magic_box/pay.json", "lottery/join.json", "lottery/send_verify_code.json", "lottery/user_lottery_stage.json",
+          "subscription/bind_info.json", "subscription/send_confirm_code.json", "subscription/bind_mobile.json",
+          "subscription/force_bind_mobile.json", "subscription/change_send_time.json", "subscription/subscribe.json",
+          "subscription/list.json", "subscription/cancel.json"}) {
         SCOPED_TRACE(path);
         const QJsonObject envelope = post(QString::fromLatin1(path), any);
         EXPECT_EQ(envelope["result"].toString(), "0");
