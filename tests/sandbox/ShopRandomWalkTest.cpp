@@ -241,6 +241,21 @@ protected:
                 couponUse.insert(coupon, id);
             }
         }
+        // A coupon a live order of the walk used is listed as used by it, and not as usable.
+        QHash<QString, QString> usedBy;
+        for (const QJsonValue &coupon :
+             data(shopper, "promo_cards/list.json", {{"status", "used"}, {"page", "1"}, {"rows_per_page", "100"}})["rows"].toArray())
+            usedBy.insert(coupon["cardno"].toString(), coupon["used_order_id"].toString());
+        for (const QJsonValue &coupon :
+             data(shopper, "promo_cards/list.json", {{"status", "activated"}, {"page", "1"}, {"rows_per_page", "100"}})["rows"].toArray())
+            EXPECT_FALSE(usedBy.contains(coupon["cardno"].toString())) << coupon["cardno"].toString().toStdString();
+        for (const WalkTrade &trade : shopper.trades)
+            for (const auto &[id, cents] : trade.orders) {
+                const QString coupon = rows.value(id)["promo_cards"].toString();
+                if (!coupon.isEmpty() && !trade.cancelled.contains(id)) {
+                    EXPECT_EQ(usedBy.value(coupon), id) << coupon.toStdString();
+                }
+            }
         for (const WalkTrade &trade : shopper.trades) {
             for (const auto &[id, cents] : trade.orders) {
                 SCOPED_TRACE(id.toStdString());
@@ -509,7 +524,9 @@ protected:
             checkShopper(each, true);
             failed = HasFailure();
         }
-        if (failed) ADD_FAILURE() << "seed " << seed << " fails after these steps:\n" << steps.join('\n').toStdString();
+        if (failed)
+            ADD_FAILURE() << "seed " << seed << " (LANQI_WALK_SEED=" << seed << " walks it alone) fails after these steps:\n"
+                          << steps.join('\n').toStdString();
         state.reset();
         server = nullptr;
         return !failed;
@@ -526,7 +543,10 @@ protected:
 };
 
 TEST_F(ShopRandomWalkTest, MoneyCouponsAndOrdersAddUpOnEveryRoad) {
-    for (quint32 seed = 1; seed <= quint32(kSeeds); ++seed)
+    // A seed named in the environment is walked alone, to replay a failure.
+    bool named = false;
+    const quint32 only = qEnvironmentVariable("LANQI_WALK_SEED").toUInt(&named);
+    for (quint32 seed = named ? only : 1; seed <= (named ? only : quint32(kSeeds)); ++seed)
         if (!walk(seed)) break;
 }
 
