@@ -57,20 +57,12 @@ SandboxReply loggedIn(ShopState &state, const SandboxRequest &request, const Sho
                       const QString &fixture, const QString &message) {
     const QString token = randomHex(16);
     const QString key = QStringLiteral("tk:") + token;
+    // The cart the shopper filled before logging in (a guest's) joins the account's; a
+    // forgotten login carries nothing.
     state.accounts.tokens.insert(token, account.account);
     state.carryCart(request, key);
-    // A shop keeps a shopper's orders and what is left of the balance from one login to the next.
-    const QString earlier = state.accounts.lastSessions.value(account.account);
-    if (!earlier.isEmpty()) {
-        const ShopSession kept = state.session(earlier);
-        ShopSession &fresh = state.session(key);
-        fresh.orders = kept.orders;
-        fresh.balanceCents = kept.balanceCents;
-    } else if (account.balanceCents) {
-        state.session(key).balanceCents = *account.balanceCents;
-    }
+    // Every login of the account reaches its one state (orders, balance, cart, coupons).
     state.accounts.lastSessions.insert(account.account, key);
-    if (account.phoneProvedAtLogin) state.session(key).mobileVerified = true;
     QJsonObject data{{"uid", account.uid}, {"account", account.account}, {"nickname", account.nickname}};
     SandboxReply reply = SandboxReply::envelope(data, "1", QString(),
                                                 message.isEmpty() ? state.fixtureValue(fixture).toString() : message);

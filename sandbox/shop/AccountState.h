@@ -34,8 +34,8 @@ struct ShopAccount {
 
     QList<QJsonObject> addresses;
     bool webPaymentSecond = false;  // its confirmations list web payment before the Alipay client
-    std::optional<qint64> balanceCents;  // the balance its logins start with; none: the sessions' own
-    bool phoneProvedAtLogin = false;     // its logins start with the balance's phone check passed
+    std::optional<qint64> balanceCents;  // the balance it starts with; none: the shop's usual
+    bool phoneProvedAtLogin = false;     // it starts with the balance's phone check passed
     bool fixtureOrders = false;          // the fixtures' orders are its own (the guest and lanqi_demo)
     QMap<QString, QString> orderStatus;  // order id -> status, over the fixtures' orders
     QStringList comments;                // "order id/product id" of rated lines

@@ -222,7 +222,9 @@ void registerCartHandlers(SandboxServer &server, const std::shared_ptr<ShopState
     // "items" is "<sku>,<hash id>,<quantity>"; several items may be joined by ";".
     server.handle("cart/add.json", [state](const SandboxRequest &request) {
         std::lock_guard lock(state->mutex());
-        ShopSession &session = state->session(request);
+        ShopSession *known = state->sessionFor(request);
+        if (!known) return ShopAccountRoad::sessionExpired();
+        ShopSession &session = *known;
         const QString items = request.field("items");
         if (items.isEmpty()) return ShopReply::refused(QStringLiteral("请选择要购买的商品"));
         QList<QJsonObject> cart = session.cart;
@@ -264,20 +266,30 @@ void registerCartHandlers(SandboxServer &server, const std::shared_ptr<ShopState
         QJsonObject data = envelope.value("data").toObject();
         if (data.isEmpty()) return SandboxReply{200, *stored};
         std::lock_guard lock(state->mutex());
-        data.insert("cart_total_quantity", QString::number(ShopCart::pieces(state->session(request))));
+        const ShopSession *session = state->sessionFor(request);
+        // A forgotten login still gets the day's deals, and is told it is forgotten.
+        if (!session) {
+            envelope.insert("error", "506");
+            envelope.insert("message", QStringLiteral("登录已过期，请重新登录"));
+        }
+        data.insert("cart_total_quantity", QString::number(session ? ShopCart::pieces(*session) : 0));
         envelope.insert("data", data);
         return SandboxReply{200, QJsonDocument(envelope).toJson()};
     });
 
     server.handle("cart/show.json", [state](const SandboxRequest &request) {
         std::lock_guard lock(state->mutex());
-        return ShopReply::ok(ShopCart::show(*state, state->session(request)));
+        const ShopSession *session = state->sessionFor(request);
+        if (!session) return ShopAccountRoad::sessionExpired();
+        return ShopReply::ok(ShopCart::show(*state, *session));
     });
 
     // A quantity of 0 removes the line.
     server.handle("cart/update.json", [state](const SandboxRequest &request) {
         std::lock_guard lock(state->mutex());
-        ShopSession &session = state->session(request);
+        ShopSession *known = state->sessionFor(request);
+        if (!known) return ShopAccountRoad::sessionExpired();
+        ShopSession &session = *known;
         bool numeric = false;
         const int quantity = request.field("quantity").toInt(&numeric);
         if (!numeric || quantity < 0) return ShopReply::refused(QStringLiteral("请输入正确的数量"));
@@ -301,7 +313,9 @@ void registerCartHandlers(SandboxServer &server, const std::shared_ptr<ShopState
 
     server.handle("cart/clear.json", [state](const SandboxRequest &request) {
         std::lock_guard lock(state->mutex());
-        ShopSession &session = state->session(request);
+        ShopSession *known = state->sessionFor(request);
+        if (!known) return ShopAccountRoad::sessionExpired();
+        ShopSession &session = *known;
         session.cart.clear();
         session.promoCards.clear();
         return ShopReply::ok(QJsonValue::Null, QStringLiteral("购物车已清空"));
@@ -309,7 +323,9 @@ void registerCartHandlers(SandboxServer &server, const std::shared_ptr<ShopState
 
     server.handle("cart/confirmation.json", [state](const SandboxRequest &request) {
         std::lock_guard lock(state->mutex());
-        ShopSession &session = state->session(request);
+        ShopSession *known = state->sessionFor(request);
+        if (!known) return ShopAccountRoad::sessionExpired();
+        ShopSession &session = *known;
         if (session.cart.isEmpty()) return ShopReply::refused(QStringLiteral("购物车是空的"));
         QJsonObject data = ShopCart::confirmation(*state, session);
         // The order goes to the account's first address; an account without one has none.
@@ -326,7 +342,9 @@ void registerCartHandlers(SandboxServer &server, const std::shared_ptr<ShopState
 
     server.handle("cart/update_delivery.json", [state](const SandboxRequest &request) {
         std::lock_guard lock(state->mutex());
-        ShopSession &session = state->session(request);
+        ShopSession *known = state->sessionFor(request);
+        if (!known) return ShopAccountRoad::sessionExpired();
+        ShopSession &session = *known;
         const QString key = request.field("cart_key");
         const QString express = request.field("express");
         if (!session.express.contains(key)) return ShopReply::refused(QStringLiteral("购物车不存在"));
@@ -338,13 +356,16 @@ void registerCartHandlers(SandboxServer &server, const std::shared_ptr<ShopState
 
     server.handle("cart/use_promo_card.json", [state](const SandboxRequest &request) {
         std::lock_guard lock(state->mutex());
-        ShopSession &session = state->session(request);
+        ShopSession *known = state->sessionFor(request);
+        if (!known) return ShopAccountRoad::sessionExpired();
+        ShopSession &session = *known;
         const QString cardno = request.field("cardno");
         const QString key = request.field("cart_key");
         bool expired = false;
         const QJsonObject coupon = ShopCoupons::find(*state, cardno, &expired);
         if (coupon.isEmpty()) return ShopReply::refused(QStringLiteral("现金券不存在或不可用"));
         if (expired) return ShopReply::refused(QStringLiteral("该现金券已过期"));
+        if (session.usedCoupons.contains(cardno)) return ShopReply::refused(QStringLiteral("该现金券已被使用"));
         const QJsonObject confirmation = ShopCart::confirmation(*state, session);
         QJsonObject cart;
         for (const QJsonValue &value : confirmation.value("cart").toArray())
@@ -360,7 +381,9 @@ void registerCartHandlers(SandboxServer &server, const std::shared_ptr<ShopState
 
     server.handle("cart/cancel_promo_card.json", [state](const SandboxRequest &request) {
         std::lock_guard lock(state->mutex());
-        ShopSession &session = state->session(request);
+        ShopSession *known = state->sessionFor(request);
+        if (!known) return ShopAccountRoad::sessionExpired();
+        ShopSession &session = *known;
         const QString key = request.field("cart_key");
         if (session.promoCards.value(key) != request.field("cardno") || request.field("cardno").isEmpty())
             return ShopReply::refused(QStringLiteral("该购物车没有使用这张现金券"));

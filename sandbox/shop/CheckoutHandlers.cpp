@@ -24,9 +24,22 @@ QJsonObject paymentData(const ShopState &state, const ShopOrder &order, qint64 b
     data.insert("is_balance_payment", order.gateway == QLatin1String("Balance") ? "1" : "0");
     data.insert("balance", ShopMoney::text(balanceUsedCents));
     data.insert("total_price", ShopMoney::text(order.totalCents));
-    data.insert("orders", order.orders);
+    data.insert("orders", order.liveOrders());
     data.insert("address", order.address);
     return data;
+}
+
+// What no payment road takes: a trade whose every order was cancelled.
+const QString kCancelledRefusal = QStringLiteral("该订单已取消");
+
+// The online gateway with the balance on pays by the balance alone when the balance covers
+// what is due: the gateway is never asked for nothing.
+QString gatewayCoveredByBalance(const QString &gateway, const SandboxRequest &request, const ShopSession &session,
+                                qint64 dueCents) {
+    if (gateway == QLatin1String("AlipayMobile") && request.field("use_balance") == QLatin1String("1") &&
+        session.balanceCents >= dueCents)
+        return QStringLiteral("Balance");
+    return gateway;
 }
 
 // A balance payment needs the proved phone and enough balance for what is still due (a share
@@ -94,7 +107,7 @@ bool knownGateway(const QString &gateway) {
 
 SandboxReply submit(ShopState &state, ShopSession &session, const SandboxRequest &request) {
     if (!state.nextPayRefusal.isEmpty()) return ShopReply::refused(std::exchange(state.nextPayRefusal, QString()));
-    const QString gateway = request.field("gateway");
+    QString gateway = request.field("gateway");
     if (!knownGateway(gateway)) return ShopReply::refused(QStringLiteral("请选择支付方式"));
     if (session.cart.isEmpty()) return ShopReply::refused(QStringLiteral("购物车是空的"));
     if (const auto refusal = ShopCart::unearnedExchange(state, session)) return ShopReply::refused(*refusal);
@@ -120,10 +133,17 @@ SandboxReply submit(ShopState &state, ShopSession &session, const SandboxRequest
     const QJsonObject confirmation = ShopCart::confirmation(state, draft);
     const QJsonObject summary = confirmation.value("cart_summary").toObject();
 
+    // A coupon pays off one order only.
+    for (const QJsonValue &cart : confirmation.value("cart").toArray())
+        if (session.usedCoupons.contains(cart.toObject().value("promo_cardno").toString()))
+            return ShopReply::refused(QStringLiteral("该现金券已被使用"));
+    const qint64 totalCents = ShopMoney::cents(summary.value("total_amount"));
+    gateway = gatewayCoveredByBalance(gateway, request, session, totalCents);
+
     ShopOrder order;
     order.tradeID = state.nextTradeID();
     order.gateway = gateway;
-    order.totalCents = ShopMoney::cents(summary.value("total_amount"));
+    order.totalCents = totalCents;
     order.address = address;
     for (const QJsonValue &value : confirmation.value("cart").toArray()) {
         const QJsonObject cart = value.toObject();
@@ -145,7 +165,13 @@ SandboxReply submit(ShopState &state, ShopSession &session, const SandboxRequest
     } else if (gateway == QLatin1String("AlipayMobile") && request.field("use_balance") == QLatin1String("1")) {
         balanceUsed = holdBalance(draft, order);
     }
-    // The order stands: the cart is emptied and the choices start over.
+    // The order stands: the cart is emptied, its coupons are used and the choices start over.
+    for (const QJsonValue &value : order.orders) {
+        const QJsonObject placed = value.toObject();
+        for (const QJsonObject &row : std::as_const(order.rows))
+            if (row.value("order_id") == placed.value("order_id") && !row.value("promo_cards").toString().isEmpty())
+                session.usedCoupons.insert(row.value("promo_cards").toString(), placed.value("order_id").toString());
+    }
     session.balanceCents = draft.balanceCents;
     session.cart.clear();
     session.promoCards.clear();
@@ -162,9 +188,11 @@ SandboxReply repay(ShopState &state, ShopSession &session, const SandboxRequest 
     ShopOrder *found = tradeOf(session, request);
     if (!found) return ShopReply::refused(QStringLiteral("订单不存在"));
     if (found->paid) return ShopReply::refused(QStringLiteral("订单已支付"));
-    const QString gateway = request.field("gateway");
+    if (found->allCancelled()) return ShopReply::refused(kCancelledRefusal);
+    QString gateway = request.field("gateway");
     if (gateway != QLatin1String("Balance") && gateway != QLatin1String("AlipayMobile"))
         return ShopReply::refused(QStringLiteral("请选择支付方式"));
+    if (found->balanceOffered) gateway = gatewayCoveredByBalance(gateway, request, session, found->dueCents());
     ShopOrder order = *found;
     order.gateway = gateway;
     qint64 balanceUsed = 0;
@@ -185,16 +213,20 @@ void registerCheckoutHandlers(SandboxServer &server, const std::shared_ptr<ShopS
     // The pay centre sends an address; the repay screen only the order and the gateway.
     server.handle("cart/pay.json", [state](const SandboxRequest &request) {
         std::lock_guard lock(state->mutex());
-        ShopSession &session = state->session(request);
-        return request.hasField("address_id") ? submit(*state, session, request) : repay(*state, session, request);
+        ShopSession *session = state->sessionFor(request);
+        if (!session) return ShopAccountRoad::sessionExpired();
+        return request.hasField("address_id") ? submit(*state, *session, request) : repay(*state, *session, request);
     });
 
     server.handle("cart/balance_payment.json", [state](const SandboxRequest &request) {
         std::lock_guard lock(state->mutex());
-        ShopSession &session = state->session(request);
+        ShopSession *known = state->sessionFor(request);
+        if (!known) return ShopAccountRoad::sessionExpired();
+        ShopSession &session = *known;
         ShopOrder *order = tradeOf(session, request);
         if (!order) return ShopReply::refused(QStringLiteral("订单不存在"));
         if (order->paid) return ShopReply::refused(QStringLiteral("订单已支付"));
+        if (order->allCancelled()) return ShopReply::refused(kCancelledRefusal);
         ShopOrder paid = *order;
         if (auto refusal = payFromBalance(session, paid)) return *refusal;
         paid.gateway = QStringLiteral("Balance");
@@ -205,8 +237,9 @@ void registerCheckoutHandlers(SandboxServer &server, const std::shared_ptr<ShopS
     // Paid and cash-on-delivery orders count as successful; an unpaid online order has failed.
     server.handle("cart/payment_status.json", [state](const SandboxRequest &request) {
         std::lock_guard lock(state->mutex());
-        ShopSession &session = state->session(request);
-        const ShopOrder *order = tradeOf(session, request);
+        ShopSession *known = state->sessionFor(request);
+        if (!known) return ShopAccountRoad::sessionExpired();
+        const ShopOrder *order = tradeOf(*known, request);
         if (!order) {
             // The demonstration trades of the fixtures' shopper: all paid ("TPAID") and all
             // failed ("TFAILED").
@@ -220,7 +253,7 @@ void registerCheckoutHandlers(SandboxServer &server, const std::shared_ptr<ShopS
         }
         const bool settled = order->paid || order->gateway == QLatin1String("COD");
         QJsonArray success, failed;
-        for (const QJsonValue &value : order->orders) {
+        for (const QJsonValue &value : order->liveOrders()) {
             const QJsonObject sub = value.toObject();
             const QString id = sub.value("order_id").toString();
             QJsonObject item{{"order_id", id},
@@ -248,9 +281,11 @@ void registerCheckoutHandlers(SandboxServer &server, const std::shared_ptr<ShopS
     const auto alipay = [state](const QString &path, bool page) {
         return [state, path, page](const SandboxRequest &request) {
             std::lock_guard lock(state->mutex());
-            ShopSession &session = state->session(request);
-            const ShopOrder *order = tradeOf(session, request);
+            ShopSession *session = state->sessionFor(request);
+            if (!session) return ShopAccountRoad::sessionExpired();
+            const ShopOrder *order = tradeOf(*session, request);
             if (!order) return ShopReply::refused(QStringLiteral("订单不存在"));
+            if (order->allCancelled()) return ShopReply::refused(kCancelledRefusal);
             if (order->paid || order->gateway == QLatin1String("COD"))
                 return ShopReply::refused(QStringLiteral("该订单无需在线支付"));
             QJsonObject data = state->fixtureData(path);
@@ -298,8 +333,9 @@ void registerCheckoutHandlers(SandboxServer &server, const std::shared_ptr<ShopS
             QStringLiteral("<p>订单号：%1</p>\n<p>应付金额：￥%2</p>\n"
                            "<p>这是沙盒中的支付页面，不会发生真实扣款。</p>\n")
                 .arg(tradeID, ShopMoney::text(order->dueCents())) +
-            (order->paid ? QStringLiteral("<p>该订单已付款</p>\n")
-                         : QStringLiteral("<p><a href=\"wap_done.html?out_trade_no=%1\">确认付款</a></p>\n").arg(tradeID));
+            (order->paid             ? QStringLiteral("<p>该订单已付款</p>\n")
+             : order->allCancelled() ? QStringLiteral("<p>%1</p>\n").arg(kCancelledRefusal)
+                                     : QStringLiteral("<p><a href=\"wap_done.html?out_trade_no=%1\">确认付款</a></p>\n").arg(tradeID));
         return paymentPage(QStringLiteral("支付宝网页支付"), body);
     });
     server.handle("alipay/wap_done.html", [state, paymentPage](const SandboxRequest &request) {
@@ -308,6 +344,7 @@ void registerCheckoutHandlers(SandboxServer &server, const std::shared_ptr<ShopS
         ShopOrder *order = ShopCatalog::isPlainID(tradeID) ? state->findTrade(tradeID) : nullptr;
         if (!order || order->gateway == QLatin1String("COD"))
             return paymentPage(QStringLiteral("付款完成"), QStringLiteral("<p>订单不存在</p>\n"));
+        if (order->allCancelled()) return paymentPage(QStringLiteral("付款完成"), QStringLiteral("<p>%1</p>\n").arg(kCancelledRefusal));
         order->paid = true;
         return paymentPage(QStringLiteral("付款完成"),
                            QStringLiteral("<p>付款已完成，请回到蓝琪点击“完成支付”查看订单状态。</p>\n"

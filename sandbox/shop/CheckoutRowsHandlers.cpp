@@ -4,9 +4,9 @@
 //   T202612110007  128.00 due, the shopper's balance (52.50) too little
 //   T202612110008   99.00 due, shown without balance
 //   T202612110009   30.00 due, the balance pays it all; the first payment asks for the phone
-// The cart's coupon list adds three to the fixture's: one expiring tomorrow, one expired
-// yesterday and one with a long title; the shop takes them like the fixture's, except the
-// expired one.
+// The cart's coupons add three to the fixture's: one expiring tomorrow, one expired yesterday
+// and one with a long title; the shop takes them like the fixture's, except the expired one,
+// which it knows when typed by hand but never lists.
 #include <QDateTime>
 #include <QJsonArray>
 
@@ -86,7 +86,9 @@ QJsonObject ShopCoupons::find(const ShopState &state, const QString &cardno, boo
 void registerCheckoutRowsHandlers(SandboxServer &server, const std::shared_ptr<ShopState> &state) {
     server.handle("cart/pay_show.json", [state](const SandboxRequest &request) {
         std::lock_guard lock(state->mutex());
-        ShopSession &session = state->session(request);
+        ShopSession *known = state->sessionFor(request);
+        if (!known) return ShopAccountRoad::sessionExpired();
+        ShopSession &session = *known;
         const QString tradeID = request.field("order_id");
         // The seeded and the listed unpaid orders are the fixtures' shopper's.
         const ShopAccount *account = ShopAccountRoad::accountFor(*state, request);
@@ -135,18 +137,34 @@ void registerCheckoutRowsHandlers(SandboxServer &server, const std::shared_ptr<S
         const ShopOrder *found = session.tradeNamed(tradeID);
         if (!found) return ShopReply::refused(QStringLiteral("订单不存在"));
         if (found->paid) return ShopReply::refused(QStringLiteral("订单已支付"));
+        if (found->allCancelled()) return ShopReply::refused(QStringLiteral("该订单已取消"));
         // What is still due: a balance share held at the submission is paid already.
         return ShopReply::ok(QJsonObject{
             {"is_balance_payment", "0"},
             {"order_id", found->tradeID},
             {"balance", found->balanceOffered ? ShopMoney::text(session.balanceCents) : QStringLiteral("0")},
             {"total_price", ShopMoney::text(found->dueCents())},
-            {"orders", found->orders},
+            {"orders", found->liveOrders()},
             {"address", found->address}});
     });
 
-    server.handle("promo_cards/list_for_cart.json", [state](const SandboxRequest &) {
-        std::lock_guard lock(state->mutex());
-        return ShopReply::ok(ShopCoupons::cartList(*state));
-    });
+    // The cart's coupons and the magic box's, only what the shopper can use now: neither expired
+    // nor used by one of its orders.
+    for (const char *path : {"promo_cards/list_for_cart.json", "promo_cards/magic_box_list.json"}) {
+        const bool cart = QLatin1String(path) == QLatin1String("promo_cards/list_for_cart.json");
+        server.handle(QString::fromLatin1(path), [state, path, cart](const SandboxRequest &request) {
+            std::lock_guard lock(state->mutex());
+            const ShopSession *session = state->sessionFor(request);
+            if (!session) return ShopAccountRoad::sessionExpired();
+            QJsonArray usable;
+            const QJsonArray all = cart ? ShopCoupons::cartList(*state) : state->fixtureValue(QString::fromLatin1(path)).toArray();
+            for (const QJsonValue &coupon : all) {
+                const QString cardno = coupon.toObject().value("cardno").toString();
+                bool expired = false;
+                ShopCoupons::find(*state, cardno, &expired);
+                if (!expired && !session->usedCoupons.contains(cardno)) usable.append(coupon);
+            }
+            return ShopReply::ok(usable);
+        });
+    }
 }

@@ -132,19 +132,23 @@ QJsonObject prizeOrderRow(const ShopState &state, const QString &orderID, const 
 }
 
 // A free product a scanned code gives goes into the shopper's cart at no cost, one piece that
-// stays at one: scanning again does not add a second.
-void addScannedGift(ShopState &state, ShopSession &session, const QJsonObject &prize) {
-    const QString sku = "SKU" + prize.value("product_id").toString();
+// stays at one: scanning again adds no second and says it is there already. Answers the scan's
+// answer as it now reads.
+QJsonObject addScannedGift(ShopState &state, ShopSession &session, QJsonObject answer) {
+    const QString sku = "SKU" + answer.value("product_id").toString();
     QString refusal;
     std::optional<QJsonObject> line = ShopCatalog::cartLine(state, sku, QString(), &refusal);
-    if (!line) return;
+    if (!line) return QJsonObject{{"status", "failed"}, {"msg", refusal}};
     for (const QJsonObject &existing : session.cart)
-        if (existing.value("sku_no") == line->value("sku_no") && existing.value("item_price").toString() == QLatin1String("0.00"))
-            return;
+        if (existing.value("sku_no") == line->value("sku_no") && existing.value("item_price").toString() == QLatin1String("0.00")) {
+            answer["msg"] = QStringLiteral("%1已在购物车中，每人限领一份").arg(answer.value("prize_name").toString());
+            return answer;
+        }
     line->insert("item_price", QStringLiteral("0.00"));
     line->insert("quantity", QStringLiteral("1"));
     line->insert("user_purchase_limit", QStringLiteral("1"));
     session.cart.append(*line);
+    return answer;
 }
 
 QJsonObject resultData(const QString &result, const QString &message) {
@@ -266,8 +270,7 @@ void registerLotteryHandlers(SandboxServer &server, const std::shared_ptr<ShopSt
         const QJsonObject answer = scanAnswer(*state, request.field("code").trimmed());
         if (answer.value("status").toString() != QLatin1String("success")) return ShopReply::ok(answer);
         if (answer.value("category").toString() == QLatin1String("deal")) {
-            addScannedGift(*state, state->session(request), answer);
-            return ShopReply::ok(answer);
+            return ShopReply::ok(addScannedGift(*state, state->session(request), answer));
         }
         return ShopReply::ok(keepPrize(*state, *account, answer, "sc"));
     });

@@ -182,9 +182,10 @@ void registerOrdersHandlers(SandboxServer &server, const std::shared_ptr<ShopSta
     }));
 
     // Only an order not yet paid or shipped can be cancelled; it reads cancelled ("0") from then.
+    // What it held goes back: its share of the balance and the coupon it used.
     server.handle("order/cancel.json",
-                  onOwnOrder(state, [](const SandboxRequest &, ShopAccount &account, const QString &id,
-                                       const QJsonObject &order) {
+                  onOwnOrder(state, [state](const SandboxRequest &request, ShopAccount &account, const QString &id,
+                                            const QJsonObject &order) {
         if (order.isEmpty()) return ShopReply::refused(QStringLiteral("订单不存在"));
         const QString status = order.value("status").toString();
         // An order cancelled here reads "0" too, but cannot be cancelled twice.
@@ -192,6 +193,10 @@ void registerOrdersHandlers(SandboxServer &server, const std::shared_ptr<ShopSta
         if ((status != "0" && status != "1") || cancelledHere)
             return ShopReply::refused(QStringLiteral("该订单不能取消"));
         account.orderStatus.insert(id, QStringLiteral("0"));
+        ShopSession &session = state->session(request);
+        if (ShopOrder *trade = session.tradeNamed(id)) session.balanceCents += trade->cancel(id);
+        for (auto use = session.usedCoupons.begin(); use != session.usedCoupons.end();)
+            use = use.value() == id ? session.usedCoupons.erase(use) : std::next(use);
         return ShopReply::ok(QJsonValue::Null, QStringLiteral("订单已取消"));
     }));
 

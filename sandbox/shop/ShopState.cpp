@@ -19,15 +19,35 @@ QString ShopState::sessionKey(const SandboxRequest &request) {
 
 ShopSession &ShopState::session(const SandboxRequest &request) { return session(sessionKey(request)); }
 
+ShopSession *ShopState::sessionFor(const SandboxRequest &request) {
+    std::lock_guard lock(m_mutex);
+    const QString token = request.cookie(QStringLiteral("tk"));
+    if (!token.isEmpty() && !accounts.tokens.contains(token)) return nullptr;
+    return &session(request);
+}
+
 void ShopState::carryCart(const SandboxRequest &request, const QString &toKey) {
     std::lock_guard lock(m_mutex);
-    const auto from = m_sessions.constFind(sessionKey(request));
-    if (from == m_sessions.cend()) return;  // the shopper never looked at a cart
+    const ShopSession *from = sessionFor(request);
+    if (!from || from->cart.isEmpty()) return;  // a forgotten login carries nothing
     const ShopSession carried = *from;
     ShopSession &to = session(toKey);
-    to.cart = carried.cart;
-    to.express = carried.express;
-    to.promoCards = carried.promoCards;
+    if (&to == from) return;
+    if (to.cart.isEmpty()) {
+        to.express = carried.express;
+        to.promoCards = carried.promoCards;
+    }
+    // A line in both keeps the larger quantity, so that logging in twice from one cart adds
+    // nothing the second time.
+    for (const QJsonObject &line : carried.cart) {
+        auto same = std::find_if(to.cart.begin(), to.cart.end(), [&](const QJsonObject &own) {
+            return own.value("item_key") == line.value("item_key") && own.value("item_price") == line.value("item_price");
+        });
+        if (same == to.cart.end())
+            to.cart.append(line);
+        else if (line.value("quantity").toString().toLongLong() > same->value("quantity").toString().toLongLong())
+            same->insert("quantity", line.value("quantity"));
+    }
 }
 
 ShopOrder *ShopState::findTrade(const QString &tradeID) {
@@ -39,8 +59,14 @@ ShopOrder *ShopState::findTrade(const QString &tradeID) {
     return nullptr;
 }
 
-ShopSession &ShopState::session(const QString &key) {
+ShopSession &ShopState::session(const QString &given) {
     std::lock_guard lock(m_mutex);
+    QString key = given;
+    // Every login of an account reaches the account's state; an unknown token keeps its own.
+    if (key.startsWith(QLatin1String("tk:"))) {
+        const auto holder = accounts.tokens.constFind(key.mid(3));
+        if (holder != accounts.tokens.cend()) key = QStringLiteral("account:") + *holder;
+    }
     auto found = m_sessions.find(key);
     if (found != m_sessions.end()) return *found;
     // A new shopper's cart is empty; each cart starts with the delivery the shop proposes.
@@ -48,6 +74,14 @@ ShopSession &ShopState::session(const QString &key) {
     for (const QJsonValue &group : fixtureData("cart/confirmation.json").value("cart").toArray()) {
         const QJsonObject cart = group.toObject();
         fresh.express.insert(cart.value("cart_key").toString(), cart.value("express_selector").toString());
+    }
+    // An account starts with the balance it is given, and the phone check passed when it says so.
+    if (key.startsWith(QLatin1String("account:"))) {
+        const auto account = accounts.byName.constFind(key.mid(8));
+        if (account != accounts.byName.cend()) {
+            if (account->balanceCents) fresh.balanceCents = *account->balanceCents;
+            fresh.mobileVerified = account->phoneProvedAtLogin;
+        }
     }
     return *m_sessions.insert(key, fresh);
 }
@@ -74,9 +108,31 @@ qint64 ShopOrder::balanceShareOf(const QString &orderID) const {
     qint64 left = balanceShareCents;
     for (const QJsonValue &value : orders) {
         const QJsonObject order = value.toObject();
+        if (cancelled.contains(order.value("order_id").toString())) continue;
         const qint64 share = std::min(left, ShopMoney::cents(order.value("total_price")));
         if (order.value("order_id").toString() == orderID) return share;
         left -= share;
+    }
+    return 0;
+}
+
+QJsonArray ShopOrder::liveOrders() const {
+    QJsonArray live;
+    for (const QJsonValue &order : orders)
+        if (!cancelled.contains(order.toObject().value("order_id").toString())) live.append(order);
+    return live;
+}
+
+qint64 ShopOrder::cancel(const QString &orderID) {
+    if (paid || cancelled.contains(orderID)) return 0;
+    for (const QJsonValue &value : orders) {
+        const QJsonObject order = value.toObject();
+        if (order.value("order_id").toString() != orderID) continue;
+        const qint64 share = balanceShareOf(orderID);
+        cancelled << orderID;
+        balanceShareCents -= share;
+        totalCents -= ShopMoney::cents(order.value("total_price"));
+        return share;
     }
     return 0;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 // What the sandbox remembers of each shopper for the life of one server: the cart, the
-// delivery and coupon choices per cart, the submitted orders and the balance. A shopper is
-// known by the login cookie ("tk", else "PHPSESSID"); without either it is the guest.
+// delivery and coupon choices per cart, the submitted orders, the coupons they used and the
+// balance. A logged-in shopper is its account, whichever login its "tk" cookie names, so every
+// login road reaches the same state; without a login a shopper is known by "PHPSESSID", else it
+// is the guest.
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -25,16 +27,23 @@ struct ShopOrder {
     QString tradeID;        // "T202612120001"
     QString gateway;        // "Balance", "COD" or "AlipayMobile"
     bool paid = false;      // balance payments are paid at once; COD and Alipay are not
-    qint64 totalCents = 0;
+    qint64 totalCents = 0;         // of its live orders: a cancelled order's total leaves it
     qint64 balanceShareCents = 0;  // the balance's part of an online payment, held at submission
     bool balanceOffered = true;    // paying it again offers the balance (one seeded order shows none)
     QJsonArray orders;      // the "orders" of the pay answer
     QJsonObject address;
     QList<QJsonObject> rows;  // my orders' rows of its orders; status and payment are read from the trade
+    QStringList cancelled;    // its orders cancelled before payment
     qint64 dueCents() const { return totalCents - balanceShareCents; }  // what the gateway is asked
-    // The balance's part of one of its orders: the balance goes to its orders in turn, each
-    // taking at most its total.
+    // The balance's part of one of its orders: the balance goes to its live orders in turn, each
+    // taking at most its total; a cancelled order holds none.
     qint64 balanceShareOf(const QString &orderID) const;
+    bool allCancelled() const { return !orders.isEmpty() && cancelled.size() >= orders.size(); }
+    // Its orders that still stand, as the pay answers list them.
+    QJsonArray liveOrders() const;
+    // Cancels one unpaid order: its total leaves the trade and its balance share goes back to
+    // the balance, which is answered.
+    qint64 cancel(const QString &orderID);
 };
 
 struct ShopSession {
@@ -55,6 +64,7 @@ struct ShopSession {
     ShopOrder *tradeNamed(const QString &id) { return const_cast<ShopOrder *>(std::as_const(*this).tradeNamed(id)); }
     qint64 balanceCents = 5250;
     bool mobileVerified = false;        // set by the phone check; balance payments need it
+    QMap<QString, QString> usedCoupons;  // card number -> the order it paid off, until cancelled
 };
 
 class ShopState {
@@ -64,12 +74,17 @@ public:
     // Everything below runs under this lock (handlers and tests that look at the state).
     std::recursive_mutex &mutex() { return m_mutex; }
 
+    // The key the request names its shopper by: "tk:<token>", else "PHPSESSID:<id>", else "guest".
     static QString sessionKey(const SandboxRequest &request);
-    // The shopper's session; a new one starts with an empty cart.
+    // The shopper's session; a new one starts with an empty cart. A known login token is its
+    // account's one session, whichever login handed it out.
     ShopSession &session(const SandboxRequest &request);
     ShopSession &session(const QString &key);
-    // At a login: the session the request came from (a guest's, as a rule) hands its cart and
-    // its delivery choices to the account's new one, as a shop keeps a guest's cart.
+    // The same, none for a login token the shop does not know (a forgotten login, which handlers
+    // answer with error "506").
+    ShopSession *sessionFor(const SandboxRequest &request);
+    // At a login: the session the request came from (a guest's, as a rule) hands its cart lines
+    // to the account's, as a shop keeps a guest's cart; the account keeps its own lines too.
     void carryCart(const SandboxRequest &request, const QString &toKey);
     // A submitted trade of any session (the payment page is opened without the login cookies).
     ShopOrder *findTrade(const QString &tradeID);

@@ -1,6 +1,6 @@
 // Cash coupons by status ("activated", "used", "expired", "unactivated") over the fixtures'
-// coupons, with unused ones added so that they fill two pages, and likes for the demonstration
-// shopper taken from the fixtures' likes.
+// coupons and those the shopper's orders used, with unused ones added so that they fill two
+// pages, and likes for the demonstration shopper taken from the fixtures' likes.
 #include "sandbox/shop/UserCentreHandlers.h"
 
 #include <QDateTime>
@@ -53,11 +53,30 @@ QJsonObject unactivatedCoupon(qint64 now) {
                        {"scope_id", QJsonValue::Null}};
 }
 
-QList<QJsonObject> couponsOf(const ShopState &state, const QString &status) {
+// A coupon one of the shopper's orders used, as the used list shows it.
+QJsonObject usedCoupon(QJsonObject coupon, const ShopSession &session, const QString &orderID) {
+    coupon["status"] = QStringLiteral("used");
+    coupon["used_order_id"] = orderID;
+    QString when = QString::number(ShopClock::now());
+    if (const ShopOrder *trade = session.tradeNamed(orderID))
+        for (const QJsonObject &row : trade->rows)
+            if (row.value("order_id").toString() == orderID) when = row.value("creation_time").toString();
+    coupon["used_time"] = when;
+    return coupon;
+}
+
+QList<QJsonObject> couponsOf(const ShopState &state, const ShopSession &session, const QString &status) {
     const qint64 now = ShopClock::now();
     QList<QJsonObject> coupons;
+    // The shopper's own orders used these, newest first, before the fixtures' used ones.
+    if (status == QLatin1String("used"))
+        for (auto use = session.usedCoupons.cbegin(); use != session.usedCoupons.cend(); ++use)
+            if (const QJsonObject coupon = ShopCoupons::find(state, use.key()); !coupon.isEmpty())
+                coupons.prepend(usedCoupon(coupon, session, use.value()));
     for (const QJsonValue &row : state.fixtureData("promo_cards/list.json").value("rows").toArray())
-        if (row.toObject().value("status").toString() == fixtureStatus(status)) coupons << row.toObject();
+        if (row.toObject().value("status").toString() == fixtureStatus(status) &&
+            !session.usedCoupons.contains(row.toObject().value("cardno").toString()))
+            coupons << row.toObject();
     if (status == QLatin1String("activated"))
         for (int i = 0; coupons.size() < ShopCoupons::kActivatedCount; ++i) coupons << madeCoupon(i, now);
     if (status == QLatin1String("unactivated")) coupons << unactivatedCoupon(now);
@@ -77,13 +96,14 @@ void registerUserCentreHandlers(SandboxServer &server, const std::shared_ptr<Sho
 
     server.handle("promo_cards/list.json", [state](const SandboxRequest &request) {
         std::lock_guard lock(state->mutex());
-        if (!ShopAccountRoad::accountFor(*state, request)) return ShopAccountRoad::sessionExpired();
+        const ShopSession *session = state->sessionFor(request);
+        if (!session || !ShopAccountRoad::accountFor(*state, request)) return ShopAccountRoad::sessionExpired();
         const QString status = request.field("status");
         if (status != "activated" && status != "used" && status != "expired" && status != "unactivated")
             return ShopReply::refused(QStringLiteral("现金券状态不正确"));
         const int perPage = qMax(1, request.field("rows_per_page").toInt());
         const int page = qMax(1, request.field("page").toInt());
-        const QList<QJsonObject> coupons = couponsOf(*state, status);
+        const QList<QJsonObject> coupons = couponsOf(*state, *session, status);
         return ShopReply::ok(ShopPaging::page(coupons, page, perPage, [](const QJsonObject &coupon) { return coupon; }));
     });
 }

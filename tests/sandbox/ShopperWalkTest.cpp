@@ -10,6 +10,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QUrlQuery>
+#include <functional>
 
 #include "api/requests/account/AccountRequests.h"
 #include "sandbox/SandboxServer.h"
@@ -34,6 +35,9 @@ protected:
     // it has finished (deleted with the manager's next turn).
     QNetworkReply *send(const QString &url, const QByteArray *body) {
         QNetworkRequest request{QUrl(url)};
+        // Only the login the test names: the manager's cookie jar would send an earlier one.
+        request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+        request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
         if (!token.isEmpty()) request.setRawHeader("Cookie", "tk=" + token);
         QNetworkReply *reply = nullptr;
         if (body) {
@@ -275,9 +279,14 @@ TEST_F(ShopperWalkTest, AScannedFreeGiftStaysAtOne) {
             if (line["item_price"].toString() == "0.00") found.append(line);
         return found;
     };
-    data("magic_box/surprise.json", {{"code", "LQ-SCAN-GIFT"}, {"key", ""}});
+    const QJsonObject first = data("magic_box/surprise.json", {{"code", "LQ-SCAN-GIFT"}, {"key", ""}}).toObject();
+    EXPECT_EQ(first["msg"].toString(), QStringLiteral("扫码成功，获得免费面膜一片！"));
     ASSERT_EQ(gifts().size(), 1);
-    data("magic_box/surprise.json", {{"code", "LQ-SCAN-GIFT"}, {"key", ""}});
+    // Scanned again, it says the mask is in the cart already, as nothing is added.
+    const QJsonObject again = data("magic_box/surprise.json", {{"code", "LQ-SCAN-GIFT"}, {"key", ""}}).toObject();
+    EXPECT_EQ(again["status"].toString(), "success");
+    EXPECT_EQ(again["category"].toString(), "deal");
+    EXPECT_TRUE(again["msg"].toString().contains(QStringLiteral("已在购物车中"))) << again["msg"].toString().toStdString();
     ASSERT_EQ(gifts().size(), 1);
     const QJsonObject gift = gifts().first().toObject();
     EXPECT_EQ(gift["quantity"].toString(), "1");
@@ -329,6 +338,301 @@ TEST_F(ShopperWalkTest, AnExchangeGoesWithItsPurchase) {
         refusal("cart/pay.json", {{"address_id", "6001"}, {"gateway", "COD"}, {"prefer_delivery_day", ""}});
     EXPECT_TRUE(refused.contains(QStringLiteral("水漾补水喷雾"))) << refused.toStdString();
     EXPECT_EQ(keys(), QStringList{"k_hg8001"});
+}
+
+}  // namespace
+
+namespace {
+
+// The sandbox's ledger and the roads into one account, walked as the client walks them.
+class ShopLedgerTest : public ShopperWalkTest {
+protected:
+    void setBalance(qint64 cents, bool phoneProved) {
+        std::lock_guard lock(state->mutex());
+        ShopSession &session = state->session(QStringLiteral("tk:") + QString::fromLatin1(token));
+        session.balanceCents = cents;
+        session.mobileVerified = phoneProved;
+    }
+    // The sku of a mall product, which goes into a cart of its own.
+    QString mallSku(const QString &productID) {
+        return data("mall/detail.json", {{"product_id", productID}})["size"].toArray().first()["sku"].toString();
+    }
+    QJsonObject submit(const QString &gateway, bool useBalance) {
+        return data("cart/pay.json", {{"address_id", "6001"},
+                                      {"gateway", gateway},
+                                      {"use_balance", useBalance ? "1" : ""},
+                                      {"prefer_delivery_day", ""}})
+            .toObject();
+    }
+    // The coupons the pay centre offers a cart: the cart's, or the magic box's.
+    QStringList cartCoupons(const QString &path = QStringLiteral("promo_cards/list_for_cart.json")) {
+        QStringList cards;
+        for (const QJsonValue &coupon : data(path, {{"cart_key", "deal_1"}}).toArray()) cards << coupon["cardno"].toString();
+        return cards;
+    }
+    QStringList coupons(const QString &status) {
+        QStringList cards;
+        for (const QJsonValue &coupon :
+             data("promo_cards/list.json", {{"status", status}, {"page", "1"}, {"rows_per_page", "100"}})["rows"].toArray())
+            cards << coupon["cardno"].toString();
+        return cards;
+    }
+};
+
+// Cancelling an unpaid order gives back what the balance held for it: each order of a trade
+// its own share, and nothing twice.
+TEST_F(ShopLedgerTest, CancellingAnUnpaidOrderGivesBackItsBalanceShare) {
+    enter("account/register.json", {{"username", "ledger_new"}, {"password", "secret123"}, {"email", "l@lanqi.example"}});
+    data("address/add.json", {{"receiver_name", QStringLiteral("陈新")},
+                              {"address", QStringLiteral("杭州市西湖区文三路1号")},
+                              {"mobile", "13700000001"},
+                              {"phone", ""}});
+    const QString address = data("address/addresses.json").toArray().first()["address_id"].toString();
+    ASSERT_EQ(balance(), "52.50");
+    data("cart/add.json", {{"items", "SKU2001,hd1001,1"}});
+    const QJsonObject one = data("cart/pay.json", {{"address_id", address},
+                                                   {"gateway", "AlipayMobile"},
+                                                   {"use_balance", "1"},
+                                                   {"prefer_delivery_day", ""}})
+                                .toObject();
+    ASSERT_EQ(one["balance"].toString(), "52.50");
+    EXPECT_EQ(balance(), "0.00");
+    const QString order = one["orders"].toArray().first()["order_id"].toString();
+    EXPECT_EQ(post("order/cancel.json", {{"order_id", order}})["message"].toString(), QStringLiteral("订单已取消"));
+    EXPECT_EQ(balance(), "52.50");
+    EXPECT_EQ(refusal("order/cancel.json", {{"order_id", order}}), QStringLiteral("该订单不能取消"));
+    EXPECT_EQ(balance(), "52.50");
+    // A cancelled order is paid by no road.
+    EXPECT_EQ(refusal("cart/pay_show.json", {{"order_id", order}}), QStringLiteral("该订单已取消"));
+    EXPECT_EQ(refusal("cart/pay.json", {{"order_id", order}, {"gateway", "AlipayMobile"}, {"use_balance", "1"}}),
+              QStringLiteral("该订单已取消"));
+    EXPECT_EQ(refusal("cart/wap_pay.json", {{"order_id", one["order_id"].toString()}}), QStringLiteral("该订单已取消"));
+    EXPECT_EQ(balance(), "52.50");
+
+    // A trade of two orders: the balance went to the first in full and to the second in part.
+    logInDemo();
+    setBalance(10000, false);
+    data("cart/add.json", {{"items", "SKU2001,hd1001,1"}});
+    data("cart/add.json", {{"items", mallSku("3004") + ",,1"}});
+    const QJsonObject two = submit("AlipayMobile", true);
+    const QJsonArray orders = two["orders"].toArray();
+    ASSERT_EQ(orders.size(), 2);
+    const qint64 first = ShopMoney::cents(orders[0]["total_price"]);
+    const qint64 second = ShopMoney::cents(orders[1]["total_price"]);
+    ASSERT_LT(first, 10000);
+    ASSERT_GT(first + second, 10000);
+    EXPECT_EQ(two["balance"].toString(), "100.00");
+    EXPECT_EQ(balance(), "0.00");
+    EXPECT_EQ(post("order/cancel.json", {{"order_id", orders[0]["order_id"].toString()}})["result"].toString(), "1");
+    EXPECT_EQ(balance(), ShopMoney::text(first));
+    // The second keeps its own share: paying it again asks for the rest of its total alone.
+    const QJsonObject shown = data("cart/pay_show.json", {{"order_id", orders[1]["order_id"].toString()}}).toObject();
+    EXPECT_EQ(shown["total_price"].toString(), ShopMoney::text(second - (10000 - first)));
+    EXPECT_EQ(shown["orders"].toArray().size(), 1);
+    EXPECT_EQ(post("order/cancel.json", {{"order_id", orders[1]["order_id"].toString()}})["result"].toString(), "1");
+    EXPECT_EQ(balance(), "100.00");
+}
+
+// The web gateway with the balance on, whose balance covers the whole total, is paid by the
+// balance: no trade is left asking the gateway for nothing.
+TEST_F(ShopLedgerTest, ABalanceThatCoversAWebPaymentPaysIt) {
+    logInDemo();
+    setBalance(20000, true);
+    data("cart/add.json", {{"items", "SKU2001,hd1001,1"}});
+    const QJsonObject paid = submit("AlipayMobile", true);
+    EXPECT_EQ(paid["is_balance_payment"].toString(), "1");
+    EXPECT_EQ(paid["balance"].toString(), paid["total_price"].toString());
+    const QString trade = paid["order_id"].toString();
+    EXPECT_EQ(balance(), ShopMoney::text(20000 - ShopMoney::cents(paid["total_price"])));
+    EXPECT_EQ(refusal("cart/pay_show.json", {{"order_id", trade}}), QStringLiteral("订单已支付"));
+    EXPECT_EQ(refusal("cart/wap_pay.json", {{"order_id", trade}}), QStringLiteral("该订单无需在线支付"));
+    const QJsonObject status = data("cart/payment_status.json", {{"order_id", trade}}).toObject();
+    EXPECT_EQ(status["status"].toString(), "success");
+    EXPECT_EQ(status["real_payment_gateway_amount"].toString(), "0.00");
+
+    // Without the phone check it is refused as a balance payment is, and nothing is taken.
+    setBalance(20000, false);
+    data("cart/add.json", {{"items", "SKU2001,hd1001,1"}});
+    const QJsonObject refused = post("cart/pay.json", {{"address_id", "6001"},
+                                                       {"gateway", "AlipayMobile"},
+                                                       {"use_balance", "1"},
+                                                       {"prefer_delivery_day", ""}});
+    EXPECT_EQ(refused["result"].toString(), "0");
+    EXPECT_EQ(refused["data"].toString(), "verify_mobile");
+    EXPECT_EQ(balance(), "200.00");
+
+    // Paying again: a balance that has grown to cover what is due pays it all.
+    setBalance(0, true);
+    const QJsonObject unpaid = submit("AlipayMobile", true);
+    EXPECT_EQ(unpaid["is_balance_payment"].toString(), "0");
+    setBalance(20000, true);
+    const QJsonObject repaid =
+        data("cart/pay.json", {{"order_id", unpaid["order_id"].toString()}, {"gateway", "AlipayMobile"}, {"use_balance", "1"}})
+            .toObject();
+    EXPECT_EQ(repaid["is_balance_payment"].toString(), "1");
+    EXPECT_EQ(refusal("cart/pay_show.json", {{"order_id", unpaid["order_id"].toString()}}), QStringLiteral("订单已支付"));
+    EXPECT_EQ(balance(), ShopMoney::text(20000 - ShopMoney::cents(unpaid["total_price"])));
+}
+
+// A cash coupon pays off one order: used, it is listed as used and refused on the next cart;
+// cancelling the order gives it back.
+TEST_F(ShopLedgerTest, ACouponPaysOffOneOrderUntilItIsCancelled) {
+    logInDemo();
+    ASSERT_TRUE(cartCoupons().contains("LQ20261201"));
+    ASSERT_TRUE(cartCoupons("promo_cards/magic_box_list.json").contains("LQ20261201"));
+    data("cart/add.json", {{"items", "SKU2001,hd1001,2"}});
+    EXPECT_EQ(post("cart/use_promo_card.json", {{"cardno", "LQ20261201"}, {"cart_key", "deal_1"}})["result"].toString(), "1");
+    const QJsonObject placed = submit("COD", false);
+    const QString order = placed["orders"].toArray().first()["order_id"].toString();
+    EXPECT_EQ(placed["orders"].toArray().first()["promo_card_discount_price"].toString(), "20.00");
+
+    EXPECT_FALSE(cartCoupons().contains("LQ20261201"));
+    EXPECT_FALSE(cartCoupons("promo_cards/magic_box_list.json").contains("LQ20261201"));
+    EXPECT_TRUE(cartCoupons("promo_cards/magic_box_list.json").contains("MB20261201"));
+    EXPECT_FALSE(coupons("activated").contains("LQ20261201"));
+    ASSERT_TRUE(coupons("used").contains("LQ20261201"));
+    const QJsonObject used =
+        data("promo_cards/list.json", {{"status", "used"}, {"page", "1"}, {"rows_per_page", "100"}})["rows"].toArray().first().toObject();
+    EXPECT_EQ(used["cardno"].toString(), "LQ20261201");
+    EXPECT_EQ(used["status"].toString(), "used");
+    EXPECT_EQ(used["used_order_id"].toString(), order);
+    data("cart/add.json", {{"items", "SKU2001,hd1001,2"}});
+    EXPECT_EQ(refusal("cart/use_promo_card.json", {{"cardno", "LQ20261201"}, {"cart_key", "deal_1"}}),
+              QStringLiteral("该现金券已被使用"));
+
+    EXPECT_EQ(post("order/cancel.json", {{"order_id", order}})["result"].toString(), "1");
+    EXPECT_TRUE(cartCoupons().contains("LQ20261201"));
+    EXPECT_TRUE(cartCoupons("promo_cards/magic_box_list.json").contains("LQ20261201"));
+    EXPECT_TRUE(coupons("activated").contains("LQ20261201"));
+    EXPECT_FALSE(coupons("used").contains("LQ20261201"));
+    EXPECT_EQ(post("cart/use_promo_card.json", {{"cardno", "LQ20261201"}, {"cart_key", "deal_1"}})["result"].toString(), "1");
+}
+
+// The cart lists only the coupons it can take now, and takes every one it lists; an expired
+// code typed by hand is known and refused with its words.
+TEST_F(ShopLedgerTest, TheCartListsOnlyTheCouponsItTakesNow) {
+    logInDemo();
+    data("cart/add.json", {{"items", "SKU2001,hd1001,2"}});
+    const QJsonArray listed = data("promo_cards/list_for_cart.json", {{"cart_key", "deal_1"}}).toArray();
+    ASSERT_FALSE(listed.isEmpty());
+    QStringList cards;
+    for (const QJsonValue &coupon : listed) {
+        const QString cardno = coupon["cardno"].toString();
+        SCOPED_TRACE(cardno.toStdString());
+        cards << cardno;
+        EXPECT_GT(coupon["expire_time"].toString().toLongLong(), ShopClock::now());
+        const QJsonObject taken = post("cart/use_promo_card.json", {{"cardno", cardno}, {"cart_key", "deal_1"}});
+        EXPECT_EQ(taken["result"].toString(), "1") << taken["message"].toString().toStdString();
+        data("cart/cancel_promo_card.json", {{"cardno", cardno}, {"cart_key", "deal_1"}});
+    }
+    EXPECT_TRUE(cards.contains("LQSOON01"));
+    EXPECT_FALSE(cards.contains("LQOLD01"));
+    EXPECT_EQ(refusal("cart/use_promo_card.json", {{"cardno", "LQOLD01"}, {"cart_key", "deal_1"}}),
+              QStringLiteral("该现金券已过期"));
+    EXPECT_EQ(refusal("cart/use_promo_card.json", {{"cardno", "LQNONE99"}, {"cart_key", "deal_1"}}),
+              QStringLiteral("现金券不存在或不可用"));
+}
+
+// Every road into one account reaches the same orders, balance, cart, coupons and likes.
+TEST_F(ShopLedgerTest, EveryLoginRoadReachesTheSameAccount) {
+    logInDemo();
+    data("cart/add.json", {{"items", "SKU2001,hd1001,2"}});
+    data("cart/use_promo_card.json", {{"cardno", "LQ20261201"}, {"cart_key", "deal_1"}});
+    const QString placed = submit("AlipayMobile", true)["orders"].toArray().first()["order_id"].toString();
+    data("cart/add.json", {{"items", "SKU2001,hd1001,1"}});
+    data("like/add.json", {{"product_id", "3004"}});
+    const auto snapshot = [this] {
+        QStringList likes;
+        for (const QJsonValue &row : data("like/likes.json", {{"currPage", "1"}, {"rowsPerPage", "100"}})["rows"].toArray())
+            likes << row["product_id"].toString();
+        QStringList lines;
+        for (const QJsonValue &line : cartLines()) lines << line["item_key"].toString() + 'x' + line["quantity"].toString();
+        // One text, so that a difference reads as one.
+        return QStringList{orderIDs().join(','), balance(), lines.join(','), coupons("used").join(','), likes.join(',')}
+            .join(" | ")
+            .toStdString();
+    };
+    const std::string before = snapshot();
+    ASSERT_NE(before.find(placed.toStdString()), std::string::npos);
+    ASSERT_NE(before.find(" | 0.00 | "), std::string::npos);
+
+    struct Road {
+        const char *name;
+        std::function<void()> enter;
+    };
+    const Road roads[] = {
+        {"password", [this] { logInDemo(); }},
+        {"partner token",
+         [this] {
+             token.clear();
+             const QByteArray body = "site_name=sina_weibo&access_token=" +
+                                     QUrl::toPercentEncoding(LanqiCredentials::encipher("sina_weibo-bound").value_or(""));
+             QNetworkReply *reply = send(server.baseUrl() + "account/ext_connect_v2.json", &body);
+             for (const QNetworkCookie &cookie : reply->header(QNetworkRequest::SetCookieHeader).value<QList<QNetworkCookie>>())
+                 if (cookie.name() == "tk") token = cookie.value();
+             ASSERT_FALSE(token.isEmpty()) << reply->readAll().toStdString();
+         }},
+        {"web partner page",
+         [this] {
+             token.clear();
+             const QString page = this->page(server.origin() + "/i/MobileWap/ext_connect?site_name=sina_weibo");
+             ASSERT_TRUE(page.contains(QStringLiteral("已绑定蓝琪账号的新浪微博用户")));
+             QNetworkReply *reply = send(server.origin() + "/i/MobileWap/ext_connect_auth?site_name=sina_weibo&who=bound", nullptr);
+             token = QUrlQuery(reply->url()).queryItemValue("tk").toLatin1();
+             ASSERT_FALSE(token.isEmpty()) << reply->url().toString().toStdString();
+         }},
+    };
+    for (const Road &road : roads) {
+        SCOPED_TRACE(road.name);
+        road.enter();
+        EXPECT_EQ(snapshot(), before);
+    }
+}
+
+// A login the shop has forgotten is answered as forgotten on every road that acts for a
+// shopper, the cart's and the checkout's included; the day's deals still come, marked so.
+TEST_F(ShopLedgerTest, AForgottenLoginIsAnsweredAsForgottenOnEveryRoad) {
+    logInDemo();
+    data("cart/add.json", {{"items", "SKU2001,hd1001,1"}});
+    {
+        std::lock_guard lock(state->mutex());
+        state->accounts.expireLogins(QString::fromLatin1(ShopLoginRoad::kDemoAccount));
+    }
+    const WalkFields any{{"order_id", "9000201"}, {"gateway", "AlipayMobile"}, {"use_balance", "1"},
+                         {"items", "SKU2001,hd1001,1"}, {"item_key", "k_hd1001"}, {"quantity", "1"},
+                         {"cart_key", "deal_1"}, {"cardno", "LQ20261201"}, {"express", "EMS"},
+                         {"status", "activated"}, {"page", "1"}, {"rows_per_page", "10"},
+                         {"product_id", "3004"}, {"code", "LQ-SCAN-GIFT"}, {"key", ""}, {"mobile", "13912340000"}};
+    // Every path that acts for a shopper.
+    for (const char *path :
+         {"cart/add.json", "cart/show.json", "cart/update.json", "cart/clear.json", "cart/confirmation.json",
+          "cart/update_delivery.json", "cart/use_promo_card.json", "cart/cancel_promo_card.json", "cart/pay.json",
+          "cart/pay_show.json", "cart/balance_payment.json", "cart/payment_status.json", "cart/alipay_ms_sign.json",
+          "cart/wap_pay.json", "cart/send_confirm_code.json", "cart/verify.json", "cart/try_bind.json",
+          "cart/try_rebind.json", "promo_cards/list_for_cart.json", "promo_cards/magic_box_list.json",
+          "promo_cards/list.json", "order/orders.json", "order/order.json", "order/cancel.json",
+          "order/comment_order.json", "order/logistics.json", "account/account_info.json", "account/account_level.json",
+          "account/ext_connect_unbind.json", "address/addresses.json", "address/address.json", "address/add.json",
+          "address/update.json", "address/remove.json", "like/likes.json", "like/add.json", "like/remove.json",
+          "magic_box/surprise.json", "magic_box/play.json", "magic_box/history.json", "magic_box/receive.json",
+          "magic_box/pay.json", "lottery/join.json", "lottery/send_verify_code.json", "lottery/user_lottery_stage.json",
+          "subscription/bind_info.json", "subscription/send_confirm_code.json", "subscription/bind_mobile.json",
+          "subscription/force_bind_mobile.json", "subscription/change_send_time.json", "subscription/subscribe.json",
+          "subscription/list.json", "subscription/cancel.json"}) {
+        SCOPED_TRACE(path);
+        const QJsonObject envelope = post(QString::fromLatin1(path), any);
+        EXPECT_EQ(envelope["result"].toString(), "0");
+        EXPECT_EQ(envelope["error"].toString(), "506");
+    }
+    // The checkout's submission too.
+    const QJsonObject submitted = post("cart/pay.json", {{"address_id", "6001"}, {"gateway", "COD"}, {"prefer_delivery_day", ""}});
+    EXPECT_EQ(submitted["error"].toString(), "506");
+    const QJsonObject deals = post("deal/home_deals_v2.json", {{"page", "1"}});
+    EXPECT_EQ(deals["error"].toString(), "506");
+    EXPECT_FALSE(deals["data"]["rows"].toArray().isEmpty());
+    // Logged in again, the account's cart is still there.
+    logInDemo();
+    EXPECT_EQ(cartLines().size(), 1);
 }
 
 }  // namespace
