@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+
+#include "HomeListsTestSupport.h"
+#include "home/LanQiForeActivityViewController.h"
+#include "home/LanQiPeriodSaleViewController.h"
+#include "shell/Go2PageUtility.h"
+#include "support/BadAnswers.h"
+#include "views/ProductListCells.h"
+
+namespace {
+
+const QString kHomeDeals = QStringLiteral("deal/home_deals_v2.json");
+const QString kPeriodSale = QStringLiteral("activity/deal.json");
+const QString kPastSales = QStringLiteral("deal/history.json");
+
+// How a row's discount and count of buyers may be left out, and a discount no shop means (on
+// the scale of ten, 55 is none): each must draw nothing at all.
+struct RowValues {
+    QString what;
+    QJsonValue discount, buyers;
+};
+QList<RowValues> rowValueCases() {
+    QList<RowValues> cases;
+    for (const auto &[what, value] : BadAnswers::blankValues()) cases.append({what, value, value});
+    cases.append({"discount beyond ten", "55", "3200"});
+    return cases;
+}
+
+QJsonValue withRow(QJsonValue data, const QString &rows, const RowValues &c) {
+    data = BadAnswers::replaced(data, {rows, "0", "discount"}, c.discount);
+    return BadAnswers::replaced(data, {rows, "0", "buyer_number"}, c.buyers);
+}
+
+class BlankRowValuesTest : public HomeListsTest {
+protected:
+    // What the first row shows, in view: its discount and buyers, and every word of the window
+    // about a value the answer left out.
+    void expectNothingDrawn(LanQi_ProductListTabelCell *row) {
+        ASSERT_TRUE(row);
+        EXPECT_TRUE(row->isVisible());
+        EXPECT_EQ(row->m_label_discountTxt()->text(), "");
+        EXPECT_EQ(BadAnswers::wordsAboutNothing(m_window.get()), QStringList());
+    }
+    static LanQi_ProductListTabelCell *rowAt(TableView *table, const IndexPath &path) {
+        table->scrollToRowAtIndexPath(path, TableView::ScrollPosition::Middle, false);
+        TestSupport::processEvents();
+        return qobject_cast<LanQi_ProductListTabelCell *>(table->cellForRowAtIndexPath(path));
+    }
+    // A discount beyond ten may be refused whole by the answer's check; either way none is drawn.
+    static void dismissAlerts() {
+        TestSupport::processEvents(20);
+        for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
+    }
+};
+
+}  // namespace
+
+TEST_F(BlankRowValuesTest, AHomeRowWithoutADiscountOrBuyersDrawsNeither) {
+    const QJsonObject good = BadAnswers::fixture(kHomeDeals);
+    for (const RowValues &c : rowValueCases()) {
+        SCOPED_TRACE(c.what.toStdString());
+        m_server.script(kHomeDeals, ScriptedReply{200, BadAnswers::compact(withRow(good, "data/rows", c))});
+        const int asked = int(requestsTo(kHomeDeals).size());
+        home()->doRefreshAndShowBottomAd();
+        ASSERT_TRUE(TestSupport::waitUntil(
+            [&] { return int(requestsTo(kHomeDeals).size()) > asked && !home()->isRequestingHome(); }));
+        dismissAlerts();
+        if (home()->m_homeDealArray().isEmpty()) continue;  // refused whole: nothing drawn at all
+        LanQi_ProductListTabelCell *row = rowAt(home()->m_tableView(), IndexPath{0, home()->m_barAdsNumber()});
+        expectNothingDrawn(row);
+        if (c.buyers.isString() && !c.buyers.toString().trimmed().isEmpty())
+            EXPECT_EQ(row->m_label_buycount()->text(), c.buyers.toString() + "人已经购买");
+        else
+            EXPECT_EQ(row->m_label_buycount()->text(), "");
+        // The row's other values are drawn as given.
+        EXPECT_EQ(row->m_label_marketprice()->text(), "199元");
+    }
+}
+
+TEST_F(BlankRowValuesTest, APeriodSaleRowWithoutADiscountOrBuyersDrawsNeither) {
+    const QJsonObject good = BadAnswers::fixture(kPeriodSale);
+    for (const RowValues &c : rowValueCases()) {
+        SCOPED_TRACE(c.what.toStdString());
+        m_server.script(kPeriodSale, ScriptedReply{200, BadAnswers::compact(withRow(good, "data/deals", c))});
+        Go2PageUtility::go2HomeProductListViewController(home(), 0, QStringLiteral("mask_week"));
+        auto *screen = pushed<LanQiPeriodSaleViewController>();
+        ASSERT_TRUE(screen);
+        ASSERT_TRUE(TestSupport::waitUntil([screen] { return screen->rowCount() == 7 || !AlertView::visibleAlerts().isEmpty(); }));
+        ASSERT_TRUE(waitIdle(screen));
+        dismissAlerts();
+        if (screen->rowCount() == 7) {
+            LanQi_ProductListTabelCell *row = rowAt(screen->m_tableView(), IndexPath{0, 0});
+            expectNothingDrawn(row);
+            EXPECT_EQ(row->m_label_buycount()->text(), c.what == "discount beyond ten" ? "3200人已经购买" : "");
+        }
+        tab(0)->popToRootViewController(false);
+        TestSupport::processEvents();
+    }
+}
+
+TEST_F(BlankRowValuesTest, APastSaleRowWithoutADiscountOrBuyersDrawsNeither) {
+    const QJsonObject good = BadAnswers::fixture("deal/history.1.json");
+    for (const RowValues &c : rowValueCases()) {
+        SCOPED_TRACE(c.what.toStdString());
+        m_server.script(kPastSales, ScriptedReply{200, BadAnswers::compact(withRow(good, "data/rows", c))});
+        home()->clickForeActivityBtn();
+        auto *screen = pushed<LanQiForeActivityViewController>();
+        ASSERT_TRUE(screen);
+        ASSERT_TRUE(TestSupport::waitUntil([screen] { return !screen->isRequestingPage(); }));
+        ASSERT_TRUE(waitIdle(screen));
+        dismissAlerts();
+        if (screen->m_table_foreActivity()->numberOfRowsInSection(0) > 0) {
+            LanQi_ProductListTabelCell *row = rowAt(screen->m_table_foreActivity(), IndexPath{0, 0});
+            expectNothingDrawn(row);
+            EXPECT_EQ(row->m_label_buycount()->text(), c.what == "discount beyond ten" ? "3200人已经购买" : "");
+        }
+        tab(0)->popToRootViewController(false);
+        TestSupport::processEvents();
+    }
+}
