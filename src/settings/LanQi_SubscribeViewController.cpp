@@ -406,9 +406,9 @@ TableViewCell *LanQi_SubscribeViewController::cellForRowAtIndexPath(TableView *t
     if (titleHeight < 38)
         View::setFrame(cell->subscribeTimeLabel(), QRectF(120, cell->userMoblieLabel()->y() + 15, 100, 16));
     // A time not given (blank or "0") draws no day, never the first of 1970.
-    if (const std::optional<qint64> subscribed = ShownValues::seconds(item.subscribe_time()))
-        cell->subscribeTimeLabel()->setText(
-            LQHelper::formatDateWithTimeInterval(double(*subscribed), QStringLiteral("yyyy.MM.dd")));
+    const std::optional<qint64> subscribed = ShownValues::seconds(item.subscribe_time());
+    cell->subscribeTimeLabel()->setText(
+        subscribed ? LQHelper::formatDateWithTimeInterval(double(*subscribed), QStringLiteral("yyyy.MM.dd")) : QString());
     return cell;
 }
 

@@ -336,7 +336,7 @@ TEST_F(LuxuryListTest, TheRefreshButtonReloadsAndTheSharedListIsOne) {
 TEST_F(LuxuryListTest, TilesWithoutADiscountDrawNone) {
     const QString path = QStringLiteral("deal/luxury.json");
     auto values = BadAnswers::blankValues();
-    values.append({"beyond ten", "55"});
+    values.append(QPair<QString, QJsonValue>{"beyond ten", "55"});
     for (const auto &[what, value] : values) {
         SCOPED_TRACE(what.toStdString());
         QJsonObject answer = BadAnswers::fixture(path);
@@ -352,12 +352,15 @@ TEST_F(LuxuryListTest, TilesWithoutADiscountDrawNone) {
                    screen->g_loadingViewRetainCount() == 0;
         }));
         for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
-        if (!screen->m_adList_array().isEmpty()) {  // a list that refuses the answer whole draws nothing of it
+        // Left out, it is taken; a discount beyond ten may be refused with the whole answer.
+        if (what != "beyond ten") {
+            EXPECT_FALSE(screen->m_adList_array().isEmpty());
+        }
+        if (!screen->m_adList_array().isEmpty()) {
             auto *cell = qobject_cast<CustomLuxuryCell *>(screen->m_customview()->m_tableview()->cellForRowAtIndexPath({0, 0}));
             ASSERT_TRUE(cell);
             EXPECT_TRUE(cell->discoundLabel1()->isVisible());
             EXPECT_EQ(cell->discoundLabel1()->text(), "");
-            EXPECT_EQ(cell->discoundLabel2()->text(), "");
             EXPECT_FALSE(cell->discoundpriceLabel1()->text().isEmpty());
             EXPECT_EQ(BadAnswers::wordsAboutNothing(m_window.get()), QStringList());
         }

@@ -699,7 +699,7 @@ TEST_F(SaleProductsTest, ALongProductNameEndsInAnEllipsisAboveThePrices) {
 TEST_F(SaleProductsTest, TilesWithoutADiscountDrawNone) {
     const QString path = QStringLiteral("pop/list.json");
     auto values = BadAnswers::blankValues();
-    values.append({"beyond ten", "55"});
+    values.append(QPair<QString, QJsonValue>{"beyond ten", "55"});
     for (const auto &[what, value] : values) {
         SCOPED_TRACE(what.toStdString());
         QJsonObject answer = BadAnswers::fixture(path);
@@ -710,7 +710,11 @@ TEST_F(SaleProductsTest, TilesWithoutADiscountDrawNone) {
         LQPopDiscountDetailListViewController *screen = open("501");
         ASSERT_TRUE(screen);
         for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
-        if (rows(screen) > 0) {  // a list that refuses the answer whole draws nothing of it
+        // Left out, it is taken; a discount beyond ten may be refused with the whole answer.
+        if (what != "beyond ten") {
+            EXPECT_GT(rows(screen), 0);
+        }
+        if (rows(screen) > 0) {
             showRow(screen, 0);
             ASSERT_TRUE(screen->m_customview()->m_tableview()->cellForRowAtIndexPath({0, 0}));
             const QStringList shown = BadAnswers::visibleTexts(m_window.get());

@@ -29,8 +29,8 @@ QList<RowValues> rowValueCases() {
 }
 
 QJsonValue withRow(QJsonValue data, const QString &rows, const RowValues &c) {
-    data = BadAnswers::replaced(data, {rows, "0", "discount"}, c.discount);
-    return BadAnswers::replaced(data, {rows, "0", "buyer_number"}, c.buyers);
+    data = BadAnswers::replaced(data, (rows + "/0/discount").split('/'), c.discount);
+    return BadAnswers::replaced(data, (rows + "/0/buyer_number").split('/'), c.buyers);
 }
 
 class BlankRowValuesTest : public HomeListsTest {
@@ -67,13 +67,15 @@ TEST_F(BlankRowValuesTest, AHomeRowWithoutADiscountOrBuyersDrawsNeither) {
         ASSERT_TRUE(TestSupport::waitUntil(
             [&] { return int(requestsTo(kHomeDeals).size()) > asked && !home()->isRequestingHome(); }));
         dismissAlerts();
-        if (home()->m_homeDealArray().isEmpty()) continue;  // refused whole: nothing drawn at all
+        // Left out, they are taken; a discount beyond ten may be refused with the whole answer.
+        if (c.what != "discount beyond ten") {
+            ASSERT_FALSE(home()->m_homeDealArray().isEmpty());
+        }
+        if (home()->m_homeDealArray().isEmpty()) continue;
         LanQi_ProductListTabelCell *row = rowAt(home()->m_tableView(), IndexPath{0, home()->m_barAdsNumber()});
         expectNothingDrawn(row);
-        if (c.buyers.isString() && !c.buyers.toString().trimmed().isEmpty())
-            EXPECT_EQ(row->m_label_buycount()->text(), c.buyers.toString() + "人已经购买");
-        else
-            EXPECT_EQ(row->m_label_buycount()->text(), "");
+        const bool counted = c.buyers.isString() && !c.buyers.toString().trimmed().isEmpty();
+        EXPECT_EQ(row->m_label_buycount()->text(), counted ? c.buyers.toString() + "人已经购买" : QString());
         // The row's other values are drawn as given.
         EXPECT_EQ(row->m_label_marketprice()->text(), "199元");
     }
@@ -90,6 +92,9 @@ TEST_F(BlankRowValuesTest, APeriodSaleRowWithoutADiscountOrBuyersDrawsNeither) {
         ASSERT_TRUE(TestSupport::waitUntil([screen] { return screen->rowCount() == 7 || !AlertView::visibleAlerts().isEmpty(); }));
         ASSERT_TRUE(waitIdle(screen));
         dismissAlerts();
+        if (c.what != "discount beyond ten") {
+            EXPECT_EQ(screen->rowCount(), 7);
+        }
         if (screen->rowCount() == 7) {
             LanQi_ProductListTabelCell *row = rowAt(screen->m_tableView(), IndexPath{0, 0});
             expectNothingDrawn(row);
@@ -111,6 +116,9 @@ TEST_F(BlankRowValuesTest, APastSaleRowWithoutADiscountOrBuyersDrawsNeither) {
         ASSERT_TRUE(TestSupport::waitUntil([screen] { return !screen->isRequestingPage(); }));
         ASSERT_TRUE(waitIdle(screen));
         dismissAlerts();
+        if (c.what != "discount beyond ten") {
+            EXPECT_GT(screen->m_table_foreActivity()->numberOfRowsInSection(0), 0);
+        }
         if (screen->m_table_foreActivity()->numberOfRowsInSection(0) > 0) {
             LanQi_ProductListTabelCell *row = rowAt(screen->m_table_foreActivity(), IndexPath{0, 0});
             expectNothingDrawn(row);

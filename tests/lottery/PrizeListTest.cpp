@@ -131,7 +131,9 @@ TEST_F(PrizeListTest, APrizeWithoutItsTimeOrDiscountDrawsNeither) {
         MyPrizeListCell *cell = cellAt(list, i);
         ASSERT_TRUE(cell);
         EXPECT_TRUE(cell->isVisible());
-        if (i < values.size()) EXPECT_EQ(cell->m_time_label()->text(), "");
+        if (i < values.size()) {
+            EXPECT_EQ(cell->m_time_label()->text(), "");
+        }
         EXPECT_EQ(BadAnswers::wordsAboutNothing(cell), QStringList());
         EXPECT_EQ(BadAnswers::wordsAboutNothing(m_window.get()), QStringList());
     }

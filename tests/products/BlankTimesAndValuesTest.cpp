@@ -35,13 +35,13 @@ protected:
 
 }  // namespace
 
-// A detail without the server's time (left out, blank, "0" or no time at all) leaves the
+// A detail without the server's time (left out, blank or "0") leaves the
 // client's clock as the last one set it: the deal selling now still sells and counts its
 // hours left, and every later countdown counts from the same clock.
 TEST_F(BlankTimesAndValuesTest, ADetailWithoutTheServersTimeLeavesTheClockAsItWas) {
-    auto values = BadAnswers::blankValues(BadAnswers::NumberKind::Time);
-    values += {{"not a time", "abc"}, {"negative", "-5"}};
-    const QStringList ids = {"hd1002", "hd1003", "hd1004", "hd1005", "hd1006", "hd1007", "hd1008"};
+    // (A value that is no time is refused with the answer; the clock's own rule is tested alone.)
+    const auto values = BadAnswers::blankValues(BadAnswers::NumberKind::Time);
+    const QStringList ids = {"hd1002", "hd1003", "hd1004", "hd1005", "hd1006"};
     ASSERT_LE(values.size(), ids.size());
     for (int i = 0; i < values.size(); ++i) {
         const auto &[what, value] = values.at(i);
@@ -82,7 +82,9 @@ TEST_F(BlankTimesAndValuesTest, ADealWhoseEndIsNoneDrawsNoDayOf1970) {
         }));
         TestSupport::processEvents(150);  // a tick of the countdown at least
         EXPECT_EQ(BadAnswers::wordsAboutNothing(m_window.get()), QStringList());
-        if (Label *line = countdown(screen)) EXPECT_FALSE(line->text().contains("结束于")) << line->text().toStdString();
+        if (Label *line = countdown(screen)) {
+            EXPECT_FALSE(line->text().contains("结束于")) << line->text().toStdString();
+        }
         back();
     }
 }
@@ -131,10 +133,16 @@ TEST_F(BlankTimesAndValuesTest, AMallBrandRowDrawsNothingForAValueLeftOut) {
             return list->Mall_ProductList() && !list->Mall_ProductList()->isRequesting() && !list->isRequesting();
         }));
         TestSupport::processEvents(20);
-        if (!AlertView::visibleAlerts().isEmpty() || list->m_mutarray_productList().isEmpty()) {
-            back();  // refused whole: nothing of it drawn
-            continue;
+        // A discount or buyers left out are taken; a former price left out or a discount beyond
+        // ten may be refused with the whole answer, which then draws nothing of it.
+        if (QLatin1String(c.key) == "market_price" || c.what == "beyond ten") {
+            if (!AlertView::visibleAlerts().isEmpty() || list->m_mutarray_productList().isEmpty()) {
+                back();
+                continue;
+            }
         }
+        ASSERT_TRUE(AlertView::visibleAlerts().isEmpty());
+        ASSERT_FALSE(list->m_mutarray_productList().isEmpty());
         auto *cell = qobject_cast<LanQi_ProductListTabelCell *>(list->m_tableView()->cellForRowAtIndexPath(IndexPath{0, 0}));
         ASSERT_TRUE(cell);
         EXPECT_TRUE(cell->isVisible());

@@ -503,7 +503,12 @@ TEST_F(SearchListTest, ACardWithoutADiscountOrFormerPriceDrawsNeither) {
         LQSearchListViewController *screen = open(QStringLiteral("面膜"));
         ASSERT_TRUE(screen);
         for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
-        if (rows(screen) > 0) {  // a list that refuses the answer whole draws nothing of it
+        // A discount left out is taken; a former price left out or a discount beyond ten may be
+        // refused with the whole answer, which then draws nothing of it.
+        if (key == "discount" && what != "beyond ten") {
+            EXPECT_GT(rows(screen), 0);
+        }
+        if (rows(screen) > 0) {
             showRow(screen, 0);
             CustomSearchCell *cell = cellAt(screen, 0);
             ASSERT_TRUE(cell);

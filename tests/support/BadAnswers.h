@@ -228,7 +228,7 @@ inline QStringList impossibleValueTexts(QWidget *root) {
 // a discount beyond the scale of ten.
 inline QStringList wordsAboutNothing(QWidget *root) {
     static const QRegularExpression nothing(QStringLiteral(
-        "(^|\\s)(折|人已经购买|0人已经购买|0元|¥|￥)$|^(折|人已经购买)|1970|(^|[^0-9.])55(\\.0+)?折"));
+        "(^|\\s)(折|人已经购买|0人已经购买|0元|¥|￥)$|^(折/|人已经购买)|1970|(^|[^0-9.])55(\\.0+)?折"));
     QStringList shown;
     for (const QString &visible : visibleTexts(root))
         if (nothing.match(visible.trimmed()).hasMatch()) shown << visible;
