@@ -5,6 +5,7 @@
 #include "HomeListsTestSupport.h"
 #include "home/LanQiForeActivityViewController.h"
 #include "home/LanQiPeriodSaleViewController.h"
+#include "platform/DeviceInfo.h"
 #include "shell/Go2PageUtility.h"
 #include "support/BadAnswers.h"
 #include "views/ProductListCells.h"
@@ -126,5 +127,44 @@ TEST_F(BlankRowValuesTest, APastSaleRowWithoutADiscountOrBuyersDrawsNeither) {
         }
         tab(0)->popToRootViewController(false);
         TestSupport::processEvents();
+    }
+}
+
+// At either height the home list and a period sale draw their rows without words for the
+// values a row left out.
+TEST_F(BlankRowValuesTest, AtEitherHeightRowsWithValuesLeftOutDrawNoWordsForThem) {
+    const QSize screen = DeviceInfo::current().screenSize;
+    struct ScreenBack {
+        QSize size;
+        ~ScreenBack() { DeviceInfo::current().screenSize = size; }
+    } screenBack{screen};
+    QJsonValue homeAnswer = BadAnswers::fixture(kHomeDeals);
+    homeAnswer = BadAnswers::replaced(homeAnswer, {"data", "rows", "0", "discount"}, "");
+    homeAnswer = BadAnswers::replaced(homeAnswer, {"data", "rows", "0", "buyer_number"}, QJsonValue::Undefined);
+    homeAnswer = BadAnswers::replaced(homeAnswer, {"data", "rows", "1", "discount"}, " ");
+    QJsonValue period = BadAnswers::fixture(kPeriodSale);
+    period = BadAnswers::replaced(period, {"data", "deals", "0", "discount"}, QJsonValue::Null);
+    period = BadAnswers::replaced(period, {"data", "deals", "0", "buyer_number"}, " ");
+    for (const int height : {480, 568}) {
+        SCOPED_TRACE(height);
+        DeviceInfo::current().screenSize = QSize(320, height);
+        m_server.handle(kHomeDeals, [homeAnswer](const SandboxRequest &) { return SandboxReply{200, BadAnswers::compact(homeAnswer)}; });
+        launch();
+        m_window->show();
+        ASSERT_TRUE(TestSupport::waitUntil([this] { return home() && home()->isRequestSuccess() && !home()->isRequestingHome(); }));
+        dismissAlerts();
+        LanQi_ProductListTabelCell *row = rowAt(home()->m_tableView(), IndexPath{0, home()->m_barAdsNumber()});
+        expectNothingDrawn(row);
+        EXPECT_EQ(row->m_label_buycount()->text(), "");
+        TestSupport::saveScreenshot(m_window.get(), QStringLiteral("home_rows_left_out_%1").arg(height));
+
+        m_server.script(kPeriodSale, ScriptedReply{200, BadAnswers::compact(period)});
+        Go2PageUtility::go2HomeProductListViewController(home(), 0, QStringLiteral("mask_week"));
+        auto *sale = pushed<LanQiPeriodSaleViewController>();
+        ASSERT_TRUE(sale);
+        ASSERT_TRUE(TestSupport::waitUntil([sale] { return sale->rowCount() == 7; }));
+        ASSERT_TRUE(waitIdle(sale));
+        expectNothingDrawn(rowAt(sale->m_tableView(), IndexPath{0, 0}));
+        TestSupport::saveScreenshot(m_window.get(), QStringLiteral("period_rows_left_out_%1").arg(height));
     }
 }

@@ -31,7 +31,7 @@ QStringList orderLines(QWidget *root) {
 // 1970; one with a time names it.
 TEST(OrderCardTimes, AnOrderCreatedAtNoTimeNamesNoDayOf1970) {
     auto values = BadAnswers::blankValues(BadAnswers::NumberKind::Time);
-    values.append({"a time", "1717200000"});
+    values.append(QPair<QString, QJsonValue>{"a time", "1717200000"});
     for (const auto &[what, value] : values) {
         SCOPED_TRACE(what.toStdString());
         LQUserOderView view(QRectF(0, 0, 320, 480));
