@@ -109,6 +109,7 @@ TEST_F(UserCentreHistoryTest, ARowDrawsNothingForAValueTheProductLeftOut) {
         EXPECT_EQ(cell->costPriceLineLabel()->text(), QString::fromUtf8(c.priceLine));
         EXPECT_EQ(cell->goodsNumberBuyLabel()->text(), QString::fromUtf8(c.buyersLine));
         EXPECT_EQ(BadAnswers::wordsAboutNothing(m_window.get()), QStringList());
+        if (n == 1) TestSupport::saveScreenshot(m_window.get(), "history_row_left_out");
         tab(4)->popToRootViewController(false);
         TestSupport::processEvents();
     }

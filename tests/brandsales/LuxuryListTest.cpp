@@ -363,6 +363,7 @@ TEST_F(LuxuryListTest, TilesWithoutADiscountDrawNone) {
             EXPECT_EQ(cell->discoundLabel1()->text(), "");
             EXPECT_FALSE(cell->discoundpriceLabel1()->text().isEmpty());
             EXPECT_EQ(BadAnswers::wordsAboutNothing(m_window.get()), QStringList());
+            if (what == "absent") TestSupport::saveScreenshot(m_window.get(), "luxury_tiles_without_discount");
         }
         tab(0)->popToRootViewController(false);
         TestSupport::processEvents();

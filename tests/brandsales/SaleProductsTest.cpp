@@ -720,6 +720,7 @@ TEST_F(SaleProductsTest, TilesWithoutADiscountDrawNone) {
             const QStringList shown = BadAnswers::visibleTexts(m_window.get());
             EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const QString &t) { return t.endsWith("元"); }));
             EXPECT_EQ(BadAnswers::wordsAboutNothing(m_window.get()), QStringList());
+            if (what == "absent") TestSupport::saveScreenshot(m_window.get(), "sale_tiles_without_discount");
         }
         tab(2)->popToRootViewController(false);
         TestSupport::processEvents();

@@ -137,6 +137,8 @@ TEST_F(PrizeListTest, APrizeWithoutItsTimeOrDiscountDrawsNeither) {
         EXPECT_EQ(BadAnswers::wordsAboutNothing(cell), QStringList());
         EXPECT_EQ(BadAnswers::wordsAboutNothing(m_window.get()), QStringList());
     }
+    list->m_tableview()->setContentOffset(QPointF(0, 0));
+    TestSupport::saveScreenshot(m_window.get(), "prizes_without_time_or_discount");
 }
 
 TEST_F(PrizeListTest, NoPrizesShowOnlyTheEmptyNote) {

@@ -81,6 +81,7 @@ TEST_F(BlankTimesAndValuesTest, ADealWhoseEndIsNoneDrawsNoDayOf1970) {
             return !AlertView::visibleAlerts().isEmpty() || screen->detailPage()->m_tableView()->isVisible();
         }));
         TestSupport::processEvents(150);  // a tick of the countdown at least
+        if (what == "zero") TestSupport::saveScreenshot(m_window.get(), QStringLiteral("deal_ending_at_none"));
         EXPECT_EQ(BadAnswers::wordsAboutNothing(m_window.get()), QStringList());
         if (Label *line = countdown(screen)) {
             EXPECT_FALSE(line->text().contains("结束于")) << line->text().toStdString();
@@ -154,6 +155,7 @@ TEST_F(BlankTimesAndValuesTest, AMallBrandRowDrawsNothingForAValueLeftOut) {
         EXPECT_EQ(BadAnswers::wordsAboutNothing(m_window.get()), QStringList());
         // The row's own price stays.
         EXPECT_EQ(cell->m_label_sellprice()->text(), "59");
+        if (c.what == "absent") TestSupport::saveScreenshot(m_window.get(), QStringLiteral("mall_row_without_%1").arg(c.key));
         back();
     }
 }

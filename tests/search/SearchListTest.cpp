@@ -516,6 +516,7 @@ TEST_F(SearchListTest, ACardWithoutADiscountOrFormerPriceDrawsNeither) {
             EXPECT_EQ((key == "discount" ? cell->discoundLabel1() : cell->origipriceLabel1())->text(), "");
             EXPECT_FALSE(cell->discoundpriceLabel1()->text().isEmpty());
             EXPECT_EQ(BadAnswers::wordsAboutNothing(m_window.get()), QStringList());
+            if (what == "absent") TestSupport::saveScreenshot(m_window.get(), "search_card_without_" + key);
         }
         m_server.stop();
     }
