@@ -115,7 +115,9 @@ void LQPopDiscountCell::setCellData(const LQPopDiscountItemData &sale) {
         m_tag->show();
     }
     m_badgeName = badge;
-    m_time->setText(QStringLiteral("还剩%1").arg(getTimeString(sale.end_time())));
+    // A sale without an end (blank or "0") counts nothing down, rather than "less than a minute".
+    m_time->setText(ShownValues::seconds(sale.end_time()) ? QStringLiteral("还剩%1").arg(getTimeString(sale.end_time()))
+                                                          : QString());
 }
 
 void LQPopDiscountCell::prepareForReuse() {

@@ -106,6 +106,20 @@ TEST(PopDiscountCardTest, TimeLeftAtTheBoundariesWithTheServerOffset) {
     LanQiStatusUtility::setServerTimeStamp(QJsonValue(clock.now()));
 }
 
+// A sale the shop gives without an end (left out, blank or "0") counts nothing down.
+TEST(PopDiscountCardTest, ASaleWithoutAnEndCountsNothingDown) {
+    LQPopDiscountCell cell;
+    for (const auto &[what, value] : BadAnswers::blankValues(BadAnswers::NumberKind::Time)) {
+        SCOPED_TRACE(what.toStdString());
+        cell.setCellData(sale({{"end_time", QString::number(qint64(LanQiStatusUtility::getNowTime()) + 7200)}}));
+        ASSERT_FALSE(cell.timeLabel()->text().isEmpty());
+        QJsonObject fields{{"title", "a"}};
+        if (!value.isUndefined()) fields.insert("end_time", value);
+        cell.setCellData(sale(fields));
+        EXPECT_EQ(cell.timeLabel()->text(), "");
+    }
+}
+
 TEST(PopDiscountCardTest, FilterKeepsSalesOfTheType) {
     const QList<LQPopDiscountItemData> all{sale({{"title", "a"}, {"type_id", "1"}}), sale({{"title", "b"}}),
                                            sale({{"title", "c"}, {"type_id", "2"}}),
