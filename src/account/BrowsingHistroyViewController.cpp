@@ -20,6 +20,7 @@
 #include "ui/NavigationController.h"
 #include "views/LQHelper.h"
 #include "views/ScreenRequests.h"
+#include "views/ShownValues.h"
 
 namespace {
 
@@ -66,10 +67,11 @@ void BrowsingHistroyTabelCell::setRow(const LQ_BrowserData &row) {
     View::setFrame(m_goodsSalePriceLabel, QRectF(117, 59, saleWidth, 21));
     const QString market = Additions::toDisplayMoneyYuan(QJsonValue(row.mmarketprice()));
     View::setFrame(m_costPriceLineLabel, QRectF(117 + saleWidth + 10, 59, 100, 21));
-    m_costPriceLineLabel->setText(QStringLiteral("%1   %2折").arg(market, row.goodsDiscount()));
+    const QString discount = ShownValues::discount(row.goodsDiscount());
+    m_costPriceLineLabel->setText(discount.isEmpty() ? market : QStringLiteral("%1   %2").arg(market, discount));
     // Only the price is struck through, not the discount after it.
     m_costPriceLineLabel->setLineWidth(QFontMetricsF(m_costPriceLineLabel->font()).horizontalAdvance(market));
-    m_goodsNumberBuyLabel->setText(QStringLiteral("%1人已经购买").arg(row.buyNumber()));
+    m_goodsNumberBuyLabel->setText(ShownValues::buyers(row.buyNumber()));
     m_browsingTimeLabel->setText(row.mtime());
 }
 

@@ -1,7 +1,6 @@
 #include "account/LanQi_CashCouponViewController.h"
 
 #include "account/ListPaging.h"
-#include "api/AnswerChecks.h"
 #include "platform/Analytics.h"
 #include "platform/Fonts.h"
 #include "platform/NotificationCenter.h"
@@ -15,6 +14,7 @@
 #include "views/LQHelper.h"
 #include "views/ScreenRequests.h"
 #include "views/TabPager.h"
+#include "views/ShownValues.h"
 
 const QString LanQi_CashCouponCell::kUseNotification = QStringLiteral("kAllCashCouponPushUseNotitfication");
 
@@ -113,12 +113,12 @@ TableViewCell *LQCashCouponView::cellForRowAtIndexPath(TableView *table, const I
     cell->couponExpiredTimeLabel()->setTextColor(expiring ? Color::rgb(238, 35, 102) : Color::rgb(191, 191, 191));
     const int status = qBound(0, m_status, 3);
     cell->couponStatusLabel()->setText(QString::fromUtf8(kTabTexts[status].status));
-    // A date not given (blank or "0") shows no day at all rather than the first of 1970.
-    const QString when = dateOf(coupon, status).trimmed();
-    const QString date = AnswerChecks::isNoDate(when)
-                             ? QString()
-                             : LQHelper::formatDateWithTimeInterval(when.toDouble(), QStringLiteral("yyyy.MM.dd"));
-    cell->couponExpiredTimeLabel()->setText(QString::fromUtf8(kTabTexts[status].dateFormat).arg(date));
+    // A date not given (blank or "0") draws no date line at all rather than the first of 1970.
+    const std::optional<qint64> when = ShownValues::seconds(dateOf(coupon, status));
+    cell->couponExpiredTimeLabel()->setText(
+        when ? QString::fromUtf8(kTabTexts[status].dateFormat)
+                   .arg(LQHelper::formatDateWithTimeInterval(double(*when), QStringLiteral("yyyy.MM.dd")))
+             : QString());
     cell->couponUseButton()->setVisible(status == 0);
     return cell;
 }

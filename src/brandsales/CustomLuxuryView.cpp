@@ -13,6 +13,7 @@
 #include "views/Buttons.h"
 #include "views/Labels.h"
 #include "views/ProductListCells.h"
+#include "views/ShownValues.h"
 
 namespace {
 const QColor kGold = NSObjectExtend::colorWithHexString(QStringLiteral("#ffc54a"));
@@ -165,7 +166,7 @@ void CustomLuxuryCell::buildTile(const LQ_LuxuryData &deal, bool left) {
     // Price at the left and discount at the right at their own widths; the struck original
     // price takes what is left between them.
     const QString priceText = luxuryPriceText(deal.discounted_price());
-    const QString discountText = QStringLiteral("%1折").arg(deal.discount());
+    const QString discountText = ShownValues::discount(deal.discount());
     const qreal priceWidth = QFontMetricsF(Fonts::boldSystem(15)).horizontalAdvance(priceText) + 1;
     const qreal discountWidth = QFontMetricsF(Fonts::boldSystem(15)).horizontalAdvance(discountText) + 1;
     Label *price = luxuryTileLabel(content, QRectF(x + 4, 153, priceWidth, 21), Fonts::boldSystem(15), kGold);

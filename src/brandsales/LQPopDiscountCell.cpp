@@ -11,6 +11,7 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/ViewExtensions.h"
+#include "views/ShownValues.h"
 
 namespace {
 
@@ -89,10 +90,12 @@ void LQPopDiscountCell::layoutSubviews() {
 }
 
 QString LQPopDiscountCell::discountText(const QString &minDiscount, const QString &maxDiscount) {
-    const bool hasMin = !minDiscount.isEmpty(), hasMax = !maxDiscount.isEmpty();
-    if (hasMin && hasMax) return QStringLiteral("%1-%2折").arg(minDiscount, maxDiscount);
-    if (hasMin) return QStringLiteral("%1折").arg(minDiscount);
-    if (hasMax) return QStringLiteral("%1折").arg(maxDiscount);
+    // A bound that is no discount on the scale of ten is one the sale does not give.
+    const QString low = minDiscount.trimmed(), high = maxDiscount.trimmed();
+    const bool hasMin = !ShownValues::discount(low).isEmpty(), hasMax = !ShownValues::discount(high).isEmpty();
+    if (hasMin && hasMax) return QStringLiteral("%1-%2折").arg(low, high);
+    if (hasMin) return QStringLiteral("%1折").arg(low);
+    if (hasMax) return QStringLiteral("%1折").arg(high);
     return QStringLiteral("暂无折扣信息");
 }
 
@@ -112,7 +115,9 @@ void LQPopDiscountCell::setCellData(const LQPopDiscountItemData &sale) {
         m_tag->show();
     }
     m_badgeName = badge;
-    m_time->setText(QStringLiteral("还剩%1").arg(getTimeString(sale.end_time())));
+    // A sale without an end (blank or "0") counts nothing down, rather than "less than a minute".
+    m_time->setText(ShownValues::seconds(sale.end_time()) ? QStringLiteral("还剩%1").arg(getTimeString(sale.end_time()))
+                                                          : QString());
 }
 
 void LQPopDiscountCell::prepareForReuse() {

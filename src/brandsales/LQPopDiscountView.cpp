@@ -10,6 +10,7 @@
 #include "ui/ViewExtensions.h"
 #include "views/Labels.h"
 #include "views/ProductListCells.h"
+#include "views/ShownValues.h"
 
 namespace {
 QFont nobel(qreal points) { return Fonts::named(QStringLiteral("Nobel"), points); }
@@ -151,7 +152,7 @@ void LQPopDiscountViewCell::buildTile(const LQPopDiscountDetailItemData &product
     original->show();
     Label *discount = TwoUpCardRows::cardLabel(content, QRectF(x + 145 - 49, 222, 45, 20), font, Color::rgb(177, 177, 177));
     discount->setTextAlignment(TextAlignment::Right);
-    discount->setText(QStringLiteral("%1折").arg(product.discount()));
+    discount->setText(ShownValues::discount(product.discount()));
 
     button->show();
     button->raise();

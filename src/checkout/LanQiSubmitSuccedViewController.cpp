@@ -24,6 +24,7 @@
 #include "views/AlipayClientRoad.h"
 #include "views/Buttons.h"
 #include "views/ScreenRequests.h"
+#include "views/ShownValues.h"
 
 namespace {
 
@@ -308,10 +309,11 @@ void LanQiSubmitSuccedViewController::fillCell(TableViewCell *cell, RowKind kind
         if (Label *l = labelAt(62252))
             l->setText(method == 0 ? QStringLiteral("支付宝") : method == 1 ? QStringLiteral("货到付款") : QStringLiteral("余额支付"));
         if (Label *l = labelAt(62454)) {
-            const qint64 seconds = order.target_shipping_time().toLongLong();
-            const QDate day = QDateTime::fromSecsSinceEpoch(seconds).date();
-            l->setText(seconds == 0 ? QString()
-                                    : QStringLiteral("%1年%2月%3日").arg(day.year()).arg(day.month()).arg(day.day()));
+            // A shipping day not given (blank or "0") draws no day, never one in 1970.
+            const std::optional<qint64> seconds = ShownValues::seconds(order.target_shipping_time());
+            const QDate day = seconds ? QDateTime::fromSecsSinceEpoch(*seconds).date() : QDate();
+            l->setText(!seconds ? QString()
+                                : QStringLiteral("%1年%2月%3日").arg(day.year()).arg(day.month()).arg(day.day()));
         }
         return;
     }

@@ -17,6 +17,7 @@
 #include "views/LQHelper.h"
 #include "views/Labels.h"
 #include "views/ScreenRequests.h"
+#include "views/ShownValues.h"
 
 namespace {
 
@@ -408,13 +409,13 @@ void LanQiUseCouponViewController::updateCellForRowAtIndexPath(LanQiCouponListCe
     const LQ_CouponItemData &coupon = list->at(indexPath.row);
     cell->setCardNameLabelText(coupon.desc());
     cell->cardNOLabel()->setText(QStringLiteral("号码：%1").arg(coupon.cardno()));
-    const std::optional<qint64> expiry = expirySeconds(coupon.expire_time());
+    // A coupon without an expiry (blank or "0") draws no expiry line, never the first of 1970.
+    const std::optional<qint64> expiry = ShownValues::seconds(coupon.expire_time());
     cell->outOfDateAlertLabel()->setVisible(
         isExpiringSoon(coupon.expire_time(), Clock::current().now()));
     cell->expire_timeLabel()->setText(
-        QStringLiteral("过期时间：%1")
-            .arg(expiry ? LQHelper::formatDateWithTimeInterval(double(*expiry), QStringLiteral("yyyy.M.d"))
-                        : QString()));
+        expiry ? QStringLiteral("过期时间：%1").arg(LQHelper::formatDateWithTimeInterval(double(*expiry), QStringLiteral("yyyy.M.d")))
+               : QString());
     cell->indicatorImageV()->hide();
     cell->setIndexPath(indexPath);
     cell->setCouponListCellDelegate(this);

@@ -2,9 +2,11 @@
 
 #include <QDesktopServices>
 #include <QFontMetricsF>
+#include <QRegularExpression>
 #include <QUrl>
 #include <atomic>
 #include <cmath>
+#include <optional>
 
 #include "foundation/CFormat.h"
 #include "foundation/DateFormat.h"
@@ -32,12 +34,6 @@ float floatReading(const QJsonValue &value) {
     if (value.isBool())
         return value.toBool() ? 1.0f : 0.0f;
     return TextNumbers::floatValue(value.toString());
-}
-
-double doubleReading(const QJsonValue &value) {
-    if (value.isDouble())
-        return value.toDouble();
-    return TextNumbers::doubleValue(value.toString());
 }
 
 int intReading(const QJsonValue &value) {
@@ -98,8 +94,33 @@ QString LanQiStatusUtility::checkoutIsInteger(const QJsonValue &value) {
     return QString::asprintf("%d", int(whole));
 }
 
+namespace {
+
+// The server's clock as an answer gives it: seconds since 1970 as plain decimal text or a number,
+// after 1970 and not past 2100. Anything else (absent, blank, "0", not a time) names no moment.
+std::optional<double> serverMoment(const QJsonValue &value) {
+    constexpr double kLast = 4'102'444'800;
+    double seconds = 0;
+    if (value.isDouble()) {
+        seconds = value.toDouble();
+    } else {
+        const QString text = value.toString().trimmed();
+        static const QRegularExpression plain(QStringLiteral("^[0-9]{1,18}(\\.[0-9]{1,9})?$"));
+        if (!plain.match(text).hasMatch()) return std::nullopt;
+        seconds = text.toDouble();
+    }
+    if (!std::isfinite(seconds) || seconds <= 0 || seconds > kLast) return std::nullopt;
+    return seconds;
+}
+
+}  // namespace
+
 void LanQiStatusUtility::setServerTimeStamp(const QJsonValue &serverSeconds) {
-    ProcessValues::current().setValue(kServerOffset, doubleReading(serverSeconds) - Clock::current().now());
+    // An answer without the server's time keeps the offset as it was: read as 0 it would put
+    // every countdown of the client back in 1970.
+    const std::optional<double> moment = serverMoment(serverSeconds);
+    if (!moment) return;
+    ProcessValues::current().setValue(kServerOffset, *moment - Clock::current().now());
 }
 
 double LanQiStatusUtility::serverTimeOffset() {

@@ -15,6 +15,7 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "views/LQHelper.h"
+#include "views/ShownValues.h"
 
 namespace {
 
@@ -230,7 +231,8 @@ void LQUserOderView::setOrderListArray(const LQOrderList &list) {
         // Every row writes its badge and label from its own order, so a reused row never shows another's.
         card.look = OrderStatus::judge(order);
         const QString created = order.creation_time();
-        if (!created.isEmpty())
+        // Every form of "no time" (blank, "0") is drawn as an empty one, never as 1970.
+        if (ShownValues::seconds(created))
             card.orderLabel = QStringLiteral("订单号:%1  %2").arg(order.order_id(), createdText(created));
         card.total = QStringLiteral("合计: %1").arg(order.total_price());
         for (const LQ_OrderItemProductData &line : order.item_details())

@@ -10,7 +10,6 @@
 #include "platform/Analytics.h"
 #include "platform/Fonts.h"
 #include "platform/NotificationCenter.h"
-#include "platform/TextNumbers.h"
 #include "shell/CartBadge.h"
 #include "shell/DuzIvUduvAdivizerev.h"
 #include "shell/Go2PageUtility.h"
@@ -23,6 +22,7 @@
 #include "ui/ProgressHUD.h"
 #include "views/LQHelper.h"
 #include "views/ScreenRequests.h"
+#include "views/ShownValues.h"
 
 namespace {
 const QString kOrderDetailPageName = QStringLiteral("订单详情");
@@ -359,13 +359,13 @@ TableViewCell *LanQi_OrderDetailViewController::cellForRowAtIndexPath(TableView 
     auto *cell = qobject_cast<LQOrderDetailTableCell *>(table->dequeueReusableCell(kTextIdentifier));
     if (!cell) cell = new LQOrderDetailTableCell(kTextIdentifier);
     if (indexPath.section == 0) {
-        const QString created = order.creation_time();
+        // Every form of "no time" (blank, "0") is drawn as an empty one, never as 1970.
+        const std::optional<qint64> created = ShownValues::seconds(order.creation_time());
         cell->contenLabel()->setText(
-            created.isEmpty()
-                ? QString()
-                : QStringLiteral("订单号:%1\n%2")
-                      .arg(order.order_id(), LQHelper::formatDateWithTimeInterval(TextNumbers::doubleValue(created),
-                                                                                 QStringLiteral("yyyy-M-d HH:mm"))));
+            !created ? QString()
+                     : QStringLiteral("订单号:%1\n%2")
+                           .arg(order.order_id(),
+                                LQHelper::formatDateWithTimeInterval(double(*created), QStringLiteral("yyyy-M-d HH:mm"))));
     } else {
         const LQ_AddressItemData address = order.addressData();
         cell->contenLabel()->setText(QStringLiteral("%1\n%2\n%3 %4")

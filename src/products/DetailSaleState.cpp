@@ -4,6 +4,7 @@
 
 #include "foundation/LanQiDateUtility.h"
 #include "platform/TextNumbers.h"
+#include "views/ShownValues.h"
 
 namespace DetailSaleState {
 
@@ -76,7 +77,8 @@ Times timesOf(const LQ_DealProductData &deal) {
     times.start = seconds(deal.start_time());
     times.end = seconds(deal.end_time());
     times.secondKill = seconds(deal.second_kill_time());
-    times.endText = LanQiDateUtility::timeInterval2DateTime(times.end);
+    // An end the deal does not give (blank or "0") is no date: the ended line then draws nothing.
+    if (ShownValues::seconds(deal.end_time())) times.endText = LanQiDateUtility::timeInterval2DateTime(times.end);
     return times;
 }
 
@@ -137,7 +139,7 @@ Line lineFor(const Times &times, int state, double now, int tenths) {
         case Selling:
             return {kLeft.toString(), timeText(qint64(times.end) - whole, tenths)};
         default:
-            return {kEndedAt.toString(), times.endText};
+            return {times.endText.isEmpty() ? QString() : kEndedAt.toString(), times.endText};
     }
 }
 
@@ -155,7 +157,7 @@ bool CountdownLine::update(const Times &times, int state, double now, int tenths
             return write(kLeft,
                          QStringView(time, writeTimeText(time, qint64(times.end) - whole, tenths)));
         default:
-            return write(kEndedAt, times.endText);
+            return write(times.endText.isEmpty() ? QStringView() : kEndedAt, times.endText);
     }
 }
 

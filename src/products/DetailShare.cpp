@@ -19,6 +19,7 @@
 #include "views/ScreenRequests.h"
 #include "views/share/ShareComposer.h"
 #include "views/share/ShareImageFile.h"
+#include "views/ShownValues.h"
 
 namespace {
 
@@ -203,7 +204,8 @@ void LanQiProductDetailViewController::sendMail() {
 bool LanQiProductDetailViewController::displayComposerSheet() {
     const std::optional<DetailShareFields> fields = shareFields();
     const QString subject =
-        fields ? QStringLiteral("蓝琪超值商品%1折 仅售%2元").arg(fields->discount, fields->price)
+        // A discount the product does not give is left out of the subject, never a lone "折".
+        fields ? QStringLiteral("蓝琪超值商品%1 仅售%2元").arg(ShownValues::discount(fields->discount), fields->price)
                : QString();
     const QString body =
         fields ? QStringLiteral("刚在@蓝琪优选 看到这款超值的化妆品:%1,推荐你也来看看:%2")

@@ -14,6 +14,7 @@
 #include "ui/ViewExtensions.h"
 #include "views/Labels.h"
 #include "views/ProductListCells.h"
+#include "views/ShownValues.h"
 
 namespace {
 
@@ -121,7 +122,7 @@ void CustomSearchCell::buildCard(const LQSearchItemData &product, int side) {
     card.original->setText(originalText);
     card.original->show();
 
-    const QString discountText = QStringLiteral("%1折").arg(product.discount());
+    const QString discountText = ShownValues::discount(product.discount());
     const qreal discountWidth = textWidth(discountText);
     View::setFrame(card.discount, QRectF(135 - discountWidth, 170, discountWidth, 20));
     card.discount->setText(discountText);

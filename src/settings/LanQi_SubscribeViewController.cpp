@@ -23,6 +23,7 @@
 #include "ui/ViewExtensions.h"
 #include "views/LQHelper.h"
 #include "views/ScreenRequests.h"
+#include "views/ShownValues.h"
 
 namespace {
 const QString kSubscribePageName = QStringLiteral("我的订阅");
@@ -404,9 +405,10 @@ TableViewCell *LanQi_SubscribeViewController::cellForRowAtIndexPath(TableView *t
                                                         LineBreakMode::CharacterWrap).height();
     if (titleHeight < 38)
         View::setFrame(cell->subscribeTimeLabel(), QRectF(120, cell->userMoblieLabel()->y() + 15, 100, 16));
-    if (!item.subscribe_time().isEmpty())
-        cell->subscribeTimeLabel()->setText(
-            LQHelper::formatDateWithTimeInterval(item.subscribe_time().toDouble(), QStringLiteral("yyyy.MM.dd")));
+    // A time not given (blank or "0") draws no day, never the first of 1970.
+    const std::optional<qint64> subscribed = ShownValues::seconds(item.subscribe_time());
+    cell->subscribeTimeLabel()->setText(
+        subscribed ? LQHelper::formatDateWithTimeInterval(double(*subscribed), QStringLiteral("yyyy.MM.dd")) : QString());
     return cell;
 }
 

@@ -13,6 +13,7 @@
 #include "ui/ImageExtensions.h"
 #include "ui/Label.h"
 #include "views/Labels.h"
+#include "views/ShownValues.h"
 
 // ---- LQBaseTableViewCell
 
@@ -299,7 +300,7 @@ void LQBaseProductCell::setOriginPriceLabelText(const QJsonValue &price) {
 }
 
 void LQBaseProductCell::setDiscountLabelText(const QString &discount) {
-    m_discountLabel->setText(QStringLiteral("%1折").arg(discount));
+    m_discountLabel->setText(ShownValues::discount(discount));
     const QRectF y = View::frame(m_discountedPriceYuanLabel);
     View::setFrame(m_discountLabel, QRectF(200, y.y(), 80, y.height()));
 }

@@ -1,6 +1,5 @@
 #include "views/ProductListCells.h"
 
-#include "api/AnswerChecks.h"
 #include "api/LQNetworkingImageView.h"
 #include "foundation/YKStringHelper.h"
 #include "foundation/YKUserDataInfo.h"
@@ -12,17 +11,13 @@
 #include "ui/Label.h"
 #include "ui/ViewController.h"
 #include "views/Labels.h"
+#include "views/ShownValues.h"
 
 namespace {
 
 QFont nobelProductListCells(qreal points) { return Fonts::named(QStringLiteral("Nobel"), points); }
 QColor priceRed() { return Color::rgb(237, 20, 91); }
 QColor mutedGrey() { return Color::rgb(177, 177, 177); }
-
-// toDisplayMoney shows "0" for a value that is not a text; an empty text is a missing price.
-QJsonValue money(const QString &price) {
-    return price.isEmpty() ? QJsonValue() : QJsonValue(price);
-}
 
 StretchableImage redButtonBackground() {
     return stretchableImage(Extend::noCacheImageNamed(QStringLiteral("ButtonRedSmall.png")), 15,
@@ -155,8 +150,10 @@ void LanQi_ProductListTabelCell::setCellDefaultUI() {
 }
 
 void LanQi_ProductListTabelCell::setSellPriceLabelText(const QString &price) {
-    const QString text = Additions::toDisplayMoney(money(price));
+    // A price the shop left out draws nothing, not even its "元".
+    const QString text = ShownValues::money(price);
     m_sellPrice->setText(text);
+    m_sellPriceYuan->setText(text.isEmpty() ? QString() : QStringLiteral("元"));
     const qreal width = TextMeasure::sizeWithFont(text, nobelProductListCells(22)).width();
     setSellPriceLabelFrame(QRectF(117, 58, width, 23));
 }
@@ -170,7 +167,7 @@ void LanQi_ProductListTabelCell::setSellPriceLabelFrame(const QRectF &frame) {
 }
 
 void LanQi_ProductListTabelCell::setMarketPriceLabelText(const QString &price) {
-    const QString text = Additions::toDisplayMoneyYuan(money(price));
+    const QString text = ShownValues::moneyYuan(price);
     m_marketPrice->setText(text);
     const QRectF yuan = View::frame(m_sellPriceYuan);
     const qreal width = TextMeasure::sizeWithFont(text, nobelProductListCells(14)).width();
@@ -179,10 +176,7 @@ void LanQi_ProductListTabelCell::setMarketPriceLabelText(const QString &price) {
 }
 
 void LanQi_ProductListTabelCell::setDiscountLabelText(const QString &discount) {
-    // A discount the row cannot mean is not drawn at all.
-    const QString value = discount.trimmed();
-    const QString text =
-        value.isEmpty() || AnswerChecks::isRate(value) ? QStringLiteral("%1折").arg(value) : QString();
+    const QString text = ShownValues::discount(discount);
     m_discountTxt->setText(text);
     const QRectF market = View::frame(m_marketPrice);
     const QRectF yuan = View::frame(m_sellPriceYuan);
@@ -200,9 +194,7 @@ void LanQi_ProductListTabelCell::fill(const QString &name, const QString &sellPr
 }
 
 void LanQi_ProductListTabelCell::setBuyers(const QString &count) {
-    const QString buyers = count.trimmed().isEmpty() ? QStringLiteral("0") : count.trimmed();
-    // Only a whole count of people is drawn.
-    m_buyCount->setText(AnswerChecks::isCount(buyers) ? QStringLiteral("%1人已经购买").arg(buyers) : QString());
+    m_buyCount->setText(ShownValues::buyers(count));
 }
 
 void LanQi_ProductListTabelCell::setDisplayMallData(const LQ_MallProductItemData &product) {

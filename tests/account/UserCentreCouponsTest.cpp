@@ -307,8 +307,8 @@ TEST_F(UserCentreCouponsTest, ImpossiblePagesEndInWordsAndDrawNoCoupon) {
     });
 }
 
-// A coupon whose dates are left out (blank, null, absent or "0") is listed with the page, its
-// expiry showing no day rather than the first of 1970.
+// A coupon whose dates are left out (blank, null, absent or "0") is listed with the page, without
+// an expiry line rather than one on the first of 1970 or one naming no day.
 TEST_F(UserCentreCouponsTest, APageWithDatesLeftOutShowsItsCoupons) {
     const QString path = QStringLiteral("promo_cards/list.json");
     QList<QPair<QString, QByteArray>> answers;
@@ -327,7 +327,7 @@ TEST_F(UserCentreCouponsTest, APageWithDatesLeftOutShowsItsCoupons) {
         ASSERT_TRUE(cell);
         const bool expiryLeftOut = what.contains(QLatin1String("expire_time"));
         EXPECT_EQ(cell->couponExpiredTimeLabel()->text(),
-                  expiryLeftOut ? QStringLiteral("过期时间:")
+                  expiryLeftOut ? QString()
                                 : "过期时间:" + LQHelper::formatDateWithTimeInterval(1798790400, "yyyy.MM.dd"));
         if (expiryLeftOut) {
             EXPECT_TRUE(cell->expiredImageView()->isHidden());  // no expiry, nothing expiring
@@ -337,7 +337,8 @@ TEST_F(UserCentreCouponsTest, APageWithDatesLeftOutShowsItsCoupons) {
     }
 }
 
-// A used coupon whose use date is not given shows no day rather than the first of 1970.
+// A used coupon whose use date is not given shows no use line rather than one on the first of
+// 1970 or one naming no day.
 TEST_F(UserCentreCouponsTest, AUseDateNotGivenShowsNoDay) {
     LQCashCouponView view(QRectF(0, 0, 320, 400));
     CashCouponList list;
@@ -348,9 +349,8 @@ TEST_F(UserCentreCouponsTest, AUseDateNotGivenShowsNoDay) {
     view.setCashCouponListArray(list);
     view.show();
     view.cashCouponTableView()->reloadData();
-    const QStringList shown = {QStringLiteral("使用时间:"),
-                               "使用时间:" + LQHelper::formatDateWithTimeInterval(1795334400, "yyyy.MM.dd"),
-                               QStringLiteral("使用时间:")};
+    const QStringList shown = {QString(), "使用时间:" + LQHelper::formatDateWithTimeInterval(1795334400, "yyyy.MM.dd"),
+                               QString()};
     for (int i = 0; i < 3; ++i) {
         auto *cell = qobject_cast<LanQi_CashCouponCell *>(view.cashCouponTableView()->cellForRowAtIndexPath({i, 0}));
         ASSERT_TRUE(cell);

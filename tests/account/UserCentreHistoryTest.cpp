@@ -6,6 +6,7 @@
 #include "foundation/LanQiStatusUtility.h"
 #include "foundation/ShellHooks.h"
 #include "shell/LQGlobal.h"
+#include "support/BadAnswers.h"
 #include "platform/Fonts.h"
 #include "ui/ImageExtensions.h"
 #include "ui/ImageView.h"
@@ -78,6 +79,40 @@ TEST_F(UserCentreHistoryTest, ARowShowsBothPricesAndStrikesOnlyTheMarketPrice) {
     EXPECT_DOUBLE_EQ(cell->costPriceLineLabel()->struckWidth(), priceWidth);
     EXPECT_EQ(cell->goodsNumberBuyLabel()->text(), "120人已经购买");
     EXPECT_EQ(history()->browsingHistroyTableView()->rectForRowAtIndexPath({0, 0}).height(), 121);
+}
+
+// A product seen without a discount, a count of buyers or a market price (the detail left them
+// out) draws none of them: no lone "折", no bare "人已经购买"; a discount beyond ten neither.
+TEST_F(UserCentreHistoryTest, ARowDrawsNothingForAValueTheProductLeftOut) {
+    struct Case {
+        const char *what, *market, *discount, *buyers, *priceLine, *buyersLine;
+    };
+    const Case cases[] = {
+        {"empty", "", "", "", "", ""},
+        {"blank", " ", "  ", " ", "", ""},
+        {"no discount", "99", "", "120", "99元", "120人已经购买"},
+        {"discount beyond ten", "99", "55", "120", "99元", "120人已经购买"},
+        {"no market price", "", "6.0", "120", "   6.0折", "120人已经购买"},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString id = QString::number(2100 + n++);
+        LanQiStatusUtility::save2BrowserDataWithProductId(id, "h" + id, QString(), "商品" + id, "59",
+                                                          QString::fromUtf8(c.market), "4", "ignored", "deal", "product",
+                                                          QString::fromUtf8(c.buyers), QString::fromUtf8(c.discount));
+        openHistory();
+        auto *cell = qobject_cast<BrowsingHistroyTabelCell *>(history()->browsingHistroyTableView()->cellForRowAtIndexPath({0, 0}));
+        ASSERT_TRUE(cell);
+        EXPECT_TRUE(cell->costPriceLineLabel()->isVisible());
+        EXPECT_EQ(cell->goodsSalePriceLabel()->text(), "59元");
+        EXPECT_EQ(cell->costPriceLineLabel()->text(), QString::fromUtf8(c.priceLine));
+        EXPECT_EQ(cell->goodsNumberBuyLabel()->text(), QString::fromUtf8(c.buyersLine));
+        EXPECT_EQ(BadAnswers::wordsAboutNothing(m_window.get()), QStringList());
+        if (n == 1) TestSupport::saveScreenshot(m_window.get(), "history_row_left_out");
+        tab(4)->popToRootViewController(false);
+        TestSupport::processEvents();
+    }
 }
 
 TEST_F(UserCentreHistoryTest, ARowOpensTheDetailByItsPageSource) {

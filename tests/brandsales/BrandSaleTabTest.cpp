@@ -65,7 +65,9 @@ LQPopDiscountItemData sale(const QJsonObject &fields) { return LQPopDiscountItem
 TEST(PopDiscountCardTest, DiscountTextFollowsItsFourCases) {
     struct Case {
         const char *min, *max, *text;
-    } cases[] = {{"3.5", "", "3.5折"}, {"", "8", "8折"}, {"3", "8", "3-8折"}, {"5", "5", "5-5折"}, {"", "", "暂无折扣信息"}};
+    } cases[] = {{"3.5", "", "3.5折"}, {"", "8", "8折"}, {"3", "8", "3-8折"}, {"5", "5", "5-5折"}, {"", "", "暂无折扣信息"},
+                 // A bound left blank or beyond the scale of ten is one the sale does not give.
+                 {" ", "  ", "暂无折扣信息"}, {" 3.5 ", " ", "3.5折"}, {"55", "", "暂无折扣信息"}, {"3", "55", "3折"}};
     for (const Case &c : cases)
         EXPECT_EQ(LQPopDiscountCell::discountText(QString::fromUtf8(c.min), QString::fromUtf8(c.max)),
                   QString::fromUtf8(c.text))
@@ -102,6 +104,20 @@ TEST(PopDiscountCardTest, TimeLeftAtTheBoundariesWithTheServerOffset) {
         EXPECT_EQ(cell.timeLabel()->text(), QString::fromUtf8(c.text)) << c.left;
     }
     LanQiStatusUtility::setServerTimeStamp(QJsonValue(clock.now()));
+}
+
+// A sale the shop gives without an end (left out, blank or "0") counts nothing down.
+TEST(PopDiscountCardTest, ASaleWithoutAnEndCountsNothingDown) {
+    LQPopDiscountCell cell;
+    for (const auto &[what, value] : BadAnswers::blankValues(BadAnswers::NumberKind::Time)) {
+        SCOPED_TRACE(what.toStdString());
+        cell.setCellData(sale({{"end_time", QString::number(qint64(LanQiStatusUtility::getNowTime()) + 7200)}}));
+        ASSERT_FALSE(cell.timeLabel()->text().isEmpty());
+        QJsonObject fields{{"title", "a"}};
+        if (!value.isUndefined()) fields.insert("end_time", value);
+        cell.setCellData(sale(fields));
+        EXPECT_EQ(cell.timeLabel()->text(), "");
+    }
 }
 
 TEST(PopDiscountCardTest, FilterKeepsSalesOfTheType) {

@@ -330,3 +330,42 @@ TEST_F(LuxuryListTest, TheRefreshButtonReloadsAndTheSharedListIsOne) {
     EXPECT_EQ(LanQiLuxuryViewController::HashListArray().value(0).toString(), "hl001");
     shared.clear();
 }
+
+// Deals the shop leaves without a discount draw no lone "折" on their tiles; a discount beyond
+// ten is not drawn either.
+TEST_F(LuxuryListTest, TilesWithoutADiscountDrawNone) {
+    const QString path = QStringLiteral("deal/luxury.json");
+    auto values = BadAnswers::blankValues();
+    values.append(QPair<QString, QJsonValue>{"beyond ten", "55"});
+    for (const auto &[what, value] : values) {
+        SCOPED_TRACE(what.toStdString());
+        QJsonObject answer = BadAnswers::fixture(path);
+        const int count = int(answer.value("data").toObject().value("rows").toArray().size());
+        for (int i = 0; i < count; ++i)
+            answer = BadAnswers::replaced(answer, {"data", "rows", QString::number(i), "discount"}, value).toObject();
+        m_server.script(path, ScriptedReply{200, BadAnswers::compact(answer)});
+        tab(0)->pushViewController(ScreenRegistry::make("LanQiLuxuryViewController"), false);
+        auto *screen = dynamic_cast<LanQiLuxuryViewController *>(tab(0)->topViewController());
+        ASSERT_TRUE(screen);
+        ASSERT_TRUE(TestSupport::waitUntil([screen] {
+            return (!screen->m_adList_array().isEmpty() || !AlertView::visibleAlerts().isEmpty()) &&
+                   screen->g_loadingViewRetainCount() == 0;
+        }));
+        for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
+        // Left out, it is taken; a discount beyond ten may be refused with the whole answer.
+        if (what != "beyond ten") {
+            EXPECT_FALSE(screen->m_adList_array().isEmpty());
+        }
+        if (!screen->m_adList_array().isEmpty()) {
+            auto *cell = qobject_cast<CustomLuxuryCell *>(screen->m_customview()->m_tableview()->cellForRowAtIndexPath({0, 0}));
+            ASSERT_TRUE(cell);
+            EXPECT_TRUE(cell->discoundLabel1()->isVisible());
+            EXPECT_EQ(cell->discoundLabel1()->text(), "");
+            EXPECT_FALSE(cell->discoundpriceLabel1()->text().isEmpty());
+            EXPECT_EQ(BadAnswers::wordsAboutNothing(m_window.get()), QStringList());
+            if (what == "absent") TestSupport::saveScreenshot(m_window.get(), "luxury_tiles_without_discount");
+        }
+        tab(0)->popToRootViewController(false);
+        TestSupport::processEvents();
+    }
+}

@@ -693,3 +693,36 @@ TEST_F(SaleProductsTest, ALongProductNameEndsInAnEllipsisAboveThePrices) {
     EXPECT_LE(name->geometry().bottom(), cell->discoundpriceLabel1()->geometry().top());
     EXPECT_LE(QFontMetricsF(name->font()).height(), name->height());
 }
+
+// Products the shop leaves without a discount draw no lone "折" on their tiles; a discount
+// beyond ten is not drawn either.
+TEST_F(SaleProductsTest, TilesWithoutADiscountDrawNone) {
+    const QString path = QStringLiteral("pop/list.json");
+    auto values = BadAnswers::blankValues();
+    values.append(QPair<QString, QJsonValue>{"beyond ten", "55"});
+    for (const auto &[what, value] : values) {
+        SCOPED_TRACE(what.toStdString());
+        QJsonObject answer = BadAnswers::fixture(path);
+        const int count = int(answer.value("data").toObject().value("rows").toArray().size());
+        for (int i = 0; i < count; ++i)
+            answer = BadAnswers::replaced(answer, {"data", "rows", QString::number(i), "discount"}, value).toObject();
+        m_server.script(path, ScriptedReply{200, BadAnswers::compact(answer)});
+        LQPopDiscountDetailListViewController *screen = open("501");
+        ASSERT_TRUE(screen);
+        for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
+        // Left out, it is taken; a discount beyond ten may be refused with the whole answer.
+        if (what != "beyond ten") {
+            EXPECT_GT(rows(screen), 0);
+        }
+        if (rows(screen) > 0) {
+            showRow(screen, 0);
+            ASSERT_TRUE(screen->m_customview()->m_tableview()->cellForRowAtIndexPath({0, 0}));
+            const QStringList shown = BadAnswers::visibleTexts(m_window.get());
+            EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const QString &t) { return t.endsWith("元"); }));
+            EXPECT_EQ(BadAnswers::wordsAboutNothing(m_window.get()), QStringList());
+            if (what == "absent") TestSupport::saveScreenshot(m_window.get(), "sale_tiles_without_discount");
+        }
+        tab(2)->popToRootViewController(false);
+        TestSupport::processEvents();
+    }
+}

@@ -5,6 +5,7 @@
 #include "platform/Analytics.h"
 #include "platform/Clock.h"
 #include "platform/Environment.h"
+#include "support/BadAnswers.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "views/Labels.h"
@@ -255,6 +256,38 @@ TEST(UseCouponRules, AnUnreadableExpiryComesLastWithoutABadge) {
     QStringList order;
     for (const LQ_CouponItemData &c : coupons) order << c.cardno();
     EXPECT_EQ(order.join(' '), "1800000000 1800009000 nan inf abc");
+}
+
+}  // namespace
+
+namespace {
+
+// A coupon the shop gives without an expiry (left out, blank or "0") is listed without an expiry
+// line: never one on the first of 1970, never one naming no day.
+TEST_F(UseCouponTest, ACouponWithoutAnExpiryDrawsNoExpiryLine) {
+    const auto values = BadAnswers::blankValues(BadAnswers::NumberKind::Time);
+    QJsonArray cart;
+    for (int i = 0; i < values.size(); ++i) {
+        QJsonObject row = coupon(QStringLiteral("N%1").arg(i), QStringLiteral("券%1").arg(i), 0);
+        if (values.at(i).second.isUndefined()) row.remove("expire_time");
+        else row.insert("expire_time", values.at(i).second);
+        cart.append(row);
+    }
+    cart.append(coupon("DATED", QStringLiteral("有期限"), now() + 864000));
+    LanQiUseCouponViewController *screen = open(cart, {});
+    ASSERT_TRUE(screen);
+    TableView *table = screen->m_tableView();
+    ASSERT_EQ(table->numberOfRowsInSection(1), values.size() + 1);
+    for (int row = 0; row <= values.size(); ++row) {
+        table->scrollToRowAtIndexPath({1, row}, TableView::ScrollPosition::Middle, false);
+        TestSupport::processEvents();
+        auto *cell = qobject_cast<LanQiCouponListCell *>(table->cellForRowAtIndexPath({1, row}));
+        ASSERT_TRUE(cell);
+        const bool dated = cell->cardNOLabel()->text().endsWith("DATED");
+        SCOPED_TRACE(cell->cardNOLabel()->text().toStdString());
+        EXPECT_EQ(cell->expire_timeLabel()->text().isEmpty(), !dated);
+        EXPECT_EQ(BadAnswers::wordsAboutNothing(m_window.get()), QStringList());
+    }
 }
 
 }  // namespace

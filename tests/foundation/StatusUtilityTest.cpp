@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 
 #include "foundation/LanQiStatusUtility.h"
 #include "foundation/ShellHooks.h"
@@ -20,6 +22,28 @@ TEST(StatusUtility, ServerTimeOffset) {
     clock.advance(30);
     EXPECT_DOUBLE_EQ(LanQiStatusUtility::getNowTime(), clock.now() + 120);
     EXPECT_EQ(LanQiStatusUtility::getNowTimeStamp(), "1700000150");
+    LanQiStatusUtility::setServerTimeStamp(QJsonValue(clock.now()));
+    EXPECT_DOUBLE_EQ(LanQiStatusUtility::serverTimeOffset(), 0);
+}
+
+// A value that names no moment of the server's clock leaves the offset as the last time set it:
+// read as 0 it would put every countdown back in 1970.
+TEST(StatusUtility, AServerTimeThatIsNoTimeLeavesTheOffset) {
+    auto &clock = TestSupport::useVirtualClock(1.7e9);
+    const QJsonValue none[] = {QJsonValue(QJsonValue::Undefined), QJsonValue(QJsonValue::Null), QJsonValue(""),
+                               QJsonValue("  "), QJsonValue("0"), QJsonValue(0.0), QJsonValue("abc"),
+                               QJsonValue("-5"), QJsonValue(-5.0), QJsonValue("1e9"), QJsonValue("99999999999")};
+    for (const QJsonValue &value : none) {
+        SCOPED_TRACE(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact).toStdString());
+        LanQiStatusUtility::setServerTimeStamp(QJsonValue("1700000120"));
+        LanQiStatusUtility::setServerTimeStamp(value);
+        EXPECT_DOUBLE_EQ(LanQiStatusUtility::getNowTime(), clock.now() + 120);
+    }
+    // Blanks around a time, a fraction of a second and a number are a time.
+    LanQiStatusUtility::setServerTimeStamp(QJsonValue(" 1700000060 "));
+    EXPECT_DOUBLE_EQ(LanQiStatusUtility::getNowTime(), clock.now() + 60);
+    LanQiStatusUtility::setServerTimeStamp(QJsonValue("1700000030.5"));
+    EXPECT_DOUBLE_EQ(LanQiStatusUtility::getNowTime(), clock.now() + 30.5);
     LanQiStatusUtility::setServerTimeStamp(QJsonValue(clock.now()));
     EXPECT_DOUBLE_EQ(LanQiStatusUtility::serverTimeOffset(), 0);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/BadAnswers.h"
+
 #include <QDateTime>
 
 #include "LotteryTestSupport.h"
@@ -242,6 +244,25 @@ TEST_F(ClaimTest, TheCashCouponPanelNamesTheCouponAndItsLastDay) {
     EXPECT_DOUBLE_EQ(View::frame(cash).y(), LSAdditional::bottom(box) + 15);
     tap(cash);
     ASSERT_TRUE(TestSupport::waitUntil([this] { return topClass() == "LanQiMyPrizeListViewController"; }));
+}
+
+// A coupon claimed without an expiry (blank or "0") names no last day, never one in 1970.
+TEST_F(ClaimTest, TheCashCouponPanelOfACouponWithoutAnExpiryNamesNoLastDay) {
+    for (const char *expiry : {"", " ", "0"}) {
+        SCOPED_TRACE(expiry);
+        LanQiPrizeDetailViewController *claim = open();
+        ASSERT_TRUE(claim);
+        claim->setExpire_time(QString::fromLatin1(expiry));
+        claim->showCashSuccess(QStringLiteral("满100减20元现金券"));
+        TestSupport::processEvents();
+        EXPECT_TRUE(shownLabel(claim, QStringLiteral("已成功领取")));
+        for (const QString &text : BadAnswers::visibleTexts(claim)) {
+            EXPECT_FALSE(text.contains(QStringLiteral("有效期截止至"))) << text.toStdString();
+        }
+        EXPECT_EQ(BadAnswers::wordsAboutNothing(claim), QStringList());
+        tab(0)->popToRootViewController(false);
+        TestSupport::processEvents();
+    }
 }
 
 // The success panel's share sends the claim's own text through the lottery's one share helper.

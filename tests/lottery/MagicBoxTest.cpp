@@ -600,9 +600,9 @@ TEST_F(MagicBoxViewTest, CardsSitHigherOnTheShortScreenAndNameTheScanInCardOnlyM
     }
 }
 
-// A coupon drawn without an expiry reads "过期时间:" with no day, never a day of 1970.
+// A coupon drawn without an expiry has no expiry line at all, never a day of 1970.
 TEST_F(MagicBoxViewTest, ACouponWithoutAnExpiryShowsNoDay) {
-    for (const char *expiry : {"", "0", "1373000000"}) {
+    for (const char *expiry : {"", " ", "0", "1373000000"}) {
         SCOPED_TRACE(expiry);
         QJsonObject data = prize("promo_card").m_Dictionary();
         data.insert("expire_time", expiry);
@@ -613,7 +613,7 @@ TEST_F(MagicBoxViewTest, ACouponWithoutAnExpiryShowsNoDay) {
         QString line;
         for (Label *label : view->baseView()->findChildren<Label *>())
             if (label->text().startsWith(QStringLiteral("过期时间:"))) line = label->text();
-        EXPECT_EQ(line, QStringLiteral("过期时间:") + (QString(expiry) == "1373000000" ? QStringLiteral("2013.07.05") : QString()));
+        EXPECT_EQ(line, QString(expiry) == "1373000000" ? QStringLiteral("过期时间:2013.07.05") : QString());
     }
 }
 

@@ -108,6 +108,39 @@ TEST_F(PrizeListTest, APrizeWithoutAnExpiryShowsNoExpiryLine) {
     }
 }
 
+// A prize won at no time the list can name (left out, blank, "0") or without a discount shows no
+// day and no lone "折": never a day of 1970.
+TEST_F(PrizeListTest, APrizeWithoutItsTimeOrDiscountDrawsNeither) {
+    QJsonArray rows;
+    const auto values = BadAnswers::blankValues(BadAnswers::NumberKind::Time);
+    for (const auto &[what, value] : values) {
+        QJsonObject row = entry("discount_product", "new", "面膜");
+        for (const char *key : {"create_time", "discount"}) {
+            if (value.isUndefined()) row.remove(key);
+            else row.insert(key, value);
+        }
+        rows.append(row);
+    }
+    QJsonObject beyondTen = entry("discount_product", "new", "面膜");
+    beyondTen.insert("discount", "55");
+    rows.append(beyondTen);
+    LanQiMyPrizeListViewController *list = open(rows);
+    ASSERT_EQ(list->m_dataArray().size(), rows.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i < values.size() ? values.at(i).first.toStdString() : std::string("beyond ten"));
+        MyPrizeListCell *cell = cellAt(list, i);
+        ASSERT_TRUE(cell);
+        EXPECT_TRUE(cell->isVisible());
+        if (i < values.size()) {
+            EXPECT_EQ(cell->m_time_label()->text(), "");
+        }
+        EXPECT_EQ(BadAnswers::wordsAboutNothing(cell), QStringList());
+        EXPECT_EQ(BadAnswers::wordsAboutNothing(m_window.get()), QStringList());
+    }
+    list->m_tableview()->setContentOffset(QPointF(0, 0));
+    TestSupport::saveScreenshot(m_window.get(), "prizes_without_time_or_discount");
+}
+
 TEST_F(PrizeListTest, NoPrizesShowOnlyTheEmptyNote) {
     LanQiMyPrizeListViewController *list = open(QJsonArray());
     ASSERT_TRUE(list->emptyLabel());

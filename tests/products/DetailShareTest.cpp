@@ -6,6 +6,7 @@
 #include <QUrlQuery>
 
 #include "DetailTestSupport.h"
+#include "support/BadAnswers.h"
 #include "api/LQNetworkingImageView.h"
 #include "partners/PartnerFakes.h"
 #include "partners/PartnerKeys.h"
@@ -156,6 +157,40 @@ TEST_F(DetailShareTest, SmsHandsTheTextOverOrSaysTheDeviceCannot) {
     ASSERT_TRUE(waitForAlert());
     EXPECT_EQ(alertMessage(), "此设备不支持发送短信!");
     EXPECT_TRUE(partners.opener->opened.isEmpty());
+}
+
+// A product without a discount (or with one beyond ten) shares a subject without one: no lone "折".
+TEST_F(DetailShareTest, TheMailSubjectOfAProductWithoutADiscountNamesNone) {
+    auto values = BadAnswers::blankValues();
+    values.append(QPair<QString, QJsonValue>{"beyond ten", "55"});
+    const QStringList ids = {"3001", "3002", "3003", "3004", "3005"};
+    for (int i = 0; i < values.size(); ++i) {
+        const auto &[what, value] = values.at(i);
+        SCOPED_TRACE(what.toStdString());
+        // Each product its own, so no answer comes from the cache.
+        QJsonObject answer = BadAnswers::fixture("mall/detail." + ids.at(i) + ".json");
+        const QString price = answer.value("data").toObject().value("sale_price").toString();
+        answer = BadAnswers::replaced(answer, {"data", "discount"}, value).toObject();
+        m_server.script("mall/detail.json", ScriptedReply{200, BadAnswers::compact(answer)});
+        LanQiProductDetailViewController *screen = open(ids.at(i), "mall", "product", false);
+        ASSERT_TRUE(screen);
+        ASSERT_TRUE(TestSupport::waitUntil([&] {
+            return !AlertView::visibleAlerts().isEmpty() || screen->detailPage()->m_tableView()->isVisible();
+        }));
+        // A discount beyond ten may be refused with the whole answer.
+        if (AlertView::visibleAlerts().isEmpty()) {
+            ASSERT_TRUE(waitLoadedPage(screen));
+            partners.opener->opened.clear();
+            share(screen, 4);
+            ASSERT_EQ(partners.opener->opened.size(), 1);
+            EXPECT_EQ(queryItem(partners.opener->opened.first(), "subject"), "蓝琪超值商品 仅售" + price + "元");
+        } else {
+            EXPECT_EQ(what, "beyond ten");
+        }
+        for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
+        tab(0)->popToRootViewController(false);
+        TestSupport::processEvents();
+    }
 }
 
 TEST_F(DetailShareTest, MailGoesToTheComposerOrFallsBackToTheMailLink) {

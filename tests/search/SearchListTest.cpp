@@ -488,3 +488,36 @@ TEST_F(SearchListTest, UnusableAnswersEndInWordsAndDrawNothingImpossible) {
         m_server.stop();
     }
 }
+
+// A card the shop leaves without a discount or a former price draws neither: no lone "折"; a
+// discount beyond ten is not drawn either.
+TEST_F(SearchListTest, ACardWithoutADiscountOrFormerPriceDrawsNeither) {
+    const QString path = QStringLiteral("search/data.json");
+    QList<std::tuple<QString, QString, QJsonValue>> cases;
+    for (const char *key : {"discount", "original_price"})
+        for (const auto &[what, value] : BadAnswers::blankValues()) cases.append({QString::fromLatin1(key), what, value});
+    cases.append({"discount", "beyond ten", "55"});
+    for (const auto &[key, what, value] : cases) {
+        SCOPED_TRACE((key + " " + what).toStdString());
+        m_server.script(path, ScriptedReply{200, BadAnswers::with(path, "data/rows/0/" + key, value)});
+        LQSearchListViewController *screen = open(QStringLiteral("面膜"));
+        ASSERT_TRUE(screen);
+        for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
+        // A discount left out is taken; a former price left out or a discount beyond ten may be
+        // refused with the whole answer, which then draws nothing of it.
+        if (key == "discount" && what != "beyond ten") {
+            EXPECT_GT(rows(screen), 0);
+        }
+        if (rows(screen) > 0) {
+            showRow(screen, 0);
+            CustomSearchCell *cell = cellAt(screen, 0);
+            ASSERT_TRUE(cell);
+            EXPECT_TRUE(cell->discoundLabel1()->isVisible());
+            EXPECT_EQ((key == "discount" ? cell->discoundLabel1() : cell->origipriceLabel1())->text(), "");
+            EXPECT_FALSE(cell->discoundpriceLabel1()->text().isEmpty());
+            EXPECT_EQ(BadAnswers::wordsAboutNothing(m_window.get()), QStringList());
+            if (what == "absent") TestSupport::saveScreenshot(m_window.get(), "search_card_without_" + key);
+        }
+        m_server.stop();
+    }
+}

@@ -917,3 +917,31 @@ TEST_F(SubscriptionListPagingTest, DraggingAsksEachFollowingPageOnceAtRowTwoOfTh
 }
 
 }  // namespace
+
+// A deal subscribed at no time the list can name (left out, blank or "0") shows no day, never
+// the first of 1970.
+TEST_F(SubscriptionListPagingTest, ARowSubscribedAtNoTimeShowsNoDay) {
+    const auto values = BadAnswers::blankValues(BadAnswers::NumberKind::Time);
+    QJsonArray rows;
+    for (int i = 0; i < values.size(); ++i) {
+        QJsonObject row{{"type", "deal"}, {"hash_id", QStringLiteral("hp%1").arg(i)}, {"product_id", QString::number(5000 + i)},
+                        {"name", QStringLiteral("订阅商品%1").arg(i)}, {"img", ""}};
+        if (!values.at(i).second.isUndefined()) row.insert("subscribe_time", values.at(i).second);
+        rows.append(row);
+    }
+    const QJsonObject data{{"rows", rows}, {"pageNumber", "1"}, {"pageCount", "1"},
+                           {"privilege_group_name", QStringLiteral("黄金会员")}, {"allow_subscribe_number", "20"}};
+    m_server.script("subscription/list.json", ScriptedReply{200, envelope(data)});
+    LanQi_SubscribeViewController *screen = openList();
+    ASSERT_TRUE(screen);
+    TableView *table = screen->subscribeTableView();
+    ASSERT_EQ(screen->numberOfRowsInSection(table, 0), values.size());
+    for (int i = 0; i < values.size(); ++i) {
+        SCOPED_TRACE(values.at(i).first.toStdString());
+        auto *cell = qobject_cast<LQSubscribeViewCell *>(cellAt(table, {0, i}));
+        ASSERT_TRUE(cell);
+        EXPECT_TRUE(cell->subscribeTimeLabel()->isVisible());
+        EXPECT_EQ(cell->subscribeTimeLabel()->text(), "");
+        EXPECT_EQ(BadAnswers::wordsAboutNothing(m_window.get()), QStringList());
+    }
+}

@@ -94,9 +94,18 @@ TEST(ProductListRows, EachModelFillsNamePricesDiscountAndBuyers) {
              r.setDisplayDataWithRecommendationProductData(LQ_RecommendationProduct(recommended));
          },
          "精油", "49.9", "98元", "5.0折", ""},
-        // A missing price shows "0".
-        {"missing prices", [&](auto &r) { r.setDisplayData(LQ_HomeDealItemData(QJsonObject{})); },
-         "", "0", "0元", "折", "0人已经购买"},
+        // Values left out draw nothing: no made-up "0", no lone "折" or buyers' words.
+        {"missing values", [&](auto &r) { r.setDisplayData(LQ_HomeDealItemData(QJsonObject{})); },
+         "", "", "", "", ""},
+        {"blank values",
+         [&](auto &r) {
+             r.setDisplayDataWithProductData(LQ_MallProductItemData(QJsonObject{
+                 {"sale_price", "59"}, {"market_price", " "}, {"discount", " "}, {"buyer_number", " "}}));
+         },
+         "", "59", "", "", ""},
+        {"discount beyond ten",
+         [&](auto &r) { r.setDisplayMallData(LQ_MallProductItemData(QJsonObject{{"sale_price", "59"}, {"discount", "55"}})); },
+         "", "59", "", "", ""},
     };
     for (const Case &c : cases) {
         auto row = freshRow();
@@ -106,6 +115,7 @@ TEST(ProductListRows, EachModelFillsNamePricesDiscountAndBuyers) {
         EXPECT_EQ(row->m_label_marketprice()->text(), c.former) << c.name;
         EXPECT_EQ(row->m_label_discountTxt()->text(), c.discount) << c.name;
         EXPECT_EQ(row->m_label_buycount()->text(), c.buyers) << c.name;
+        EXPECT_EQ(row->m_label_sellprice_yuan()->text(), c.sale.isEmpty() ? "" : "元") << c.name;
     }
 }
 

@@ -5,7 +5,6 @@
 #include <QPainterPath>
 #include <QtMath>
 
-#include "api/AnswerChecks.h"
 #include "api/LQNetworkingImageView.h"
 #include "foundation/YKStringHelper.h"
 #include "lottery/magicbox/POAAudio.h"
@@ -22,6 +21,7 @@
 #include "ui/Transition.h"
 #include "ui/ViewAnimation.h"
 #include "views/Labels.h"
+#include "views/ShownValues.h"
 
 namespace {
 
@@ -588,7 +588,7 @@ void LanQiMagicBoxBasicView::showSpecialDealSuccess(const LQ_GetLottryData &data
     cardLabel(QRectF(26, n + 199, 70, 16), m_isMagicBox ? QStringLiteral("魔盒价:") : QStringLiteral("魔法价:"),
               Fonts::boldSystem(12), kGrey);
     cardLabel(QRectF(71, n + 199, 100, 16), price(data.sale_price()), Fonts::system(12), kPriceRed);
-    cardLabel(QRectF(143, n + 199, 50, 16), QStringLiteral("%1折").arg(data.discount()), Fonts::system(11), kPriceRed);
+    cardLabel(QRectF(143, n + 199, 50, 16), ShownValues::discount(data.discount()), Fonts::system(11), kPriceRed);
     Button *detail = cardTextButton(QRectF(31, n + 224, 77, 36), QStringLiteral("magic_deal_show_nomal.png"),
                                     QStringLiteral("magic_deal_show_select.png"), QStringLiteral("商品介绍"),
                                     Fonts::boldSystem(16), [this] {
@@ -634,11 +634,11 @@ void LanQiMagicBoxBasicView::showCashSuccess(const LQ_GetLottryData &data) {
     Label *name = cardLabel(QRectF(26, 98, 200, n), data.prize_name(), Fonts::boldSystem(14), QColor());
     name->setNumberOfLines(0);
     name->setLineBreakMode(LineBreakMode::CharacterWrap);
-    // A coupon drawn without an expiry (blank or "0") shows no day, never the first of 1970.
-    const QString expiry = AnswerChecks::isNoDate(m_expireTime)
-                               ? QString()
-                               : QDateTime::fromSecsSinceEpoch(qint64(m_expireTime.toDouble())).toString(QStringLiteral("yyyy.MM.dd"));
-    cardLabel(QRectF(26, n + 98, 200, 21), QStringLiteral("过期时间:%1").arg(expiry),
+    // A coupon drawn without an expiry (blank or "0") has no expiry line, never the first of 1970.
+    const std::optional<qint64> expiry = ShownValues::seconds(m_expireTime);
+    cardLabel(QRectF(26, n + 98, 200, 21),
+              expiry ? QStringLiteral("过期时间:%1").arg(QDateTime::fromSecsSinceEpoch(*expiry).toString(QStringLiteral("yyyy.MM.dd")))
+                     : QString(),
               Fonts::boldSystem(11), Color::lightGray());
     cardTextButton(QRectF(26, n + 125, W / 2 - 28, 36), QStringLiteral("btn_big_normal.png"),
                    QStringLiteral("btn_big_selected.png"), QStringLiteral("查看"), Fonts::boldSystem(14), [this] {

@@ -5,7 +5,6 @@
 
 #include "lottery/LotteryUserInfo.h"
 
-#include "api/AnswerChecks.h"
 #include "foundation/YKStringHelper.h"
 #include "platform/Analytics.h"
 #include "platform/DeviceInfo.h"
@@ -22,14 +21,16 @@
 #include "ui/NavigationController.h"
 #include "views/Labels.h"
 #include "views/ScreenRequests.h"
+#include "views/ShownValues.h"
 
 namespace {
 
 const QColor kButtonTitle(177, 177, 177);
 
+// A date the prize does not have (blank, "0" or no time) is no day at all, never 1970.
 QString formatSeconds(const QString &seconds, const QString &pattern) {
-    if (seconds.isEmpty()) return {};
-    return QDateTime::fromSecsSinceEpoch(qint64(seconds.toDouble())).toString(pattern);
+    const std::optional<qint64> when = ShownValues::seconds(seconds);
+    return when ? QDateTime::fromSecsSinceEpoch(*when).toString(pattern) : QString();
 }
 
 ImageView *addPictureMyPrizeList(QWidget *parent, const QRectF &frame, const QPixmap &picture) {
@@ -67,7 +68,8 @@ QString MyPrizeListCell::expiryText(const QString &seconds) {
 
 // A prize without an expiry (blank or "0") has no expiry line, never one on the first of 1970.
 QString MyPrizeListCell::expiryLine(const QString &seconds) {
-    return AnswerChecks::isNoDate(seconds) ? QString() : QStringLiteral("过期时间:%1").arg(expiryText(seconds));
+    const QString day = expiryText(seconds);
+    return day.isEmpty() ? QString() : QStringLiteral("过期时间:%1").arg(day);
 }
 
 void MyPrizeListCell::removeAllSubviews() {
@@ -157,7 +159,7 @@ void MyPrizeListCell::buildCell(const LQ_MagicMyPrizeItemData &entry) {
         addLabel(QRectF(40, h + 36, 70, 16), scanned ? QStringLiteral("蓝琪价:") : QStringLiteral("魔盒价:"), Fonts::boldSystem(12));
         addLabel(QRectF(85, h + 36, 100, 16), YKStringHelper::customWithFormatPricePrimal(QJsonValue(entry.sale_price())),
                  Fonts::system(12));
-        addLabel(QRectF(150, h + 36, 50, 16), QStringLiteral("%1折").arg(entry.discount()), Fonts::system(11));
+        addLabel(QRectF(150, h + 36, 50, 16), ShownValues::discount(entry.discount()), Fonts::system(11));
         const bool fresh = status == QLatin1String("new"), expired = status == QLatin1String("expired");
         m_button = addButton(QRectF(245, h + 31, 44, 29),
                              fresh ? QStringLiteral("购买") : expired ? QStringLiteral("已过期") : QStringLiteral("已购买"), fresh);

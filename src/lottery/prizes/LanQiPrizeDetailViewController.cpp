@@ -22,6 +22,7 @@
 #include "ui/NavigationController.h"
 #include "ui/Transition.h"
 #include "views/ScreenRequests.h"
+#include "views/ShownValues.h"
 
 namespace {
 
@@ -337,8 +338,12 @@ void LanQiPrizeDetailViewController::showCashSuccess(const QString &couponLine) 
     line->setNumberOfLines(0);
     line->setLineBreakMode(LineBreakMode::CharacterWrap);
     addLabelPrizeDetail(box, QRectF(10, c + 7, 165, 21), QStringLiteral("已成功领取"), Fonts::boldSystem(16));
-    const QString day = QDateTime::fromSecsSinceEpoch(m_expireTime.toLongLong()).toString(QStringLiteral("M.dd"));
-    addLabelPrizeDetail(box, QRectF(10, c + 28, 177, 21), QStringLiteral("有效期截止至%1日,请及时使用").arg(day), Fonts::boldSystem(11),
+    // A coupon without an expiry names no last day, never one in 1970.
+    const std::optional<qint64> expiry = ShownValues::seconds(m_expireTime);
+    const QString last = expiry ? QStringLiteral("有效期截止至%1日,请及时使用")
+                                      .arg(QDateTime::fromSecsSinceEpoch(*expiry).toString(QStringLiteral("M.dd")))
+                                : QString();
+    addLabelPrizeDetail(box, QRectF(10, c + 28, 177, 21), last, Fonts::boldSystem(11),
              Color::lightGray());
     box->show();
     const qreal buttonsY = LSAdditional::bottom(box) + 15;
