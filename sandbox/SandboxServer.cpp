@@ -562,8 +562,14 @@ void collectCaptions(const QJsonValue &value, QHash<QString, QString> &out,
     if (!value.isObject()) return;
     const QJsonObject object = value.toObject();
     QString caption;
+    const QString productName = object.value(QLatin1String("product_name")).toString().trimmed();
     for (const char *key : {"short_name", "name", "content", "title", "product_name", "brand_name", "app_name"}) {
         caption = object.value(QLatin1String(key)).toString().trimmed();
+        // A mall product's "name" is its brand, the first word of its product name: the
+        // product name says what it is.
+        if (QLatin1String(key) == QLatin1String("name") && caption.size() < productName.size() &&
+            productName.startsWith(caption))
+            caption.clear();
         if (!caption.isEmpty()) break;
     }
     if (caption.isEmpty()) caption = inherited;
@@ -580,7 +586,8 @@ void collectCaptions(const QJsonValue &value, QHash<QString, QString> &out,
 }  // namespace
 
 // The kind of product a caption names (jar 0, tube 1, bottle 2, lipstick 3, compact 4,
-// dropper 5, mask sachet 6), so that a mask is never drawn as a lipstick; -1 when it names none.
+// dropper 5, mask sachet 6, pump bottle 7), so that a mask is never drawn as a lipstick; -1 when
+// it names none.
 namespace {
 int productKindNamed(const QString &caption) {
     struct Words {
@@ -588,11 +595,14 @@ int productKindNamed(const QString &caption) {
         const char *words[8];
     };
     // Checked in this order: "润唇膏" is a lipstick before it is a balm, "精华水" a dropper
-    // before it is a toner, "隔离霜" a tube before it is a cream.
+    // before it is a toner, "隔离霜" a tube before it is a cream, "粉底液" a bottle before it is
+    // a powder.
     static const Words table[] = {
         {0, {"睡眠面膜", "泥膜"}},
         {6, {"面膜"}},
         {3, {"口红", "唇"}},
+        {7, {"沐浴", "洗发", "护发素"}},
+        {5, {"粉底液"}},
         {4, {"粉饼", "气垫", "腮红", "眼影", "粉底", "散粉"}},
         {2, {"香水", "香精", "香氛"}},
         {5, {"精华", "精油", "原液"}},
@@ -606,6 +616,8 @@ int productKindNamed(const QString &caption) {
     return -1;
 }
 }  // namespace
+
+int SandboxServer::productKindOf(const QString &caption) { return productKindNamed(caption); }
 
 namespace {
 // Drawn pictures go out as PNG or as JPEG (quality 85); empty when the image cannot be written.
@@ -815,14 +827,16 @@ QString SandboxServer::Private::caption(const QString &imageName) {
                 collectCaptions(QJsonDocument::fromJson(file.readAll()).object(), captions);
         }
     }
-    return captions.value(pictureSubject(imageName), givenCaptions.value(imageName));
+    const QString subject = pictureSubject(imageName);
+    return captions.value(subject, givenCaptions.value(subject));
 }
 
 QString SandboxServer::captionFor(const QString &imageName) const { return d->caption(imageName); }
 
 void SandboxServer::setCaption(const QString &imageName, const QString &caption) {
     std::lock_guard lock(d->mutex);
-    d->givenCaptions.insert(imageName, caption);
+    // Every size and list of the picture shows the same product.
+    d->givenCaptions.insert(pictureSubject(imageName), caption);
 }
 
 QByteArray SandboxServer::generatedImage(const QString &name, QByteArray *contentType,
@@ -1043,7 +1057,8 @@ QByteArray SandboxServer::generatedImage(const QString &name, QByteArray *conten
         painter.drawChord(QRectF(centre.x() - side * 0.19, centre.y() - side * 0.33, side * 0.38, side * 0.3), 0,
                           180 * 16);
     } else {
-        // A product of one of seven kinds, its short name on a label that nothing crosses.
+        // A product of one of eight kinds, its short name on a label that nothing crosses; a name
+        // that says no kind draws one of the first seven.
         const qreal side = std::min(width, height) * (caption.isEmpty() ? 0.62 : 0.7);
         const QRectF box(width / 2.0 - side / 2, height / 2.0 - side / 2, side, side);
         const QColor body = QColor::fromHsl(hue, 150, 150);
@@ -1125,6 +1140,19 @@ QByteArray SandboxServer::generatedImage(const QString &name, QByteArray *conten
             painter.drawRoundedRect(at(22, 32, 56, 66), 14 * u, 14 * u);
             label = at(28, 52, 44, 24);
             shine = at(25, 40, 3, 50);
+            break;
+        }
+        case 7: {  // pump bottle: a pump head with its spout over a tall rounded bottle
+            painter.setBrush(cap);
+            painter.drawRect(at(44, 4, 30, 6));
+            painter.drawRect(at(44, 4, 6, 14));
+            painter.drawRoundedRect(at(38, 14, 24, 12), 3 * u, 3 * u);
+            painter.setBrush(gold);
+            painter.drawRect(at(40, 26, 20, 6));
+            painter.setBrush(body);
+            painter.drawRoundedRect(at(24, 32, 52, 66), 12 * u, 12 * u);
+            label = at(30, 50, 40, 26);
+            shine = at(27, 40, 3, 50);
             break;
         }
         default: {  // mask sachet: a flat pack with torn-off notches and a face on it

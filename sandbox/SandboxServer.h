@@ -157,8 +157,12 @@ public:
     // The caption the fixtures give a picture's file name (the name or title beside it), else
     // the one given by setCaption.
     QString captionFor(const QString &imageName) const;
-    // The caption of a picture that no fixture names (a product the shop makes in code).
+    // The caption of a picture that no fixture names (a product the shop makes in code), at
+    // every size and in every list.
     void setCaption(const QString &imageName, const QString &caption);
+    // The kind of product a caption names, as its picture draws it (jar 0, tube 1, bottle 2,
+    // lipstick 3, compact 4, dropper 5, mask sachet 6, pump bottle 7); -1 when it names none.
+    static int productKindOf(const QString &caption);
 
 private:
     struct Private;
