@@ -596,7 +596,7 @@ int productKindNamed(const QString &caption) {
     };
     // Checked in this order: "润唇膏" is a lipstick before it is a balm, "精华水" a dropper
     // before it is a toner, "隔离霜" a tube before it is a cream, "粉底液" a bottle before it is
-    // a powder.
+    // a powder, "香氛身体乳" a tube before it is a perfume.
     static const Words table[] = {
         {0, {"睡眠面膜", "泥膜"}},
         {6, {"面膜"}},
@@ -604,6 +604,7 @@ int productKindNamed(const QString &caption) {
         {7, {"沐浴", "洗发", "护发素"}},
         {5, {"粉底液"}},
         {4, {"粉饼", "气垫", "腮红", "眼影", "粉底", "散粉"}},
+        {1, {"身体乳"}},
         {2, {"香水", "香精", "香氛"}},
         {5, {"精华", "精油", "原液"}},
         {1, {"洁面", "洗面", "乳", "防晒", "隔离", "卸妆", "凝露", "护手霜"}},

@@ -79,7 +79,7 @@ QJsonObject logisticsOf(const ShopState &state, const QJsonObject &order) {
     if (data.isEmpty()) data = state.fixtureData("order/logistics.json");
     QJsonObject info = data.value("logistic_info").toObject();
     const QString carrier = info.value("name").toString();
-    const QString number = (carrier == QStringLiteral("中通快递") ? QStringLiteral("7531") : QStringLiteral("SF10")) + orderID;
+    const QString number = (carrier == QStringLiteral("中通快递") ? QStringLiteral("75310") : QStringLiteral("SF10")) + orderID;
     info["logistic_track_no"] = number;
     // The carrier's page of this number, when the shop has one.
     const QString page = QStringLiteral("m/track/%1.html").arg(number);
