@@ -565,11 +565,11 @@ void collectCaptions(const QJsonValue &value, QHash<QString, QString> &out,
     const QString productName = object.value(QLatin1String("product_name")).toString().trimmed();
     for (const char *key : {"short_name", "name", "content", "title", "product_name", "brand_name", "app_name"}) {
         caption = object.value(QLatin1String(key)).toString().trimmed();
-        // A mall product's "name" is its brand, the first word of its product name: the
-        // product name says what it is.
-        if (QLatin1String(key) == QLatin1String("name") && caption.size() < productName.size() &&
+        // A mall product's "name" is its brand, the first word of its product name: the label
+        // keeps the brand as its first word, and the rest of the name says what it is.
+        if (QLatin1String(key) == QLatin1String("name") && !caption.isEmpty() && caption.size() < productName.size() &&
             productName.startsWith(caption))
-            caption.clear();
+            caption += ' ' + productName.mid(caption.size()).trimmed();
         if (!caption.isEmpty()) break;
     }
     if (caption.isEmpty()) caption = inherited;

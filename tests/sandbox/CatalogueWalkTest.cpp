@@ -480,7 +480,7 @@ TEST_F(CatalogueWalkTest, ASearchListsEveryProductThatHoldsItsWordOnce) {
 }
 
 // A product is drawn as the kind its name says, wherever its picture is shown: its caption is
-// the product's name (not its brand) and names the same kind.
+// the product's name, not its brand alone, and names the same kind.
 TEST_F(CatalogueWalkTest, EveryProductIsDrawnAsTheKindItsNameSays) {
     QSet<QString> seen;
     for (const Listed &product : walkLists()) {
