@@ -96,8 +96,9 @@ struct SandboxServer::Private {
     QString fixturesDir = SandboxServer::defaultFixturesDir();
     QHash<QString, QString> captions;  // picture file name -> its title in the fixtures
     QString captionsDir;               // the folder the captions were read from
+    QHash<QString, QString> kindTexts;  // picture subject -> the text its kind is read from
     QHash<QString, QString> givenCaptions;  // setCaption's, for pictures no fixture names
-    QString caption(const QString &imageName);
+    QString caption(const QString &imageName, QString *kindText = nullptr);
     QMap<QString, Handler> handlers;
     QMap<QString, QList<ScriptedReply>> scripts;
     QMap<QString, std::shared_ptr<SandboxGate>> holds;
@@ -288,8 +289,9 @@ void SandboxServer::Private::dispatch(const httplib::Request &req, httplib::Resp
         sendScripted(*scripted, res);
     } else if (key->startsWith("img/") && (request.method == "GET" || request.method == "HEAD")) {
         QByteArray type;
-        const QByteArray image =
-            SandboxServer::generatedImage(key->mid(4), &type, caption(key->mid(4)));
+        QString kindText;
+        const QString title = caption(key->mid(4), &kindText);
+        const QByteArray image = SandboxServer::generatedImage(key->mid(4), &type, title, kindText);
         if (image.isEmpty())
             answer(404, notFoundBody(), kJsonType);
         else
@@ -550,37 +552,42 @@ QString pictureSubject(const QString &imageName) {
     return match.hasMatch() ? match.captured(1) : imageName;
 }
 
-// Remembers, for every picture address in a fixture, the title the same object gives it.
+// Remembers, for every picture address in a fixture, the title the same object gives it and the
+// text its kind is read from: the object's product name when it has one (a headline such as
+// "海澜 面膜" or a mall product's brand may say less than "海澜玻尿酸睡眠面膜"), else the title.
 // An object without a title of its own (a sale's "image" pair) takes its owner's. A picture
 // inside an HTML text (a report's) says nothing of the product's name.
-void collectCaptions(const QJsonValue &value, QHash<QString, QString> &out,
-                     const QString &inherited = QString()) {
+void collectCaptions(const QJsonValue &value, QHash<QString, QString> &out, QHash<QString, QString> &kinds,
+                     const QString &inherited = QString(), const QString &inheritedKind = QString()) {
     if (value.isArray()) {
-        for (const QJsonValue &item : value.toArray()) collectCaptions(item, out);
+        for (const QJsonValue &item : value.toArray()) collectCaptions(item, out, kinds);
         return;
     }
     if (!value.isObject()) return;
     const QJsonObject object = value.toObject();
     QString caption;
-    const QString productName = object.value(QLatin1String("product_name")).toString().trimmed();
     for (const char *key : {"short_name", "name", "content", "title", "product_name", "brand_name", "app_name"}) {
         caption = object.value(QLatin1String(key)).toString().trimmed();
-        // A mall product's "name" is its brand, the first word of its product name: the label
-        // keeps the brand as its first word, and the rest of the name says what it is.
-        if (QLatin1String(key) == QLatin1String("name") && !caption.isEmpty() && caption.size() < productName.size() &&
-            productName.startsWith(caption))
-            caption += ' ' + productName.mid(caption.size()).trimmed();
         if (!caption.isEmpty()) break;
     }
-    if (caption.isEmpty()) caption = inherited;
+    QString kind = object.value(QLatin1String("product_name")).toString().trimmed();
+    if (caption.isEmpty()) {
+        caption = inherited;
+        kind = inheritedKind;
+    }
+    if (kind.isEmpty()) kind = caption;
     for (auto it = object.begin(); it != object.end(); ++it) {
         const QString text = it.value().toString();
         if (!caption.isEmpty() && !caption.contains('<') && text.contains(QLatin1String("/img/")) &&
             !text.contains('<')) {
             const QString subject = pictureSubject(text.section('/', -1));
-            if (!out.contains(subject)) out.insert(subject, caption);
+            if (!out.contains(subject)) {
+                out.insert(subject, caption);
+                kinds.insert(subject, kind);
+            }
         }
-        collectCaptions(it.value(), out, it.value().isObject() ? caption : QString());
+        const bool owned = it.value().isObject();
+        collectCaptions(it.value(), out, kinds, owned ? caption : QString(), owned ? kind : QString());
     }
 }
 }  // namespace
@@ -811,11 +818,12 @@ QByteArray cornerBadge(const QString &stem, int width, int height, bool png, QBy
 }
 }  // namespace
 
-QString SandboxServer::Private::caption(const QString &imageName) {
+QString SandboxServer::Private::caption(const QString &imageName, QString *kindText) {
     std::lock_guard lock(mutex);
     if (captionsDir != fixturesDir) {
         captionsDir = fixturesDir;
         captions.clear();
+        kindTexts.clear();
         // In name order, so the same fixtures always give a product the same caption.
         QStringList paths;
         QDirIterator files(fixturesDir, {QStringLiteral("*.json")}, QDir::Files,
@@ -825,14 +833,22 @@ QString SandboxServer::Private::caption(const QString &imageName) {
         for (const QString &path : std::as_const(paths)) {
             QFile file(path);
             if (file.open(QIODevice::ReadOnly))
-                collectCaptions(QJsonDocument::fromJson(file.readAll()).object(), captions);
+                collectCaptions(QJsonDocument::fromJson(file.readAll()).object(), captions, kindTexts);
         }
     }
     const QString subject = pictureSubject(imageName);
-    return captions.value(subject, givenCaptions.value(subject));
+    const QString caption = captions.value(subject, givenCaptions.value(subject));
+    if (kindText) *kindText = kindTexts.value(subject, caption);
+    return caption;
 }
 
 QString SandboxServer::captionFor(const QString &imageName) const { return d->caption(imageName); }
+
+int SandboxServer::productKindFor(const QString &imageName) const {
+    QString kindText;
+    d->caption(imageName, &kindText);
+    return productKindNamed(kindText);
+}
 
 void SandboxServer::setCaption(const QString &imageName, const QString &caption) {
     std::lock_guard lock(d->mutex);
@@ -841,7 +857,7 @@ void SandboxServer::setCaption(const QString &imageName, const QString &caption)
 }
 
 QByteArray SandboxServer::generatedImage(const QString &name, QByteArray *contentType,
-                                         const QString &caption) {
+                                         const QString &caption, const QString &kindText) {
     static const QRegularExpression imageName(QStringLiteral("^(.+)\\.(png|jpe?g)$"),
                                               QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression sizeSuffix(QStringLiteral("_(\\d{1,4})x(\\d{1,4})$"));
@@ -1072,7 +1088,7 @@ QByteArray SandboxServer::generatedImage(const QString &name, QByteArray *conten
         painter.setPen(Qt::NoPen);
         QRectF label;
         QRectF shine;  // the highlight, kept beside the label
-        const int named = productKindNamed(caption);
+        const int named = productKindNamed(kindText.isEmpty() ? caption : kindText);
         switch (named >= 0 ? named : quint8(hash[1]) % 7) {
         case 0: {  // jar: a flat lid over a wide body
             painter.setBrush(cap);

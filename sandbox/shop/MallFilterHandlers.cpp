@@ -250,16 +250,9 @@ QJsonObject ShopCatalog::mallCatalogueDetailBySku(const ShopState &state, const 
 }
 
 void registerMallFilterHandlers(SandboxServer &server, const std::shared_ptr<ShopState> &state) {
-    // The products without fixtures of their own: their pictures carry their names too, the
-    // brand as the first word, as the fixtures' mall products.
-    const Names names = namesFrom(*state);
-    for (const CatalogueProduct &product : kCatalogue) {
-        const QString name = QString::fromUtf8(product.name);
-        const QString brand = names.brands.value(QString::fromUtf8(product.brandID));
-        server.setCaption(pictureOf(product), !brand.isEmpty() && name.startsWith(brand) && name.size() > brand.size()
-                                                  ? brand + ' ' + name.mid(brand.size())
-                                                  : name);
-    }
+    // The products without fixtures of their own: their pictures carry their names too.
+    for (const CatalogueProduct &product : kCatalogue)
+        server.setCaption(pictureOf(product), QString::fromUtf8(product.name));
     server.handle("mall/filter.json", [state](const SandboxRequest &request) {
         std::lock_guard lock(state->mutex());
         return filterPage(*state, request);

@@ -479,8 +479,8 @@ TEST_F(CatalogueWalkTest, ASearchListsEveryProductThatHoldsItsWordOnce) {
     EXPECT_GE(ask("search/data.json", {{"search", QStringLiteral("香水")}, {"page", "1"}}).value("data")["rowCount"].toString().toInt(), 4);
 }
 
-// A product is drawn as the kind its name says, wherever its picture is shown: its caption is
-// the product's name, not its brand alone, and names the same kind.
+// A product is drawn as the kind its name says, wherever its picture is shown: not as the kind
+// of a headline or brand its label carries.
 TEST_F(CatalogueWalkTest, EveryProductIsDrawnAsTheKindItsNameSays) {
     QSet<QString> seen;
     for (const Listed &product : walkLists()) {
@@ -493,8 +493,8 @@ TEST_F(CatalogueWalkTest, EveryProductIsDrawnAsTheKindItsNameSays) {
         if (kind < 0) continue;  // a name that says no kind (an eyeliner)
         for (const QString &picture : {rowPicture(detail), rowPicture(product.row)}) {
             if (picture.isEmpty()) continue;
-            const QString caption = server.captionFor(picture.section('/', -1));
-            EXPECT_EQ(SandboxServer::productKindOf(caption), kind) << picture.toStdString() << " " << caption.toStdString();
+            EXPECT_EQ(server.productKindFor(picture.section('/', -1)), kind)
+                << picture.toStdString() << " " << server.captionFor(picture.section('/', -1)).toStdString();
         }
     }
     const struct {
@@ -506,7 +506,7 @@ TEST_F(CatalogueWalkTest, EveryProductIsDrawnAsTheKindItsNameSays) {
                  {"gift_free_300x300.png", 2},     // the cart's free rose water
                  {"mall_small_3045_600x600.png", 5}};  // a catalogue product at another size
     for (const auto &c : named) {
-        EXPECT_EQ(SandboxServer::productKindOf(server.captionFor(QString::fromLatin1(c.picture))), c.kind) << c.picture;
+        EXPECT_EQ(server.productKindFor(QString::fromLatin1(c.picture)), c.kind) << c.picture;
     }
 }
 
