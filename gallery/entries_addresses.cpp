@@ -1,6 +1,8 @@
 // Gallery entries of the delivery addresses: the list (editing, picking with a tick, empty, in
 // edit mode) and the forms (new and empty, with the region picker, with a failed check, an
-// address loaded for editing), logged in to the sandbox's address accounts.
+// address loaded for editing). The lists and the loaded address are lanqi_demo's, the shopper
+// whose checkout and orders the gallery shows, so one shopper has one address book; the empty
+// list and the new forms are those of the account without addresses.
 #include <QPointer>
 
 #include "Gallery.h"
@@ -75,11 +77,11 @@ Form *openForm(Window &window, const GalleryContext &context, const char *accoun
 }  // namespace
 
 LANQI_GALLERY_ENTRY("address_list", [](Window &window, const GalleryContext &context) {
-    openList(window, context, "addr_book", 0);
+    openList(window, context, "lanqi_demo", 0);
 });
 
 LANQI_GALLERY_ENTRY("address_list_choose_ticked", [](Window &window, const GalleryContext &context) {
-    openList(window, context, "addr_book", 1, QStringLiteral("6202"));
+    openList(window, context, "lanqi_demo", 1, QStringLiteral("6002"));
 });
 
 LANQI_GALLERY_ENTRY("address_list_empty", [](Window &window, const GalleryContext &context) {
@@ -87,7 +89,7 @@ LANQI_GALLERY_ENTRY("address_list_empty", [](Window &window, const GalleryContex
 });
 
 LANQI_GALLERY_ENTRY("address_list_edit_mode", [](Window &window, const GalleryContext &context) {
-    if (DiliveryAddressViewController *list = openList(window, context, "addr_book", 1, QStringLiteral("6201")))
+    if (DiliveryAddressViewController *list = openList(window, context, "lanqi_demo", 1, QStringLiteral("6001")))
         list->editingButtonClicked();
 });
 
@@ -105,5 +107,5 @@ LANQI_GALLERY_ENTRY("address_new_check_failed", [](Window &window, const Gallery
 });
 
 LANQI_GALLERY_ENTRY("address_edit_loaded", [](Window &window, const GalleryContext &context) {
-    openForm<AddressDetailViewController>(window, context, "addr_book", QStringLiteral("6203"));
+    openForm<AddressDetailViewController>(window, context, "lanqi_demo", QStringLiteral("6003"));
 });

@@ -96,8 +96,9 @@ struct SandboxServer::Private {
     QString fixturesDir = SandboxServer::defaultFixturesDir();
     QHash<QString, QString> captions;  // picture file name -> its title in the fixtures
     QString captionsDir;               // the folder the captions were read from
+    QHash<QString, QString> kindTexts;  // picture subject -> the text its kind is read from
     QHash<QString, QString> givenCaptions;  // setCaption's, for pictures no fixture names
-    QString caption(const QString &imageName);
+    QString caption(const QString &imageName, QString *kindText = nullptr);
     QMap<QString, Handler> handlers;
     QMap<QString, QList<ScriptedReply>> scripts;
     QMap<QString, std::shared_ptr<SandboxGate>> holds;
@@ -288,8 +289,9 @@ void SandboxServer::Private::dispatch(const httplib::Request &req, httplib::Resp
         sendScripted(*scripted, res);
     } else if (key->startsWith("img/") && (request.method == "GET" || request.method == "HEAD")) {
         QByteArray type;
-        const QByteArray image =
-            SandboxServer::generatedImage(key->mid(4), &type, caption(key->mid(4)));
+        QString kindText;
+        const QString title = caption(key->mid(4), &kindText);
+        const QByteArray image = SandboxServer::generatedImage(key->mid(4), &type, title, kindText);
         if (image.isEmpty())
             answer(404, notFoundBody(), kJsonType);
         else
@@ -550,13 +552,15 @@ QString pictureSubject(const QString &imageName) {
     return match.hasMatch() ? match.captured(1) : imageName;
 }
 
-// Remembers, for every picture address in a fixture, the title the same object gives it.
+// Remembers, for every picture address in a fixture, the title the same object gives it and the
+// text its kind is read from: the object's product name when it has one (a headline such as
+// "海澜 面膜" or a mall product's brand may say less than "海澜玻尿酸睡眠面膜"), else the title.
 // An object without a title of its own (a sale's "image" pair) takes its owner's. A picture
 // inside an HTML text (a report's) says nothing of the product's name.
-void collectCaptions(const QJsonValue &value, QHash<QString, QString> &out,
-                     const QString &inherited = QString()) {
+void collectCaptions(const QJsonValue &value, QHash<QString, QString> &out, QHash<QString, QString> &kinds,
+                     const QString &inherited = QString(), const QString &inheritedKind = QString()) {
     if (value.isArray()) {
-        for (const QJsonValue &item : value.toArray()) collectCaptions(item, out);
+        for (const QJsonValue &item : value.toArray()) collectCaptions(item, out, kinds);
         return;
     }
     if (!value.isObject()) return;
@@ -566,21 +570,31 @@ void collectCaptions(const QJsonValue &value, QHash<QString, QString> &out,
         caption = object.value(QLatin1String(key)).toString().trimmed();
         if (!caption.isEmpty()) break;
     }
-    if (caption.isEmpty()) caption = inherited;
+    QString kind = object.value(QLatin1String("product_name")).toString().trimmed();
+    if (caption.isEmpty()) {
+        caption = inherited;
+        kind = inheritedKind;
+    }
+    if (kind.isEmpty()) kind = caption;
     for (auto it = object.begin(); it != object.end(); ++it) {
         const QString text = it.value().toString();
         if (!caption.isEmpty() && !caption.contains('<') && text.contains(QLatin1String("/img/")) &&
             !text.contains('<')) {
             const QString subject = pictureSubject(text.section('/', -1));
-            if (!out.contains(subject)) out.insert(subject, caption);
+            if (!out.contains(subject)) {
+                out.insert(subject, caption);
+                kinds.insert(subject, kind);
+            }
         }
-        collectCaptions(it.value(), out, it.value().isObject() ? caption : QString());
+        const bool owned = it.value().isObject();
+        collectCaptions(it.value(), out, kinds, owned ? caption : QString(), owned ? kind : QString());
     }
 }
 }  // namespace
 
 // The kind of product a caption names (jar 0, tube 1, bottle 2, lipstick 3, compact 4,
-// dropper 5, mask sachet 6), so that a mask is never drawn as a lipstick; -1 when it names none.
+// dropper 5, mask sachet 6, pump bottle 7), so that a mask is never drawn as a lipstick; -1 when
+// it names none.
 namespace {
 int productKindNamed(const QString &caption) {
     struct Words {
@@ -588,12 +602,16 @@ int productKindNamed(const QString &caption) {
         const char *words[8];
     };
     // Checked in this order: "润唇膏" is a lipstick before it is a balm, "精华水" a dropper
-    // before it is a toner, "隔离霜" a tube before it is a cream.
+    // before it is a toner, "隔离霜" a tube before it is a cream, "粉底液" a bottle before it is
+    // a powder, "香氛身体乳" a tube before it is a perfume.
     static const Words table[] = {
         {0, {"睡眠面膜", "泥膜"}},
         {6, {"面膜"}},
         {3, {"口红", "唇"}},
+        {7, {"沐浴", "洗发", "护发素"}},
+        {5, {"粉底液"}},
         {4, {"粉饼", "气垫", "腮红", "眼影", "粉底", "散粉"}},
+        {1, {"身体乳"}},
         {2, {"香水", "香精", "香氛"}},
         {5, {"精华", "精油", "原液"}},
         {1, {"洁面", "洗面", "乳", "防晒", "隔离", "卸妆", "凝露", "护手霜"}},
@@ -606,6 +624,8 @@ int productKindNamed(const QString &caption) {
     return -1;
 }
 }  // namespace
+
+int SandboxServer::productKindOf(const QString &caption) { return productKindNamed(caption); }
 
 namespace {
 // Drawn pictures go out as PNG or as JPEG (quality 85); empty when the image cannot be written.
@@ -798,11 +818,12 @@ QByteArray cornerBadge(const QString &stem, int width, int height, bool png, QBy
 }
 }  // namespace
 
-QString SandboxServer::Private::caption(const QString &imageName) {
+QString SandboxServer::Private::caption(const QString &imageName, QString *kindText) {
     std::lock_guard lock(mutex);
     if (captionsDir != fixturesDir) {
         captionsDir = fixturesDir;
         captions.clear();
+        kindTexts.clear();
         // In name order, so the same fixtures always give a product the same caption.
         QStringList paths;
         QDirIterator files(fixturesDir, {QStringLiteral("*.json")}, QDir::Files,
@@ -812,21 +833,31 @@ QString SandboxServer::Private::caption(const QString &imageName) {
         for (const QString &path : std::as_const(paths)) {
             QFile file(path);
             if (file.open(QIODevice::ReadOnly))
-                collectCaptions(QJsonDocument::fromJson(file.readAll()).object(), captions);
+                collectCaptions(QJsonDocument::fromJson(file.readAll()).object(), captions, kindTexts);
         }
     }
-    return captions.value(pictureSubject(imageName), givenCaptions.value(imageName));
+    const QString subject = pictureSubject(imageName);
+    const QString caption = captions.value(subject, givenCaptions.value(subject));
+    if (kindText) *kindText = kindTexts.value(subject, caption);
+    return caption;
 }
 
 QString SandboxServer::captionFor(const QString &imageName) const { return d->caption(imageName); }
 
+int SandboxServer::productKindFor(const QString &imageName) const {
+    QString kindText;
+    d->caption(imageName, &kindText);
+    return productKindNamed(kindText);
+}
+
 void SandboxServer::setCaption(const QString &imageName, const QString &caption) {
     std::lock_guard lock(d->mutex);
-    d->givenCaptions.insert(imageName, caption);
+    // Every size and list of the picture shows the same product.
+    d->givenCaptions.insert(pictureSubject(imageName), caption);
 }
 
 QByteArray SandboxServer::generatedImage(const QString &name, QByteArray *contentType,
-                                         const QString &caption) {
+                                         const QString &caption, const QString &kindText) {
     static const QRegularExpression imageName(QStringLiteral("^(.+)\\.(png|jpe?g)$"),
                                               QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression sizeSuffix(QStringLiteral("_(\\d{1,4})x(\\d{1,4})$"));
@@ -1043,7 +1074,8 @@ QByteArray SandboxServer::generatedImage(const QString &name, QByteArray *conten
         painter.drawChord(QRectF(centre.x() - side * 0.19, centre.y() - side * 0.33, side * 0.38, side * 0.3), 0,
                           180 * 16);
     } else {
-        // A product of one of seven kinds, its short name on a label that nothing crosses.
+        // A product of one of eight kinds, its short name on a label that nothing crosses; a name
+        // that says no kind draws one of the first seven.
         const qreal side = std::min(width, height) * (caption.isEmpty() ? 0.62 : 0.7);
         const QRectF box(width / 2.0 - side / 2, height / 2.0 - side / 2, side, side);
         const QColor body = QColor::fromHsl(hue, 150, 150);
@@ -1056,7 +1088,7 @@ QByteArray SandboxServer::generatedImage(const QString &name, QByteArray *conten
         painter.setPen(Qt::NoPen);
         QRectF label;
         QRectF shine;  // the highlight, kept beside the label
-        const int named = productKindNamed(caption);
+        const int named = productKindNamed(kindText.isEmpty() ? caption : kindText);
         switch (named >= 0 ? named : quint8(hash[1]) % 7) {
         case 0: {  // jar: a flat lid over a wide body
             painter.setBrush(cap);
@@ -1125,6 +1157,19 @@ QByteArray SandboxServer::generatedImage(const QString &name, QByteArray *conten
             painter.drawRoundedRect(at(22, 32, 56, 66), 14 * u, 14 * u);
             label = at(28, 52, 44, 24);
             shine = at(25, 40, 3, 50);
+            break;
+        }
+        case 7: {  // pump bottle: a pump head with its spout over a tall rounded bottle
+            painter.setBrush(cap);
+            painter.drawRect(at(44, 4, 30, 6));
+            painter.drawRect(at(44, 4, 6, 14));
+            painter.drawRoundedRect(at(38, 14, 24, 12), 3 * u, 3 * u);
+            painter.setBrush(gold);
+            painter.drawRect(at(40, 26, 20, 6));
+            painter.setBrush(body);
+            painter.drawRoundedRect(at(24, 32, 52, 66), 12 * u, 12 * u);
+            label = at(30, 50, 40, 26);
+            shine = at(27, 40, 3, 50);
             break;
         }
         default: {  // mask sachet: a flat pack with torn-off notches and a face on it

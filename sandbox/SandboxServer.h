@@ -151,14 +151,22 @@ public:
     // The fixture key of a URL path; none for a key that could leave the fixtures folder.
     static std::optional<QString> fixtureKey(const QString &urlPath);
     // A generated picture for an image name such as "deal_7_640x320.jpg"; empty for other names.
-    // A caption (a product's short name, a banner's title) is written on the picture.
+    // A caption (a product's short name, a banner's title) is written on the picture; a
+    // product's kind is read from `kindText` (its product name), else from the caption.
     static QByteArray generatedImage(const QString &name, QByteArray *contentType = nullptr,
-                                     const QString &caption = {});
+                                     const QString &caption = {}, const QString &kindText = {});
     // The caption the fixtures give a picture's file name (the name or title beside it), else
     // the one given by setCaption.
     QString captionFor(const QString &imageName) const;
-    // The caption of a picture that no fixture names (a product the shop makes in code).
+    // The caption of a picture that no fixture names (a product the shop makes in code), at
+    // every size and in every list.
     void setCaption(const QString &imageName, const QString &caption);
+    // The kind of product a caption names, as its picture draws it (jar 0, tube 1, bottle 2,
+    // lipstick 3, compact 4, dropper 5, mask sachet 6, pump bottle 7); -1 when it names none.
+    static int productKindOf(const QString &caption);
+    // The kind a served picture draws, read from the product name the fixtures give it (else its
+    // caption); -1 when neither names one (the picture's name then chooses).
+    int productKindFor(const QString &imageName) const;
 
 private:
     struct Private;

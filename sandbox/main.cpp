@@ -42,6 +42,11 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "lanqi-sandbox: bad port %s\n", qPrintable(parser.value("port")));
         return 2;
     }
+    const QString fixtures = parser.value("fixtures");
+    if (!QDir(fixtures).exists()) {
+        std::fprintf(stderr, "lanqi-sandbox: no fixtures folder %s\n", qPrintable(fixtures));
+        return 2;
+    }
     if (parser.isSet("now")) {
         bool nowOk = false;
         const qint64 now = parser.value("now").toLongLong(&nowOk);
@@ -49,12 +54,17 @@ int main(int argc, char **argv) {
             std::fprintf(stderr, "lanqi-sandbox: bad moment %s\n", qPrintable(parser.value("now")));
             return 2;
         }
+        // The client refuses times outside 2000-2100: a present that would date a sale there
+        // would make every product detail unreadable.
+        const auto [first, last] = ShopClock::readableMoments(fixtures);
+        if (now < first || now > last) {
+            std::fprintf(stderr,
+                         "lanqi-sandbox: the moment %s would date the shop's sales outside the years 2000 to 2100; "
+                         "give one from %lld to %lld\n",
+                         qPrintable(parser.value("now")), static_cast<long long>(first), static_cast<long long>(last));
+            return 2;
+        }
         ShopClock::fixAt(now);
-    }
-    const QString fixtures = parser.value("fixtures");
-    if (!QDir(fixtures).exists()) {
-        std::fprintf(stderr, "lanqi-sandbox: no fixtures folder %s\n", qPrintable(fixtures));
-        return 2;
     }
 
     // Server threads inherit this mask, so the signals reach sigwait below and nowhere else.

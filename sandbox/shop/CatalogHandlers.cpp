@@ -1,6 +1,7 @@
 // Catalogue items picked by id from the "<path>.<id>.json" fixtures (sale events by label,
 // past deals by page), and the products the cart can take.
 #include <algorithm>
+#include <functional>
 
 #include <QDateTime>
 #include <QDir>
@@ -51,6 +52,15 @@ QJsonObject productDetailAtPresent(QJsonObject data) {
     return data;
 }
 
+// A detail counts the reports its product has ("product_reports_number"), as the review host
+// lists them.
+QJsonObject withReportCount(const ShopState &state, QJsonObject detail) {
+    if (detail.contains("product_reports_number"))
+        detail.insert("product_reports_number",
+                      QString::number(ShopCatalog::reportCount(state, detail.value("product_id").toString())));
+    return detail;
+}
+
 // A deal's detail, at the present.
 SandboxServer::Handler dealDetailHandler(const std::shared_ptr<ShopState> &state) {
     const SandboxServer::Handler stored =
@@ -59,7 +69,7 @@ SandboxServer::Handler dealDetailHandler(const std::shared_ptr<ShopState> &state
         const QString id = request.field("hash_id");
         const QJsonValue data = ShopCatalog::isPlainID(id) ? state->fixtureValue("deal/detail." + id + ".json") : QJsonValue();
         if (!data.isObject()) return stored(request);
-        return ShopReply::ok(productDetailAtPresent(data.toObject()));
+        return ShopReply::ok(withReportCount(*state, productDetailAtPresent(data.toObject())));
     };
 }
 
@@ -81,7 +91,7 @@ SandboxServer::Handler saleProductHandler(const std::shared_ptr<ShopState> &stat
             for (const QJsonValue &row : state->fixtureData("pop/list." + partner + ".json").value("rows").toArray())
                 if (row["hash_id"].toString() == id) data.insert("end_time", QString::number(now + end.mid(1).toLongLong()));
         }
-        return ShopReply::ok(data);
+        return ShopReply::ok(withReportCount(*state, data));
     };
 }
 
@@ -152,11 +162,41 @@ SandboxServer::Handler activityHandler(const std::shared_ptr<ShopState> &state,
     };
 }
 
+// Every past deal once: the list's pages in turn, then those only the plain fixture names.
+QList<QJsonObject> pastDeals(const ShopState &state) {
+    QList<QJsonObject> deals;
+    QStringList seen;
+    const auto add = [&](const QJsonObject &data) {
+        for (const QJsonValue &row : data.value("rows").toArray()) {
+            const QString id = row["hash_id"].toString();
+            if (seen.contains(id)) continue;
+            seen << id;
+            deals << row.toObject();
+        }
+    };
+    for (int page = 1;; ++page) {
+        const QJsonValue data = state.fixtureValue("deal/history." + QString::number(page) + ".json");
+        if (!data.isObject()) break;
+        add(data.toObject());
+    }
+    add(state.fixtureData("deal/history.json"));
+    return deals;
+}
+
 // Past deals: the plain list page by page ("deal/history.<page>.json"), a page past the last
-// without rows; a keyword search answers the plain fixture.
+// without rows; a keyword search lists the past deals whose names hold the word, paged alike.
 SandboxReply historyPage(const ShopState &state, const SandboxRequest &request) {
-    if (!request.field("search").trimmed().isEmpty())
-        return ShopReply::ok(state.fixtureValue("deal/history.json"));
+    const QString word = request.field("search").trimmed();
+    if (!word.isEmpty()) {
+        QList<QJsonObject> found;
+        for (const QJsonObject &deal : pastDeals(state))
+            if (deal.value("product_name").toString().contains(word, Qt::CaseInsensitive)) found << deal;
+        const int perPage = request.field("rows_per_page").toInt() > 0
+                                ? std::min(request.field("rows_per_page").toInt(), 100)
+                                : state.fixtureData("deal/history.json").value("rowsPerPage").toString().toInt();
+        const int page = std::max(1, request.field("page").toInt());
+        return ShopReply::ok(ShopPaging::page(found, page, std::max(perPage, 1), [](const QJsonObject &row) { return row; }));
+    }
     const QString page = request.hasField("page") ? request.field("page") : QStringLiteral("1");
     if (!ShopCatalog::isPlainID(page)) return ShopReply::refused(QStringLiteral("参数错误"));
     const QJsonValue data = state.fixtureValue("deal/history." + page + ".json");
@@ -275,10 +315,63 @@ QString pictureAt(const QString &picture, int width, int height) {
     return resized.replace(size, QStringLiteral("_%1x%2\\1").arg(width).arg(height));
 }
 
-// The "详情", "实拍" and product pages of every deal, brand-sale and mall product without page
-// files of its own, made from its detail: the product screens load them by the addresses it names.
+enum class ProductPage { Detail, Pictures, Product };
+
+// One of a product's pages, made from its detail.
+SandboxReply productPageReply(const QJsonObject &detail, ProductPage page, bool mall) {
+    const QString title = detail.value("product_name").toString().toHtmlEscaped();
+    const QString image = detail.value(mall ? "img" : "image").toString();
+    const QString price = detail.value(mall ? "sale_price" : "discounted_price").toString().toHtmlEscaped();
+    const auto picture = [&](int width, int height) {
+        return QStringLiteral("<img src=\"%1\" width=\"%2\" height=\"%3\" alt=\"%4\">")
+            .arg(pictureAt(image, width * 2, height * 2).toHtmlEscaped())
+            .arg(width)
+            .arg(height)
+            .arg(title);
+    };
+    QString body;
+    if (page == ProductPage::Detail)
+        body = QStringLiteral("<h3>%1</h3><p>蓝琪价：<b>￥%2</b></p><p>正品保证，假一赔三。</p>%3%4"
+                              "<p class=\"note\">共2张图片 · 蓝琪优选</p>")
+                   .arg(title, price, picture(300, 300), picture(300, 200));
+    else if (page == ProductPage::Pictures)
+        body = QStringLiteral("<p>实拍图</p><img src=\"%1\" width=\"300\" height=\"300\">").arg(image.toHtmlEscaped());
+    else
+        body = QStringLiteral("<h3>%1</h3><img src=\"%2\" width=\"300\" height=\"300\"><p>￥%3</p>")
+                   .arg(title, image.toHtmlEscaped(), price);
+    const QString kind = page == ProductPage::Detail     ? QStringLiteral(" 详情")
+                         : page == ProductPage::Pictures ? QStringLiteral(" 实拍")
+                                                         : QString();
+    SandboxReply reply;
+    reply.contentType = "text/html; charset=utf-8";
+    reply.body = QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>%1%2</title>"
+                                "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
+                                "<style>body{margin:0;padding:10px 12px;font-family:sans-serif;color:#333}"
+                                "h3{color:#ED145B;font-size:17px}img{display:block;max-width:100%;height:auto;"
+                                "margin:8px auto}.note{color:#999;font-size:12px;border-top:1px solid #eee;"
+                                "padding-top:8px}</style></head><body>%3</body></html>")
+                     .arg(title, kind, body)
+                     .toUtf8();
+    return reply;
+}
+
+// The "详情", "实拍" and product pages of a product without page files of its own, made from its
+// detail as `detailOf` answers it.
+void registerPagesOf(SandboxServer &server, const QString &id, bool mall,
+                     const std::function<QJsonObject()> &detailOf) {
+    for (const ProductPage page : {ProductPage::Detail, ProductPage::Pictures, ProductPage::Product}) {
+        const QString key = (mall ? "m/product/" : "m/deal/") + id +
+                            (page == ProductPage::Detail     ? "/detail.html"
+                             : page == ProductPage::Pictures ? "/pictures.html"
+                                                             : ".html");
+        if (QFile::exists(server.fixturesDir() + "/" + key)) continue;
+        server.handle(key, [detailOf, page, mall](const SandboxRequest &) { return productPageReply(detailOf(), page, mall); });
+    }
+}
+
+// The pages of every deal, brand-sale and mall product, those of the mall catalogue included:
+// the product screens load them by the addresses its detail names.
 void registerProductPages(SandboxServer &server, const std::shared_ptr<ShopState> &state) {
-    enum Page { Detail, Pictures, Product };
     for (const char *folder : {"deal", "pop", "mall"}) {
         const bool mall = QLatin1String(folder) == QLatin1String("mall");
         const QDir details(server.fixturesDir() + '/' + folder);
@@ -286,57 +379,24 @@ void registerProductPages(SandboxServer &server, const std::shared_ptr<ShopState
             const QString id = name.mid(7, name.size() - 12);
             if (name.contains("broken") || !ShopCatalog::isPlainID(id)) continue;
             const QString fixture = QString::fromLatin1(folder) + '/' + name;
-            for (const Page page : {Detail, Pictures, Product}) {
-                const QString key = (mall ? "m/product/" : "m/deal/") + id + (page == Detail     ? "/detail.html"
-                                                      : page == Pictures ? "/pictures.html"
-                                                                         : ".html");
-                if (QFile::exists(server.fixturesDir() + "/" + key)) continue;
-                server.handle(key, [state, fixture, page, mall](const SandboxRequest &) {
-                    const QJsonObject detail = state->fixtureData(fixture);
-                    const QString title = detail.value("product_name").toString().toHtmlEscaped();
-                    const QString image = detail.value(mall ? "img" : "image").toString();
-                    const QString price = detail.value(mall ? "sale_price" : "discounted_price").toString().toHtmlEscaped();
-                    const auto picture = [&](int width, int height) {
-                        return QStringLiteral("<img src=\"%1\" width=\"%2\" height=\"%3\" alt=\"%4\">")
-                            .arg(pictureAt(image, width * 2, height * 2).toHtmlEscaped())
-                            .arg(width)
-                            .arg(height)
-                            .arg(title);
-                    };
-                    QString body;
-                    if (page == Detail)
-                        body = QStringLiteral("<h3>%1</h3><p>蓝琪价：<b>￥%2</b></p><p>正品保证，假一赔三。</p>%3%4"
-                                              "<p class=\"note\">共2张图片 · 蓝琪优选</p>")
-                                   .arg(title, price, picture(300, 300), picture(300, 200));
-                    else if (page == Pictures)
-                        body = QStringLiteral("<p>实拍图</p><img src=\"%1\" width=\"300\" height=\"300\">")
-                                   .arg(image.toHtmlEscaped());
-                    else
-                        body = QStringLiteral("<h3>%1</h3><img src=\"%2\" width=\"300\" height=\"300\"><p>￥%3</p>")
-                                   .arg(title, image.toHtmlEscaped(), price);
-                    const QString kind = page == Detail     ? QStringLiteral(" 详情")
-                                         : page == Pictures ? QStringLiteral(" 实拍")
-                                                            : QString();
-                    SandboxReply reply;
-                    reply.contentType = "text/html; charset=utf-8";
-                    reply.body = QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>%1%2</title>"
-                                                "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
-                                                "<style>body{margin:0;padding:10px 12px;font-family:sans-serif;color:#333}"
-                                                "h3{color:#ED145B;font-size:17px}img{display:block;max-width:100%;height:auto;"
-                                                "margin:8px auto}.note{color:#999;font-size:12px;border-top:1px solid #eee;"
-                                                "padding-top:8px}</style></head><body>%3</body></html>")
-                                     .arg(title, kind, body)
-                                     .toUtf8();
-                    return reply;
-                });
-            }
+            registerPagesOf(server, id, mall, [state, fixture] { return state->fixtureData(fixture); });
         }
+    }
+    for (const QJsonObject &row : ShopCatalog::mallCatalogueRows(*state)) {
+        const QString id = row.value("product_id").toString();
+        if (QFile::exists(server.fixturesDir() + "/mall/detail." + id + ".json")) continue;
+        registerPagesOf(server, id, true, [state, id] {
+            std::lock_guard lock(state->mutex());
+            return ShopCatalog::mallCatalogueDetail(*state, id);
+        });
     }
 }
 }  // namespace
 
 void registerCatalogHandlers(SandboxServer &server, const std::shared_ptr<ShopState> &state) {
     registerProductPages(server, state);
+    // The free gift the cart adds is drawn as what it is, a small bottle of rose water.
+    server.setCaption(QStringLiteral("gift_free_300x300.png"), QStringLiteral("花间集玫瑰纯露小样 30ml"));
     server.handle("deal/detail.json", dealDetailHandler(state));
     server.handle("pop/detail.json", saleProductHandler(state));
     // A product's own fixture first, else its catalogue entry.
@@ -344,10 +404,14 @@ void registerCatalogHandlers(SandboxServer &server, const std::shared_ptr<ShopSt
                                                                     kDetailNotFound)](
                                           const SandboxRequest &request) {
         const QString id = request.field("product_id");
-        if (ShopCatalog::isPlainID(id) && state->fixtureValue("mall/detail." + id + ".json").isUndefined()) {
-            std::lock_guard lock(state->mutex());
-            const QJsonObject detail = ShopCatalog::mallCatalogueDetail(*state, id);
-            if (!detail.isEmpty()) return ShopReply::ok(detail);
+        if (ShopCatalog::isPlainID(id)) {
+            const QJsonValue stored = state->fixtureValue("mall/detail." + id + ".json");
+            if (stored.isObject()) return ShopReply::ok(withReportCount(*state, stored.toObject()));
+            if (stored.isUndefined()) {
+                std::lock_guard lock(state->mutex());
+                const QJsonObject detail = ShopCatalog::mallCatalogueDetail(*state, id);
+                if (!detail.isEmpty()) return ShopReply::ok(withReportCount(*state, detail));
+            }
         }
         return fixture(request);
     });

@@ -23,16 +23,17 @@ struct CatalogueProduct {
     const char *rating;
 };
 
-// 3001 to 3008 are the products with fixtures of their own (details, reports).
+// 3001 to 3008 are the products with fixtures of their own (details, pages; 3001 its reports),
+// whose figures these repeat: a list and a detail give one product the same ones.
 constexpr CatalogueProduct kCatalogue[] = {
     {3001, "102", "12", "1,6", "花间集玫瑰纯露 150ml", "99.00", "129.00", 860, "4.7"},
-    {3002, "102", "13", "1,4", "花间集玫瑰滋润面霜 50g", "189.00", "239.00", 640, "4.8"},
-    {3003, "102", "15", "1,2", "花间集玫瑰睡眠面膜 80g", "109.00", "139.00", 720, "4.6"},
-    {3004, "103", "14", "2", "雪肌坊光感透亮精华 50ml", "329.00", "399.00", 410, "4.8"},
+    {3002, "102", "13", "1,4", "花间集玫瑰滋润面霜 50g", "189.00", "239.00", 787, "4.9"},
+    {3003, "102", "15", "1,2", "花间集玫瑰睡眠面膜 80g", "109.00", "139.00", 714, "4.6"},
+    {3004, "103", "14", "2", "雪肌坊光感透亮精华 50ml", "329.00", "399.00", 641, "4.7"},
     {3005, "105", "13", "4", "玉容堂雪参眼霜 15g", "259.00", "299.00", 568, "4.9"},
-    {3006, "107", "22", "5", "木兰轻薄持妆粉底液 30ml", "149.00", "199.00", 530, "4.5"},
-    {3007, "109", "41", "", "若兰白茶淡香水 30ml", "219.00", "269.00", 300, "4.6"},
-    {3008, "106", "51", "3", "清研男士清爽洁面啫喱 150ml", "69.00", "89.00", 910, "4.4"},
+    {3006, "107", "22", "5", "木兰轻薄持妆粉底液 30ml", "149.00", "189.00", 495, "4.6"},
+    {3007, "109", "41", "", "若兰白茶淡香水 30ml", "219.00", "269.00", 422, "4.7"},
+    {3008, "106", "51", "3", "清研男士清爽洁面啫喱 150ml", "69.00", "89.00", 349, "4.9"},
     {3009, "101", "11", "1", "水漾氨基酸洁面乳 120g", "59.00", "79.00", 1200, "4.6"},
     {3010, "101", "12", "1", "水漾玻尿酸保湿水 200ml", "89.00", "119.00", 980, "4.5"},
     {3011, "101", "13", "1,6", "水漾深层补水面霜 50g", "139.00", "169.00", 450, "4.6"},
@@ -217,7 +218,15 @@ QJsonObject ShopCatalog::mallCatalogueDetail(const ShopState &state, const QStri
         const Names names = namesFrom(state);
         QJsonObject detail = rowOf(product, state);
         const QString brand = names.brands.value(QString::fromUtf8(product.brandID));
+        const QString page = state.server().origin() + "/m/product/" + productID;
         detail.insert("name", brand);
+        // Its picture-and-text and real-photo pages and the history's small picture, as the
+        // products with fixtures name theirs.
+        detail.insert("small_image", state.server().origin() + "/img/mall_small_" + productID + "_300x300.png");
+        detail.insert("detail_url", page + "/detail.html");
+        detail.insert("pictures_url", page + "/pictures.html");
+        detail.insert("product_url", page + ".html");
+        detail.insert("product_reports_number", QString::number(reportCount(state, productID)));
         detail.insert("refund_policy", QStringLiteral("7天无理由退货"));
         detail.insert("size", QJsonArray{QJsonObject{{"name", QStringLiteral("标准装")}, {"sku", "SKU" + productID},
                                                      {"has_stock", "1"}}});
@@ -228,6 +237,12 @@ QJsonObject ShopCatalog::mallCatalogueDetail(const ShopState &state, const QStri
         return detail;
     }
     return prizeProductDetail(state, productID);
+}
+
+QList<QJsonObject> ShopCatalog::mallCatalogueRows(const ShopState &state) {
+    QList<QJsonObject> rows;
+    for (const CatalogueProduct &product : kCatalogue) rows << rowOf(product, state);
+    return rows;
 }
 
 QJsonObject ShopCatalog::mallCatalogueDetailBySku(const ShopState &state, const QString &sku) {

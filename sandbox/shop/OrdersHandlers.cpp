@@ -1,6 +1,8 @@
 // The shopper's orders (list by status, detail, cancel, receipt with ratings, logistics) over
 // the fixtures' orders, and the delivery addresses (list, detail, add, update, remove).
+#include <QDateTime>
 #include <QJsonArray>
+#include <QTimeZone>
 #include <QRegularExpression>
 
 #include "sandbox/SandboxServer.h"
@@ -68,20 +70,60 @@ QJsonObject detailForm(QJsonObject order) {
 }
 
 // The carrier's answer for an order: its own ("logistics.<order id>.json") or the common one,
-// with the order's own track number.
-QJsonObject logisticsOf(const ShopState &state, const QString &orderID) {
+// as that order's: a track number of its carrier's form, the events moved to begin the day
+// after the order was paid (made, when paid on delivery), and a finished order's ending with
+// its delivery.
+QJsonObject logisticsOf(const ShopState &state, const QJsonObject &order) {
+    const QString orderID = order.value("order_id").toString();
     QJsonObject data = state.fixtureData(QStringLiteral("order/logistics.%1.json").arg(orderID));
     if (data.isEmpty()) data = state.fixtureData("order/logistics.json");
     QJsonObject info = data.value("logistic_info").toObject();
-    info["logistic_track_no"] = QStringLiteral("SF10") + orderID;
+    const QString carrier = info.value("name").toString();
+    const QString number = (carrier == QStringLiteral("中通快递") ? QStringLiteral("75310") : QStringLiteral("SF10")) + orderID;
+    info["logistic_track_no"] = number;
+    // The carrier's page of this number, when the shop has one.
+    const QString page = QStringLiteral("m/track/%1.html").arg(number);
+    info["web"] = state.server().fixture(page) ? state.server().origin() + '/' + page : QString();
     data["logistic_info"] = info;
+
+    // The events' times are the carrier's clock (Beijing), written without a zone.
+    const QTimeZone beijing(8 * 3600);
+    const QString format = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+    const auto parse = [&format](const QString &text) {
+        const QDateTime read = QDateTime::fromString(text, format);
+        return read.isValid() ? QDateTime(read.date(), read.time(), QTimeZone::utc()) : QDateTime();
+    };
+    const qint64 paid = order.value("payment_time").toString().toLongLong();
+    const qint64 made = paid > 0 ? paid : order.value("creation_time").toString().toLongLong();
+    QJsonArray events = data.value("shipping_info").toArray();
+    if (made > 0 && !events.isEmpty()) {
+        const QDateTime first = parse(events.first()["datetime"].toString());
+        const QDate shipped = QDateTime::fromSecsSinceEpoch(made, beijing).date().addDays(1);
+        const qint64 days = first.isValid() ? first.date().daysTo(shipped) : 0;
+        for (qsizetype i = 0; i < events.size(); ++i) {
+            QJsonObject event = events.at(i).toObject();
+            const QDateTime at = parse(event.value("datetime").toString());
+            if (at.isValid()) event["datetime"] = at.addDays(days).toString(format);
+            events.replace(i, event);
+        }
+    }
+    const QString delivered = QStringLiteral("签收");
+    if (order.value("status").toString() == QLatin1String("4") && !events.isEmpty() &&
+        !events.last()["event"].toString().contains(delivered)) {
+        const QJsonObject last = events.last().toObject();
+        const QDateTime at = parse(last.value("datetime").toString());
+        events.append(QJsonObject{{"event", QStringLiteral("已签收，签收人：本人，感谢使用%1").arg(carrier)},
+                                  {"datetime", at.isValid() ? at.addSecs(3 * 3600).toString(format) : QString()},
+                                  {"name", last.value("name")}});
+    }
+    data["shipping_info"] = events;
     return data;
 }
 
 // A shipped order names the carrier its logistics answer names.
 QJsonObject withShipper(const ShopState &state, QJsonObject order) {
     if (!order.value("shipping").isObject()) return order;
-    const QJsonObject info = logisticsOf(state, order.value("order_id").toString()).value("logistic_info").toObject();
+    const QJsonObject info = logisticsOf(state, order).value("logistic_info").toObject();
     QJsonObject shipping = order.value("shipping").toObject();
     shipping["logistic_name"] = info.value("name");
     shipping["logistic_track_no"] = info.value("logistic_track_no");
@@ -224,12 +266,12 @@ void registerOrdersHandlers(SandboxServer &server, const std::shared_ptr<ShopSta
     }));
 
     server.handle("order/logistics.json",
-                  onOwnOrder(state, [state](const SandboxRequest &, ShopAccount &, const QString &id,
+                  onOwnOrder(state, [state](const SandboxRequest &, ShopAccount &, const QString &,
                                             const QJsonObject &order) {
         const QString status = order.value("status").toString();
         if (order.isEmpty() || (status != "3" && status != "4"))
             return ShopReply::refused(QStringLiteral("暂无物流信息"));
-        return ShopReply::ok(logisticsOf(*state, id));
+        return ShopReply::ok(logisticsOf(*state, order));
     }));
 
     // ---- addresses ----

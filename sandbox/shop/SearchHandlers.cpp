@@ -1,4 +1,4 @@
-// Keyword search over a small catalogue (the search, coupon and hot-product fixtures), paged and
+// Keyword search over the shop's catalogue (the deals on sale and the mall's products), paged and
 // sorted as the client asks; the products of a cash coupon by its scope; suggestions by prefix.
 #include <algorithm>
 
@@ -10,70 +10,56 @@
 
 namespace {
 
-// Words whose results are stretched to a fixed count with variants of the matching products
-// (same ids, so each opens its product), so that paging has something to page through.
-struct Stretch {
-    const char *word;
-    int count;
-};
-const Stretch kStretched[] = {{"面膜", 45}, {"精华", 20}};
+// A search row of a product, with the figures its detail gives.
+QJsonObject searchRow(const QJsonObject &detail, bool mall) {
+    const QString name = detail.value("product_name").toString();
+    return QJsonObject{{"discount", detail.value("discount")},
+                       {"buyer_number", detail.value("buyer_number")},
+                       {"hash_id", mall ? QString() : detail.value("hash_id").toString()},
+                       {"product_id", detail.value("product_id")},
+                       {"short_name", name.section(' ', 0, 0)},
+                       {"product_name", name},
+                       {"image", detail.value(mall ? "img" : "image")},
+                       {"discounted_price", detail.value(mall ? "sale_price" : "discounted_price")},
+                       {"original_price", detail.value(mall ? "market_price" : "original_price")},
+                       {"rating", detail.value("rating")},
+                       {"tag", mall ? detail.value("tag").toString() : QString()},
+                       {"status", detail.value("status").toString().isEmpty() ? QStringLiteral("1") : detail.value("status").toString()},
+                       {"category", mall ? "mall" : "deal"}};
+}
 
-// Every product the search knows, in the shape of a search row, once each.
+// Every product the search knows, once each: the deals on sale (today's and the luxury list's)
+// and the mall catalogue, each row with the figures its detail opens with.
 QList<QJsonObject> catalogue(const ShopState &state) {
     QList<QJsonObject> rows;
-    QStringList ids;
-    auto add = [&](const QJsonObject &row) {
+    QStringList seen;
+    for (const char *list : {"deal/home_deals_v2.json", "deal/luxury.json"})
+        for (const QJsonValue &value : state.fixtureData(list).value("rows").toArray()) {
+            const QString id = value["hash_id"].toString();
+            const QJsonObject detail =
+                ShopCatalog::isPlainID(id) ? state.fixtureData("deal/detail." + id + ".json") : QJsonObject();
+            if (detail.isEmpty() || seen.contains(id)) continue;
+            seen << id;
+            rows << searchRow(detail, false);
+        }
+    for (const QJsonObject &row : ShopCatalog::mallCatalogueRows(state)) {
         const QString id = row.value("product_id").toString();
-        if (ids.contains(id)) return;
-        ids << id;
-        rows << row;
-    };
-    for (const char *path : {"search/data.json", "promo_cards/allow_product_list.json"})
-        for (const QJsonValue &value : state.fixtureData(path).value("rows").toArray()) add(value.toObject());
-    for (const QJsonValue &value : state.fixtureData("mall/hotproducts.json").value("rows").toArray()) {
-        const QJsonObject hot = value.toObject();
-        const QString name = hot.value("product_name").toString();
-        add(QJsonObject{{"discount", hot.value("discount")},
-                        {"buyer_number", hot.value("buyer_number")},
-                        {"hash_id", ""},
-                        {"product_id", hot.value("product_id")},
-                        {"short_name", name.section(' ', 0, 0)},
-                        {"product_name", name},
-                        {"image", hot.value("img")},
-                        {"discounted_price", hot.value("sale_price")},
-                        {"original_price", hot.value("market_price")},
-                        {"rating", hot.value("rating")},
-                        {"tag", hot.value("tag")},
-                        {"status", "1"},
-                        {"category", "mall"}});
+        const QJsonObject stored = state.fixtureData("mall/detail." + id + ".json");
+        rows << searchRow(stored.isEmpty() ? row : stored, true);
     }
     return rows;
 }
 
+// The products whose names hold the word.
 QList<QJsonObject> matchesSearchHandlers(const ShopState &state, const QString &word) {
     QList<QJsonObject> found;
     if (word.trimmed().isEmpty()) return found;
     for (const QJsonObject &row : catalogue(state))
         if (row.value("product_name").toString().contains(word.trimmed(), Qt::CaseInsensitive)) found << row;
-    int target = int(found.size());
-    for (const Stretch &s : kStretched)
-        if (word.trimmed() == QString::fromUtf8(s.word)) target = s.count;
-    static const char *const variants[] = {" 旅行装", " 限定版", " 礼盒装", " 升级版", " 加量装"};
-    const qsizetype base = found.size();
-    for (int i = int(base); base > 0 && i < target; ++i) {
-        QJsonObject row = found.at(i % base);
-        const int round = i / int(base);
-        const QString variant = QString::fromUtf8(variants[(round - 1) % std::size(variants)]);
-        row.insert("product_name", row.value("product_name").toString() + variant);
-        row.insert("short_name", row.value("short_name").toString() + variant);
-        row.insert("buyer_number", QString::number(row.value("buyer_number").toString().toInt() / (round + 1) + i));
-        row.insert("rating", QString::number(4.0 + (i % 10) / 10.0, 'f', 1));
-        found << row;
-    }
     return found;
 }
 
-// "11" sales, "20"/"21" price, "01" popularity, "31" newest (here: the newest variants first);
+// "11" sales, "20"/"21" price, "01" popularity, "31" newest (here: by discount);
 // the second digit 1 for descending.
 void sortRows(QList<QJsonObject> &rows, const QString &code) {
     if (code.size() != 2) return;
@@ -113,6 +99,7 @@ SandboxReply pageSearchHandlers(QList<QJsonObject> rows, const SandboxRequest &r
 
 void registerSearchHandlers(SandboxServer &server, const std::shared_ptr<ShopState> &state) {
     server.handle("search/data.json", [state](const SandboxRequest &request) {
+        std::lock_guard lock(state->mutex());
         return pageSearchHandlers(matchesSearchHandlers(*state, request.field("search")), request);
     });
     // Coupon "15" may buy the fixture's products; any other scope none.
@@ -127,6 +114,7 @@ void registerSearchHandlers(SandboxServer &server, const std::shared_ptr<ShopSta
         const QString word = request.field("keyword").trimmed();
         QStringList words;
         for (const QJsonValue &value : state->fixtureValue("search/suggestion.json").toArray()) words << value.toString();
+        std::lock_guard lock(state->mutex());
         for (const QJsonObject &row : catalogue(*state)) words << row.value("short_name").toString();
         QJsonArray out;
         QStringList seen;

@@ -1,6 +1,10 @@
 #include "sandbox/shop/ShopState.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QJsonDocument>
 #include <atomic>
 #include <algorithm>
@@ -147,6 +151,42 @@ qint64 ShopClock::now() {
 }
 
 void ShopClock::fixAt(qint64 seconds) { fixedNow.store(seconds); }
+
+std::pair<qint64, qint64> ShopClock::readableMoments(const QString &fixturesDir) {
+    constexpr qint64 kDay = 24 * 3600;
+    constexpr qint64 kFrom2000 = 946684800;
+    constexpr qint64 kTo2100 = 4102444800;
+    // The coupons and prizes the shop makes are dated from a month before its present to two
+    // months after it; a margin over that.
+    qint64 earliest = -40 * kDay, latest = 90 * kDay;
+    const auto dataOf = [&fixturesDir](const QString &path) {
+        QFile file(fixturesDir + '/' + path);
+        if (!file.open(QIODevice::ReadOnly)) return QJsonObject();
+        return QJsonDocument::fromJson(file.readAll()).object().value("data").toObject();
+    };
+    // A detail's sale times move with its "server_current_time".
+    for (const char *folder : {"deal", "pop"}) {
+        const QDir dir(fixturesDir + '/' + QLatin1String(folder));
+        for (const QString &name : dir.entryList({QStringLiteral("detail.*.json")}, QDir::Files)) {
+            if (name.contains(QLatin1String("broken"))) continue;
+            const QJsonObject detail = dataOf(QLatin1String(folder) + '/' + name);
+            const qint64 then = detail.value("server_current_time").toString().toLongLong();
+            if (then <= 0) continue;
+            for (const char *key : {"start_time", "end_time", "second_kill_time"}) {
+                const qint64 time = detail.value(QLatin1String(key)).toString().toLongLong();
+                if (time <= 0) continue;
+                earliest = std::min(earliest, time - then);
+                latest = std::max(latest, time - then);
+            }
+        }
+    }
+    // A brand sale written to end "+N" ends N seconds after its answer.
+    for (const QJsonValue &sale : dataOf(QStringLiteral("pop/home.json")).value("rows").toArray()) {
+        const QString end = sale["end_time"].toString();
+        if (end.startsWith('+')) latest = std::max(latest, end.mid(1).toLongLong());
+    }
+    return {kFrom2000 - earliest, kTo2100 - latest};
+}
 
 qint64 ShopMoney::cents(const QJsonValue &text) {
     const double value = text.isDouble() ? text.toDouble() : text.toString().toDouble();

@@ -117,6 +117,10 @@ private:
 namespace ShopClock {
 qint64 now();
 void fixAt(qint64 seconds);
+// The first and last present at which every time the shop dates from its present (its details'
+// sale times, its brand sales' ends, its own coupons and prizes) falls from 2000-01-01 to
+// 2100-01-01 00:00 UTC, the times the client reads, with the fixtures in this folder.
+std::pair<qint64, qint64> readableMoments(const QString &fixturesDir);
 }  // namespace ShopClock
 
 // Money as the API writes it ("89.00") and back, in cents.
@@ -161,8 +165,15 @@ bool isPlainID(const QString &id);
 // row with one size in stock, "SKU" and its id; else the prize product of that id (below).
 // Empty for an id neither lists.
 QJsonObject mallCatalogueDetail(const ShopState &state, const QString &productID);
+// Every product of the mall catalogue as its list row, in catalogue order.
+QList<QJsonObject> mallCatalogueRows(const ShopState &state);
 // The same product found by the sku of its size; empty when no catalogue size has it.
 QJsonObject mallCatalogueDetailBySku(const ShopState &state, const QString &sku);
+// A product's page of reports as the review host answers it: its own pages when it has them,
+// else none (an empty page with zero counts).
+QJsonObject reportsPage(const ShopState &state, const QString &productID, int page);
+// How many reports a product has: what its detail's "product_reports_number" says.
+int reportCount(const ShopState &state, const QString &productID);
 // The "mall/detail.json" data of a product a magic-box prize, card or scan names ("SKU" and its
 // id for its one size); empty for an id no prize names.
 QJsonObject prizeProductDetail(const ShopState &state, const QString &productID);

@@ -275,13 +275,14 @@ TEST_F(PastSalesTest, BothSearchKeysRefuseAnEmptyKeywordAndOpenAListForAnotherOn
         bool keyboard;
         QString typed;
         QString keyword;  // empty: refused
+        int found = 0;    // the past deals whose names hold it
     };
     const Case cases[] = {
         {"button, empty", false, "", ""},
         {"keyboard, empty", true, "", ""},
         {"keyboard, blanks", true, "   ", ""},
-        {"button, keyword", false, "玫瑰", "玫瑰"},
-        {"keyboard, keyword", true, " 玫瑰精油 ", "玫瑰精油"},
+        {"button, keyword", false, "玫瑰", "玫瑰", 4},
+        {"keyboard, keyword", true, " 玫瑰精油 ", "玫瑰精油", 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -313,7 +314,7 @@ TEST_F(PastSalesTest, BothSearchKeysRefuseAnEmptyKeywordAndOpenAListForAnotherOn
             EXPECT_EQ(View::frame(found->m_table_foreActivity()).y(), 0);
             ASSERT_EQ(pagesAsked().size(), 1);
             EXPECT_EQ(pagesAsked()[0].field("search"), c.keyword);
-            EXPECT_EQ(found->m_mutarray_productList().size(), 4);
+            EXPECT_EQ(found->m_mutarray_productList().size(), c.found);
             EXPECT_EQ(bar->text(), "");  // the list left behind forgets what was typed
             if (!c.keyboard) TestSupport::saveScreenshot(m_window.get(), "past_sales_keyword");
         }

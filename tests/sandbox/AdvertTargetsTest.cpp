@@ -83,7 +83,7 @@ TEST_F(AdvertTargetsTest, EveryAdvertOpensWhatItAnnounces) {
         for (const QJsonValue &entry : list.toArray()) adverts.append({where, entry.toObject(), eventPath});
     };
     // The home: its banners open deal events, its focus pictures the event of their kind, its
-    // metro tiles route as the mall's entries do.
+    // metro tiles route as the mall's entries do (an event tile opens the mall event of its link).
     const QJsonObject ads = data("deal/home_deals_v2.json")["ads"].toObject();
     ASSERT_FALSE(ads.isEmpty());
     collect("home banner", ads["banner"], "activity/deal.json");
@@ -91,7 +91,7 @@ TEST_F(AdvertTargetsTest, EveryAdvertOpensWhatItAnnounces) {
     for (const QJsonValue &entry : ads["focus_image"].toArray())
         adverts.append({"home focus", entry.toObject(),
                         entry["category"].toString() == "mall" ? "activity/mall.json" : "activity/deal.json"});
-    collect("home metro", ads["deal_event_metro"], "activity/deal.json");
+    collect("home metro", ads["deal_event_metro"], "activity/mall.json");
     // The mall home: the mall's entries open mall events.
     const QJsonObject mall = data("mall/home_v2.json");
     ASSERT_FALSE(mall.isEmpty());
@@ -112,8 +112,12 @@ TEST_F(AdvertTargetsTest, EveryAdvertOpensWhatItAnnounces) {
         const std::string what = (advert.where + ": " + text + " (" + type + ")").toStdString();
         if (type == "activity") {
             const QJsonObject event = data(advert.eventPath, {{"label", entry["link"].toString()}});
-            // Its own event, not the plain one answered for a label without one.
+            // Its own event, not the plain one answered for a label without one, titled with the
+            // sale its tile names.
             EXPECT_EQ(event["label"].toString().toStdString(), entry["link"].toString().toStdString()) << what;
+            if (!entry["name"].toString().isEmpty()) {
+                EXPECT_TRUE(event["title"].toString().contains(entry["name"].toString())) << what;
+            }
             if (!announced.isEmpty()) {
                 EXPECT_TRUE(event["title"].toString().contains(announced)) << what;
                 const QJsonArray products = event[advert.eventPath == "activity/mall.json" ? "products" : "deals"].toArray();

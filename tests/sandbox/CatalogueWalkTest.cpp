@@ -335,4 +335,179 @@ TEST_F(CatalogueWalkTest, EveryPictureAndTextPageShowsItsProductsPictures) {
     }
 }
 
+// The figures a row and a detail both give a product: its name, price, buyers, rating and
+// discount (a mall detail prices by "sale_price", a deal's and a search row's by
+// "discounted_price").
+void expectSameFigures(const QJsonObject &row, const QJsonObject &detail) {
+    EXPECT_EQ(row.value("product_name").toString().toStdString(), detail.value("product_name").toString().toStdString());
+    const auto price = [](const QJsonObject &object) {
+        return object.value(object.contains("sale_price") ? "sale_price" : "discounted_price").toString();
+    };
+    EXPECT_EQ(price(row).toStdString(), price(detail).toStdString());
+    for (const char *key : {"buyer_number", "rating", "discount"})
+        if (row.contains(QLatin1String(key))) {
+            EXPECT_EQ(row.value(QLatin1String(key)).toString().toStdString(),
+                      detail.value(QLatin1String(key)).toString().toStdString())
+                << key;
+        }
+}
+
+// A product's reports are its own or none, and its detail counts them.
+TEST_F(CatalogueWalkTest, EveryProductShowsItsOwnReportsOrNone) {
+    QSet<QString> seen;
+    int withReports = 0;
+    for (const Listed &product : walkLists()) {
+        if (seen.contains(product.detailPath + product.id)) continue;
+        seen << product.detailPath + product.id;
+        SCOPED_TRACE((product.list + " -> " + product.id).toStdString());
+        const QJsonObject detail = open(product);
+        const QString productID = detail.value("product_id").toString();
+        ASSERT_FALSE(productID.isEmpty());
+        const QJsonObject reports =
+            ask("ajax/reports_aggregate.json", {{"product_id", productID}, {"page", "1"}, {"rows_per_page", "10"}, {"rate", ""}, {"from", "mobile"}})
+                .value("data")
+                .toObject();
+        const QJsonObject own = state->fixtureData("ajax/reports_aggregate." + productID + ".json");
+        if (own.isEmpty()) {
+            EXPECT_TRUE(reports.value("rows").toArray().isEmpty()) << productID.toStdString();
+            EXPECT_EQ(reports.value("rowCount").toString(), "0");
+            EXPECT_EQ(reports.value("init_data")["reporter_count"].toString(), "0");
+            EXPECT_EQ(reports.value("ratingcnt")["rating_five_cnt"].toString(), "0");
+        } else {
+            ++withReports;
+            EXPECT_EQ(reports, own);
+        }
+        if (detail.contains("product_reports_number")) {
+            EXPECT_EQ(detail.value("product_reports_number").toString(), reports.value("rowCount").toString());
+        }
+    }
+    EXPECT_GT(withReports, 0);
+}
+
+// Every mall product names its picture-and-text page, its real-photo page and the small picture
+// the browsing history keeps, and the shop serves them with its pictures.
+TEST_F(CatalogueWalkTest, EveryMallProductNamesItsPagesAndSmallPicture) {
+    const QJsonArray rows = ask("mall/filter.json", {{"page", "1"}, {"rows_per_page", "100"}, {"sort", "11"}}).value("data")["rows"].toArray();
+    ASSERT_EQ(rows.size(), 47);
+    for (const QJsonValue &row : rows) {
+        const QString id = row["product_id"].toString();
+        SCOPED_TRACE(id.toStdString());
+        const QJsonObject detail = open(Listed{"mall/filter.json", row.toObject(), "mall/detail.json", id});
+        for (const char *key : {"detail_url", "pictures_url", "small_image"}) {
+            EXPECT_FALSE(detail.value(QLatin1String(key)).toString().isEmpty()) << key;
+        }
+        for (const char *key : {"detail_url", "pictures_url"}) {
+            const Got page = get(detail.value(QLatin1String(key)).toString());
+            EXPECT_EQ(page.status, 200) << key;
+            EXPECT_TRUE(page.type.startsWith("text/html")) << key;
+            EXPECT_TRUE(QString::fromUtf8(page.body).contains(pictureNameStem(detail.value("img").toString()))) << key;
+        }
+        if (!detail.value("small_image").toString().isEmpty()) expectSameLook(detail.value("img").toString(), detail.value("small_image").toString());
+    }
+}
+
+// A row opens the product it names with the same figures, in every list, search and event.
+TEST_F(CatalogueWalkTest, EveryRowOpensItsProductWithTheSameFigures) {
+    QList<QPair<QString, WalkFields>> lists{
+        {"deal/home_deals_v2.json", {}},
+        {"deal/luxury.json", {{"page", "1"}, {"rows_per_page", "100"}}},
+        {"deal/history.json", {{"page", "1"}}},
+        {"deal/history.json", {{"page", "2"}}},
+        {"mall/filter.json", {{"page", "1"}, {"rows_per_page", "100"}, {"sort", "11"}}},
+        {"activity/mall.json", {{"label", "rose_season"}}},
+        {"activity/mall.json", {{"label", "mask_week"}}},
+    };
+    for (const char *word : {"面膜", "精华", "香水", "玫瑰", "泥膜", "霜", "水"}) {
+        lists.append({"search/data.json", {{"search", QString::fromUtf8(word)}, {"page", "1"}, {"rows_per_page", "100"}}});
+        lists.append({"deal/history.json", {{"search", QString::fromUtf8(word)}, {"page", "1"}, {"rows_per_page", "100"}}});
+    }
+    int rowsSeen = 0;
+    for (const auto &[path, fields] : lists) {
+        QString name = path;
+        for (const auto &[key, value] : fields) name += ' ' + key + '=' + value;
+        const QJsonObject data = ask(path, fields).value("data").toObject();
+        QList<Listed> rows;
+        collect(name, data.contains("products") ? data.value("products") : data.value("rows"), false, rows);
+        for (const Listed &row : std::as_const(rows)) {
+            SCOPED_TRACE((row.list + " -> " + row.id).toStdString());
+            ++rowsSeen;
+            expectSameFigures(row.row, open(row));
+        }
+    }
+    EXPECT_GT(rowsSeen, 100);
+}
+
+// A search lists each product whose name holds its word once, and every such product the shop
+// sells; the past-sales search finds the past deals that hold its word.
+TEST_F(CatalogueWalkTest, ASearchListsEveryProductThatHoldsItsWordOnce) {
+    const QJsonArray mall = ask("mall/filter.json", {{"page", "1"}, {"rows_per_page", "100"}}).value("data")["rows"].toArray();
+    QJsonArray past;
+    for (const char *page : {"1", "2"})
+        for (const QJsonValue &row : ask("deal/history.json", {{"page", page}}).value("data")["rows"].toArray()) past.append(row);
+    for (const QJsonValue &row : state->fixtureData("deal/history.json").value("rows").toArray()) past.append(row);
+    ASSERT_FALSE(past.isEmpty());
+    for (const char *text : {"面膜", "精华", "香水", "玫瑰", "泥膜", "沐浴露", "无此商品"}) {
+        const QString word = QString::fromUtf8(text);
+        SCOPED_TRACE(text);
+        const auto namesOf = [&](const QString &path) {
+            const QJsonObject data =
+                ask(path, {{"search", word}, {"sort", "11"}, {"page", "1"}, {"rows_per_page", "100"}}).value("data").toObject();
+            QStringList names, ids;
+            for (const QJsonValue &row : data.value("rows").toArray()) {
+                const QString id = row["hash_id"].toString().isEmpty() ? row["product_id"].toString() : row["hash_id"].toString();
+                EXPECT_FALSE(ids.contains(id)) << path.toStdString() << " lists " << id.toStdString() << " twice";
+                ids << id;
+                names << row["product_name"].toString();
+                EXPECT_TRUE(row["product_name"].toString().contains(word)) << row["product_name"].toString().toStdString();
+            }
+            EXPECT_EQ(data.value("rowCount").toString().toInt(), names.size());
+            return names;
+        };
+        const QStringList found = namesOf("search/data.json");
+        for (const QJsonValue &row : mall)
+            if (row["product_name"].toString().contains(word)) {
+                EXPECT_TRUE(found.contains(row["product_name"].toString())) << row["product_name"].toString().toStdString();
+            }
+        const QStringList foundPast = namesOf("deal/history.json");
+        for (const QJsonValue &row : past)
+            if (row["product_name"].toString().contains(word)) {
+                EXPECT_TRUE(foundPast.contains(row["product_name"].toString())) << row["product_name"].toString().toStdString();
+            }
+    }
+    // The shop's own clay mask, and its perfumes.
+    EXPECT_EQ(ask("deal/history.json", {{"search", QStringLiteral("泥膜")}, {"page", "1"}}).value("data")["rows"][0]["hash_id"].toString(), "hd0901");
+    EXPECT_GE(ask("search/data.json", {{"search", QStringLiteral("香水")}, {"page", "1"}}).value("data")["rowCount"].toString().toInt(), 4);
+}
+
+// A product is drawn as the kind its name says, wherever its picture is shown: not as the kind
+// of a headline or brand its label carries.
+TEST_F(CatalogueWalkTest, EveryProductIsDrawnAsTheKindItsNameSays) {
+    QSet<QString> seen;
+    for (const Listed &product : walkLists()) {
+        if (seen.contains(product.detailPath + product.id)) continue;
+        seen << product.detailPath + product.id;
+        SCOPED_TRACE((product.list + " -> " + product.id).toStdString());
+        const QJsonObject detail = open(product);
+        const QString name = detail.value("product_name").toString();
+        const int kind = SandboxServer::productKindOf(name);
+        if (kind < 0) continue;  // a name that says no kind (an eyeliner)
+        for (const QString &picture : {rowPicture(detail), rowPicture(product.row)}) {
+            if (picture.isEmpty()) continue;
+            EXPECT_EQ(server.productKindFor(picture.section('/', -1)), kind)
+                << picture.toStdString() << " " << server.captionFor(picture.section('/', -1)).toStdString();
+        }
+    }
+    const struct {
+        const char *picture;
+        int kind;
+    } named[] = {{"mall_3006_300x300.png", 5},     // 木兰轻薄持妆粉底液: a bottle of liquid foundation
+                 {"pop_hp50306_300x300.png", 7},   // 花语薰衣草沐浴露: a pump bottle
+                 {"mall_3007_300x300.png", 2},     // 若兰白茶淡香水: a perfume flask
+                 {"gift_free_300x300.png", 2},     // the cart's free rose water
+                 {"mall_small_3045_600x600.png", 5}};  // a catalogue product at another size
+    for (const auto &c : named) {
+        EXPECT_EQ(server.productKindFor(QString::fromLatin1(c.picture)), c.kind) << c.picture;
+    }
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -10,7 +11,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "ShopPost.h"
 #include "sandbox/SandboxServer.h"
+#include "sandbox/shop/ShopHandlers.h"
+#include "sandbox/shop/ShopState.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -127,6 +131,68 @@ TEST_F(SandboxProgramTest, AnswersAsAtTheMomentItIsGiven) {
         EXPECT_EQ(sales[i]["end_time"].toString().toLongLong(), moment + end.mid(1).toLongLong());
     }
     EXPECT_GT(relative, 0);
+}
+
+// A moment at which the shop would date a sale before 2000 or after 2100, the times the client
+// refuses, is refused with words, as any bad argument; the first and last it takes start it.
+TEST_F(SandboxProgramTest, RefusesAMomentThatWouldDateItsSalesOutsideWhatTheClientReads) {
+    const auto [first, last] = ShopClock::readableMoments(SandboxServer::defaultFixturesDir());
+    ASSERT_LT(first, 1797062400);
+    ASSERT_GT(last, 1797062400);
+    for (const QString &moment : {QStringLiteral("1"), QStringLiteral("946684800"), QStringLiteral("4102444800"),
+                                  QStringLiteral("9223372036854775807"), QString::number(first - 1), QString::number(last + 1)}) {
+        SCOPED_TRACE(moment.toStdString());
+        launch({"--now", moment, "--port-file", portFile()});
+        ASSERT_TRUE(TestSupport::waitForExit(process));
+        EXPECT_EQ(process.exitCode(), 2);
+        EXPECT_TRUE(process.readAllStandardError().contains("2000"));
+        EXPECT_FALSE(QFile::exists(portFile()));
+    }
+    for (const qint64 moment : {first, last}) {
+        SCOPED_TRACE(moment);
+        launch({"--now", QString::number(moment), "--port-file", portFile()});
+        ASSERT_TRUE(TestSupport::waitForChild(process, [&] { return QFile(portFile()).size() > 0; }));
+        process.terminate();
+        ASSERT_TRUE(TestSupport::waitForExit(process));
+        EXPECT_EQ(process.exitCode(), 0);
+    }
+}
+
+// At the first and the last moment the shop takes, every product detail and brand sale it
+// dates from its present holds times from 2000 to 2100.
+TEST(SandboxMomentsTest, AtTheEdgeMomentsEveryDatedAnswerStaysWithin2000To2100) {
+    SandboxServer server;
+    ASSERT_NE(server.start(), 0);
+    auto state = std::make_shared<ShopState>(server);
+    registerShopHandlers(server, state);
+    QNetworkAccessManager manager;
+    const auto [first, last] = ShopClock::readableMoments(server.fixturesDir());
+    const auto within = [](const QJsonValue &value) {
+        const qint64 time = value.toString().toLongLong();
+        return time == 0 || (time >= 946684800 && time <= 4102444800);
+    };
+    for (const qint64 moment : {first, last}) {
+        SCOPED_TRACE(moment);
+        ShopClock::fixAt(moment);
+        int details = 0;
+        for (const char *folder : {"deal", "pop"})
+            for (const QString &name : QDir(server.fixturesDir() + '/' + folder).entryList({"detail.h*.json"}, QDir::Files)) {
+                const QString hashID = name.mid(7, name.size() - 12);
+                const QJsonObject detail =
+                    postForm(manager, server.baseUrl() + folder + "/detail.json", {{"hash_id", hashID}})["data"].toObject();
+                ++details;
+                for (const char *key : {"server_current_time", "start_time", "end_time", "second_kill_time"}) {
+                    EXPECT_TRUE(within(detail.value(QLatin1String(key)))) << hashID.toStdString() << ' ' << key << ' '
+                                                                         << detail.value(QLatin1String(key)).toString().toStdString();
+                }
+            }
+        EXPECT_GT(details, 50);
+        const QJsonObject sales = postForm(manager, server.baseUrl() + "pop/home.json", {{"type_id", ""}})["data"].toObject();
+        for (const QJsonValue &sale : sales["rows"].toArray()) {
+            EXPECT_TRUE(within(sale["end_time"])) << sale["end_time"].toString().toStdString();
+        }
+    }
+    ShopClock::fixAt(0);
 }
 
 }  // namespace

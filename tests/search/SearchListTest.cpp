@@ -1,5 +1,7 @@
 #include "SearchTestSupport.h"
 
+#include <algorithm>
+
 #include "api/LQNetworkingImageView.h"
 #include "support/BadAnswers.h"
 #include "shell/LQGlobal.h"
@@ -14,8 +16,52 @@
 
 namespace {
 
+// Long result lists, for the paging, sorting and refusals the screen goes through: "面膜" finds 45
+// products and "精华" 20 (the search and coupon fixtures' masks and serums, numbered, each a price
+// and a count of buyers of its own), any other word none. The shop's own search finds a handful.
+SandboxReply longResults(const ShopState &shop, const SandboxRequest &request) {
+    const QString word = request.field("search");
+    const int count = word == QStringLiteral("面膜") ? 45 : word == QStringLiteral("精华") ? 20 : 0;
+    QList<QJsonObject> base;
+    for (const char *path : {"search/data.json", "promo_cards/allow_product_list.json"})
+        for (const QJsonValue &row : shop.fixtureData(path).value("rows").toArray())
+            if (row["product_name"].toString().contains(word)) base << row.toObject();
+    QList<QJsonObject> rows;
+    for (int i = 0; !base.isEmpty() && i < count; ++i) {
+        QJsonObject row = base.at(i % base.size());
+        row["product_name"] = row["product_name"].toString() + QStringLiteral(" %1号").arg(i + 1);
+        row["discounted_price"] = QString::number(row["discounted_price"].toString().toDouble() + i, 'f', 2);
+        row["buyer_number"] = QString::number(3000 - i * 11);
+        rows << row;
+    }
+    const QString sort = request.field("sort");
+    const QString key = sort.startsWith('2') ? QStringLiteral("discounted_price")
+                        : sort.startsWith('0') ? QStringLiteral("rating")
+                                               : QStringLiteral("buyer_number");
+    const bool descending = sort.endsWith('1');
+    std::stable_sort(rows.begin(), rows.end(), [&](const QJsonObject &a, const QJsonObject &b) {
+        const double x = a.value(key).toString().toDouble(), y = b.value(key).toString().toDouble();
+        return descending ? x > y : x < y;
+    });
+    const int perPage = std::max(1, request.field("rows_per_page").toInt());
+    const int page = std::max(1, request.field("page").toInt());
+    QJsonArray out;
+    for (qsizetype i = qsizetype(page - 1) * perPage; i < rows.size() && i < qsizetype(page) * perPage; ++i) out.append(rows.at(i));
+    return SandboxReply::envelope(QJsonObject{{"rows", out},
+                                              {"recommend_products", QJsonArray()},
+                                              {"rowCount", QString::number(rows.size())},
+                                              {"rowsPerPage", QString::number(perPage)},
+                                              {"pageIndex", QString::number(page)},
+                                              {"pageNumber", QString::number(page)},
+                                              {"pageCount", QString::number((rows.size() + perPage - 1) / perPage)}});
+}
+
 class SearchListTest : public SearchTest {
 protected:
+    void SetUp() override {
+        SearchTest::SetUp();
+        m_server.handle("search/data.json", [shop = m_shop](const SandboxRequest &request) { return longResults(*shop, request); });
+    }
     // Pushes the list on tab 0 as the router does and waits for its first page.
     LQSearchListViewController *open(const QString &keyWords, int tag = 1, bool picturesOff = false) {
         start();

@@ -60,7 +60,7 @@ const QList<Row> &rows() {
              a.startDealHistoryRequestActionWithPage(QString("1"), QString("20"), noneShopRequestTable, noneShopRequestTable, noneShopRequestTable, QString("面膜"));
          }),
          "deal/history.json", {{"page", "1"}, {"rows_per_page", "20"}, {"search", "面膜"}},
-         {"onDealHistorySuccessWithData"}, "rowCount", "4", kErrorRoad},
+         {"onDealHistorySuccessWithData"}, "rowCount", "2", kErrorRoad},  // the two past masks
         {"reports",
          makeShopRequestTable<LanqiReportAction>([](auto &a) {
              a.startReportsActionWithID(QString("2001"), QString("1"), QString("10"), QString("0"));
@@ -129,7 +129,7 @@ const QList<Row> &rows() {
              a.startSearchDataRequestWithSearchKey(QString("面膜"), QString("2"), QString("1"), QString("20"));
          }),
          "search/data.json", {{"search", "面膜"}, {"sort", "2"}, {"page", "1"}, {"rows_per_page", "20"}},
-         {"onLQSearchDataRequestSuccessWithData"}, "rowCount", "45", kErrorRoad},
+         {"onLQSearchDataRequestSuccessWithData"}, "rowCount", "7", kErrorRoad},  // two deals, five mall masks
         {"couponProducts",
          makeShopRequestTable<LQSearchDataRequest>([](auto &a) {
              a.startSearchDataRequestForCashCoupon(QString("15"), QString(""), QString("1"), QString("20"));
