@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "api/AnswerChecks.h"
 #include "api/LQNetworkingImageView.h"
 #include "foundation/YKStringHelper.h"
 #include "orders/OrderCard.h"
@@ -230,7 +231,7 @@ void LQUserOderView::setOrderListArray(const LQOrderList &list) {
         // Every row writes its badge and label from its own order, so a reused row never shows another's.
         card.look = OrderStatus::judge(order);
         const QString created = order.creation_time();
-        if (!created.isEmpty())
+        if (!AnswerChecks::isNoDate(QJsonValue(created)))
             card.orderLabel = QStringLiteral("订单号:%1  %2").arg(order.order_id(), createdText(created));
         card.total = QStringLiteral("合计: %1").arg(order.total_price());
         for (const LQ_OrderItemProductData &line : order.item_details())

@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 
+#include "api/AnswerChecks.h"
 #include "api/AnswerWords.h"
 #include "orders/OrderChecks.h"
 #include "orders/OrderRoads.h"
@@ -149,10 +150,12 @@ void LanQi_MyOrdersViewController::reloadOrderListView(int tab) {
 }
 
 bool LanQi_MyOrdersViewController::isUsable(const LQ_OrderListData &data) {
-    // An empty page is a list with no rows; no list at all, or an order with a number the card
-    // cannot mean (its total, number, date, a line's price or quantity), is an answer the list
-    // cannot show.
+    // An empty page is a list with no rows or none; a list that is no list, or an order with a
+    // number the card cannot mean (its total, number, date, a line's price or quantity), is an
+    // answer the list cannot show.
     const QJsonValue rows = data.m_Dictionary().value(QLatin1String("rows"));
+    if (!AnswerChecks::numbersSane(data.m_Dictionary())) return false;
+    if (AnswerChecks::isBlank(rows)) return true;
     if (!rows.isArray()) return false;
     for (const QJsonValue &row : rows.toArray())
         if (!row.isObject() || !OrderChecks::isOrderSane(LQ_OrderItemData(row))) return false;

@@ -1,5 +1,6 @@
 #include "orders/LanQi_OrderDetailViewController.h"
 
+#include "api/AnswerChecks.h"
 #include "api/AnswerWords.h"
 #include "foundation/Money.h"
 #include "orders/LQUserOderView.h"
@@ -44,7 +45,8 @@ std::optional<Money> rawAmount(const LQ_OrderDetailData &order, const char *key,
 }
 
 std::optional<Amounts> amountsOf(const LQ_OrderDetailData &order) {
-    const auto delivery = rawAmount(order, "delivery_fee", false);
+    // An order that gives no delivery fee draws none.
+    const auto delivery = rawAmount(order, "delivery_fee", true);
     const auto coupon = rawAmount(order, "promo_card_discount_price", true);
     const auto balance = rawAmount(order, "balance_paid_amount", true);
     const auto actual = LanQi_OrderDetailViewController::actualPaidCents(order);
@@ -80,6 +82,11 @@ std::optional<qint64> LanQi_OrderDetailViewController::actualPaidCents(const LQ_
     const auto balance = rawAmount(order, "balance_paid_amount", true);
     if (!total || !balance) return std::nullopt;
     return (*total - *balance).cents();
+}
+
+bool LanQi_OrderDetailViewController::isUsable(const LQ_OrderDetailData &order) {
+    return !order.m_Dictionary().isEmpty() && amountsOf(order) && OrderChecks::isOrderSane(order) &&
+           AnswerChecks::numbersSane(order.m_Dictionary());
 }
 
 void LanQi_OrderDetailViewController::viewDidLoad() {
@@ -184,7 +191,7 @@ void LanQi_OrderDetailViewController::onOrderDetailActionSuccessWithData(const L
     stopLoading();
     // An order without fields, with a money field that is no amount or another number it cannot
     // mean (its number, date, a line's price or quantity) is refused; what was shown before stays.
-    if (data.m_Dictionary().isEmpty() || !amountsOf(data) || !OrderChecks::isOrderSane(data)) {
+    if (!isUsable(data)) {
         m_orderDetailTableView->setVisible(m_orderDetailData.has_value());
         onRequestError(LanqiRequestError::unusableAnswer());
         return;
@@ -350,7 +357,8 @@ TableViewCell *LanQi_OrderDetailViewController::cellForRowAtIndexPath(TableView 
         auto *cell = qobject_cast<LQOrderDetailShowTableCell *>(table->dequeueReusableCell(kShowIdentifier));
         if (!cell) cell = new LQOrderDetailShowTableCell(kShowIdentifier);
         const Amounts amounts = amountsOf(order).value_or(Amounts{});
-        cell->shippingLabel()->setText(QStringLiteral("￥%1").arg(amounts.delivery));
+        const bool noDelivery = amounts.delivery.trimmed().isEmpty();
+        cell->shippingLabel()->setText(noDelivery ? QString() : QStringLiteral("￥%1").arg(amounts.delivery));
         cell->cashCouponLabel()->setText(QStringLiteral("￥%1").arg(amounts.coupon));
         cell->accoutPayLabel()->setText(QStringLiteral("￥%1").arg(amounts.balance));
         cell->payLabel()->setText(QStringLiteral("￥%1").arg(amounts.actual));
@@ -361,7 +369,7 @@ TableViewCell *LanQi_OrderDetailViewController::cellForRowAtIndexPath(TableView 
     if (indexPath.section == 0) {
         const QString created = order.creation_time();
         cell->contenLabel()->setText(
-            created.isEmpty()
+            AnswerChecks::isNoDate(QJsonValue(created))
                 ? QString()
                 : QStringLiteral("订单号:%1\n%2")
                       .arg(order.order_id(), LQHelper::formatDateWithTimeInterval(TextNumbers::doubleValue(created),
