@@ -185,7 +185,7 @@ Use optionalList(const QJsonValue &data, const RowRule &rule) {
 }
 
 Use page(const QJsonValue &data, const char *listKey, const RowRule &rule) {
-    if (!data.isObject()) return Use::Refuse;
+    if (object(data) == Use::Refuse) return Use::Refuse;
     const QJsonObject object = data.toObject();
     const QJsonValue rowCount = object.value(QLatin1String("rowCount"));
     if (!isBlank(rowCount) && !isCount(rowCount)) return Use::Refuse;

@@ -67,8 +67,8 @@ Use list(const QJsonValue &data, const RowRule &rule);
 // Rows an answer may leave out: none (absent, null or blank) is an empty list.
 Use optionalList(const QJsonValue &data, const RowRule &rule);
 // A page of rows under data[listKey] with an optional "rowCount": refused when data is no
-// object, the list is given but no array or a row breaks the rule; an empty or left-out list is
-// shown, not kept.
+// object or holds nothing ({}), the list is given but no array or a row breaks the rule; an empty
+// or left-out list is shown, not kept.
 Use page(const QJsonValue &data, const char *listKey, const RowRule &rule);
 
 // A numbered page as the paged lists answer it: page() with the counts "pageCount" and

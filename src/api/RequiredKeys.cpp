@@ -1,6 +1,7 @@
 #include "api/RequiredKeys.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace RequiredKeys {
 
@@ -8,6 +9,7 @@ namespace {
 
 constexpr const char *kSpecialPrice = "type=discount_product";
 constexpr const char *kProductPrize = "type=product";
+constexpr const char *kMoneyRow = "payment_status=paid|payment_method=COD";
 
 constexpr Key kRequired[] = {
     // The home list and the period sales draw both prices on every row.
@@ -73,12 +75,14 @@ constexpr Key kRequired[] = {
     {"magic_box/surprise.json", "market_price", "product prize card: the market price", kProductPrize},
     {"like/likes.json", "rows/*/product_id", "我的收藏: what a like's buttons send"},
     // My orders and the order detail: the order a button pays or cancels, its total, each line.
+    {"order/orders.json", "rows", "我的订单: the page of orders (an empty page is [])"},
     {"order/orders.json", "rows/*/order_id", "我的订单: what 立即支付 and 取消订单 act on"},
     {"order/orders.json", "rows/*/total_price", "我的订单 card: 合计"},
     {"order/orders.json", "rows/*/item_details/*/deal_price", "我的订单 line: the price"},
     {"order/orders.json", "rows/*/item_details/*/quantity", "我的订单 line: the quantity"},
     {"order/order.json", "order_id", "订单详情: what 立即支付 and 取消订单 act on"},
     {"order/order.json", "total_price", "订单详情: 实际支付"},
+    {"order/order.json", "delivery_fee", "订单详情 money row of a paid or cash-on-delivery order: 运费", kMoneyRow},
     {"order/order.json", "item_details/*/deal_price", "订单详情 line: the price"},
     {"order/order.json", "item_details/*/quantity", "订单详情 line: the quantity"},
     {"account/account_info.json", "balance", "user centre head: the balance"},
@@ -88,16 +92,17 @@ constexpr Key kRequired[] = {
 struct Parsed {
     QString answer;
     QStringList steps;
-    QString whenKey, whenValue;
+    QList<QPair<QString, QString>> when;  // any of these (key, value) in the data; none: always
 };
 
 const QList<Parsed> &parsed() {
     static const QList<Parsed> table = [] {
         QList<Parsed> keys;
         for (const Key &key : kRequired) {
-            const QStringList when = QString::fromLatin1(key.when ? key.when : "").split(u'=');
-            keys.append({QString::fromLatin1(key.answer), QString::fromLatin1(key.path).split(u'/'), when.value(0),
-                         when.value(1)});
+            QList<QPair<QString, QString>> when;
+            for (const QString &test : QString::fromLatin1(key.when ? key.when : "").split(u'|', Qt::SkipEmptyParts))
+                when.append({test.section(u'=', 0, 0), test.section(u'=', 1)});
+            keys.append({QString::fromLatin1(key.answer), QString::fromLatin1(key.path).split(u'/'), when});
         }
         return keys;
     }();
@@ -121,6 +126,13 @@ bool matches(const QStringList &pattern, const QStringList &path) {
     return true;
 }
 
+bool holdsAny(const QJsonObject &data, const QList<QPair<QString, QString>> &when) {
+    if (when.isEmpty()) return true;
+    return std::any_of(when.begin(), when.end(), [&data](const QPair<QString, QString> &test) {
+        return data.value(test.first).toString().compare(test.second, Qt::CaseInsensitive) == 0;
+    });
+}
+
 }  // namespace
 
 std::span<const Key> all() { return kRequired; }
@@ -131,9 +143,7 @@ bool names(const Key &key, const QStringList &path) {
 
 bool isRequired(QStringView answer, const QJsonObject &data, const QStringList &path) {
     for (const Parsed &key : parsed())
-        if (answer == key.answer && matches(key.steps, path) &&
-            (key.whenKey.isEmpty() || data.value(key.whenKey).toString() == key.whenValue))
-            return true;
+        if (answer == key.answer && matches(key.steps, path) && holdsAny(data, key.when)) return true;
     return false;
 }
 

@@ -15,7 +15,9 @@ struct Key {
     const char *answer;  // the request's path ("deal/detail.json")
     const char *path;    // below "data", "/" between keys, "*" for any row or key, "<cart_key>" for a cart's key
     const char *why;     // the screen that draws it or acts on it
-    const char *when = nullptr;  // "key=value": only in an answer whose data holds that value
+    // "key=value", alternatives joined by "|": only in an answer whose data holds one of them
+    // (letter case aside); none: in every answer.
+    const char *when = nullptr;
 };
 
 std::span<const Key> all();

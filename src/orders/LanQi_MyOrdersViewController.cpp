@@ -150,13 +150,11 @@ void LanQi_MyOrdersViewController::reloadOrderListView(int tab) {
 }
 
 bool LanQi_MyOrdersViewController::isUsable(const LQ_OrderListData &data) {
-    // An empty page is a list with no rows or none; a list that is no list, or an order with a
-    // number the card cannot mean (its total, number, date, a line's price or quantity), is an
-    // answer the list cannot show.
+    // An empty page is a list with no rows; no list at all, or an order with a number the card
+    // cannot mean (its total, number, date, a line's price or quantity), is an answer the list
+    // cannot show.
     const QJsonValue rows = data.m_Dictionary().value(QLatin1String("rows"));
-    if (!AnswerChecks::numbersSane(data.m_Dictionary())) return false;
-    if (AnswerChecks::isBlank(rows)) return true;
-    if (!rows.isArray()) return false;
+    if (!rows.isArray() || !AnswerChecks::numbersSane(data.m_Dictionary())) return false;
     for (const QJsonValue &row : rows.toArray())
         if (!row.isObject() || !OrderChecks::isOrderSane(LQ_OrderItemData(row))) return false;
     return true;

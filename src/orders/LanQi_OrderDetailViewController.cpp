@@ -45,8 +45,9 @@ std::optional<Money> rawAmount(const LQ_OrderDetailData &order, const char *key,
 }
 
 std::optional<Amounts> amountsOf(const LQ_OrderDetailData &order) {
-    // An order that gives no delivery fee draws none.
-    const auto delivery = rawAmount(order, "delivery_fee", true);
+    // The money row, its delivery fee first, is drawn for a paid or cash-on-delivery order only.
+    const bool drawn = OrderStatus::isPaid(order) || OrderStatus::isCOD(order);
+    const auto delivery = rawAmount(order, "delivery_fee", !drawn);
     const auto coupon = rawAmount(order, "promo_card_discount_price", true);
     const auto balance = rawAmount(order, "balance_paid_amount", true);
     const auto actual = LanQi_OrderDetailViewController::actualPaidCents(order);
@@ -357,8 +358,7 @@ TableViewCell *LanQi_OrderDetailViewController::cellForRowAtIndexPath(TableView 
         auto *cell = qobject_cast<LQOrderDetailShowTableCell *>(table->dequeueReusableCell(kShowIdentifier));
         if (!cell) cell = new LQOrderDetailShowTableCell(kShowIdentifier);
         const Amounts amounts = amountsOf(order).value_or(Amounts{});
-        const bool noDelivery = amounts.delivery.trimmed().isEmpty();
-        cell->shippingLabel()->setText(noDelivery ? QString() : QStringLiteral("￥%1").arg(amounts.delivery));
+        cell->shippingLabel()->setText(QStringLiteral("￥%1").arg(amounts.delivery));
         cell->cashCouponLabel()->setText(QStringLiteral("￥%1").arg(amounts.coupon));
         cell->accoutPayLabel()->setText(QStringLiteral("￥%1").arg(amounts.balance));
         cell->payLabel()->setText(QStringLiteral("￥%1").arg(amounts.actual));

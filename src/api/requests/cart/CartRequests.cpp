@@ -48,7 +48,7 @@ LanqiBaseAction::AnswerUse LanqiCartShowAction::judgeAnswer() const {
     // Only a cart answer may empty the cart and its badge: an object whose lines are a list or
     // none (an empty cart).
     const QJsonValue data = retData();
-    if (!data.isObject()) return AnswerUse::Refuse;
+    if (AnswerChecks::object(data) == AnswerUse::Refuse) return AnswerUse::Refuse;
     const QJsonValue lines = data.toObject().value(QLatin1String("cart"));
     if (!lines.isArray() && !AnswerChecks::isBlank(lines)) return AnswerUse::Refuse;
     return AnswerChecks::withNumbers(AnswerUse::Keep, data);

@@ -43,7 +43,7 @@ bool LanqiHomeDealsAction::saveDataToFile(const QByteArray &data) {
 
 LanqiBaseAction::AnswerUse LanqiHomeDealsAction::judgeAnswer() const {
     const QJsonValue data = retData();
-    if (!data.isObject()) return AnswerUse::Refuse;
+    if (AnswerChecks::object(data) == AnswerUse::Refuse) return AnswerUse::Refuse;
     // The cart badge shows the answer's count, when it gives one (null or blank leaves it be).
     const QJsonValue count = data.toObject().value(QLatin1String("cart_total_quantity"));
     if (!AnswerChecks::isBlank(count) && !AnswerChecks::isCount(count)) return AnswerUse::Refuse;
