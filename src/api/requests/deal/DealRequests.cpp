@@ -257,8 +257,9 @@ LanqiLuxuryAction::~LanqiLuxuryAction() { m_delegate = nullptr; }
 void LanqiLuxuryAction::startLuxury() { setRequestID(startLoad(urlWithPath("deal/luxury.json"), LQFormFields{})); }
 
 LanqiBaseAction::AnswerUse LanqiLuxuryAction::judgeAnswer() const {
-    return AnswerChecks::withNumbers(AnswerChecks::page(retData(), "rows",
-                              {{"discounted_price"}, {"original_price"}, {"buyer_number"}, {"discount"}}), retData());
+    const AnswerUse use =
+        AnswerChecks::page(retData(), "rows", {{"discounted_price"}, {"original_price"}, {"buyer_number"}, {"discount"}});
+    return AnswerChecks::withNumbers(use, retData());
 }
 
 void LanqiLuxuryAction::onRequestFinish(const QString &responseText) {

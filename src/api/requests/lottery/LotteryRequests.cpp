@@ -188,10 +188,9 @@ void LanqiMyPrizeAction::startMyPrizePage(const LQOptionalText &, const LQOption
 
 LanqiBaseAction::AnswerUse LanqiMyPrizeAction::judgeAnswer() const {
     // Prizes of every kind share the list; each shows the amounts its kind has.
-    return AnswerChecks::withNumbers(AnswerChecks::list(retData(), {{},
-                                          {"balance", "surpries_price", "mall_price", "market_price"},
-                                          {},
-                                          {"discount"}}), retData());
+    const AnswerUse use = AnswerChecks::list(
+        retData(), {{}, {"balance", "surpries_price", "mall_price", "market_price"}, {}, {"discount"}});
+    return AnswerChecks::withNumbers(use, retData());
 }
 
 void LanqiMyPrizeAction::onRequestFinish(const QString &responseText) {
@@ -314,10 +313,11 @@ void LQMyLikeListRequest::startMyLikeListRequestWithCurrPage(int currPage, int r
 // Each like's product is the id its buttons send; its reminder and sale state are flags the row
 // draws when given (none: no reminder, nothing on sale).
 LanqiBaseAction::AnswerUse LQMyLikeListRequest::judgeAnswer() const {
-    return AnswerChecks::withNumbers(AnswerChecks::numberedPage(retData(), "rows", [](const QJsonObject &like) {
+    const AnswerUse use = AnswerChecks::numberedPage(retData(), "rows", [](const QJsonObject &like) {
         return AnswerChecks::isId(like.value(QLatin1String("product_id"))) &&
                AnswerChecks::rowIsSane(like, {.counts = {"subscribe_type", "sale_type"}});
-    }), retData());
+    });
+    return AnswerChecks::withNumbers(use, retData());
 }
 
 void LQMyLikeListRequest::onRequestFinish(const QString &responseText) {

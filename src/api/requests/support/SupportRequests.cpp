@@ -103,10 +103,8 @@ LanqiBaseAction::AnswerUse LanqiUpdateAction::judgeAnswer() const {
     // "1" offers the update; "0" or none says up to date. Anything else is no answer to the check.
     const QJsonValue hasUpdate = LQ_UpdateData(retData()).m_Dictionary().value(QLatin1String("has_update"));
     const QString flag = LQ_UpdateData(retData()).has_update().trimmed();
-    return AnswerChecks::object(retData()) == AnswerUse::Keep &&
-                   (AnswerChecks::isBlank(hasUpdate) || flag == QLatin1String("0") || flag == QLatin1String("1"))
-               ? AnswerUse::Keep
-               : AnswerUse::Refuse;
+    const bool says = AnswerChecks::isBlank(hasUpdate) || flag == QLatin1String("0") || flag == QLatin1String("1");
+    return AnswerChecks::object(retData()) == AnswerUse::Keep && says ? AnswerUse::Keep : AnswerUse::Refuse;
 }
 
 void LanqiUpdateAction::onRequestFinish(const QString &responseText) {
