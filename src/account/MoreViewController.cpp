@@ -230,17 +230,23 @@ void MoreViewController::sendUserInfoAction() {
     m_userInfoAction->startUserInfoAction();
 }
 
+bool MoreViewController::isUsable(const LQ_UserAccountInfoData &data) {
+    const QJsonObject fields = data.m_Dictionary().value(QLatin1String("data")).toObject();
+    const QJsonValue balance = fields.value(QLatin1String("balance"));
+    return Money::fromAnswer(balance) && AnswerChecks::isAmount(balance) &&
+           AnswerChecks::isId(fields.value(QLatin1String("uid"))) && AnswerChecks::numbersSane(fields);
+}
+
 void MoreViewController::successWithUserInfo(const LQ_UserAccountInfoData &data) {
     stopLoading();
     // The head shows the balance and the uid: an account without a balance that is an amount
     // (never rounded) and a uid that is an id is refused with words, the head keeps what it showed.
-    const QJsonObject fields = data.m_Dictionary().value(QLatin1String("data")).toObject();
-    const QJsonValue balanceValue = fields.value(QLatin1String("balance"));
-    const std::optional<Money> balance = Money::fromAnswer(balanceValue);
-    if (!balance || !AnswerChecks::isAmount(balanceValue) || !AnswerChecks::isId(fields.value(QLatin1String("uid")))) {
+    if (!isUsable(data)) {
         onRequestError(LanqiRequestError::unusableAnswer());
         return;
     }
+    const std::optional<Money> balance =
+        Money::fromAnswer(data.m_Dictionary().value(QLatin1String("data")).toObject().value(QLatin1String("balance")));
     YKUserDataInfo *record = YKUserInfoUtility::shareData()->m_userDataInfo();
     record->setMavatar(data.avatar());
     record->setMbalance(balance->text());

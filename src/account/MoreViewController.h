@@ -75,6 +75,8 @@ public:
     // The process-wide appearance count that decides the head view's set-up.
     static int appearanceCount();
     static void setAppearanceCount(int count);
+    // Whether the head can show the account: its balance an amount and its uid an id.
+    static bool isUsable(const LQ_UserAccountInfoData &data);
 
     void createAccoutHeadViewIfNo(qreal height, bool loggedIn);
     void freshenHeadViewLoginAndLogout();

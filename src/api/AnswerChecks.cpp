@@ -1,8 +1,10 @@
 #include "api/AnswerChecks.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLocale>
+#include <algorithm>
 
 #include "foundation/Money.h"
 
@@ -84,7 +86,7 @@ bool countField(const Field &field) { return below(field, 1'000'000'000, true); 
 
 bool rateField(const Field &field) {
     const std::optional<Money> rate = exactMoney(field);
-    return rate && rate->cents() <= 100 * 100;
+    return rate && rate->cents() <= 10 * 100;
 }
 
 // Up to kLastTime; a server's clock may give fractions of a second.
@@ -164,6 +166,8 @@ bool rowIsSane(const QJsonValue &row, const RowRule &rule) {
 bool holds(const QJsonValue &object, const Shown &shown) {
     if (!object.isObject()) return false;
     const QJsonObject fields = object.toObject();
+    for (const char *key : shown.times)
+        if (isNoDate(fields.value(QLatin1StringView(key)))) return false;
     return checkAll(fields, shown.amounts, false, amountField) && checkAll(fields, shown.counts, false, countField) &&
            checkAll(fields, shown.rates, false, rateField) && checkAll(fields, shown.times, false, timeField);
 }
@@ -176,23 +180,97 @@ Use list(const QJsonValue &data, const RowRule &rule) {
     return eachRow(data, [&rule](const QJsonValue &row) { return rowIsSane(row, rule); });
 }
 
+Use optionalList(const QJsonValue &data, const RowRule &rule) {
+    return isBlank(data) ? Use::ShowOnly : list(data, rule);
+}
+
 Use page(const QJsonValue &data, const char *listKey, const RowRule &rule) {
-    if (!data.isObject()) return Use::Refuse;
+    if (object(data) == Use::Refuse) return Use::Refuse;
     const QJsonObject object = data.toObject();
     const QJsonValue rowCount = object.value(QLatin1String("rowCount"));
     if (!isBlank(rowCount) && !isCount(rowCount)) return Use::Refuse;
-    return list(object.value(QLatin1StringView(listKey)), rule);
+    return optionalList(object.value(QLatin1StringView(listKey)), rule);
 }
 
 Use numberedPage(const QJsonValue &data, const char *listKey, bool (*rowIsSane)(const QJsonObject &row)) {
     const Use use = page(data, listKey, {});
     if (use == Use::Refuse) return use;
     const QJsonObject object = data.toObject();
-    for (const char *key : {"pageCount", "pageNumber"})
-        if (!isCount(object.value(QLatin1StringView(key)))) return Use::Refuse;
+    for (const char *key : {"pageCount", "pageNumber"}) {
+        const QJsonValue count = object.value(QLatin1StringView(key));
+        if (!isBlank(count) && !isCount(count)) return Use::Refuse;
+    }
     for (const QJsonValue &row : object.value(QLatin1StringView(listKey)).toArray())
         if (!rowIsSane(row.toObject())) return Use::Refuse;
     return use;
+}
+
+namespace {
+
+enum class Kind { Amount, Count, Rate, Time, Date };
+
+// The keys whose name says what they hold, in every answer.
+const QHash<QString, Kind> &namedKinds() {
+    static const QHash<QString, Kind> kinds = [] {
+        QHash<QString, Kind> named;
+        for (const char *key : {"sale_price", "market_price", "discounted_price", "original_price", "total_price",
+                                "deal_price", "item_price", "item_total_amount", "total_items_amount", "total_amount",
+                                "delivery_fee", "delivery_fee_reduction", "total_delivery_fee", "balance", "off_amount",
+                                "mall_price", "surpries_price", "promo_card_discount_price", "balance_paid_amount",
+                                "order_discount_price"})
+            named.insert(QString::fromLatin1(key), Kind::Amount);
+        for (const char *key : {"buyer_number", "quantity", "total_quantity", "cart_total_quantity", "rowCount",
+                                "pageCount", "pageNumber", "user_purchase_limit", "send_hour",
+                                "promo_card_effect_params"})
+            named.insert(QString::fromLatin1(key), Kind::Count);
+        for (const char *key : {"discount", "min_discount", "max_discount"})
+            named.insert(QString::fromLatin1(key), Kind::Rate);
+        for (const char *key : {"start_time", "end_time", "server_current_time", "second_kill_time", "creation_time"})
+            named.insert(QString::fromLatin1(key), Kind::Time);
+        for (const char *key : {"expire_time", "used_time", "enable_time"})
+            named.insert(QString::fromLatin1(key), Kind::Date);
+        return named;
+    }();
+    return kinds;
+}
+
+bool ofKind(const QJsonValue &value, Kind kind) {
+    const Field field(value);
+    if (blankField(field)) return true;
+    switch (kind) {
+    case Kind::Amount: return amountField(field);
+    case Kind::Count: return countField(field);
+    case Kind::Rate: return rateField(field);
+    case Kind::Time: return timeField(field);
+    case Kind::Date: return isNoDate(value) || isDate(value);
+    }
+    return false;
+}
+
+}  // namespace
+
+bool numbersSane(const QJsonValue &data) {
+    if (data.isArray()) {
+        const QJsonArray array = data.toArray();
+        return std::all_of(array.begin(), array.end(), [](const QJsonValue &row) { return numbersSane(row); });
+    }
+    if (!data.isObject()) return true;
+    const QJsonObject object = data.toObject();
+    const QHash<QString, Kind> &kinds = namedKinds();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const QJsonValue value = it.value();
+        if (value.isObject() || value.isArray()) {
+            if (!numbersSane(value)) return false;
+            continue;
+        }
+        const auto kind = kinds.constFind(it.key());
+        if (kind != kinds.constEnd() && !ofKind(value, *kind)) return false;
+    }
+    return true;
+}
+
+Use withNumbers(Use use, const QJsonValue &data) {
+    return use != Use::Refuse && !numbersSane(data) ? Use::Refuse : use;
 }
 
 }  // namespace AnswerChecks

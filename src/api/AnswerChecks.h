@@ -20,7 +20,7 @@ bool isBlank(const QJsonValue &value);
 bool isAmount(const QJsonValue &value);
 // A count (results, buyers): a non-negative whole number below a thousand million.
 bool isCount(const QJsonValue &value);
-// A discount or rating: a non-negative decimal not above 100, to two decimals.
+// A discount: a non-negative decimal on the scale of ten (6.7 reads 6.7折), to two decimals.
 bool isRate(const QJsonValue &value);
 // The last second a time or date may name: 2100-01-01 00:00:00 UTC, a shop's mark for a sale
 // or coupon without an end.
@@ -49,8 +49,8 @@ struct RowRule {
 bool rowIsSane(const QJsonValue &row, const RowRule &rule);
 
 // What an object must hold where a screen always draws each of these keys: every one given and
-// of its kind (absent, null or blank is refused too). What a screen draws only when given (a
-// discount, a count of buyers) belongs in a RowRule instead.
+// of its kind (absent, null or blank is refused too, and "0" for a time, which is none). What a
+// screen draws only when given (a discount, a count of buyers) belongs in a RowRule instead.
 struct Shown {
     Keys amounts = {};
     Keys counts = {};
@@ -64,12 +64,23 @@ Use object(const QJsonValue &data);
 // Rows as the whole data: refused when data is no array or a row breaks the rule; an empty
 // list is shown, not kept.
 Use list(const QJsonValue &data, const RowRule &rule);
+// Rows an answer may leave out: none (absent, null or blank) is an empty list.
+Use optionalList(const QJsonValue &data, const RowRule &rule);
 // A page of rows under data[listKey] with an optional "rowCount": refused when data is no
-// object, the list is no array or a row breaks the rule; an empty page is shown, not kept.
+// object or holds nothing ({}), the list is given but no array or a row breaks the rule; an empty
+// or left-out list is shown, not kept.
 Use page(const QJsonValue &data, const char *listKey, const RowRule &rule);
 
 // A numbered page as the paged lists answer it: page() with the counts "pageCount" and
-// "pageNumber" (both needed, they say where the list ends) and each row as rowIsSane wants it.
+// "pageNumber" when given (none: the list ends with this page) and each row as rowIsSane wants it.
 Use numberedPage(const QJsonValue &data, const char *listKey, bool (*rowIsSane)(const QJsonObject &row));
+
+// Every key at any depth of the answer whose name says what it holds (an amount such as
+// "sale_price", a count such as "buyer_number", a discount, a time such as "end_time", a date
+// such as "expire_time") holds one of its kind or none; a value no answer can mean is refused
+// wherever it stands, since some screen reads it as a number.
+bool numbersSane(const QJsonValue &data);
+// A request's own verdict, refused as well when a number of the data is not sane.
+Use withNumbers(Use use, const QJsonValue &data);
 
 }  // namespace AnswerChecks

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "api/AnswerChecks.h"
 #include "api/AnswerWords.h"
 #include "foundation/Money.h"
 #include "checkout/LQPayStatusTableCell.h"
@@ -127,7 +128,7 @@ void LanQiPayStatusViewController::setHeader(const QString &picture, const QRect
 bool LanQiPayStatusViewController::isUsable(const LQ_PaymentStatusData &data) {
     // An answer with no fields at all is no status; each paid order shows its total, so that
     // must be an amount.
-    if (data.m_Dictionary().isEmpty()) return false;
+    if (data.m_Dictionary().isEmpty() || !AnswerChecks::numbersSane(data.m_Dictionary())) return false;
     for (const LQ_PayMentOrderItemData &order : data.success_orders())
         if (!Money::fromExactAnswer(order.m_Dictionary().value(QLatin1String("total_price")))) return false;
     return true;

@@ -371,7 +371,7 @@ bool LanQiShopCarViewController::amountsUsable(const LQ_CartData &data) {
         if (!PayCenterRules::isQuantity(fields.value(QLatin1String("quantity")))) return false;
         // The quantity picker offers the limit's rows; none (or "0") offers the default.
         const QJsonValue limit = fields.value(QLatin1String("user_purchase_limit"));
-        const bool noLimit = limit.isUndefined() || limit.isNull() || limit == QJsonValue(QString());
+        const bool noLimit = AnswerChecks::isBlank(limit);
         if (!noLimit && !AnswerChecks::isCount(limit)) return false;
     }
     const auto pricesUsable = [](const LQ_BaseData &product) {

@@ -59,17 +59,21 @@ bool isQuantity(const QJsonValue &value) {
 }
 
 bool amountsUsable(const LQ_CartConfirmData &confirmation) {
-    // Absent, null or empty: the optional row or label is not there.
-    const auto none = [](const QJsonValue &value) {
-        return value.isUndefined() || value.isNull() || value.toString(QStringLiteral("x")).isEmpty();
+    // Absent, null or blank: the optional row or label is not there.
+    const auto none = [](const QJsonValue &value) { return AnswerChecks::isBlank(value); };
+    // A reduction left out waives nothing.
+    const auto reduction = [&](const QJsonObject &fields) {
+        const QJsonValue value = fields.value(QLatin1String("delivery_fee_reduction"));
+        return none(value) || isAmount(value);
     };
+    if (!AnswerChecks::numbersSane(confirmation.m_Dictionary())) return false;
     const QJsonObject summary = confirmation.summary().m_Dictionary();
-    for (const char *key : {"total_amount", "total_delivery_fee", "delivery_fee_reduction", "balance"})
+    for (const char *key : {"total_amount", "total_delivery_fee", "balance"})
         if (!isAmount(summary.value(QLatin1String(key)))) return false;
+    if (!reduction(summary)) return false;
     for (const LQ_CartDetailData &order : confirmation.carts()) {
         const QJsonObject fields = order.m_Dictionary();
-        for (const char *key : {"delivery_fee", "delivery_fee_reduction"})
-            if (!isAmount(fields.value(QLatin1String(key)))) return false;
+        if (!isAmount(fields.value(QLatin1String("delivery_fee"))) || !reduction(fields)) return false;
         // The discount row is optional; one that is there must be an amount.
         const QJsonValue discount = fields.value(QLatin1String("order_discount_price"));
         if (!none(discount) && !isAmount(discount)) return false;

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "api/AnswerChecks.h"
 #include "api/LQNetworkingImageView.h"
 #include "foundation/YKStringHelper.h"
 #include "orders/OrderCard.h"

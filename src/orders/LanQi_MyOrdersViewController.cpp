@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 
+#include "api/AnswerChecks.h"
 #include "api/AnswerWords.h"
 #include "orders/OrderChecks.h"
 #include "orders/OrderRoads.h"
@@ -153,7 +154,7 @@ bool LanQi_MyOrdersViewController::isUsable(const LQ_OrderListData &data) {
     // cannot mean (its total, number, date, a line's price or quantity), is an answer the list
     // cannot show.
     const QJsonValue rows = data.m_Dictionary().value(QLatin1String("rows"));
-    if (!rows.isArray()) return false;
+    if (!rows.isArray() || !AnswerChecks::numbersSane(data.m_Dictionary())) return false;
     for (const QJsonValue &row : rows.toArray())
         if (!row.isObject() || !OrderChecks::isOrderSane(LQ_OrderItemData(row))) return false;
     return true;

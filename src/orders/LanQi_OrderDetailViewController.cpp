@@ -1,5 +1,6 @@
 #include "orders/LanQi_OrderDetailViewController.h"
 
+#include "api/AnswerChecks.h"
 #include "api/AnswerWords.h"
 #include "foundation/Money.h"
 #include "orders/LQUserOderView.h"
@@ -44,7 +45,9 @@ std::optional<Money> rawAmount(const LQ_OrderDetailData &order, const char *key,
 }
 
 std::optional<Amounts> amountsOf(const LQ_OrderDetailData &order) {
-    const auto delivery = rawAmount(order, "delivery_fee", false);
+    // The money row, its delivery fee first, is drawn for a paid or cash-on-delivery order only.
+    const bool drawn = OrderStatus::isPaid(order) || OrderStatus::isCOD(order);
+    const auto delivery = rawAmount(order, "delivery_fee", !drawn);
     const auto coupon = rawAmount(order, "promo_card_discount_price", true);
     const auto balance = rawAmount(order, "balance_paid_amount", true);
     const auto actual = LanQi_OrderDetailViewController::actualPaidCents(order);
@@ -80,6 +83,11 @@ std::optional<qint64> LanQi_OrderDetailViewController::actualPaidCents(const LQ_
     const auto balance = rawAmount(order, "balance_paid_amount", true);
     if (!total || !balance) return std::nullopt;
     return (*total - *balance).cents();
+}
+
+bool LanQi_OrderDetailViewController::isUsable(const LQ_OrderDetailData &order) {
+    return !order.m_Dictionary().isEmpty() && amountsOf(order) && OrderChecks::isOrderSane(order) &&
+           AnswerChecks::numbersSane(order.m_Dictionary());
 }
 
 void LanQi_OrderDetailViewController::viewDidLoad() {
@@ -184,7 +192,7 @@ void LanQi_OrderDetailViewController::onOrderDetailActionSuccessWithData(const L
     stopLoading();
     // An order without fields, with a money field that is no amount or another number it cannot
     // mean (its number, date, a line's price or quantity) is refused; what was shown before stays.
-    if (data.m_Dictionary().isEmpty() || !amountsOf(data) || !OrderChecks::isOrderSane(data)) {
+    if (!isUsable(data)) {
         m_orderDetailTableView->setVisible(m_orderDetailData.has_value());
         onRequestError(LanqiRequestError::unusableAnswer());
         return;

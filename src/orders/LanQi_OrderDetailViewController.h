@@ -40,6 +40,8 @@ public:
     // What was actually paid, in cents: the total less the balance used; none when either is
     // not an amount.
     static std::optional<qint64> actualPaidCents(const LQ_OrderDetailData &order);
+    // Whether the screen can show the order: every number it draws is one the shop can mean.
+    static bool isUsable(const LQ_OrderDetailData &order);
 
     void sendOrderDetailAction();
     void sendOrderPayShowAction();

@@ -10,8 +10,7 @@ namespace OrderChecks {
 
 namespace {
 
-constexpr qint64 kFirstOrderTime = 946'684'800;   // 2000-01-01 00:00 UTC
-constexpr qint64 kLastOrderTime = 4'102'444'800;  // 2100-01-01 00:00 UTC
+constexpr qint64 kFirstOrderTime = 946'684'800;  // 2000-01-01 00:00 UTC
 
 QJsonValue field(const LQ_BaseData &model, const char *key) { return model.m_Dictionary().value(QLatin1String(key)); }
 
@@ -40,7 +39,7 @@ bool isOrderNumber(const QJsonValue &value) { return wholeNumber(value, 19).valu
 
 bool isOrderTime(const QJsonValue &value) {
     const std::optional<qint64> seconds = wholeNumber(value, 10);
-    return seconds && *seconds >= kFirstOrderTime && *seconds < kLastOrderTime;
+    return seconds && *seconds >= kFirstOrderTime && *seconds <= AnswerChecks::kLastTime;
 }
 
 bool isLineSane(const LQ_OrderItemProductData &line) {
@@ -49,11 +48,10 @@ bool isLineSane(const LQ_OrderItemProductData &line) {
 
 bool isOrderSane(const LQ_OrderItemData &order) {
     if (!isOrderNumber(field(order, "order_id")) || !Money::fromExactAnswer(field(order, "total_price"))) return false;
-    // An order without a creation time (absent, null or an empty text) shows none; anything
-    // else is shown, so it must be a real moment.
+    // An order without a creation time (absent, null, blank or "0") shows none; anything else
+    // is shown, so it must be a real moment.
     const QJsonValue created = field(order, "creation_time");
-    const bool noTime = created.isUndefined() || created.isNull() || (created.isString() && created.toString().isEmpty());
-    if (!noTime && !isOrderTime(created)) return false;
+    if (!AnswerChecks::isNoDate(created) && !isOrderTime(created)) return false;
     for (const LQ_OrderItemProductData &line : order.item_details())
         if (!isLineSane(line)) return false;
     return true;

@@ -10,7 +10,7 @@ namespace OrderChecks {
 
 // An order number: a whole positive number within 64 bits.
 bool isOrderNumber(const QJsonValue &value);
-// A moment of an order, in whole seconds since 1970, within the years 2000 to 2099.
+// A moment of an order, in whole seconds since 1970, from 2000 up to AnswerChecks::kLastTime.
 bool isOrderTime(const QJsonValue &value);
 // A product line: its price an amount to the cent, its quantity a whole count of one or more.
 bool isLineSane(const LQ_OrderItemProductData &line);

@@ -49,11 +49,12 @@ QImage picture(const QString &name) { return Extend::noCacheImageNamed(name).toI
 
 bool mayLoadPicture(const QString &url) { return ProductListCells::mayLoadPicture(url); }
 
-// What the page always draws of a deal (its countdown included) and of a mall product: an answer
-// that lacks one of them fills nothing. The discount and the buyers are drawn only when given, and
-// the detail requests already refuse one given that cannot be meant.
-const AnswerChecks::Shown kDealPage{.amounts = {"discounted_price", "original_price"}, .times = {"start_time", "end_time"}};
-const AnswerChecks::Shown kMallPage{.amounts = {"sale_price", "market_price"}};
+// What the page always draws of a deal (its price and the countdown to its end) and of a mall
+// product (its price): an answer that lacks one of them fills nothing. The struck-through price,
+// the discount and the buyers are drawn only when given, a deal without a start has begun, and the
+// detail requests already refuse a value given that cannot be meant.
+const AnswerChecks::Shown kDealPage{.amounts = {"discounted_price"}, .times = {"end_time"}};
+const AnswerChecks::Shown kMallPage{.amounts = {"sale_price"}};
 
 void refuseUnusable() { ScreenRequests::showAlert(LanqiRequestError::storedText(LanqiRequestError::NotJSONObject)); }
 
@@ -208,14 +209,14 @@ void LanQi_DetailProductPageView::onLanQiDealDetailActionSuccessWithData(
     const LQ_DealProductData &data) {
     YKProgressHUD::hideHUDForView(this, true);
     if (data.category() == QLatin1String("media")) m_source = QStringLiteral("media");
-    if (data.hash_id().isEmpty()) {
+    if (data.hash_id().trimmed().isEmpty()) {
         if (DetailPageHost *target = host())
             target->setShareButton(false,
                                    DetailRecord{std::make_shared<LQ_DealProductData>(data), {}});
         showNotFound();
         return;
     }
-    if (!AnswerChecks::holds(data.m_Dictionary(), kDealPage)) return refuseUnusable();
+    if (!drawsDeal(data)) return refuseUnusable();
     m_deal = std::make_shared<LQ_DealProductData>(data);
     // The sale state below is judged by the server's time: this answer's, not the last one's.
     if (!data.server_current_time().isEmpty())
@@ -234,14 +235,14 @@ void LanQi_DetailProductPageView::onLanQiDealDetailActionSuccessWithData(
 void LanQi_DetailProductPageView::onMallProductDetailActionSuccessWithData(
     const LQ_MallProductDetailData &data) {
     YKProgressHUD::hideHUDForView(this, true);
-    if (data.product_id().isEmpty()) {
+    if (data.product_id().trimmed().isEmpty()) {
         if (DetailPageHost *target = host())
             target->setShareButton(
                 false, DetailRecord{{}, std::make_shared<LQ_MallProductDetailData>(data)});
         showNotFound();
         return;
     }
-    if (!AnswerChecks::holds(data.m_Dictionary(), kMallPage)) return refuseUnusable();
+    if (!drawsMall(data)) return refuseUnusable();
     m_mall = std::make_shared<LQ_MallProductDetailData>(data);
     reloadAllData();
     const DetailRecord record{{}, m_mall};
@@ -252,6 +253,14 @@ void LanQi_DetailProductPageView::onMallProductDetailActionSuccessWithData(
     }
     if (auto *history = dynamic_cast<DetailBrowserRecordHost *>(m_controller.data()))
         history->saveAsBrowserRecord(m_mall->product_id());
+}
+
+bool LanQi_DetailProductPageView::drawsDeal(const LQ_DealProductData &data) {
+    return AnswerChecks::holds(data.m_Dictionary(), kDealPage);
+}
+
+bool LanQi_DetailProductPageView::drawsMall(const LQ_MallProductDetailData &data) {
+    return AnswerChecks::holds(data.m_Dictionary(), kMallPage);
 }
 
 void LanQi_DetailProductPageView::showNotFound() {

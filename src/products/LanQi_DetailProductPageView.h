@@ -123,6 +123,9 @@ public:
     void loadMallDetail();
     void onLanQiDealDetailActionSuccessWithData(const LQ_DealProductData &data) override;
     void onMallProductDetailActionSuccessWithData(const LQ_MallProductDetailData &data) override;
+    // Whether the page can draw a found deal or mall product: what it always draws is given.
+    static bool drawsDeal(const LQ_DealProductData &data);
+    static bool drawsMall(const LQ_MallProductDetailData &data);
     void starRequestReportListAction(int page);
     void onReportActionSuccess(const LQ_ReportData &data) override;
     void onReportActionFailed() override;

@@ -297,8 +297,9 @@ TEST_F(UserCentreCouponsTest, ImpossiblePagesEndInWordsAndDrawNoCoupon) {
     QList<QPair<QString, QByteArray>> answers;
     for (const char *date : {"data/rows/0/expire_time", "data/rows/2/used_time", "data/rows/1/enable_time"})
         answers += BadAnswers::impossibleAnswers(path, date, NumberKind::Time, true);
+    // A page without its page counts is the last one; counts given must be counts.
     for (const char *count : {"data/pageCount", "data/pageNumber"})
-        answers += BadAnswers::impossibleAnswers(path, count, NumberKind::Count);
+        answers += BadAnswers::impossibleAnswers(path, count, NumberKind::Count, true);
     answers += {{"row no object", BadAnswers::with(path, "data/rows/1", 7)}};
     eachAnswerEndsInWords(path, answers, "ticketButton", [this](BaseViewController *list) {
         EXPECT_EQ(list, coupons());

@@ -156,9 +156,10 @@ TEST_F(UserCentreLikesTest, ImpossibleListsEndInWordsAndDrawNoRow) {
     using BadAnswers::NumberKind;
     const QString path = QStringLiteral("like/likes.json");
     QList<QPair<QString, QByteArray>> answers;
-    for (const char *number : {"data/rows/0/subscribe_type", "data/rows/1/sale_type", "data/rows/2/product_id",
-                               "data/pageCount", "data/pageNumber"})
-        answers += BadAnswers::impossibleAnswers(path, number, NumberKind::Count);
+    // The product is what a like's buttons send; its flags and the page counts may be left out.
+    answers += BadAnswers::impossibleAnswers(path, "data/rows/2/product_id", NumberKind::Count);
+    for (const char *number : {"data/rows/0/subscribe_type", "data/rows/1/sale_type", "data/pageCount", "data/pageNumber"})
+        answers += BadAnswers::impossibleAnswers(path, number, NumberKind::Count, true);
     answers += {{"row no object", BadAnswers::with(path, "data/rows/1", 7)}};
     eachAnswerEndsInWords(path, answers, "favoriteButton", [this](BaseViewController *list) {
         EXPECT_EQ(list, likes());

@@ -22,8 +22,11 @@ struct KindCase {
 
 TEST(AnswerChecks, EachKindTakesOnlyWhatItCanMean) {
     const KindCase cases[] = {
-        {"\"89.00\"", true, false, true, true},
-        {"\"19.1\"", true, false, true, true},
+        {"\"89.00\"", true, false, false, true},  // a discount is on the scale of ten
+        {"\"19.1\"", true, false, false, true},
+        {"\"10\"", true, true, true, true},
+        {"\"10.01\"", true, false, false, true},
+        {"\"6.7\"", true, false, true, true},
         {"\"19.123456789012\"", false, false, false, false},
         {"19.123", false, false, false, true},
         {"\"3200\"", true, true, false, true},

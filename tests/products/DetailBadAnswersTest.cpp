@@ -22,13 +22,13 @@ QList<DetailBadAnswer> detailBadAnswers() {
     };
     const Field fields[] = {
         {"deal/detail.json", "hd1001", "deal", "discounted_price", NumberKind::Amount},
-        {"deal/detail.json", "hd1001", "deal", "original_price", NumberKind::Amount},
+        {"deal/detail.json", "hd1001", "deal", "original_price", NumberKind::Amount, true},
         {"deal/detail.json", "hd1001", "deal", "discount", NumberKind::Discount, true},
         {"deal/detail.json", "hd1001", "deal", "buyer_number", NumberKind::Count, true},
-        {"deal/detail.json", "hd1001", "deal", "start_time", NumberKind::Time},
+        {"deal/detail.json", "hd1001", "deal", "start_time", NumberKind::Time, true},
         {"deal/detail.json", "hd1001", "deal", "end_time", NumberKind::Time},
         {"mall/detail.json", "3002", "mall", "sale_price", NumberKind::Amount},
-        {"mall/detail.json", "3002", "mall", "market_price", NumberKind::Amount},
+        {"mall/detail.json", "3002", "mall", "market_price", NumberKind::Amount, true},
         {"mall/detail.json", "3002", "mall", "discount", NumberKind::Discount, true},
         {"mall/detail.json", "3002", "mall", "buyer_number", NumberKind::Count, true},
     };
@@ -108,4 +108,51 @@ TEST_F(DetailBadAnswersTest, ADealEndingAtTheLastTimeOpensAndKeepsItsHistory) {
     EXPECT_TRUE(screen->detailPage()->m_DealProductData());
     EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
     EXPECT_EQ(LanQiStatusUtility::getAllBrowserData().size(), 1);
+}
+
+// The page draws the struck-through price only when given, and a deal without a start has begun:
+// a product without them opens, fills its page and offers its buy button, not a sale to come.
+TEST_F(DetailBadAnswersTest, AProductWithoutAReferencePriceOrAStartOpensAndFillsThePage) {
+    struct Left {
+        const char *path, *id, *source, *key;
+        NumberKind kind;
+    };
+    const Left keys[] = {
+        {"deal/detail.json", "hd1001", "deal", "original_price", NumberKind::Amount},
+        {"deal/detail.json", "hd1001", "deal", "start_time", NumberKind::Time},
+        {"mall/detail.json", "3002", "mall", "market_price", NumberKind::Amount},
+    };
+    for (const Left &left : keys) {
+        for (const auto &[what, body] : BadAnswers::blankAnswers(left.path, QStringLiteral("data/") + left.key, left.kind)) {
+            SCOPED_TRACE((QString::fromLatin1(left.path) + " " + what).toStdString());
+            m_server.script(left.path, ScriptedReply{200, body});
+            LanQiProductDetailViewController *screen = open(left.id, left.source);
+            ASSERT_TRUE(screen);
+            LanQi_DetailProductPageView *page = screen->detailPage();
+            EXPECT_TRUE(page->m_tableView()->isVisible());
+            EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+            EXPECT_TRUE(page->m_DealProductData() || page->m_MallProductData());
+            const QString texts = BadAnswers::visibleTexts(m_window.get()).join('|');
+            EXPECT_FALSE(texts.contains(QStringLiteral("未开始"))) << texts.toStdString();
+            EXPECT_FALSE(texts.contains(QStringLiteral("1970"))) << texts.toStdString();
+            tab(0)->popToRootViewController(false);
+            TestSupport::processEvents();
+        }
+    }
+}
+
+// The countdown always draws a deal's end: none ("0" included) is refused as an absent one is.
+TEST_F(DetailBadAnswersTest, ADealWithoutAnEndIsRefusedWithWords) {
+    const QString words = LanqiRequestError::storedText(LanqiRequestError::NotJSONObject);
+    for (const auto &[what, body] : BadAnswers::blankAnswers("deal/detail.json", "data/end_time", NumberKind::Time)) {
+        SCOPED_TRACE(what.toStdString());
+        m_server.script("deal/detail.json", ScriptedReply{200, body});
+        LanQiProductDetailViewController *screen = open("hd1001", "deal", "product", false);
+        ASSERT_TRUE(screen);
+        EXPECT_EQ(BadAnswers::takeAlert(), words);
+        EXPECT_FALSE(screen->detailPage()->m_DealProductData());
+        EXPECT_FALSE(BadAnswers::visibleTexts(m_window.get()).join('|').contains(QStringLiteral("1970")));
+        tab(0)->popToRootViewController(false);
+        TestSupport::processEvents();
+    }
 }

@@ -124,6 +124,23 @@ TEST_F(HelpScreenTest, NoNewerVersionSaysSoAndChangesNothing) {
     EXPECT_EQ(help->g_loadingViewRetainCount(), 0);
 }
 
+// An answer that leaves has_update out (absent, null or blank) offers no update: the latest.
+TEST_F(HelpScreenTest, AnAnswerWithoutHasUpdateSaysTheVersionIsTheLatest) {
+    LQHelpViewController *help = openHelp();
+    for (const QJsonValue &hasUpdate : {QJsonValue(QJsonValue::Undefined), QJsonValue(QJsonValue::Null), QJsonValue(" ")}) {
+        QJsonObject data{{"force_update", "0"}, {"url", "https://127.0.0.1/download/lanqi"}, {"text", "t"}};
+        if (!hasUpdate.isUndefined()) data.insert("has_update", hasUpdate);
+        SCOPED_TRACE(QJsonDocument(data).toJson(QJsonDocument::Compact).toStdString());
+        answerOnce("account/check_for_update.json", data, "1", "发现新版本");
+        tapRow(help, 1);
+        ASSERT_TRUE(waitForAlert());
+        EXPECT_EQ(alertMessage(), "当前已经是最新版本");
+        EXPECT_EQ(help->g_loadingViewRetainCount(), 0);
+        pressAlertButton(0);
+    }
+    EXPECT_TRUE(m_opener->opened.isEmpty());
+}
+
 TEST_F(HelpScreenTest, AnOptionalUpdateOffersLaterOrNow) {
     LQHelpViewController *help = openHelp();
     m_clock->setNow(1700000000.5);
@@ -186,7 +203,8 @@ TEST_F(HelpScreenTest, OnlyWebUpdateAddressesAreOpened) {
     }
 }
 
-// Only "0" says the version is the latest: an answer that cannot say either way is no answer.
+// "1" offers an update and "0" or none says the version is the latest: an answer that cannot
+// mean either is no answer.
 TEST_F(HelpScreenTest, AnUnusableVersionAnswerIsNeverUpToDate) {
     LQHelpViewController *help = openHelp();
     QJsonObject missing{{"force_update", "0"}, {"url", "https://127.0.0.1/download/lanqi"}, {"text", "t"}};
@@ -195,9 +213,8 @@ TEST_F(HelpScreenTest, AnUnusableVersionAnswerIsNeverUpToDate) {
         data.insert("has_update", hasUpdate);
         return data;
     };
-    const QJsonValue answers[] = {QJsonValue::Null,   QJsonValue("abc"), with("abc"),    with(QJsonValue::Null),
-                                  with("1e+308"),     with(1e308),       with("-1"),     with(-1),
-                                  missing};
+    const QJsonValue answers[] = {QJsonValue::Null, QJsonValue("abc"), with("abc"), with("1e+308"),
+                                  with(1e308),      with("-1"),        with(-1)};
     for (const QJsonValue &data : answers) {
         SCOPED_TRACE(QJsonDocument(QJsonArray{data}).toJson(QJsonDocument::Compact).toStdString());
         answerOnce("account/check_for_update.json", data, "1", "发现新版本");

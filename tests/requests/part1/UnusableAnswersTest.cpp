@@ -192,16 +192,12 @@ QList<BadAnswer> badAnswers(const RequestKind &kind) {
             answers.append({field + " " + bad.toString(), with(rows + field, bad)});
     if (!kind.rows.isEmpty() && good.value("data").toObject().contains("rowCount"))
         answers.append({"rowCount negative", with("data/rowCount", "-12.3456789")});
-    if (QLatin1String(kind.path) == QLatin1String("account/check_for_update.json")) {
+    // A version answer without has_update says up to date; one no answer can mean is none.
+    if (QLatin1String(kind.path) == QLatin1String("account/check_for_update.json"))
         for (const QJsonValue &bad :
-             {QJsonValue("abc"), QJsonValue(QJsonValue::Null), QJsonValue("1e+308"), QJsonValue("99999999999"),
-              QJsonValue("-1"), QJsonValue(2)})
+             {QJsonValue("abc"), QJsonValue("1e+308"), QJsonValue("99999999999"), QJsonValue("-1"), QJsonValue(2)})
             answers.append({"has_update " + QJsonDocument(QJsonArray{bad}).toJson(QJsonDocument::Compact),
                             with("data/has_update", bad)});
-        QJsonObject data = good.value("data").toObject();
-        data.remove("has_update");
-        answers.append({"has_update missing", with("data", data)});
-    }
     return answers;
 }
 

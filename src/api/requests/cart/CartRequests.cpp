@@ -45,10 +45,13 @@ LanqiCartShowAction::~LanqiCartShowAction() { m_delegate = nullptr; }
 void LanqiCartShowAction::startCartShowAction() { setRequestID(startLoad(urlWithPath("cart/show.json"), std::nullopt)); }
 
 LanqiBaseAction::AnswerUse LanqiCartShowAction::judgeAnswer() const {
-    // Only a cart answer may empty the cart and its badge: an empty cart still lists no lines.
+    // Only a cart answer may empty the cart and its badge: an object whose lines are a list or
+    // none (an empty cart).
     const QJsonValue data = retData();
-    return data.isObject() && data.toObject().value(QLatin1String("cart")).isArray() ? AnswerUse::Keep
-                                                                                     : AnswerUse::Refuse;
+    if (AnswerChecks::object(data) == AnswerUse::Refuse) return AnswerUse::Refuse;
+    const QJsonValue lines = data.toObject().value(QLatin1String("cart"));
+    if (!lines.isArray() && !AnswerChecks::isBlank(lines)) return AnswerUse::Refuse;
+    return AnswerChecks::withNumbers(AnswerUse::Keep, data);
 }
 
 void LanqiCartShowAction::onRequestFinish(const QString &responseText) {

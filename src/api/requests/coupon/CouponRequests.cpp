@@ -25,13 +25,14 @@ void LanqiCouponListAction::startCouponListActionWithStatus(const std::optional<
 // A coupon shows a date and its expiry marks it as expiring: each date given is one the shop can
 // mean; a blank or "0" one is none and shows no day.
 LanqiBaseAction::AnswerUse LanqiCouponListAction::judgeAnswer() const {
-    return AnswerChecks::numberedPage(retData(), "rows", [](const QJsonObject &coupon) {
+    const AnswerUse use = AnswerChecks::numberedPage(retData(), "rows", [](const QJsonObject &coupon) {
         for (const char *key : {"expire_time", "used_time", "enable_time"}) {
             const QJsonValue when = coupon.value(QLatin1String(key));
             if (!AnswerChecks::isNoDate(when) && !AnswerChecks::isDate(when)) return false;
         }
         return true;
     });
+    return AnswerChecks::withNumbers(use, retData());
 }
 
 void LanqiCouponListAction::onRequestFinish(const QString &responseText) {

@@ -43,11 +43,13 @@ bool LanqiHomeDealsAction::saveDataToFile(const QByteArray &data) {
 
 LanqiBaseAction::AnswerUse LanqiHomeDealsAction::judgeAnswer() const {
     const QJsonValue data = retData();
-    if (!data.isObject()) return AnswerUse::Refuse;
+    if (AnswerChecks::object(data) == AnswerUse::Refuse) return AnswerUse::Refuse;
     // The cart badge shows the answer's count, when it gives one (null or blank leaves it be).
     const QJsonValue count = data.toObject().value(QLatin1String("cart_total_quantity"));
     if (!AnswerChecks::isBlank(count) && !AnswerChecks::isCount(count)) return AnswerUse::Refuse;
-    return AnswerChecks::list(data.toObject().value(QLatin1String("rows")), kListedDeal);
+    // No rows: no deals today.
+    const QJsonValue rows = data.toObject().value(QLatin1String("rows"));
+    return AnswerChecks::withNumbers(AnswerChecks::optionalList(rows, kListedDeal), retData());
 }
 
 void LanqiHomeDealsAction::onRequestFinish(const QString &responseText) {
@@ -91,7 +93,7 @@ void LanQiDealDetailAction::cancelRequest() {
 LanqiBaseAction::AnswerUse LanQiDealDetailAction::judgeAnswer() const {
     const QJsonValue data = retData();
     // A detail without its hash id is the screens' "not found", not a damaged answer.
-    if (!data.isObject() || data.toObject().value(QLatin1String("hash_id")).toString().isEmpty())
+    if (!data.isObject() || AnswerChecks::isBlank(data.toObject().value(QLatin1String("hash_id"))))
         return AnswerUse::Keep;
     // Every road reads its own part of a detail (the cart's only the sizes), so what is given
     // must be sane and what a screen draws is its own to ask for.
@@ -100,9 +102,9 @@ LanqiBaseAction::AnswerUse LanQiDealDetailAction::judgeAnswer() const {
                                        .counts = {"buyer_number"},
                                        .rates = {"discount"},
                                        .times = {"start_time", "end_time", "second_kill_time", "server_current_time"}}) &&
-        AnswerChecks::list(data.toObject().value(QLatin1String("function_hot_products")).toArray(),
+        AnswerChecks::list(data.toObject().value(QLatin1String("category_hot_products")).toArray(),
                            {{"sale_price"}, {"market_price"}, {}, {"discount"}}) != AnswerUse::Refuse;
-    return sane ? AnswerUse::Keep : AnswerUse::Refuse;
+    return AnswerChecks::withNumbers(sane ? AnswerUse::Keep : AnswerUse::Refuse, retData());
 }
 
 void LanQiDealDetailAction::onRequestFinish(const QString &responseText) {
@@ -217,7 +219,8 @@ LanqiBaseAction::AnswerUse LanqiDealPromotionDetailAction::judgeAnswer() const {
     if (!data.isObject()) return AnswerUse::Refuse;
     // An activity without deals shows its description alone.
     const QJsonValue deals = data.toObject().value(QLatin1String("deals"));
-    return deals.isUndefined() ? AnswerUse::Keep : AnswerChecks::list(deals, kListedDeal);
+    const AnswerUse use = AnswerChecks::isBlank(deals) ? AnswerUse::Keep : AnswerChecks::list(deals, kListedDeal);
+    return AnswerChecks::withNumbers(use, retData());
 }
 
 void LanqiDealPromotionDetailAction::onRequestFinish(const QString &responseText) {
@@ -254,8 +257,9 @@ LanqiLuxuryAction::~LanqiLuxuryAction() { m_delegate = nullptr; }
 void LanqiLuxuryAction::startLuxury() { setRequestID(startLoad(urlWithPath("deal/luxury.json"), LQFormFields{})); }
 
 LanqiBaseAction::AnswerUse LanqiLuxuryAction::judgeAnswer() const {
-    return AnswerChecks::page(retData(), "rows",
-                              {{"discounted_price"}, {"original_price"}, {"buyer_number"}, {"discount"}});
+    const AnswerUse use =
+        AnswerChecks::page(retData(), "rows", {{"discounted_price"}, {"original_price"}, {"buyer_number"}, {"discount"}});
+    return AnswerChecks::withNumbers(use, retData());
 }
 
 void LanqiLuxuryAction::onRequestFinish(const QString &responseText) {

@@ -165,7 +165,9 @@ void LanqiMagicLotteryAction::startGetLotterykey(const LQOptionalText &key) {
     setRequestID(startLoad(urlWithPath("magic_box/play.json"), fields));
 }
 
-LanqiBaseAction::AnswerUse LanqiMagicLotteryAction::judgeAnswer() const { return judgePrize(retData()); }
+LanqiBaseAction::AnswerUse LanqiMagicLotteryAction::judgeAnswer() const {
+    return AnswerChecks::withNumbers(judgePrize(retData()), retData());
+}
 
 void LanqiMagicLotteryAction::onRequestFinish(const QString &responseText) {
     LanqiBaseAction::onRequestFinish(responseText);
@@ -186,10 +188,9 @@ void LanqiMyPrizeAction::startMyPrizePage(const LQOptionalText &, const LQOption
 
 LanqiBaseAction::AnswerUse LanqiMyPrizeAction::judgeAnswer() const {
     // Prizes of every kind share the list; each shows the amounts its kind has.
-    return AnswerChecks::list(retData(), {{},
-                                          {"balance", "surpries_price", "mall_price", "market_price"},
-                                          {},
-                                          {"discount"}});
+    const AnswerUse use = AnswerChecks::list(
+        retData(), {{}, {"balance", "surpries_price", "mall_price", "market_price"}, {}, {"discount"}});
+    return AnswerChecks::withNumbers(use, retData());
 }
 
 void LanqiMyPrizeAction::onRequestFinish(const QString &responseText) {
@@ -246,7 +247,9 @@ void LQZxingRequest::startZxingRequest(const LQOptionalText &code, const LQOptio
     setRequestID(startLoad(urlWithPath("magic_box/surprise.json"), fields));
 }
 
-LanqiBaseAction::AnswerUse LQZxingRequest::judgeAnswer() const { return judgePrize(retData()); }
+LanqiBaseAction::AnswerUse LQZxingRequest::judgeAnswer() const {
+    return AnswerChecks::withNumbers(judgePrize(retData()), retData());
+}
 
 void LQZxingRequest::onRequestFinish(const QString &responseText) {
     LanqiBaseAction::onRequestFinish(responseText);
@@ -307,14 +310,14 @@ void LQMyLikeListRequest::startMyLikeListRequestWithCurrPage(int currPage, int r
     setRequestID(startLoad(urlWithPath("like/likes.json"), fields));
 }
 
-// Each like's reminder and sale state is a flag the row draws, and its product the id its
-// buttons send.
+// Each like's product is the id its buttons send; its reminder and sale state are flags the row
+// draws when given (none: no reminder, nothing on sale).
 LanqiBaseAction::AnswerUse LQMyLikeListRequest::judgeAnswer() const {
-    return AnswerChecks::numberedPage(retData(), "rows", [](const QJsonObject &like) {
+    const AnswerUse use = AnswerChecks::numberedPage(retData(), "rows", [](const QJsonObject &like) {
         return AnswerChecks::isId(like.value(QLatin1String("product_id"))) &&
-               AnswerChecks::isCount(like.value(QLatin1String("subscribe_type"))) &&
-               AnswerChecks::isCount(like.value(QLatin1String("sale_type")));
+               AnswerChecks::rowIsSane(like, {.counts = {"subscribe_type", "sale_type"}});
     });
+    return AnswerChecks::withNumbers(use, retData());
 }
 
 void LQMyLikeListRequest::onRequestFinish(const QString &responseText) {

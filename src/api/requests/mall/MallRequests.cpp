@@ -38,11 +38,11 @@ LanqiBaseAction::AnswerUse RizidUrivHomeAction::judgeAnswer() const {
                      [&](const char *key) { return page.value(QLatin1String(key)).isArray(); }))
         return AnswerUse::Refuse;
     const QJsonValue hot = page.value(QLatin1String("hot_products"));
-    if (hot.isUndefined() || hot.isNull()) return AnswerUse::Keep;
+    if (AnswerChecks::isBlank(hot)) return AnswerChecks::withNumbers(AnswerUse::Keep, retData());
     if (!hot.isArray()) return AnswerUse::Refuse;
     for (const QJsonValue &row : hot.toArray())
         if (!AnswerChecks::rowIsSane(row, kMallProductRow)) return AnswerUse::Refuse;
-    return AnswerUse::Keep;
+    return AnswerChecks::withNumbers(AnswerUse::Keep, retData());
 }
 
 void RizidUrivHomeAction::onRequestFinish(const QString &responseText) {
@@ -119,7 +119,7 @@ void RizidUrivProductListAction::startMallProductListActionWithSearchKeyMinPrice
 }
 
 LanqiBaseAction::AnswerUse RizidUrivProductListAction::judgeAnswer() const {
-    return AnswerChecks::page(retData(), "rows", kMallProductRow);
+    return AnswerChecks::withNumbers(AnswerChecks::page(retData(), "rows", kMallProductRow), retData());
 }
 
 void RizidUrivProductListAction::onRequestFinish(const QString &responseText) {
@@ -161,9 +161,11 @@ LanqiBaseAction::AnswerUse RizidUrivBrandListAction::judgeAnswer() const {
     const QJsonValue data = retData();
     if (AnswerChecks::object(data) == AnswerUse::Refuse) return AnswerUse::Refuse;
     const QJsonObject letters = data.toObject();
-    return std::all_of(letters.begin(), letters.end(), [](const QJsonValue &brands) { return brands.isArray(); })
-               ? AnswerUse::Keep
-               : AnswerUse::Refuse;
+    // A letter without brands (none given) lists nothing.
+    const bool lists = std::all_of(letters.begin(), letters.end(), [](const QJsonValue &brands) {
+        return brands.isArray() || AnswerChecks::isBlank(brands);
+    });
+    return AnswerChecks::withNumbers(lists ? AnswerUse::Keep : AnswerUse::Refuse, retData());
 }
 
 void RizidUrivBrandListAction::onRequestFinish(const QString &responseText) {
@@ -210,7 +212,7 @@ void RizidUrivProductDetailAction::cancelRequest() {
 LanqiBaseAction::AnswerUse RizidUrivProductDetailAction::judgeAnswer() const {
     const QJsonValue data = retData();
     // A detail without its product id is the screens' "not found", not a damaged answer.
-    if (!data.isObject() || data.toObject().value(QLatin1String("product_id")).toString().isEmpty())
+    if (!data.isObject() || AnswerChecks::isBlank(data.toObject().value(QLatin1String("product_id"))))
         return AnswerUse::Keep;
     // Every road reads its own part of a detail (the cart's only the sizes), so what is given
     // must be sane and what a screen draws is its own to ask for.
@@ -220,7 +222,7 @@ LanqiBaseAction::AnswerUse RizidUrivProductDetailAction::judgeAnswer() const {
                                        .rates = {"discount"}}) &&
         AnswerChecks::list(data.toObject().value(QLatin1String("function_hot_products")).toArray(),
                            kMallProductRow) != AnswerUse::Refuse;
-    return sane ? AnswerUse::Keep : AnswerUse::Refuse;
+    return AnswerChecks::withNumbers(sane ? AnswerUse::Keep : AnswerUse::Refuse, retData());
 }
 
 void RizidUrivProductDetailAction::onRequestFinish(const QString &responseText) {
@@ -241,7 +243,9 @@ void LanQiFlagshipstoreHomeAction::startFlagshipstoreHomeAction(const std::optio
     setRequestID(startLoad(urlWithPath("mall/flagshipstore.json"), fields));
 }
 
-LanqiBaseAction::AnswerUse LanQiFlagshipstoreHomeAction::judgeAnswer() const { return AnswerChecks::object(retData()); }
+LanqiBaseAction::AnswerUse LanQiFlagshipstoreHomeAction::judgeAnswer() const {
+    return AnswerChecks::withNumbers(AnswerChecks::object(retData()), retData());
+}
 
 void LanQiFlagshipstoreHomeAction::onRequestFinish(const QString &responseText) {
     LanqiBaseAction::onRequestFinish(responseText);
@@ -263,7 +267,7 @@ void RizidUrivHotProductsAction::startMallHotProductsAction(int page) {
 }
 
 LanqiBaseAction::AnswerUse RizidUrivHotProductsAction::judgeAnswer() const {
-    return AnswerChecks::page(retData(), "rows", kMallProductRow);
+    return AnswerChecks::withNumbers(AnswerChecks::page(retData(), "rows", kMallProductRow), retData());
 }
 
 void RizidUrivHotProductsAction::onRequestFinish(const QString &responseText) {

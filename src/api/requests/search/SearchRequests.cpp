@@ -98,7 +98,7 @@ const AnswerChecks::RowRule kDealRow{{"discounted_price"}, {"original_price"}, {
 }  // namespace
 
 LanqiBaseAction::AnswerUse LQSearchDataRequest::judgeAnswer() const {
-    return AnswerChecks::page(retData(), "rows", kDealRow);
+    return AnswerChecks::withNumbers(AnswerChecks::page(retData(), "rows", kDealRow), retData());
 }
 
 void LQSearchDataRequest::onRequestFinish(const QString &responseText) {
@@ -153,7 +153,7 @@ LanqiBaseAction::AnswerUse LQHotKeysListRequest::judgeAnswer() const {
     const bool empty = keys.hotBrands().value_or(QJsonArray()).isEmpty() &&
                        keys.hotCategories().value_or(QJsonArray()).isEmpty() &&
                        keys.hotFunctions().value_or(QJsonArray()).isEmpty();
-    return empty ? AnswerUse::ShowOnly : AnswerUse::Keep;
+    return AnswerChecks::withNumbers(empty ? AnswerUse::ShowOnly : AnswerUse::Keep, retData());
 }
 
 void LQHotKeysListRequest::onRequestFinish(const QString &responseText) {
@@ -178,7 +178,8 @@ void LQPopDiscountRequest::startPopDiscountRequestWithTypeID(const QJsonValue &t
 
 LanqiBaseAction::AnswerUse LQPopDiscountRequest::judgeAnswer() const {
     // A brand sale shows its discount range.
-    return AnswerChecks::page(retData(), "rows", {{}, {}, {}, {"min_discount", "max_discount"}});
+    const AnswerUse use = AnswerChecks::page(retData(), "rows", {{}, {}, {}, {"min_discount", "max_discount"}});
+    return AnswerChecks::withNumbers(use, retData());
 }
 
 void LQPopDiscountRequest::onRequestFinish(const QString &responseText) {
@@ -207,7 +208,7 @@ void LQPopDiscountDetailRequest::startPopDiscountDetailRequestWithId(const std::
 }
 
 LanqiBaseAction::AnswerUse LQPopDiscountDetailRequest::judgeAnswer() const {
-    return AnswerChecks::page(retData(), "rows", kDealRow);
+    return AnswerChecks::withNumbers(AnswerChecks::page(retData(), "rows", kDealRow), retData());
 }
 
 void LQPopDiscountDetailRequest::onRequestFinish(const QString &responseText) {

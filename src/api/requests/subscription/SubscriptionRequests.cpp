@@ -145,7 +145,7 @@ void LanqiSubscribeListAction::startSubscribeListActionWithPage(const LQOptional
 }
 
 LanqiBaseAction::AnswerUse LanqiSubscribeListAction::judgeAnswer() const {
-    return AnswerChecks::page(retData(), "rows", {});
+    return AnswerChecks::withNumbers(AnswerChecks::page(retData(), "rows", {}), retData());
 }
 
 void LanqiSubscribeListAction::onRequestFinish(const QString &responseText) {

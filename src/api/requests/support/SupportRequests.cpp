@@ -100,12 +100,11 @@ void LanqiUpdateAction::startUpdateAction(int requestErrorAble) {
 }
 
 LanqiBaseAction::AnswerUse LanqiUpdateAction::judgeAnswer() const {
-    // "0" alone says up to date and "1" alone offers the update: anything else, a missing
-    // value included, is no answer to the check.
-    const QString hasUpdate = LQ_UpdateData(retData()).has_update();
-    return retData().isObject() && (hasUpdate == QLatin1String("0") || hasUpdate == QLatin1String("1"))
-               ? AnswerUse::Keep
-               : AnswerUse::Refuse;
+    // "1" offers the update; "0" or none says up to date. Anything else is no answer to the check.
+    const QJsonValue hasUpdate = LQ_UpdateData(retData()).m_Dictionary().value(QLatin1String("has_update"));
+    const QString flag = LQ_UpdateData(retData()).has_update().trimmed();
+    const bool says = AnswerChecks::isBlank(hasUpdate) || flag == QLatin1String("0") || flag == QLatin1String("1");
+    return AnswerChecks::object(retData()) == AnswerUse::Keep && says ? AnswerUse::Keep : AnswerUse::Refuse;
 }
 
 void LanqiUpdateAction::onRequestFinish(const QString &responseText) {
@@ -260,8 +259,7 @@ LanqiBaseAction::AnswerUse LanqiSoftAction::judgeAnswer() const {
     const QJsonValue data = retData();
     if (AnswerChecks::object(data) == AnswerUse::Refuse) return AnswerUse::Refuse;
     const QJsonValue rows = data.toObject().value(QLatin1String("rows"));
-    if (rows.isUndefined() || rows.isNull()) return AnswerUse::ShowOnly;
-    return AnswerChecks::page(data, "rows", {});
+    return AnswerChecks::withNumbers(AnswerChecks::page(data, "rows", {}), retData());
 }
 
 void LanqiSoftAction::onRequestFinish(const QString &responseText) {

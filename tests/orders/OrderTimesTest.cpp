@@ -1,0 +1,95 @@
+// An order's creation time is one of the answers' times: none (absent, null, blank or "0") shows
+// no date, and the last second any answer may name (2100-01-01 00:00:00 UTC) is a date. Neither
+// hides my orders nor empties the order detail.
+#include <gtest/gtest.h>
+
+#include "OrdersTestSupport.h"
+#include "orders/LanQi_OrderDetailViewController.h"
+#include "orders/OrderDetailViews.h"
+#include "support/BadAnswers.h"
+
+namespace {
+
+struct CreationTime {
+    const char *what;
+    QJsonValue value;
+    const char *shown;  // in the date beside the order number; none: no date at all
+};
+
+const CreationTime kCreationTimes[] = {
+    {"zero", "0", nullptr},  {"blank", " ", nullptr}, {"empty", "", nullptr},
+    {"null", QJsonValue::Null, nullptr}, {"absent", QJsonValue::Undefined, nullptr},
+    {"the last time", "4102444800", "2100-1-1"},
+};
+
+class OrderTimesTest : public OrdersTest {
+protected:
+    void leave() {
+        nav()->popViewController(false);
+        TestSupport::processEvents();
+        m_server.clearScripts();
+    }
+};
+
+TEST_F(OrderTimesTest, AnOrderWithoutATimeOrAtTheLastTimeIsListedWithTheOthers) {
+    for (const CreationTime &time : kCreationTimes) {
+        SCOPED_TRACE(time.what);
+        m_server.script("order/orders.json",
+                        ScriptedReply{200, BadAnswers::with("order/orders.json", "data/rows/3/creation_time", time.value)});
+        auto *screen = open<LanQi_MyOrdersViewController>(QStringLiteral("LanQi_MyOrdersViewController"));
+        ASSERT_TRUE(screen);
+        LQUserOderView *list = screen->listView(screen->currentPageIndex());
+        ASSERT_TRUE(list);
+        EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+        ASSERT_EQ(screen->orderListArray().orders.size(), 9);
+        list->orderTableView()->scrollToRowAtIndexPath(IndexPath{3, 0}, TableView::ScrollPosition::Middle, false);
+        TestSupport::processEvents();
+        auto *head = qobject_cast<LQOrderHeadTableCell *>(list->orderTableView()->cellForRowAtIndexPath(IndexPath{3, 0}));
+        ASSERT_TRUE(head);
+        if (time.shown) EXPECT_TRUE(head->orderIdAndTimelLabel()->text().contains(time.shown));
+        else EXPECT_EQ(head->orderIdAndTimelLabel()->text(), QString());
+        EXPECT_FALSE(head->orderIdAndTimelLabel()->text().contains("1970"));
+        leave();
+    }
+}
+
+TEST_F(OrderTimesTest, AnOrderWithoutATimeOrAtTheLastTimeOpensItsDetail) {
+    for (const CreationTime &time : kCreationTimes) {
+        SCOPED_TRACE(time.what);
+        m_server.script("order/order.json", ScriptedReply{200, BadAnswers::with("order/order.9000106.json",
+                                                                                "data/creation_time", time.value)});
+        auto *screen = open<LanQi_OrderDetailViewController>(QStringLiteral("LanQi_OrderDetailViewController"),
+                                                             {{"orderId", "9000106"}});
+        ASSERT_TRUE(screen);
+        EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+        ASSERT_TRUE(screen->orderDetailData().has_value());
+        EXPECT_TRUE(screen->orderDetailTableView()->isVisible());
+        auto *cell = qobject_cast<LQOrderDetailTableCell *>(
+            screen->orderDetailTableView()->cellForRowAtIndexPath(IndexPath{0, 0}));
+        ASSERT_TRUE(cell);
+        if (time.shown) EXPECT_TRUE(cell->contenLabel()->text().contains(time.shown));
+        else EXPECT_EQ(cell->contenLabel()->text(), QString());
+        leave();
+    }
+}
+
+// An unpaid online order draws no money row: without a delivery fee it opens all the same and
+// offers 立即支付.
+TEST_F(OrderTimesTest, AnUnpaidOnlineOrderWithoutADeliveryFeeOpensToBePaid) {
+    for (const auto &[what, value] : BadAnswers::blankValues()) {
+        SCOPED_TRACE(what.toStdString());
+        m_server.script("order/order.json",
+                        ScriptedReply{200, BadAnswers::with("order/order.9000201.json", "data/delivery_fee", value)});
+        auto *screen = open<LanQi_OrderDetailViewController>(QStringLiteral("LanQi_OrderDetailViewController"),
+                                                             {{"orderId", "9000201"}});
+        ASSERT_TRUE(screen);
+        EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+        ASSERT_TRUE(screen->orderDetailData().has_value());
+        EXPECT_TRUE(screen->orderDetailTableView()->isVisible());
+        EXPECT_TRUE(screen->payAndComfireButton()->isVisible());
+        EXPECT_EQ(screen->payAndComfireButton()->currentTitle(), QStringLiteral("立即支付"));
+        leave();
+    }
+}
+
+}  // namespace
