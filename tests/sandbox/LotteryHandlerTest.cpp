@@ -173,7 +173,9 @@ TEST_F(LotteryHandlerTest, EveryProductAPrizeNamesHasAMallDetail) {
         const QJsonObject detail = envelope["data"].toObject();
         EXPECT_EQ(detail["product_id"].toString(), id);
         EXPECT_FALSE(detail["product_name"].toString().isEmpty());
-        if (prizeNames.contains(id)) EXPECT_EQ(detail["product_name"].toString(), prizeNames.value(id));
+        if (prizeNames.contains(id)) {
+            EXPECT_EQ(detail["product_name"].toString(), prizeNames.value(id));
+        }
         const QString sku = detail["size"].toArray().first()["sku"].toString();
         const QJsonObject added = postForm(manager, server.baseUrl() + "cart/add.json", {{"items", sku + ",," + "1"}});
         EXPECT_EQ(added["data"]["result"].toString(), "success");
