@@ -378,8 +378,9 @@ void LQHTTPRequestOperation::onReplyFinished() {
         return;
     }
     // A redirect that ends here was not followed (a scheme Qt has no loader for, such as
-    // file:): it fails as a refused hop, never as an answer with a status.
-    if (isRedirectStatus(status.toInt())) {
+    // file:): it fails as a refused hop, never as an answer with a status. So does a chain of
+    // hops that ends without an answer (Qt leaves a loop back to the same URL at a bare 100).
+    if (isRedirectStatus(status.toInt()) || (m_redirected && status.toInt() < 200)) {
         finishWithError(urlError(LQURLError::RedirectRefused,
                                  QStringLiteral("The server sent the request elsewhere; it was not followed.")));
         return;

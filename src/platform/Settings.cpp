@@ -71,7 +71,7 @@ const QStringList &Settings::knownKeys() {
         "tencentWeiboCallbackUrl", "kaixinConsumerKey", "kaixinConsumerSecret", "kaixinApiBase",
         "sinaWeiboV1ApiBase", "wechatAppId",
         "wechatInstalled", "wechatClientScheme", "alipayPublicKey", "alipayClientScheme",
-        "alipayReturnScheme", "alipayClientStorePage", "appDownloadUrl"};
+        "alipayReturnScheme", "alipayClientStorePage", "appDownloadUrl", "frontCoverHold"};
     return keys;
 }
 

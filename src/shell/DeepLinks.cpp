@@ -14,6 +14,7 @@
 #include "shell/VedUrEroVuzoziva.h"
 #include "shell/views/iToast.h"
 #include "ui/NavigationController.h"
+#include "ui/SidePanelController.h"
 
 namespace DeepLinks {
 
@@ -203,11 +204,15 @@ void DeepLinkRouter::handle(const QString &url, const QString &source) {
         showToast(1, toast);
         return;
     }
+    DuzIvUduvAdivizerev *tabs = m_tabBar ? m_tabBar() : nullptr;
+    // A search panel open beside the tabs closes first: what the link opens would lie under it.
+    VedUrEroVuzoziva *app = tabs ? VedUrEroVuzoziva::shared() : nullptr;
+    if (SidePanelController *deck = app ? app->deckController() : nullptr)
+        deck->closeRight(false);
     if (route.page == Page::Homepage) {
         Go2PageUtility::go2ViewControllerByIndex(0);
         return;
     }
-    DuzIvUduvAdivizerev *tabs = m_tabBar ? m_tabBar() : nullptr;
     if (!tabs)
         return;  // no main screens yet: the delegate replays the stored link later
     if (!source.isEmpty()) {

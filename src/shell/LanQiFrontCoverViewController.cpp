@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "platform/AppPaths.h"
+#include "platform/Settings.h"
 #include "platform/UserDefaults.h"
 #include "platform/WholeFile.h"
 #include "shell/VedUrEroVuzoziva.h"
@@ -205,7 +206,18 @@ void LanQiFrontCoverViewController::viewDidLoad() {
     }
     showPicture(picture);
     m_frontCoverImageView->show();
-    m_timer = Timer::scheduled(3.0, false, this, [this] { loadLocalImage(); });
+    m_timer = Timer::scheduled(3.0, false, this, [this] { endUnlessHeld(); });
+}
+
+void LanQiFrontCoverViewController::endUnlessHeld() {
+    // A test that hands links "during the cover" holds it with a file, so that a busy machine
+    // cannot end the cover before the links are in.
+    const QString hold = Settings::current().value(QStringLiteral("frontCoverHold"));
+    if (!hold.isEmpty() && QFile::exists(hold)) {
+        m_timer = Timer::scheduled(0.1, false, this, [this] { endUnlessHeld(); });
+        return;
+    }
+    loadLocalImage();
 }
 
 void LanQiFrontCoverViewController::showPicture(const Picture &picture) {

@@ -48,6 +48,9 @@ protected:
 
 private:
     void showPicture(const Picture &picture);
+    // The three seconds are up: ends the cover, or looks again shortly while the file the
+    // "frontCoverHold" setting names exists.
+    void endUnlessHeld();
 
     QPointer<ImageView> m_frontCoverImageView;
     std::function<void()> m_done;

@@ -144,19 +144,6 @@ bool EGORefreshTableHeaderView::delegateIsLoading() {
     return delegate ? delegate->egoRefreshTableHeaderDataSourceIsLoading(this) : false;
 }
 
-void EGORefreshTableHeaderView::animateInset(ScrollView *scrollView, qreal top, double seconds) {
-    QPointer<ScrollView> guard(scrollView);
-    const QMarginsF from = scrollView->contentInset();
-    const QMarginsF to(0, top, 0, 0);
-    Animator::run(scrollView, seconds, [guard, from, to](qreal p) {
-        if (!guard) return;
-        guard->setContentInset(QMarginsF(from.left() + (to.left() - from.left()) * p,
-                                         from.top() + (to.top() - from.top()) * p,
-                                         from.right() + (to.right() - from.right()) * p,
-                                         from.bottom() + (to.bottom() - from.bottom()) * p));
-    });
-}
-
 void EGORefreshTableHeaderView::egoRefreshScrollViewDidScroll(ScrollView *scrollView) {
     if (!scrollView) return;
     const qreal y = scrollView->contentOffset().y();
@@ -195,12 +182,26 @@ void EGORefreshTableHeaderView::egoRefreshScrollViewDidEndDragging(ScrollView *s
     if (scrollView->contentOffset().y() <= -kPullThreshold && !loading) {
         if (auto *delegate = m_delegate.get()) delegate->egoRefreshTableHeaderDidTriggerRefresh(this);
         setState(EGOOPullRefreshLoading);
-        animateInset(scrollView, kLoadingInset, 0.2);
+        // The list's bounds open at once, so the list springs back to rest with the header in
+        // view; the motion is the list's own. (An inset that slid there on a clock of its own
+        // raced the list's spring and a later pull's slides, and could leave the list held open.)
+        setTopInset(scrollView, kLoadingInset);
     }
 }
 
 void EGORefreshTableHeaderView::egoRefreshScrollViewDataSourceDidFinishedLoading(ScrollView *scrollView) {
-    if (scrollView) animateInset(scrollView, 0, 0.3);
+    if (scrollView) {
+        setTopInset(scrollView, 0);
+        // The list held open above its top (at rest or springing back) slides back to the top;
+        // under a finger it springs back when the finger lets go.
+        if (!scrollView->isDragging() && scrollView->contentOffset().y() < 0)
+            scrollView->setContentOffset(QPointF(scrollView->contentOffset().x(), 0), true);
+    }
     m_girl->stopAnimating();
     setState(EGOOPullRefreshNormal);
+}
+
+void EGORefreshTableHeaderView::setTopInset(ScrollView *scrollView, qreal top) {
+    const QMarginsF inset = scrollView->contentInset();
+    scrollView->setContentInset(QMarginsF(inset.left(), top, inset.right(), inset.bottom()));
 }

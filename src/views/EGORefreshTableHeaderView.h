@@ -76,7 +76,7 @@ public:
 private:
     void build(const QString &arrowImageName, const QColor &textColor);
     bool delegateIsLoading();
-    void animateInset(ScrollView *scrollView, qreal top, double seconds);
+    static void setTopInset(ScrollView *scrollView, qreal top);
 
     WeakDelegate<EGORefreshTableHeaderDelegate> m_delegate;
     EGOPullRefreshState m_state = EGOOPullRefreshNormal;

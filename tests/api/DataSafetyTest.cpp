@@ -176,6 +176,7 @@ TEST_F(DataSafetyTest, EveryRefusedRedirectEndsInTheSharedMessageWithItsCode) {
         {"a local file", QStringLiteral("file:///etc/hostname")},
         {"another host", other.baseUrl() + "evil.json"},
         {"a scheme the client has no loader for", QStringLiteral("gopher://127.0.0.1/x")},
+        {"itself, round and round", server.baseUrl() + "test/probe.json"},
     };
     for (const auto &[what, target] : targets) {
         SCOPED_TRACE(what);

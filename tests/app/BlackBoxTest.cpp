@@ -53,10 +53,10 @@ protected:
         env.insert("QT_QPA_PLATFORM", "offscreen");
         return env;
     }
-    void startClient() {
+    void startClient(const QStringList &more = {}) {
         m_client.setProcessEnvironment(environment());
         m_client.setProcessChannelMode(QProcess::MergedChannels);
-        m_client.start(LANQI_APP_PATH, {"--home", m_home, "--api-base", m_base});
+        m_client.start(LANQI_APP_PATH, QStringList{"--home", m_home, "--api-base", m_base} + more);
         ASSERT_TRUE(m_client.waitForStarted());
         // Up once its single-instance channel answers.
         ASSERT_TRUE(TestSupport::waitForChild(m_client, [this] { return SingleInstance::send(m_home, "ping", 200); }));
@@ -76,14 +76,14 @@ protected:
     }
 
     // A returning shopper's start: a first start that wrote its defaults, its welcome pages done
-    // by hand, then the client started again.
-    void startReturning() {
+    // by hand, then the client started again (with more arguments).
+    void startReturning(const QStringList &more = {}) {
         startClient();
         ASSERT_TRUE(TestSupport::waitForChild(
             m_client, [this] { return defaults().value("firstLaunch").toBool(); }));
         stopClient();
         finishFirstStart();
-        startClient();
+        startClient(more);
     }
 
     QList<LoggedRequest> requests(const QString &path = {}) const {
@@ -183,9 +183,15 @@ TEST_F(BlackBoxTest, FirstStartReturningStartAndADeepLink) {
 }
 
 // Second starts while the client still shows its launch cover: each was told its link was taken,
-// so each link opens once the main screens are up, not only the last.
+// so each link opens once the main screens are up, not only the last. The cover is held until
+// the three are in: on a busy machine three starts take longer than its three seconds.
 TEST_F(BlackBoxTest, EveryLinkHandedDuringTheCoverOpens) {
-    ASSERT_NO_FATAL_FAILURE(startReturning());
+    const QString hold = m_work.filePath("cover.hold");
+    {
+        QFile file(hold);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_NO_FATAL_FAILURE(startReturning({"--set", "frontCoverHold=" + hold}));
     const QStringList hashIds{"hd1001", "hd1002", "hd1003"};
     for (const QString &hashId : hashIds) {
         QProcess hand;
@@ -195,6 +201,9 @@ TEST_F(BlackBoxTest, EveryLinkHandedDuringTheCoverOpens) {
         ASSERT_TRUE(TestSupport::waitForExit(hand));
         ASSERT_EQ(hand.exitCode(), 0) << hand.readAllStandardError().constData();
     }
+    // Still the cover: the home list, the first screen behind it, was not asked for yet.
+    ASSERT_TRUE(requests("deal/home_deals_v2.json").isEmpty());
+    ASSERT_TRUE(QFile::remove(hold));
     const auto asked = [this] {
         QStringList ids;
         for (const LoggedRequest &request : requests("deal/detail.json"))

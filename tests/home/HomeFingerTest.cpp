@@ -4,12 +4,14 @@
 #include "home/HomeScreens.h"
 #include "home/HomeViews.h"
 #include "home/LanQiLimitBuyViewController.h"
+#include "platform/Animations.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
 #include "shell/ShellViewHooks.h"
 #include "shell/VedUrEroVuzoziva.h"
 #include "ui/SidePanelController.h"
 #include "ui/TableView.h"
+#include "views/EGORefreshTableHeaderView.h"
 #include "views/ProductListCells.h"
 
 // A shopper's finger on the real home screen filled from the sandbox: drags that start on
@@ -160,3 +162,119 @@ TEST_F(HomeFingerTest, APushedScreenTurnsPanningOffAndTheRootTurnsItBackOn) {
 }
 
 }  // namespace
+
+// However quickly pulls follow each other, or a pull follows a fling, the list goes back to its
+// top once the last pull's load has ended, and its header back out of sight.
+class HomePullFingerTest : public HomeFingerTest {
+protected:
+    void SetUp() override {
+        HomeFingerTest::SetUp();
+        Animations::setEnabled(true);  // the header's and the list's slides run on the clock
+    }
+    void TearDown() override {
+        Animations::setEnabled(false);
+        if (m_gate) m_gate->open();
+        HomeFingerTest::TearDown();
+    }
+    // The next list load is held at the sandbox until `seconds` of the clock have passed.
+    void holdNextLoad(double seconds) {
+        m_gate = std::make_shared<SandboxGate>();
+        ScriptedReply held{200, *m_server.fixture("deal/home_deals_v2.json")};
+        held.gate = m_gate;
+        m_server.script("deal/home_deals_v2.json", held);
+        m_answerIn = seconds;
+    }
+    // Moves the clock in frames of 1/60 s, as the screen refreshes; the held load is answered
+    // when its time comes (the clock waits for the answer, as a network would not).
+    void run(double seconds) {
+        for (double t = 0; t < seconds - 1e-9; t += 1.0 / 60) {
+            const double step = std::min(1.0 / 60, seconds - t);
+            m_clock->advance(step);
+            TestSupport::processEvents();
+            if (m_gate && (m_answerIn -= step) <= 1e-9) {
+                const int asked = int(requestsTo("deal/home_deals_v2.json").size());
+                m_gate->open();
+                m_gate.reset();
+                ASSERT_TRUE(TestSupport::waitUntil([&] {
+                    return int(requestsTo("deal/home_deals_v2.json").size()) >= asked && !home()->isRequestingHome();
+                }));
+                TestSupport::processEvents();
+            }
+        }
+    }
+    // A finger on the list drags it 160 points down over eight frames and lets go.
+    void pull() {
+        Finger finger(m_window.get());
+        const QPoint from(160, 200);
+        finger.press(from);
+        for (int i = 1; i <= 8; ++i) {
+            run(0.016);
+            finger.move(from + QPoint(0, 20 * i));
+        }
+        finger.release(from + QPoint(0, 160));
+        TestSupport::processEvents();
+    }
+    void expectBackAtTheTop() {
+        run(3);
+        ASSERT_FALSE(m_gate);
+        ASSERT_TRUE(TestSupport::waitUntil([this] { return !home()->isRequestingHome(); }));
+        run(2);
+        EXPECT_EQ(list()->contentOffset().y(), 0);
+        EXPECT_EQ(list()->contentInset().top(), 0);
+        EGORefreshTableHeaderView *header = home()->refreshHeaderView();
+        EXPECT_EQ(header->state(), EGOOPullRefreshNormal);
+        EXPECT_EQ(header->statusLabel()->text(), QStringLiteral("下拉可以刷新"));
+        EXPECT_LE(header->mapTo(list(), QPoint(0, header->height())).y(), 0);
+    }
+
+    std::shared_ptr<SandboxGate> m_gate;
+    double m_answerIn = 0;
+};
+
+TEST_F(HomePullFingerTest, PullsInQuickSuccessionLeaveTheListAtItsTop) {
+    const struct {
+        const char *name;
+        int pulls;
+        double apart;     // from one release to the next press
+        double answerIn;  // from the first press to the first pull's answer
+    } cases[] = {
+        {"one pull", 1, 0, 0.3},
+        {"two pulls 0.15 s apart, answered after both", 2, 0.15, 1.0},
+        {"two pulls 0.15 s apart, answered as the second slides back", 2, 0.15, 0.45},
+        {"two pulls 0.15 s apart, answered under the second finger", 2, 0.15, 0.35},
+        {"six pulls 0.2 s apart, answered after all", 6, 0.2, 3.0},
+        {"six pulls 0.2 s apart, answered among them", 6, 0.2, 0.5},
+        {"two pulls 0.15 s apart, answered between them", 2, 0.15, 0.14},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        holdNextLoad(c.answerIn);
+        for (int i = 0; i < c.pulls; ++i) {
+            pull();
+            run(c.apart);
+        }
+        expectBackAtTheTop();
+    }
+    TestSupport::saveScreenshot(m_window.get(), "home_after_pulls");
+}
+
+TEST_F(HomePullFingerTest, APullDuringAFlingToTheTopLeavesTheListAtItsTop) {
+    for (const auto &[pulls, answerIn] : {std::pair{1, 0.1}, {1, 0.3}, {1, 0.5}, {2, 0.5}, {2, 2.0}}) {
+        SCOPED_TRACE(QStringLiteral("%1 pulls, answered after %2 s").arg(pulls).arg(answerIn).toStdString());
+        list()->setContentOffset({0, 600});
+        // A quick flick down the screen sends the list coasting back to its top.
+        Finger finger(m_window.get());
+        finger.press(QPoint(160, 150));
+        for (int i = 1; i <= 4; ++i) {
+            run(0.016);
+            finger.move(QPoint(160, 150 + 60 * i));
+        }
+        finger.release(QPoint(160, 390));
+        TestSupport::processEvents();
+        ASSERT_TRUE(list()->isDecelerating());
+        run(0.2);
+        holdNextLoad(answerIn);
+        for (int i = 0; i < pulls; ++i) pull();
+        expectBackAtTheTop();
+    }
+}

@@ -850,10 +850,13 @@ TEST_F(MagicBoxBalanceTest, ASpecialPricePurchasePaidFromTheBalanceLeavesTheHead
     more()->contentTableView()->scrollToRowAtIndexPath(boxRow, TableView::ScrollPosition::Middle, false);
     TestSupport::processEvents();
     tap(more()->contentTableView()->cellForRowAtIndexPath(boxRow));
-    ASSERT_TRUE(TestSupport::waitUntil([this] {
-        settle();
-        return (box = dynamic_cast<LanQiMagicBoxViewController *>(tab(4)->topViewController())) != nullptr;
-    }));
+    // The box's opening request is answered before the clock moves: moved while the answer is
+    // on its way, the clock would reach the request's time-out first on a busy machine.
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [this] { return !requestsTo("magic_box/show.json").isEmpty() && more()->g_loadingViewRetainCount() == 0; }));
+    settle();
+    box = dynamic_cast<LanQiMagicBoxViewController *>(tab(4)->topViewController());
+    ASSERT_TRUE(box) << topClass(4).toStdString();
     ASSERT_TRUE(idle(box));
 
     // The day's third draw is the special-price product, bought and paid.

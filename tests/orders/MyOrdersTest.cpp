@@ -6,6 +6,8 @@
 #include "OrdersTestSupport.h"
 #include "orders/LQUserOderView.h"
 #include "orders/OrderStatus.h"
+#include "shell/views/YKProgressHUD.h"
+#include "ui/ProgressHUD.h"
 
 namespace {
 
@@ -71,6 +73,40 @@ TEST_F(MyOrdersTest, FirstTabPagesTwentyAtATimeAsTheReaderDrags) {
     dragListTo(screen, list->orderTableView()->maximumContentOffset().y());
     TestSupport::processEvents(100);
     EXPECT_EQ(pagesAsked().size(), 2);
+}
+
+// The loading indicator of the first list, and of a tab's, stands whole in the middle of the
+// window, not where the screen was before it was laid out.
+TEST_F(MyOrdersTest, TheLoadingIndicatorStandsCentredInTheWindow) {
+    const auto expectCentred = [this](LanQi_MyOrdersViewController *screen) {
+        const QList<YKProgressHUD *> huds = YKProgressHUD::HUDsForView(screen);
+        ASSERT_EQ(huds.size(), 1);
+        ProgressHUD *box = huds.first()->box();
+        ASSERT_TRUE(box->isVisible());
+        const QRect drawn(box->mapTo(m_window.get(), box->boxRect().topLeft()), box->boxRect().size());
+        EXPECT_TRUE(m_window->rect().contains(drawn)) << drawn.x() << "," << drawn.y() << " " << drawn.width();
+        EXPECT_NEAR(drawn.center().x(), m_window->width() / 2, 1);
+    };
+    ScriptedReply held = orderReply(m_shop->fixtureData("order/orders.json"));
+    held.gate = std::make_shared<SandboxGate>();
+    m_server.script("order/orders.json", held);
+    nav()->pushViewController(ScreenRegistry::make(QStringLiteral("LanQi_MyOrdersViewController")), true);
+    auto *screen = topAs<LanQi_MyOrdersViewController>();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !requestsTo("order/orders.json").isEmpty(); }));
+    TestSupport::processEvents();
+    expectCentred(screen);
+    TestSupport::saveScreenshot(m_window.get(), "my_orders_loading");
+    held.gate->open();
+    ASSERT_TRUE(idle(screen));
+
+    held.gate = std::make_shared<SandboxGate>();
+    m_server.script("order/orders.json", held);
+    tapTab(screen, 1);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return requestsTo("order/orders.json").size() == 2; }));
+    expectCentred(screen);
+    held.gate->open();
+    ASSERT_TRUE(idle(screen));
 }
 
 TEST_F(MyOrdersTest, EachTabSendsItsStatusAndHidesTheListUntilItsAnswer) {

@@ -221,3 +221,26 @@ TEST_F(MallSearchPanelTest, ABrandPageFilledWithoutBrandDataSaysSoAndStaysEmpty)
     EXPECT_EQ(AlertView::visibleAlerts().first()->message(), "没有品牌数据");
     EXPECT_TRUE(brands->allKeys().isEmpty());
 }
+
+// A link handed over while the mall's panel is open: the panel closes first, so the list the link
+// opens on the first tab fills the window instead of lying under the panel.
+TEST_F(MallSearchPanelTest, ALinkHandedWhileThePanelIsOpenClosesItFirst) {
+    const auto periodLists = recordScreen(QStringLiteral("LanQiPeriodSaleViewController"));
+    start();
+    MallSearchViewController *shown = openOnMall();
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(TestSupport::waitUntil([shown] { return filled(shown); }));
+    // As a second start hands it over.
+    VedUrEroVuzoziva::shared()->applicationOpenURL(
+        QStringLiteral("riziduriv://page/malllist?platform=iphone&label=spring"), QStringLiteral("lanqi"));
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return topClass(0) == "LanQiPeriodSaleViewController"; }));
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return tabs()->selectedIndex() == 0; }));
+    TestSupport::processEvents();
+    EXPECT_EQ(periodLists->size(), 1);
+    EXPECT_FALSE(deck()->isRightOpen());
+    EXPECT_FALSE(shown->isVisible());
+    ViewController *list = tab(0)->topViewController();
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(list->mapTo(m_window.get(), QPoint(0, 0)).x(), 0);
+    TestSupport::saveScreenshot(m_window.get(), "mall_panel_link_opened");
+}

@@ -5,10 +5,12 @@
 #include <QImageReader>
 #include <QPixmapCache>
 #include <QScreen>
+#include <QTemporaryDir>
 
 #include "ShellTestSupport.h"
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
+#include "platform/Settings.h"
 #include "shell/LanQiFrontCoverViewController.h"
 #include "shell/RegionDatabase.h"
 #include "shell/VedUrEroVuzoziva.h"
@@ -68,6 +70,41 @@ TEST(S2FrontCover, TheCoverShowsThePictureOfTheVirtualHourForThreeSeconds) {
     QPointer<LanQiFrontCoverViewController> none;
     FrontCover::launch(&window, true, none, [] {});
     EXPECT_FALSE(none);
+}
+
+// The frontCoverHold setting keeps the cover up past its three seconds while its file exists;
+// without the file, or without the setting, three seconds it is.
+TEST(S2FrontCover, AHoldFileKeepsTheCoverUpUntilItGoes) {
+    VirtualClock &clock = TestSupport::useVirtualClock(localTime(12, 0));
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QString hold = work.filePath("cover.hold");
+    {
+        QFile file(hold);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    Settings::current().setOverride(QStringLiteral("frontCoverHold"), hold);
+    Window window;
+    QPointer<LanQiFrontCoverViewController> cover;
+    int ends = 0;
+    FrontCover::launch(&window, false, cover, [&] { ++ends; });
+    ASSERT_TRUE(cover);
+    clock.advance(30);
+    EXPECT_EQ(ends, 0);
+    ASSERT_TRUE(QFile::remove(hold));
+    clock.advance(0.15);
+    EXPECT_EQ(ends, 1);
+    clock.advance(10);
+    EXPECT_EQ(ends, 1);
+
+    // A setting that names no file there holds nothing.
+    Window other;
+    QPointer<LanQiFrontCoverViewController> second;
+    int secondEnds = 0;
+    FrontCover::launch(&other, false, second, [&] { ++secondEnds; });
+    clock.advance(3.1);
+    EXPECT_EQ(secondEnds, 1);
+    Settings::current().setOverride(QStringLiteral("frontCoverHold"), QString());
 }
 
 TEST(S2FrontCover, AMissingDownloadedCoverFallsBackAndClearsTheFlag) {

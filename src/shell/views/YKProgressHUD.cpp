@@ -1,5 +1,7 @@
 #include "shell/views/YKProgressHUD.h"
 
+#include <QEvent>
+
 #include "ui/ProgressHUD.h"
 
 YKProgressHUD::YKProgressHUD(const QRect &frame, QWidget *parent) : QWidget(parent) {
@@ -10,6 +12,15 @@ YKProgressHUD::YKProgressHUD(const QRect &frame, QWidget *parent) : QWidget(pare
     m_box->setBlocksTouches(false);
     m_box->setRemoveFromSuperViewOnHide(false);
     m_box->setGeometry(rect());
+    // A screen that starts loading before it is laid out (in its view's load) grows afterwards:
+    // the indicator keeps covering it, so the box stays in its middle.
+    if (parent) parent->installEventFilter(this);
+}
+
+bool YKProgressHUD::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        setGeometry(parentWidget()->rect());
+    return QWidget::eventFilter(watched, event);
 }
 
 YKProgressHUD *YKProgressHUD::showHUDAddedTo(QWidget *host, bool, const QString &text,

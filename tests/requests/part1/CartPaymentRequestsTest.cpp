@@ -4,6 +4,7 @@
 #include "ShopRequestTest.h"
 
 #include "platform/Analytics.h"
+#include "platform/NotificationCenter.h"
 #include "ui/AlertView.h"
 
 namespace ShopTest {
@@ -189,6 +190,97 @@ INSTANTIATE_TEST_SUITE_P(
         PayCase{"loginExpired", R"({"result":"0","error":"506","message":"请重新登录"})", "onPayActionFailWithMassage",
                 "请重新登录"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// The pay requests themselves announce that an accepted payment took from the balance, so a
+// road whose screen posts nothing (or has gone when the answer comes) still has the user
+// centre's head ask again; a payment without the balance, or a refusal, announces nothing.
+TEST_F(CartPaymentRequestsTest, EveryAcceptedPaymentFromTheBalanceIsAnnouncedByItsRequest) {
+    const QByteArray paid = envelope("1", {}, QJsonObject{{"order_id", "T1"}, {"is_balance_payment", "1"}});
+    const QByteArray accepted = envelope("1", {}, QJsonObject{{"order_id", "T1"}, {"is_balance_payment", "0"}});
+    const QByteArray refused = envelope("0", QStringLiteral("余额不足"));
+    using Start = std::function<LanqiBaseAction *(QObject *delegate)>;
+    const Start payCentre = [](QObject *d) {
+        auto *a = new LanqiPayAction(d);
+        a->startPayActionWithAddressID(QString("6001"), none, QString("AlipayMobile"), none, none, QString("1"));
+        return a;
+    };
+    const Start payCentreNoBalance = [](QObject *d) {
+        auto *a = new LanqiPayAction(d);
+        a->startPayActionWithAddressID(QString("6001"), none, QString("AlipayMobile"), none, none, QString("0"));
+        return a;
+    };
+    const Start payAgain = [](QObject *d) {
+        auto *a = new LanqiPayAction(d);
+        a->startPayActionWithOrderID(QString("T1"), QString("1"), QString("AlipayMobile"));
+        return a;
+    };
+    const Start payAgainByBalance = [](QObject *d) {
+        auto *a = new LanqiPayAction(d);
+        a->startPayActionWithOrderID(QString("T1"), QString("0"), QString("Balance"));
+        return a;
+    };
+    const Start payAgainNoBalance = [](QObject *d) {
+        auto *a = new LanqiPayAction(d);
+        a->startPayActionWithOrderID(QString("T1"), QString("0"), QString("AlipayMobile"));
+        return a;
+    };
+    const Start magicBox = [](QObject *d) {
+        auto *a = new LanqiOrderPayAction(d);
+        a->startMagicBoxPayActionWithOrderID(QString("T1"), QString("1"), QString("Balance"));
+        return a;
+    };
+    const Start magicBoxNoBalance = [](QObject *d) {
+        auto *a = new LanqiOrderPayAction(d);
+        a->startMagicBoxPayActionWithOrderID(QString("T1"), QString("0"), QString("AlipayMobile"));
+        return a;
+    };
+    const Start balancePayment = [](QObject *d) {
+        auto *a = new LanqiBalancePayAction(d);
+        a->startBalancePayActionWithOrderID(QString("T1"));
+        return a;
+    };
+    const struct {
+        const char *name;
+        QString path;
+        Start start;
+        QByteArray answer;
+        int posts;
+    } cases[] = {
+        {"pay centre asking for the balance", "cart/pay.json", payCentre, accepted, 1},
+        {"pay centre the shop paid from the balance", "cart/pay.json", payCentreNoBalance, paid, 1},
+        {"pay centre without the balance", "cart/pay.json", payCentreNoBalance, accepted, 0},
+        {"pay centre refused", "cart/pay.json", payCentre, refused, 0},
+        {"pay again asking for the balance", "cart/pay.json", payAgain, accepted, 1},
+        {"pay again through the balance gateway", "cart/pay.json", payAgainByBalance, accepted, 1},
+        {"pay again the shop paid from the balance", "cart/pay.json", payAgainNoBalance, paid, 1},
+        {"pay again without the balance", "cart/pay.json", payAgainNoBalance, accepted, 0},
+        {"pay again refused", "cart/pay.json", payAgain, refused, 0},
+        {"special price from the balance", "magic_box/pay.json", magicBox, accepted, 1},
+        {"special price the shop paid from the balance", "magic_box/pay.json", magicBoxNoBalance, paid, 1},
+        {"special price without the balance", "magic_box/pay.json", magicBoxNoBalance, accepted, 0},
+        {"special price refused", "magic_box/pay.json", magicBox, refused, 0},
+        {"balance payment", "cart/balance_payment.json", balancePayment, envelope("1", {}, QJsonObject{}), 1},
+        {"balance payment refused", "cart/balance_payment.json", balancePayment, refused, 0},
+    };
+    for (const auto &c : cases) {
+        for (const bool screenLeft : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (screenLeft ? ", the screen gone" : ""));
+            script(c.path, c.answer);
+            QObject observer;
+            int posts = 0;
+            NotificationCenter::defaultCenter().addObserver(&observer, kBalanceSpentNotification,
+                                                            [&posts](const Notification &) { ++posts; });
+            auto screen = std::make_unique<Screen>();
+            std::unique_ptr<LanqiBaseAction> action(c.start(screen.get()));
+            if (screenLeft) screen.reset();
+            ASSERT_TRUE(finish(*action));
+            TestSupport::processEvents();
+            EXPECT_EQ(posts, c.posts);
+            EXPECT_EQ(lastRequest().path, c.path);
+            NotificationCenter::defaultCenter().removeObserver(&observer);
+        }
+    }
+}
 
 TEST_F(CartPaymentRequestsTest, PayCentreFieldsLeaveOutTheirEmptyValues) {
     Screen screen;
