@@ -220,6 +220,7 @@ TEST_F(BlankRowValuesTest, AHomeAnswerWithoutItsServerTimeEndsADealByTheClientsC
         ASSERT_TRUE(row);
         EXPECT_EQ(row->m_btn_remind()->isVisible(), !c.ended);
         EXPECT_EQ(row->m_btn_remind()->title() == QStringLiteral("抢光了"), c.ended);
+        if (c.what == "absent") TestSupport::saveScreenshot(m_window.get(), QStringLiteral("home_ended_without_server_time"));
 
         const double firstOpen = TextNumbers::doubleValue(defaults.string("is_first_open_time"));
         if (c.ended) {
