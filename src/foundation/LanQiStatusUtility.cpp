@@ -94,17 +94,15 @@ QString LanQiStatusUtility::checkoutIsInteger(const QJsonValue &value) {
     return QString::asprintf("%d", int(whole));
 }
 
-namespace {
-
 // The server's clock as an answer gives it: seconds since 1970 as plain decimal text or a number,
 // after 1970 and not past 2100. Anything else (absent, blank, "0", not a time) names no moment.
-std::optional<double> serverMoment(const QJsonValue &value) {
+std::optional<double> LanQiStatusUtility::serverMoment(const QJsonValue &serverSeconds) {
     constexpr double kLast = 4'102'444'800;
     double seconds = 0;
-    if (value.isDouble()) {
-        seconds = value.toDouble();
+    if (serverSeconds.isDouble()) {
+        seconds = serverSeconds.toDouble();
     } else {
-        const QString text = value.toString().trimmed();
+        const QString text = serverSeconds.toString().trimmed();
         static const QRegularExpression plain(QStringLiteral("^[0-9]{1,18}(\\.[0-9]{1,9})?$"));
         if (!plain.match(text).hasMatch()) return std::nullopt;
         seconds = text.toDouble();
@@ -113,14 +111,18 @@ std::optional<double> serverMoment(const QJsonValue &value) {
     return seconds;
 }
 
-}  // namespace
-
 void LanQiStatusUtility::setServerTimeStamp(const QJsonValue &serverSeconds) {
     // An answer without the server's time keeps the offset as it was: read as 0 it would put
     // every countdown of the client back in 1970.
     const std::optional<double> moment = serverMoment(serverSeconds);
     if (!moment) return;
     ProcessValues::current().setValue(kServerOffset, *moment - Clock::current().now());
+}
+
+double LanQiStatusUtility::answerServerTime(const QString &serverSeconds) {
+    // Read as 0, a list's missing time would leave every deal on sale for ever.
+    if (serverMoment(QJsonValue(serverSeconds))) return TextNumbers::doubleValue(serverSeconds);
+    return getNowTime();
 }
 
 double LanQiStatusUtility::serverTimeOffset() {

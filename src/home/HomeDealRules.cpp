@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/LanQiStatusUtility.h"
 #include "platform/TextNumbers.h"
 #include "platform/UserDefaults.h"
 
@@ -18,7 +19,7 @@ bool isSoldOut(const Deal &deal, double serverTime) {
 
 Groups group(const QList<Deal> &deals, const QString &serverCurrentTime) {
     Groups groups;
-    const double now = TextNumbers::doubleValue(serverCurrentTime);
+    const double now = LanQiStatusUtility::answerServerTime(serverCurrentTime);
     for (const Deal &deal : deals) {
         const bool soldOut = isSoldOut(deal, now);
         if (deal.platform() == QLatin1String("app_first"))
@@ -128,12 +129,15 @@ void updateFirstOpenFlag(const QString &serverCurrentTime) {
     UserDefaults &defaults = UserDefaults::standard();
     if (defaults.contains("is_first_open_time")) {
         const double first = TextNumbers::doubleValue(defaults.string("is_first_open_time"));
-        if (TextNumbers::doubleValue(serverCurrentTime) - first > 86400) {
+        if (LanQiStatusUtility::answerServerTime(serverCurrentTime) - first > 86400) {
             defaults.setValue("is_first_open", QStringLiteral("0"));
             defaults.synchronize();
         }
     } else {
-        defaults.setValue("is_first_open_time", serverCurrentTime);
+        // Without the answer's time the day counts from the client's server clock, not 1970.
+        defaults.setValue("is_first_open_time", LanQiStatusUtility::serverMoment(QJsonValue(serverCurrentTime))
+                                                    ? serverCurrentTime
+                                                    : LanQiStatusUtility::getNowTimeStamp());
         defaults.synchronize();
     }
 }

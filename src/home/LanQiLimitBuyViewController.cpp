@@ -531,7 +531,9 @@ std::optional<LQ_HomeDealItemData> LanQiLimitBuyViewController::dealAt(int index
 }
 
 bool LanQiLimitBuyViewController::isEndTime(const LQ_HomeDealItemData &deal) const {
-    return TextNumbers::doubleValue(deal.end_time()) - TextNumbers::doubleValue(m_homeData.server_current_time()) < 0;
+    return TextNumbers::doubleValue(deal.end_time()) -
+               LanQiStatusUtility::answerServerTime(m_homeData.server_current_time()) <
+           0;
 }
 
 TableViewCell *LanQiLimitBuyViewController::constructProductListCell(TableView *table, int row) {

@@ -115,7 +115,7 @@ void DealsListViewController::separateDealsList(QList<LQ_HomeDealItemData> deals
     std::vector<Keyed> groups[4];  // app-first on sale, app-first ended, on sale, ended
     for (auto &group : groups) group.reserve(size_t(deals.size()));
     // isEndTime's rule with the server time read once for the whole answer.
-    const double serverTime = TextNumbers::doubleValue(homeDealData().server_current_time());
+    const double serverTime = LanQiStatusUtility::answerServerTime(homeDealData().server_current_time());
     for (qsizetype i = 0; i < deals.size(); ++i) {
         const LQ_HomeDealItemData &deal = deals.at(i);
         if (deal.m_Dictionary().isEmpty()) continue;  // a null entry of the answer
@@ -363,7 +363,7 @@ void DealsListViewController::checkProductDetail(const LQ_HomeDealItemData &deal
 }
 
 bool DealsListViewController::checkIsEndTime(const QString &time, const QString &serverTime) {
-    return float(TextNumbers::doubleValue(time) - TextNumbers::doubleValue(serverTime)) < 0;
+    return float(TextNumbers::doubleValue(time) - LanQiStatusUtility::answerServerTime(serverTime)) < 0;
 }
 
 bool DealsListViewController::checkSecondKillStatus(const LQ_DealProductData &detail) {

@@ -3,9 +3,12 @@
 #include <QJsonArray>
 
 #include "HomeListsTestSupport.h"
+#include "foundation/LanQiStatusUtility.h"
 #include "home/LanQiForeActivityViewController.h"
 #include "home/LanQiPeriodSaleViewController.h"
 #include "platform/DeviceInfo.h"
+#include "platform/TextNumbers.h"
+#include "platform/UserDefaults.h"
 #include "shell/Go2PageUtility.h"
 #include "support/BadAnswers.h"
 #include "views/ProductListCells.h"
@@ -166,5 +169,64 @@ TEST_F(BlankRowValuesTest, AtEitherHeightRowsWithValuesLeftOutDrawNoWordsForThem
         ASSERT_TRUE(waitIdle(sale));
         expectNothingDrawn(rowAt(sale->m_tableView(), IndexPath{0, 0}));
         TestSupport::saveScreenshot(m_window.get(), QStringLiteral("period_rows_left_out_%1").arg(height));
+    }
+}
+
+// A home answer that leaves its server time out is read at the client's server clock (now plus
+// the kept offset), never at 1970: a deal whose end has passed shows as ended (no cart button,
+// listed after those on sale) and the first-open day starts now. A time the answer gives is kept.
+TEST_F(BlankRowValuesTest, AHomeAnswerWithoutItsServerTimeEndsADealByTheClientsClock) {
+    const qint64 now = qint64(LanQiStatusUtility::getNowTime());
+    QJsonValue good = BadAnswers::fixture(kHomeDeals);
+    const QJsonArray rows = good.toObject().value("data").toObject().value("rows").toArray();
+    for (int i = 0; i < rows.size(); ++i) {
+        const bool past = rows.at(i).toObject().value("hash_id") == "hd1002";
+        good = BadAnswers::replaced(good, {"data", "rows", QString::number(i), "end_time"},
+                                    QString::number(past ? now - 3600 : now + 86400));
+    }
+    struct Case {
+        QString what;
+        QJsonValue serverTime;
+        bool ended;
+    };
+    QList<Case> cases;
+    for (const auto &[what, value] : BadAnswers::blankValues(BadAnswers::NumberKind::Time)) cases.append({what, value, true});
+    cases.append({"one space", " ", true});
+    cases.append({"a time before the end", QString::number(now - 7200), false});
+    UserDefaults &defaults = UserDefaults::standard();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what.toStdString());
+        defaults.remove("is_first_open_time");
+        m_server.script(kHomeDeals, ScriptedReply{200, BadAnswers::compact(BadAnswers::replaced(
+                                                           good, {"data", "server_current_time"}, c.serverTime))});
+        const int asked = int(requestsTo(kHomeDeals).size());
+        home()->doRefreshAndShowBottomAd();
+        ASSERT_TRUE(TestSupport::waitUntil(
+            [&] { return int(requestsTo(kHomeDeals).size()) > asked && !home()->isRequestingHome(); }));
+        TestSupport::processEvents(20);
+        ASSERT_TRUE(AlertView::visibleAlerts().isEmpty());
+
+        QStringList shown;
+        for (const LQ_HomeDealItemData &deal : home()->m_homeDealArray()) shown << deal.hash_id();
+        const int index = int(shown.indexOf("hd1002"));
+        ASSERT_GE(index, 0);
+        QStringList soldOut;
+        for (const LQ_HomeDealItemData &deal : home()->groups().saleOut) soldOut << deal.hash_id();
+        soldOut.sort();
+        // Ended deals follow every deal on sale (hd1009 is sold out by its status).
+        EXPECT_EQ(soldOut, c.ended ? QStringList({"hd1002", "hd1009"}) : QStringList({"hd1009"}));
+        EXPECT_EQ(index >= shown.size() - int(soldOut.size()), c.ended) << shown.join(' ').toStdString();
+        LanQi_ProductListTabelCell *row = rowAt(home()->m_tableView(), IndexPath{0, home()->m_barAdsNumber() + index});
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->m_btn_remind()->isVisible(), !c.ended);
+        EXPECT_EQ(row->m_btn_remind()->title() == QStringLiteral("抢光了"), c.ended);
+        if (c.what == "absent") TestSupport::saveScreenshot(m_window.get(), QStringLiteral("home_ended_without_server_time"));
+
+        const double firstOpen = TextNumbers::doubleValue(defaults.string("is_first_open_time"));
+        if (c.ended) {
+            EXPECT_NEAR(firstOpen, double(now), 60.0);
+        } else {
+            EXPECT_EQ(defaults.string("is_first_open_time"), c.serverTime.toString());
+        }
     }
 }

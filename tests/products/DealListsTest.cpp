@@ -2,6 +2,7 @@
 #include <QJsonArray>
 
 #include "DetailTestSupport.h"
+#include "foundation/LanQiStatusUtility.h"
 #include "platform/Animations.h"
 #include "platform/TextNumbers.h"
 #include "products/DealsListViewController.h"
@@ -430,4 +431,36 @@ TEST_F(DealListsTest, AFailureWithoutWordsShowsTheSharedMessage) {
     list->onRequestError(Error{});
     ASSERT_TRUE(waitForAlert());
     EXPECT_EQ(alertMessage(), LanqiRequestError::storedText(LanqiRequestError::NotJSONObject));
+}
+
+// A deals list whose home answer leaves its server time out ends its deals by the client's
+// server clock (now plus the kept offset), as the home does, never by 1970; a time the answer
+// gives is kept.
+TEST_F(DealListsTest, AnAnswerWithoutItsServerTimeEndsADealByTheClientsClock) {
+    const qint64 now = qint64(LanQiStatusUtility::getNowTime());
+    struct Case {
+        QString what;
+        QJsonValue serverTime;
+        bool ended;
+    };
+    const Case cases[] = {{"absent", QJsonValue::Undefined, true},
+                          {"null", QJsonValue::Null, true},
+                          {"empty", "", true},
+                          {"blank", " ", true},
+                          {"zero", "0", true},
+                          {"a time before the end", QString::number(now - 7200), false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what.toStdString());
+        QJsonObject data{{"rows", QJsonArray{dealDealLists("on", {{"end_time", QString::number(now + 86400)}, {"popular", "10"}}),
+                                             dealDealLists("past", {{"end_time", QString::number(now - 3600)}, {"popular", "90"}})}}};
+        if (!c.serverTime.isUndefined()) data.insert("server_current_time", c.serverTime);
+        auto *list = showDeals(LQ_HomePageData(data));
+        // The more popular deal leads while on sale and follows once ended.
+        EXPECT_EQ(ids(list->deals()), c.ended ? QStringList({"on", "past"}) : QStringList({"past", "on"}));
+        auto *past = scrollTo(list, rowOf(list, "past"));
+        ASSERT_TRUE(past);
+        EXPECT_EQ(past->m_btn_remind()->title() == QStringLiteral("抢光了"), c.ended);
+        tab(0)->popToRootViewController(false);
+        TestSupport::processEvents();
+    }
 }

@@ -3,6 +3,7 @@
 #include <QDateTime>
 
 #include "api/AnswerChecks.h"
+#include "foundation/LanQiStatusUtility.h"
 #include "foundation/YKStringUtility.h"
 #include "models/LQ_CartAddData.h"
 #include "platform/Clock.h"
@@ -109,7 +110,7 @@ void BaseProductsListController::resetNormalProductsArray() {
 
 bool BaseProductsListController::isEndTime(const LQ_HomeDealItemData &deal) const {
     const float left = float(TextNumbers::doubleValue(deal.end_time()) -
-                             TextNumbers::doubleValue(m_homeDealData.server_current_time()));
+                             LanQiStatusUtility::answerServerTime(m_homeDealData.server_current_time()));
     return left < 0;
 }
 
