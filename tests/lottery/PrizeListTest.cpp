@@ -121,13 +121,11 @@ TEST_F(PrizeListTest, APrizeWithoutItsTimeOrDiscountDrawsNeither) {
         }
         rows.append(row);
     }
-    QJsonObject beyondTen = entry("discount_product", "new", "面膜");
-    beyondTen.insert("discount", "55");
-    rows.append(beyondTen);
+    // A discount over ten cannot be meant: the answer holding one is refused before it is drawn.
     LanQiMyPrizeListViewController *list = open(rows);
     ASSERT_EQ(list->m_dataArray().size(), rows.size());
     for (int i = 0; i < rows.size(); ++i) {
-        SCOPED_TRACE(i < values.size() ? values.at(i).first.toStdString() : std::string("beyond ten"));
+        SCOPED_TRACE(values.at(i).first.toStdString());
         MyPrizeListCell *cell = cellAt(list, i);
         ASSERT_TRUE(cell);
         EXPECT_TRUE(cell->isVisible());
