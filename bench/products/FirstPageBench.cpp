@@ -34,7 +34,6 @@
 #include <functional>
 #include <memory>
 #include <thread>
-#include <utility>
 #include <vector>
 
 #include "platform/AppPaths.h"
@@ -74,11 +73,12 @@ void tap(QWidget *on) {
     QWidget *window = on->window();
     const QPointF local = on->mapTo(window, on->rect().center());
     const QPointF global = window->mapToGlobal(local.toPoint());
-    for (const auto &[type, buttons] : {std::pair{QEvent::MouseButtonPress, Qt::MouseButtons(Qt::LeftButton)},
-                                        std::pair{QEvent::MouseButtonRelease, Qt::MouseButtons(Qt::NoButton)}}) {
-        QMouseEvent event(type, local, local, global, Qt::LeftButton, buttons, Qt::NoModifier);
-        QCoreApplication::sendEvent(window->windowHandle(), &event);
-    }
+    QMouseEvent press(QEvent::MouseButtonPress, local, local, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(window->windowHandle(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, local, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(window->windowHandle(), &release);
 }
 
 // A tick on the window's thread every millisecond; the longest gap since the last restart.

@@ -4,7 +4,6 @@
 #include <QJsonObject>
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 
 #include "DetailTestSupport.h"
@@ -512,29 +511,14 @@ TEST_F(DetailEngineChild, OpensADetail) {
     TestSupport::answerParent(!before && loaded && noPage);
 }
 
-// The web engine's helper processes this process started.
-int engineHelpers() {
-    const QByteArray self = QByteArray::number(QCoreApplication::applicationPid());
-    int count = 0;
-    for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!stat.open(QIODevice::ReadOnly)) continue;
-        // "pid (name) state ppid ...": the name may hold spaces, the fields after it do not.
-        const QByteArray line = stat.readAll();
-        const qsizetype nameEnd = line.lastIndexOf(')');
-        const QList<QByteArray> after = line.mid(nameEnd + 2).split(' ');
-        if (nameEnd > 0 && after.size() > 1 && after[1] == self && line.contains("(QtWebEngineProc")) ++count;
-    }
-    return count;
-}
-
 TEST_F(DetailEngineChild, IsLeftAlone) {
     WebView::setEngineWarmUpEnabled(true);
-    const bool before = engineHelpers() == 0;
+    const bool before = TestSupport::engineProcesses(1) == 0;
     LanQiProductDetailViewController *screen = open("3001", "mall");
     // Nothing touches the window: the engine starts, with its helper processes, though no page
     // is shown yet.
-    const bool started = screen && TestSupport::waitForPage([] { return engineHelpers() > 0; });
+    const bool started =
+        screen && TestSupport::waitForPage([] { return TestSupport::engineProcesses(1) > 0; });
     bool noPage = true;
     for (QWidget *widget : QApplication::allWidgets()) noPage = noPage && !qobject_cast<WebView *>(widget);
     TestSupport::answerParent(before && started && noPage);
@@ -543,14 +527,16 @@ TEST_F(DetailEngineChild, IsLeftAlone) {
 // The first page of a run is not held up by the web engine's loading: a detail, whose links
 // open the product's pages, has the engine's module loaded off the window's thread as it opens.
 TEST(DetailEngine, ADetailHasTheWebEngineLoadedAheadOfItsPages) {
-    EXPECT_EQ(TestSupport::runChildTest("DetailEngineChild.OpensADetail", QStringLiteral("detail"), qint64(1) << 32),
+    EXPECT_EQ(TestSupport::runChildTest("DetailEngineChild.OpensADetail", QStringLiteral("detail"),
+                                        qint64(1) << 32),
               std::optional<bool>(true));
 }
 
 // Nor by the engine's start, which waits on the window's thread for its helper processes: a
 // detail left alone a moment has the engine started before any of its pages is asked for.
 TEST(DetailEngine, ADetailLeftAloneHasTheWebEngineStartedAheadOfItsPages) {
-    EXPECT_EQ(TestSupport::runChildTest("DetailEngineChild.IsLeftAlone", QStringLiteral("left alone"), qint64(1) << 32),
+    EXPECT_EQ(TestSupport::runChildTest("DetailEngineChild.IsLeftAlone", QStringLiteral("left alone"),
+                                        qint64(1) << 32),
               std::optional<bool>(true));
 }
 
