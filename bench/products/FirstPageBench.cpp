@@ -91,11 +91,15 @@ public:
         m_last = m_clock.nsecsElapsed();
         m_ticks.start(1);
     }
-    // Ends the stretch: its longest gap (the gap under way counts).
-    qint64 restart() {
-        tick();
-        const qint64 longest = m_longest;
-        m_longest = 0;
+    qint64 now() const { return m_clock.nsecsElapsed(); }
+    // Ends the stretch at the moment at (now, unless given): its longest gap. A gap under way
+    // counts up to that moment, and what of it comes after, to the next stretch.
+    qint64 restart(qint64 at = -1) {
+        const qint64 now = m_clock.nsecsElapsed();
+        if (at < 0 || at > now) at = now;
+        const qint64 longest = std::max(m_longest, at - m_last);
+        m_longest = at > m_last ? now - at : now - m_last;
+        m_last = now;
         return longest;
     }
 
@@ -160,19 +164,21 @@ int runPages(int argc, char **argv, int tapMs) {
 
     Heartbeat heartbeat;
     qint64 stalls[3] = {}, shown[2] = {};
-    QElapsedTimer clock;
     // The settling time after a page shows: its first frames are drawn then.
     constexpr int kSettleMs = 300;
     for (int page = 0; page < 2; ++page) {
+        // The finger comes down when it is due: a stall under way then holds its tap back, and
+        // what of it comes after counts to the page.
+        const qint64 due = heartbeat.now() + qint64(tapMs) * 1000000;
         runFor(tapMs);
         Button *link = pageLink(detail);
         if (!link) return 6;
-        const qint64 before = heartbeat.restart();
+        const qint64 before = heartbeat.restart(due);
         if (page == 0) stalls[0] = before;
-        clock.start();
+        const qint64 tapped = heartbeat.now();
         tap(link);
         if (!runUntil([&] { return shownPage(*shop) != nullptr; }, 120000)) return 3;
-        shown[page] = clock.nsecsElapsed();
+        shown[page] = heartbeat.now() - std::min(due, tapped);
         runFor(kSettleMs);
         stalls[page + 1] = heartbeat.restart();
         if (page == 0) {

@@ -819,18 +819,18 @@ public:
         static bool on = true;
         return on;
     }
+    // Once a run; it goes when done, or with the application.
     static void start() {
-        static QPointer<EngineWarmUp> running;
         static bool started = false;
-        if (running || started || engineModule().pageMade || !enabled())
+        if (started || engineModule().pageMade || !enabled())
             return;
         started = true;
-        running = new EngineWarmUp;
+        new EngineWarmUp;
     }
 
 private:
-    static constexpr int kLeftAloneMs = 700;  // since the last touch, key or wheel
-    static constexpr int kBetweenStepsMs = 300;
+    static constexpr int kLeftAloneMs = 500;  // since the last touch, key or wheel
+    static constexpr int kBetweenStepsMs = 100;
 
     EngineWarmUp() : QObject(QCoreApplication::instance()) {
         QCoreApplication::instance()->installEventFilter(this);
