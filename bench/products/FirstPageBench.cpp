@@ -1,25 +1,40 @@
-// The first in-app page of a run: the window's longest stall from the tap on a product's
-// "查看图文详情" until its page is shown, the time until it is shown and the process's peak memory.
+// The first in-app page of a run as the shopper meets it: the window's longest stall from the
+// tap on a product's "查看图文详情", made seconds after its detail is shown, until the page is
+// shown and drawn, against the same tap's second page in the same process.
 //
-// Each opening runs in a fresh process (this program again, with --page TAP_MS), since only the
-// first page of a process loads the web engine: the shop starts against the sandbox on loopback
-// in a 320 x 568 window, opens product 3001's detail by its link and, TAP_MS after the detail
-// is shown, taps the link; the review screen's first tab loads the product's page. A 1 ms timer
-// on the window's thread measures the longest gap between its ticks from the tap until a fifth
-// of a second after the page is shown. The baseline is the same tap on the detail's "口碑", which
-// pushes the same screen on a tab without a page; the last lines give the medians beside it.
-// Headless unless QT_QPA_PLATFORM says otherwise (xvfb-run -a env QT_QPA_PLATFORM=xcb ... for a
-// window on a display, where the engine's view also makes its surface).
+// Each run is a fresh process (this program again, with --pages TAP_MS), since only the first
+// page of a process starts the web engine: the shop starts against the sandbox on loopback in a
+// 320 x 568 window and opens product 3001's detail by its link. A 1 ms timer on the window's
+// thread (the heartbeat) measures the longest gap between its ticks in each stretch: while the
+// detail is read (from its showing until the tap, TAP_MS later), from the first tap until a
+// while after its page is shown, and again for the second tap, made TAP_MS after going back to
+// the detail. The last lines give the medians and the first page's stall over the second's.
+//
+// --busy-loops[=N] runs everything a second time beside N busy loops (default: one a core),
+// which the program starts and stops itself (each also stops after ten minutes). --tap-after=MS
+// sets TAP_MS (default 3000). Headless unless QT_QPA_PLATFORM says otherwise; the shopper's
+// case is a window on a display:
+//   xvfb-run -a env QT_QPA_PLATFORM=xcb build/bench/bench_first_page --busy-loops
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QMouseEvent>
+#include <QWindow>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "platform/AppPaths.h"
 #include "platform/Environment.h"
@@ -37,10 +52,10 @@
 
 namespace {
 
-// ---- One opening, in its own process
+// ---- One run, in its own process
 
-// The detail's link of that tag (0: "查看图文详情", 2: "口碑"), scrolled into view.
-Button *detailLink(LanQiProductDetailViewController *screen, int tag) {
+// The detail's "查看图文详情" link, scrolled into view.
+Button *pageLink(LanQiProductDetailViewController *screen) {
     TableView *table = screen->detailPage()->m_tableView();
     const IndexPath links{0, 3};
     table->setContentOffset(QPointF(
@@ -49,13 +64,90 @@ Button *detailLink(LanQiProductDetailViewController *screen, int tag) {
     TableViewCell *cell = table->cellForRowAtIndexPath(links);
     if (!cell) return nullptr;
     for (Button *button : cell->contentView()->findChildren<Button *>(Qt::FindDirectChildrenOnly))
-        if (View::tag(button) == tag) return button;
+        if (View::tag(button) == 0) return button;
     return nullptr;
 }
 
-// Taps the link tapMs after the detail is shown and prints
-// "stall_us <µs> shown_us <µs> peak_kb <kB>"; reviews: the "口碑" link instead.
-int runPage(int argc, char **argv, int tapMs, bool reviews) {
+// A press and release at the middle of the widget, sent through its window as a finger's are.
+void tap(QWidget *on) {
+    QWidget *window = on->window();
+    const QPointF local = on->mapTo(window, on->rect().center());
+    const QPointF global = window->mapToGlobal(local.toPoint());
+    QMouseEvent press(QEvent::MouseButtonPress, local, local, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(window->windowHandle(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, local, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(window->windowHandle(), &release);
+}
+
+// A tick on the window's thread every millisecond; the longest gap since the last restart.
+class Heartbeat {
+public:
+    Heartbeat() {
+        m_ticks.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_ticks, &QTimer::timeout, [this] { tick(); });
+        m_clock.start();
+        m_last = m_clock.nsecsElapsed();
+        m_ticks.start(1);
+    }
+    qint64 now() const { return m_clock.nsecsElapsed(); }
+    // Ends the stretch at the moment at (now, unless given): its longest gap. A gap under way
+    // counts up to that moment, and what of it comes after, to the next stretch.
+    qint64 restart(qint64 at = -1) {
+        const qint64 now = m_clock.nsecsElapsed();
+        if (at < 0 || at > now) at = now;
+        const qint64 longest = std::max(m_longest, at - m_last);
+        m_longest = at > m_last ? now - at : now - m_last;
+        m_last = now;
+        return longest;
+    }
+
+private:
+    void tick() {
+        const qint64 now = m_clock.nsecsElapsed();
+        m_longest = std::max(m_longest, now - m_last);
+        m_last = now;
+    }
+    QTimer m_ticks;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0, m_longest = 0;
+};
+
+// Runs the window's loop until done() holds or timeoutMs has passed; whether it held.
+bool runUntil(const std::function<bool()> &done, int timeoutMs) {
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done()) loop.quit();
+    });
+    bool timedOut = false;
+    QTimer::singleShot(timeoutMs, &loop, [&] {
+        timedOut = true;
+        loop.quit();
+    });
+    poll.start(2);
+    if (!done()) loop.exec();
+    return !timedOut || done();
+}
+
+void runFor(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The page on the review screen on top, once shown.
+WebView *shownPage(ShopLaunch::Shop &shop) {
+    auto *list = dynamic_cast<LanQiCommentaryListViewController *>(shop.nav()->topViewController());
+    WebView *web = list ? list->webView() : nullptr;
+    return web && web->engineView() && !web->isLoading() ? web : nullptr;
+}
+
+// Reads the detail tapMs, taps its link twice (going back between), and prints
+// "read_us <µs> first_us <µs> second_us <µs> shown1_us <µs> shown2_us <µs> peak_kb <kB>":
+// the longest stalls and the times from each tap until its page was shown.
+int runPages(int argc, char **argv, int tapMs) {
     WebView::prepareEngineEnvironment();
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     ScratchFolder scratch;
@@ -67,69 +159,98 @@ int runPage(int argc, char **argv, int tapMs, bool reviews) {
     Fonts::install();
     auto shop = std::make_unique<ShopLaunch::Shop>();
     shop->app->handleOpenURL(QStringLiteral("riziduriv://page/malldetail?platform=iphone&productid=3001"), QString());
-    if (!ShopLaunch::waitUntil([&] { return shop->loadedDetail() != nullptr; }, 30000)) return 5;
-    Button *link = detailLink(shop->loadedDetail(), reviews ? 2 : 0);
-    if (!link) return 6;
+    if (!runUntil([&] { return shop->loadedDetail() != nullptr; }, 60000)) return 5;
+    LanQiProductDetailViewController *detail = shop->loadedDetail();
 
-    QElapsedTimer clock;
-    qint64 lastTick = 0, longest = 0, shownNs = 0;
-    QTimer ticks;
-    ticks.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&ticks, &QTimer::timeout, &app, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        longest = std::max(longest, now - lastTick);
-        lastTick = now;
-    });
-    // The page shown by the review screen on top (or, for the reviews, that screen in place).
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &app, [&] {
-        if (shownNs) return;
-        auto *list = dynamic_cast<LanQiCommentaryListViewController *>(shop->nav()->topViewController());
-        if (!list) return;
-        WebView *web = list->webView();
-        if (!reviews && (!web || !web->engineView() || web->isLoading())) return;
-        shownNs = clock.nsecsElapsed();
-        // The frames that follow count too (the push's slide, for the reviews).
-        QTimer::singleShot(reviews ? 600 : 200, &app, [&] { app.quit(); });
-    });
-    QTimer::singleShot(tapMs, &app, [&] {
-        clock.start();
-        ticks.start(1);
-        poll.start(2);
-        link->sendActionsForControlEvents(ControlEvent::TouchUpInside);
-    });
-    QTimer::singleShot(120000, &app, [&] { app.exit(3); });
-    const int status = app.exec();
-    if (status != 0) return status;
-    std::printf("stall_us %lld shown_us %lld peak_kb %lld\n", longest / 1000, shownNs / 1000,
+    Heartbeat heartbeat;
+    qint64 stalls[3] = {}, shown[2] = {};
+    // The settling time after a page shows: its first frames are drawn then.
+    constexpr int kSettleMs = 300;
+    for (int page = 0; page < 2; ++page) {
+        // The finger comes down when it is due: a stall under way then holds its tap back, and
+        // what of it comes after counts to the page.
+        const qint64 due = heartbeat.now() + qint64(tapMs) * 1000000;
+        runFor(tapMs);
+        Button *link = pageLink(detail);
+        if (!link) return 6;
+        const qint64 before = heartbeat.restart(due);
+        if (page == 0) stalls[0] = before;
+        const qint64 tapped = heartbeat.now();
+        tap(link);
+        if (!runUntil([&] { return shownPage(*shop) != nullptr; }, 120000)) return 3;
+        shown[page] = heartbeat.now() - std::min(due, tapped);
+        runFor(kSettleMs);
+        stalls[page + 1] = heartbeat.restart();
+        if (page == 0) {
+            shop->nav()->popViewController(true);
+            if (!runUntil([&] { return shop->nav()->topViewController() == detail; }, 10000)) return 7;
+        }
+    }
+    std::printf("read_us %lld first_us %lld second_us %lld shown1_us %lld shown2_us %lld peak_kb %lld\n",
+                stalls[0] / 1000, stalls[1] / 1000, stalls[2] / 1000, shown[0] / 1000, shown[1] / 1000,
                 ChildReport::statusKb("VmHWM"));
     std::fflush(stdout);
     return 0;
 }
 
-// ---- The benchmark
+// ---- Busy loops beside the runs
 
-struct Opening {
-    bool ok = false;
-    double stallMs = 0, shownMs = 0, peakMB = 0;
+// One spinning thread a core (or count), stopped when this goes or after ten minutes.
+class BusyLoops {
+public:
+    explicit BusyLoops(int count) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(10);
+        for (int i = 0; i < count; ++i)
+            m_threads.emplace_back([this, until] {
+                volatile unsigned long spin = 0;
+                while (!m_stop.load(std::memory_order_relaxed)) {
+                    for (int j = 0; j < 100000; ++j) spin = spin + 1;
+                    if (std::chrono::steady_clock::now() > until) break;
+                }
+            });
+    }
+    ~BusyLoops() {
+        m_stop = true;
+        for (std::thread &thread : m_threads) thread.join();
+    }
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::vector<std::thread> m_threads;
 };
 
-Opening openPage(int tapMs, bool reviews) {
+double loadAverage() {
+    QFile file("/proc/loadavg");
+    return file.open(QIODevice::ReadOnly) ? file.readAll().split(' ').value(0).toDouble() : 0;
+}
+
+// ---- The benchmark
+
+int g_tapMs = 3000;
+int g_busyLoops = 0;  // 0: quiet only
+
+struct Run {
+    bool ok = false;
+    double readMs = 0, firstMs = 0, secondMs = 0, shown1Ms = 0, shown2Ms = 0, peakMB = 0;
+};
+
+Run runPages(int tapMs) {
     QProcess child;
     child.setProgram(QCoreApplication::applicationFilePath());
-    QStringList arguments{"--page", QString::number(tapMs)};
-    if (reviews) arguments << "--reviews";
-    child.setArguments(arguments);
+    child.setArguments({"--pages", QString::number(tapMs)});
     child.setProcessChannelMode(QProcess::SeparateChannels);
     child.start();
-    Opening opening;
-    const auto report = ChildReport::read(child, "the page", 180000);
-    if (!report || !report->contains("stall_us")) return opening;
-    opening.ok = true;
-    opening.stallMs = report->value("stall_us") / 1000.0;
-    opening.shownMs = report->value("shown_us") / 1000.0;
-    opening.peakMB = report->value("peak_kb") / 1024.0;
-    return opening;
+    Run run;
+    const auto report = ChildReport::read(child, "the pages", 300000);
+    if (!report || !report->contains("second_us")) return run;
+    run.ok = true;
+    run.readMs = report->value("read_us") / 1000.0;
+    run.firstMs = report->value("first_us") / 1000.0;
+    run.secondMs = report->value("second_us") / 1000.0;
+    run.shown1Ms = report->value("shown1_us") / 1000.0;
+    run.shown2Ms = report->value("shown2_us") / 1000.0;
+    run.peakMB = report->value("peak_kb") / 1024.0;
+    return run;
 }
 
 double median(std::vector<double> values) {
@@ -141,64 +262,104 @@ double median(std::vector<double> values) {
 
 struct Figures {
     bool ok = false;
-    double stallMs = 0, worstStallMs = 0, shownMs = 0, peakMB = 0;
+    double readMs = 0, firstMs = 0, worstFirstMs = 0, secondMs = 0, worstSecondMs = 0, ratio = 0, worstRatio = 0,
+           shownMs = 0, peakMB = 0, loadBefore = 0, loadAfter = 0;
+    int runs = 0;
 };
-Figures g_figures[3];  // the reviews, the page tapped at once, the page tapped a second later
+Figures g_figures[2];  // quiet, beside busy loops
 
-// The iteration time is the longest stall; the counters are medians of the runs, and the worst.
-void measure(benchmark::State &state, int slot, int tapMs, bool reviews) {
-    std::vector<double> stalls, showns, peaks;
-    for (auto _ : state) {
-        const Opening opening = openPage(tapMs, reviews);
-        if (!opening.ok) return state.SkipWithError("the page failed");
-        state.SetIterationTime(opening.stallMs / 1000);
-        stalls.push_back(opening.stallMs);
-        showns.push_back(opening.shownMs);
-        peaks.push_back(opening.peakMB);
-    }
+// The iteration time is the first page's longest stall; the counters are medians of the runs.
+void measure(benchmark::State &state, int slot, int busyLoops) {
+    std::vector<double> reads, firsts, seconds, ratios, showns, peaks;
     Figures &figures = g_figures[slot];
-    figures = {true, median(stalls), *std::max_element(stalls.begin(), stalls.end()), median(showns),
-               median(peaks)};
-    state.counters["stall_ms"] = figures.stallMs;
-    state.counters["worst_stall_ms"] = figures.worstStallMs;
+    figures.loadBefore = loadAverage();
+    {
+        std::unique_ptr<BusyLoops> busy;
+        if (busyLoops > 0) busy = std::make_unique<BusyLoops>(busyLoops);
+        for (auto _ : state) {
+            const Run run = runPages(g_tapMs);
+            if (!run.ok) return state.SkipWithError("the pages failed");
+            state.SetIterationTime(run.firstMs / 1000);
+            reads.push_back(run.readMs);
+            firsts.push_back(run.firstMs);
+            seconds.push_back(run.secondMs);
+            ratios.push_back(run.firstMs / std::max(run.secondMs, 1.0));
+            showns.push_back(run.shown1Ms);
+            peaks.push_back(run.peakMB);
+        }
+        figures.loadAfter = loadAverage();
+    }
+    figures.ok = true;
+    figures.runs = int(firsts.size());
+    figures.readMs = median(reads);
+    figures.firstMs = median(firsts);
+    figures.worstFirstMs = *std::max_element(firsts.begin(), firsts.end());
+    figures.secondMs = median(seconds);
+    figures.worstSecondMs = *std::max_element(seconds.begin(), seconds.end());
+    figures.ratio = median(ratios);
+    figures.worstRatio = *std::max_element(ratios.begin(), ratios.end());
+    figures.shownMs = median(showns);
+    figures.peakMB = median(peaks);
+    state.counters["read_stall_ms"] = figures.readMs;
+    state.counters["first_stall_ms"] = figures.firstMs;
+    state.counters["second_stall_ms"] = figures.secondMs;
+    state.counters["ratio"] = figures.ratio;
     state.counters["shown_ms"] = figures.shownMs;
     state.counters["peak_MB"] = figures.peakMB;
 }
 
-void BM_ReviewsTappedAtOnce(benchmark::State &state) { measure(state, 0, 0, true); }
-void BM_FirstPageTappedAtOnce(benchmark::State &state) { measure(state, 1, 0, false); }
-void BM_FirstPageTappedASecondLater(benchmark::State &state) { measure(state, 2, 1000, false); }
-BENCHMARK(BM_ReviewsTappedAtOnce)->UseManualTime()->Iterations(BenchQuick::iterations(7))->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FirstPageTappedAtOnce)->UseManualTime()->Iterations(BenchQuick::iterations(7))->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FirstPageTappedASecondLater)
-    ->UseManualTime()
-    ->Iterations(BenchQuick::iterations(7))
-    ->Unit(benchmark::kMillisecond);
+void BM_FirstPageQuiet(benchmark::State &state) { measure(state, 0, 0); }
+void BM_FirstPageBesideBusyLoops(benchmark::State &state) { measure(state, 1, g_busyLoops); }
 
 }  // namespace
 
 int main(int argc, char **argv) {
     for (int i = 1; i + 1 < argc; ++i)
-        if (QByteArray(argv[i]) == "--page") {
-            bool reviews = false;
-            for (int j = 1; j < argc; ++j) reviews = reviews || QByteArray(argv[j]) == "--reviews";
-            return runPage(argc, argv, QByteArray(argv[i + 1]).toInt(), reviews);
+        if (QByteArray(argv[i]) == "--pages") return runPages(argc, argv, QByteArray(argv[i + 1]).toInt());
+    // Our own options, taken out before the benchmark library reads the rest.
+    std::vector<char *> rest;
+    for (int i = 0; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "--busy-loops") {
+            g_busyLoops = std::max(1, QThread::idealThreadCount());
+        } else if (arg.startsWith("--busy-loops=")) {
+            g_busyLoops = std::clamp(arg.mid(13).toInt(), 1, 256);
+        } else if (arg.startsWith("--tap-after=")) {
+            g_tapMs = std::clamp(arg.mid(12).toInt(), 0, 60000);
+        } else {
+            rest.push_back(argv[i]);
         }
+    }
+    int restCount = int(rest.size());
+    rest.push_back(nullptr);
+    if (BenchQuick::enabled()) g_tapMs = std::min(g_tapMs, 500);
+    const int iterations = BenchQuick::iterations(7);
+    benchmark::RegisterBenchmark("BM_FirstPageQuiet", BM_FirstPageQuiet)
+        ->UseManualTime()
+        ->Iterations(iterations)
+        ->Unit(benchmark::kMillisecond);
+    if (g_busyLoops > 0)
+        benchmark::RegisterBenchmark("BM_FirstPageBesideBusyLoops", BM_FirstPageBesideBusyLoops)
+            ->UseManualTime()
+            ->Iterations(iterations)
+            ->Unit(benchmark::kMillisecond);
+
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     ScratchFolder scratch;
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    QApplication app(restCount, rest.data());
+    benchmark::Initialize(&restCount, rest.data());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    const Figures &base = g_figures[0];
-    const char *names[] = {"", "tapped as the detail shows", "tapped a second after the detail shows"};
-    for (int slot = 1; slot < 3; ++slot) {
-        const Figures &page = g_figures[slot];
-        if (!page.ok) continue;
-        std::printf("the first page, %s: longest stall %.1f ms median (worst %.1f), %.1f times the reviews' "
-                    "(%.1f ms); shown after %.0f ms; peak %.0f MB\n",
-                    names[slot], page.stallMs, page.worstStallMs, base.stallMs > 0 ? page.stallMs / base.stallMs : 0,
-                    base.stallMs, page.shownMs, page.peakMB);
+    const char *names[] = {"quiet", "beside busy loops"};
+    for (int slot = 0; slot < 2; ++slot) {
+        const Figures &f = g_figures[slot];
+        if (!f.ok) continue;
+        std::printf("%s (%s, load %.1f to %.1f, %d runs, tap %d ms after the detail): first page's longest "
+                    "stall %.1f ms median (worst %.1f), second page's %.1f ms (worst %.1f): %.1f times "
+                    "(worst %.1f); while the detail was read %.1f ms; first page shown after %.0f ms; peak %.0f MB\n",
+                    names[slot], qPrintable(QGuiApplication::platformName()), f.loadBefore, f.loadAfter, f.runs,
+                    g_tapMs, f.firstMs, f.worstFirstMs, f.secondMs, f.worstSecondMs, f.ratio, f.worstRatio, f.readMs,
+                    f.shownMs, f.peakMB);
     }
     return 0;
 }

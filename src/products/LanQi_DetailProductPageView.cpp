@@ -288,8 +288,9 @@ void LanQi_DetailProductPageView::reloadAllData() {
     m_table->show();
     createTopImageView();
     // The detail's links open the product's pages: the engine's module loads while the shopper
-    // reads, off the window's thread.
-    WebView::prepareEngine();
+    // reads, off the window's thread, and the engine starts once the shopper leaves the window
+    // alone a moment, so the tap on a link does not wait for it.
+    WebView::warmEngine();
 }
 
 void LanQi_DetailProductPageView::refreshData() {

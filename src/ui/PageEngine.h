@@ -61,7 +61,10 @@ public:
     // earlier run left on disk too (host without a leading dot); answering true deletes it.
     virtual void watchCookies(const QString &profileFolder,
                               std::function<bool(const QString &host, const QByteArray &name)> unwanted) = 0;
+    // Loads a blank page without a view in the profile, dropped once it has loaded: the
+    // engine's first page starts its renderer, which later pages then find running.
+    virtual void loadBlankPage(const QString &profileFolder) = 0;
 };
 
-#define PageEngineKit_iid "lanqi.PageEngineKit/2"
+#define PageEngineKit_iid "lanqi.PageEngineKit/3"
 Q_DECLARE_INTERFACE(PageEngineKit, PageEngineKit_iid)

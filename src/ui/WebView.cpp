@@ -3,6 +3,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QChildEvent>
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <unistd.h>
 #include <QFile>
@@ -768,6 +769,7 @@ struct EngineModule {
     PageEngineKit *kit = nullptr;
     QList<QPair<QPointer<QObject>, std::function<void()>>> waiting;  // called once it is loaded
     QPointer<QThread> loading;
+    bool pageMade = false;  // a web view has had its engine's page made
 };
 EngineModule &engineModule() {
     static EngineModule module;
@@ -806,6 +808,84 @@ PageEngineKit *engineWithProfile(const QString &folder) {
     }
     return kit;
 }
+
+// The engine started ahead of the first page (WebView::warmEngine). Each step holds the window
+// for as long as it takes, so each waits until the shopper has left the window alone a while:
+// the engine's start (up to a second on a quiet machine, several on a busy one) and then the
+// blank page that starts the first renderer.
+class EngineWarmUp : public QObject {
+public:
+    static bool &enabled() {
+        static bool on = true;
+        return on;
+    }
+    // Once a run; it goes when done, or with the application.
+    static void start() {
+        static bool started = false;
+        if (started || engineModule().pageMade || !enabled())
+            return;
+        started = true;
+        new EngineWarmUp;
+    }
+
+private:
+    static constexpr int kLeftAloneMs = 500;  // since the last touch, key or wheel
+    static constexpr int kBetweenStepsMs = 100;
+
+    EngineWarmUp() : QObject(QCoreApplication::instance()) {
+        QCoreApplication::instance()->installEventFilter(this);
+        m_leftAlone.start();
+        m_poll.setInterval(100);
+        connect(&m_poll, &QTimer::timeout, this, &EngineWarmUp::poll);
+        m_poll.start();
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+            m_leftAlone.restart();
+            break;
+        case QEvent::MouseMove:
+            // A drag; a pointer that only passes over the window is no finger.
+            if (static_cast<QMouseEvent *>(event)->buttons() != Qt::NoButton)
+                m_leftAlone.restart();
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+    void poll() {
+        EngineModule &module = engineModule();
+        if (module.pageMade || !enabled()) {
+            deleteLater();
+            return;
+        }
+        if (module.state != EngineModule::Loaded || m_leftAlone.elapsed() < kLeftAloneMs ||
+            (m_stepDone.isValid() && m_stepDone.elapsed() < kBetweenStepsMs))
+            return;
+        const QString folder = engineFolder();
+        PageEngineKit *kit = engineWithProfile(folder);
+        if (kit && m_step++ == 0) {
+            m_stepDone.start();
+            return;
+        }
+        if (kit)
+            kit->loadBlankPage(folder);
+        deleteLater();
+    }
+
+    QTimer m_poll;
+    QElapsedTimer m_leftAlone, m_stepDone;
+    int m_step = 0;
+};
 }  // namespace
 
 void WebView::deleteAllEngineCookies() {
@@ -882,6 +962,16 @@ void WebView::prepareEngine() {
     loading->start();
 }
 
+void WebView::warmEngine() {
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
+        return;
+    prepareEngine();
+    EngineWarmUp::start();
+}
+
+void WebView::setEngineWarmUpEnabled(bool enabled) { EngineWarmUp::enabled() = enabled; }
+
 void WebView::setLoginCookieSource(const QUrl &apiBase, std::function<QString()> cookieHeader,
                                    QStringList loginNames) {
     loginCookies() = LoginCookies{apiBase, std::move(cookieHeader), std::move(loginNames)};
@@ -906,6 +996,7 @@ void WebView::render(const QString &html, const QUrl &base, bool scripts) {
     }
     if (!m_engine) {
         m_engine = kit->createPage(this, this, profileFolder);
+        engineModule().pageMade = true;
         watchTouches(m_engine->view());
         m_engine->view()->setGeometry(rect());
     }

@@ -204,6 +204,15 @@ public:
     // web view as it is made). A page that arrives meanwhile is shown once the load ends; the
     // window's thread never waits for it. Main thread only; does nothing elsewhere.
     static void prepareEngine();
+    // Starts the engine ahead of the first page, so that the tap that opens it waits for
+    // neither the engine's start (which waits on the window's thread for its helper processes)
+    // nor its first renderer: with the module loaded (prepareEngine, called here) and the
+    // window left alone for a moment, the engine starts in one turn of the window's loop and a
+    // blank page starts its first renderer in a later one. Called by the screens whose links
+    // open pages (a product's detail); does nothing once a page was made, or when turned off.
+    static void warmEngine();
+    // On unless turned off (the tests turn it off, as they do animations).
+    static void setEngineWarmUpEnabled(bool enabled);
     // Empties the cookie store of the engine's persistent profile of the current app container
     // (Library/Caches/WebKit).
     static void deleteAllEngineCookies();

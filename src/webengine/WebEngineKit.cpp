@@ -3,6 +3,7 @@
 #include <QNetworkCookie>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QWebEngineCookieStore>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -12,6 +13,7 @@
 #include <QWebEngineView>
 #include <functional>
 #include <map>
+#include <utility>
 
 #include "ui/PageEngine.h"
 #include "ui/WebView.h"
@@ -166,6 +168,26 @@ public:
         const QList<QNetworkCookie> held = made.held;
         for (const QNetworkCookie &cookie : held)
             dropIfUnwanted(store, made, cookie);
+    }
+
+    void loadBlankPage(const QString &profileFolder) override {
+        QWebEngineProfile *store = profile(profileFolder);
+        // Gone once loaded, at the latest when a page's time is up, and always before the
+        // profile, which goes with the application.
+        static QList<QPointer<QWebEnginePage>> blanks;
+        static bool dropAtEnd = false;
+        if (!std::exchange(dropAtEnd, true))
+            qAddPostRoutine([] {
+                for (const QPointer<QWebEnginePage> &page : std::as_const(blanks))
+                    delete page.data();
+            });
+        blanks.removeAll(nullptr);
+        auto *page = new QWebEnginePage(store);
+        blanks << page;
+        page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+        QObject::connect(page, &QWebEnginePage::loadFinished, page, [page] { page->deleteLater(); });
+        QTimer::singleShot(20000, page, [page] { page->deleteLater(); });
+        page->setHtml(QString(), QUrl(QStringLiteral("about:blank")));
     }
 
 private:

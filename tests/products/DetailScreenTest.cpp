@@ -511,10 +511,32 @@ TEST_F(DetailEngineChild, OpensADetail) {
     TestSupport::answerParent(!before && loaded && noPage);
 }
 
+TEST_F(DetailEngineChild, IsLeftAlone) {
+    WebView::setEngineWarmUpEnabled(true);
+    const bool before = TestSupport::engineProcesses(1) == 0;
+    LanQiProductDetailViewController *screen = open("3001", "mall");
+    // Nothing touches the window: the engine starts, with its helper processes, though no page
+    // is shown yet.
+    const bool started =
+        screen && TestSupport::waitForPage([] { return TestSupport::engineProcesses(1) > 0; });
+    bool noPage = true;
+    for (QWidget *widget : QApplication::allWidgets()) noPage = noPage && !qobject_cast<WebView *>(widget);
+    TestSupport::answerParent(before && started && noPage);
+}
+
 // The first page of a run is not held up by the web engine's loading: a detail, whose links
 // open the product's pages, has the engine's module loaded off the window's thread as it opens.
 TEST(DetailEngine, ADetailHasTheWebEngineLoadedAheadOfItsPages) {
-    EXPECT_EQ(TestSupport::runChildTest("DetailEngineChild.*", QStringLiteral("detail"), qint64(1) << 32),
+    EXPECT_EQ(TestSupport::runChildTest("DetailEngineChild.OpensADetail", QStringLiteral("detail"),
+                                        qint64(1) << 32),
+              std::optional<bool>(true));
+}
+
+// Nor by the engine's start, which waits on the window's thread for its helper processes: a
+// detail left alone a moment has the engine started before any of its pages is asked for.
+TEST(DetailEngine, ADetailLeftAloneHasTheWebEngineStartedAheadOfItsPages) {
+    EXPECT_EQ(TestSupport::runChildTest("DetailEngineChild.IsLeftAlone", QStringLiteral("left alone"),
+                                        qint64(1) << 32),
               std::optional<bool>(true));
 }
 

@@ -20,6 +20,7 @@
 #include "platform/Settings.h"
 #include "support/TestSupport.h"
 #include "ui/AlertView.h"
+#include "ui/WebView.h"
 
 namespace {
 
@@ -134,6 +135,8 @@ int main(int argc, char **argv) {
         app.setApplicationName("lanqi");
         Fonts::install();
         Animations::setEnabled(false);
+        // The engine starts ahead only where a test asks for it: it waits for a quiet moment.
+        WebView::setEngineWarmUpEnabled(false);
         testing::UnitTest::GetInstance()->listeners().Append(new FreshContainer);
         result = RUN_ALL_TESTS();
     }

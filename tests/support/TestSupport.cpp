@@ -5,6 +5,8 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QSet>
 #include <QThread>
 #include <QWidget>
 #include <algorithm>
@@ -41,6 +43,35 @@ bool waitForPage(const std::function<bool()> &pred) { return waitUntil(pred, kCh
 
 bool waitForExit(QProcess &child) {
     return child.state() == QProcess::NotRunning || child.waitForFinished(kChildCeilingMs);
+}
+
+int engineProcesses(int generation) {
+    // "pid (name) state ppid ...": the name may hold spaces, the fields after it do not.
+    QHash<QByteArray, QByteArray> parents;
+    QSet<QByteArray> engine;
+    for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly)) continue;
+        const QByteArray line = stat.readAll();
+        const qsizetype nameEnd = line.lastIndexOf(')');
+        const QList<QByteArray> after = line.mid(nameEnd + 2).split(' ');
+        if (nameEnd < 0 || after.size() < 2) continue;
+        parents.insert(pid.toLatin1(), after[1]);
+        if (line.contains("(QtWebEngineProc")) engine.insert(pid.toLatin1());
+    }
+    const QByteArray self = QByteArray::number(QCoreApplication::applicationPid());
+    int count = 0;
+    for (const QByteArray &pid : std::as_const(engine)) {
+        // Up through the engine's own processes, to this one.
+        QByteArray at = parents.value(pid);
+        int depth = 1;
+        while (engine.contains(at) && depth < 8) {
+            at = parents.value(at);
+            ++depth;
+        }
+        if (at == self && depth == generation) ++count;
+    }
+    return count;
 }
 
 void processEvents(int ms) {

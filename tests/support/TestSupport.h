@@ -26,6 +26,9 @@ bool waitForExit(QProcess &child);
 // view's load or a script's answer brings about: the load ends by itself, shown or failed, so
 // the wait ends with it; the ceiling only keeps a hung engine from holding the run.
 bool waitForPage(const std::function<bool()> &pred);
+// The web engine's helper processes running: those this process started (generation 1, the
+// zygotes), or those they forked (generation 2, the renderers, which keep their zygote's name).
+int engineProcesses(int generation);
 // Runs the event loop for a while (posted events, queued calls).
 void processEvents(int ms = 0);
 // Saves the widget's picture under <build>/screenshots/<name>.png and answers the path.

@@ -630,6 +630,14 @@ TEST(WebEngineChild, FirstPages) {
         // with no page asked for.
         WebView::prepareEngine();
         held = TestSupport::waitForPage([] { return engineMapped(); }) && QApplication::allWidgets().isEmpty();
+    } else if (*which == "warmed") {
+        // The engine started ahead, its blank page with a renderer: nothing of it is a widget,
+        // and the page asked for afterwards is shown as ever.
+        WebView::setEngineWarmUpEnabled(true);
+        WebView::warmEngine();
+        held = TestSupport::waitForPage([] {
+            return TestSupport::engineProcesses(1) > 0 && TestSupport::engineProcesses(2) > 0;
+        }) && QApplication::allWidgets().isEmpty();
     }
     WebView web;
     web.setLoader(pages);
@@ -666,9 +674,9 @@ TEST(WebEngineChild, FirstPages) {
 
 // The engine's module loads off the window's thread once a screen that offers a page opens;
 // a page that arrives while it loads is shown once it is there, and a page replaced or stopped
-// meanwhile never is.
+// meanwhile never is. An engine started ahead shows the page asked for afterwards as ever.
 TEST(WebEngineModule, LoadsAheadAndShowsWhatArrivesMeanwhile) {
-    for (const char *which : {"offered", "first page", "replaced", "stopped"}) {
+    for (const char *which : {"offered", "warmed", "first page", "replaced", "stopped"}) {
         SCOPED_TRACE(which);
         EXPECT_EQ(TestSupport::runChildTest("WebEngineChild.*", QString::fromLatin1(which), qint64(1) << 32),
                   std::optional<bool>(true));
