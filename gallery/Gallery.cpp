@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+#include "api/HJImageUtility.h"
 #include "api/LQNetworkingImageView.h"
 #include "api/requests/account/AccountRequests.h"
 #include "app/AllScreens.h"
@@ -202,7 +203,7 @@ bool Gallery::waitForPictures(const GalleryContext &context, QWidget *root, int 
         [guarded] {
             if (!guarded) return true;
             for (ImageView *view : guarded->findChildren<ImageView *>())
-                if (LQNetworking::hasPendingLoad(view)) return false;
+                if (LQNetworking::hasPendingLoad(view) || HJImageUtility::showsLoadingWheel(view)) return false;
             return true;
         },
         timeoutMs);

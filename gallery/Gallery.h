@@ -57,7 +57,8 @@ void logIn(const GalleryContext &context);
 // looks a moment apart and not one plain colour (the engine paints after the load ends, and the
 // page's pictures after that).
 bool waitForPage(const GalleryContext &context, WebView *web, int timeoutMs = 30000);
-// Waits until no picture view under root still loads or decodes its picture.
+// Waits until no picture view under root, shown or hidden (the home screen fetches the next
+// launch cover into a hidden one), still loads or decodes its picture.
 bool waitForPictures(const GalleryContext &context, QWidget *root, int timeoutMs = 20000);
 // A host on loopback that takes every request and never answers, owned by owner: its address
 // ("http://127.0.0.1:PORT"), or empty when it cannot listen. Shows what a screen does meanwhile.
