@@ -8,8 +8,14 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QThread>
+#include <memory>
+#include <optional>
 
+#include "api/HJImageUtility.h"
+#include "api/LQNetworkingImageView.h"
+#include "api/requests/account/AccountRequests.h"
 #include "app/AllScreens.h"
 #include "foundation/YKUserDataInfo.h"
 #include "home/LanQiLimitBuyViewController.h"
@@ -19,7 +25,9 @@
 #include "platform/UserDefaults.h"
 #include "shell/DuzIvUduvAdivizerev.h"
 #include "shell/VedUrEroVuzoziva.h"
+#include "ui/ImageView.h"
 #include "ui/NavigationController.h"
+#include "ui/WebView.h"
 
 namespace {
 QList<GalleryEntry> &registry() {
@@ -118,6 +126,87 @@ void Gallery::fillCart(const GalleryContext &context) {
     post("cart/clear.json", {});
     post("cart/add.json", {{"items", "SKU2001,hd1001,2;SKU2007-05,hd1007,1;SKU3002,,1;SKU8001,hg8001,1"}});
     post("cart/use_promo_card.json", {{"cardno", "LQ20261201"}, {"cart_key", "mall_2"}});
+}
+
+namespace {
+class GalleryLoginWaiter : public QObject, public LanqiUserLoginActionDelegate, public LanqiBaseActionDelegate {
+public:
+    void loginSuccessWithUserInfo(const LQ_UserData &) override { ended = true; }
+    void onRequestError(const Error &) override { ended = true; }
+    void reLogInWithError(const Error &) override { ended = true; }
+    bool ended = false;
+};
+}  // namespace
+
+void Gallery::logIn(const GalleryContext &context) {
+    if (context.apiBase.isEmpty()) return;
+    GalleryLoginWaiter waiter;
+    LanqiUserLoginAction login(&waiter);
+    login.setBaseActionDelegate(&waiter);
+    login.startLoginActionWithname(LanqiCredentials::encipher(QStringLiteral("lanqi_demo")),
+                                   LanqiCredentials::encipher(QStringLiteral("lanqi123")));
+    context.waitUntil([&waiter] { return waiter.ended; }, 20000);
+}
+
+namespace {
+// Whether a picture shows more than one colour.
+bool showsSomething(const QImage &image) {
+    if (image.isNull()) return false;
+    const QImage pixels = image.convertToFormat(QImage::Format_ARGB32);
+    const QRgb first = pixels.pixel(0, 0);
+    for (int y = 0; y < pixels.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(pixels.constScanLine(y));
+        for (int x = 0; x < pixels.width(); ++x)
+            if (line[x] != first) return true;
+    }
+    return false;
+}
+}  // namespace
+
+bool Gallery::waitForPage(const GalleryContext &context, WebView *web, int timeoutMs) {
+    QElapsedTimer spent;
+    spent.start();
+    const auto left = [&spent, timeoutMs] { return std::max(0, timeoutMs - int(spent.elapsed())); };
+    QPointer<WebView> view(web);
+    if (!context.waitUntil([view] { return !view || !view->isLoading(); }, left()) || !view) return false;
+    // The page's own pictures have come (a page that runs no script answers nothing: no question).
+    for (;;) {
+        auto answer = std::make_shared<std::optional<QVariant>>();
+        view->evaluateJavaScript(
+            QStringLiteral("Array.prototype.every.call(document.images, function (i) { return i.complete; }) && "
+                           "document.readyState === 'complete'"),
+            [answer](const QVariant &value) { *answer = value; });
+        if (!context.waitUntil([answer, view] { return answer->has_value() || !view; }, left()) || !view) return false;
+        if (!(*answer)->isValid() || (*answer)->toBool()) break;
+        context.waitUntil([] { return false; }, 100);
+        if (left() == 0) return false;
+    }
+    // The engine has painted it: the same picture twice running, and not one plain colour.
+    QImage last;
+    QElapsedTimer sinceLook;
+    return context.waitUntil(
+        [&] {
+            if (!view) return true;
+            if (sinceLook.isValid() && sinceLook.elapsed() < 150) return false;
+            sinceLook.start();
+            const QImage now = view->grab().toImage();
+            const bool steady = showsSomething(now) && now == last;
+            last = now;
+            return steady;
+        },
+        left());
+}
+
+bool Gallery::waitForPictures(const GalleryContext &context, QWidget *root, int timeoutMs) {
+    QPointer<QWidget> guarded(root);
+    return context.waitUntil(
+        [guarded] {
+            if (!guarded) return true;
+            for (ImageView *view : guarded->findChildren<ImageView *>())
+                if (LQNetworking::hasPendingLoad(view) || HJImageUtility::showsLoadingWheel(view)) return false;
+            return true;
+        },
+        timeoutMs);
 }
 
 LanQiLimitBuyViewController *Gallery::homeScreen(VedUrEroVuzoziva *app) {

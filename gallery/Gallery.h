@@ -10,10 +10,12 @@
 
 class QObject;
 class QPainter;
+class QWidget;
 class QRectF;
 class Window;
 class VedUrEroVuzoziva;
 class LanQiLimitBuyViewController;
+class WebView;
 
 // What an entry gets: the sandbox's API base URL (empty when no sandbox runs) and the screen.
 struct GalleryContext {
@@ -47,6 +49,17 @@ LanQiLimitBuyViewController *homeScreen(VedUrEroVuzoziva *app);
 // cart holds: emptied, then the same products put in through the shop's add road and the mall
 // cart's coupon used. Nothing without a sandbox.
 void fillCart(const GalleryContext &context);
+// Logs the client in as the sandbox's demonstration shopper, through the shop's login road, and
+// waits for the answer: the shopper whose orders, trades and prizes the fixtures hold. Nothing
+// without a sandbox.
+void logIn(const GalleryContext &context);
+// Waits until the web view's page is drawn: loaded, and its picture in the window the same on two
+// looks a moment apart and not one plain colour (the engine paints after the load ends, and the
+// page's pictures after that).
+bool waitForPage(const GalleryContext &context, WebView *web, int timeoutMs = 30000);
+// Waits until no picture view under root, shown or hidden (the home screen fetches the next
+// launch cover into a hidden one), still loads or decodes its picture.
+bool waitForPictures(const GalleryContext &context, QWidget *root, int timeoutMs = 20000);
 // A host on loopback that takes every request and never answers, owned by owner: its address
 // ("http://127.0.0.1:PORT"), or empty when it cannot listen. Shows what a screen does meanwhile.
 QString silentHost(QObject *owner);

@@ -43,10 +43,6 @@ Screen *onTop(LanQiLimitBuyViewController *home, const GalleryContext &context) 
     return screen;
 }
 
-void waitForPictures(const GalleryContext &context) {
-    context.waitUntil([] { return false; }, 800);  // pictures fade in
-}
-
 LanQiPeriodSaleViewController *periodSale(Window &window, const GalleryContext &context, int type,
                                           const QString &label) {
     LanQiLimitBuyViewController *home = launchHome(window, context);
@@ -84,18 +80,22 @@ QString originHomeLists(const GalleryContext &context) {
 
 LANQI_GALLERY_ENTRY("home_period_sale_deals", [](Window &window, const GalleryContext &context) {
     periodSale(window, context, 0, QStringLiteral("mask_week"));
-    waitForPictures(context);
+    Gallery::waitForPictures(context, &window);
 });
 
 LANQI_GALLERY_ENTRY("home_period_sale_mall", [](Window &window, const GalleryContext &context) {
     periodSale(window, context, 1, QStringLiteral("rose_season"));
-    waitForPictures(context);
+    Gallery::waitForPictures(context, &window);
 });
 
 LANQI_GALLERY_ENTRY("home_period_sale_description",
                     [](Window &window, const GalleryContext &context) {
-                        periodSale(window, context, 0, QStringLiteral("new_user"));
-                        waitForPictures(context);
+                        LanQiPeriodSaleViewController *screen =
+                            periodSale(window, context, 0, QStringLiteral("new_user"));
+                        if (!screen) return;
+                        for (WebView *web : screen->m_view_activityDetial()->findChildren<WebView *>())
+                            if (web->isVisibleTo(&window)) Gallery::waitForPage(context, web);
+                        Gallery::waitForPictures(context, &window);
                     });
 
 LANQI_GALLERY_ENTRY("home_period_sale_size_picker",
@@ -112,17 +112,17 @@ LANQI_GALLERY_ENTRY("home_period_sale_size_picker",
                                 screen->checkAndRequestAddShopCart(row);
                             }
                         context.waitUntil([screen] { return screen->sizePicker() != nullptr; });
-                        waitForPictures(context);
+                        Gallery::waitForPictures(context, &window);
                     });
 
 LANQI_GALLERY_ENTRY("home_past_sales", [](Window &window, const GalleryContext &context) {
     pastSales(window, context, QString());
-    waitForPictures(context);
+    Gallery::waitForPictures(context, &window);
 });
 
 LANQI_GALLERY_ENTRY("home_past_sales_keyword", [](Window &window, const GalleryContext &context) {
     pastSales(window, context, QStringLiteral("玫瑰"));
-    waitForPictures(context);
+    Gallery::waitForPictures(context, &window);
 });
 
 LANQI_GALLERY_ENTRY("home_past_sales_last_page", [](Window &window, const GalleryContext &context) {
@@ -133,7 +133,7 @@ LANQI_GALLERY_ENTRY("home_past_sales_last_page", [](Window &window, const Galler
     table->setContentOffset(table->maximumContentOffset());
     context.waitUntil([screen] { return screen->m_mutarray_productList().size() > 10; });
     table->setContentOffset(table->maximumContentOffset());
-    waitForPictures(context);
+    Gallery::waitForPictures(context, &window);
 });
 
 LANQI_GALLERY_ENTRY("home_activity_description", [](Window &window, const GalleryContext &context) {
@@ -147,8 +147,11 @@ LANQI_GALLERY_ENTRY("home_activity_description", [](Window &window, const Galler
                        "24点</li><li>秒杀商品每天10点开抢，数量有限</li>"
                        "<li>每人每款限购5件，售完即止</li></ul>"),
         originHomeLists(context) + QStringLiteral("/img/activity_mask_week_640x268.png"), false);
-    onTop<LanQiActivityDetialViewController>(home, context);
-    waitForPictures(context);
+    auto *screen = onTop<LanQiActivityDetialViewController>(home, context);
+    if (!screen) return;
+    // The event's picture and its description.
+    context.waitUntil([screen] { return !LQNetworking::hasPendingLoad(screen->m_imageview_active()); }, 20000);
+    Gallery::waitForPage(context, screen->m_webview_content());
 });
 
 LANQI_GALLERY_ENTRY("home_activity_description_text_only", [](Window &window,
@@ -159,8 +162,8 @@ LANQI_GALLERY_ENTRY("home_activity_description_text_only", [](Window &window,
         home,
         QStringLiteral("<h3>花间集玫瑰季</h3><p>玫瑰系列<b>全场8折</b>，买二送一同款旅行装。</p>"),
         QString(), false);
-    onTop<LanQiActivityDetialViewController>(home, context);
-    waitForPictures(context);
+    if (auto *screen = onTop<LanQiActivityDetialViewController>(home, context))
+        Gallery::waitForPage(context, screen->m_webview_content());
 });
 
 LANQI_GALLERY_ENTRY("home_ad_web_page", [](Window &window, const GalleryContext &context) {
@@ -169,10 +172,10 @@ LANQI_GALLERY_ENTRY("home_ad_web_page", [](Window &window, const GalleryContext 
     Go2PageUtility::showAdTypeImgUrlViewController(
         originHomeLists(context) + QStringLiteral("/m/poster.html"), home);
     auto *screen = onTop<LQAdTypeImgUrlViewController>(home, context);
-    if (screen)
-        context.waitUntil(
-            [screen] { return !screen->webView()->isLoading() && !screen->isRequesting(); });
-    waitForPictures(context);
+    if (screen) {
+        context.waitUntil([screen] { return !screen->isRequesting(); });
+        Gallery::waitForPage(context, screen->webView());
+    }
 });
 
 LANQI_GALLERY_ENTRY("home_ad_picture_page", [](Window &window, const GalleryContext &context) {
@@ -184,5 +187,5 @@ LANQI_GALLERY_ENTRY("home_ad_picture_page", [](Window &window, const GalleryCont
     if (screen)
         context.waitUntil(
             [screen] { return !LQNetworking::hasPendingLoad(screen->bgImageView()); });
-    waitForPictures(context);
+    Gallery::waitForPictures(context, &window);
 });

@@ -2,12 +2,12 @@
 // cards, the bubble, the notes), the code scanner scanning, with a note and with a card, the prize
 // list, the claim with and without an address and its success panels, the special-price purchase,
 // the help pages and the lottery join form.
+#include <QDateTime>
 #include <QJsonObject>
 #include <QPointer>
 
 #include "Gallery.h"
 #include "api/AnswerWords.h"
-#include "api/requests/account/AccountRequests.h"
 #include "lottery/magicbox/LanQiMagicBoxBasicView.h"
 #include "ui/Button.h"
 #include "lottery/magicbox/LanQiMagicBoxBottomView.h"
@@ -49,13 +49,19 @@ LanQiMagicBoxViewController *magicBox(Window &window, const GalleryContext &cont
                                              {{QStringLiteral("moment"), moment}, {QStringLiteral("bottomArray"), kWinners}});
 }
 
+// A prize won now keeps as the shop keeps it: a week, to the end of its last day.
+QString wonPrizeExpiry() {
+    const QDate last = QDateTime::fromSecsSinceEpoch(qint64(Gallery::FixedMoment)).date().addDays(7);
+    return QString::number(last.endOfDay().toSecsSinceEpoch());
+}
+
 // The sandbox's prizes, as a draw or a scan answers them.
 LQ_GetLottryData prize(const GalleryContext &context, const char *status, const char *type = "", const QString &msg = {}) {
     const QString origin = context.apiBase.scheme() + QStringLiteral("://") + context.apiBase.authority();
     QJsonObject data{{"status", status},
                      {"type", type},
                      {"msg", msg},
-                     {"expire_time", "1797235200"},
+                     {"expire_time", wonPrizeExpiry()},
                      {"hash", "mx7f3a9c"},
                      {"product_id", "2007"},
                      {"balance", "52.50"},
@@ -64,7 +70,7 @@ LQ_GetLottryData prize(const GalleryContext &context, const char *status, const 
                      {"surpries_price", "29.00"},
                      {"discount", "2.4"}};
     if (QLatin1String(type) == QLatin1String("promo_card")) {
-        data["prize_name"] = QStringLiteral("满100减20元现金券，全场通用");
+        data["prize_name"] = QStringLiteral("满100减20元现金券");
         data["off_amount"] = QStringLiteral("20");
     } else if (QLatin1String(type) == QLatin1String("product")) {
         data["prize_name"] = QStringLiteral("水漾玻尿酸补水面膜 单片");
@@ -215,7 +221,7 @@ LANQI_GALLERY_ENTRY("lottery_claim_cash_success", [](Window &window, const Galle
     if (auto *claim = pushLottery<LanQiPrizeDetailViewController>(window, context, QStringLiteral("LanQiPrizeDetailViewController"),
                                                            {{QStringLiteral("moment"), QStringLiteral("normal")},
                                                             {QStringLiteral("prizename"), QStringLiteral("满100减20元现金券")},
-                                                            {QStringLiteral("expire_time"), QStringLiteral("1797235200")}}))
+                                                            {QStringLiteral("expire_time"), wonPrizeExpiry()}}))
         claim->showCashSuccess(QStringLiteral("满100减20元现金券，全场通用"));
 });
 
@@ -263,30 +269,19 @@ LANQI_GALLERY_ENTRY("lottery_purchase_no_address_web_first", [](Window &window, 
 
 LANQI_GALLERY_ENTRY("lottery_help", [](Window &window, const GalleryContext &context) {
     auto *help = pushLottery<LanQiMagicAboutViewController>(window, context, QStringLiteral("LanQiMagicAboutViewController"), {});
-    if (help) context.waitUntil([help] { return help->g_loadingViewRetainCount() == 0; });
-    context.waitUntil([] { return false; }, 1500);  // the page renders
+    if (!help) return;
+    context.waitUntil([help] { return help->g_loadingViewRetainCount() == 0 && help->m_questwebview(); }, 20000);
+    if (help->m_questwebview()) Gallery::waitForPage(context, help->m_questwebview());
 });
 
 // ---- The lottery join form (the sandbox's demonstration shopper, logged in)
 
 namespace {
 
-class JoinLoginWaiter : public QObject, public LanqiUserLoginActionDelegate, public LanqiBaseActionDelegate {
-public:
-    void loginSuccessWithUserInfo(const LQ_UserData &) override { ended = true; }
-    void onRequestError(const Error &) override { ended = true; }
-    bool ended = false;
-};
-
 LanQiLotteryPayCenterViewController *joinForm(Window &window, const GalleryContext &context) {
     VedUrEroVuzoziva *app = Gallery::launchShop(window, context.apiBase.toString());
     context.waitUntil([app] { return Gallery::homeScreen(app) != nullptr; });
-    JoinLoginWaiter waiter;
-    LanqiUserLoginAction login(&waiter);
-    login.setBaseActionDelegate(&waiter);
-    login.startLoginActionWithname(LanqiCredentials::encipher(QStringLiteral("lanqi_demo")),
-                                   LanqiCredentials::encipher(QStringLiteral("lanqi123")));
-    context.waitUntil([&waiter] { return waiter.ended; });
+    Gallery::logIn(context);
     NavigationController *nav = app->mviewController()->navigationControllerAt(0);
     if (!nav) return nullptr;
     app->mviewController()->hidesTabBar(true, false);

@@ -4,13 +4,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 
 #include "Gallery.h"
 #include "account/LQMoneyVerificationViewController.h"
 #include "account/LQPhoneBindingViewControllers.h"
 #include "checkout/LanQiPayStatusViewController.h"
 #include "checkout/LanQiWapPayViewController.h"
-#include "foundation/YKUserDataInfo.h"
 #include "shell/DuzIvUduvAdivizerev.h"
 #include "shell/Go2PageUtility.h"
 #include "shell/ScreenRegistry.h"
@@ -22,13 +22,11 @@
 
 namespace {
 
-// The logged-in shop with a placeholder paying screen over the home tab; answers its stack.
+// The shop logged in as the shopper whose trades the sandbox holds, with a placeholder paying
+// screen over the home tab; answers its stack.
 NavigationController *openShop(Window &window, const GalleryContext &context) {
     VedUrEroVuzoziva *app = Gallery::launchShop(window, context.apiBase.toString());
-    auto *record = YKUserInfoUtility::shareData()->m_userDataInfo();
-    record->setMaccount(QStringLiteral("shopper"));
-    record->setMtk(QStringLiteral("gallery"));
-    record->setMuserstatus(true);
+    Gallery::logIn(context);
     Gallery::fillCart(context);
     context.waitUntil([app] { return Gallery::homeScreen(app) != nullptr; });
     context.waitUntil([] { return false; }, 300);
@@ -49,6 +47,10 @@ void status(Window &window, const GalleryContext &context, const QString &trade)
     NavigationController *nav = openShop(window, context);
     if (!nav) return;
     Go2PageUtility::go2PayStatusViewController(nav->topViewController(), trade);
+    // The trade's orders are shown.
+    QPointer<LanQiPayStatusViewController> screen(dynamic_cast<LanQiPayStatusViewController *>(nav->topViewController()));
+    context.waitUntil([screen] { return !screen || (screen->paymentStatusData() && !screen->allOrders().isEmpty()); },
+                      20000);
     settlePayend(context, nav->topViewController());
 }
 

@@ -312,9 +312,10 @@ LANQI_GALLERY_ENTRY("review_detail", [](Window &window, const GalleryContext &co
     context.waitUntil([&] {
         detail = dynamic_cast<LanQiCommentaryDetailViewController *>(
             list->navigationController()->topViewController());
-        return detail && detail->m_data_reportDetail() && !detail->isRequesting();
-    });
-    context.waitUntil([] { return false; }, 1500);
+        return detail && detail->m_data_reportDetail() && !detail->isRequesting() && detail->m_web_content();
+    }, 20000);
+    if (detail && detail->m_web_content()) Gallery::waitForPage(context, detail->m_web_content());
+    Gallery::waitForPictures(context, &window);
 });
 
 namespace {
@@ -385,7 +386,12 @@ LANQI_GALLERY_ENTRY("product_web_page", [](Window &window, const GalleryContext 
     if (!screen) return;
     Go2PageUtility::go2LoadWebViewController(screen, screen->detailPage()->m_DealProductData()->detail_url(),
                                              QStringLiteral("图文详情"), QStringLiteral("deal"), true);
-    context.waitUntil([] { return false; }, 2500);
+    LanQiFunctionWebViewController *page = nullptr;
+    context.waitUntil([&] {
+        page = dynamic_cast<LanQiFunctionWebViewController *>(screen->navigationController()->topViewController());
+        return page && page->m_webView();
+    }, 20000);
+    if (page && page->m_webView()) Gallery::waitForPage(context, page->m_webView());
 });
 
 LANQI_GALLERY_ENTRY("product_web_page_picker", [](Window &window, const GalleryContext &context) {
@@ -396,11 +402,12 @@ LANQI_GALLERY_ENTRY("product_web_page_picker", [](Window &window, const GalleryC
     LanQiFunctionWebViewController *page = nullptr;
     context.waitUntil([&] {
         page = dynamic_cast<LanQiFunctionWebViewController *>(screen->navigationController()->topViewController());
-        return page != nullptr;
-    });
-    context.waitUntil([] { return false; }, 1500);
-    if (page) page->AddShopingCar();
-    context.waitUntil([] { return false; }, 900);
+        return page && page->m_webView();
+    }, 20000);
+    if (!page) return;
+    Gallery::waitForPage(context, page->m_webView());
+    page->AddShopingCar();
+    context.waitUntil([&window] { return View::viewWithTag(&window, LanQiFunctionWebViewController::kPickerTag) != nullptr; }, 5000);
 });
 
 LANQI_GALLERY_ENTRY("reviews_loading_footer", [](Window &window, const GalleryContext &context) {

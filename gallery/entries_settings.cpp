@@ -143,20 +143,26 @@ LANQI_GALLERY_ENTRY("settings_feedback", [](Window &window, const GalleryContext
     pushOnUserTab(window, context, QStringLiteral("LanQi_UserFeedbackViewController"));
 });
 
-LANQI_GALLERY_ENTRY("settings_about", [](Window &window, const GalleryContext &context) {
-    pushOnUserTab(window, context, QStringLiteral("LanQi_AboutViewController"),
-                  {{"m_title", QStringLiteral("关于蓝琪")},
-                   {"m_content", QStringLiteral("<p style=\"text-align:center\"><img src=\"logo.png\" width=\"96\"></p>"
-                                                "<p>蓝琪是专注正品化妆品的网上商城，每日精选团购。</p>"
-                                                "<p>客服热线：400-000-0000（9:00-21:00）</p>")}});
-});
+namespace {
+// A help-centre page as the help screen's row opens it: asked of the shop, then shown.
+void helpPage(Window &window, const GalleryContext &context, bool about) {
+    auto *help = qobject_cast<LQHelpViewController *>(
+        pushOnUserTab(window, context, QStringLiteral("LQHelpViewController")));
+    if (!help) return;
+    about ? help->sendAboutAction() : help->sendSeverAction();
+    LQStaticHelpPageViewController *page = nullptr;
+    context.waitUntil([help, &page] {
+        NavigationController *nav = help->navigationController();
+        page = nav ? qobject_cast<LQStaticHelpPageViewController *>(nav->topViewController()) : nullptr;
+        return page != nullptr;
+    }, 20000);
+    if (page && page->m_questwebview()) Gallery::waitForPage(context, page->m_questwebview());
+}
+}  // namespace
 
-LANQI_GALLERY_ENTRY("settings_terms", [](Window &window, const GalleryContext &context) {
-    pushOnUserTab(window, context, QStringLiteral("LanQi_ServeItemViewController"),
-                  {{"m_title", QStringLiteral("服务条款")},
-                   {"m_content", QStringLiteral("<h3>服务条款</h3><p>欢迎使用蓝琪客户端。使用本服务即表示您同意以下条款……</p>"
-                                                "<p>一、用户应妥善保管账号与密码。</p><p>二、商品以页面展示为准。</p>")}});
-});
+LANQI_GALLERY_ENTRY("settings_about", [](Window &window, const GalleryContext &context) { helpPage(window, context, true); });
+
+LANQI_GALLERY_ENTRY("settings_terms", [](Window &window, const GalleryContext &context) { helpPage(window, context, false); });
 
 LANQI_GALLERY_ENTRY("settings_faq", [](Window &window, const GalleryContext &context) {
     pushOnUserTab(window, context, QStringLiteral("LanqiQuestionViewController"));

@@ -1,14 +1,18 @@
 // Gallery entries of sharing: the Sina compose screen for a deal and for the magic box, the
 // Tencent compose screen, the Tencent authorisation page, the Sina web log-in and a result alert.
 #include "Gallery.h"
+#include "home/LanQiLimitBuyViewController.h"
 #include "partners/PartnerKeys.h"
 #include "platform/Settings.h"
+#include "products/LanQiProductDetailViewController.h"
 #include "share/QVerifyWebViewController.h"
 #include "share/SinaShareViewController.h"
 #include "share/TencentShareViewController.h"
 #include "shell/DuzIvUduvAdivizerev.h"
+#include "shell/Go2PageUtility.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/VedUrEroVuzoziva.h"
+#include "ui/AlertView.h"
 #include "ui/NavigationController.h"
 #include "views/LQHelper.h"
 #include "views/share/QWeiboApi.h"
@@ -46,13 +50,35 @@ Screen *pushShare(Window &window, const GalleryContext &context, const QString &
     return dynamic_cast<Screen *>(screen);
 }
 
-QVariantMap dealValues(const GalleryContext &context, const QString &source = QStringLiteral("deal")) {
-    const QString picture = originShare(context) + "/img/deal_hd1001_300x300.png";
-    return {{"mdes", QStringLiteral("仅售99.00元，刚在@蓝琪优选 看到这款超值的化妆品:水漾玻尿酸补水面膜,推荐你也来看看:") +
-                         originShare(context) + "/m/product/2001.html"},
-            {"m_pageSource", source},
-            {"shareImgUrl", picture},
-            {"jpegUrl", picture}};
+// The compose screen as the product detail's share sheet opens it, with the detail's own text,
+// price, address and picture: the product opened from the home list.
+template <class Screen>
+Screen *shareFromDetail(Window &window, const GalleryContext &context, const QString &id, const QString &source,
+                        bool sina) {
+    pointPartnersAtSandbox(context);
+    VedUrEroVuzoziva *app = Gallery::launchShop(window, context.apiBase.toString());
+    LanQiLimitBuyViewController *home = nullptr;
+    context.waitUntil([&] {
+        home = Gallery::homeScreen(app);
+        return home && !home->isRequestingHome();
+    });
+    if (!home) return nullptr;
+    for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
+    Go2PageUtility::go2ProductDetailController(home, id, source, QStringLiteral("product"), false, QString());
+    NavigationController *nav = home->navigationController();
+    LanQiProductDetailViewController *detail = nullptr;
+    context.waitUntil([&] {
+        detail = dynamic_cast<LanQiProductDetailViewController *>(nav->topViewController());
+        return detail && detail->shareFields();
+    }, 20000);
+    if (!detail || !detail->shareFields()) return nullptr;
+    sina ? detail->sinaShare() : detail->tencentShare();
+    Screen *screen = nullptr;
+    context.waitUntil([&] {
+        screen = dynamic_cast<Screen *>(nav->topViewController());
+        return screen != nullptr;
+    }, 20000);
+    return screen;
 }
 
 const QVariantMap kMagicValues{{"mdes", QStringLiteral("#蓝琪魔盒# 我在蓝琪优选的魔盒里摇到了20元现金券，快来试试手气吧！")},
@@ -61,12 +87,12 @@ const QVariantMap kMagicValues{{"mdes", QStringLiteral("#蓝琪魔盒# 我在蓝
 }  // namespace
 
 LANQI_GALLERY_ENTRY("share_sina_deal", [](Window &window, const GalleryContext &context) {
-    auto *screen = pushShare<SinaShareViewController>(window, context, "SinaShareViewController", dealValues(context));
+    auto *screen = shareFromDetail<SinaShareViewController>(window, context, "hd1001", "deal", true);
     if (screen) context.waitUntil([screen] { return !screen->previewImage().isNull(); });
 });
 
 LANQI_GALLERY_ENTRY("share_sina_mall", [](Window &window, const GalleryContext &context) {
-    auto *screen = pushShare<SinaShareViewController>(window, context, "SinaShareViewController", dealValues(context, "mall"));
+    auto *screen = shareFromDetail<SinaShareViewController>(window, context, "3001", "mall", true);
     if (screen) context.waitUntil([screen] { return !screen->previewImage().isNull(); });
 });
 
@@ -75,7 +101,7 @@ LANQI_GALLERY_ENTRY("share_sina_magic", [](Window &window, const GalleryContext 
 });
 
 LANQI_GALLERY_ENTRY("share_tencent_deal", [](Window &window, const GalleryContext &context) {
-    auto *screen = pushShare<TencentShareViewController>(window, context, "TencentShareViewController", dealValues(context));
+    auto *screen = shareFromDetail<TencentShareViewController>(window, context, "hd1001", "deal", false);
     if (screen) context.waitUntil([screen] { return !screen->previewImage().isNull(); });
 });
 
@@ -87,19 +113,24 @@ LANQI_GALLERY_ENTRY("share_tencent_authorize", [](Window &window, const GalleryC
     auto *screen = pushShare<TencentShareViewController>(window, context, "TencentShareViewController", kMagicValues);
     if (!screen) return;
     screen->verifySession();
-    context.waitUntil([] { return false; }, 1500);
+    QVerifyWebViewController *verify = nullptr;
+    context.waitUntil([&] {
+        verify = window.findChild<QVerifyWebViewController *>();
+        return verify && verify->webView();
+    }, 20000);
+    if (verify) Gallery::waitForPage(context, verify->webView());
 });
 
 LANQI_GALLERY_ENTRY("share_sina_web_login", [](Window &window, const GalleryContext &context) {
     auto *screen = pushShare<SinaShareViewController>(window, context, "SinaShareViewController", kMagicValues);
     if (!screen) return;
     screen->sinaweiboDidFailSsoLogIn();
-    context.waitUntil([] { return SinaWeiboWebLogin::current() != nullptr; });
-    context.waitUntil([] { return false; }, 1500);
+    context.waitUntil([] { return SinaWeiboWebLogin::current() && SinaWeiboWebLogin::current()->webView(); }, 20000);
+    if (SinaWeiboWebLogin *login = SinaWeiboWebLogin::current()) Gallery::waitForPage(context, login->webView());
 });
 
 LANQI_GALLERY_ENTRY("share_alert_success", [](Window &window, const GalleryContext &context) {
-    pushShare<TencentShareViewController>(window, context, "TencentShareViewController", dealValues(context));
+    shareFromDetail<TencentShareViewController>(window, context, "hd1001", "deal", false);
     LQHelper::alertWithTitle(QStringLiteral("小琪提示"), QStringLiteral("已经成功分享到腾讯微博"));
     context.waitUntil([] { return false; }, 500);
 });

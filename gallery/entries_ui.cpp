@@ -321,7 +321,7 @@ LANQI_GALLERY_ENTRY("ui-webview", [](Window &window, const GalleryContext &conte
         "<p>1. 活动时间：3月1日 10:00 至 3月15日 24:00。</p>"
         "<p>2. 活动期间全场商品 5 折起，单笔订单满 199 元包邮。</p>"
         "<p>3. 每位用户每天可领取一张 20 元优惠券，优惠券不可与其他优惠同时使用。</p>"
-        "<p>4. 如有疑问，请联系客服 <a href=\"tel:4000000000\">400-000-0000</a>。</p>"
+        "<p>4. 如有疑问，请联系客服 <a href=\"tel:4000000000\">4000-000-000</a>。</p>"
         "</body></html>",
         QUrl("https://m.example.com/help/"));
     context.waitUntil([web] { return !web->isLoading(); }, 2000);

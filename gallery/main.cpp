@@ -75,6 +75,9 @@ int main(int argc, char **argv) {
                 Window window;
                 window.makeKeyAndVisible();
                 entry.build(window, context);
+                // The pictures asked for have come: none is still loading when the picture is
+                // taken, nor saved after its app container is gone.
+                Gallery::waitForPictures(context, &window, 10000);
                 context.waitUntil([] { return false; }, 150);  // let queued work and layouts settle
                 const QString path = QStringLiteral("%1/%2-%3.png").arg(out, entry.name).arg(context.screenSize.height());
                 if (window.grab().save(path)) {

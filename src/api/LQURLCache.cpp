@@ -392,7 +392,9 @@ void LQURLCache::storeToDisk(const QString &key, const LQCachedURLResponse &resp
         Index &index = indexLocked();
         m_diskUsage -= index.sizes.value(key, 0);
         m_diskUsage += bytes.size();
-        index.accesses.insert(key, dateFromSeconds(nowSeconds()));
+        // The moment the answer was stored, read where it was stored: this runs on the I/O
+        // thread, which must not read the environment (the clock) that its owner may replace.
+        index.accesses.insert(key, dateFromSeconds(response.storedAt));
         index.sizes.insert(key, bytes.size());
         snapshot = indexSnapshotLocked();
         scheduleMaintenanceLocked();

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
+#include <atomic>
 
 #include "api/LQURLCache.h"
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
+#include "platform/Environment.h"
 #include "platform/PropertyList.h"
 #include "support/TestSupport.h"
 
@@ -285,3 +289,35 @@ TEST_F(URLCacheTest, EntryEncodingRoundTripsAndRefusesGarbage) {
 }
 
 }  // namespace
+
+namespace {
+// A virtual clock that notes whether it was read off the main thread: the environment it belongs
+// to is replaced on the main thread (each test, each gallery picture), so nothing else may read it.
+class MainThreadOnlyClock : public VirtualClock {
+public:
+    using VirtualClock::VirtualClock;
+    double now() const override {
+        if (QThread::currentThread() != QCoreApplication::instance()->thread()) readElsewhere = true;
+        return VirtualClock::now();
+    }
+    mutable std::atomic<bool> readElsewhere{false};
+};
+}  // namespace
+
+// The answer is stored on the cache's own thread; its time in the index is the one taken where it
+// was handed in, so that thread never reads the environment while its owner replaces it.
+TEST_F(URLCacheTest, TheWritingThreadNeverReadsTheEnvironment) {
+    auto clock = std::make_shared<MainThreadOnlyClock>(1797062400);
+    Environment::current().clock = clock;
+    auto cache = makeCache();
+    cache->storeCachedResponse(answer("first"), post("http://h/x.json", "a=1"));
+    cache->storeCachedResponse(answer("second"), post("http://h/x.json", "a=2"));
+    cache->waitForPendingWrites();
+    ASSERT_EQ(entryFiles().size(), 2);
+    EXPECT_FALSE(clock->readElsewhere);
+    cache.reset();
+    const auto root = PropertyList::readFile(LQURLCache::defaultCachePath() + "/cacheInfo.plist");
+    ASSERT_TRUE(root.has_value());
+    for (const QVariant &access : root->toMap().value("accesses").toMap())
+        EXPECT_EQ(access.toDateTime().toSecsSinceEpoch(), 1797062400);
+}
