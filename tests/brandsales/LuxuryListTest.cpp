@@ -339,11 +339,7 @@ TEST_F(LuxuryListTest, TilesWithoutADiscountDrawNone) {
     values.append(QPair<QString, QJsonValue>{"beyond ten", "55"});
     for (const auto &[what, value] : values) {
         SCOPED_TRACE(what.toStdString());
-        QJsonObject answer = BadAnswers::fixture(path);
-        const int count = int(answer.value("data").toObject().value("rows").toArray().size());
-        for (int i = 0; i < count; ++i)
-            answer = BadAnswers::replaced(answer, {"data", "rows", QString::number(i), "discount"}, value).toObject();
-        m_server.script(path, ScriptedReply{200, BadAnswers::compact(answer)});
+        m_server.script(path, ScriptedReply{200, BadAnswers::withEveryRow(path, "discount", value)});
         tab(0)->pushViewController(ScreenRegistry::make("LanQiLuxuryViewController"), false);
         auto *screen = dynamic_cast<LanQiLuxuryViewController *>(tab(0)->topViewController());
         ASSERT_TRUE(screen);

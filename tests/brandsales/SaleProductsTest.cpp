@@ -702,11 +702,7 @@ TEST_F(SaleProductsTest, TilesWithoutADiscountDrawNone) {
     values.append(QPair<QString, QJsonValue>{"beyond ten", "55"});
     for (const auto &[what, value] : values) {
         SCOPED_TRACE(what.toStdString());
-        QJsonObject answer = BadAnswers::fixture(path);
-        const int count = int(answer.value("data").toObject().value("rows").toArray().size());
-        for (int i = 0; i < count; ++i)
-            answer = BadAnswers::replaced(answer, {"data", "rows", QString::number(i), "discount"}, value).toObject();
-        m_server.script(path, ScriptedReply{200, BadAnswers::compact(answer)});
+        m_server.script(path, ScriptedReply{200, BadAnswers::withEveryRow(path, "discount", value)});
         LQPopDiscountDetailListViewController *screen = open("501");
         ASSERT_TRUE(screen);
         for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);

@@ -46,6 +46,14 @@ inline QByteArray compact(const QJsonValue &value) {
     return QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
 }
 
+// The fixture's answer with one key of every row in data/rows set to a value, as a body.
+inline QByteArray withEveryRow(const QString &fixturePath, const QString &key, const QJsonValue &value) {
+    QJsonValue answer = fixture(fixturePath);
+    const qsizetype count = answer["data"]["rows"].toArray().size();
+    for (qsizetype i = 0; i < count; ++i) answer = replaced(answer, {"data", "rows", QString::number(i), key}, value);
+    return compact(answer);
+}
+
 // The fixture's answer with one value replaced, as a body.
 inline QByteArray with(const QString &fixturePath, const QString &valuePath, const QJsonValue &value) {
     return compact(replaced(fixture(fixturePath), valuePath.split('/', Qt::SkipEmptyParts), value));
