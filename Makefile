@@ -1,8 +1,11 @@
 # `make run`: the client against the embedded sandbox. `make test`: build and run every test
 # (each test program in shares, each share twice in shuffled order) and each benchmark once at
-# its shortest. `make test BUILD_TYPE=CI`: the lighter build CI uses, each share once.
+# its shortest. `make test BUILD_TYPE=CI`: the lighter build CI uses, each share once, without
+# the benchmarks and the gallery.
 BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo
+# The benchmarks and the gallery: built by every build but CI's (`make test BUILD_TYPE=CI`).
+TOOLS ?= $(if $(filter CI,$(BUILD_TYPE)),OFF,ON)
 JOBS  ?= $(shell nproc)
 LANQI_FUZZ_SECONDS ?= 60
 LANQI_FUZZ_RUNS    ?= -1
@@ -13,7 +16,7 @@ deps:
 	@scripts/install-deps
 
 configure: deps
-	@[ -f $(BUILD)/build.ninja ] || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+	@[ -f $(BUILD)/build.ninja ] || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DLANQI_TOOLS=$(TOOLS)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QSet>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <csignal>
@@ -22,10 +23,13 @@ namespace TestSupport {
 
 bool waitUntil(const std::function<bool()> &pred, int timeoutMs) {
     QDeadlineTimer deadline(timeoutMs);
+    // Sleeps until something happens instead of spinning: an event, or the tick that looks again
+    // at what changes without one (a child's state, another thread's work).
+    QTimer tick;
+    tick.start(2);
     while (!pred()) {
         if (deadline.hasExpired()) return pred();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return true;
 }
