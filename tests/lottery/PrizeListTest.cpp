@@ -286,7 +286,8 @@ TEST_F(PrizeListTest, TheHelpTabsAskOnlyForTheChosenPage) {
     ASSERT_TRUE(TestSupport::waitUntil([help] { return help->g_loadingViewRetainCount() == 0; }));
     EXPECT_EQ(labels(), QStringList{"iphone_mohehelp"});
     EXPECT_TRUE(help->magicBoxButton()->isSelected());
-    EXPECT_EQ(help->m_questwebview()->html(), help->m_content());
+    // The text reaches the view once the page engine is there, which may come after the answer.
+    EXPECT_TRUE(TestSupport::waitUntil([help] { return help->m_questwebview()->html() == help->m_content(); }));
     EXPECT_TRUE(help->m_content().contains(QStringLiteral("魔盒")));
 
     const int zxing = recordedCount(QStringLiteral("event magic_prizeList_about_zxing"));
