@@ -160,7 +160,24 @@ bool rowIsSane(const QJsonValue &row, const RowRule &rule) {
     const QJsonObject object = row.toObject();
     return checkAll(object, rule.amounts, false, amountField) &&
            checkAll(object, rule.optionalAmounts, true, amountField) && checkAll(object, rule.counts, true, countField) &&
-           checkAll(object, rule.rates, true, rateField) && checkAll(object, rule.times, true, timeField);
+           checkAll(object, rule.times, true, timeField);
+}
+
+QJsonValue keptRows(const QJsonValue &rows, const RowRule &rule) {
+    if (!rows.isArray()) return rows;
+    QJsonArray kept;
+    for (const QJsonValue &row : rows.toArray())
+        if (rowIsSane(row, rule) && numbersSane(row)) kept.append(row);
+    return kept;
+}
+
+QJsonValue withKeptRows(const QJsonValue &data, const char *listKey, const RowRule &rule) {
+    if (!data.isObject()) return data;
+    QJsonObject object = data.toObject();
+    const auto list = object.find(QLatin1StringView(listKey));
+    if (list == object.end() || !list.value().isArray()) return data;
+    *list = keptRows(list.value(), rule);
+    return object;
 }
 
 bool holds(const QJsonValue &object, const Shown &shown) {
@@ -217,7 +234,7 @@ const QHash<QString, Kind> &namedKinds() {
                                 "deal_price", "item_price", "item_total_amount", "total_items_amount", "total_amount",
                                 "delivery_fee", "delivery_fee_reduction", "total_delivery_fee", "balance", "off_amount",
                                 "mall_price", "surpries_price", "promo_card_discount_price", "balance_paid_amount",
-                                "order_discount_price"})
+                                "order_discount_price", "order_amount", "target_amount"})
             named.insert(QString::fromLatin1(key), Kind::Amount);
         for (const char *key : {"buyer_number", "quantity", "total_quantity", "cart_total_quantity", "rowCount",
                                 "pageCount", "pageNumber", "user_purchase_limit", "send_hour",
@@ -240,7 +257,7 @@ bool ofKind(const QJsonValue &value, Kind kind) {
     switch (kind) {
     case Kind::Amount: return amountField(field);
     case Kind::Count: return countField(field);
-    case Kind::Rate: return rateField(field);
+    case Kind::Rate: return true;  // draws nothing unless it is one
     case Kind::Time: return timeField(field);
     case Kind::Date: return isNoDate(value) || isDate(value);
     }

@@ -5,9 +5,10 @@
 
 #include "api/LanqiBaseAction.h"
 
-// The checks request classes run on an answer's data before any screen sees it. A list answer
-// whose row holds an amount, count or discount that is not a sane number is refused whole
-// (the shared message), so no list ever draws a price the answer cannot mean.
+// The checks request classes run on an answer's data before any screen sees it. A row of a list
+// without its price, or with a number no answer can mean, is left out of its list and the rest is
+// shown; only what a screen as a whole needs refuses the answer (the shared message). A discount
+// no answer can mean draws nothing, as a blank one does, and costs nothing else.
 namespace AnswerChecks {
 
 using Use = LanqiBaseAction::AnswerUse;
@@ -38,15 +39,21 @@ bool isNoDate(const QJsonValue &value);
 bool isId(const QJsonValue &value);
 
 // What each row of a list must hold: amounts always; the other kinds only when given
-// (absent, null or blank text is allowed).
+// (absent, null or blank text is allowed). A discount is no part of it: one no answer can mean
+// draws nothing.
 struct RowRule {
     Keys amounts = {};
     Keys optionalAmounts = {};
     Keys counts = {};
-    Keys rates = {};
     Keys times = {};
 };
 bool rowIsSane(const QJsonValue &row, const RowRule &rule);
+
+// The rows a list draws: each an object that keeps the rule and whose numbers are sane
+// (numbersSane); the others are left out. Anything but an array is given back as it is.
+QJsonValue keptRows(const QJsonValue &rows, const RowRule &rule);
+// The object with the list under listKey reduced to its kept rows; anything else as it is.
+QJsonValue withKeptRows(const QJsonValue &data, const char *listKey, const RowRule &rule);
 
 // What an object must hold where a screen always draws each of these keys: every one given and
 // of its kind (absent, null or blank is refused too, and "0" for a time, which is none). What a
@@ -76,9 +83,10 @@ Use page(const QJsonValue &data, const char *listKey, const RowRule &rule);
 Use numberedPage(const QJsonValue &data, const char *listKey, bool (*rowIsSane)(const QJsonObject &row));
 
 // Every key at any depth of the answer whose name says what it holds (an amount such as
-// "sale_price", a count such as "buyer_number", a discount, a time such as "end_time", a date
-// such as "expire_time") holds one of its kind or none; a value no answer can mean is refused
-// wherever it stands, since some screen reads it as a number.
+// "sale_price", a count such as "buyer_number", a time such as "end_time", a date such as
+// "expire_time") holds one of its kind or none; a value no answer can mean is refused wherever
+// it stands, since some screen reads it as a number. A discount is never refused here: one no
+// answer can mean draws nothing.
 bool numbersSane(const QJsonValue &data);
 // A request's own verdict, refused as well when a number of the data is not sane.
 Use withNumbers(Use use, const QJsonValue &data);

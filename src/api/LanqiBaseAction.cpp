@@ -288,7 +288,7 @@ void LanqiBaseAction::onRequestFinishDefault(LQHTTPRequestOperation *operation) 
         return;
     }
     if (result == QLatin1String("1")) {
-        const AnswerUse use = judgeAnswer();
+        const AnswerUse use = keepAndJudgeAnswer();
         if (use != AnswerUse::Keep) m_storeAnswer = false;
         if (use != AnswerUse::Refuse) return;
         m_refusedAnswer = true;
@@ -402,6 +402,19 @@ void LanqiBaseAction::cancelRequest() {
 void LanqiBaseAction::RemoveCurrCache() {
     if (!m_request.isValid()) return;
     if (LQURLCache *cache = LQURLCache::sharedURLCache()) cache->removeCachedResponseForRequest(m_request);
+}
+
+LanqiBaseAction::AnswerUse LanqiBaseAction::keepAndJudgeAnswer() {
+    if (m_responseData.isObject()) {
+        QJsonObject answer = m_responseData.toObject();
+        const QJsonValue data = answer.value(QLatin1String("data"));
+        const QJsonValue kept = keptData(data);
+        if (kept != data) {
+            answer.insert(QLatin1String("data"), kept);
+            m_responseData = answer;
+        }
+    }
+    return judgeAnswer();
 }
 
 QJsonValue LanqiBaseAction::retData() const {

@@ -190,6 +190,12 @@ protected:
     // The request class's check of its answer (responseData() holds it): one per request, so
     // every screen of the request is spared what it cannot draw.
     virtual AnswerUse judgeAnswer() const { return AnswerUse::Keep; }
+    // The data as its screens get it, before judgeAnswer: a request whose lists leave out the rows
+    // they cannot draw answers it without them, so every index a screen uses is a shown row's.
+    virtual QJsonValue keptData(const QJsonValue &data) const { return data; }
+    // What the base does with an answer whose result is "1": the kept data in place of the
+    // answer's, then the request's check.
+    AnswerUse keepAndJudgeAnswer();
 
     // Hooks of the request classes; an override calls the base's first.
     virtual void onRequestFinish(const QString &responseText);

@@ -10,45 +10,43 @@ namespace {
 constexpr const char *kSpecialPrice = "type=discount_product";
 constexpr const char *kProductPrize = "type=product";
 constexpr const char *kMoneyRow = "payment_status=paid|payment_method=COD";
+constexpr Costs kRow = Costs::Row;
 
 constexpr Key kRequired[] = {
-    // The home list and the period sales draw both prices on every row.
-    {"deal/home_deals_v2.json", "rows/*/discounted_price", "首页 row: the sale price"},
-    {"deal/home_deals_v2.json", "rows/*/original_price", "首页 row: the struck-through price"},
-    {"activity/deal.json", "deals/*/discounted_price", "period-sale row: the sale price"},
-    {"activity/deal.json", "deals/*/original_price", "period-sale row: the struck-through price"},
-    // The other lists draw the sale price on every row; the reference price only when given.
-    {"deal/luxury.json", "rows/*/discounted_price", "luxury row: the sale price"},
-    {"search/data.json", "rows/*/discounted_price", "search result row: the sale price"},
-    {"pop/list.json", "rows/*/discounted_price", "brand-sale product row: the sale price"},
-    {"mall/home_v2.json", "hot_products/*/sale_price", "mall home hot product: its price"},
-    {"mall/filter.json", "rows/*/sale_price", "mall list row: the sale price"},
-    {"mall/hotproducts.json", "rows/*/sale_price", "hot products row: the sale price"},
+    // Every list draws the sale price on every row: a row without one is left out. The
+    // struck-through price draws only when given.
+    {"deal/home_deals_v2.json", "rows/*/discounted_price", "首页 row: the sale price", nullptr, kRow},
+    {"activity/deal.json", "deals/*/discounted_price", "period-sale row: the sale price", nullptr, kRow},
+    {"deal/luxury.json", "rows/*/discounted_price", "luxury row: the sale price", nullptr, kRow},
+    {"search/data.json", "rows/*/discounted_price", "search result row: the sale price", nullptr, kRow},
+    {"pop/list.json", "rows/*/discounted_price", "brand-sale product row: the sale price", nullptr, kRow},
+    {"mall/home_v2.json", "hot_products/*/sale_price", "mall home hot product: its price", nullptr, kRow},
+    {"mall/filter.json", "rows/*/sale_price", "mall list row: the sale price", nullptr, kRow},
+    {"mall/hotproducts.json", "rows/*/sale_price", "hot products row: the sale price", nullptr, kRow},
     // The product detail: the id says the product was found; the buy bar draws the sale price and
     // a deal's countdown its end; 大家还买了 draws each related product's price.
     {"deal/detail.json", "hash_id", "product detail: none is 抱歉,没有找到该商品"},
     {"deal/detail.json", "discounted_price", "product detail: the buy bar's price"},
     {"deal/detail.json", "end_time", "product detail: the countdown to the end"},
-    {"deal/detail.json", "category_hot_products/*/sale_price", "product detail 大家还买了: the price"},
+    {"deal/detail.json", "category_hot_products/*/sale_price", "product detail 大家还买了: the price", nullptr, kRow},
     {"pop/detail.json", "hash_id", "product detail: none is 抱歉,没有找到该商品"},
     {"pop/detail.json", "discounted_price", "product detail: the buy bar's price"},
     {"pop/detail.json", "end_time", "product detail: the countdown to the end"},
-    {"pop/detail.json", "category_hot_products/*/sale_price", "product detail 大家还买了: the price"},
+    {"pop/detail.json", "category_hot_products/*/sale_price", "product detail 大家还买了: the price", nullptr, kRow},
     {"mall/detail.json", "product_id", "product detail: none is 抱歉,没有找到该商品"},
     {"mall/detail.json", "sale_price", "product detail: the buy bar's price"},
-    {"mall/detail.json", "function_hot_products/*/sale_price", "product detail 大家还买了: the price"},
+    {"mall/detail.json", "function_hot_products/*/sale_price", "product detail 大家还买了: the price", nullptr, kRow},
     // The cart: each line's price, sum and quantity (the picker changes it), the totals bar of a
-    // cart with lines, both prices of an exchange and of a recommendation.
+    // cart with lines; an exchange or a recommendation without its sale price is left out.
     {"cart/show.json", "cart/*/item_price", "cart line: the price"},
     {"cart/show.json", "cart/*/item_total_amount", "cart line: the line's sum"},
     {"cart/show.json", "cart/*/quantity", "cart line: the quantity the picker changes"},
     {"cart/show.json", "total_items_amount", "cart with lines: the total"},
     {"cart/show.json", "total_quantity", "cart with lines: the count of pieces"},
-    {"cart/show.json", "gift_items/*/deals/*/discounted_price", "exchange strip: the price"},
-    {"cart/show.json", "gift_items/*/deals/*/original_price", "exchange strip: the struck-through price"},
-    {"cart/show.json", "recommendation_product/*/discounted_price", "cart recommendation: the price"},
-    {"cart/show.json", "recommendation_product/*/original_price", "cart recommendation: the struck-through price"},
-    // The pay centre lists the orders it submits, keyed by cart, with their fees and totals.
+    {"cart/show.json", "gift_items/*/deals/*/discounted_price", "exchange strip: the price", nullptr, kRow},
+    {"cart/show.json", "recommendation_product/*/discounted_price", "cart recommendation: the price", nullptr, kRow},
+    // The pay centre lists the orders it submits, keyed by cart, with their fees and totals (no
+    // balance is no balance box).
     {"cart/confirmation.json", "cart", "pay centre: the orders it submits"},
     {"cart/confirmation.json", "cart/*/cart_key", "pay centre: delivery, coupon and total are keyed by it"},
     {"cart/confirmation.json", "cart/*/delivery_fee", "pay centre order header: (包邮), the media fee"},
@@ -58,8 +56,8 @@ constexpr Key kRequired[] = {
     {"cart/confirmation.json", "cart_summary/<cart_key>", "pay centre: each order's totals"},
     {"cart/confirmation.json", "cart_summary/<cart_key>/total_amount", "pay centre: each order's total"},
     {"cart/confirmation.json", "cart_summary/total_amount", "pay centre: the amount to pay"},
-    {"cart/confirmation.json", "cart_summary/total_delivery_fee", "pay centre: the delivery fee"},
-    {"cart/confirmation.json", "cart_summary/balance", "pay centre: the balance box"},
+    {"cart/pay_show.json", "order_id", "pay-again: the order it pays (none draws nothing to pay)"},
+    {"cart/pay_show.json", "total_price", "pay-again: the amount to pay"},
     {"cart/payment_status.json", "success_orders/*/total_price", "payment result: a paid order's total"},
     // A prize card draws the prices of its kind: a special-price prize its prices and discount,
     // a product prize its prices.
@@ -92,6 +90,7 @@ constexpr Key kRequired[] = {
 struct Parsed {
     QString answer;
     QStringList steps;
+    Costs costs;
     QList<QPair<QString, QString>> when;  // any of these (key, value) in the data; none: always
 };
 
@@ -102,7 +101,7 @@ const QList<Parsed> &parsed() {
             QList<QPair<QString, QString>> when;
             for (const QString &test : QString::fromLatin1(key.when ? key.when : "").split(u'|', Qt::SkipEmptyParts))
                 when.append({test.section(u'=', 0, 0), test.section(u'=', 1)});
-            keys.append({QString::fromLatin1(key.answer), QString::fromLatin1(key.path).split(u'/'), when});
+            keys.append({QString::fromLatin1(key.answer), QString::fromLatin1(key.path).split(u'/'), key.costs, when});
         }
         return keys;
     }();
@@ -141,10 +140,20 @@ bool names(const Key &key, const QStringList &path) {
     return matches(QString::fromLatin1(key.path).split(u'/'), path);
 }
 
-bool isRequired(QStringView answer, const QJsonObject &data, const QStringList &path) {
+bool isRequired(QStringView answer, const QJsonObject &data, const QStringList &path, Costs costs) {
     for (const Parsed &key : parsed())
-        if (answer == key.answer && matches(key.steps, path) && holdsAny(data, key.when)) return true;
+        if (key.costs == costs && answer == key.answer && matches(key.steps, path) && holdsAny(data, key.when))
+            return true;
     return false;
+}
+
+QStringList rowOf(QStringView answer, const QStringList &path) {
+    for (const Parsed &key : parsed()) {
+        if (key.costs != Costs::Row || answer != key.answer) continue;
+        const QStringList row = key.steps.mid(0, key.steps.lastIndexOf(QStringLiteral("*")) + 1);
+        if (path.size() > row.size() && matches(row, path.mid(0, row.size()))) return row;
+    }
+    return {};
 }
 
 }  // namespace RequiredKeys

@@ -374,16 +374,7 @@ bool LanQiShopCarViewController::amountsUsable(const LQ_CartData &data) {
         const bool noLimit = AnswerChecks::isBlank(limit);
         if (!noLimit && !AnswerChecks::isCount(limit)) return false;
     }
-    const auto pricesUsable = [](const LQ_BaseData &product) {
-        const QJsonObject fields = product.m_Dictionary();
-        return PayCenterRules::isAmount(fields.value(QLatin1String("discounted_price"))) &&
-               PayCenterRules::isAmount(fields.value(QLatin1String("original_price")));
-    };
-    for (const LQ_RecommendationProduct &product : data.recommendation_products())
-        if (!pricesUsable(product)) return false;
-    for (const LanQiGiftDataArray &group : data.gift_items())
-        for (const LanQiGiftDataItem &deal : group.deals())
-            if (!pricesUsable(deal)) return false;
+    // An exchange or a recommendation without its price was left out by the cart's request.
     return true;
 }
 

@@ -77,9 +77,9 @@ public:
     void cancelCartShowAction();
     void onCartShowActionSuccessWithData(const LQ_CartData &data) override;
     void updateShopcartViewWithData(const LQ_CartData &data);
-    // True when every number the cart shows is one the shop can mean: the totals, each line's
-    // price, line total, quantity and limit, and the prices of the recommendations and the
-    // exchange offers. Amounts are to the cent and quantities whole.
+    // True when every number the cart as a whole needs is one the shop can mean: the totals and
+    // each line's price, line total, quantity and limit (an exchange offer or a recommendation
+    // without its price is left out by the request). Amounts are to the cent and quantities whole.
     static bool amountsUsable(const LQ_CartData &data);
     void updateLabelTotalAmountText(const QString &amount);
     void updateLabelProductCountText(const QString &count);

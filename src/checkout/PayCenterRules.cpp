@@ -68,8 +68,12 @@ bool amountsUsable(const LQ_CartConfirmData &confirmation) {
     };
     if (!AnswerChecks::numbersSane(confirmation.m_Dictionary())) return false;
     const QJsonObject summary = confirmation.summary().m_Dictionary();
-    for (const char *key : {"total_amount", "total_delivery_fee", "balance"})
-        if (!isAmount(summary.value(QLatin1String(key)))) return false;
+    if (!isAmount(summary.value(QLatin1String("total_amount")))) return false;
+    // The fee is never drawn, and no balance is no balance box: either may be left out.
+    for (const char *key : {"total_delivery_fee", "balance"}) {
+        const QJsonValue value = summary.value(QLatin1String(key));
+        if (!none(value) && !isAmount(value)) return false;
+    }
     if (!reduction(summary)) return false;
     for (const LQ_CartDetailData &order : confirmation.carts()) {
         const QJsonObject fields = order.m_Dictionary();

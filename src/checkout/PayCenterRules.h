@@ -30,9 +30,9 @@ bool isAmount(const QJsonValue &value);
 // A quantity of a line: a whole count of one piece or more.
 bool isQuantity(const QJsonValue &value);
 // True when every number the screen sums, compares or shows is one the shop can mean: the
-// summary's totals, fees and balance, each order's fees, discount, coupon value and total, and
-// each line's quantity and amount. A confirmation failing this is refused, never drawn with
-// zeros or rounded.
+// summary's total (its delivery fee and balance when given: none is no fee and no balance box),
+// each order's fees, discount, coupon value and total, and each line's quantity and amount. A
+// confirmation failing this is refused, never drawn with zeros or rounded.
 bool amountsUsable(const LQ_CartConfirmData &confirmation);
 // "%.2f" of cents.
 QString centsText(qint64 cents);

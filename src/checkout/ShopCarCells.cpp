@@ -374,8 +374,10 @@ void LanQiGiftCell::BuildCell(const LanQiGiftDataItem &item) {
     original->setFont(Fonts::named(QStringLiteral("Helvetica"), 13));
     original->setTextAlignment(TextAlignment::Right);
     original->setTextColor(NSObjectExtend::colorWithHexString(QStringLiteral("#959595")));
-    original->setText(item.original_price());
-    original->setEnabled_middleLine(true);
+    // A blank struck-through price draws nothing, not even its line.
+    const QString originalPrice = item.original_price().trimmed();
+    original->setText(originalPrice);
+    original->setEnabled_middleLine(!originalPrice.isEmpty());
     m_original = original;
     for (QWidget *child : content->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -405,13 +407,17 @@ void LanQiGiftCell::BuildSecondCell(const LanQiGiftDataItem &item) {
     const QColor grey = NSObjectExtend::colorWithHexString(QStringLiteral("#959595"));
     m_original2 = label(content, QRectF(202, 135, 40, 20), Fonts::named(QStringLiteral("Helvetica"), 13), grey,
                         TextAlignment::Right);
-    m_original2->setText(item.original_price());
-    // A line of its own strikes the price: 5 points wider than the text, ending at x 244.
-    const qreal width = TextMeasure::sizeWithFont(item.original_price(), m_original2->font()).width() + 5;
-    m_originalLine2 = new QWidget(content);
-    View::setFrame(m_originalLine2, QRectF(244 - width, 145, width, 1));
-    View::setBackgroundColor(m_originalLine2, grey);
-    m_originalLine2->setAutoFillBackground(true);
+    const QString originalPrice = item.original_price().trimmed();
+    m_original2->setText(originalPrice);
+    // A line of its own strikes the price: 5 points wider than the text, ending at x 244. A blank
+    // price draws no line.
+    if (!originalPrice.isEmpty()) {
+        const qreal width = TextMeasure::sizeWithFont(originalPrice, m_original2->font()).width() + 5;
+        m_originalLine2 = new QWidget(content);
+        View::setFrame(m_originalLine2, QRectF(244 - width, 145, width, 1));
+        View::setBackgroundColor(m_originalLine2, grey);
+        m_originalLine2->setAutoFillBackground(true);
+    }
     for (QWidget *child : content->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
         child->show();

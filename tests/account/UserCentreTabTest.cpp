@@ -9,6 +9,7 @@
 #include "partners/PartnerFakes.h"
 #include "views/FormCells.h"
 #include "orders/OrderScreens.h"
+#include "support/BadAnswers.h"
 
 namespace {
 
@@ -307,6 +308,25 @@ TEST_F(UserCentreTest, TheBadgeOpensTheMemberRulesWithTheLevelAnswer) {
     EXPECT_EQ(rules->first().value("userAccountInfo").toMap().value("data").toMap().value("privilege_group_name"),
               "黄金会员");
     EXPECT_EQ(requestsTo("account/account_level.json").size(), 1);
+}
+
+// A level answer whose sum bought (累计购物) or target no answer can mean opens no rules page:
+// the shared words instead, and the user centre stays.
+TEST_F(UserCentreTest, ALevelAnswerWithAnImpossibleSumOpensNoRulesPage) {
+    const auto rules = recordScreen("LQUserRulesViewController");
+    openUserTab();
+    logInFromHead();
+    const QList<QPair<QString, QString>> cases = {
+        {"order_amount", "abc"}, {"order_amount", "-5"}, {"target_amount", "abc"}};
+    for (const auto &[key, value] : cases) {
+        SCOPED_TRACE((key + " " + value).toStdString());
+        m_server.script("account/account_level.json",
+                        ScriptedReply{200, BadAnswers::with("account/account_level.json", "data/" + key, value)});
+        tap(headOf(more())->userGradeButton());
+        EXPECT_EQ(BadAnswers::takeAlert(), LanqiRequestError::storedText(LanqiRequestError::NotJSONObject));
+        EXPECT_EQ(topClass(), "MoreViewController");
+        EXPECT_TRUE(rules->isEmpty());
+    }
 }
 
 TEST_F(UserCentreTest, TheHeadButtonsOpenLoginAndRegistrationWithTheirEvents) {

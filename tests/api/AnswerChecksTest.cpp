@@ -64,10 +64,51 @@ TEST(AnswerChecks, WhatIsShownMustBeGivenWhileARowRuleTakesItOnlyWhenGiven) {
     const QJsonObject deal{{"discounted_price", "89.00"}, {"buyer_number", "12"}};
     EXPECT_TRUE(AnswerChecks::holds(deal, {.amounts = {"discounted_price"}, .counts = {"buyer_number"}}));
     EXPECT_FALSE(AnswerChecks::holds(deal, {.rates = {"discount"}}));
-    EXPECT_TRUE(AnswerChecks::rowIsSane(deal, {.rates = {"discount"}, .times = {"end_time"}}));
+    EXPECT_TRUE(AnswerChecks::rowIsSane(deal, {.counts = {"buyer_number"}, .times = {"end_time"}}));
     QJsonObject ended = deal;
     ended.insert("end_time", "-13");
     EXPECT_FALSE(AnswerChecks::rowIsSane(ended, {.times = {"end_time"}}));
+}
+
+// A list keeps the rows it can draw, in their order: a row without a usable sale price, with a
+// struck-through price or another number no answer can mean, or no object at all is left out. A
+// blank struck-through price and a discount no answer can mean cost nothing.
+TEST(AnswerChecks, ARowThatCannotBeDrawnIsLeftOutAndTheOthersKeptInOrder) {
+    const AnswerChecks::RowRule rule{{"discounted_price"}, {"original_price"}, {"buyer_number"}};
+    const auto row = [](const char *id, const QJsonValue &price, const char *key = nullptr,
+                        const QJsonValue &value = QJsonValue()) {
+        QJsonObject fields{{"hash_id", id}, {"discounted_price", price}, {"original_price", "99.00"}};
+        if (key) fields.insert(key, value);
+        return fields;
+    };
+    const QJsonArray rows{row("a", "89.00"),
+                          row("b", ""),
+                          row("c", "abc"),
+                          row("d", "89.00", "original_price", ""),
+                          row("e", "89.00", "original_price", "-12.5"),
+                          row("f", "89.00", "discount", "12"),
+                          row("g", "89.00", "discount", "abc"),
+                          row("h", "89.00", "buyer_number", "-3"),
+                          row("i", "89.00", "end_time", "abc"),
+                          QJsonValue("j"),
+                          row("k", 89.5)};
+    QStringList kept;
+    for (const QJsonValue &left : AnswerChecks::keptRows(rows, rule).toArray())
+        kept << left.toObject().value("hash_id").toString();
+    EXPECT_EQ(kept, (QStringList{"a", "d", "f", "g", "k"}));
+
+    // The list under its key is replaced, the rest of the object stays; anything else is as it was.
+    const QJsonObject page{{"rows", rows}, {"rowCount", "11"}};
+    const QJsonObject keptPage = AnswerChecks::withKeptRows(page, "rows", rule).toObject();
+    EXPECT_EQ(keptPage.value("rows").toArray().size(), 5);
+    EXPECT_EQ(keptPage.value("rowCount"), QJsonValue("11"));
+    EXPECT_EQ(AnswerChecks::withKeptRows(QJsonObject{{"rows", "none"}}, "rows", rule), QJsonObject{{"rows", "none"}});
+    EXPECT_EQ(AnswerChecks::withKeptRows(QJsonArray{rows}, "rows", rule), QJsonArray{rows});
+
+    // A discount no answer can mean is refused nowhere: it draws nothing.
+    EXPECT_TRUE(AnswerChecks::numbersSane(QJsonObject{{"discount", "12"}, {"min_discount", "abc"}}));
+    EXPECT_FALSE(AnswerChecks::numbersSane(QJsonObject{{"order_amount", "-5"}}));
+    EXPECT_FALSE(AnswerChecks::numbersSane(QJsonObject{{"target_amount", "abc"}}));
 }
 
 // A time and a date end on the same second; "0" or a blank is no date at all, never a date.

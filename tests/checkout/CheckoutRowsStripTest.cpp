@@ -6,6 +6,7 @@
 #include "checkout/ShopCarCells.h"
 #include "ui/ViewController.h"
 #include "views/Buttons.h"
+#include "views/Labels.h"
 #include "shell/ShellTestSupport.h"
 #include "support/TestSupport.h"
 #include "ui/Button.h"
@@ -199,6 +200,35 @@ TEST_F(StripTest, ACardsSecondColumnOpensAndAddsTheNextProduct) {
     tap(card->m_btnright());
     EXPECT_EQ(m_owner.adds.size(), 1);
     EXPECT_EQ(m_owner.opened.size(), 1);
+}
+
+// An exchange without a struck-through price draws none in either column: no text and no
+// strike line.
+TEST_F(StripTest, ACardWithoutAStruckThroughPriceDrawsNoneInEitherColumn) {
+    build(1);
+    for (const auto &[what, value] : QList<QPair<const char *, QJsonValue>>{
+             {"absent", QJsonValue::Undefined}, {"null", QJsonValue::Null}, {"empty", ""}, {"blank", "  "}}) {
+        SCOPED_TRACE(what);
+        QJsonObject fields = m_owner.groups[0][0].m_Dictionary();
+        if (value.isUndefined()) fields.remove("original_price");
+        else fields.insert("original_price", value);
+        const LanQiGiftDataItem offer{QJsonValue(fields)};
+        auto *card = new LanQiGiftCell(QStringLiteral("LanQiGiftCellIdentifier"), m_window.get());
+        View::setFrame(card, QRectF(0, 0, 260, 200));
+        card->BuildCell(offer);
+        card->BuildSecondCell(offer);
+        card->show();
+        TestSupport::processEvents();
+        EXPECT_EQ(card->discoundpriceLabel1()->text(), QStringLiteral("¥9.90"));
+        EXPECT_EQ(card->discoundpriceLabel2()->text(), QStringLiteral("¥9.90"));
+        EXPECT_EQ(card->origipriceLabel1()->text(), QString());
+        EXPECT_EQ(card->origipriceLabel2()->text(), QString());
+        auto *struck = qobject_cast<YKCustomMiddleLineLable *>(card->origipriceLabel1());
+        ASSERT_TRUE(struck);
+        EXPECT_FALSE(struck->enabled_middleLine());
+        EXPECT_FALSE(card->origipriceLine2());
+        delete card;
+    }
 }
 
 }  // namespace

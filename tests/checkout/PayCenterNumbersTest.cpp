@@ -64,6 +64,26 @@ TEST_F(PayCenterNumbersTest, ImpossibleNumbersAreRefusedAndNoSubmitIsOffered) {
     }
 }
 
+// A confirmation without its total delivery fee (never drawn) or its balance (none is no balance
+// box) is shown whole and offers "提交订单".
+TEST_F(PayCenterNumbersTest, AConfirmationWithoutItsDeliveryFeeTotalOrBalanceCanBeSubmitted) {
+    const QString fixture = QStringLiteral("cart/confirmation.json");
+    for (const char *key : {"total_delivery_fee", "balance"}) {
+        for (const auto &[what, body] : BadAnswers::blankAnswers(fixture, QStringLiteral("data/cart_summary/") + key)) {
+            SCOPED_TRACE(what.toStdString());
+            m_server.script("cart/confirmation.json", ScriptedReply{200, body, 0, {}, false, -1});
+            LanQiPayCenterViewController *screen = openAsScripted(true);
+            ASSERT_TRUE(screen);
+            EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+            EXPECT_FALSE(screen->amountsRefused());
+            EXPECT_TRUE(screen->cartConfirmData().has_value());
+            scrollThrough(screen);
+            EXPECT_TRUE(submitOffered());
+            leave();
+        }
+    }
+}
+
 // A confirmation asked again that is refused keeps the last good one on screen but takes back
 // "提交订单", in the bar and under the table; the next whole answer offers it again.
 TEST_F(PayCenterNumbersTest, ARefusedRenewalTakesBackTheSubmit) {

@@ -4,6 +4,7 @@
 #include "api/LQURLCache.h"
 #include "api/requests/deal/DealRequests.h"
 #include "home/LanQiPeriodSaleViewController.h"
+#include "shell/CurHashidIndex.h"
 #include "shell/Go2PageUtility.h"
 #include "support/BadAnswers.h"
 
@@ -16,8 +17,9 @@ const QString kPeriodSalePath = QStringLiteral("activity/deal.json");
 
 QString refusalWords() { return LanqiRequestError::storedText(LanqiRequestError::NotJSONObject); }
 
-// Answers of the home list and of a period sale with a number the list shows that the answer
-// cannot mean: each ends in the shared message, draws nothing and is not kept.
+// Answers of the home list and of a period sale with a row the list cannot draw: the row is left
+// out and the others shown. A number of the list as a whole that the answer cannot mean ends in
+// the shared message, draws nothing and is not kept.
 class HomeBadAnswersTest : public HomeListsTest {
 protected:
     LanqiHomeDealsAction *homeRequest() const { return home()->findChild<LanqiHomeDealsAction *>(); }
@@ -35,18 +37,29 @@ protected:
         return TestSupport::waitUntil(
             [&] { return int(requestsTo(kHomeDealsPath).size()) > asked && !home()->isRequestingHome(); });
     }
-    static QList<QPair<QString, QByteArray>> rowAnswers(const QString &path, const QString &rows) {
-        QList<QPair<QString, QByteArray>> answers;
-        answers += BadAnswers::impossibleAnswers(path, rows + "/0/discounted_price", NumberKind::Amount);
-        answers += BadAnswers::impossibleAnswers(path, rows + "/1/original_price", NumberKind::Amount);
-        answers += BadAnswers::impossibleAnswers(path, rows + "/0/discount", NumberKind::Discount, true);
-        answers += BadAnswers::impossibleAnswers(path, rows + "/2/buyer_number", NumberKind::Count, true);
+    // Answers whose row at index cannot be drawn: its sale price left out or one no answer can
+    // mean, or its struck-through price or buyers no answer can mean.
+    static QList<QPair<QString, QByteArray>> undrawableRowAnswers(const QString &path, const QString &rows, int index) {
+        const QString row = rows + "/" + QString::number(index);
+        QList<QPair<QString, QByteArray>> answers = BadAnswers::blankAnswers(path, row + "/discounted_price");
+        answers += BadAnswers::impossibleAnswers(path, row + "/discounted_price", NumberKind::Amount);
+        answers += BadAnswers::impossibleAnswers(path, row + "/original_price", NumberKind::Amount, true);
+        answers += BadAnswers::impossibleAnswers(path, row + "/buyer_number", NumberKind::Count, true);
         return answers;
     }
-    // A row the shop leaves without a discount or a count of buyers: still a row to list.
-    static QList<QPair<QString, QByteArray>> blankRowAnswers(const QString &path, const QString &rows) {
+    // A row the shop leaves without a discount, a count of buyers or a struck-through price, or
+    // with a discount no answer can mean ("12", beyond the scale of ten): still a row to list.
+    static QList<QPair<QString, QByteArray>> blankRowAnswers(const QString &path, const QString &rows, int lastRow) {
         return BadAnswers::blankAnswers(path, rows + "/0/discount") +
-               BadAnswers::blankAnswers(path, rows + "/2/buyer_number");
+               BadAnswers::impossibleAnswers(path, rows + "/0/discount", NumberKind::Discount, true) +
+               QList<QPair<QString, QByteArray>>{{"discount 12", BadAnswers::with(path, rows + "/0/discount", "12")}} +
+               BadAnswers::blankAnswers(path, rows + "/2/buyer_number") +
+               BadAnswers::blankAnswers(path, rows + "/" + QString::number(lastRow) + "/original_price");
+    }
+    static QStringList idsOf(const QList<LQ_HomeDealItemData> &deals) {
+        QStringList ids;
+        for (const LQ_HomeDealItemData &deal : deals) ids << deal.hash_id();
+        return ids;
     }
 };
 
@@ -60,8 +73,8 @@ TEST_F(HomeBadAnswersTest, ImpossibleNumbersOfTheHomeListEndInWordsAndAreNeither
     ASSERT_EQ(badge(), 2);
     ASSERT_EQ(kept(), good);
 
-    auto answers = rowAnswers(kHomeDealsPath, "data/rows");
-    answers += BadAnswers::impossibleAnswers(kHomeDealsPath, "data/cart_total_quantity", NumberKind::Count, true);
+    auto answers = BadAnswers::impossibleAnswers(kHomeDealsPath, "data/cart_total_quantity", NumberKind::Count, true);
+    answers += {{"rows abc", BadAnswers::with(kHomeDealsPath, "data/rows", "abc")}};
     for (const auto &[what, body] : answers) {
         SCOPED_TRACE(what.toStdString());
         ASSERT_TRUE(reloadWith(ScriptedReply{200, body}));
@@ -73,13 +86,50 @@ TEST_F(HomeBadAnswersTest, ImpossibleNumbersOfTheHomeListEndInWordsAndAreNeither
     }
 }
 
-// A row without a discount or a count of buyers, or a cart count left out, is still the home
-// list: all of it drawn, and the badge as the last count left it.
+// A row the list cannot draw (row 9 of 12 without a usable sale price, or with a struck-through
+// price or buyers no answer can mean) is left out: the other eleven are shown in their order, the
+// answer counts the cart and is kept, and no word of the left-out row is drawn.
+TEST_F(HomeBadAnswersTest, ARowThatCannotBeDrawnIsLeftOutAndTheOtherElevenAreShown) {
+    const QJsonArray rows = BadAnswers::fixture(kHomeDealsPath)["data"]["rows"].toArray();
+    ASSERT_EQ(rows.size(), 12);
+    const QString leftOut = rows.at(8).toObject().value("hash_id").toString();
+    for (const auto &[what, body] : undrawableRowAnswers(kHomeDealsPath, "data/rows", 8)) {
+        SCOPED_TRACE(what.toStdString());
+        ASSERT_TRUE(reloadWith(ScriptedReply{200, BadAnswers::with(kHomeDealsPath, "data/cart_total_quantity", "2")}));
+        ASSERT_EQ(home()->m_homeDealArray().size(), 12);
+        ASSERT_TRUE(reloadWith(ScriptedReply{200, body}));
+        EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+        EXPECT_EQ(home()->m_homeDealArray().size(), 11);
+        EXPECT_FALSE(idsOf(home()->m_homeDealArray()).contains(leftOut));
+        EXPECT_EQ(BadAnswers::impossibleValueTexts(m_window.get()), QStringList());
+        EXPECT_EQ(badge(), 5);
+        EXPECT_EQ(kept(), body);
+    }
+}
+
+// With a row left out, a tap opens the deal of the row it lands on, and the index the detail
+// pages from is the shown row's.
+TEST_F(HomeBadAnswersTest, WithARowLeftOutATapOpensTheShownRowsDeal) {
+    ASSERT_TRUE(reloadWith(ScriptedReply{200, BadAnswers::with(kHomeDealsPath, "data/rows/8/discounted_price", "")}));
+    const QStringList shown = idsOf(home()->m_homeDealArray());
+    ASSERT_EQ(shown.size(), 11);
+    const QString after = BadAnswers::fixture(kHomeDealsPath)["data"]["rows"][9]["hash_id"].toString();
+    const int index = int(shown.indexOf(after));
+    ASSERT_GE(index, 0);
+    home()->m_tableView()->tapRowAtIndexPath(IndexPath{0, home()->m_barAdsNumber() + index});
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return placeholderOnTop("LanQiProductDetailViewController"); }));
+    EXPECT_EQ(placeholderOnTop("LanQiProductDetailViewController")->values().value("hashId").toString(), after);
+    EXPECT_EQ(CurHashidIndex::getCurHashidIndex(), index);
+}
+
+// A row without a discount, a count of buyers or a struck-through price, or with a discount no
+// answer can mean, or a cart count left out, is still the home list: all of it drawn, no word
+// about what is not there, and the badge as the last count left it.
 TEST_F(HomeBadAnswersTest, BlankDiscountsBuyersAndCartCountsAreTakenAndLeaveTheBadge) {
     // Rows without a discount or buyers: the fixture's cart count of 5 is counted. A cart count
     // left out leaves the badge as the last count set it.
     QList<std::tuple<QString, QByteArray, int>> answers;
-    for (const auto &[what, body] : blankRowAnswers(kHomeDealsPath, "data/rows")) answers.append({what, body, 5});
+    for (const auto &[what, body] : blankRowAnswers(kHomeDealsPath, "data/rows", 8)) answers.append({what, body, 5});
     for (const auto &[what, body] : BadAnswers::blankAnswers(kHomeDealsPath, "data/cart_total_quantity"))
         answers.append({what, body, 2});
     for (const auto &[what, body, badgeAfter] : answers) {
@@ -89,6 +139,9 @@ TEST_F(HomeBadAnswersTest, BlankDiscountsBuyersAndCartCountsAreTakenAndLeaveTheB
         ASSERT_TRUE(reloadWith(ScriptedReply{200, body}));
         EXPECT_EQ(home()->m_homeDealArray().size(), 12);
         EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+        EXPECT_EQ(BadAnswers::wordsAboutNothing(m_window.get()), QStringList());
+        EXPECT_EQ(BadAnswers::impossibleValueTexts(m_window.get()), QStringList());
+        EXPECT_FALSE(BadAnswers::visibleTexts(m_window.get()).join(u'|').contains(QStringLiteral("12折")));
         EXPECT_EQ(badge(), badgeAfter);
         EXPECT_EQ(kept(), body);
     }
@@ -101,7 +154,7 @@ TEST_F(HomeBadAnswersTest, AnImpossibleAnswerKeptEarlierIsRefusedAndDropped) {
     LQURLCache *cache = LQURLCache::sharedURLCache();
     auto stored = cache->cachedResponseForRequest(homeRequest()->request());
     ASSERT_TRUE(stored);
-    stored->data = BadAnswers::with(kHomeDealsPath, "data/rows/0/discount", "-12.5");
+    stored->data = BadAnswers::with(kHomeDealsPath, "data/cart_total_quantity", "-12.5");
     cache->storeCachedResponse(*stored, homeRequest()->request());
 
     ASSERT_TRUE(reloadWith(ScriptedReply{500, "{}"}));
@@ -111,17 +164,43 @@ TEST_F(HomeBadAnswersTest, AnImpossibleAnswerKeptEarlierIsRefusedAndDropped) {
     EXPECT_TRUE(kept().isEmpty());
 }
 
-TEST_F(HomeBadAnswersTest, ImpossibleNumbersOfAPeriodSaleEndInWordsAndDrawNoRow) {
-    for (const auto &[what, body] : rowAnswers(kPeriodSalePath, "data/deals")) {
+// A period sale whose deal cannot be drawn lists the other six; deals that are no list end in
+// words and draw no row.
+TEST_F(HomeBadAnswersTest, APeriodSaleLeavesOutTheDealItCannotDrawAndListsTheOthers) {
+    const QJsonArray deals = BadAnswers::fixture(kPeriodSalePath)["data"]["deals"].toArray();
+    ASSERT_EQ(deals.size(), 7);
+    const QString leftOut = deals.at(3).toObject().value("hash_id").toString();
+    const QString after = deals.at(4).toObject().value("hash_id").toString();
+    for (const auto &[what, body] : undrawableRowAnswers(kPeriodSalePath, "data/deals", 3)) {
         SCOPED_TRACE(what.toStdString());
         m_server.script(kPeriodSalePath, ScriptedReply{200, body});
+        Go2PageUtility::go2HomeProductListViewController(home(), 0, QStringLiteral("mask_week"));
+        auto *screen = pushed<LanQiPeriodSaleViewController>();
+        ASSERT_TRUE(screen);
+        ASSERT_TRUE(TestSupport::waitUntil([screen] { return screen->rowCount() == 6; }));
+        ASSERT_TRUE(waitIdle(screen));
+        EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+        EXPECT_EQ(BadAnswers::impossibleValueTexts(m_window.get()), QStringList());
+        // The fourth row is the deal that followed the one left out, and a tap opens it.
+        screen->m_tableView()->tapRowAtIndexPath(IndexPath{0, 3});
+        ASSERT_TRUE(TestSupport::waitUntil([this] { return placeholderOnTop("LanQiProductDetailViewController"); }));
+        const QString opened = placeholderOnTop("LanQiProductDetailViewController")->values().value("hashId").toString();
+        EXPECT_EQ(opened, after);
+        EXPECT_NE(opened, leftOut);
+        tab(0)->popToRootViewController(false);
+        TestSupport::processEvents();
+    }
+}
+
+TEST_F(HomeBadAnswersTest, APeriodSaleWhoseDealsAreNoListEndsInWordsAndDrawsNoRow) {
+    m_server.script(kPeriodSalePath, ScriptedReply{200, BadAnswers::with(kPeriodSalePath, "data/deals", "abc")});
+    {
         Go2PageUtility::go2HomeProductListViewController(home(), 0, QStringLiteral("mask_week"));
         auto *screen = pushed<LanQiPeriodSaleViewController>();
         ASSERT_TRUE(screen);
         EXPECT_EQ(BadAnswers::takeAlert(), refusalWords());
         ASSERT_TRUE(waitIdle(screen));
         EXPECT_EQ(screen->rowCount(), 0);
-        EXPECT_EQ(BadAnswers::impossibleValueTexts(m_window.get()), QStringList());
         tab(0)->popToRootViewController(false);
         TestSupport::processEvents();
     }
@@ -133,9 +212,10 @@ TEST_F(HomeBadAnswersTest, ImpossibleNumbersOfAPeriodSaleEndInWordsAndDrawNoRow)
     EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
 }
 
-// A period sale whose row leaves out its discount or buyers lists all its deals.
+// A period sale whose row leaves out its discount, buyers or struck-through price, or gives a
+// discount no answer can mean, lists all its deals.
 TEST_F(HomeBadAnswersTest, APeriodSaleWithABlankDiscountOrBuyerCountListsItsDeals) {
-    for (const auto &[what, body] : blankRowAnswers(kPeriodSalePath, "data/deals")) {
+    for (const auto &[what, body] : blankRowAnswers(kPeriodSalePath, "data/deals", 6)) {
         SCOPED_TRACE(what.toStdString());
         m_server.script(kPeriodSalePath, ScriptedReply{200, body});
         Go2PageUtility::go2HomeProductListViewController(home(), 0, QStringLiteral("mask_week"));

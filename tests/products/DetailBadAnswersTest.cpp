@@ -23,13 +23,11 @@ QList<DetailBadAnswer> detailBadAnswers() {
     const Field fields[] = {
         {"deal/detail.json", "hd1001", "deal", "discounted_price", NumberKind::Amount},
         {"deal/detail.json", "hd1001", "deal", "original_price", NumberKind::Amount, true},
-        {"deal/detail.json", "hd1001", "deal", "discount", NumberKind::Discount, true},
         {"deal/detail.json", "hd1001", "deal", "buyer_number", NumberKind::Count, true},
         {"deal/detail.json", "hd1001", "deal", "start_time", NumberKind::Time, true},
         {"deal/detail.json", "hd1001", "deal", "end_time", NumberKind::Time},
         {"mall/detail.json", "3002", "mall", "sale_price", NumberKind::Amount},
         {"mall/detail.json", "3002", "mall", "market_price", NumberKind::Amount, true},
-        {"mall/detail.json", "3002", "mall", "discount", NumberKind::Discount, true},
         {"mall/detail.json", "3002", "mall", "buyer_number", NumberKind::Count, true},
     };
     QList<DetailBadAnswer> answers;
@@ -70,15 +68,21 @@ TEST_F(DetailBadAnswersTest, ImpossibleNumbersEndInWordsFillNothingAndLeaveNoHis
     EXPECT_EQ(LanQiStatusUtility::getAllBrowserData().size(), 2);
 }
 
-// A detail without a discount or a count of buyers opens and fills, deal and mall alike: the
-// title goes without its discount, the buyers' label stays empty, and the history keeps a row.
+// A detail without a discount or a count of buyers, or with a discount no answer can mean, opens
+// and fills, deal and mall alike: the title goes without its discount, the buyers' label stays
+// empty, and the history keeps a row.
 TEST_F(DetailBadAnswersTest, ABlankDiscountOrBuyerCountOpensAndFillsThePage) {
     struct Product {
         const char *path, *id, *source;
     };
     for (const Product &product : {Product{"deal/detail.json", "hd1001", "deal"}, Product{"mall/detail.json", "3002", "mall"}}) {
         for (const char *key : {"discount", "buyer_number"}) {
-            for (const auto &[what, body] : BadAnswers::blankAnswers(product.path, QStringLiteral("data/") + key)) {
+            auto answers = BadAnswers::blankAnswers(product.path, QStringLiteral("data/") + key);
+            if (QLatin1String(key) == "discount") {
+                answers += BadAnswers::impossibleAnswers(product.path, "data/discount", NumberKind::Discount, true);
+                answers += {{"discount 12", BadAnswers::with(product.path, "data/discount", "12")}};
+            }
+            for (const auto &[what, body] : answers) {
                 SCOPED_TRACE((QString::fromLatin1(product.path) + " " + what).toStdString());
                 for (const auto &row : LanQiStatusUtility::getAllBrowserData()) LanQiStatusUtility::deleteBrowserData(row);
                 m_server.script(product.path, ScriptedReply{200, body});
@@ -94,6 +98,56 @@ TEST_F(DetailBadAnswersTest, ABlankDiscountOrBuyerCountOpensAndFillsThePage) {
                 tab(0)->popToRootViewController(false);
                 TestSupport::processEvents();
             }
+        }
+    }
+}
+
+// A 大家还买了 product without a usable price is left out, deal and mall alike: the detail and
+// its other related products are shown, and the history keeps a row.
+TEST_F(DetailBadAnswersTest, ARelatedProductWithoutAPriceIsLeftOutAndTheDetailIsShown) {
+    // The deal's answer with a second related product, so one is left to show.
+    QJsonObject deal = BadAnswers::fixture("deal/detail.json");
+    QJsonArray related = deal["data"]["category_hot_products"].toArray();
+    ASSERT_EQ(related.size(), 1);
+    QJsonObject second = related.first().toObject();
+    second.insert("product_id", "2004");
+    second.insert("hash_id", "hd1004");
+    second.insert("sale_price", "89.00");
+    related.append(second);
+    deal = BadAnswers::replaced(deal, {"data", "category_hot_products"}, related).toObject();
+    const QJsonObject mall = BadAnswers::fixture("mall/detail.json");
+    struct Product {
+        const char *path, *id, *source, *list;
+        QJsonObject good;
+        QStringList shown;  // the related products shown with the first left out
+    };
+    const Product products[] = {{"deal/detail.json", "hd1001", "deal", "category_hot_products", deal, {"2004"}},
+                                {"mall/detail.json", "3002", "mall", "function_hot_products", mall, {"3003"}}};
+    for (const Product &product : products) {
+        const QString price = QStringLiteral("data/%1/0/sale_price").arg(QLatin1String(product.list));
+        auto answers = BadAnswers::impossibleAnswersOf(product.good, price, NumberKind::Amount);
+        for (const auto &[what, value] : BadAnswers::blankValues())
+            answers.append({price + " " + what, BadAnswers::compact(BadAnswers::replaced(product.good, price.split('/'), value))});
+        for (const auto &[what, body] : answers) {
+            SCOPED_TRACE((QString::fromLatin1(product.path) + " " + what).toStdString());
+            for (const auto &row : LanQiStatusUtility::getAllBrowserData()) LanQiStatusUtility::deleteBrowserData(row);
+            m_server.script(product.path, ScriptedReply{200, body});
+            LanQiProductDetailViewController *screen = open(product.id, product.source);
+            ASSERT_TRUE(screen);
+            LanQi_DetailProductPageView *page = screen->detailPage();
+            EXPECT_TRUE(page->m_tableView()->isVisible());
+            EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+            ASSERT_TRUE(page->m_DealProductData() || page->m_MallProductData());
+            QStringList shown;
+            const QList<LQ_MallRecommendGroupData> kept = page->m_DealProductData()
+                                                              ? page->m_DealProductData()->function_hot_products()
+                                                              : page->m_MallProductData()->function_hot_products();
+            for (const LQ_MallRecommendGroupData &item : kept) shown << item.product_id();
+            EXPECT_EQ(shown, product.shown);
+            EXPECT_EQ(BadAnswers::impossibleValueTexts(m_window.get()), QStringList());
+            EXPECT_EQ(LanQiStatusUtility::getAllBrowserData().size(), 1);
+            tab(0)->popToRootViewController(false);
+            TestSupport::processEvents();
         }
     }
 }

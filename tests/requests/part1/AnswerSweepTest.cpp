@@ -1,7 +1,9 @@
 // One rule for every answer a request or screen checks, swept over every key of every answer the
 // sandbox's fixtures hold: a key left out (absent, null, "", blank, and "0" for a time or date) is
-// taken unless the table of required keys names it, and is refused when it does; a number no
-// answer can mean is refused wherever a screen reads one.
+// taken unless the table of required keys names it, and is refused when it does; a row key of the
+// table costs only its row, left out of its list while the others are shown. A number no answer
+// can mean is refused wherever a screen reads one (in a row of such a list: the row is left out),
+// except a discount, which draws nothing and costs nothing else.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -17,6 +19,7 @@
 #include "account/MoreViewController.h"
 #include "api/AnswerChecks.h"
 #include "api/RequiredKeys.h"
+#include "api/requests/account/AccountRequests.h"
 #include "api/requests/cart/CartRequests.h"
 #include "api/requests/coupon/CouponRequests.h"
 #include "api/requests/deal/DealRequests.h"
@@ -41,16 +44,28 @@ namespace answer_sweep {
 
 using Use = LanqiBaseAction::AnswerUse;
 
-// The request's own check, as the base runs it on an answer with result "1".
+// The request's own check, as the base runs it on an answer with result "1": its verdict and the
+// data its screens get.
 template <class Action>
-bool judged(const QJsonObject &answer) {
+std::pair<bool, QJsonValue> judgedData(const QJsonObject &answer) {
     struct Judge : Action {
         Judge() : Action(nullptr) {}
-        using Action::judgeAnswer;
+        using Action::keepAndJudgeAnswer;
     };
     Judge judge;
     judge.setResponseData(answer);
-    return judge.judgeAnswer() != Use::Refuse;
+    const bool taken = judge.keepAndJudgeAnswer() != Use::Refuse;
+    return {taken, judge.retData()};
+}
+
+template <class Action>
+bool judged(const QJsonObject &answer) {
+    return judgedData<Action>(answer).first;
+}
+
+template <class Action>
+QJsonValue kept(const QJsonObject &answer) {
+    return judgedData<Action>(answer).second;
 }
 
 QJsonValue dataOf(const QJsonObject &answer) { return answer.value(QLatin1String("data")); }
@@ -124,48 +139,58 @@ struct Checked {
     // Whether an answer names what it is about: a detail without its id is the not-found road,
     // which shows 抱歉,没有找到该商品 and nothing of the answer.
     std::function<bool(const QJsonObject &)> found = nullptr;
+    // The data the screens get of a taken answer (rows left out); none: the answer's data.
+    std::function<QJsonValue(const QJsonObject &)> shown = nullptr;
 };
 
 QList<Checked> checkedAnswers() {
     const auto deal = [](const QJsonObject &a) {
-        const LQ_DealProductData data(dataOf(a));
-        return judged<LanQiDealDetailAction>(a) && !data.hash_id().trimmed().isEmpty() &&
-               LanQi_DetailProductPageView::drawsDeal(data);
+        const auto [taken, given] = judgedData<LanQiDealDetailAction>(a);
+        const LQ_DealProductData data(given);
+        return taken && !data.hash_id().trimmed().isEmpty() && LanQi_DetailProductPageView::drawsDeal(data);
     };
     const auto names = [](const char *id) {
         return [id](const QJsonObject &a) { return !AnswerChecks::isBlank(dataOf(a).toObject().value(QLatin1String(id))); };
     };
     return {
-        {"deal/home_deals_v2.json", "deal/home_deals_v2", judged<LanqiHomeDealsAction>},
-        {"deal/detail.json", "deal/detail", deal, "hash_id", names("hash_id")},
-        {"pop/detail.json", "pop/detail", deal, "hash_id", names("hash_id")},
+        {"deal/home_deals_v2.json", "deal/home_deals_v2", judged<LanqiHomeDealsAction>, nullptr, nullptr,
+         kept<LanqiHomeDealsAction>},
+        {"deal/detail.json", "deal/detail", deal, "hash_id", names("hash_id"), kept<LanQiDealDetailAction>},
+        {"pop/detail.json", "pop/detail", deal, "hash_id", names("hash_id"), kept<LanQiDealDetailAction>},
         {"mall/detail.json", "mall/detail",
          [](const QJsonObject &a) {
-             const LQ_MallProductDetailData data(dataOf(a));
-             return judged<RizidUrivProductDetailAction>(a) && !data.product_id().trimmed().isEmpty() &&
-                    LanQi_DetailProductPageView::drawsMall(data);
+             const auto [taken, given] = judgedData<RizidUrivProductDetailAction>(a);
+             const LQ_MallProductDetailData data(given);
+             return taken && !data.product_id().trimmed().isEmpty() && LanQi_DetailProductPageView::drawsMall(data);
          },
-         "product_id", names("product_id")},
-        {"activity/deal.json", "activity/deal", judged<LanqiDealPromotionDetailAction>, "label"},
-        {"deal/luxury.json", "deal/luxury", judged<LanqiLuxuryAction>},
-        {"mall/home_v2.json", "mall/home_v2", judged<RizidUrivHomeAction>},
-        {"mall/filter.json", "mall/filter", judged<RizidUrivProductListAction>},
+         "product_id", names("product_id"), kept<RizidUrivProductDetailAction>},
+        {"activity/deal.json", "activity/deal", judged<LanqiDealPromotionDetailAction>, "label", nullptr,
+         kept<LanqiDealPromotionDetailAction>},
+        {"deal/luxury.json", "deal/luxury", judged<LanqiLuxuryAction>, nullptr, nullptr, kept<LanqiLuxuryAction>},
+        {"mall/home_v2.json", "mall/home_v2", judged<RizidUrivHomeAction>, nullptr, nullptr, kept<RizidUrivHomeAction>},
+        {"mall/filter.json", "mall/filter", judged<RizidUrivProductListAction>, nullptr, nullptr,
+         kept<RizidUrivProductListAction>},
         {"mall/brands.json", "mall/brands", judged<RizidUrivBrandListAction>},
         {"mall/flagshipstore.json", "mall/flagshipstore", judged<LanQiFlagshipstoreHomeAction>},
-        {"mall/hotproducts.json", "mall/hotproducts", judged<RizidUrivHotProductsAction>},
-        {"search/data.json", "search/data", judged<LQSearchDataRequest>},
+        {"mall/hotproducts.json", "mall/hotproducts", judged<RizidUrivHotProductsAction>, nullptr, nullptr,
+         kept<RizidUrivHotProductsAction>},
+        {"search/data.json", "search/data", judged<LQSearchDataRequest>, nullptr, nullptr, kept<LQSearchDataRequest>},
         {"config/list.json", "config/list", judged<LQHotKeysListRequest>},
         {"pop/home.json", "pop/home", judged<LQPopDiscountRequest>},
-        {"pop/list.json", "pop/list", judged<LQPopDiscountDetailRequest>, "partner_id"},
+        {"pop/list.json", "pop/list", judged<LQPopDiscountDetailRequest>, "partner_id", nullptr,
+         kept<LQPopDiscountDetailRequest>},
         {"cart/show.json", "cart/show",
          [](const QJsonObject &a) {
-             return judged<LanqiCartShowAction>(a) && LanQiShopCarViewController::amountsUsable(LQ_CartData(dataOf(a)));
-         }},
+             const auto [taken, given] = judgedData<LanqiCartShowAction>(a);
+             return taken && LanQiShopCarViewController::amountsUsable(LQ_CartData(given));
+         },
+         nullptr, nullptr, kept<LanqiCartShowAction>},
         {"cart/confirmation.json", "cart/confirmation",
          [](const QJsonObject &a) {
              const LQ_CartConfirmData data(dataOf(a));
              return !data.carts().isEmpty() && PayCenterRules::amountsUsable(data);
          }},
+        {"cart/pay_show.json", "cart/pay_show", judged<LanqiOrderPayShowAction>},
         {"cart/payment_status.json", "cart/payment_status",
          [](const QJsonObject &a) { return LanQiPayStatusViewController::isUsable(LQ_PaymentStatusData(dataOf(a))); }},
         {"promo_cards/list.json", "promo_cards/list", judged<LanqiCouponListAction>},
@@ -179,6 +204,7 @@ QList<Checked> checkedAnswers() {
          [](const QJsonObject &a) { return LanQi_OrderDetailViewController::isUsable(LQ_OrderDetailData(dataOf(a))); }},
         {"account/account_info.json", "account/account_info",
          [](const QJsonObject &a) { return MoreViewController::isUsable(LQ_UserAccountInfoData(a)); }},
+        {"account/account_level.json", "account/account_level", judged<LanqiUserLevelInfoAction>},
         {"account/check_for_update.json", "account/check_for_update", judged<LanqiUpdateAction>},
         {"help_center/get_page.json", "help_center/get_page", judged<LanqiGetHelpAction>, "label"},
         {"poster/friend_link.json", "poster/friend_link", judged<LanqiSoftAction>},
@@ -235,6 +261,21 @@ QJsonValue replaced(const QJsonValue &value, const QStringList &path, qsizetype 
     const QJsonValue inner = replaced(object.value(path.at(at)), path, at + 1, with);
     if (inner.isUndefined()) object.remove(path.at(at));
     else object[path.at(at)] = inner;
+    return object;
+}
+
+// The value with the row at path left out of its list.
+QJsonValue removed(const QJsonValue &value, const QStringList &path, qsizetype at = 0) {
+    if (value.isArray()) {
+        QJsonArray array = value.toArray();
+        const int i = path.at(at).toInt();
+        if (at + 1 == path.size()) array.removeAt(i);
+        else array[i] = removed(array.at(i), path, at + 1);
+        return array;
+    }
+    QJsonObject object = value.toObject();
+    if (at + 1 == path.size()) object.remove(path.at(at));
+    else object[path.at(at)] = removed(object.value(path.at(at)), path, at + 1);
     return object;
 }
 
@@ -320,11 +361,18 @@ TEST_F(AnswerSweepTest, AKeyLeftOutIsTakenUnlessRequiredAndANumberNoAnswerCanMea
         const QString answerName = QString::fromLatin1(checked.answer);
         const QList<QPair<QString, QJsonObject>> fixtures = answersOf(checked);
         ASSERT_FALSE(fixtures.isEmpty()) << checked.answer;
+        const auto shown = [&checked](const QJsonObject &answer) {
+            return checked.shown ? checked.shown(answer) : dataOf(answer);
+        };
         for (const auto &[file, good] : fixtures) {
             if (checked.found && !checked.found(good)) continue;
             ++answers;
             if (!checked.taken(good)) {
                 faults << file + ": the good answer is refused";
+                continue;
+            }
+            if (shown(good) != dataOf(good)) {
+                faults << file + ": the good answer loses a row";
                 continue;
             }
             QList<Place> places;
@@ -333,19 +381,37 @@ TEST_F(AnswerSweepTest, AKeyLeftOutIsTakenUnlessRequiredAndANumberNoAnswerCanMea
             for (const Place &place : places) {
                 keys.insert(answerName + ' ' + place.steps.join(u'/'));
                 const QStringList path = QStringList{QStringLiteral("data")} + place.path;
-                const bool required = RequiredKeys::isRequired(answerName, dataOf(good).toObject(), place.steps);
+                const QJsonObject data = dataOf(good).toObject();
+                const bool required = RequiredKeys::isRequired(answerName, data, place.steps);
+                const bool rowKey = RequiredKeys::isRequired(answerName, data, place.steps, RequiredKeys::Costs::Row);
+                // In a row of a list whose rows are left out: the row's own path below data.
+                const qsizetype rowSteps = RequiredKeys::rowOf(answerName, place.steps).size();
+                const QJsonObject withoutRow =
+                    rowSteps ? removed(good, QStringList{QStringLiteral("data")} + place.path.mid(0, rowSteps)).toObject()
+                             : QJsonObject();
                 const Kind kind = kindOf(place.steps.last());
+                // The verdict on a changed answer: "" when it is as the rule wants.
+                const auto verdict = [&](const QJsonObject &answer, bool refused, bool rowLeftOut) -> QString {
+                    const bool taken = checked.taken(answer);
+                    if (refused) return taken ? QStringLiteral("taken though required") : QString();
+                    if (!taken) return QStringLiteral("refused");
+                    if (rowLeftOut) return shown(answer) == shown(withoutRow) ? QString() : QStringLiteral("its row not left out");
+                    return shown(answer) == dataOf(answer) ? QString() : QStringLiteral("a row left out");
+                };
                 for (const auto &[what, value] : leftOut(kind)) {
                     ++cases;
-                    const bool taken = checked.taken(replaced(good, path, 0, value).toObject());
-                    if (taken == required)
-                        faults << QStringLiteral("%1 %2 %3: %4").arg(file, place.path.join(u'/'), QLatin1String(what),
-                                                                    taken ? "taken though required" : "refused");
+                    const QString fault = verdict(replaced(good, path, 0, value).toObject(), required, rowKey);
+                    if (!fault.isEmpty())
+                        faults << QStringLiteral("%1 %2 %3: %4").arg(file, place.path.join(u'/'), QLatin1String(what), fault);
                 }
                 for (const auto &[what, value] : meaningless(kind)) {
                     ++cases;
-                    if (checked.taken(replaced(good, path, 0, value).toObject()))
-                        faults << QStringLiteral("%1 %2 %3: taken").arg(file, place.path.join(u'/'), QLatin1String(what));
+                    // A discount no answer can mean draws nothing unless the screen cannot go without.
+                    const bool rate = kind == Kind::Rate;
+                    const QString fault = verdict(replaced(good, path, 0, value).toObject(),
+                                                  rate ? required : !rowSteps, !rate && rowSteps);
+                    if (!fault.isEmpty())
+                        faults << QStringLiteral("%1 %2 %3: %4").arg(file, place.path.join(u'/'), QLatin1String(what), fault);
                 }
             }
         }

@@ -57,7 +57,9 @@ public:
 };
 
 // One request kind: how it is made and started, the fixture of its good answer, where its rows
-// lie in "data" ("" when data is the list) and the fields its rows show.
+// lie in "data" ("" when data is the list) and the fields its rows show whose number no answer can
+// mean refuses the answer. A list whose row without its price is left out has none: such a row is
+// left out (the sweep of every answer holds that), and a discount no answer can mean draws nothing.
 struct RequestKind {
     const char *name;
     const char *path;
@@ -103,30 +105,29 @@ const QString twenty = QStringLiteral("20");
 QList<RequestKind> requestKinds() {
     return {
         kind<RizidUrivProductListAction>(
-            "mall list", "mall/filter.json", "onMallProductListActionSuccessWithData", true, "rows",
-            {"sale_price", "market_price"}, {"buyer_number"}, {"discount"},
+            "mall list", "mall/filter.json", "onMallProductListActionSuccessWithData", true, "rows", {}, {}, {},
             [](auto &a) { a.startMallProductListActionWithSearchKeyPrice(none, none, one, twenty, QString("102"), none, none, none); }),
         kind<RizidUrivHotProductsAction>("hot list", "mall/hotproducts.json", "onMallHotProductsActionSuccessWithData",
-                                         true, "rows", {"sale_price"}, {"buyer_number"}, {"discount"},
+                                         true, "rows", {}, {}, {},
                                          [](auto &a) { a.startMallHotProductsAction(1); }),
         kind<RizidUrivHomeAction>("mall home", "mall/home_v2.json", "onMallHomeActionSuccessWithData", true,
-                                  "hot_products", {"sale_price"}, {}, {}, [](auto &a) { a.startMallHomeAction(); }),
+                                  "hot_products", {}, {}, {}, [](auto &a) { a.startMallHomeAction(); }),
         kind<LQSearchDataRequest>("search results", "search/data.json", "onLQSearchDataRequestSuccessWithData", true,
-                                  "rows", {"discounted_price", "original_price"}, {"buyer_number"}, {"discount"},
+                                  "rows", {}, {}, {},
                                   [](auto &a) { a.startSearchDataRequestWithSearchKey(QString("面膜"), none, one, twenty); }),
         kind<LQHotKeysListRequest>("hot keys", "config/list.json", "onLQHotKeysListRequestDelegateSuccessWithData",
                                    false, "", {}, {}, {}, [](auto &a) { a.startHotKeysListRequest(); }),
         kind<LQPopDiscountRequest>("brand-sale home", "pop/home.json", "requestPopDiscountSuccess", true, "rows", {},
-                                   {}, {"min_discount", "max_discount"},
+                                   {}, {},
                                    [](auto &a) { a.startPopDiscountRequestWithTypeID(QJsonValue(), false); }),
         kind<LQPopDiscountDetailRequest>("brand-sale grid", "pop/list.json", "requestPopDiscountDetailSuccess", true,
-                                         "rows", {"discounted_price", "original_price"}, {}, {"discount"},
+                                         "rows", {}, {}, {},
                                          [](auto &a) { a.startPopDiscountDetailRequestWithId(QString("501"), none, one, twenty); }),
         kind<LanqiLuxuryAction>("luxury list", "deal/luxury.json", "onStartLuxurActionSuccessWithData", true, "rows",
-                                {"discounted_price", "original_price"}, {"buyer_number"}, {"discount"},
+                                {}, {}, {},
                                 [](auto &a) { a.startLuxury(); }),
         kind<LanqiMyPrizeAction>("prize list", "magic_box/history.json", "onStartMyPrizeActionSuccessWithData", true,
-                                 "", {"surpries_price", "mall_price", "market_price"}, {}, {"discount"},
+                                 "", {"surpries_price", "mall_price", "market_price"}, {}, {},
                                  [](auto &a) { a.startMyPrizePage(none, none); }),
         kind<LanqiCartShowAction>("cart", "cart/show.json", "onCartShowActionSuccessWithData", true, "", {}, {}, {},
                                   [](auto &a) { a.startCartShowAction(); }),

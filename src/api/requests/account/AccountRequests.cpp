@@ -2,6 +2,7 @@
 
 #include <QJsonObject>
 
+#include "api/AnswerChecks.h"
 #include "api/requests/LQRequestSupport.h"
 #include "foundation/DESOBJ.h"
 #include "foundation/YKUserDataInfo.h"
@@ -124,6 +125,11 @@ LanqiUserLevelInfoAction::~LanqiUserLevelInfoAction() { m_actionDelegate = nullp
 
 void LanqiUserLevelInfoAction::startUserLevelInfoAction() {
     setRequestID(startLoad(urlWithPath("account/account_level.json"), std::nullopt));
+}
+
+LanqiBaseAction::AnswerUse LanqiUserLevelInfoAction::judgeAnswer() const {
+    // The member page writes what was bought (累计购物) and measures the bar by the target.
+    return AnswerChecks::withNumbers(AnswerUse::Keep, retData());
 }
 
 void LanqiUserLevelInfoAction::onRequestFinish(const QString &responseText) {

@@ -113,6 +113,7 @@ public:
     void startUserLevelInfoAction();
 
 protected:
+    AnswerUse judgeAnswer() const override;
     void onRequestFinish(const QString &responseText) override;
 
 private:

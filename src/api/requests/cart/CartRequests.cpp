@@ -1,5 +1,6 @@
 #include "api/requests/cart/CartRequests.h"
 
+#include "api/AnswerChecks.h"
 #include "api/requests/LQRequestSupport.h"
 #include "foundation/YKStringHelper.h"
 #include "platform/Analytics.h"
@@ -8,6 +9,31 @@
 using LQRequestSupport::given;
 using LQRequestSupport::value;
 using LQRequestSupport::succeeded;
+
+namespace {
+
+// An exchange or a recommendation draws its sale price, and the struck-through price when given:
+// one without a usable sale price is left out, and an exchange group left without any is too.
+const AnswerChecks::RowRule kCartOffer{{"discounted_price"}, {"original_price"}};
+
+QJsonValue keptCart(const QJsonValue &data) {
+    QJsonValue kept = AnswerChecks::withKeptRows(data, "recommendation_product", kCartOffer);
+    QJsonObject cart = kept.toObject();
+    const auto groups = cart.find(QLatin1String("gift_items"));
+    if (groups == cart.end() || !groups.value().isArray()) return kept;
+    QJsonArray keptGroups;
+    for (const QJsonValue &group : groups.value().toArray()) {
+        const QJsonValue deals = group.toObject().value(QLatin1String("deals"));
+        const QJsonValue keptGroup = AnswerChecks::withKeptRows(group, "deals", kCartOffer);
+        if (deals.isArray() && !deals.toArray().isEmpty() && keptGroup.toObject().value(QLatin1String("deals")).toArray().isEmpty())
+            continue;
+        keptGroups.append(keptGroup);
+    }
+    *groups = keptGroups;
+    return cart;
+}
+
+}  // namespace
 
 
 // ---- LanqiCartAddAction ----------------------------------------------------------------
@@ -44,6 +70,8 @@ LanqiCartShowAction::~LanqiCartShowAction() { m_delegate = nullptr; }
 
 void LanqiCartShowAction::startCartShowAction() { setRequestID(startLoad(urlWithPath("cart/show.json"), std::nullopt)); }
 
+QJsonValue LanqiCartShowAction::keptData(const QJsonValue &data) const { return keptCart(data); }
+
 LanqiBaseAction::AnswerUse LanqiCartShowAction::judgeAnswer() const {
     // Only a cart answer may empty the cart and its badge: an object whose lines are a list or
     // none (an empty cart).
@@ -69,6 +97,8 @@ void LanqiCartShowAction::onRequestFinish(const QString &responseText) {
 LanqiCartUpdateAction::LanqiCartUpdateAction(QObject *delegate) : LanqiBaseAction(delegate), m_delegate(delegate) {}
 
 LanqiCartUpdateAction::~LanqiCartUpdateAction() { m_delegate = nullptr; }
+
+QJsonValue LanqiCartUpdateAction::keptData(const QJsonValue &data) const { return keptCart(data); }
 
 void LanqiCartUpdateAction::startCartUpdateActionWithItemKey(const QJsonValue &itemKey, const QJsonValue &quantity) {
     const LQFormFields fields{{"item_key", YKStringHelper::strOrEmpty(itemKey)},

@@ -62,6 +62,7 @@ public:
     void startCartShowAction();
 
 protected:
+    QJsonValue keptData(const QJsonValue &data) const override;
     AnswerUse judgeAnswer() const override;
     void onRequestFinish(const QString &responseText) override;
 
@@ -88,6 +89,7 @@ public:
     void startCartUpdateActionWithItemKey(const QJsonValue &itemKey, const QJsonValue &quantity);
 
 protected:
+    QJsonValue keptData(const QJsonValue &data) const override;
     void onRequestFinish(const QString &responseText) override;
 
 private:

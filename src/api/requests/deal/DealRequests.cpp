@@ -16,9 +16,11 @@ using LQRequestSupport::value;
 namespace {
 constexpr const char *kDefaultReviewHost = "https://review.lanqi.com";
 
-// A deal as the lists draw it: both prices always, the discount and the buyers when given (a
-// blank one draws as the cells draw a blank).
-const AnswerChecks::RowRule kListedDeal{{"discounted_price", "original_price"}, {}, {"buyer_number"}, {"discount"}};
+// A deal as the lists draw it: its sale price, and the struck-through price and the buyers when
+// given (a blank one draws nothing). A row without a usable sale price is left out of its list.
+const AnswerChecks::RowRule kListedDeal{{"discounted_price"}, {"original_price"}, {"buyer_number"}};
+// A product of 大家还买了: its price, and the market price when given.
+const AnswerChecks::RowRule kRelatedProduct{{"sale_price"}, {"market_price"}};
 }  // namespace
 
 // ---- LanqiHomeDealsAction --------------------------------------------------------------
@@ -39,6 +41,10 @@ void LanqiHomeDealsAction::requestHomeDealActionWithPage(int page, int, const QV
 bool LanqiHomeDealsAction::saveDataToFile(const QByteArray &data) {
     if (!AppPaths::ensureDir(AppPaths::documents())) return false;
     return WholeFile::save(QDir(AppPaths::documents()).filePath("cache.txt"), data);
+}
+
+QJsonValue LanqiHomeDealsAction::keptData(const QJsonValue &data) const {
+    return AnswerChecks::withKeptRows(data, "rows", kListedDeal);
 }
 
 LanqiBaseAction::AnswerUse LanqiHomeDealsAction::judgeAnswer() const {
@@ -90,6 +96,10 @@ void LanQiDealDetailAction::cancelRequest() {
     LanqiBaseAction::cancelRequest();
 }
 
+QJsonValue LanQiDealDetailAction::keptData(const QJsonValue &data) const {
+    return AnswerChecks::withKeptRows(data, "category_hot_products", kRelatedProduct);
+}
+
 LanqiBaseAction::AnswerUse LanQiDealDetailAction::judgeAnswer() const {
     const QJsonValue data = retData();
     // A detail without its hash id is the screens' "not found", not a damaged answer.
@@ -100,10 +110,7 @@ LanqiBaseAction::AnswerUse LanQiDealDetailAction::judgeAnswer() const {
     const bool sane =
         AnswerChecks::rowIsSane(data, {.optionalAmounts = {"discounted_price", "original_price"},
                                        .counts = {"buyer_number"},
-                                       .rates = {"discount"},
-                                       .times = {"start_time", "end_time", "second_kill_time", "server_current_time"}}) &&
-        AnswerChecks::list(data.toObject().value(QLatin1String("category_hot_products")).toArray(),
-                           {{"sale_price"}, {"market_price"}, {}, {"discount"}}) != AnswerUse::Refuse;
+                                       .times = {"start_time", "end_time", "second_kill_time", "server_current_time"}});
     return AnswerChecks::withNumbers(sane ? AnswerUse::Keep : AnswerUse::Refuse, retData());
 }
 
@@ -214,6 +221,10 @@ void LanqiDealPromotionDetailAction::startDealPromotionDetailActionWithLabel(con
     setRequestID(startLoad(urlWithPath("activity/deal.json"), LQFormFields{{"label", value(label)}}));
 }
 
+QJsonValue LanqiDealPromotionDetailAction::keptData(const QJsonValue &data) const {
+    return AnswerChecks::withKeptRows(data, "deals", kListedDeal);
+}
+
 LanqiBaseAction::AnswerUse LanqiDealPromotionDetailAction::judgeAnswer() const {
     const QJsonValue data = retData();
     if (!data.isObject()) return AnswerUse::Refuse;
@@ -256,9 +267,12 @@ LanqiLuxuryAction::~LanqiLuxuryAction() { m_delegate = nullptr; }
 
 void LanqiLuxuryAction::startLuxury() { setRequestID(startLoad(urlWithPath("deal/luxury.json"), LQFormFields{})); }
 
+QJsonValue LanqiLuxuryAction::keptData(const QJsonValue &data) const {
+    return AnswerChecks::withKeptRows(data, "rows", kListedDeal);
+}
+
 LanqiBaseAction::AnswerUse LanqiLuxuryAction::judgeAnswer() const {
-    const AnswerUse use =
-        AnswerChecks::page(retData(), "rows", {{"discounted_price"}, {"original_price"}, {"buyer_number"}, {"discount"}});
+    const AnswerUse use = AnswerChecks::page(retData(), "rows", kListedDeal);
     return AnswerChecks::withNumbers(use, retData());
 }
 

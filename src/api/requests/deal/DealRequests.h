@@ -43,6 +43,7 @@ public:
 
 protected:
     AnswerUse judgeAnswer() const override;
+    QJsonValue keptData(const QJsonValue &data) const override;
     void onRequestFinish(const QString &responseText) override;
 
 private:
@@ -70,6 +71,7 @@ public:
 
 protected:
     AnswerUse judgeAnswer() const override;
+    QJsonValue keptData(const QJsonValue &data) const override;
     void onRequestFinish(const QString &responseText) override;
 
 private:
@@ -180,6 +182,7 @@ public:
 
 protected:
     AnswerUse judgeAnswer() const override;
+    QJsonValue keptData(const QJsonValue &data) const override;
     void onRequestFinish(const QString &responseText) override;
 
 private:
@@ -229,6 +232,7 @@ public:
 
 protected:
     AnswerUse judgeAnswer() const override;
+    QJsonValue keptData(const QJsonValue &data) const override;
     void onRequestFinish(const QString &responseText) override;
 
 private:

@@ -189,7 +189,7 @@ void LanqiMyPrizeAction::startMyPrizePage(const LQOptionalText &, const LQOption
 LanqiBaseAction::AnswerUse LanqiMyPrizeAction::judgeAnswer() const {
     // Prizes of every kind share the list; each shows the amounts its kind has.
     const AnswerUse use = AnswerChecks::list(
-        retData(), {{}, {"balance", "surpries_price", "mall_price", "market_price"}, {}, {"discount"}});
+        retData(), {{}, {"balance", "surpries_price", "mall_price", "market_price"}});
     return AnswerChecks::withNumbers(use, retData());
 }
 

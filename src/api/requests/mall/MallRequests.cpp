@@ -23,8 +23,12 @@ void RizidUrivHomeAction::startMallHomeAction() { setRequestID(startLoad(urlWith
 namespace {
 // A mall product row as the lists draw it: its price, and the market price, buyers and
 // discount when given.
-const AnswerChecks::RowRule kMallProductRow{{"sale_price"}, {"market_price"}, {"buyer_number"}, {"discount"}};
+const AnswerChecks::RowRule kMallProductRow{{"sale_price"}, {"market_price"}, {"buyer_number"}};
 }  // namespace
+
+QJsonValue RizidUrivHomeAction::keptData(const QJsonValue &data) const {
+    return AnswerChecks::withKeptRows(data, "hot_products", kMallProductRow);
+}
 
 LanqiBaseAction::AnswerUse RizidUrivHomeAction::judgeAnswer() const {
     const QJsonValue data = retData();
@@ -40,8 +44,6 @@ LanqiBaseAction::AnswerUse RizidUrivHomeAction::judgeAnswer() const {
     const QJsonValue hot = page.value(QLatin1String("hot_products"));
     if (AnswerChecks::isBlank(hot)) return AnswerChecks::withNumbers(AnswerUse::Keep, retData());
     if (!hot.isArray()) return AnswerUse::Refuse;
-    for (const QJsonValue &row : hot.toArray())
-        if (!AnswerChecks::rowIsSane(row, kMallProductRow)) return AnswerUse::Refuse;
     return AnswerChecks::withNumbers(AnswerUse::Keep, retData());
 }
 
@@ -116,6 +118,10 @@ void RizidUrivProductListAction::startMallProductListActionWithSearchKeyMinPrice
     const LQFormFields fields =
         productListFields(searchKey, sort, page, rowsPerPage, brandID, categoryID, functionID, minPrice, maxPrice);
     setRequestID(startLoad(urlWithPath("mall/filter.json"), fields));
+}
+
+QJsonValue RizidUrivProductListAction::keptData(const QJsonValue &data) const {
+    return AnswerChecks::withKeptRows(data, "rows", kMallProductRow);
 }
 
 LanqiBaseAction::AnswerUse RizidUrivProductListAction::judgeAnswer() const {
@@ -209,6 +215,10 @@ void RizidUrivProductDetailAction::cancelRequest() {
     LanqiBaseAction::cancelRequest();
 }
 
+QJsonValue RizidUrivProductDetailAction::keptData(const QJsonValue &data) const {
+    return AnswerChecks::withKeptRows(data, "function_hot_products", kMallProductRow);
+}
+
 LanqiBaseAction::AnswerUse RizidUrivProductDetailAction::judgeAnswer() const {
     const QJsonValue data = retData();
     // A detail without its product id is the screens' "not found", not a damaged answer.
@@ -216,12 +226,8 @@ LanqiBaseAction::AnswerUse RizidUrivProductDetailAction::judgeAnswer() const {
         return AnswerUse::Keep;
     // Every road reads its own part of a detail (the cart's only the sizes), so what is given
     // must be sane and what a screen draws is its own to ask for.
-    const bool sane =
-        AnswerChecks::rowIsSane(data, {.optionalAmounts = {"sale_price", "market_price"},
-                                       .counts = {"buyer_number"},
-                                       .rates = {"discount"}}) &&
-        AnswerChecks::list(data.toObject().value(QLatin1String("function_hot_products")).toArray(),
-                           kMallProductRow) != AnswerUse::Refuse;
+    const bool sane = AnswerChecks::rowIsSane(data, {.optionalAmounts = {"sale_price", "market_price"},
+                                                     .counts = {"buyer_number"}});
     return AnswerChecks::withNumbers(sane ? AnswerUse::Keep : AnswerUse::Refuse, retData());
 }
 
@@ -264,6 +270,10 @@ RizidUrivHotProductsAction::~RizidUrivHotProductsAction() { m_delegate = nullptr
 void RizidUrivHotProductsAction::startMallHotProductsAction(int page) {
     const LQFormFields fields{{"page", QString::number(page)}, {"rows_per_page", QStringLiteral("100")}};
     setRequestID(startLoad(urlWithPath("mall/hotproducts.json"), fields));
+}
+
+QJsonValue RizidUrivHotProductsAction::keptData(const QJsonValue &data) const {
+    return AnswerChecks::withKeptRows(data, "rows", kMallProductRow);
 }
 
 LanqiBaseAction::AnswerUse RizidUrivHotProductsAction::judgeAnswer() const {

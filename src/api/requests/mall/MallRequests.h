@@ -34,6 +34,7 @@ public:
 
 protected:
     AnswerUse judgeAnswer() const override;
+    QJsonValue keptData(const QJsonValue &data) const override;
     void onRequestFinish(const QString &responseText) override;
 
 private:
@@ -74,6 +75,7 @@ public:
 
 protected:
     AnswerUse judgeAnswer() const override;
+    QJsonValue keptData(const QJsonValue &data) const override;
     void onRequestFinish(const QString &responseText) override;
 
 private:
@@ -174,6 +176,7 @@ public:
 
 protected:
     AnswerUse judgeAnswer() const override;
+    QJsonValue keptData(const QJsonValue &data) const override;
     void onRequestFinish(const QString &responseText) override;
 
 private:
@@ -224,6 +227,7 @@ public:
 
 protected:
     AnswerUse judgeAnswer() const override;
+    QJsonValue keptData(const QJsonValue &data) const override;
     void onRequestFinish(const QString &responseText) override;
 
 private:

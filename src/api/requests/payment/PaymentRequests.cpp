@@ -1,5 +1,8 @@
 #include "api/requests/payment/PaymentRequests.h"
 
+#include <QJsonObject>
+
+#include "api/AnswerChecks.h"
 #include "api/requests/LQRequestSupport.h"
 #include "platform/NotificationCenter.h"
 
@@ -158,6 +161,17 @@ LanqiOrderPayShowAction::~LanqiOrderPayShowAction() { m_delegate = nullptr; }
 
 void LanqiOrderPayShowAction::startOrderPayShowActionWithOrderID(const std::optional<QString> &orderID) {
     setRequestID(startLoad(urlWithPath("cart/pay_show.json"), LQFormFields{{"order_id", value(orderID)}}));
+}
+
+LanqiBaseAction::AnswerUse LanqiOrderPayShowAction::judgeAnswer() const {
+    // The pay-again screen pays the order it names for its total; a balance left out is none.
+    const QJsonValue data = retData();
+    const QJsonObject order = data.toObject();
+    const QJsonValue balance = order.value(QLatin1String("balance"));
+    const bool usable = !AnswerChecks::isBlank(order.value(QLatin1String("order_id"))) &&
+                        AnswerChecks::isAmount(order.value(QLatin1String("total_price"))) &&
+                        (AnswerChecks::isBlank(balance) || AnswerChecks::isAmount(balance));
+    return AnswerChecks::withNumbers(usable ? AnswerUse::Keep : AnswerUse::Refuse, data);
 }
 
 void LanqiOrderPayShowAction::onRequestFinish(const QString &responseText) {

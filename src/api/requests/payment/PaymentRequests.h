@@ -172,6 +172,7 @@ public:
     void startOrderPayShowActionWithOrderID(const std::optional<QString> &orderID);
 
 protected:
+    AnswerUse judgeAnswer() const override;
     void onRequestFinish(const QString &responseText) override;
 
 private:

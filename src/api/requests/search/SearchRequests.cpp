@@ -92,10 +92,14 @@ void LQSearchDataRequest::cancelRequest() {
 }
 
 namespace {
-// A deal row of a search or brand-sale list: its price, and the original price, buyers and
-// discount when given.
-const AnswerChecks::RowRule kDealRow{{"discounted_price"}, {"original_price"}, {"buyer_number"}, {"discount"}};
+// A deal row of a search or brand-sale list: its price, and the original price and buyers when
+// given.
+const AnswerChecks::RowRule kDealRow{{"discounted_price"}, {"original_price"}, {"buyer_number"}};
 }  // namespace
+
+QJsonValue LQSearchDataRequest::keptData(const QJsonValue &data) const {
+    return AnswerChecks::withKeptRows(data, "rows", kDealRow);
+}
 
 LanqiBaseAction::AnswerUse LQSearchDataRequest::judgeAnswer() const {
     return AnswerChecks::withNumbers(AnswerChecks::page(retData(), "rows", kDealRow), retData());
@@ -177,8 +181,8 @@ void LQPopDiscountRequest::startPopDiscountRequestWithTypeID(const QJsonValue &t
 }
 
 LanqiBaseAction::AnswerUse LQPopDiscountRequest::judgeAnswer() const {
-    // A brand sale shows its discount range.
-    const AnswerUse use = AnswerChecks::page(retData(), "rows", {{}, {}, {}, {"min_discount", "max_discount"}});
+    // A brand sale's discount range draws nothing when no answer can mean it.
+    const AnswerUse use = AnswerChecks::page(retData(), "rows", {});
     return AnswerChecks::withNumbers(use, retData());
 }
 
@@ -205,6 +209,10 @@ void LQPopDiscountDetailRequest::startPopDiscountDetailRequestWithId(const std::
                               {"rows_per_page", value(rowsPerPage)},
                               {"sort", value(sort)}};
     setRequestID(startLoad(urlWithPath("pop/list.json"), fields));
+}
+
+QJsonValue LQPopDiscountDetailRequest::keptData(const QJsonValue &data) const {
+    return AnswerChecks::withKeptRows(data, "rows", kDealRow);
 }
 
 LanqiBaseAction::AnswerUse LQPopDiscountDetailRequest::judgeAnswer() const {

@@ -66,6 +66,7 @@ public:
 
 protected:
     AnswerUse judgeAnswer() const override;
+    QJsonValue keptData(const QJsonValue &data) const override;
     void onRequestFinish(const QString &responseText) override;
 
 private:
@@ -174,6 +175,7 @@ public:
 
 protected:
     AnswerUse judgeAnswer() const override;
+    QJsonValue keptData(const QJsonValue &data) const override;
     void onRequestFinish(const QString &responseText) override;
 
 private:
