@@ -33,6 +33,7 @@
 #include "views/Labels.h"
 #include "views/ProductListCells.h"
 #include "views/ScreenRequests.h"
+#include "views/ShownValues.h"
 #include "views/SmallViews.h"
 
 namespace {
@@ -511,7 +512,8 @@ static QString indent(int blanks) { return QString(blanks, QLatin1Char(' ')); }
 QString LanQi_DetailProductPageView::nameText() const {
     const QString discount = isDealLike() ? (m_deal ? m_deal->discount() : QString())
                                           : (m_mall ? m_mall->discount() : QString());
-    const bool hasDiscount = !discount.trimmed().isEmpty();
+    // A discount no answer can mean is drawn as none.
+    const bool hasDiscount = !ShownValues::discount(discount).isEmpty();
     if (isDealLike()) {
         const QString name = m_deal ? m_deal->name() : QString();
         if (hasDiscount && TextNumbers::doubleValue(discount) <= 9) return indent(25) + name;
@@ -525,14 +527,15 @@ QString LanQi_DetailProductPageView::nameText() const {
 QString LanQi_DetailProductPageView::titleText() const {
     const QString discount = isDealLike() ? (m_deal ? m_deal->discount() : QString())
                                           : (m_mall ? m_mall->discount() : QString());
-    const bool hasDiscount = !discount.trimmed().isEmpty();
+    // A discount no answer can mean is drawn as none.
+    const bool hasDiscount = !ShownValues::discount(discount).isEmpty();
     if (isDealLike()) {
         if (hasDiscount && TextNumbers::doubleValue(discount) <= 9)
-            return QStringLiteral("%1折/今日团购").arg(discount);
+            return QStringLiteral("%1折/今日团购").arg(discount.trimmed());
         return QStringLiteral("今日团购");
     }
     if (hasDiscount && TextNumbers::doubleValue(discount) < 9)
-        return QStringLiteral("%1折/").arg(discount);
+        return QStringLiteral("%1折/").arg(discount.trimmed());
     return QString();
 }
 

@@ -165,11 +165,31 @@ TEST_F(BrandSaleTabTest, FailedFirstLoadAlertsAndTheNextAppearanceAsksAgain) {
     ASSERT_TRUE(TestSupport::waitUntil([this] { return requestsTo("pop/home.json").size() >= 2; }, 15000));
 }
 
-// Sales whose discount range is no sane number end in words and draw no card; an emptied list
-// draws none either. Nothing refused is kept: each visit asks again.
+// Sales whose discount range is no sane number are all carded; the range no answer can mean
+// draws nothing of itself.
+TEST_F(BrandSaleTabTest, ADiscountRangeNoAnswerCanMeanDrawsNothingAndCostsNothing) {
+    const QString path = QStringLiteral("pop/home.json");
+    const qsizetype saleCount = BadAnswers::fixture(path)["data"]["rows"].toArray().size();
+    for (const auto &[what, body] : BadAnswers::impossibleNumbers(path, "data/rows", {"min_discount", "max_discount"})) {
+        SCOPED_TRACE(what.toStdString());
+        const auto asked = requestsTo(path).size();
+        m_server.script(path, ScriptedReply{200, body});
+        tapTab(0);
+        tapTab(2);
+        ASSERT_TRUE(sales());
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return requestsTo(path).size() == asked + 1; }, 15000));
+        ASSERT_TRUE(TestSupport::waitUntil([this] { return sales()->g_loadingViewRetainCount() == 0; }, 15000));
+        EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+        EXPECT_EQ(sales()->popDiscountListData().rows().size(), saleCount);
+        EXPECT_EQ(BadAnswers::impossibleTexts(sales()), QStringList());
+    }
+}
+
+// Sales that are no list end in words and draw no card; an emptied list draws none either.
+// Nothing refused is kept: each visit asks again.
 TEST_F(BrandSaleTabTest, UnusableSalesEndInWordsAndDrawNothingImpossible) {
     const QString path = QStringLiteral("pop/home.json");
-    auto answers = BadAnswers::impossibleNumbers(path, "data/rows", {"min_discount", "max_discount"});
+    QList<QPair<QString, QByteArray>> answers;
     answers.append({"data null", BadAnswers::with(path, "data", QJsonValue::Null)});
     answers.append({"emptied", BadAnswers::with(path, "data/rows", QJsonArray{})});
     for (const auto &[what, body] : answers) {

@@ -282,11 +282,33 @@ TEST_F(LuxuryListTest, AHandedOverPictureLandsOnTheSideLastLoadedByTouch) {
     EXPECT_EQ(grid->tableImgeDict().size(), handed);
 }
 
-// Answers the luxury list cannot use end in words and draw no price or discount that is no
-// sane number.
+// A luxury deal whose price or struck-through price is no sane number is left out and the others
+// are listed; a discount no answer can mean draws nothing and costs nothing.
+TEST_F(LuxuryListTest, ADealThatCannotBeDrawnIsLeftOutAndTheOthersAreListed) {
+    const QString path = QStringLiteral("deal/luxury.json");
+    QList<std::tuple<QString, QByteArray, int>> answers;
+    for (const auto &[what, body] : BadAnswers::impossibleNumbers(path, "data/rows", {"discounted_price", "original_price"}))
+        answers.append({what, body, 24});
+    for (const auto &[what, body] : BadAnswers::impossibleNumbers(path, "data/rows", {"discount"}))
+        answers.append({what, body, 25});
+    for (const auto &[what, body, shown] : answers) {
+        SCOPED_TRACE(what.toStdString());
+        m_server.script(path, ScriptedReply{200, body});
+        tab(0)->pushViewController(ScreenRegistry::make("LanQiLuxuryViewController"), false);
+        auto *screen = dynamic_cast<LanQiLuxuryViewController *>(tab(0)->topViewController());
+        ASSERT_TRUE(screen);
+        ASSERT_TRUE(TestSupport::waitUntil([screen, shown] { return screen->m_adList_array().size() == shown; }));
+        EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+        EXPECT_EQ(BadAnswers::impossibleTexts(screen), QStringList());
+        tab(0)->popToRootViewController(false);
+        TestSupport::processEvents();
+    }
+}
+
+// Answers the luxury list cannot use end in words and draw nothing.
 TEST_F(LuxuryListTest, UnusableAnswersEndInWordsAndDrawNothingImpossible) {
     const QString path = QStringLiteral("deal/luxury.json");
-    auto answers = BadAnswers::impossibleNumbers(path, "data/rows", {"discounted_price", "original_price", "discount"});
+    QList<QPair<QString, QByteArray>> answers;
     answers.append({"data abc", BadAnswers::with(path, "data", "abc")});
     for (const auto &[what, body] : answers) {
         SCOPED_TRACE(what.toStdString());

@@ -391,11 +391,33 @@ TEST_F(SaleProductsTest, EmptySaleShowsTheNoteAndASortOnlyKeepsTheKey) {
     EXPECT_EQ(listRequests().last().field("sort"), "price_desc");
 }
 
-// Pages whose products hold a price or discount that is no sane number end in words and draw
-// no tile; an emptied sale draws none either.
+// A product whose price or struck-through price is no sane number is left out and the others
+// are tiled; a discount no answer can mean draws nothing and costs nothing.
+TEST_F(SaleProductsTest, AProductThatCannotBeDrawnIsLeftOutAndTheOthersAreTiled) {
+    const QString path = QStringLiteral("pop/list.json");
+    QList<std::tuple<QString, QByteArray, int>> answers;
+    for (const auto &[what, body] : BadAnswers::impossibleNumbers(path, "data/rows", {"discounted_price", "original_price"}))
+        answers.append({what, body, 2});
+    for (const auto &[what, body] : BadAnswers::impossibleNumbers(path, "data/rows", {"discount"}))
+        answers.append({what, body, 3});
+    for (const auto &[what, body, shown] : answers) {
+        SCOPED_TRACE(what.toStdString());
+        m_server.script(path, ScriptedReply{200, body});
+        LQPopDiscountDetailListViewController *screen = open("501");
+        ASSERT_TRUE(screen);
+        ASSERT_TRUE(TestSupport::waitUntil([screen, shown] { return screen->products().size() == shown; }));
+        EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+        EXPECT_GT(rows(screen), 0);
+        EXPECT_EQ(BadAnswers::impossibleTexts(screen), QStringList());
+        tab(2)->popToRootViewController(false);
+        TestSupport::processEvents();
+    }
+}
+
+// Pages that are no page end in words and draw no tile; an emptied sale draws none either.
 TEST_F(SaleProductsTest, UnusablePagesEndInWordsAndDrawNothingImpossible) {
     const QString path = QStringLiteral("pop/list.json");
-    auto answers = BadAnswers::impossibleNumbers(path, "data/rows", {"discounted_price", "original_price", "discount"});
+    QList<QPair<QString, QByteArray>> answers;
     answers.append({"data abc", BadAnswers::with(path, "data", "abc")});
     answers.append({"emptied", BadAnswers::with(path, "data/rows", QJsonArray{})});
     for (const auto &[what, body] : answers) {

@@ -192,11 +192,38 @@ TEST_F(HotListTest, AnEmptyListSaysSoAndRowsCarryTheirRank) {
     EXPECT_EQ(LQHotGoodsListViewController::rankFontSize("100"), 14);
 }
 
-// Hot pages whose products hold a price, discount or buyer count that is no sane number end
-// in words and draw no row; an emptied page says there is nothing.
+// A hot product whose price or buyer count is no sane number is left out and the others are
+// listed; a discount no answer can mean draws nothing and costs nothing.
+TEST_F(HotListTest, AProductThatCannotBeDrawnIsLeftOutAndTheOthersAreListed) {
+    const QString path = QStringLiteral("mall/hotproducts.json");
+    QList<std::tuple<QString, QByteArray, int>> answers;
+    for (const auto &[what, body] : BadAnswers::impossibleNumbers(path, "data/rows", {"sale_price", "buyer_number"}))
+        answers.append({what, body, 5});
+    for (const auto &[what, body] : BadAnswers::impossibleNumbers(path, "data/rows", {"discount"}))
+        answers.append({what, body, 6});
+    start();
+    for (const auto &[what, body, shown] : answers) {
+        SCOPED_TRACE(what.toStdString());
+        m_server.script(path, ScriptedReply{200, body});
+        auto *list = new LQHotGoodsListViewController;
+        list->setControllerType(1);
+        tab(0)->pushViewController(list, false);
+        ASSERT_TRUE(TestSupport::waitUntil([this] { return !requestsTo("mall/hotproducts.json").isEmpty(); }));
+        ASSERT_TRUE(answered(list));
+        ASSERT_TRUE(idle(list));
+        EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+        EXPECT_EQ(list->tableArray().size(), shown);
+        EXPECT_EQ(BadAnswers::impossibleTexts(list), QStringList());
+        tab(0)->popToRootViewController(false);
+        TestSupport::processEvents();
+        m_server.clearRequests();
+    }
+}
+
+// Hot pages that are no page end in words and draw no row; an emptied page says there is nothing.
 TEST_F(HotListTest, UnusablePagesEndInWordsAndDrawNothingImpossible) {
     const QString path = QStringLiteral("mall/hotproducts.json");
-    auto answers = BadAnswers::impossibleNumbers(path, "data/rows", {"sale_price", "buyer_number", "discount"});
+    QList<QPair<QString, QByteArray>> answers = {{"data abc", BadAnswers::with(path, "data", "abc")}};
     answers.append({"emptied", BadAnswers::with(path, "data/rows", QJsonArray{})});
     start();
     for (const auto &[what, body] : answers) {

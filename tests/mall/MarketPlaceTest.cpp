@@ -172,13 +172,31 @@ TEST_F(MallRefreshTest, FailuresWithoutWordsShowTheSharedMessage) {
     EXPECT_EQ(BadAnswers::takeAlert(), ScreenRequests::failureWords(QString()));
 }
 
-// Home answers whose hot products hold a price, market price, discount or buyer count that is
-// no sane number end in words and draw none of it; an emptied list draws no hot product.
+// A hot product whose price, market price or buyer count is no sane number is left out and the
+// home shown with the others; a discount no answer can mean draws nothing and costs nothing.
+TEST_F(MallRefreshTest, AHotProductThatCannotBeDrawnIsLeftOutAndTheHomeShown) {
+    const QString path = QStringLiteral("mall/home_v2.json");
+    QList<std::tuple<QString, QByteArray, int>> answers;
+    for (const auto &[what, body] :
+         BadAnswers::impossibleNumbers(path, "data/hot_products", {"sale_price", "market_price", "buyer_number"}))
+        answers.append({what, body, 3});
+    for (const auto &[what, body] : BadAnswers::impossibleNumbers(path, "data/hot_products", {"discount"}))
+        answers.append({what, body, 4});
+    start();
+    for (const auto &[what, body, shown] : answers) {
+        SCOPED_TRACE(what.toStdString());
+        m_server.script(path, ScriptedReply{200, body});
+        ASSERT_TRUE(appear(true));
+        EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+        EXPECT_EQ(mall()->mallHomeDataObject().mall_hot_products().size(), shown);
+        EXPECT_EQ(BadAnswers::impossibleTexts(mall()), QStringList());
+    }
+}
+
+// Home answers that hold nothing end in words; an emptied list draws no hot product.
 TEST_F(MallRefreshTest, UnusableHomeAnswersEndInWordsAndDrawNothingImpossible) {
     const QString path = QStringLiteral("mall/home_v2.json");
-    auto answers = BadAnswers::impossibleNumbers(path, "data/hot_products",
-                                                 {"sale_price", "market_price", "buyer_number", "discount"});
-    answers.append({"data {}", BadAnswers::with(path, "data", QJsonObject{})});
+    QList<QPair<QString, QByteArray>> answers = {{"data {}", BadAnswers::with(path, "data", QJsonObject{})}};
     start();
     // Each refused answer leaves the home to be asked again at the next visit.
     for (const auto &[what, body] : answers) {

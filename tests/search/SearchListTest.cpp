@@ -509,15 +509,35 @@ TEST_F(SearchListTest, TheSearchDeepLinkOpensTheListForItsWord) {
     EXPECT_EQ(shownTitle(screen), "搜索结果[45]");
 }
 
-// Answers the list cannot use end in words and draw nothing the answer cannot mean: no price,
-// discount or count that is no sane number, and no result count in the title.
+// A result the list cannot draw (a price or struck-through price no answer can mean) is left out
+// and the others are shown; a discount no answer can mean draws nothing and costs nothing.
+TEST_F(SearchListTest, AResultThatCannotBeDrawnIsLeftOutAndTheOthersAreShown) {
+    const QString path = QStringLiteral("search/data.json");
+    const QList<std::tuple<QString, QByteArray, int>> answers = {
+        {"price abc", BadAnswers::with(path, "data/rows/0/discounted_price", "abc"), 2},
+        {"price left out", BadAnswers::with(path, "data/rows/1/discounted_price", ""), 2},
+        {"price negative", BadAnswers::with(path, "data/rows/1/discounted_price", "-12.34"), 2},
+        {"original price huge", BadAnswers::with(path, "data/rows/0/original_price", "1e+308"), 2},
+        {"discount negative", BadAnswers::with(path, "data/rows/0/discount", "-12.3456789"), 3},
+    };
+    for (const auto &[what, body, shown] : answers) {
+        SCOPED_TRACE(what.toStdString());
+        m_server.script(path, ScriptedReply{200, body});
+        LQSearchListViewController *screen = open(QStringLiteral("面膜"));
+        ASSERT_TRUE(screen);
+        ASSERT_TRUE(TestSupport::waitUntil([screen, shown] { return screen->m_adList_array().size() == shown; }));
+        EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+        EXPECT_GT(rows(screen), 0);
+        EXPECT_EQ(BadAnswers::impossibleTexts(m_window.get()), QStringList());
+        m_server.stop();
+    }
+}
+
+// Answers the list cannot use end in words and draw nothing the answer cannot mean: no result
+// count in the title.
 TEST_F(SearchListTest, UnusableAnswersEndInWordsAndDrawNothingImpossible) {
     const QString path = QStringLiteral("search/data.json");
     const QList<QPair<QString, QByteArray>> answers = {
-        {"price abc", BadAnswers::with(path, "data/rows/0/discounted_price", "abc")},
-        {"price negative", BadAnswers::with(path, "data/rows/1/discounted_price", "-12.34")},
-        {"original price huge", BadAnswers::with(path, "data/rows/0/original_price", "1e+308")},
-        {"discount negative", BadAnswers::with(path, "data/rows/0/discount", "-12.3456789")},
         {"count negative", BadAnswers::with(path, "data/rowCount", "-12.3456789")},
         {"data null", BadAnswers::with(path, "data", QJsonValue::Null)},
         {"refused without words", BadAnswers::with(path, "result", "0")},
@@ -549,12 +569,9 @@ TEST_F(SearchListTest, ACardWithoutADiscountOrFormerPriceDrawsNeither) {
         LQSearchListViewController *screen = open(QStringLiteral("面膜"));
         ASSERT_TRUE(screen);
         for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
-        // A discount left out is taken; a former price left out or a discount beyond ten may be
-        // refused with the whole answer, which then draws nothing of it.
-        if (key == "discount" && what != "beyond ten") {
-            EXPECT_GT(rows(screen), 0);
-        }
-        if (rows(screen) > 0) {
+        // Each is taken: the card draws none of it.
+        ASSERT_GT(rows(screen), 0);
+        {
             showRow(screen, 0);
             CustomSearchCell *cell = cellAt(screen, 0);
             ASSERT_TRUE(cell);

@@ -82,17 +82,18 @@ TEST_F(OptionalKeysTest, WhatAScreenDrawsOnlyWhenGivenMayBeLeftOutAndWhatCannotB
         {"deal/home_deals_v2.json", "deal/home_deals_v2.json", "data/rows", absent, true, "successWithHomeDeal"},
         {"deal/home_deals_v2.json", "deal/home_deals_v2.json", "data/rows", QJsonValue::Null, true,
          "successWithHomeDeal"},
-        // A discount is on the scale of ten.
+        // A discount is on the scale of ten; one beyond it draws nothing and costs nothing.
         {"deal/home_deals_v2.json", "deal/home_deals_v2.json", "data/rows/0/discount", "10", true,
          "successWithHomeDeal"},
-        {"deal/home_deals_v2.json", "deal/home_deals_v2.json", "data/rows/0/discount", "55", false,
+        {"deal/home_deals_v2.json", "deal/home_deals_v2.json", "data/rows/0/discount", "55", true,
          "successWithHomeDeal"},
-        {"mall/hotproducts.json", "mall/hotproducts.json", "data/rows/0/discount", "10.5", false,
+        {"mall/hotproducts.json", "mall/hotproducts.json", "data/rows/0/discount", "10.5", true,
          "onMallHotProductsActionSuccessWithData"},
-        // The deal detail's related products are read from category_hot_products.
-        {"deal/detail.json", "deal/detail.hd1001.json", "data/category_hot_products/0/sale_price", "-5.00", false,
+        // The deal detail's related products are read from category_hot_products: one without a
+        // usable price is left out, the detail shown.
+        {"deal/detail.json", "deal/detail.hd1001.json", "data/category_hot_products/0/sale_price", "-5.00", true,
          "onLanQiDealDetailActionSuccessWithData"},
-        {"deal/detail.json", "deal/detail.hd1001.json", "data/category_hot_products/0/discount", "55", false,
+        {"deal/detail.json", "deal/detail.hd1001.json", "data/category_hot_products/0/discount", "55", true,
          "onLanQiDealDetailActionSuccessWithData"},
         {"deal/detail.json", "deal/detail.hd1001.json", "data/category_hot_products", absent, true,
          "onLanQiDealDetailActionSuccessWithData"},
