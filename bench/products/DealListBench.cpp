@@ -78,18 +78,19 @@ void BM_DealListRefresh(benchmark::State &state) {
 BENCHMARK(BM_DealListRefresh);
 
 // The home request's check of its answer, which a refresh passes before the list sees it: every
-// row's prices, discount and buyers. The parse is the bare one; the check is what it adds.
+// row's prices and buyers, the rows it cannot draw left out. The parse is the bare one; the check
+// is what it adds.
 class JudgedHomeDeals : public LanqiHomeDealsAction {
 public:
     JudgedHomeDeals() : LanqiHomeDealsAction(nullptr) {}
-    using LanqiHomeDealsAction::judgeAnswer;
+    using LanqiHomeDealsAction::keepAndJudgeAnswer;
 };
 
 void BM_ParseAndJudge(benchmark::State &state) {
     JudgedHomeDeals action;
     for (auto _ : state) {
         action.setResponseData(QJsonDocument::fromJson(answer1000()).object());
-        benchmark::DoNotOptimize(action.judgeAnswer());
+        benchmark::DoNotOptimize(action.keepAndJudgeAnswer());
     }
 }
 BENCHMARK(BM_ParseAndJudge);

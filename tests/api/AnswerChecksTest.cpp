@@ -102,7 +102,8 @@ TEST(AnswerChecks, ARowThatCannotBeDrawnIsLeftOutAndTheOthersKeptInOrder) {
     const QJsonObject keptPage = AnswerChecks::withKeptRows(page, "rows", rule).toObject();
     EXPECT_EQ(keptPage.value("rows").toArray().size(), 5);
     EXPECT_EQ(keptPage.value("rowCount"), QJsonValue("11"));
-    EXPECT_EQ(AnswerChecks::withKeptRows(QJsonObject{{"rows", "none"}}, "rows", rule), QJsonObject{{"rows", "none"}});
+    const QJsonObject noList{{"rows", "none"}};
+    EXPECT_EQ(AnswerChecks::withKeptRows(noList, "rows", rule), noList);
     EXPECT_EQ(AnswerChecks::withKeptRows(QJsonArray{rows}, "rows", rule), QJsonArray{rows});
 
     // A discount no answer can mean is refused nowhere: it draws nothing.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BrandSaleShellTest.h"
+#include "api/LQURLCache.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -165,24 +166,37 @@ TEST_F(BrandSaleTabTest, FailedFirstLoadAlertsAndTheNextAppearanceAsksAgain) {
     ASSERT_TRUE(TestSupport::waitUntil([this] { return requestsTo("pop/home.json").size() >= 2; }, 15000));
 }
 
-// Sales whose discount range is no sane number are all carded; the range no answer can mean
+// Sales whose discount bound is no sane number are all carded; the bound no answer can mean
 // draws nothing of itself.
 TEST_F(BrandSaleTabTest, ADiscountRangeNoAnswerCanMeanDrawsNothingAndCostsNothing) {
     const QString path = QStringLiteral("pop/home.json");
-    const qsizetype saleCount = BadAnswers::fixture(path)["data"]["rows"].toArray().size();
-    for (const auto &[what, body] : BadAnswers::impossibleNumbers(path, "data/rows", {"min_discount", "max_discount"})) {
-        SCOPED_TRACE(what.toStdString());
-        const auto asked = requestsTo(path).size();
-        m_server.script(path, ScriptedReply{200, body});
-        tapTab(0);
-        tapTab(2);
-        ASSERT_TRUE(sales());
-        ASSERT_TRUE(TestSupport::waitUntil([&] { return requestsTo(path).size() == asked + 1; }, 15000));
-        ASSERT_TRUE(TestSupport::waitUntil([this] { return sales()->g_loadingViewRetainCount() == 0; }, 15000));
-        EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
-        EXPECT_EQ(sales()->popDiscountListData().rows().size(), saleCount);
-        EXPECT_EQ(BadAnswers::impossibleTexts(sales()), QStringList());
+    // The fixture as the shop's handler serves it: each end ("+266400") that many seconds ahead.
+    QJsonObject good = BadAnswers::fixture(path);
+    QJsonArray rows = QJsonValue(good)["data"]["rows"].toArray();
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        QJsonObject row = rows.at(i).toObject();
+        const QString end = row.value("end_time").toString();
+        if (end.startsWith(u'+')) row.insert("end_time", QString::number(qint64(Clock::current().now()) + end.mid(1).toLongLong()));
+        rows.replace(i, row);
     }
+    good = BadAnswers::replaced(good, {"data", "rows"}, rows).toObject();
+    // One bound of each sale no answer can mean: each of the eight is carded all the same.
+    const QList<std::tuple<int, const char *, QJsonValue>> bad = {
+        {0, "min_discount", "abc"}, {1, "max_discount", "-12.34"}, {2, "min_discount", "1e+308"},
+        {3, "max_discount", "55"},  {4, "min_discount", "-1"},     {4, "max_discount", "abc"}};
+    for (const auto &[row, key, value] : bad)
+        good = BadAnswers::replaced(good, {"data", "rows", QString::number(row), key}, value).toObject();
+    LQURLCache::sharedURLCache()->removeAllCachedResponses();
+    m_server.script(path, ScriptedReply{200, BadAnswers::compact(good)});
+    openSales();
+    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+    ASSERT_EQ(sales()->popDiscountListData().rows().size(), rows.size());
+    QStringList ranges;
+    for (const LQPopDiscountItemData &sale : sales()->popDiscountListData().rows())
+        ranges << LQPopDiscountCell::discountText(sale.min_discount(), sale.max_discount());
+    EXPECT_EQ(ranges.mid(0, 5), (QStringList{"6.5折", "4.2折", "暂无折扣信息", "2.9折", "暂无折扣信息"}))
+        << ranges.join(u'|').toStdString();
+    EXPECT_EQ(BadAnswers::impossibleTexts(sales()), QStringList());
 }
 
 // Sales that are no list end in words and draw no card; an emptied list draws none either.

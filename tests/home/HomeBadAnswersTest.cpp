@@ -90,7 +90,7 @@ TEST_F(HomeBadAnswersTest, ImpossibleNumbersOfTheHomeListEndInWordsAndAreNeither
 // price or buyers no answer can mean) is left out: the other eleven are shown in their order, the
 // answer counts the cart and is kept, and no word of the left-out row is drawn.
 TEST_F(HomeBadAnswersTest, ARowThatCannotBeDrawnIsLeftOutAndTheOtherElevenAreShown) {
-    const QJsonArray rows = BadAnswers::fixture(kHomeDealsPath)["data"]["rows"].toArray();
+    const QJsonArray rows = QJsonValue(BadAnswers::fixture(kHomeDealsPath))["data"]["rows"].toArray();
     ASSERT_EQ(rows.size(), 12);
     const QString leftOut = rows.at(8).toObject().value("hash_id").toString();
     for (const auto &[what, body] : undrawableRowAnswers(kHomeDealsPath, "data/rows", 8)) {
@@ -113,7 +113,7 @@ TEST_F(HomeBadAnswersTest, WithARowLeftOutATapOpensTheShownRowsDeal) {
     ASSERT_TRUE(reloadWith(ScriptedReply{200, BadAnswers::with(kHomeDealsPath, "data/rows/8/discounted_price", "")}));
     const QStringList shown = idsOf(home()->m_homeDealArray());
     ASSERT_EQ(shown.size(), 11);
-    const QString after = BadAnswers::fixture(kHomeDealsPath)["data"]["rows"][9]["hash_id"].toString();
+    const QString after = QJsonValue(BadAnswers::fixture(kHomeDealsPath))["data"]["rows"][9]["hash_id"].toString();
     const int index = int(shown.indexOf(after));
     ASSERT_GE(index, 0);
     home()->m_tableView()->tapRowAtIndexPath(IndexPath{0, home()->m_barAdsNumber() + index});
@@ -167,7 +167,7 @@ TEST_F(HomeBadAnswersTest, AnImpossibleAnswerKeptEarlierIsRefusedAndDropped) {
 // A period sale whose deal cannot be drawn lists the other six; deals that are no list end in
 // words and draw no row.
 TEST_F(HomeBadAnswersTest, APeriodSaleLeavesOutTheDealItCannotDrawAndListsTheOthers) {
-    const QJsonArray deals = BadAnswers::fixture(kPeriodSalePath)["data"]["deals"].toArray();
+    const QJsonArray deals = QJsonValue(BadAnswers::fixture(kPeriodSalePath))["data"]["deals"].toArray();
     ASSERT_EQ(deals.size(), 7);
     const QString leftOut = deals.at(3).toObject().value("hash_id").toString();
     const QString after = deals.at(4).toObject().value("hash_id").toString();

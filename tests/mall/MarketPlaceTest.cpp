@@ -185,6 +185,8 @@ TEST_F(MallRefreshTest, AHotProductThatCannotBeDrawnIsLeftOutAndTheHomeShown) {
     start();
     for (const auto &[what, body, shown] : answers) {
         SCOPED_TRACE(what.toStdString());
+        // A taken home is not asked again at the next visit unless the stored value says so.
+        UserDefaults::standard().setValue("malldatafreshen", 1);
         m_server.script(path, ScriptedReply{200, body});
         ASSERT_TRUE(appear(true));
         EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());

@@ -44,7 +44,7 @@ bool requestKeeps(const QJsonObject &envelope) {
         Judge() : Action(nullptr) {}
         LanqiBaseAction::AnswerUse judge(const QJsonObject &answer) {
             this->setResponseData(answer);
-            return this->judgeAnswer();
+            return this->keepAndJudgeAnswer();
         }
     };
     Judge judge;

@@ -296,7 +296,7 @@ TEST_F(UnusableAnswersTest, AKeptAnswerThatIsRefusedIsDropped) {
     LQURLCache::sharedURLCache()->waitForPendingWrites();
     std::optional<LQCachedURLResponse> kept = LQURLCache::sharedURLCache()->cachedResponseForRequest(action->request());
     ASSERT_TRUE(kept);
-    kept->data = BadAnswers::with(mallList.path, "data/rows/0/sale_price", "abc");
+    kept->data = BadAnswers::with(mallList.path, "data/rows", "abc");
     LQURLCache::sharedURLCache()->storeCachedResponse(*kept, action->request());
 
     const auto asked = server.requests().size();
