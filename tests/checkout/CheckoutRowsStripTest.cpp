@@ -227,6 +227,7 @@ TEST_F(StripTest, ACardWithoutAStruckThroughPriceDrawsNoneInEitherColumn) {
         ASSERT_TRUE(struck);
         EXPECT_FALSE(struck->enabled_middleLine());
         EXPECT_FALSE(card->origipriceLine2());
+        if (value.isUndefined()) TestSupport::saveScreenshot(card, "exchange_card_without_struck_price");
         delete card;
     }
 }
