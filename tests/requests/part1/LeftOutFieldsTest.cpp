@@ -1,6 +1,7 @@
 // Fields an answer may leave out (a discount, a count of buyers, the cart's count, a date) are
 // taken blank, null, absent or "0" for a date: the answer reaches its screen whole, beside the
-// same field holding a value no answer can mean, which is refused.
+// same field holding a value no answer can mean, which is refused (a discount draws nothing
+// instead, and a deal list's row is left out).
 #include "ShopRequestTest.h"
 
 #include <functional>
@@ -93,7 +94,12 @@ TEST_F(LeftOutFieldsTest, AFieldLeftOutIsTakenAndOneThatCannotBeMeantIsRefused) 
                 EXPECT_TRUE(taken(c, BadAnswers::compact(BadAnswers::replaced(c.good, path, value))));
             }
             SCOPED_TRACE(std::string(c.name) + ": " + field.toStdString() + " abc");
-            EXPECT_FALSE(taken(c, BadAnswers::compact(BadAnswers::replaced(c.good, path, "abc"))));
+            // A discount no answer can mean draws nothing; a deal list's row with such a count
+            // is left out and the others shown. Anything else such is refused.
+            const bool deals = QByteArrayView(c.name) != "coupons" && QByteArrayView(c.name) != "deal detail";
+            const bool costsNothingOrARow = field.endsWith(QLatin1String("/discount")) ||
+                                            (deals && (field.contains(QLatin1String("/rows/")) || field.contains(QLatin1String("/deals/"))));
+            EXPECT_EQ(taken(c, BadAnswers::compact(BadAnswers::replaced(c.good, path, "abc"))), costsNothingOrARow);
         }
     }
 }
