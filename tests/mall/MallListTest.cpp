@@ -487,14 +487,38 @@ TEST_F(MallListTest, AFailedPageIsAskedAgainAndAWarningKeepsTheSelection) {
 
 // Answers the mall list cannot use end in words and draw no price, discount or buyer count
 // that is no sane number.
-TEST_F(MallListTest, UnusableAnswersEndInWordsAndDrawNothingImpossible) {
+// A product the list cannot draw (a price, market price or buyer count no answer can mean) is
+// left out and the others are listed; a discount no answer can mean draws nothing.
+TEST_F(MallListTest, AProductThatCannotBeDrawnIsLeftOutAndTheOthersAreListed) {
     const QString path = QStringLiteral("mall/filter.json");
     const QList<QPair<QString, QByteArray>> answers = {
         {"price abc", BadAnswers::with(path, "data/rows/0/sale_price", "abc")},
+        {"price left out", BadAnswers::with(path, "data/rows/0/sale_price", "")},
         {"price negative", BadAnswers::with(path, "data/rows/1/sale_price", "-12.34")},
         {"market price huge", BadAnswers::with(path, "data/rows/0/market_price", "1e+308")},
         {"discount negative", BadAnswers::with(path, "data/rows/0/discount", "-12.3456789")},
         {"buyers abc", BadAnswers::with(path, "data/rows/0/buyer_number", "abc")},
+    };
+    start();
+    tapTab(1);
+    idle(mall());
+    for (const auto &[what, body] : answers) {
+        SCOPED_TRACE(what.toStdString());
+        m_server.script(path, ScriptedReply{200, body});
+        auto *list = open(QStringLiteral("MallFilterResultListViewController"), {});
+        ASSERT_TRUE(list);
+        ASSERT_TRUE(TestSupport::waitUntil([list] { return list->listTableView()->numberOfRowsInSection(0) > 0; }));
+        EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+        EXPECT_EQ(BadAnswers::impossibleTexts(list), QStringList());
+        tab(1)->popToRootViewController(false);
+        TestSupport::processEvents();
+    }
+}
+
+TEST_F(MallListTest, UnusableAnswersEndInWordsAndDrawNothingImpossible) {
+    const QString path = QStringLiteral("mall/filter.json");
+    const QList<QPair<QString, QByteArray>> answers = {
+        {"rows abc", BadAnswers::with(path, "data/rows", "abc")},
         {"data {}", BadAnswers::with(path, "data", QJsonObject{})},
     };
     start();
