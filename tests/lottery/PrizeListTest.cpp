@@ -322,14 +322,29 @@ TEST_F(PrizeListTest, TheHelpTabsAskOnlyForTheChosenPage) {
     EXPECT_EQ(labels().size(), asked + 1);
 }
 
-// Prizes whose amounts or discount are no sane number are refused in words: the list draws
-// none of them.
+// A prize whose discount is no sane number is listed: the discount draws nothing.
+TEST_F(PrizeListTest, APrizeWhoseDiscountCannotBeMeantIsListedWithoutIt) {
+    for (const char *discount : {"-12.3456789", "abc", "55"}) {
+        SCOPED_TRACE(discount);
+        answer("magic_box/history.json",
+               BadAnswers::replaced(QJsonArray{entry("discount_product", "new", "口红")}, {"0", "discount"}, discount));
+        auto *list = push<LanQiMyPrizeListViewController>(QStringLiteral("LanQiMyPrizeListViewController"));
+        ASSERT_TRUE(list);
+        ASSERT_TRUE(TestSupport::waitUntil([list] { return list->m_tableview()->numberOfRowsInSection(0) == 1; }));
+        EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+        EXPECT_EQ(BadAnswers::impossibleTexts(list), QStringList());
+        EXPECT_FALSE(BadAnswers::visibleTexts(list).join(u'|').contains(QString::fromLatin1(discount) + QStringLiteral("折")));
+        list->navigationController()->popViewController(false);
+        TestSupport::processEvents();
+    }
+}
+
+// Prizes whose amounts are no sane number are refused in words: the list draws none of them.
 TEST_F(PrizeListTest, UnusableAnswersEndInWordsAndDrawNothingImpossible) {
     const QList<QPair<QString, QJsonValue>> answers = {
         {"price abc", BadAnswers::replaced(QJsonArray{entry("discount_product", "new", "口红")}, {"0", "surpries_price"}, "abc")},
         {"price negative", BadAnswers::replaced(QJsonArray{entry("discount_product", "new", "口红")}, {"0", "mall_price"}, "-12.34")},
         {"price huge", BadAnswers::replaced(QJsonArray{entry("discount_product", "new", "口红")}, {"0", "mall_price"}, "1e+308")},
-        {"discount negative", BadAnswers::replaced(QJsonArray{entry("discount_product", "new", "口红")}, {"0", "discount"}, "-12.3456789")},
         {"data {}", QJsonObject{}},
     };
     for (const auto &[what, data] : answers) {
