@@ -126,9 +126,14 @@ void LanQi_OrderDetailViewController::viewDidLoad() {
     m_logisticsButton->addTarget(this, ControlEvent::TouchUpInside,
                                  [this](Control *, const TouchEvent &) { logisticsButtonEvent(); });
 
-    // A payment or cancel made elsewhere shows when the shopper comes back.
+    // A payment or cancel made elsewhere shows when the shopper comes back; one the shop tells
+    // this screen of (its pay-again refused) shows at once.
     NotificationCenter::defaultCenter().addObserver(this, kStateChange, [this](const Notification &) {
-        if (!m_postingChange) m_staleAfterChange = true;
+        if (m_postingChange) return;
+        if (isOnScreen())
+            sendOrderDetailAction();
+        else
+            m_staleAfterChange = true;
     });
     sendOrderDetailAction();
 }
