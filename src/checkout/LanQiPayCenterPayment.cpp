@@ -19,6 +19,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/TextNumbers.h"
 #include "platform/UserDefaults.h"
+#include "shell/CartBadge.h"
 #include "shell/DuzIvUduvAdivizerev.h"
 #include "shell/Go2PageUtility.h"
 #include "shell/ScreenRegistry.h"
@@ -50,6 +51,23 @@ void openOrdersTab() {
     defaults().synchronize();
     Go2PageUtility::go2ViewControllerByIndex(kUserCentreTab);
 }
+
+// The cart's count for the badge, asked on its own: a failure leaves the badge as it is.
+class PayCenterBadgeReader : public QObject, public LanqiCartShowActionDelegate, public LanqiBaseActionDelegate {
+public:
+    explicit PayCenterBadgeReader(QObject *parent) : QObject(parent), m_action(new LanqiCartShowAction(this)) {
+        m_action->setParent(this);
+        m_action->setBaseActionDelegate(this);
+    }
+    ~PayCenterBadgeReader() override { cancelRequest(m_action); }
+    void ask() { m_action->startCartShowAction(); }
+    void onCartShowActionSuccessWithData(const LQ_CartData &data) override {
+        CartBadge::setCartBadge(data.carts().isEmpty() ? QStringLiteral("0") : data.total_quantity());
+    }
+
+private:
+    LanqiCartShowAction *m_action;
+};
 
 }  // namespace
 
@@ -168,8 +186,19 @@ void LanQiPayCenterViewController::cancelPayAction() {
 
 void LanQiPayCenterViewController::onPayActionFailWithMassage(const QString &message) {
     m_startSumbitOrder = false;
-    // A refusal without words gets the shared message; the confirmation is asked again.
-    showToastByStyle(1, 4000, 1, ScreenRequests::failureWords(message));
+    const LanqiPayAction *action = m_submitAction;
+    // An expired login is told once, by the base's alert: the shop did nothing with the order.
+    if (action && action->retError() == QLatin1String("506")) return;
+    // An unreadable answer has been taken as no answer already (onSubmissionError).
+    if (!action || !action->responseData().isObject()) return;
+    // While the last submission is unsettled a refusal may be the order that stands, whatever
+    // its words.
+    if (m_outcomeUnknown) {
+        offerOrdersRoad();
+    } else {
+        // A refusal without words gets the shared message.
+        showToastByStyle(1, 4000, 1, ScreenRequests::failureWords(message));
+    }
     askConfirmationAgain();
 }
 
@@ -199,11 +228,13 @@ void LanQiPayCenterViewController::onRequestError(const Error &error) {
     ScreenRequests::showAlert(error.description, QStringLiteral("确定"), 0, this);
 }
 
-// No answer of the shop to a submission: it may have carried the order out all the same. The
-// failure is shown as any other; the confirmation then tells whether the goods are still there.
-void LanQiPayCenterViewController::onSubmissionError(const Error &error) {
-    onRequestError(error);
+// No answer of the shop to a submission: it may have carried the order out all the same, and
+// the shopper is told so at once; the confirmation then tells whether the goods are gone.
+void LanQiPayCenterViewController::onSubmissionError(const Error &) {
+    m_startSumbitOrder = false;
+    stopLoading();
     m_outcomeUnknown = true;
+    offerOrdersRoad();
     askConfirmationAgain();
 }
 
@@ -232,12 +263,27 @@ bool LanQiPayCenterViewController::confirmationRefused(const Error &error) const
 
 void LanQiPayCenterViewController::showOrderMayStand() {
     m_outcomeUnknown = false;
-    // The cart the order took is empty: nothing is left to submit, and the badge says so.
+    // The cart the order took is empty: nothing is left to submit.
     setAmountsRefused(true);
-    if (DuzIvUduvAdivizerev *tabs = tabBar()) tabs->setBadgeNumber(0);
     NotificationCenter::defaultCenter().post(LanQiShopCarViewController::kOrderSubmittedNotification);
-    ScreenRequests::showAlert(QStringLiteral("您的订单可能已经提交成功，请到我的订单中查看"), QStringLiteral("查看订单"),
-                              kOrderMayStandAlertTag, this);
+    NotificationCenter::defaultCenter().post(kBalanceSpentNotification);
+    offerOrdersRoad();
+}
+
+void LanQiPayCenterViewController::offerOrdersRoad() {
+    askBadgeFromCart();
+    if (m_orderMayStandAlert) return;
+    m_orderMayStandAlert = new AlertView(ScreenRequests::kAlertTitle, QStringLiteral("您的订单可能已经提交成功，请到我的订单中查看"),
+                                         this, QStringLiteral("确定"), {QStringLiteral("查看订单")});
+    m_orderMayStandAlert->setTag(kOrderMayStandAlertTag);
+    m_orderMayStandAlert->show();
+}
+
+void LanQiPayCenterViewController::askBadgeFromCart() {
+    delete m_badgeReader.data();
+    auto *reader = new PayCenterBadgeReader(this);
+    m_badgeReader = reader;
+    reader->ask();
 }
 
 void LanQiPayCenterViewController::leadToOrders() {
@@ -327,8 +373,15 @@ void LanQiPayCenterViewController::gotoOrder() {
 
 void LanQiPayCenterViewController::alertViewClickedButtonAtIndex(AlertView *alert, int buttonIndex) {
     BaseViewController::alertViewClickedButtonAtIndex(alert, buttonIndex);
+    if (alert && alert->tag() == kReLoginAlertTag) {
+        // What the pay centre shows is the lost login's: it goes, the cart shows what the shop
+        // holds now, and the login is asked for again.
+        if (NavigationController *nav = navigationController()) nav->popToRootViewController(false);
+        Go2PageUtility::showloginViewController(0);
+        return;
+    }
     if (alert && alert->tag() == kOrderMayStandAlertTag) {
-        leadToOrders();
+        if (buttonIndex == alert->firstOtherButtonIndex()) leadToOrders();
         return;
     }
     if (!alert || alert->tag() != kNoAlipayClientAlertTag || buttonIndex != 0) return;

@@ -286,8 +286,7 @@ void LanQiPayCenterViewController::onCartConfirmationActionSuccessWithData(const
         return;
     }
     setAmountsRefused(false);
-    // The goods are still there: the last submission left no order.
-    m_outcomeUnknown = false;
+    // Goods still listed settle nothing: the shop may carry an unanswered submission out later.
     stopLoading();
     initPayNoticeBar();
     setCartConfirmData(data);

@@ -145,7 +145,8 @@ public:
     QString expressForSubmission() const;
     bool isSubmitting() const { return m_startSumbitOrder; }
     // A submission ended without the shop's answer (a failed transfer, an unreadable answer):
-    // the order may stand. The next confirmation tells whether the goods are still there.
+    // the order may stand until the shop settles it. A confirmation without goods (or refused)
+    // settles it as placed; one that still lists them settles nothing, nor does a refusal.
     bool submissionOutcomeUnknown() const { return m_outcomeUnknown; }
     void onSubmissionError(const Error &error);
     void onConfirmationError(const Error &error);
@@ -280,8 +281,13 @@ private:
     void askConfirmationAgain();
     // The shop refused the last confirmation (its answer, not a failed transfer).
     bool confirmationRefused(const Error &error) const;
-    // The goods are gone after a submission of unknown outcome: say so, lead to my orders.
+    // The goods are gone after a submission of unknown outcome: the order stands, nothing is
+    // left to submit.
     void showOrderMayStand();
+    // The order may stand: say so (once while it is on screen) with the road to my orders, and
+    // take the badge from the cart.
+    void offerOrdersRoad();
+    void askBadgeFromCart();
     void leadToOrders();
 
     QRecursiveMutex m_lock;
@@ -333,6 +339,8 @@ private:
     int m_addtableview = 0;
     bool m_startSumbitOrder = false;
     bool m_outcomeUnknown = false;
+    QPointer<AlertView> m_orderMayStandAlert;
+    QPointer<QObject> m_badgeReader;
     PayCenterFailureRoute *m_submissionRoute = nullptr;
     PayCenterFailureRoute *m_confirmationRoute = nullptr;
     QPointer<LanqiPayAction> m_submitAction;

@@ -56,6 +56,30 @@ QString yuanText(Money money) { return Additions::toDisplayMoneyYuan(QJsonValue(
 
 QPixmap payIcon(const QString &name) { return Bundle::imageNamed(name); }
 
+// A request of the screen whose failures go to a handler of their own; loading and an expired
+// login go to the screen as usual.
+class RepayFailureRoute : public QObject, public LanqiBaseActionDelegate {
+public:
+    RepayFailureRoute(LanqiOrderRepayViewController *screen, std::function<void(const Error &)> failed)
+        : QObject(screen), m_screen(screen), m_failed(std::move(failed)) {}
+    void startLoading() override {
+        if (m_screen) m_screen->startLoading();
+    }
+    void stopLoading() override {
+        if (m_screen) m_screen->stopLoading();
+    }
+    void onRequestError(const Error &error) override {
+        if (m_screen && m_failed) m_failed(error);
+    }
+    void reLogInWithError(const Error &error) override {
+        if (m_screen) m_screen->reLogInWithError(error);
+    }
+
+private:
+    QPointer<LanqiOrderRepayViewController> m_screen;
+    std::function<void(const Error &)> m_failed;
+};
+
 }  // namespace
 
 LanqiOrderRepayViewController::LanqiOrderRepayViewController(QWidget *parent)
@@ -82,6 +106,7 @@ LanqiOrderRepayViewController::~LanqiOrderRepayViewController() {
 
 void LanqiOrderRepayViewController::cancelAllRequests() {
     cancelRequest(m_payConfirmAction.data());
+    cancelRequest(m_orderStateAction.data());
     cancelRequest(m_bindInfoAction.data());
     cancelRequest(m_alipayAction.data());
     cancelRequest(m_alipayWapAction.data());
@@ -186,6 +211,8 @@ void LanqiOrderRepayViewController::viewDidAppear(bool animated) {
 
 void LanqiOrderRepayViewController::viewWillDisappear(bool animated) {
     BaseViewController::viewWillDisappear(animated);
+    // Left while a payment may still be carried out: what the shopper goes back to asks again.
+    if (m_outcomeUnknown) announceOrderChange();
     Analytics::current().endPage(kOrderRepayPageName);
 }
 
@@ -399,12 +426,15 @@ void LanqiOrderRepayViewController::startPayConfirmActionWithID(const QString &o
     // One payment at a time: a second tap while the first runs is ignored.
     if (m_payConfirmAction && m_payConfirmAction->isRequesting()) return;
     LanqiPayAction *action = requestFor(m_payConfirmAction, this);
+    if (!m_payRoute) m_payRoute = new RepayFailureRoute(this, [this](const Error &) { onPayAgainUnanswered(); });
+    action->setBaseActionDelegate(m_payRoute);
     startLoading();
     action->startPayActionWithOrderID(orderID, useBalance, gateway);
 }
 
 void LanqiOrderRepayViewController::onPayActionSuccessWithData(const LQ_PaymentData &data) {
     stopLoading();
+    m_outcomeUnknown = false;
     if (data.is_balance_payment() == QLatin1String("1")) {
         Go2PageUtility::go2PayStatusViewController(
             this, m_paymentData ? m_paymentData->order_id() : QString());
@@ -419,8 +449,57 @@ void LanqiOrderRepayViewController::onPayActionSuccessWithData(const LQ_PaymentD
 
 void LanqiOrderRepayViewController::onPayActionFailWithMassage(const QString &message) {
     stopLoading();
-    // A refusal without words gets the shared message.
+    const LanqiPayAction *action = m_payConfirmAction;
+    // An expired login is told once, by the base's alert.
+    if (action && action->retError() == QLatin1String("506")) return;
+    // An unreadable answer has been taken as no answer already.
+    if (!action || !action->responseData().isObject()) return;
+    // A refusal without words gets the shared message. What the order is now is the shop's
+    // order answer to tell, not the refusal's words.
     showToastByStyle(1, 4000, 1, ScreenRequests::failureWords(message));
+    askOrderState();
+}
+
+void LanqiOrderRepayViewController::onPayAgainUnanswered() {
+    stopLoading();
+    m_outcomeUnknown = true;
+    ScreenRequests::showAlert(QStringLiteral("您的订单可能已经支付成功，请到我的订单中查看"), QStringLiteral("确定"), 0, this);
+    askOrderState();
+}
+
+QString LanqiOrderRepayViewController::orderIDToAsk() const {
+    if (!m_paymentData) return QString();
+    const QList<LQ_PaymentOrderData> orders = m_paymentData->orders();
+    if (!orders.isEmpty() && !orders.first().order_id().isEmpty()) return orders.first().order_id();
+    return m_paymentData->order_id();
+}
+
+void LanqiOrderRepayViewController::askOrderState() {
+    const QString orderID = orderIDToAsk();
+    if (orderID.isEmpty() || (m_orderStateAction && m_orderStateAction->isRequesting())) return;
+    LanqiOrderDetailAction *action = requestFor(m_orderStateAction, this);
+    // A failure leaves things as they are: the shopper has been told already.
+    if (!m_orderStateRoute) m_orderStateRoute = new RepayFailureRoute(this, [this](const Error &) { stopLoading(); });
+    action->setBaseActionDelegate(m_orderStateRoute);
+    startLoading();
+    action->startOrderDetailActionWithID(orderID);
+}
+
+void LanqiOrderRepayViewController::onOrderDetailActionSuccessWithData(const LQ_OrderDetailData &order) {
+    stopLoading();
+    const bool paid = order.payment_status().compare(QLatin1String("paid"), Qt::CaseInsensitive) == 0;
+    // Still waiting for its payment: nothing has changed yet (an unanswered payment may still be
+    // carried out, so its mark stays).
+    if (!paid && order.status().trimmed() == QLatin1String("1")) return;
+    m_outcomeUnknown = false;
+    announceOrderChange();
+    // Paid: shown as a payment the shop accepted is.
+    if (paid) Go2PageUtility::go2PayStatusViewController(this, m_paymentData ? m_paymentData->order_id() : QString());
+}
+
+void LanqiOrderRepayViewController::announceOrderChange() {
+    NotificationCenter::defaultCenter().post(kOrderStateChangeNotification);
+    NotificationCenter::defaultCenter().post(kBalanceSpentNotification);
 }
 
 void LanqiOrderRepayViewController::onPayActionFailWithNeedVerifyMobile(const QString &) {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <optional>
 
+#include "api/requests/order/OrderRequests.h"
 #include "api/requests/payment/PaymentRequests.h"
 #include "api/requests/subscription/SubscriptionRequests.h"
 #include "checkout/PayCenterCells.h"
@@ -27,7 +28,8 @@ class LanqiOrderRepayViewController : public BaseViewController,
                                       public LanqiPayActionDelegate,
                                       public LanqiBindInfoActionDelegate,
                                       public LanQiAlipaySignActionDelegate,
-                                      public LanQiWapPayActionDelegate {
+                                      public LanQiWapPayActionDelegate,
+                                      public LanqiOrderDetailActionDelegate {
     Q_OBJECT
 public:
     static constexpr int kErrorAlertTag = 210011;
@@ -78,6 +80,11 @@ public:
     void onAlipaySignActionSuccessWithData(const LQ_AlipaySignData &data) override;
     void onWapPayActionSuccessWithData(const LQ_WapPayData &data) override;
     void onRequestError(const Error &error) override;
+    // The pay-again ended without the shop's answer: the payment may have gone through.
+    void onPayAgainUnanswered();
+    bool payOutcomeUnknown() const { return m_outcomeUnknown; }
+    // The order's state, asked after a pay-again that was refused or not answered.
+    void onOrderDetailActionSuccessWithData(const LQ_OrderDetailData &order) override;
     void alertViewDidDismissWithButtonIndex(AlertView *alert, int index) override;
 
     // Table.
@@ -109,6 +116,11 @@ private:
     void fillPayTypeCell(LQImageAndCheckBoxCell *cell, int row);
     void cancelAllRequests();
     void reloadTable();
+    void askOrderState();
+    // What the pay-again paid, as my orders and the order detail know it.
+    QString orderIDToAsk() const;
+    // The order was paid or changed elsewhere: whatever shows it, and the balance, asks again.
+    static void announceOrderChange();
 
     std::optional<LQ_PaymentData> m_paymentData;
     // The data's total and balance, read exactly; refused data leaves the screen empty.
@@ -125,6 +137,10 @@ private:
     QString m_aliAppDesc;
     QString m_currentOrderTradeID;
     QPointer<LanqiPayAction> m_payConfirmAction;
+    QPointer<LanqiOrderDetailAction> m_orderStateAction;
+    QObject *m_payRoute = nullptr;
+    QObject *m_orderStateRoute = nullptr;
+    bool m_outcomeUnknown = false;  // a pay-again without the shop's answer, not yet settled
     QPointer<LanqiBindInfoAction> m_bindInfoAction;
     QPointer<LanQiAlipaySignAction> m_alipayAction;
     QPointer<LanQiWapPayAction> m_alipayWapAction;

@@ -1,5 +1,7 @@
 #include "orders/LanQi_OrderDetailViewController.h"
 
+#include <utility>
+
 #include "api/AnswerChecks.h"
 #include "api/AnswerWords.h"
 #include "foundation/Money.h"
@@ -126,9 +128,14 @@ void LanQi_OrderDetailViewController::viewDidLoad() {
     m_logisticsButton->addTarget(this, ControlEvent::TouchUpInside,
                                  [this](Control *, const TouchEvent &) { logisticsButtonEvent(); });
 
-    // A payment or cancel made elsewhere shows when the shopper comes back.
+    // A payment or cancel made elsewhere shows when the shopper comes back; one the shop tells
+    // this screen of (its own pay-again refused) shows at once.
     NotificationCenter::defaultCenter().addObserver(this, kStateChange, [this](const Notification &) {
-        if (!m_postingChange) m_staleAfterChange = true;
+        if (m_postingChange) return;
+        if (std::exchange(m_payShowAsked, false) && isOnScreen())
+            sendOrderDetailAction();
+        else
+            m_staleAfterChange = true;
     });
     sendOrderDetailAction();
 }
@@ -165,6 +172,7 @@ void LanQi_OrderDetailViewController::dropRequests() {
     m_orderDetailAction = nullptr;
     m_cancelOrderAction = nullptr;
     m_payConfirmAction = nullptr;
+    m_payShowAsked = false;
 }
 
 // ---- Requests
@@ -177,6 +185,7 @@ void LanQi_OrderDetailViewController::sendOrderDetailAction() {
 }
 
 void LanQi_OrderDetailViewController::sendOrderPayShowAction() {
+    m_payShowAsked = true;
     LanqiOrderPayShowAction *action = ScreenRequests::requestFor(m_payConfirmAction, this);
     startLoading();
     action->startOrderPayShowActionWithOrderID(m_orderId);
@@ -220,6 +229,7 @@ void LanQi_OrderDetailViewController::onCancelOrderActionSuccess() {
 
 void LanQi_OrderDetailViewController::onPayShowActionSuccessWithData(const LQ_PaymentData &data) {
     stopLoading();
+    m_payShowAsked = false;
     if (!OrderRoads::pushRepay(this, data)) onRequestError(LanqiRequestError::unusableAnswer());
 }
 

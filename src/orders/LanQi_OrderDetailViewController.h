@@ -92,4 +92,5 @@ private:
     std::optional<QString> m_detailAddressString;
     bool m_postingChange = false;
     bool m_staleAfterChange = false;
+    bool m_payShowAsked = false;  // its pay-again was asked and has not opened the repay screen
 };

@@ -55,6 +55,12 @@ protected:
     void SetUp() override {
         CheckoutRowsTest::SetUp();
         LanQiPayCenterGlobal::GetInstance()->setIsVerifyMobileSucc(0);
+        scriptUnpaidOrder();
+    }
+    // After a refusal the screen asks the order: here it is still to be paid.
+    void scriptUnpaidOrder() {
+        m_server.script("order/order.json",
+                        reply(envelope(QJsonObject{{"order_id", "T202612110007"}, {"status", "1"}, {"payment_status", "unpaid"}})));
     }
     void TearDown() override {
         LanQiPayCenterGlobal::GetInstance()->setIsVerifyMobileSucc(0);
@@ -232,6 +238,7 @@ TEST_F(RepayTest, OnlyAnAcceptedPaymentThatUsedTheBalanceAnnouncesIt) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         m_server.clearScripts();
+        scriptUnpaidOrder();
         m_server.script(kPay, reply(c.answer, 1));
         CheckoutRowsRepayScreen *screen = open(payShow(c.balance, "128.00"));
         ASSERT_TRUE(screen);

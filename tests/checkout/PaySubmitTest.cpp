@@ -240,9 +240,9 @@ TEST_F(PaySubmitTest, AnEmptyFailureMessageShowsNoToastButAsksForTheConfirmation
 }
 
 // No answer of the shop (a server error, an answer that is no JSON): the order is not sent
-// again, but the confirmation is asked again, once, since the shop may have taken the goods;
-// here they are still there and stay offered.
-TEST_F(PaySubmitTest, ANetworkFailureAlertsItsDescriptionAndAsksTheConfirmationAgain) {
+// again; the shopper is told at once, in one message, that it may stand, and the confirmation is
+// asked again, once. Here the goods are still there: they stay offered, and that settles nothing.
+TEST_F(PaySubmitTest, NoAnswerSaysTheOrderMayStandAndAsksTheConfirmationAgain) {
     for (const int status : {500, 200}) {
         SCOPED_TRACE(status);
         PaySubmitScreen *screen = open(Confirmation{});
@@ -252,15 +252,17 @@ TEST_F(PaySubmitTest, ANetworkFailureAlertsItsDescriptionAndAsksTheConfirmationA
         tapSubmit();
         ASSERT_TRUE(TestSupport::waitUntil([&] { return topAlert() != nullptr; }));
         EXPECT_EQ(topAlert()->title(), QStringLiteral("小琪提示"));
-        EXPECT_FALSE(topAlert()->message().isEmpty());
+        EXPECT_EQ(topAlert()->message(), QStringLiteral("您的订单可能已经提交成功，请到我的订单中查看"));
         EXPECT_FALSE(screen->isSubmitting());
         EXPECT_TRUE(waitIdle());
-        topAlert()->pressButton(0);
+        EXPECT_EQ(AlertView::visibleAlerts().size() + AlertView::waitingAlerts().size(), 1);
+        EXPECT_FALSE(toastShowsPaySubmit(LanqiRequestError::storedText(LanqiRequestError::NotJSONObject)));
+        topAlert()->pressButton(0);  // "确定": the shopper stays
         TestSupport::processEvents();
         EXPECT_EQ(requestsTo("cart/confirmation.json").size(), 1);
         EXPECT_EQ(requestsTo("cart/pay.json").size(), 1);
         EXPECT_TRUE(screen->cartConfirmData());
-        EXPECT_FALSE(screen->submissionOutcomeUnknown());
+        EXPECT_TRUE(screen->submissionOutcomeUnknown());
         EXPECT_FALSE(screen->amountsRefused());
         EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
         tab(0)->popToRootViewController(false);

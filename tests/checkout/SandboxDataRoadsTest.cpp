@@ -4,6 +4,7 @@
 // coupons applied from the pay centre, and a submission whose answer comes after the time-out.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDateTime>
 
 #include "CartShellTest.h"
@@ -562,10 +563,13 @@ TEST_F(SandboxDataRoadsTest, AMagicBoxCouponNumberIsAcceptedAndAnUnknownOneRefus
 // ---- A submission answered after the client gave up
 
 // The web-payment account's cart in the pay centre with web payment chosen, then "提交订单"
-// with the shop's answer held past the client's 20 s: the shopper sees the failure, and the
-// pay centre asks the confirmation again (held as well, so the test decides what it finds).
+// with the shop's answer held past the client's 20 s: at once the shopper is told the order may
+// stand, and the pay centre asks the confirmation again (held as well, so the test decides what
+// it finds).
 class LateSubmissionTest : public SandboxDataRoadsTest {
 protected:
+    static inline const QString kMayStand = QStringLiteral("您的订单可能已经提交成功，请到我的订单中查看");
+
     void submitUnanswered() {
         loginAs(ShopAddressBook::kWebPaymentAccount);
         LanQiPayCenterViewController *screen = checkOut();
@@ -580,44 +584,55 @@ protected:
         tap(screen->navigationItem()->rightBarView());  // "提交订单"
         ASSERT_TRUE(TestSupport::waitUntil([this] { return requestsTo("cart/pay.json").size() == 1; }));
         clock.advance(LQHTTPClient::sharedClient().timeoutInterval() + 0.5);
-        ASSERT_TRUE(waitAlert(LanqiRequestError::storedText(LanqiRequestError::TransferFailed)));
-        // Not refused by the shop: whether the order stands is not known yet.
+        // Not refused by the shop: whether the order stands is not known yet, and the shopper is
+        // told so in one message, with the road to my orders.
+        ASSERT_TRUE(waitAlert(kMayStand));
+        EXPECT_EQ(AlertView::visibleAlerts().size() + AlertView::waitingAlerts().size(), 1);
         ASSERT_TRUE(TestSupport::waitUntil([this] { return requestsTo("cart/confirmation.json").size() == 1; }));
         EXPECT_TRUE(screen->submissionOutcomeUnknown());
-        answerAlert(QStringLiteral("确定"));
     }
     ShopSession &session() const {
         return m_state->session(m_state->accounts.lastSessions.value(QString::fromLatin1(ShopAddressBook::kWebPaymentAccount)));
+    }
+    qsizetype tradesNow() const {
+        std::lock_guard lock(m_state->mutex());
+        return session().orders.size();
+    }
+    // The held submission goes through: the shop carries the order out.
+    void shopCarriesItOut(qsizetype tradesBefore) {
+        m_pay->open();
+        ASSERT_TRUE(TestSupport::waitUntil([&] {
+            std::lock_guard lock(m_state->mutex());
+            return session().cart.isEmpty() && session().orders.size() == tradesBefore + 1;
+        }));
+    }
+    // A toast or label on screen with that text.
+    static bool textShown(const QString &text) {
+        for (QWidget *widget : QApplication::allWidgets())
+            if (auto *label = qobject_cast<Label *>(widget))
+                if (label->isVisible() && label->text() == text) return true;
+        return false;
     }
 
     std::shared_ptr<SandboxGate> m_pay = std::make_shared<SandboxGate>();
     std::shared_ptr<SandboxGate> m_confirmation = std::make_shared<SandboxGate>();
 };
 
-// The shop carried the order out: the confirmation finds the cart empty, the pay centre says the
-// order may stand and leads to my orders, the badge goes with the goods and nothing more can be
-// submitted.
+// The shop carried the order out before the confirmation was asked again: the confirmation is
+// refused (the cart is empty), which settles it; the badge is the cart's, nothing more can be
+// submitted and the one message leads to my orders.
 TEST_F(LateSubmissionTest, AnOrderTheShopCarriedOutLateLeadsToMyOrders) {
     submitUnanswered();
     LanQiPayCenterViewController *screen = payCenter();
     ASSERT_TRUE(screen);
-    qsizetype tradesBefore = 0;
-    {
-        std::lock_guard lock(m_state->mutex());
-        tradesBefore = session().orders.size();
-    }
-    m_pay->open();
-    ASSERT_TRUE(TestSupport::waitUntil([&] {
-        std::lock_guard lock(m_state->mutex());
-        return session().cart.isEmpty() && session().orders.size() == tradesBefore + 1;
-    }));
+    ASSERT_NO_FATAL_FAILURE(shopCarriesItOut(tradesNow()));
     m_confirmation->open();
-    ASSERT_TRUE(waitAlert(QStringLiteral("您的订单可能已经提交成功，请到我的订单中查看")));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->amountsRefused() && !badgeShown(); }));
     TestSupport::saveScreenshot(m_window.get(), "paycenter_order_may_stand");
-    EXPECT_FALSE(badgeShown());
     EXPECT_FALSE(screen->submissionOutcomeUnknown());
-    EXPECT_TRUE(screen->amountsRefused());
     EXPECT_FALSE(screen->navigationItem()->rightBarView()->isVisible());
+    EXPECT_EQ(AlertView::visibleAlerts().size() + AlertView::waitingAlerts().size(), 1);
+    EXPECT_EQ(AlertView::topAlert()->message(), kMayStand);
 
     answerAlert(QStringLiteral("查看订单"));
     ASSERT_TRUE(TestSupport::waitUntil([this] {
@@ -632,21 +647,70 @@ TEST_F(LateSubmissionTest, AnOrderTheShopCarriedOutLateLeadsToMyOrders) {
     EXPECT_EQ(requestsTo("cart/pay.json").size(), 1);
 }
 
-// The shop did not: the confirmation brings the goods back and the pay centre offers them again.
-TEST_F(LateSubmissionTest, AnUnansweredSubmissionThatLeftTheGoodsOffersThemAgain) {
+// The confirmation asked again finds the goods still there, and only then does the shop carry
+// the order out. Goods still listed settle nothing: the mark stays, and the next "提交订单",
+// refused because the cart is empty now, leads to the same road without the refusal's words;
+// the badge is the cart's.
+TEST_F(LateSubmissionTest, GoodsStillListedSettleNothingAndALaterRefusalLeadsToMyOrders) {
     submitUnanswered();
     LanQiPayCenterViewController *screen = payCenter();
     ASSERT_TRUE(screen);
+    const qsizetype tradesBefore = tradesNow();
     m_confirmation->open();
     ASSERT_TRUE(payCenterIdle());
     TestSupport::processEvents();
-    EXPECT_FALSE(screen->submissionOutcomeUnknown());
+    EXPECT_TRUE(screen->submissionOutcomeUnknown());
     EXPECT_FALSE(screen->amountsRefused());
+    EXPECT_FALSE(screen->cartConfirmData()->carts().isEmpty());
+    EXPECT_GT(badge(), 0);  // the cart still holds the goods
+    ASSERT_NO_FATAL_FAILURE(shopCarriesItOut(tradesBefore));
+    // The shopper stays on the pay centre and submits again.
+    answerAlert(QStringLiteral("确定"));
+    ASSERT_TRUE(AlertView::visibleAlerts().isEmpty());
+    ASSERT_TRUE(screen->navigationItem()->rightBarView()->isVisible());
+    tap(screen->navigationItem()->rightBarView());
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return requestsTo("cart/pay.json").size() == 2; }));
+    ASSERT_TRUE(waitAlert(kMayStand));
+    EXPECT_FALSE(textShown(QStringLiteral("购物车是空的")));
+    // The confirmation asked again is refused as the cart is empty: that settles it.
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->amountsRefused() && !badgeShown(); }));
+    EXPECT_FALSE(screen->submissionOutcomeUnknown());
+    EXPECT_FALSE(screen->navigationItem()->rightBarView()->isVisible());
+    EXPECT_EQ(AlertView::visibleAlerts().size() + AlertView::waitingAlerts().size(), 1);
+    EXPECT_FALSE(textShown(QStringLiteral("购物车是空的")));
+    EXPECT_EQ(tradesNow(), tradesBefore + 1);
+    answerAlert(QStringLiteral("查看订单"));
+    ASSERT_TRUE(TestSupport::waitUntil([this] {
+        return ScreenRegistry::classNameOf(tab(4)->topViewController()) == "LanQi_MyOrdersViewController";
+    }));
+}
+
+// An expired login on the submission is an answer: the shop did nothing. One message, the
+// expiry's, and no confirmation asked of a login that is gone; its button leaves the pay centre
+// for the cart (which asks the shop again when it shows) and asks for the login.
+TEST_F(LateSubmissionTest, AnExpiredLoginOnTheSubmissionIsOneMessageAndTheLoginsRoad) {
+    loginAs(ShopAddressBook::kWebPaymentAccount);
+    LanQiPayCenterViewController *screen = checkOut();
+    ASSERT_TRUE(screen);
+    m_server.script("cart/pay.json",
+                    ScriptedReply{200, R"({"result":"0","error":"506","message":"登录已过期，请重新登录","data":null})"});
+    m_server.clearRequests();
+    tap(screen->navigationItem()->rightBarView());
+    ASSERT_TRUE(waitAlert(QStringLiteral("登录已过期，请重新登录")));
+    TestSupport::processEvents(50);
+    EXPECT_TRUE(requestsTo("cart/confirmation.json").isEmpty());
+    EXPECT_FALSE(screen->submissionOutcomeUnknown());
+    EXPECT_EQ(AlertView::visibleAlerts().size() + AlertView::waitingAlerts().size(), 1);
+    answerAlert(QStringLiteral("确定"));
+    EXPECT_FALSE(textShown(QStringLiteral("登录已过期，请重新登录")));  // no toast saying it again
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return tab(3)->viewControllers().size() == 1; }));
+    ASSERT_TRUE(TestSupport::waitUntil([] {
+        for (QWidget *widget : QApplication::allWidgets())
+            if (widget->isVisible() && ScreenRegistry::classNameOf(widget) == "LQLoginAndRegisterViewController") return true;
+        return false;
+    }));
+    EXPECT_TRUE(requestsTo("cart/confirmation.json").isEmpty());
     EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
-    EXPECT_TRUE(screen->navigationItem()->rightBarView()->isVisible());
-    EXPECT_GT(badge(), 0);
-    std::lock_guard lock(m_state->mutex());
-    EXPECT_FALSE(session().cart.isEmpty());
 }
 
 }  // namespace

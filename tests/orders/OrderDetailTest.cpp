@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <optional>
 
 #include "OrdersTestSupport.h"
@@ -318,6 +320,36 @@ TEST_F(OrderDetailTest, AChangeMadeElsewhereReloadsOnReturnButNotItsOwn) {
     nav()->popViewController(false);
     TestSupport::processEvents(50);
     EXPECT_TRUE(requestsTo("order/order.json").isEmpty());
+}
+
+// Paid on the web page and come back, the detail still offers "立即支付"; the shop refuses it as
+// paid, and the detail asks the order again and shows it as the shop has it.
+TEST_F(OrderDetailTest, ItsOwnPayAgainRefusedAsksTheOrderAgain) {
+    recordScreen(QStringLiteral("LanqiOrderRepayViewController"));
+    LanQi_OrderDetailViewController *screen = openDetail("9000201");
+    ASSERT_TRUE(screen);
+    tap(screen->payAndComfireButton());
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return topClass() == "LanqiOrderRepayViewController"; }));
+    QNetworkAccessManager web;
+    QNetworkReply *paid = web.get(QNetworkRequest(QUrl(m_server.origin() + "/alipay/wap_done.html?out_trade_no=9000201")));
+    ASSERT_TRUE(TestSupport::waitUntil([paid] { return paid->isFinished(); }));
+    paid->deleteLater();
+    nav()->popViewController(false);
+    TestSupport::processEvents();
+    ASSERT_TRUE(idle(screen));
+    ASSERT_EQ(screen->payAndComfireButton()->currentTitle(), "立即支付");
+    ASSERT_FALSE(screen->payAndComfireButton()->isHidden());
+    m_server.clearRequests();
+
+    tap(screen->payAndComfireButton());
+    ASSERT_TRUE(waitForAlert());
+    EXPECT_EQ(alertMessage(), "订单已支付");
+    answerAlert();
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return !requestsTo("order/order.json").isEmpty(); }));
+    ASSERT_TRUE(idle(screen));
+    EXPECT_EQ(topClass(), "LanQi_OrderDetailViewController");
+    EXPECT_TRUE(screen->payAndComfireButton()->isHidden());
+    EXPECT_EQ(screen->navigationItem()->rightBarView(), nullptr);
 }
 
 TEST_F(OrderDetailTest, LeavingDropsTheRequestsUnderWay) {
