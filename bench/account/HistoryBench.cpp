@@ -28,7 +28,7 @@ void clearHistory() {
 // history to 49 and adds the new one.
 static void HistoryViews(benchmark::State &state) {
     int round = 0;
-    for (auto _ : state) {
+    for (auto _ : Instructions::counted(state)) {
         state.PauseTiming();
         clearHistory();
         ++round;
@@ -64,7 +64,7 @@ static void BareSqliteInsertDelete(benchmark::State &state) {
                        nullptr);
     sqlite3_prepare_v2(db, "DELETE FROM t WHERE id = ?", -1, &remove, nullptr);
     const char *text = "雪肌坊烟酰胺美白精华 30ml";
-    for (auto _ : state) {
+    for (auto _ : Instructions::counted(state)) {
         for (int column = 1; column <= 12; ++column) sqlite3_bind_text(insert, column, text, -1, SQLITE_STATIC);
         sqlite3_step(insert);
         sqlite3_reset(insert);

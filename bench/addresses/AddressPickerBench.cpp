@@ -33,7 +33,7 @@ void BM_PickerRefillEveryProvince(benchmark::State &state) {
     picker.setDataSource(&source);
     const int provinces = int(picker.currentProvinceArray().size());
     qint64 rows = 0;
-    for (auto _ : state) {
+    for (auto _ : Instructions::counted(state)) {
         for (int row = 0; row < provinces; ++row) {
             picker.pickerViewDidSelectRow(picker.pickerView(), row, 0);
             rows += picker.currentCityArray().size() + picker.currentAreaArray().size();
@@ -68,7 +68,7 @@ void BM_BareSelectsEveryProvince(benchmark::State &state) {
         }
     };
     qint64 rows = 0;
-    for (auto _ : state) {
+    for (auto _ : Instructions::counted(state)) {
         for (const QString &province : provinceIds) {
             QStringList cities;
             select(province.toUtf8(), &cities);

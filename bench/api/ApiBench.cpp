@@ -26,6 +26,10 @@
 
 namespace {
 
+// A request's instructions vary a little with the turns of the threads it waits on: counted over
+// this many, the mean stays put.
+constexpr int kCountedRequests = 30;
+
 const QByteArray kEnvelope = R"({"result":"1","error":"","message":"","data":{"rows":[{"id":"1","name":"x"}]}})";
 
 struct Loopback {
@@ -68,7 +72,7 @@ void BM_BareQNAMPost(benchmark::State &state) {
     Loopback loopback;
     QNetworkAccessManager manager;
     const QUrl url(loopback.server.baseUrl() + "bench/probe.json");
-    for (auto _ : state) {
+    for (auto _ : Instructions::counted(state, kCountedRequests)) {
         QNetworkRequest request(url);
         request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
         QNetworkReply *reply = manager.post(request, QByteArray("page=1&rowsPerPage=20"));
@@ -112,7 +116,7 @@ void BM_BareQNAMPostAndParse(benchmark::State &state) {
     QNetworkAccessManager manager;
     manager.setCookieJar(nullptr);
     const LQURLRequest same = probeRequest();
-    for (auto _ : state) postBare(manager, same, true);
+    for (auto _ : Instructions::counted(state, kCountedRequests)) postBare(manager, same, true);
 }
 BENCHMARK(BM_BareQNAMPostAndParse)->Unit(benchmark::kMicrosecond)->MinTime(BenchQuick::minTime(2.0));
 
@@ -120,7 +124,7 @@ void BM_LanqiBaseActionRequest(benchmark::State &state) {
     Loopback loopback;
     BenchAction action;
     const QString url = LanqiBaseAction::urlWithPath("bench/probe.json");
-    for (auto _ : state) {
+    for (auto _ : Instructions::counted(state, kCountedRequests)) {
         QEventLoop loop;
         action.loop = &loop;
         action.startLoad(url, LQFormFields{{"page", "1"}, {"rowsPerPage", "20"}});
@@ -162,19 +166,22 @@ void BM_RequestOverheadSideBySide(benchmark::State &state) {
     struct Leg {
         double wall = 0, cpu = 0, sys = 0;
     } bare, floor, base;
-    // Runs one request, then the deletion of its own reply, and adds its times to leg.
-    const auto timed = [](Leg &leg, const auto &request) {
+    // Runs one request, then the deletion of its own reply, and adds its times to leg (whose
+    // instructions are counted as the side "BM_RequestOverheadSideBySide/name").
+    const auto timed = [](Leg &leg, const char *name, const auto &request) {
         const double wall = wallSeconds(), cpu = threadCpuSeconds(), sys = threadSystemSeconds();
-        request();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Instructions::leg(name, [&] {
+            request();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        });
         leg.wall += wallSeconds() - wall;
         leg.cpu += threadCpuSeconds() - cpu;
         leg.sys += threadSystemSeconds() - sys;
     };
-    for (auto _ : state) {
-        timed(bare, [&] { postBare(manager, same, false); });
-        timed(floor, [&] { postBare(manager, same, true); });
-        timed(base, [&] {
+    for (auto _ : Instructions::counted(state, kCountedRequests)) {
+        timed(bare, "bare", [&] { postBare(manager, same, false); });
+        timed(floor, "floor", [&] { postBare(manager, same, true); });
+        timed(base, "action", [&] {
             QEventLoop loop;
             action.loop = &loop;
             action.startLoad(url, fields);
@@ -278,9 +285,10 @@ int main(int argc, char **argv) {
     AppPaths::setRoot(home.path() + "/home");
     Environment::replace(Environment::makeStandard());
     benchmark::Initialize(&argc, argv);
-    Ratios::runAndPrint({{"BM_RequestOverheadSideBySide", "a bare QNAM POST", "request through the action, side by side, CPU", 0, 1, "cpu_ratio"},
-                         {"BM_RequestOverheadSideBySide", "a bare QNAM POST", "request's floor: the bare POST with its answer parsed, side by side, CPU", 0, 1, "floor_cpu_ratio"},
-                         {"BM_RequestOverheadSideBySide", "its floor", "request through the action against its floor, side by side, CPU", 1.1, 1, "cpu_ratio_to_floor"},
+    const std::string side = "BM_RequestOverheadSideBySide";
+    Ratios::runAndPrint({{side, "a bare QNAM POST", "request through the action, side by side, CPU", 0, 1, "cpu_ratio", side + "/action", side + "/bare"},
+                         {side, "a bare QNAM POST", "request's floor: the bare POST with its answer parsed, side by side, CPU", 0, 1, "floor_cpu_ratio", side + "/floor", side + "/bare"},
+                         {side, "its floor", "request through the action against its floor, side by side, CPU", 1.1, 1, "cpu_ratio_to_floor", side + "/action", side + "/floor"},
                          {"BM_LanqiBaseActionRequest", "BM_BareQNAMPost", "request through the action, each on its own, CPU"},
                          {"BM_BareQNAMPostAndParse", "BM_BareQNAMPost", "request's floor on its own: the base's request posted bare, its answer parsed, CPU"},
                          {"BM_LanqiBaseActionRequest", "BM_BareQNAMPostAndParse", "request through the action against its floor, each on its own, CPU", 1.1}});

@@ -40,7 +40,7 @@ void BM_ResortLuxury(benchmark::State &state) {
     LuxurySorting::LuxuryList list;
     list.setDeals(answer());
     bool price = true;
-    for (auto _ : state) {
+    for (auto _ : Instructions::counted(state)) {
         const std::vector<int> &shown =
             price ? list.sort(LuxurySorting::Price, true) : list.sort(LuxurySorting::Popularity, false);
         benchmark::DoNotOptimize(shown.data());
@@ -58,7 +58,7 @@ void BM_BareStableSort(benchmark::State &state) {
         popular.push_back(LuxurySorting::leadingInteger(deal.popular()));
     }
     bool price = true;
-    for (auto _ : state) {
+    for (auto _ : Instructions::counted(state)) {
         if (price) {
             std::vector<float> keys = prices;
             std::stable_sort(keys.begin(), keys.end());

@@ -56,7 +56,7 @@ const QByteArray &answer() {
 
 void BM_BareParseAndMeasure(benchmark::State &state) {
     const QFontMetrics metrics(Fonts::named(QStringLiteral("Helvetica"), 13));
-    for (auto _ : state) {
+    for (auto _ : Instructions::counted(state)) {
         const QJsonDocument document = QJsonDocument::fromJson(answer());
         int width = 0;
         for (const QJsonValue &cart : document.object().value("data").toObject().value("cart").toArray())
@@ -75,7 +75,7 @@ void BM_RebuildWithHeightsAndHeaders(benchmark::State &state) {
     LanQiPayCenterViewController screen;
     screen.resize(320, 504);
     screen.loadViewIfNeeded();
-    for (auto _ : state) {
+    for (auto _ : Instructions::counted(state)) {
         const QJsonDocument document = QJsonDocument::fromJson(answer());
         screen.updatePaycenterByCartConfirmData(LQ_CartConfirmData(document.object().value("data")));
         benchmark::DoNotOptimize(screen.m_tableView()->contentSize().height());

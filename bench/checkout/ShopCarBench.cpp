@@ -60,7 +60,7 @@ const QByteArray &answer200() {
 }
 
 void BM_BareParse(benchmark::State &state) {
-    for (auto _ : state) {
+    for (auto _ : Instructions::counted(state)) {
         QJsonDocument document = QJsonDocument::fromJson(answer200());
         benchmark::DoNotOptimize(document);
     }
@@ -104,7 +104,7 @@ Shape shapeOf(const QByteArray &answer) {
 }
 
 void BM_ParseModelRowsHeightsTotals(benchmark::State &state) {
-    for (auto _ : state) {
+    for (auto _ : Instructions::counted(state)) {
         Shape shape = shapeOf(answer200());
         benchmark::DoNotOptimize(shape);
     }

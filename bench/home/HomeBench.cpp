@@ -35,7 +35,7 @@ QList<LQ_HomeDealItemData> shownDeals(const QByteArray &answer) {
 }
 
 void BM_ParseModelGroupSort(benchmark::State &state) {
-    for (auto _ : state) {
+    for (auto _ : Instructions::counted(state)) {
         QList<LQ_HomeDealItemData> shown = shownDeals(answer200());
         benchmark::DoNotOptimize(shown);
     }
@@ -47,7 +47,7 @@ BENCHMARK(BM_ParseModelGroupSort);
 // document in place.
 void BM_ParseReadKeysAndSort(benchmark::State &state) {
     std::vector<std::pair<double, qsizetype>> keyed;
-    for (auto _ : state) {
+    for (auto _ : Instructions::counted(state)) {
         const QJsonDocument document = QJsonDocument::fromJson(answer200());
         QList<LQ_HomeDealItemData> rows = LQ_HomePageData(document.object().value("data")).rows();
         const double now = TextNumbers::doubleValue(LQ_HomePageData(document.object().value("data")).server_current_time());

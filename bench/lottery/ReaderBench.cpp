@@ -33,7 +33,7 @@ void BM_BareZbar(benchmark::State &state) {
     const QImage &grey = photo();
     zbar::zbar_image_scanner_t *scanner = zbar::zbar_image_scanner_create();
     zbar::zbar_image_scanner_set_config(scanner, zbar::ZBAR_I25, zbar::ZBAR_CFG_ENABLE, 0);
-    for (auto _ : state) {
+    for (auto _ : Instructions::counted(state)) {
         zbar::zbar_image_t *image = zbar::zbar_image_create();
         zbar::zbar_image_set_format(image, zbar_fourcc('Y', '8', '0', '0'));
         zbar::zbar_image_set_size(image, unsigned(grey.width()), unsigned(grey.height()));
@@ -49,7 +49,7 @@ BENCHMARK(BM_BareZbar)->Unit(benchmark::kMillisecond);
 
 void BM_Reader(benchmark::State &state) {
     const QImage &grey = photo();
-    for (auto _ : state) {
+    for (auto _ : Instructions::counted(state)) {
         const std::optional<QString> text = ZbarReader::decodeImage(grey);
         if (!text) state.SkipWithError("the reader read nothing");
         benchmark::DoNotOptimize(text);

@@ -64,7 +64,7 @@ BENCHMARK(BM_BareParse);
 // Parse and model as the mall tab does: strip items, each category's picks, the hot products
 // and the module order (target: at most 1.3 times the bare parse).
 void BM_ParseAndModelHome(benchmark::State &state) {
-    for (auto _ : state) {
+    for (auto _ : Instructions::counted(state)) {
         const LQ_MallHomeData data(QJsonDocument::fromJson(home()).object().value("data"));
         QList<LQ_MallNewData> strip = data.mall_top_category();
         LQ_MallNewData recommend;
@@ -193,7 +193,7 @@ void scroll(benchmark::State &state, TableViewDataSource *source, TableViewDeleg
     table.setDelegate(delegate);
     table.reloadData();
     QImage canvas = TableScroll::screenCanvas(468);
-    for (auto _ : state) TableScroll::scrollThrough(&table, painted ? &canvas : nullptr);
+    for (auto _ : Instructions::counted(state)) TableScroll::scrollThrough(&table, painted ? &canvas : nullptr);
 }
 
 void BM_ScrollHotList(benchmark::State &state) {

@@ -61,7 +61,7 @@ BENCHMARK(BM_BareParse);
 
 // Parse, model and judge every order as the list does (target: at most 1.3 times the bare parse).
 void BM_ParseModelEvaluate(benchmark::State &state) {
-    for (auto _ : state) {
+    for (auto _ : Instructions::counted(state)) {
         const LQ_OrderListData list(QJsonDocument::fromJson(page20()).object().value("data"));
         int buttons = 0;
         for (const LQ_OrderItemData &order : list.rows()) {
@@ -94,7 +94,7 @@ void scrollOrderCards(benchmark::State &state, bool painted) {
     view.setOrderListArray(hundredOrders());
     view.reloadOrderTableView(100);
     QImage canvas = TableScroll::screenCanvas(414);
-    for (auto _ : state) TableScroll::scrollThrough(view.orderTableView(), painted ? &canvas : nullptr);
+    for (auto _ : Instructions::counted(state)) TableScroll::scrollThrough(view.orderTableView(), painted ? &canvas : nullptr);
     state.counters["cells"] = double(view.orderTableView()->liveCellCount());
 }
 
@@ -134,7 +134,7 @@ void scrollPlainRows(benchmark::State &state, bool painted) {
     table.setDelegate(&rows);
     table.reloadData();
     QImage canvas = TableScroll::screenCanvas(414);
-    for (auto _ : state) TableScroll::scrollThrough(&table, painted ? &canvas : nullptr);
+    for (auto _ : Instructions::counted(state)) TableScroll::scrollThrough(&table, painted ? &canvas : nullptr);
 }
 
 void BM_ScrollPlainRows(benchmark::State &state) { scrollPlainRows(state, false); }

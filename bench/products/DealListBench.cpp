@@ -43,7 +43,7 @@ BENCHMARK(BM_ParseBesideHeldAnswer);
 void BM_ParseReadKeysAndSort(benchmark::State &state) {
     QList<LQ_HomeDealItemData> held;
     std::vector<std::pair<double, qsizetype>> keyed;
-    for (auto _ : state) {
+    for (auto _ : Instructions::counted(state)) {
         const QJsonDocument document = QJsonDocument::fromJson(answer1000());
         QList<LQ_HomeDealItemData> rows = LQ_HomePageData(document.object().value("data")).rows();
         const double now =
@@ -67,7 +67,7 @@ BENCHMARK(BM_ParseReadKeysAndSort);
 // the end of the pull-to-refresh, and timers left waiting would pile up and slow every later pass.
 void BM_DealListRefresh(benchmark::State &state) {
     DealsListViewController list({}, LQ_HomePageData(), QStringLiteral("团购"));
-    for (auto _ : state) {
+    for (auto _ : Instructions::counted(state)) {
         const QJsonDocument document = QJsonDocument::fromJson(answer1000());
         list.successWithHomeDeal(LQ_HomePageData(document.object().value("data")));
         QCoreApplication::processEvents();
@@ -88,7 +88,7 @@ public:
 
 void BM_ParseAndJudge(benchmark::State &state) {
     JudgedHomeDeals action;
-    for (auto _ : state) {
+    for (auto _ : Instructions::counted(state)) {
         action.setResponseData(QJsonDocument::fromJson(answer1000()).object());
         benchmark::DoNotOptimize(action.keepAndJudgeAnswer());
     }

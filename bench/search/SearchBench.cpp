@@ -99,7 +99,7 @@ void BM_ScrollSearchResults(benchmark::State &state) {
     view.setM_curRow(10);
     view.setM_totalRow(10);
     view.m_tableview()->reloadData();
-    for (auto _ : state) TableScroll::scrollThrough(view.m_tableview());
+    for (auto _ : Instructions::counted(state)) TableScroll::scrollThrough(view.m_tableview());
 }
 BENCHMARK(BM_ScrollSearchResults);
 
@@ -111,7 +111,7 @@ void BM_ScrollRefilledRows(benchmark::State &state) {
     table.setDataSource(&rows);
     table.setDelegate(&rows);
     table.reloadData();
-    for (auto _ : state) TableScroll::scrollThrough(&table);
+    for (auto _ : Instructions::counted(state)) TableScroll::scrollThrough(&table);
 }
 BENCHMARK(BM_ScrollRefilledRows);
 

@@ -7,6 +7,8 @@
 #include <QString>
 #include <benchmark/benchmark.h>
 
+#include "support/Instructions.h"
+
 // The answers the parsing benchmarks read, and their bare baseline. homeDeals: `deals` rows of
 // today's deals in the server's shape, a few sold out, some app-first, end times around the
 // server time.
@@ -50,7 +52,7 @@ inline QByteArray homeDeals(int deals, Extras extras = {}) {
 
 // The baseline every answer benchmark stands beside: a bare parse of the same bytes.
 inline void bareParse(benchmark::State &state, const QByteArray &bytes) {
-    for (auto _ : state) {
+    for (auto _ : Instructions::counted(state)) {
         QJsonDocument document = QJsonDocument::fromJson(bytes);
         benchmark::DoNotOptimize(document);
     }

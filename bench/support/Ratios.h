@@ -7,9 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "support/Instructions.h"
+
 // A program's last lines: each measured benchmark as a ratio to its baseline in the same run, so
 // that a reader needs no arithmetic. CPU time per iteration; with repetitions, the median of
 // them (the run's own median when aggregates are reported, else the median of the runs seen).
+// Beside it, the ratio of the instructions of one iteration of each, which does not move with
+// the machine's load (Instructions.h).
 namespace Ratios {
 
 struct Pair {
@@ -21,6 +25,10 @@ struct Pair {
     // When set, the ratio is this counter of the work benchmark (a side-by-side measure), and
     // the baseline is only named.
     std::string counter = {};
+    // The sides counted by instructions, when they are not work and baseline (a counter's legs:
+    // "benchmark/leg").
+    std::string countedWork = {};
+    std::string countedBaseline = {};
 };
 
 class Reporter : public benchmark::ConsoleReporter {
@@ -56,6 +64,11 @@ public:
     }
 
     void printRatios(const std::vector<Pair> &pairs) const {
+        std::map<std::string, double> counts;  // by side, each counted once
+        const auto instructions = [&counts](const std::string &side) {
+            const auto it = counts.find(side);
+            return it != counts.end() ? it->second : (counts[side] = Instructions::perIteration(side));
+        };
         for (const Pair &pair : pairs) {
             double ratio = 0;
             if (!pair.counter.empty()) {
@@ -65,16 +78,27 @@ public:
                 if (work > 0 && base > 0) ratio = work / base;
             }
             if (ratio <= 0) continue;  // filtered out of this run
-            if (pair.bound > 0)
-                std::printf("%s: %.2f times %s (target at most %.2f)\n", pair.what.c_str(), ratio,
-                            pair.baseline.c_str(), pair.bound);
-            else
-                std::printf("%s: %.2f times %s\n", pair.what.c_str(), ratio, pair.baseline.c_str());
+            std::string line = pair.what + ": " + format("%.2f", ratio) + " times " + pair.baseline;
+            if (pair.bound > 0) line += " (target at most " + format("%.2f", pair.bound) + ")";
+            if (Instructions::wanted()) {
+                const double work = instructions(pair.countedWork.empty() ? pair.work : pair.countedWork) / pair.workUnits;
+                const double base = instructions(pair.countedBaseline.empty() ? pair.baseline : pair.countedBaseline);
+                if (work > 0 && base > 0)
+                    line += "; by instructions " + format("%.2f", work / base) + " (" + format("%.0f", work) +
+                            " against " + format("%.0f", base) + " an iteration)";
+            }
+            std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
         }
-        std::fflush(stdout);
     }
 
 private:
+    static std::string format(const char *pattern, double value) {
+        char text[64];
+        std::snprintf(text, sizeof text, pattern, value);
+        return text;
+    }
+
     std::map<std::string, double> m_medians;
     std::map<std::string, std::vector<double>> m_times;
 };
