@@ -67,9 +67,45 @@ TEST_F(OrderTimesTest, AnOrderWithoutATimeOrAtTheLastTimeOpensItsDetail) {
         auto *cell = qobject_cast<LQOrderDetailTableCell *>(
             screen->orderDetailTableView()->cellForRowAtIndexPath(IndexPath{0, 0}));
         ASSERT_TRUE(cell);
-        if (time.shown) EXPECT_TRUE(cell->contenLabel()->text().contains(time.shown));
-        else EXPECT_EQ(cell->contenLabel()->text(), QString());
+        // The order number does not depend on the time: without one it stands alone.
+        if (time.shown) {
+            EXPECT_TRUE(cell->contenLabel()->text().startsWith(QStringLiteral("订单号:9000106\n")));
+            EXPECT_TRUE(cell->contenLabel()->text().contains(time.shown));
+        } else {
+            EXPECT_EQ(cell->contenLabel()->text(), QStringLiteral("订单号:9000106"));
+        }
+        EXPECT_EQ(BadAnswers::wordsAboutNothing(screen->view()), QStringList());
         leave();
+    }
+}
+
+// A paid order that leaves out its coupon or balance amount draws nothing beside the name, never
+// a lone "￥"; the amounts it gives are drawn as before.
+TEST_F(OrderTimesTest, AnAmountTheOrderLeavesOutDrawsNoLoneCurrencySign) {
+    for (const char *key : {"promo_card_discount_price", "balance_paid_amount"}) {
+        for (const auto &[what, value] : BadAnswers::blankValues()) {
+            SCOPED_TRACE(std::string(key) + " " + what.toStdString());
+            m_server.script("order/order.json", ScriptedReply{200, BadAnswers::with("order/order.9000106.json",
+                                                                                    QStringLiteral("data/") + key, value)});
+            auto *screen = open<LanQi_OrderDetailViewController>(QStringLiteral("LanQi_OrderDetailViewController"),
+                                                                 {{"orderId", "9000106"}});
+            ASSERT_TRUE(screen);
+            EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+            ASSERT_TRUE(screen->orderDetailData().has_value());
+            TableView *table = screen->orderDetailTableView();
+            table->scrollToRowAtIndexPath(IndexPath{3, 0}, TableView::ScrollPosition::Bottom, false);
+            TestSupport::processEvents();
+            auto *money = qobject_cast<LQOrderDetailShowTableCell *>(table->cellForRowAtIndexPath(IndexPath{3, 0}));
+            ASSERT_TRUE(money);
+            const bool coupon = QLatin1String(key) == "promo_card_discount_price";
+            EXPECT_EQ(money->cashCouponLabel()->text(), coupon ? QString() : QStringLiteral("￥0.00"));
+            EXPECT_EQ(money->accoutPayLabel()->text(), coupon ? QStringLiteral("￥20.00") : QString());
+            EXPECT_EQ(money->shippingLabel()->text(), QStringLiteral("￥10.00"));
+            // Without a balance part the whole total was paid otherwise.
+            EXPECT_EQ(money->payLabel()->text(), coupon ? QStringLiteral("￥265.00") : QStringLiteral("￥285.00"));
+            EXPECT_EQ(BadAnswers::wordsAboutNothing(screen->view()), QStringList());
+            leave();
+        }
     }
 }
 
