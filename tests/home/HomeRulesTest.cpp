@@ -269,10 +269,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(HomeFilterChoice, StagingGroupsKeepTheWholeAnswer) {
-    Groups groups = group({deal("a", {{"brand_id", "1"}, {"end_time", "9"}}),
-                           deal("b", {{"brand_id", "2"}, {"end_time", "9"}}),
-                           deal("c", {{"brand_id", "1"}, {"end_time", "1"}})},
-                          "5");
+    Groups groups = group({deal("a", {{"brand_id", "1"}, {"end_time", "1797062409"}}),
+                           deal("b", {{"brand_id", "2"}, {"end_time", "1797062409"}}),
+                           deal("c", {{"brand_id", "1"}, {"end_time", "1797062401"}})},
+                          "1797062405");
     applyFilter(groups, entry("1"), 0);
     EXPECT_EQ(ids(groups.sale), QStringList({"a"}));
     EXPECT_EQ(ids(groups.saleOut), QStringList({"c"}));
