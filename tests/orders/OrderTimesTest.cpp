@@ -6,6 +6,7 @@
 #include "OrdersTestSupport.h"
 #include "orders/LanQi_OrderDetailViewController.h"
 #include "orders/OrderDetailViews.h"
+#include "platform/DeviceInfo.h"
 #include "support/BadAnswers.h"
 
 namespace {
@@ -106,6 +107,45 @@ TEST_F(OrderTimesTest, AnAmountTheOrderLeavesOutDrawsNoLoneCurrencySign) {
             EXPECT_EQ(BadAnswers::wordsAboutNothing(screen->view()), QStringList());
             leave();
         }
+    }
+}
+
+// At either height an order without its time, coupon and balance amounts draws its number alone
+// in the first box and nothing beside the two amounts' names.
+TEST_F(OrderTimesTest, AtEitherHeightAnOrderWithoutTimeOrAmountsDrawsWhatItHas) {
+    const QSize screenSize = DeviceInfo::current().screenSize;
+    struct ScreenBack {
+        QSize size;
+        ~ScreenBack() { DeviceInfo::current().screenSize = size; }
+    } screenBack{screenSize};
+    QJsonValue body = BadAnswers::fixture("order/order.9000106.json");
+    for (const char *key : {"creation_time", "promo_card_discount_price", "balance_paid_amount"})
+        body = BadAnswers::replaced(body, {"data", key}, QJsonValue::Undefined);
+    for (const int height : {568, 480}) {
+        SCOPED_TRACE(height);
+        DeviceInfo::current().screenSize = QSize(320, height);
+        launchShown();
+        m_server.script("order/order.json", ScriptedReply{200, BadAnswers::compact(body)});
+        auto *screen = open<LanQi_OrderDetailViewController>(QStringLiteral("LanQi_OrderDetailViewController"),
+                                                             {{"orderId", "9000106"}});
+        ASSERT_TRUE(screen);
+        ASSERT_TRUE(screen->orderDetailData().has_value());
+        TableView *table = screen->orderDetailTableView();
+        auto *first = qobject_cast<LQOrderDetailTableCell *>(table->cellForRowAtIndexPath(IndexPath{0, 0}));
+        ASSERT_TRUE(first);
+        EXPECT_TRUE(first->contenLabel()->isVisible());
+        EXPECT_EQ(first->contenLabel()->text(), QStringLiteral("订单号:9000106"));
+        TestSupport::saveScreenshot(m_window.get(), QStringLiteral("order_detail_without_time_%1").arg(height));
+        table->scrollToRowAtIndexPath(IndexPath{3, 0}, TableView::ScrollPosition::Bottom, false);
+        TestSupport::processEvents();
+        auto *money = qobject_cast<LQOrderDetailShowTableCell *>(table->cellForRowAtIndexPath(IndexPath{3, 0}));
+        ASSERT_TRUE(money);
+        EXPECT_EQ(money->cashCouponLabel()->text(), QString());
+        EXPECT_EQ(money->accoutPayLabel()->text(), QString());
+        EXPECT_EQ(money->payLabel()->text(), QStringLiteral("￥285.00"));
+        EXPECT_EQ(BadAnswers::wordsAboutNothing(screen->view()), QStringList());
+        TestSupport::saveScreenshot(m_window.get(), QStringLiteral("order_detail_without_amounts_%1").arg(height));
+        leave();
     }
 }
 

@@ -144,6 +144,7 @@ TEST_F(DetailBadAnswersTest, AProductWithoutAReferencePriceOrAStartOpensAndFills
                 for (QWidget *child : page->timeStrip()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
                     if (!qobject_cast<Label *>(child) && child->isVisible()) ++pills;
                 EXPECT_EQ(pills, 1);  // the buyers' pill
+                if (what.endsWith("absent")) TestSupport::saveScreenshot(m_window.get(), "mall_detail_without_reference_price");
             }
             tab(0)->popToRootViewController(false);
             TestSupport::processEvents();
