@@ -349,6 +349,10 @@ QWidget *LanQiUseCouponViewController::viewForHeaderInSection(TableView *table, 
                                     QStringLiteral("魔盒摇到的现金券列表")};
     auto *header = new QWidget;
     header->resize(320, 40);
+    // The header stays on top while its list runs under it: opaque, so no row shows through it
+    // that a tap could not reach.
+    View::setBackgroundColor(header, Color::whiteColor());
+    header->setAutoFillBackground(true);
     auto *label = new Label(header);
     View::setFrame(label, QRectF(12, 10, 280, 21));
     label->setText(titles.value(section));

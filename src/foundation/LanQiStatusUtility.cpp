@@ -95,8 +95,10 @@ QString LanQiStatusUtility::checkoutIsInteger(const QJsonValue &value) {
 }
 
 // The server's clock as an answer gives it: seconds since 1970 as plain decimal text or a number,
-// after 1970 and not past 2100. Anything else (absent, blank, "0", not a time) names no moment.
+// from 2000 up to 2100, the years the client reads dates in. Anything else (absent, blank, "0", a
+// moment of 1970, not a time) names no moment.
 std::optional<double> LanQiStatusUtility::serverMoment(const QJsonValue &serverSeconds) {
+    constexpr double kFirst = 946'684'800;
     constexpr double kLast = 4'102'444'800;
     double seconds = 0;
     if (serverSeconds.isDouble()) {
@@ -107,7 +109,7 @@ std::optional<double> LanQiStatusUtility::serverMoment(const QJsonValue &serverS
         if (!plain.match(text).hasMatch()) return std::nullopt;
         seconds = text.toDouble();
     }
-    if (!std::isfinite(seconds) || seconds <= 0 || seconds > kLast) return std::nullopt;
+    if (!std::isfinite(seconds) || seconds < kFirst || seconds > kLast) return std::nullopt;
     return seconds;
 }
 

@@ -29,10 +29,11 @@ public:
     static QString checkoutIsInteger(const QJsonValue &value);  // "%.1f" or "%d"
 
     // Server time: offset = value - local now. Process-wide, in memory only.
-    // An answer's server time that names no moment (absent, blank, "0", not a time) keeps it.
+    // An answer's server time that names no moment (absent, blank, "0", before 2000, not a
+    // time) keeps it.
     static void setServerTimeStamp(const QJsonValue &serverSeconds);
-    // The seconds a server time names: plain decimal seconds (text or number) after 1970 and
-    // not past 2100; none for anything else.
+    // The seconds a server time names: plain decimal seconds (text or number) from 2000 up to
+    // 2100; none for anything else.
     static std::optional<double> serverMoment(const QJsonValue &serverSeconds);
     // The present of an answer that gives its own server time (a list's "server_current_time"):
     // that time when it names one, else the client's server clock (getNowTime), never 1970.

@@ -14,7 +14,7 @@ namespace HomeDealRules {
 
 bool isSoldOut(const Deal &deal, double serverTime) {
     if (deal.status() == QLatin1String("2")) return true;
-    return serverTime > TextNumbers::doubleValue(deal.end_time());
+    return !DealSorting::givesNoEnd(deal) && serverTime > TextNumbers::doubleValue(deal.end_time());
 }
 
 Groups group(const QList<Deal> &deals, const QString &serverCurrentTime) {

@@ -17,7 +17,8 @@ namespace HomeDealRules {
 
 using Deal = LQ_HomeDealItemData;
 
-// Status "2", or the server's time past the deal's end (equal times are still on sale).
+// Status "2", or the server's time past the deal's end (equal times are still on sale); a deal
+// that gives no end has not ended.
 // Times are seconds since 1970 compared in double precision.
 bool isSoldOut(const Deal &deal, double serverTime);
 

@@ -36,6 +36,7 @@
 #include "ui/NavigationController.h"
 #include "ui/SidePanelController.h"
 #include "ui/ViewAnimation.h"
+#include "views/DealSorting.h"
 #include "views/LQHelper.h"
 #include "views/ProductListCells.h"
 #include "views/SmallViews.h"
@@ -257,17 +258,22 @@ void LanQiLimitBuyViewController::rebuildHeader(const LQ_HomeAdData &ads) {
         m_focusView->invalidateAutoScrollTimer();
         delete m_focusView.data();
     }
-    m_focusView = new LQFocusImageScrollView(QRectF(0, 0, 320, 134), m_headerView);
-    m_focusView->setFocusImageScrollViewDelegate(this);
-    m_focusView->setActivitys(images);
-    m_focusView->reloadData();
-    m_focusView->beginAutoScrollTimer();
-    m_focusView->show();
+    // An answer without focus images has no banner: its place would stay an empty grey box.
+    qreal bannerHeight = 0;
+    if (!images.isEmpty()) {
+        m_focusView = new LQFocusImageScrollView(QRectF(0, 0, 320, 134), m_headerView);
+        m_focusView->setFocusImageScrollViewDelegate(this);
+        m_focusView->setActivitys(images);
+        m_focusView->reloadData();
+        m_focusView->beginAutoScrollTimer();
+        m_focusView->show();
+        bannerHeight = 134;
+    }
 
     const qreal metroHeight = View::frame(metro).height();
-    View::setFrame(metro, QRectF(0, 134, 320, metroHeight));
+    View::setFrame(metro, QRectF(0, bannerHeight, 320, metroHeight));
     metro->show();
-    View::setFrame(m_headerView, QRectF(0, 0, 320, metroHeight + 134));
+    View::setFrame(m_headerView, QRectF(0, 0, 320, metroHeight + bannerHeight));
     m_table->setTableHeaderView(m_headerView);
 }
 
@@ -531,7 +537,8 @@ std::optional<LQ_HomeDealItemData> LanQiLimitBuyViewController::dealAt(int index
 }
 
 bool LanQiLimitBuyViewController::isEndTime(const LQ_HomeDealItemData &deal) const {
-    return TextNumbers::doubleValue(deal.end_time()) -
+    return !DealSorting::givesNoEnd(deal) &&
+           TextNumbers::doubleValue(deal.end_time()) -
                LanQiStatusUtility::answerServerTime(m_homeData.server_current_time()) <
            0;
 }

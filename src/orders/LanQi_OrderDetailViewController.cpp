@@ -368,22 +368,27 @@ TableViewCell *LanQi_OrderDetailViewController::cellForRowAtIndexPath(TableView 
         auto *cell = qobject_cast<LQOrderDetailShowTableCell *>(table->dequeueReusableCell(kShowIdentifier));
         if (!cell) cell = new LQOrderDetailShowTableCell(kShowIdentifier);
         const Amounts amounts = amountsOf(order).value_or(Amounts{});
-        cell->shippingLabel()->setText(QStringLiteral("￥%1").arg(amounts.delivery));
-        cell->cashCouponLabel()->setText(QStringLiteral("￥%1").arg(amounts.coupon));
-        cell->accoutPayLabel()->setText(QStringLiteral("￥%1").arg(amounts.balance));
-        cell->payLabel()->setText(QStringLiteral("￥%1").arg(amounts.actual));
+        // An amount the order leaves out draws nothing, never a lone "￥".
+        const auto yuan = [](const QString &amount) {
+            return amount.trimmed().isEmpty() ? QString() : QStringLiteral("￥%1").arg(amount);
+        };
+        cell->shippingLabel()->setText(yuan(amounts.delivery));
+        cell->cashCouponLabel()->setText(yuan(amounts.coupon));
+        cell->accoutPayLabel()->setText(yuan(amounts.balance));
+        cell->payLabel()->setText(yuan(amounts.actual));
         return cell;
     }
     auto *cell = qobject_cast<LQOrderDetailTableCell *>(table->dequeueReusableCell(kTextIdentifier));
     if (!cell) cell = new LQOrderDetailTableCell(kTextIdentifier);
     if (indexPath.section == 0) {
-        // Every form of "no time" (blank, "0") is drawn as an empty one, never as 1970.
+        // The order number stands without its time; every form of "no time" (blank, "0") draws
+        // no time line, never 1970.
         const std::optional<qint64> created = ShownValues::seconds(order.creation_time());
+        const QString number = QStringLiteral("订单号:%1").arg(order.order_id());
         cell->contenLabel()->setText(
-            !created ? QString()
-                     : QStringLiteral("订单号:%1\n%2")
-                           .arg(order.order_id(),
-                                LQHelper::formatDateWithTimeInterval(double(*created), QStringLiteral("yyyy-M-d HH:mm"))));
+            !created ? number
+                     : QStringLiteral("%1\n%2").arg(
+                           number, LQHelper::formatDateWithTimeInterval(double(*created), QStringLiteral("yyyy-M-d HH:mm"))));
     } else {
         const LQ_AddressItemData address = order.addressData();
         cell->contenLabel()->setText(QStringLiteral("%1\n%2\n%3 %4")

@@ -417,7 +417,36 @@ void LanQi_DetailProductPageView::autoUpdateTime() {
 }
 
 void LanQi_DetailProductPageView::refreshTimeInfo() {
-    if (m_countdownLabel) m_countdownLabel->setText(m_countdownLine.text());
+    if (!m_countdownLabel) return;
+    m_countdownLabel->setText(m_countdownLine.text());
+    fitCountdownText();
+}
+
+// The red pill's text is never cut: in the label's own place at 12 points when it fits there,
+// else across the pill less its rounded ends in the largest size down to 9 points that holds it
+// on one line, two lines past that. Digits are all one width, so the fit is asked again only when
+// the text's length or its first character (its status) changes, not at every tick.
+void LanQi_DetailProductPageView::fitCountdownText() {
+    Label *label = m_countdownLabel;
+    if (!label) return;
+    const QString text = label->text();
+    const std::pair<qsizetype, char16_t> shape{text.size(), text.isEmpty() ? u'\0' : text.front().unicode()};
+    if (shape == m_countdownShape) return;
+    m_countdownShape = shape;
+    const QRectF own(40, 10, 110, 25), inside(19, 10, 127, 25);
+    const auto width = [&text](qreal size) { return QFontMetricsF(helvetica(size)).horizontalAdvance(text); };
+    label->setNumberOfLines(1);
+    if (width(12) <= own.width()) {
+        View::setFrame(label, own);
+        label->setFont(helvetica(12));
+        return;
+    }
+    View::setFrame(label, inside);
+    for (qreal size : {12.0, 11.0, 10.0, 9.0}) {
+        label->setFont(helvetica(size));
+        if (width(size) <= inside.width()) return;
+    }
+    label->setNumberOfLines(2);
 }
 
 void LanQi_DetailProductPageView::reloadTable() {
@@ -509,34 +538,33 @@ TableViewCell *LanQi_DetailProductPageView::cellForRowAtIndexPath(TableView *tab
 // The indent that keeps the name clear of the title over its first line.
 static QString indent(int blanks) { return QString(blanks, QLatin1Char(' ')); }
 
+// The title's discount words: a discount the shop gives (as every row reads it: no blank, no
+// "0") up to 9 on a deal, below 9 in the mall; nothing otherwise.
+static QString detailTitleDiscount(const QString &discount, bool dealLike) {
+    const QString shown = ShownValues::discount(discount);
+    if (shown.isEmpty()) return {};
+    const double rate = TextNumbers::doubleValue(discount);
+    return (dealLike ? rate <= 9 : rate < 9) ? shown : QString();
+}
+
 QString LanQi_DetailProductPageView::nameText() const {
     const QString discount = isDealLike() ? (m_deal ? m_deal->discount() : QString())
                                           : (m_mall ? m_mall->discount() : QString());
-    // A discount no answer can mean is drawn as none.
-    const bool hasDiscount = !ShownValues::discount(discount).isEmpty();
+    const bool hasDiscount = !detailTitleDiscount(discount, isDealLike()).isEmpty();
     if (isDealLike()) {
         const QString name = m_deal ? m_deal->name() : QString();
-        if (hasDiscount && TextNumbers::doubleValue(discount) <= 9) return indent(25) + name;
-        return indent(15) + name;
+        return indent(hasDiscount ? 25 : 15) + name;
     }
     const QString name = m_mall ? m_mall->product_name() : QString();
-    if (hasDiscount && TextNumbers::doubleValue(discount) < 9) return indent(10) + name;
-    return name;
+    return hasDiscount ? indent(10) + name : name;
 }
 
 QString LanQi_DetailProductPageView::titleText() const {
     const QString discount = isDealLike() ? (m_deal ? m_deal->discount() : QString())
                                           : (m_mall ? m_mall->discount() : QString());
-    // A discount no answer can mean is drawn as none.
-    const bool hasDiscount = !ShownValues::discount(discount).isEmpty();
-    if (isDealLike()) {
-        if (hasDiscount && TextNumbers::doubleValue(discount) <= 9)
-            return QStringLiteral("%1折/今日团购").arg(discount.trimmed());
-        return QStringLiteral("今日团购");
-    }
-    if (hasDiscount && TextNumbers::doubleValue(discount) < 9)
-        return QStringLiteral("%1折/").arg(discount.trimmed());
-    return QString();
+    const QString shown = detailTitleDiscount(discount, isDealLike());
+    if (isDealLike()) return shown.isEmpty() ? QStringLiteral("今日团购") : shown + QStringLiteral("/今日团购");
+    return shown.isEmpty() ? QString() : shown + QStringLiteral("/");
 }
 
 qreal LanQi_DetailProductPageView::row0Height() const {
@@ -961,8 +989,9 @@ void LanQi_DetailProductPageView::createTimeHeader() {
         View::setBackgroundColor(view, color);
         view->setAutoFillBackground(true);
         View::setCornerRadius(view, frame.height() / 2);
+        return view;
     };
-    pill(QRectF(10, 10, 145, 25), Color::rgb(237, 20, 91));
+    QWidget *redPill = pill(QRectF(10, 10, 145, 25), Color::rgb(237, 20, 91));
     pill(QRectF(165, 10, 145, 25), Color::rgb(150, 150, 150));
 
     auto *countdown = new Label(m_timeStrip);
@@ -971,6 +1000,9 @@ void LanQi_DetailProductPageView::createTimeHeader() {
     m_countdownLabel = countdown;
     if (isDealLike()) {
         refreshTimeInfo();
+    } else if (m_mall && m_mall->market_price().trimmed().isEmpty()) {
+        // Without a reference price there is no saving to name: no words, no empty pill.
+        redPill->hide();
     } else if (m_mall) {
         const float saving = float(TextNumbers::doubleValue(m_mall->market_price())) -
                              float(TextNumbers::doubleValue(m_mall->sale_price()));
@@ -989,20 +1021,8 @@ void LanQi_DetailProductPageView::createTimeHeader() {
         label->setFont(helvetica(12));
         label->setTextColor(Color::whiteColor());
     }
-    // An ended sale's date and time are wider than the label: they take the pill's width less
-    // its rounded ends on one line, in the largest size down to 10 points that holds them, two
-    // lines past that.
-    if (countdown->text().startsWith(QStringLiteral("结束于"))) {
-        const QRectF inside(19, 10, 127, 25);
-        View::setFrame(countdown, inside);
-        bool fits = false;
-        for (qreal size : {12.0, 11.0, 10.0}) {
-            countdown->setFont(helvetica(size));
-            fits = QFontMetricsF(countdown->font()).horizontalAdvance(countdown->text()) <= inside.width();
-            if (fits) break;
-        }
-        if (!fits) countdown->setNumberOfLines(2);
-    }
+    m_countdownShape.reset();
+    fitCountdownText();
 }
 
 // ---- The buy bar and the size choice

@@ -140,6 +140,7 @@ public:
     void cancelTimer();
     void autoUpdateTime();
     void refreshTimeInfo();
+    void fitCountdownText();
     void reloadTable();
     // The reload of the page's own appearance: it takes back the bar a screen on top borrowed.
     void reloadTableTakingBackBar();
@@ -254,6 +255,8 @@ private:
     QPointer<BaseViewController> m_controller;
     QPointer<QWidget> m_timeStrip;
     QPointer<Label> m_countdownLabel;
+    // The length and first character of the text last fitted to the red pill.
+    std::optional<std::pair<qsizetype, char16_t>> m_countdownShape;
     TableView *m_table = nullptr;
     int m_oldState = 0;
     QPointer<ImageView> m_goodsImage;

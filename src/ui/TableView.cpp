@@ -400,6 +400,12 @@ std::optional<IndexPath> TableView::indexPathForRowAtPoint(const QPointF &point)
 }
 
 std::optional<IndexPath> TableView::rowAtViewPoint(const QPoint &pos) const {
+    // A touch lands where it is drawn: a section's header or footer (a floating header lies over
+    // the rows that run under it) hides the row beneath it from the touch.
+    for (const Section &section : m_sections) {
+        for (const QWidget *view : {section.header.data(), section.footer.data()})
+            if (view && view->isVisible() && view->geometry().contains(pos)) return std::nullopt;
+    }
     return indexPathForRowAtPoint(QPointF(pos) + QPointF(childOffset()));
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "api/AnswerChecks.h"
 #include "platform/TextNumbers.h"
 
 namespace DealSorting {
@@ -35,6 +36,10 @@ void sortDeals(QList<LQ_HomeDealItemData> &deals, int type) {
     sorted.reserve(deals.size());
     for (const auto &[key, index] : keyed) sorted.append(deals.at(index));
     deals = std::move(sorted);
+}
+
+bool givesNoEnd(const LQ_HomeDealItemData &deal) {
+    return AnswerChecks::isNoDate(deal.m_Dictionary().value(QLatin1String("end_time")));
 }
 
 }  // namespace DealSorting

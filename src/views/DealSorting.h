@@ -18,4 +18,8 @@ bool sortsBefore(const LQ_HomeDealItemData &a, const LQ_HomeDealItemData &b, int
 // Stable: deals with equal keys keep their order. Other codes leave the order as it is.
 void sortDeals(QList<LQ_HomeDealItemData> &deals, int type);
 
+// A row that gives no end_time (absent, null, blank or "0") has no end to pass: read as 0 it
+// would draw a deal sold out that its detail sells.
+bool givesNoEnd(const LQ_HomeDealItemData &deal);
+
 }  // namespace DealSorting

@@ -8,7 +8,9 @@ namespace ShownValues {
 
 QString discount(const QString &value) {
     const QString text = value.trimmed();
-    if (!AnswerChecks::isRate(text) || TextNumbers::doubleValue(text) > 10) return {};
+    // A rate of 0 names no discount, as a blank one does.
+    const double rate = TextNumbers::doubleValue(text);
+    if (!AnswerChecks::isRate(text) || rate <= 0 || rate > 10) return {};
     return QStringLiteral("%1折").arg(text);
 }
 

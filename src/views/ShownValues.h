@@ -9,7 +9,8 @@
 // first of 1970.
 namespace ShownValues {
 
-// "%1折" for a discount on the scale of ten (6.7 reads 6.7折); nothing otherwise.
+// "%1折" for a discount on the scale of ten (6.7 reads 6.7折); nothing otherwise, and nothing
+// for a rate of 0.
 QString discount(const QString &value);
 // "%1人已经购买" for a whole count of buyers; nothing otherwise.
 QString buyers(const QString &count);

@@ -68,7 +68,9 @@ TEST(PopDiscountCardTest, DiscountTextFollowsItsFourCases) {
         const char *min, *max, *text;
     } cases[] = {{"3.5", "", "3.5折"}, {"", "8", "8折"}, {"3", "8", "3-8折"}, {"5", "5", "5-5折"}, {"", "", "暂无折扣信息"},
                  // A bound left blank or beyond the scale of ten is one the sale does not give.
-                 {" ", "  ", "暂无折扣信息"}, {" 3.5 ", " ", "3.5折"}, {"55", "", "暂无折扣信息"}, {"3", "55", "3折"}};
+                 {" ", "  ", "暂无折扣信息"}, {" 3.5 ", " ", "3.5折"}, {"55", "", "暂无折扣信息"}, {"3", "55", "3折"},
+                 // A bound of 0 names no discount either.
+                 {"0", "8", "8折"}, {"0", "0", "暂无折扣信息"}, {"0.0", "", "暂无折扣信息"}};
     for (const Case &c : cases)
         EXPECT_EQ(LQPopDiscountCell::discountText(QString::fromUtf8(c.min), QString::fromUtf8(c.max)),
                   QString::fromUtf8(c.text))

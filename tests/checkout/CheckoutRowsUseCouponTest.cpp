@@ -4,6 +4,7 @@
 #include "checkout/LanQiUseCouponViewController.h"
 #include "platform/Analytics.h"
 #include "platform/Clock.h"
+#include "platform/DeviceInfo.h"
 #include "platform/Environment.h"
 #include "support/BadAnswers.h"
 #include "ui/Button.h"
@@ -291,3 +292,61 @@ TEST_F(UseCouponTest, ACouponWithoutAnExpiryDrawsNoExpiryLine) {
 }
 
 }  // namespace
+
+// Scrolled by about half a screen, the header "已有现金券" stays on top of its list: it is opaque,
+// so no 使用 of the row under it shows through, and a press lands where it is drawn: on the
+// header it uses nothing; on the visible part of the row's 使用 just below it, that coupon.
+TEST_F(UseCouponTest, AFloatingHeaderIsOpaqueAndTheUseButtonBelowItTakesThePress) {
+    const QSize screenSize = DeviceInfo::current().screenSize;
+    struct ScreenBack {
+        QSize size;
+        ~ScreenBack() { DeviceInfo::current().screenSize = size; }
+    } screenBack{screenSize};
+    for (const int height : {568, 480}) {
+        SCOPED_TRACE(height);
+        DeviceInfo::current().screenSize = QSize(320, height);
+        launchShown();
+        m_server.clearRequests();
+        m_server.script(kUse, reply(envelope(QJsonValue::Null), 1));
+        QJsonArray cart;
+        for (int i = 0; i < 8; ++i)
+            cart.append(coupon(QStringLiteral("C%1").arg(i), QStringLiteral("满100减%1").arg(10 + i),
+                               now() + 864000 + 86400 * i));
+        LanQiUseCouponViewController *screen = open(cart, {});
+        ASSERT_TRUE(screen);
+        TableView *table = screen->m_tableView();
+        // Row 2's 使用 (23 to 52 below the row's top) runs from 25 to 54 below the table's top:
+        // its upper part under the 40-high header, its lower part in view.
+        const qreal offset = table->rectForRowAtIndexPath({1, 2}).top() - 2;
+        ASSERT_LE(offset, table->maximumContentOffset().y());
+        table->setContentOffset(QPointF(0, offset));
+        TestSupport::processEvents();
+        QWidget *header = table->headerViewForSection(1);
+        ASSERT_TRUE(header);
+        ASSERT_EQ(header->geometry(), QRect(0, 0, 320, 40));
+        auto *row = qobject_cast<LanQiCouponListCell *>(table->cellForRowAtIndexPath({1, 2}));
+        ASSERT_TRUE(row);
+        const QPoint hidden(277, 32), shown(277, 47);
+        ASSERT_EQ(row->useCouponBtn()->mapTo(table, row->useCouponBtn()->rect().topLeft()).y(), 25);
+
+        const QImage picture = m_window->grab().toImage();
+        const qreal scale = picture.devicePixelRatio();
+        const QPoint at = table->mapTo(m_window.get(), hidden);
+        EXPECT_EQ(picture.pixelColor(int(at.x() * scale), int(at.y() * scale)), QColor(Qt::white));
+        TestSupport::saveScreenshot(m_window.get(), QStringLiteral("usecoupon_floating_header_%1").arg(height));
+
+        Finger(table).tap(hidden);
+        TestSupport::processEvents();
+        EXPECT_TRUE(requestsTo(kUse).isEmpty());
+        EXPECT_EQ(alert(), nullptr);
+
+        Finger(table).tap(shown);
+        ASSERT_TRUE(waitAlert());
+        ASSERT_EQ(requestsTo(kUse).size(), 1);
+        EXPECT_EQ(requestsTo(kUse).first().field("cardno"), "C2");
+        dismissAlert();
+        tab(0)->popToRootViewController(false);
+        TestSupport::processEvents();
+        m_server.clearScripts();
+    }
+}

@@ -32,7 +32,10 @@ TEST(StatusUtility, AServerTimeThatIsNoTimeLeavesTheOffset) {
     auto &clock = TestSupport::useVirtualClock(1.7e9);
     const QJsonValue none[] = {QJsonValue(QJsonValue::Undefined), QJsonValue(QJsonValue::Null), QJsonValue(""),
                                QJsonValue("  "), QJsonValue("0"), QJsonValue(0.0), QJsonValue("abc"),
-                               QJsonValue("-5"), QJsonValue(-5.0), QJsonValue("1e9"), QJsonValue("99999999999")};
+                               QJsonValue("-5"), QJsonValue(-5.0), QJsonValue("1e9"), QJsonValue("99999999999"),
+                               // Before 2000 or after 2100: years the client reads no date in.
+                               QJsonValue("1"), QJsonValue(1.0), QJsonValue("946684799"),
+                               QJsonValue(946684799.5), QJsonValue("4102444801")};
     for (const QJsonValue &value : none) {
         SCOPED_TRACE(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact).toStdString());
         LanQiStatusUtility::setServerTimeStamp(QJsonValue("1700000120"));
@@ -44,7 +47,14 @@ TEST(StatusUtility, AServerTimeThatIsNoTimeLeavesTheOffset) {
     EXPECT_DOUBLE_EQ(LanQiStatusUtility::getNowTime(), clock.now() + 60);
     LanQiStatusUtility::setServerTimeStamp(QJsonValue("1700000030.5"));
     EXPECT_DOUBLE_EQ(LanQiStatusUtility::getNowTime(), clock.now() + 30.5);
+    // The first moment of 2000 and the last of the years read are moments.
+    LanQiStatusUtility::setServerTimeStamp(QJsonValue("946684800"));
+    EXPECT_DOUBLE_EQ(LanQiStatusUtility::getNowTime(), clock.now() + 946684800 - 1.7e9);
+    LanQiStatusUtility::setServerTimeStamp(QJsonValue(4102444800.0));
+    EXPECT_DOUBLE_EQ(LanQiStatusUtility::getNowTime(), clock.now() + 4102444800 - 1.7e9);
+    // A list's own server time of 1970 is no present: the client's server clock stands in.
     LanQiStatusUtility::setServerTimeStamp(QJsonValue(clock.now()));
+    EXPECT_DOUBLE_EQ(LanQiStatusUtility::answerServerTime(QStringLiteral("1")), clock.now());
     EXPECT_DOUBLE_EQ(LanQiStatusUtility::serverTimeOffset(), 0);
 }
 

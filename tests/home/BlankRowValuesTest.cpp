@@ -20,7 +20,7 @@ const QString kPeriodSale = QStringLiteral("activity/deal.json");
 const QString kPastSales = QStringLiteral("deal/history.json");
 
 // How a row's discount and count of buyers may be left out, and a discount no shop means (on
-// the scale of ten, 55 is none): each must draw nothing at all.
+// the scale of ten, 55 is none; a rate of 0 names none): each must draw nothing at all.
 struct RowValues {
     QString what;
     QJsonValue discount, buyers;
@@ -29,6 +29,7 @@ QList<RowValues> rowValueCases() {
     QList<RowValues> cases;
     for (const auto &[what, value] : BadAnswers::blankValues()) cases.append({what, value, value});
     cases.append({"discount beyond ten", "55", "3200"});
+    cases.append({"discount zero", "0", "3200"});
     return cases;
 }
 
@@ -102,7 +103,7 @@ TEST_F(BlankRowValuesTest, APeriodSaleRowWithoutADiscountOrBuyersDrawsNeither) {
         if (screen->rowCount() == 7) {
             LanQi_ProductListTabelCell *row = rowAt(screen->m_tableView(), IndexPath{0, 0});
             expectNothingDrawn(row);
-            EXPECT_EQ(row->m_label_buycount()->text(), c.what == "discount beyond ten" ? "3200人已经购买" : "");
+            EXPECT_EQ(row->m_label_buycount()->text(), c.buyers == "3200" ? "3200人已经购买" : "");
         }
         tab(0)->popToRootViewController(false);
         TestSupport::processEvents();
@@ -126,7 +127,7 @@ TEST_F(BlankRowValuesTest, APastSaleRowWithoutADiscountOrBuyersDrawsNeither) {
         if (screen->m_table_foreActivity()->numberOfRowsInSection(0) > 0) {
             LanQi_ProductListTabelCell *row = rowAt(screen->m_table_foreActivity(), IndexPath{0, 0});
             expectNothingDrawn(row);
-            EXPECT_EQ(row->m_label_buycount()->text(), c.what == "discount beyond ten" ? "3200人已经购买" : "");
+            EXPECT_EQ(row->m_label_buycount()->text(), c.buyers == "3200" ? "3200人已经购买" : "");
         }
         tab(0)->popToRootViewController(false);
         TestSupport::processEvents();
@@ -192,6 +193,8 @@ TEST_F(BlankRowValuesTest, AHomeAnswerWithoutItsServerTimeEndsADealByTheClientsC
     QList<Case> cases;
     for (const auto &[what, value] : BadAnswers::blankValues(BadAnswers::NumberKind::Time)) cases.append({what, value, true});
     cases.append({"one space", " ", true});
+    // A moment of 1970 is no server time the client reads.
+    cases.append({"one second after 1970", "1", true});
     cases.append({"a time before the end", QString::number(now - 7200), false});
     UserDefaults &defaults = UserDefaults::standard();
     for (const Case &c : cases) {
@@ -228,5 +231,47 @@ TEST_F(BlankRowValuesTest, AHomeAnswerWithoutItsServerTimeEndsADealByTheClientsC
         } else {
             EXPECT_EQ(defaults.string("is_first_open_time"), c.serverTime.toString());
         }
+    }
+}
+
+// A home row that gives no end (left out, null, blank or "0") has not ended: it stays with the
+// deals on sale, draws its cart button and a press on it puts the deal in the cart, as its
+// detail sells it.
+TEST_F(BlankRowValuesTest, AHomeRowWithoutAnEndIsOnSaleAndItsButtonBuys) {
+    const QJsonValue good = BadAnswers::fixture(kHomeDeals);
+    const QJsonArray rows = good.toObject().value("data").toObject().value("rows").toArray();
+    int index = -1;
+    for (int i = 0; i < rows.size(); ++i)
+        if (rows.at(i).toObject().value("hash_id") == "hd1002") index = i;
+    ASSERT_GE(index, 0);
+    for (const auto &[what, value] : BadAnswers::blankValues(BadAnswers::NumberKind::Time)) {
+        SCOPED_TRACE(what.toStdString());
+        m_server.script(kHomeDeals, ScriptedReply{200, BadAnswers::compact(BadAnswers::replaced(
+                                                           good, {"data", "rows", QString::number(index), "end_time"}, value))});
+        const int asked = int(requestsTo(kHomeDeals).size());
+        home()->doRefreshAndShowBottomAd();
+        ASSERT_TRUE(TestSupport::waitUntil(
+            [&] { return int(requestsTo(kHomeDeals).size()) > asked && !home()->isRequestingHome(); }));
+        TestSupport::processEvents(20);
+        ASSERT_TRUE(AlertView::visibleAlerts().isEmpty());
+        QStringList soldOut;
+        for (const LQ_HomeDealItemData &deal : home()->groups().saleOut) soldOut << deal.hash_id();
+        EXPECT_EQ(soldOut, QStringList({"hd1009"}));  // sold out by its status alone
+        int row = -1;
+        const QList<LQ_HomeDealItemData> shown = home()->m_homeDealArray();
+        for (int i = 0; i < shown.size(); ++i)
+            if (shown.at(i).hash_id() == "hd1002") row = i;
+        ASSERT_GE(row, 0);
+        LanQi_ProductListTabelCell *cell = rowAt(home()->m_tableView(), IndexPath{0, home()->m_barAdsNumber() + row});
+        ASSERT_TRUE(cell);
+        Button *button = cell->m_btn_remind();
+        EXPECT_TRUE(button->isVisible());
+        EXPECT_NE(button->title(), QStringLiteral("抢光了"));
+        const int carted = int(requestsTo("cart/add.json").size());
+        tap(button);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return int(requestsTo("cart/add.json").size()) > carted; }));
+        EXPECT_EQ(requestsTo("cart/add.json").last().field("items"), "SKU2002,hd1002,1");
+        EXPECT_TRUE(waitIdle(home()));
+        EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
     }
 }

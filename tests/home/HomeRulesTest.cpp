@@ -37,17 +37,36 @@ TEST(HomeGrouping, ServerTimeAndStatusDecideSoldOut) {
         deal("statusTwoFuture", {{"end_time", "1897062400"}, {"status", "2"}}),
         deal("appFirst", {{"end_time", "1897062400"}, {"platform", "app_first"}}),
         deal("appFirstOut", {{"end_time", "1"}, {"platform", "app_first"}}),
-        deal("missingEnd"),
+        deal("missingEnd"),  // no end: not ended
+        deal("missingEndStatusTwo", {{"status", "2"}}),
     };
     const Groups groups = group(deals, now);
-    EXPECT_EQ(ids(groups.sale), QStringList({"atEnd"}));
-    EXPECT_EQ(ids(groups.saleOut), QStringList({"secondBefore", "statusTwoFuture", "missingEnd"}));
+    EXPECT_EQ(ids(groups.sale), QStringList({"atEnd", "missingEnd"}));
+    EXPECT_EQ(ids(groups.saleOut), QStringList({"secondBefore", "statusTwoFuture", "missingEndStatusTwo"}));
     EXPECT_EQ(ids(groups.appFirst), QStringList({"appFirst"}));
     EXPECT_EQ(ids(groups.appFirstSoldOut), QStringList({"appFirstOut"}));
 
     EXPECT_EQ(ids(displayOrder(groups, true)),
-              QStringList({"appFirst", "appFirstOut", "atEnd", "secondBefore", "statusTwoFuture", "missingEnd"}));
-    EXPECT_EQ(ids(displayOrder(groups, false)), QStringList({"atEnd", "secondBefore", "statusTwoFuture", "missingEnd"}));
+              QStringList({"appFirst", "appFirstOut", "atEnd", "missingEnd", "secondBefore", "statusTwoFuture",
+                           "missingEndStatusTwo"}));
+    EXPECT_EQ(ids(displayOrder(groups, false)),
+              QStringList({"atEnd", "missingEnd", "secondBefore", "statusTwoFuture", "missingEndStatusTwo"}));
+}
+
+// Every way a row leaves its end out (absent, null, blank, "0") is no end, which has not come;
+// only status "2" sells such a row out.
+TEST(HomeGrouping, ARowWithoutAnEndHasNotEnded) {
+    const QJsonValue none[] = {QJsonValue(QJsonValue::Undefined), QJsonValue(QJsonValue::Null), QJsonValue(""),
+                               QJsonValue("  "), QJsonValue("0"), QJsonValue(0.0)};
+    for (const QJsonValue &end : none) {
+        SCOPED_TRACE(end.toVariant().toString().toStdString() + " of type " + std::to_string(int(end.type())));
+        QJsonObject fields;
+        if (!end.isUndefined()) fields.insert("end_time", end);
+        EXPECT_FALSE(isSoldOut(deal("a", fields), 1797062400.0));
+        fields.insert("status", "2");
+        EXPECT_TRUE(isSoldOut(deal("a", fields), 1797062400.0));
+    }
+    EXPECT_TRUE(isSoldOut(deal("a", {{"end_time", "1"}}), 1797062400.0));
 }
 
 TEST(HomeGrouping, DoublePrecisionResolvesOneSecondAtTodaysEpoch) {
@@ -250,10 +269,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(HomeFilterChoice, StagingGroupsKeepTheWholeAnswer) {
-    Groups groups = group({deal("a", {{"brand_id", "1"}, {"end_time", "9"}}),
-                           deal("b", {{"brand_id", "2"}, {"end_time", "9"}}),
-                           deal("c", {{"brand_id", "1"}, {"end_time", "1"}})},
-                          "5");
+    Groups groups = group({deal("a", {{"brand_id", "1"}, {"end_time", "1797062409"}}),
+                           deal("b", {{"brand_id", "2"}, {"end_time", "1797062409"}}),
+                           deal("c", {{"brand_id", "1"}, {"end_time", "1797062401"}})},
+                          "1797062405");
     applyFilter(groups, entry("1"), 0);
     EXPECT_EQ(ids(groups.sale), QStringList({"a"}));
     EXPECT_EQ(ids(groups.saleOut), QStringList({"c"}));

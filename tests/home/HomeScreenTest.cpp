@@ -17,6 +17,7 @@
 #include "home/LanQiPeriodSaleViewController.h"
 #include "partners/PartnerFakes.h"
 #include "partners/WeChat.h"
+#include "platform/DeviceInfo.h"
 #include "platform/Fonts.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
@@ -456,6 +457,69 @@ TEST_F(HomeScreenTest, FocusTapOpensTheEntryThePictureShows) {
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->m_adLabel(), "rose_season");
     EXPECT_EQ(opened->m_listType(), 1);
+}
+
+// An answer without advertisements or focus images has no banner: no empty grey box heads the
+// list, the grid (when there is one) starts at the top, and without advertisements a press at
+// the top of the list opens the first deal.
+TEST_F(HomeScreenTest, AnAnswerWithoutFocusImagesLeavesNoEmptyBoxAtTheTop) {
+    struct Case {
+        const char *what;
+        std::optional<QJsonValue> focus;  // none: no "ads" at all
+        qreal header;
+    };
+    const Case cases[] = {{"no ads", std::nullopt, 0},
+                          {"no focus images", QJsonValue(QJsonValue::Undefined), 160},
+                          {"an empty focus list", QJsonArray{}, 160},
+                          {"focus images", answerData().value("ads").toObject().value("focus_image"), 134 + 160}};
+    const QSize screenSize = DeviceInfo::current().screenSize;
+    struct ScreenBack {
+        QSize size;
+        ~ScreenBack() { DeviceInfo::current().screenSize = size; }
+    } screenBack{screenSize};
+    for (const int height : {568, 480}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(height));
+            if (DeviceInfo::current().screenSize.height() != height) {
+                DeviceInfo::current().screenSize = QSize(320, height);
+                launch();
+                m_window->show();
+                ASSERT_TRUE(TestSupport::waitUntil([this] { return home() && home()->isRequestSuccess() && !home()->isRequestingHome(); }));
+            }
+            QJsonObject data = answerData();
+            if (!c.focus) {
+                data.remove("ads");
+            } else {
+                QJsonObject ads = data.value("ads").toObject();
+                if (c.focus->isUndefined()) ads.remove("focus_image");
+                else ads.insert("focus_image", *c.focus);
+                data.insert("ads", ads);
+            }
+            ASSERT_TRUE(reloadWith(data));
+            TableView *table = home()->m_tableView();
+            table->setContentOffset(QPointF(0, 0));
+            TestSupport::processEvents();
+            const bool banner = c.header > 160;
+            EXPECT_EQ(home()->advertisementfocustView() != nullptr, banner);
+            ASSERT_TRUE(table->tableHeaderView());
+            EXPECT_EQ(View::frame(table->tableHeaderView()).height(), c.header);
+            if (home()->metroView()) {
+                EXPECT_EQ(View::frame(home()->metroView()).top(), banner ? 134 : 0);
+            }
+            EXPECT_EQ(table->rectForRowAtIndexPath({0, 0}).top(), c.header);
+            TestSupport::saveScreenshot(m_window.get(),
+                                        QStringLiteral("home_top_%1_%2").arg(QString::fromLatin1(c.what).replace(' ', '_')).arg(height));
+            if (!c.focus) {
+                ASSERT_EQ(home()->m_barAdsNumber(), 0);
+                Finger(table).tap(QPoint(160, 20));
+                auto *detail = dynamic_cast<PlaceholderViewController *>(waitForTop("LanQiProductDetailViewController"));
+                ASSERT_TRUE(detail);
+                EXPECT_EQ(detail->values().value("hashId").toString(), shownIds().first());
+                tab(0)->popToRootViewController(false);
+                TestSupport::processEvents();
+            }
+        }
+    }
 }
 
 TEST_F(HomeScreenTest, RatingPromptAfterAnHourOfUseOnce) {

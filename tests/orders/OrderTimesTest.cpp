@@ -6,6 +6,7 @@
 #include "OrdersTestSupport.h"
 #include "orders/LanQi_OrderDetailViewController.h"
 #include "orders/OrderDetailViews.h"
+#include "platform/DeviceInfo.h"
 #include "support/BadAnswers.h"
 
 namespace {
@@ -67,8 +68,83 @@ TEST_F(OrderTimesTest, AnOrderWithoutATimeOrAtTheLastTimeOpensItsDetail) {
         auto *cell = qobject_cast<LQOrderDetailTableCell *>(
             screen->orderDetailTableView()->cellForRowAtIndexPath(IndexPath{0, 0}));
         ASSERT_TRUE(cell);
-        if (time.shown) EXPECT_TRUE(cell->contenLabel()->text().contains(time.shown));
-        else EXPECT_EQ(cell->contenLabel()->text(), QString());
+        // The order number does not depend on the time: without one it stands alone.
+        if (time.shown) {
+            EXPECT_TRUE(cell->contenLabel()->text().startsWith(QStringLiteral("订单号:9000106\n")));
+            EXPECT_TRUE(cell->contenLabel()->text().contains(time.shown));
+        } else {
+            EXPECT_EQ(cell->contenLabel()->text(), QStringLiteral("订单号:9000106"));
+        }
+        EXPECT_EQ(BadAnswers::wordsAboutNothing(screen->view()), QStringList());
+        leave();
+    }
+}
+
+// A paid order that leaves out its coupon or balance amount draws nothing beside the name, never
+// a lone "￥"; the amounts it gives are drawn as before.
+TEST_F(OrderTimesTest, AnAmountTheOrderLeavesOutDrawsNoLoneCurrencySign) {
+    for (const char *key : {"promo_card_discount_price", "balance_paid_amount"}) {
+        for (const auto &[what, value] : BadAnswers::blankValues()) {
+            SCOPED_TRACE(std::string(key) + " " + what.toStdString());
+            m_server.script("order/order.json", ScriptedReply{200, BadAnswers::with("order/order.9000106.json",
+                                                                                    QStringLiteral("data/") + key, value)});
+            auto *screen = open<LanQi_OrderDetailViewController>(QStringLiteral("LanQi_OrderDetailViewController"),
+                                                                 {{"orderId", "9000106"}});
+            ASSERT_TRUE(screen);
+            EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+            ASSERT_TRUE(screen->orderDetailData().has_value());
+            TableView *table = screen->orderDetailTableView();
+            table->scrollToRowAtIndexPath(IndexPath{3, 0}, TableView::ScrollPosition::Bottom, false);
+            TestSupport::processEvents();
+            auto *money = qobject_cast<LQOrderDetailShowTableCell *>(table->cellForRowAtIndexPath(IndexPath{3, 0}));
+            ASSERT_TRUE(money);
+            const bool coupon = QLatin1String(key) == "promo_card_discount_price";
+            EXPECT_EQ(money->cashCouponLabel()->text(), coupon ? QString() : QStringLiteral("￥0.00"));
+            EXPECT_EQ(money->accoutPayLabel()->text(), coupon ? QStringLiteral("￥20.00") : QString());
+            EXPECT_EQ(money->shippingLabel()->text(), QStringLiteral("￥10.00"));
+            // Without a balance part the whole total was paid otherwise.
+            EXPECT_EQ(money->payLabel()->text(), coupon ? QStringLiteral("￥265.00") : QStringLiteral("￥285.00"));
+            EXPECT_EQ(BadAnswers::wordsAboutNothing(screen->view()), QStringList());
+            leave();
+        }
+    }
+}
+
+// At either height an order without its time, coupon and balance amounts draws its number alone
+// in the first box and nothing beside the two amounts' names.
+TEST_F(OrderTimesTest, AtEitherHeightAnOrderWithoutTimeOrAmountsDrawsWhatItHas) {
+    const QSize screenSize = DeviceInfo::current().screenSize;
+    struct ScreenBack {
+        QSize size;
+        ~ScreenBack() { DeviceInfo::current().screenSize = size; }
+    } screenBack{screenSize};
+    QJsonValue body = BadAnswers::fixture("order/order.9000106.json");
+    for (const char *key : {"creation_time", "promo_card_discount_price", "balance_paid_amount"})
+        body = BadAnswers::replaced(body, {"data", key}, QJsonValue::Undefined);
+    for (const int height : {568, 480}) {
+        SCOPED_TRACE(height);
+        DeviceInfo::current().screenSize = QSize(320, height);
+        launchShown();
+        m_server.script("order/order.json", ScriptedReply{200, BadAnswers::compact(body)});
+        auto *screen = open<LanQi_OrderDetailViewController>(QStringLiteral("LanQi_OrderDetailViewController"),
+                                                             {{"orderId", "9000106"}});
+        ASSERT_TRUE(screen);
+        ASSERT_TRUE(screen->orderDetailData().has_value());
+        TableView *table = screen->orderDetailTableView();
+        auto *first = qobject_cast<LQOrderDetailTableCell *>(table->cellForRowAtIndexPath(IndexPath{0, 0}));
+        ASSERT_TRUE(first);
+        EXPECT_TRUE(first->contenLabel()->isVisible());
+        EXPECT_EQ(first->contenLabel()->text(), QStringLiteral("订单号:9000106"));
+        TestSupport::saveScreenshot(m_window.get(), QStringLiteral("order_detail_without_time_%1").arg(height));
+        table->scrollToRowAtIndexPath(IndexPath{3, 0}, TableView::ScrollPosition::Bottom, false);
+        TestSupport::processEvents();
+        auto *money = qobject_cast<LQOrderDetailShowTableCell *>(table->cellForRowAtIndexPath(IndexPath{3, 0}));
+        ASSERT_TRUE(money);
+        EXPECT_EQ(money->cashCouponLabel()->text(), QString());
+        EXPECT_EQ(money->accoutPayLabel()->text(), QString());
+        EXPECT_EQ(money->payLabel()->text(), QStringLiteral("￥285.00"));
+        EXPECT_EQ(BadAnswers::wordsAboutNothing(screen->view()), QStringList());
+        TestSupport::saveScreenshot(m_window.get(), QStringLiteral("order_detail_without_amounts_%1").arg(height));
         leave();
     }
 }

@@ -101,7 +101,7 @@ TEST_F(BlankTimesAndValuesTest, ADealWhoseStartIsNoneHasBegun) {
 }
 
 // A mall brand's row without a former price, a discount or buyers draws none of them: no
-// struck "0元", no lone "折", no "0人已经购买"; a discount beyond ten is not drawn either.
+// struck "0元", no lone "折", no "0人已经购买"; a discount beyond ten or of 0 is not drawn either.
 TEST_F(BlankTimesAndValuesTest, AMallBrandRowDrawsNothingForAValueLeftOut) {
     const QJsonObject good{{"product_id", "4001"}, {"product_name", QStringLiteral("商城商品")},
                            {"sale_price", "59.00"}, {"market_price", "89.00"},
@@ -118,6 +118,7 @@ TEST_F(BlankTimesAndValuesTest, AMallBrandRowDrawsNothingForAValueLeftOut) {
     for (const char *key : {"market_price", "discount", "buyer_number"})
         for (const auto &[what, value] : BadAnswers::blankValues()) cases.append({what, key, value, key});
     cases.append({"beyond ten", "discount", "55", "discount"});
+    cases.append({"zero", "discount", "0", "discount"});
     int n = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE((QString::fromLatin1(c.key) + " " + c.what).toStdString());

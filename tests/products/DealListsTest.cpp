@@ -6,6 +6,7 @@
 #include "platform/Animations.h"
 #include "platform/TextNumbers.h"
 #include "products/DealsListViewController.h"
+#include "support/BadAnswers.h"
 #include "ui/ImageExtensions.h"
 #include "ui/Popover.h"
 #include "views/ProductListCells.h"
@@ -138,6 +139,37 @@ TEST_F(DealListsTest, FourGroupsWithTheEndOfTheDayAtTheBoundary) {
     ASSERT_TRUE(onSale && ended);
     EXPECT_TRUE(onSale->m_btn_remind()->title().isEmpty());
     EXPECT_EQ(ended->m_btn_remind()->title(), QStringLiteral("抢光了"));
+}
+
+// A row that gives no end (left out, null, blank or "0") has not ended: it is listed and drawn on
+// sale, as its detail sells it, and its button puts it in the cart; a row whose end has passed
+// is still sold out.
+TEST_F(DealListsTest, ARowWithoutAnEndIsOnSaleAndItsButtonBuys) {
+    const qint64 now = qint64(kServerTime);
+    for (const auto &[what, value] : BadAnswers::blankValues(BadAnswers::NumberKind::Time)) {
+        SCOPED_TRACE(what.toStdString());
+        QJsonObject endless = dealDealLists("hd1001", {{"popular", "10"}});
+        if (value.isUndefined()) endless.remove("end_time");
+        else endless.insert("end_time", value);
+        auto *list = showDeals(answerWith({endless, dealDealLists("past", {{"end_time", QString::number(now - 1)}, {"popular", "90"}})}));
+        // The more popular row follows once it has ended; the endless one leads on sale.
+        EXPECT_EQ(ids(list->deals()), QStringList({"hd1001", "past"}));
+        EXPECT_EQ(ids(list->saleProducts()), QStringList({"hd1001"}));
+        auto *past = scrollTo(list, rowOf(list, "past"));
+        ASSERT_TRUE(past);
+        EXPECT_EQ(past->m_btn_remind()->title(), QStringLiteral("抢光了"));
+        auto *cell = scrollTo(list, rowOf(list, "hd1001"));
+        ASSERT_TRUE(cell);
+        EXPECT_TRUE(cell->m_btn_remind()->isVisible());
+        EXPECT_NE(cell->m_btn_remind()->title(), QStringLiteral("抢光了"));
+        m_server.clearRequests();
+        tap(cell->m_btn_remind());
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return !cartItemsSent().isEmpty() && !list->isRequesting(); }));
+        EXPECT_EQ(cartItemsSent(), QStringList({"SKU2001,hd1001,1"}));
+        EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+        tab(0)->popToRootViewController(false);
+        TestSupport::processEvents();
+    }
 }
 
 TEST_F(DealListsTest, EachSortChoiceReordersEveryGroupAndShowsItsPicture) {
@@ -448,6 +480,8 @@ TEST_F(DealListsTest, AnAnswerWithoutItsServerTimeEndsADealByTheClientsClock) {
                           {"empty", "", true},
                           {"blank", " ", true},
                           {"zero", "0", true},
+                          // A moment of 1970 is no server time the client reads.
+                          {"one second after 1970", "1", true},
                           {"a time before the end", QString::number(now - 7200), false}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what.toStdString());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "DetailTestSupport.h"
+#include "products/ProductDetailCells.h"
 #include "support/BadAnswers.h"
 
 namespace {
@@ -188,6 +189,43 @@ TEST_F(DetailBadAnswersTest, AProductWithoutAReferencePriceOrAStartOpensAndFills
             const QString texts = BadAnswers::visibleTexts(m_window.get()).join('|');
             EXPECT_FALSE(texts.contains(QStringLiteral("未开始"))) << texts.toStdString();
             EXPECT_FALSE(texts.contains(QStringLiteral("1970"))) << texts.toStdString();
+            if (QLatin1String(left.key) == "market_price") {
+                // No reference price, no saving: neither words nor their empty red pill.
+                EXPECT_FALSE(texts.contains(QStringLiteral("节省"))) << texts.toStdString();
+                ASSERT_TRUE(page->timeStrip());
+                int pills = 0;
+                for (QWidget *child : page->timeStrip()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+                    if (!qobject_cast<Label *>(child) && child->isVisible()) ++pills;
+                EXPECT_EQ(pills, 1);  // the buyers' pill
+                if (what.endsWith("absent")) TestSupport::saveScreenshot(m_window.get(), "mall_detail_without_reference_price");
+            }
+            tab(0)->popToRootViewController(false);
+            TestSupport::processEvents();
+        }
+    }
+}
+
+// A discount of 0 names none: the title draws no "0折", deal and mall alike, and the name keeps
+// the indent of a product without a discount.
+TEST_F(DetailBadAnswersTest, ADiscountOfZeroDrawsNoDiscountInTheTitle) {
+    struct Product {
+        const char *path, *id, *source, *title;
+        int blanks;
+    };
+    for (const Product &product : {Product{"deal/detail.json", "hd1001", "deal", "今日团购", 15},
+                                   Product{"mall/detail.json", "3002", "mall", "", 0}}) {
+        for (const char *zero : {"0", "0.0"}) {
+            SCOPED_TRACE(std::string(product.path) + " " + zero);
+            m_server.script(product.path, ScriptedReply{200, BadAnswers::with(product.path, "data/discount", zero)});
+            LanQiProductDetailViewController *screen = open(product.id, product.source);
+            ASSERT_TRUE(screen);
+            EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+            auto *cell = dynamic_cast<LanQi_ProductDetailImageTableCell *>(row(screen, 0));
+            ASSERT_TRUE(cell);
+            EXPECT_EQ(cell->m_label_name_title()->text(), QString::fromUtf8(product.title));
+            const QString name = cell->m_label_name()->text();
+            EXPECT_EQ(name.size() - name.trimmed().size(), product.blanks);
+            EXPECT_EQ(BadAnswers::wordsAboutNothing(m_window.get()), QStringList());
             tab(0)->popToRootViewController(false);
             TestSupport::processEvents();
         }

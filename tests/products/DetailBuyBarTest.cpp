@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "DetailTestSupport.h"
+#include "platform/DeviceInfo.h"
+#include "support/BadAnswers.h"
 #include "foundation/LanQiDateUtility.h"
 #include "platform/Analytics.h"
 #include "platform/TextNumbers.h"
@@ -219,6 +221,68 @@ TEST_F(DetailBuyBarTest, AnEndedDealShowsItsEndTime) {
     EXPECT_LE(textLeft + textWidth, pill.left() + pill.width() - 8);
     const auto pills = label->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
     EXPECT_TRUE(std::any_of(pills.begin(), pills.end(), [&](QWidget *w) { return w->geometry() == pill; }));
+}
+
+// The red pill's words are never cut, whatever they count: a sale that ends or starts in 2100
+// (days of five digits), one that has ended, and one that ends while it is shown; at either
+// height, and through the ticks that follow.
+TEST_F(DetailBuyBarTest, ThePillHoldsItsLongestWordsWhole) {
+    const qint64 now = qint64(kServerTime);
+    struct Case {
+        const char *what;
+        qint64 start, end;
+        double wait;  // seconds on the clock before looking
+        const char *status;
+    };
+    const Case cases[] = {
+        {"ends in 2100", now - 3600, 4102444800, 0.1, "还剩"},
+        {"starts in 2100", 4102444000, 4102444800, 0.1, "距开始"},
+        {"ended", now - 7200, now - 3600, 0.1, "结束于"},
+        {"ends while shown", now - 3600, now + 2, 3.0, "结束于"},
+    };
+    const QSize screenSize = DeviceInfo::current().screenSize;
+    struct ScreenBack {
+        QSize size;
+        ~ScreenBack() { DeviceInfo::current().screenSize = size; }
+    } screenBack{screenSize};
+    const QStringList ids = {"hd1002", "hd1003", "hd1004", "hd1005"};
+    for (const int height : {568, 480}) {
+        DeviceInfo::current().screenSize = QSize(320, height);
+        launch();
+        m_window->show();
+        TestSupport::processEvents(20);
+        for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
+        for (int i = 0; i < 4; ++i) {
+            const Case &c = cases[i];
+            SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(height));
+            QJsonValue body = BadAnswers::fixture("deal/detail.hd1001.json");
+            body = BadAnswers::replaced(body, {"data", "start_time"}, QString::number(c.start));
+            body = BadAnswers::replaced(body, {"data", "end_time"}, QString::number(c.end));
+            body = BadAnswers::replaced(body, {"data", "server_current_time"}, QString::number(now));
+            m_clock->setNow(kServerTime);
+            m_server.script("deal/detail.json", ScriptedReply{200, BadAnswers::compact(body)});
+            LanQiProductDetailViewController *screen = open(ids.at(i) + QString::number(height), "deal");
+            ASSERT_TRUE(screen);
+            for (double waited = 0; waited < c.wait; waited += 0.1) m_clock->advance(0.1);
+            TestSupport::processEvents();
+            Label *label = countdown(screen);
+            ASSERT_TRUE(label);
+            EXPECT_TRUE(label->text().startsWith(QString::fromUtf8(c.status))) << label->text().toStdString();
+            // Whole on one line, or on two within the pill's height; at a legible size.
+            const QFontMetricsF metrics(label->font());
+            if (label->numberOfLines() == 1) {
+                EXPECT_LE(metrics.horizontalAdvance(label->text()), label->width()) << label->text().toStdString();
+            } else {
+                EXPECT_LE(label->sizeThatFits(QSizeF(label->width(), 0)).height(), label->height());
+            }
+            EXPECT_GE(label->font().pixelSize(), 9);
+            const QRect pill(10, 10, 145, 25);
+            EXPECT_TRUE(pill.contains(label->geometry()));
+            TestSupport::saveScreenshot(m_window.get(), QStringLiteral("detail_pill_%1_%2").arg(i).arg(height));
+            tab(0)->popToRootViewController(false);
+            TestSupport::processEvents();
+        }
+    }
 }
 
 TEST_F(DetailBuyBarTest, AMallPageShowsTheSavingAndRunsNoTimer) {

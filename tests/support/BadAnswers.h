@@ -233,10 +233,10 @@ inline QStringList impossibleValueTexts(QWidget *root) {
 
 // The visible texts under root that speak of a value the answer left out or cannot mean: a
 // lone "折" or buyers' words without a count, a count or price made up as "0", a day of 1970,
-// a discount beyond the scale of ten.
+// a discount beyond the scale of ten or of 0.
 inline QStringList wordsAboutNothing(QWidget *root) {
     static const QRegularExpression nothing(QStringLiteral(
-        "(^|\\s)(折|人已经购买|0人已经购买|0元|¥|￥)$|^(折/|人已经购买)|1970|(^|[^0-9.])55(\\.0+)?折"));
+        "(^|\\s)(折|人已经购买|0人已经购买|0元|¥|￥)$|^(折/|人已经购买)|1970|(^|[^0-9.])(55|0)(\\.0+)?折"));
     QStringList shown;
     for (const QString &visible : visibleTexts(root))
         if (nothing.match(visible.trimmed()).hasMatch()) shown << visible;

@@ -329,6 +329,32 @@ TEST(TableViewLayout, PlainHeadersStayOnTopWhileTheirSectionPasses) {
     TestSupport::saveScreenshot(&window, "b_table_plain_headers");
 }
 
+// A touch lands where it is drawn: a press on a header floating over its section's rows reaches
+// no row under it; just below the header the row takes it.
+TEST(TableViewLayout, AFloatingHeaderHidesTheRowUnderItFromATouch) {
+    struct Titled : Rows {
+        QString titleForHeaderInSection(TableView *, int s) override {
+            return QString("第%1组").arg(s);
+        }
+    } titled;
+    titled.counts = {20, 20, 20};
+    TableInWindow shown(480);
+    auto &[window, table] = shown;
+    shown.feed(titled);
+    window.show();
+    table.reloadData();
+    const qreal section1 = table.rectForSection(1).top();
+    table.setContentOffset(QPointF(0, section1 + 300));
+    TestSupport::processEvents();
+    ASSERT_EQ(table.headerViewForSection(1)->geometry(), QRect(0, 0, 320, 22));
+    // Row 6 of the section runs from 286 to 330 below the section's top: under the header.
+    ASSERT_EQ(table.indexPathForRowAtPoint(QPointF(100, section1 + 300 + 10)), (IndexPath{1, 6}));
+    Finger(&table).tap(QPoint(100, 10));
+    EXPECT_TRUE(titled.selected.isEmpty());
+    Finger(&table).tap(QPoint(100, 25));
+    EXPECT_EQ(titled.selected, QList<IndexPath>({IndexPath{1, 6}}));
+}
+
 TEST(TableViewLayout, AHorizontalListLaysRowsLeftToRight) {
     Rows rows;
     rows.counts = {30};

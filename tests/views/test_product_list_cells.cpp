@@ -144,6 +144,22 @@ TEST(ProductListRows, ADiscountOrBuyerCountThatCannotBeIsNotDrawn) {
     EXPECT_EQ(row->m_label_buycount()->text(), "0人已经购买");
 }
 
+// A discount of 0 names none, in every form and whichever list filled the row: no "0折".
+TEST(ProductListRows, ADiscountOfZeroIsNotDrawn) {
+    for (const char *zero : {"0", "0.0", " 0 ", "0.00"}) {
+        SCOPED_TRACE(zero);
+        auto deal = freshRow();
+        deal->setDisplayData(LQ_HomeDealItemData(QJsonObject{{"discounted_price", "89.00"}, {"discount", zero}}));
+        EXPECT_EQ(deal->m_label_discountTxt()->text(), "");
+        auto mall = freshRow();
+        mall->setDisplayDataWithProductData(LQ_MallProductItemData(QJsonObject{{"sale_price", "89.00"}, {"discount", zero}}));
+        EXPECT_EQ(mall->m_label_discountTxt()->text(), "");
+    }
+    auto row = freshRow();
+    row->setDisplayData(LQ_HomeDealItemData(QJsonObject{{"discounted_price", "89.00"}, {"discount", "0.1"}}));
+    EXPECT_EQ(row->m_label_discountTxt()->text(), "0.1折");
+}
+
 TEST(ProductListRows, PricesLineUpOneAfterTheOther) {
     auto row = freshRow();
     auto layout = [&](const QString &sale) {

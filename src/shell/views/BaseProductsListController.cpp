@@ -20,6 +20,7 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "views/AddToCart.h"
+#include "views/DealSorting.h"
 #include "views/ProductListCells.h"
 #include "views/ScreenRequests.h"
 #include "views/SmallViews.h"
@@ -109,6 +110,7 @@ void BaseProductsListController::resetNormalProductsArray() {
 }
 
 bool BaseProductsListController::isEndTime(const LQ_HomeDealItemData &deal) const {
+    if (DealSorting::givesNoEnd(deal)) return false;
     const float left = float(TextNumbers::doubleValue(deal.end_time()) -
                              LanQiStatusUtility::answerServerTime(m_homeDealData.server_current_time()));
     return left < 0;
