@@ -4,6 +4,7 @@
 // among the invalid ones and the order the shopper tapped named on its payment roads.
 #include <gtest/gtest.h>
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -13,6 +14,7 @@
 #include <QNetworkRequest>
 #include <QSet>
 #include <QUrlQuery>
+#include <algorithm>
 
 #include "api/requests/account/AccountRequests.h"
 #include "checkout/PayCenterRules.h"
