@@ -146,7 +146,21 @@ QJsonObject ShopCart::show(const ShopState &state, const ShopSession &session) {
     return data;
 }
 
-QJsonObject ShopCart::confirmation(const ShopState &state, const ShopSession &session) {
+bool ShopCart::emsOnlyRegion(const QString &address) {
+    const QString head = address.left(2);
+    if (address.isEmpty() || head.contains(QStringLiteral("北京"))) return false;
+    for (const char *far : {"新疆", "西藏", "青海"})
+        if (head.contains(QString::fromUtf8(far))) return true;
+    const QString mongolia = QStringLiteral("内蒙古自治区");
+    if (!address.contains(mongolia)) return false;
+    for (const char *city : {"呼和浩特市", "包头市", "鄂尔多斯市", "乌海市", "巴彦淖尔市", "乌兰察布市"})
+        if (address.contains(mongolia + '-' + QString::fromUtf8(city))) return false;
+    return true;
+}
+
+QJsonObject ShopCart::confirmation(const ShopState &state, const ShopSession &session, const ShopAccount *account,
+                                   const QString &deliveryAddress) {
+    const bool emsOnly = emsOnlyRegion(deliveryAddress);
     QJsonObject data = state.fixtureData("cart/confirmation.json");
     QJsonObject summary = data.value("cart_summary").toObject();
     for (const QJsonValue &cart : data.value("cart").toArray()) summary.remove(cart.toObject().value("cart_key").toString());
@@ -169,11 +183,13 @@ QJsonObject ShopCart::confirmation(const ShopState &state, const ShopSession &se
             details.append(line);
         }
         if (details.isEmpty()) continue;
-        // Only a "product" cart's delivery can be chosen; the others go by express.
+        // Only a "product" cart's delivery can be chosen; the others go by express. Where EMS
+        // alone reaches, every order but the brand sale's (which keeps its own fee) goes by EMS.
         const bool chosen = cart.value("group").toString() == QLatin1String("product");
-        const QString express = chosen ? session.express.value(key, cart.value("express_selector").toString())
-                                       : QStringLiteral("Express");
         const bool media = cart.value("group").toString() == QLatin1String("media");
+        const QString express = emsOnly && !media ? QStringLiteral("EMS")
+                                : chosen          ? session.express.value(key, cart.value("express_selector").toString())
+                                                  : QStringLiteral("Express");
         const qint64 fee = media ? ShopMoney::cents(cart.value("delivery_fee"))
                            : express == QLatin1String("EMS") ? kEmsFeeCents
                                                              : kExpressFeeCents;
@@ -181,7 +197,8 @@ QJsonObject ShopCart::confirmation(const ShopState &state, const ShopSession &se
         // The template's reduction ("满199减30") applies once the cart reaches 199.
         const qint64 reduction = amount >= 19900 ? ShopMoney::cents(cart.value("order_discount_price")) : 0;
         const QString cardno = session.promoCards.value(key);
-        const qint64 cardValue = cardno.isEmpty() ? 0 : ShopMoney::cents(ShopCoupons::find(state, cardno).value("amount"));
+        const qint64 cardValue =
+            cardno.isEmpty() ? 0 : ShopMoney::cents(ShopCoupons::find(state, account, session, cardno).value("amount"));
         cart.insert("item_details", details);
         cart.insert("items_quantity", QString::number(count));
         cart.insert("items_amount", ShopMoney::text(amount));
@@ -327,9 +344,11 @@ void registerCartHandlers(SandboxServer &server, const std::shared_ptr<ShopState
         if (!known) return ShopAccountRoad::sessionExpired();
         ShopSession &session = *known;
         if (session.cart.isEmpty()) return ShopReply::refused(QStringLiteral("购物车是空的"));
-        QJsonObject data = ShopCart::confirmation(*state, session);
+        const ShopAccount *account = ShopAccountRoad::accountFor(*state, request);
+        // The pay centre adds an EMS surcharge itself: the confirmation's fees are express's.
+        QJsonObject data = ShopCart::confirmation(*state, session, account);
         // The order goes to the account's first address; an account without one has none.
-        if (const ShopAccount *account = ShopAccountRoad::accountFor(*state, request)) {
+        if (account) {
             if (account->addresses.isEmpty())
                 data.remove("address");
             else
@@ -361,12 +380,13 @@ void registerCartHandlers(SandboxServer &server, const std::shared_ptr<ShopState
         ShopSession &session = *known;
         const QString cardno = request.field("cardno");
         const QString key = request.field("cart_key");
-        bool expired = false;
-        const QJsonObject coupon = ShopCoupons::find(*state, cardno, &expired);
-        if (coupon.isEmpty()) return ShopReply::refused(QStringLiteral("现金券不存在或不可用"));
-        if (expired) return ShopReply::refused(QStringLiteral("该现金券已过期"));
-        if (session.usedCoupons.contains(cardno)) return ShopReply::refused(QStringLiteral("该现金券已被使用"));
-        const QJsonObject confirmation = ShopCart::confirmation(*state, session);
+        const ShopAccount *account = ShopAccountRoad::accountFor(*state, request);
+        const QJsonObject coupon = ShopCoupons::find(*state, account, session, cardno);
+        const QString status = coupon.value("status").toString();
+        if (status == QLatin1String("expired")) return ShopReply::refused(QStringLiteral("该现金券已过期"));
+        if (status == QLatin1String("used")) return ShopReply::refused(QStringLiteral("该现金券已被使用"));
+        if (status != QLatin1String("unused")) return ShopReply::refused(QStringLiteral("现金券不存在或不可用"));
+        const QJsonObject confirmation = ShopCart::confirmation(*state, session, account);
         QJsonObject cart;
         for (const QJsonValue &value : confirmation.value("cart").toArray())
             if (value.toObject().value("cart_key").toString() == key) cart = value.toObject();

@@ -17,10 +17,11 @@ QString paymentMethod(const QString &gateway) {
     return gateway;
 }
 
-// The "data" of a pay answer for a trade.
-QJsonObject paymentData(const ShopState &state, const ShopOrder &order, qint64 balanceUsedCents) {
+// The "data" of a pay answer for a trade, under the name the shopper knows it by: the trade's
+// number from the pay centre, the order's from my orders.
+QJsonObject paymentData(const ShopState &state, const ShopOrder &order, qint64 balanceUsedCents, const QString &name) {
     QJsonObject data = state.fixtureData("cart/pay.json");
-    data.insert("order_id", order.tradeID);
+    data.insert("order_id", name);
     data.insert("is_balance_payment", order.gateway == QLatin1String("Balance") ? "1" : "0");
     data.insert("balance", ShopMoney::text(balanceUsedCents));
     data.insert("total_price", ShopMoney::text(order.totalCents));
@@ -130,7 +131,9 @@ SandboxReply submit(ShopState &state, ShopSession &session, const SandboxRequest
     }
     ShopSession draft = session;
     draft.express = express;
-    const QJsonObject confirmation = ShopCart::confirmation(state, draft);
+    // The fees are those of the address it goes to (an EMS-only region's, as the pay centre showed).
+    const QJsonObject confirmation =
+        ShopCart::confirmation(state, draft, ShopAccountRoad::accountFor(state, request), address.value("address").toString());
     const QJsonObject summary = confirmation.value("cart_summary").toObject();
 
     // A coupon pays off one order only.
@@ -176,7 +179,7 @@ SandboxReply submit(ShopState &state, ShopSession &session, const SandboxRequest
     session.cart.clear();
     session.promoCards.clear();
     session.orders.insert(order.tradeID, order);
-    return ShopReply::ok(paymentData(state, order, balanceUsed), QStringLiteral("订单提交成功"));
+    return ShopReply::ok(paymentData(state, order, balanceUsed, order.tradeID), QStringLiteral("订单提交成功"));
 }
 
 // A submitted trade of this shopper, by the "order_id" field.
@@ -204,7 +207,7 @@ SandboxReply repay(ShopState &state, ShopSession &session, const SandboxRequest 
         balanceUsed = holdBalance(session, order);
     }
     *found = order;
-    return ShopReply::ok(paymentData(state, order, balanceUsed));
+    return ShopReply::ok(paymentData(state, order, balanceUsed, request.field("order_id")));
 }
 
 }  // namespace
@@ -289,11 +292,13 @@ void registerCheckoutHandlers(SandboxServer &server, const std::shared_ptr<ShopS
             if (order->paid || order->gateway == QLatin1String("COD"))
                 return ShopReply::refused(QStringLiteral("该订单无需在线支付"));
             QJsonObject data = state->fixtureData(path);
+            // Under the name the shopper paid it by (an order of my orders is paid as itself).
+            const QString name = request.field("order_id");
             if (page) {
-                data.insert("url", state->server().origin() + "/alipay/wap.html?out_trade_no=" + order->tradeID);
+                data.insert("url", state->server().origin() + "/alipay/wap.html?out_trade_no=" + name);
             } else {
-                data.insert("out_trade_no", order->tradeID);
-                data.insert("subject", QStringLiteral("蓝琪订单") + order->tradeID);
+                data.insert("out_trade_no", name);
+                data.insert("subject", QStringLiteral("蓝琪订单") + name);
                 data.insert("total_fee", ShopMoney::text(order->dueCents()));
             }
             return ShopReply::ok(data);

@@ -1,12 +1,10 @@
-// Unpaid orders to pay again and the coupons for a cart that depend on today's date.
+// Unpaid orders to pay again and the coupons a cart can take.
 //
 // Three unpaid orders can be shown and paid again without placing them first:
 //   T202612110007  128.00 due, the shopper's balance (52.50) too little
 //   T202612110008   99.00 due, shown without balance
 //   T202612110009   30.00 due, the balance pays it all; the first payment asks for the phone
-// The cart's coupons add three to the fixture's: one expiring tomorrow, one expired yesterday
-// and one with a long title; the shop takes them like the fixture's, except the expired one,
-// which it knows when typed by hand but never lists.
+// The coupons are the shopper's own (CouponBook.cpp): the cart and the magic box list the unused ones.
 #include <QDateTime>
 #include <QJsonArray>
 
@@ -31,57 +29,7 @@ const UnpaidOrder *unpaidOrder(const QString &tradeID) {
     return nullptr;
 }
 
-QJsonObject coupon(const QString &cardno, const QString &desc, qint64 expire) {
-    return QJsonObject{{"cardno", cardno},
-                       {"desc", desc},
-                       {"status", "unused"},
-                       {"amount", "10"},
-                       {"minimal_order_amount", "0"},
-                       {"expire_time", QString::number(expire)},
-                       {"issue_time", QString::number(expire - 30 * 86400)},
-                       {"used_order_id", ""},
-                       {"used_time", ""},
-                       {"enable_time", QString::number(expire - 30 * 86400)},
-                       {"scope_id", QJsonValue::Null}};
-}
-
-// The fixtures' coupons are dated around the fixed server time; the generated ones around now.
-constexpr qint64 kFixtureServerTime = 1797062400;
-
-QJsonArray datedCoupons() {
-    const qint64 now = ShopClock::now();
-    return QJsonArray{
-        coupon("LQSOON01", QStringLiteral("新客专享5元现金券"), now + 86400),
-        coupon("LQOLD01", QStringLiteral("双十一10元现金券"), now - 86400),
-        coupon("LQLONG01", QStringLiteral("全场化妆品满299元立减50元现金券（限护肤彩妆类商品，特价商品除外）"),
-               now + 20 * 86400)};
-}
-
 }  // namespace
-
-QJsonArray ShopCoupons::cartList(const ShopState &state) {
-    QJsonArray list = state.fixtureValue("promo_cards/list_for_cart.json").toArray();
-    for (const QJsonValue &coupon : datedCoupons()) list.append(coupon);
-    return list;
-}
-
-QJsonObject ShopCoupons::find(const ShopState &state, const QString &cardno, bool *expired) {
-    if (expired) *expired = false;
-    if (cardno.isEmpty()) return {};
-    const auto search = [&](const QJsonArray &list, qint64 now) {
-        for (const QJsonValue &value : list) {
-            const QJsonObject coupon = value.toObject();
-            if (coupon.value("cardno").toString() != cardno) continue;
-            if (expired) *expired = coupon.value("expire_time").toString().toLongLong() < now;
-            return coupon;
-        }
-        return QJsonObject();
-    };
-    for (const QString &path : {QStringLiteral("promo_cards/list_for_cart.json"), QStringLiteral("promo_cards/magic_box_list.json")})
-        if (QJsonObject coupon = search(state.fixtureValue(path).toArray(), kFixtureServerTime); !coupon.isEmpty())
-            return coupon;
-    return search(datedCoupons(), ShopClock::now());
-}
 
 void registerCheckoutRowsHandlers(SandboxServer &server, const std::shared_ptr<ShopState> &state) {
     server.handle("cart/pay_show.json", [state](const SandboxRequest &request) {
@@ -138,10 +86,11 @@ void registerCheckoutRowsHandlers(SandboxServer &server, const std::shared_ptr<S
         if (!found) return ShopReply::refused(QStringLiteral("订单不存在"));
         if (found->paid) return ShopReply::refused(QStringLiteral("订单已支付"));
         if (found->allCancelled()) return ShopReply::refused(QStringLiteral("该订单已取消"));
-        // What is still due: a balance share held at the submission is paid already.
+        // What is still due: a balance share held at the submission is paid already. It names
+        // what the shopper tapped: my orders an order, the pay centre its trade.
         return ShopReply::ok(QJsonObject{
             {"is_balance_payment", "0"},
-            {"order_id", found->tradeID},
+            {"order_id", tradeID},
             {"balance", found->balanceOffered ? ShopMoney::text(session.balanceCents) : QStringLiteral("0")},
             {"total_price", ShopMoney::text(found->dueCents())},
             {"orders", found->liveOrders()},
@@ -151,20 +100,12 @@ void registerCheckoutRowsHandlers(SandboxServer &server, const std::shared_ptr<S
     // The cart's coupons and the magic box's, only what the shopper can use now: neither expired
     // nor used by one of its orders.
     for (const char *path : {"promo_cards/list_for_cart.json", "promo_cards/magic_box_list.json"}) {
-        const bool cart = QLatin1String(path) == QLatin1String("promo_cards/list_for_cart.json");
-        server.handle(QString::fromLatin1(path), [state, path, cart](const SandboxRequest &request) {
+        const bool box = QLatin1String(path) == QLatin1String("promo_cards/magic_box_list.json");
+        server.handle(QString::fromLatin1(path), [state, box](const SandboxRequest &request) {
             std::lock_guard lock(state->mutex());
             const ShopSession *session = state->sessionFor(request);
             if (!session) return ShopAccountRoad::sessionExpired();
-            QJsonArray usable;
-            const QJsonArray all = cart ? ShopCoupons::cartList(*state) : state->fixtureValue(QString::fromLatin1(path)).toArray();
-            for (const QJsonValue &coupon : all) {
-                const QString cardno = coupon.toObject().value("cardno").toString();
-                bool expired = false;
-                ShopCoupons::find(*state, cardno, &expired);
-                if (!expired && !session->usedCoupons.contains(cardno)) usable.append(coupon);
-            }
-            return ShopReply::ok(usable);
+            return ShopReply::ok(ShopCoupons::usable(*state, ShopAccountRoad::accountFor(*state, request), *session, box));
         });
     }
 }

@@ -280,7 +280,14 @@ void registerLotteryHandlers(SandboxServer &server, const std::shared_ptr<ShopSt
         ShopAccount *account = accountFor(*state, request);
         if (!account) return sessionExpired();
         QJsonArray rows;
-        for (const QJsonObject &prize : account->prizes) rows.append(prize);
+        // A won coupon one of the shopper's orders paid with is used.
+        const ShopSession &session = state->session(request);
+        for (QJsonObject prize : account->prizes) {
+            if (prize.value("type").toString() == QLatin1String("promo_card") &&
+                session.usedCoupons.contains(prize.value("card_no").toString()))
+                prize["status"] = QStringLiteral("used");
+            rows.append(prize);
+        }
         return ShopReply::ok(rows);
     });
 

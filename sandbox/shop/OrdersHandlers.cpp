@@ -158,10 +158,12 @@ auto onOwnOrder(const std::shared_ptr<ShopState> &state, Body body) {
     };
 }
 
-// "" lists the valid orders (all but the invalid "5" and the cancelled "0"); any other status
-// lists its own.
+// "" lists the valid orders (all but the invalid "5" and the cancelled "0"); "5" the invalid ones,
+// the cancelled among them (my orders has no tab of its own for them); any other status its own.
 bool listed(const QString &wanted, const QString &status) {
-    return wanted.isEmpty() ? status != QLatin1String("5") && status != QLatin1String("0") : status == wanted;
+    if (wanted.isEmpty()) return status != QLatin1String("5") && status != QLatin1String("0");
+    if (wanted == QLatin1String("5")) return status == QLatin1String("5") || status == QLatin1String("0");
+    return status == wanted;
 }
 
 bool validRating(const QString &text) {

@@ -56,10 +56,8 @@ void ShopState::carryCart(const SandboxRequest &request, const QString &toKey) {
 
 ShopOrder *ShopState::findTrade(const QString &tradeID) {
     std::lock_guard lock(m_mutex);
-    for (ShopSession &s : m_sessions) {
-        const auto found = s.orders.find(tradeID);
-        if (found != s.orders.end()) return &*found;
-    }
+    for (ShopSession &s : m_sessions)
+        if (ShopOrder *found = s.tradeNamed(tradeID)) return found;
     return nullptr;
 }
 

@@ -86,7 +86,8 @@ public:
     // At a login: the session the request came from (a guest's, as a rule) hands its cart lines
     // to the account's, as a shop keeps a guest's cart; the account keeps its own lines too.
     void carryCart(const SandboxRequest &request, const QString &toKey);
-    // A submitted trade of any session (the payment page is opened without the login cookies).
+    // A submitted trade of any session, by its number or one of its orders' (the payment page is
+    // opened without the login cookies).
     ShopOrder *findTrade(const QString &tradeID);
 
     // A fixture's "data" (origin filled in); an empty object when missing or not an object.
@@ -179,14 +180,26 @@ int reportCount(const ShopState &state, const QString &productID);
 QJsonObject prizeProductDetail(const ShopState &state, const QString &productID);
 }  // namespace ShopCatalog
 
-// The coupons a shopper can put on a cart: the cart list, its date-dependent entries (one
-// expiring tomorrow, one expired yesterday, one with a long title) and the magic box's.
+// The coupons a shopper holds: the shop's own (the fixtures', three dated from today and the ones
+// made to fill the list) and those its magic-box prizes won. One set answers 我的现金券, the
+// cart's and the magic box's lists and the cart's use of a coupon.
 namespace ShopCoupons {
-// The cart list as "promo_cards/list_for_cart.json" answers it, dated entries included.
-QJsonArray cartList(const ShopState &state);
-// The coupon with this card number in the cart or magic-box list, and whether it has expired;
-// empty when there is none.
-QJsonObject find(const ShopState &state, const QString &cardno, bool *expired = nullptr);
+// What a coupon's name says it takes off and from what amount of goods ("满299元立减50元" is 50
+// from 299, "5元现金券" is 5 from nothing); none when its name says no amount.
+struct Terms {
+    qint64 amountCents = 0;
+    qint64 minimumCents = 0;
+};
+std::optional<Terms> termsOf(const QString &name);
+// Every coupon the account holds, each once, in the order 我的现金券 lists them, its "status" as
+// it stands for this shopper: "unused", "used" (by one of its orders, "used_order_id" set),
+// "expired" or "unactivated".
+QList<QJsonObject> held(const ShopState &state, const ShopAccount *account, const ShopSession &session);
+// The unused ones the cart's list offers (box false) or the magic box's, the ones it gave (box
+// true); the fixtures offer one coupon in both.
+QJsonArray usable(const ShopState &state, const ShopAccount *account, const ShopSession &session, bool box);
+// The held coupon with this card number; empty when the account holds none.
+QJsonObject find(const ShopState &state, const ShopAccount *account, const ShopSession &session, const QString &cardno);
 }  // namespace ShopCoupons
 
 // The cart's answers, shared by the cart and checkout handlers.
@@ -197,8 +210,14 @@ QJsonObject show(const ShopState &state, const ShopSession &session);
 bool earnsFreeGift(const ShopSession &session);
 // The cart's pieces as its answer counts them, the free gift included: what the badge shows.
 qint64 pieces(const ShopSession &session);
-// The "data" of "cart/confirmation.json": one cart per shipping group that has lines.
-QJsonObject confirmation(const ShopState &state, const ShopSession &session);
+// The "data" of "cart/confirmation.json": one cart per shipping group that has lines, each
+// coupon valued as the account holds it. With a delivery address in a region EMS alone reaches,
+// every order but the brand sale's goes by EMS.
+QJsonObject confirmation(const ShopState &state, const ShopSession &session, const ShopAccount *account,
+                         const QString &deliveryAddress = {});
+// Whether EMS alone reaches an address ("省-市-区 街道"), as the pay centre judges it: 新疆, 西藏,
+// 青海 and Inner Mongolia outside the cities express reaches.
+bool emsOnlyRegion(const QString &address);
 // The refusal of an exchange line whose purchase the cart no longer holds; none when every
 // exchange is earned.
 std::optional<QString> unearnedExchange(const ShopState &state, const ShopSession &session);

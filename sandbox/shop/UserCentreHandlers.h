@@ -10,6 +10,6 @@ class ShopState;
 void registerUserCentreHandlers(SandboxServer &server, const std::shared_ptr<ShopState> &state);
 
 namespace ShopCoupons {
-// The statuses the coupon list is asked for, and how many coupons each holds here.
-constexpr int kActivatedCount = 26;  // over two pages
+// How many unused coupons the fixtures' shopper starts with: over two pages.
+constexpr int kActivatedCount = 26;
 }  // namespace ShopCoupons

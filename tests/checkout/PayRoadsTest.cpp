@@ -214,8 +214,9 @@ TEST_F(PayRoadsTest, ASubmittedOrderIsListedInMyOrdersWithItsOwnLines) {
     const QJsonObject keyed = detail.value("item_details").toObject();
     ASSERT_EQ(keyed.size(), lines.size());
     for (int i = 0; i < lines.size(); ++i) EXPECT_EQ(keyed.value(QString::number(i + 1)), lines.at(i));
-    // Pay again from my orders names the order: the sandbox finds its trade.
-    EXPECT_EQ(ask("cart/pay_show.json", "order_id=" + orderID.toUtf8()).value("order_id").toString(), trade.tradeID);
+    // Pay again from my orders names the order: the sandbox finds its trade and answers under the
+    // order's number, which the screen shows.
+    EXPECT_EQ(ask("cart/pay_show.json", "order_id=" + orderID.toUtf8()).value("order_id").toString(), orderID);
 }
 
 // ---- The balance and the phone check

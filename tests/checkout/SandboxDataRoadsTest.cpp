@@ -518,7 +518,7 @@ TEST_F(SandboxDataRoadsTest, ADatedCartCouponIsAppliedFromThePayCentreAndAnExpir
     ASSERT_TRUE(payCenterIdle());
     const LQ_CartDetailData applied = payCenter()->cartConfirmData()->carts().at(product);
     EXPECT_EQ(applied.promo_cardno(), "LQSOON01");
-    EXPECT_EQ(applied.promo_card_effect_params(), "10");
+    EXPECT_EQ(applied.promo_card_effect_params(), "5");  // "新客专享5元现金券"
 }
 
 // A magic-box coupon typed in by its number applies too; an unknown number does not.

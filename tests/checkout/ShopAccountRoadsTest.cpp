@@ -154,7 +154,8 @@ TEST_F(ShopAccountRoadsTest, ACancelledOrderIsNotAValidOne) {
     EXPECT_FALSE(valid.contains("9000140"));  // invalid
     data("order/cancel.json", {{"order_id", "9000201"}});
     EXPECT_FALSE(orderIDs().contains("9000201"));
-    EXPECT_TRUE(orderIDs("0").contains("9000201"));
+    // My orders has no tab for status "0": a cancelled order is listed under 无效.
+    EXPECT_TRUE(orderIDs("5").contains("9000201"));
 }
 
 // The order's detail and list name the carrier its logistics answer names.

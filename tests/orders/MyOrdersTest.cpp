@@ -187,10 +187,14 @@ TEST_F(MyOrdersTest, AnEarlierLoadsAnswerIsDroppedWhenTheListIsReset) {
     stale.gate->open();  // the stale answer comes after the reset's, however slow the machine
     TestSupport::processEvents(200);
     EXPECT_EQ(pagesAsked(), QStringList({"5/1/20", "5/1/20"}));
-    ASSERT_EQ(screen->orderListArray().orders.size(), 1);
-    EXPECT_EQ(screen->orderListArray().orders.first().order_id(), "9000140");
+    // The invalid order and the cancelled one.
+    ASSERT_EQ(screen->orderListArray().orders.size(), 2);
+    QStringList ids;
+    for (const auto &order : screen->orderListArray().orders) ids << order.order_id();
+    ids.sort();
+    EXPECT_EQ(ids, QStringList({"9000130", "9000140"}));
     ASSERT_TRUE(current(screen));
-    EXPECT_EQ(current(screen)->orderTableView()->numberOfSections(), 1);
+    EXPECT_EQ(current(screen)->orderTableView()->numberOfSections(), 2);
     EXPECT_FALSE(current(screen)->orderTableView()->isHidden());
 }
 

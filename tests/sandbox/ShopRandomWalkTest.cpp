@@ -1,19 +1,24 @@
 // Shoppers walk the shop's roads at random, seeded so that a walk can be replayed: carts,
 // coupons, submissions on every gateway with and without the balance, payment, payment again,
-// cancellation, receipt, every login road, logout and a forgotten login. After every step the
-// money of each shopper must add up, no coupon may pay off two live orders, every order a list
-// names must open, and every answer must pass the client's own check for its path.
+// cancellation, receipt, every login road, logout and a forgotten login, a coupon won in the magic
+// box and an order to a region EMS alone reaches. After every step the money of each shopper must
+// add up, no coupon may pay off two live orders, a won coupon is held until an order uses it, every
+// order a list names must open, and every answer must pass the client's own check for its path.
+// The steps are weighted so that every road is taken in the seeds walked (the test fails when one
+// is not); LANQI_WALK_ROADS=1 prints how often each was.
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSet>
 #include <QUrlQuery>
+#include <cstdio>
 #include <random>
 
 #include "api/AnswerChecks.h"
@@ -118,13 +123,15 @@ struct Shopper {
     qint64 paidInCents = 0;    // put into orders from the balance, cancelled ones included
     qint64 refundsCents = 0;   // given back to the balance by cancellations
     QList<WalkTrade> trades;
+    QStringList wonCoupons;     // coupons the magic box gave it
+    QString emsOnlyAddressID;   // its address in a region EMS alone reaches, once it has one
 };
 
 class ShopRandomWalkTest : public testing::Test {
 protected:
-    // Seeds and steps: a few seconds in all.
-    static constexpr int kSeeds = 6;
-    static constexpr int kSteps = 30;
+    // Seeds and steps: every road taken a few times (about twenty seconds in all).
+    static constexpr int kSeeds = 12;
+    static constexpr int kSteps = 40;
 
     // A request that carries only the cookies its shopper gives: the shoppers share one manager,
     // whose cookie jar would otherwise hand one shopper's login to the others.
@@ -172,6 +179,8 @@ protected:
     }
 
     void note(const QString &line) { steps << line; }
+    // A road the walk took, counted over all its seeds.
+    void took(const QString &road) { ++roads[road]; }
 
     // ---- logins
 
@@ -184,6 +193,7 @@ protected:
                   {"password", LanqiCredentials::encipher(shopper.password).value_or("")}},
                  &token);
             note(shopper.name + ": log in with the password");
+            took("log in with the password");
         } else if (road % 3 == 1) {
             const QJsonObject entered =
                 post(shopper, "account/ext_connect_v2.json",
@@ -191,11 +201,13 @@ protected:
                      &token);
             EXPECT_EQ(entered["data"]["status"].toString(), "success");
             note(shopper.name + ": log in as its Sina Weibo partner");
+            took("log in as its partner");
         } else {
             QUrl landed;
             page(server->origin() + "/i/MobileWap/ext_connect_auth?site_name=sina_weibo&who=bound", &landed);
             token = QUrlQuery(landed).queryItemValue("tk").toLatin1();
             note(shopper.name + ": log in on the partner's web page");
+            took("log in on the partner's web page");
         }
         EXPECT_FALSE(token.isEmpty());
         shopper.token = token;
@@ -220,9 +232,9 @@ protected:
 
         QHash<QString, QJsonObject> rows;
         QHash<QString, QString> couponUse;
-        // The valid orders and the cancelled ones, each its own list.
+        // The valid orders and the invalid ones (the cancelled among them), each its own list.
         QJsonArray listed = data(shopper, "order/orders.json", {{"status", ""}, {"rows_per_page", "200"}})["rows"].toArray();
-        for (const QJsonValue &row : data(shopper, "order/orders.json", {{"status", "0"}, {"rows_per_page", "200"}})["rows"].toArray())
+        for (const QJsonValue &row : data(shopper, "order/orders.json", {{"status", "5"}, {"rows_per_page", "200"}})["rows"].toArray())
             listed.append(row);
         for (const QJsonValue &value : std::as_const(listed)) {
             const QJsonObject row = value.toObject();
@@ -246,9 +258,13 @@ protected:
         for (const QJsonValue &coupon :
              data(shopper, "promo_cards/list.json", {{"status", "used"}, {"page", "1"}, {"rows_per_page", "100"}})["rows"].toArray())
             usedBy.insert(coupon["cardno"].toString(), coupon["used_order_id"].toString());
+        QSet<QString> unused;
         for (const QJsonValue &coupon :
-             data(shopper, "promo_cards/list.json", {{"status", "activated"}, {"page", "1"}, {"rows_per_page", "100"}})["rows"].toArray())
+             data(shopper, "promo_cards/list.json", {{"status", "activated"}, {"page", "1"}, {"rows_per_page", "100"}})["rows"].toArray()) {
             EXPECT_FALSE(usedBy.contains(coupon["cardno"].toString())) << coupon["cardno"].toString().toStdString();
+            unused << coupon["cardno"].toString();
+        }
+        checkWonCoupons(shopper, usedBy, unused);
         for (const WalkTrade &trade : shopper.trades)
             for (const auto &[id, cents] : trade.orders) {
                 const QString coupon = rows.value(id)["promo_cards"].toString();
@@ -288,11 +304,15 @@ protected:
         return open.isEmpty() ? nullptr : open.at(int(roll() % quint32(open.size())));
     }
 
-    void submit(Shopper &shopper) {
-        const QString gateway = randomOf({"Balance", "COD", "AlipayMobile", "AlipayMobile"});
-        const bool useBalance = roll() % 2;
+    // Submits the cart to the shopper's address, or to the one given (by an online gateway when
+    // asked, as the pay centre offers no cash on delivery there).
+    void submit(Shopper &shopper, const QString &addressID = {}, bool online = false) {
+        // Mostly the web gateway with the balance: the trades whose share of the balance is held.
+        const QString gateway = online ? randomOf({"Balance", "AlipayMobile", "AlipayMobile"})
+                                       : randomOf({"Balance", "COD", "AlipayMobile", "AlipayMobile", "AlipayMobile"});
+        const bool useBalance = roll() % 3;
         const QJsonObject answer = post(shopper, "cart/pay.json",
-                                        {{"address_id", shopper.addressID},
+                                        {{"address_id", addressID.isEmpty() ? shopper.addressID : addressID},
                                          {"gateway", gateway},
                                          {"use_balance", useBalance ? "1" : ""},
                                          {"prefer_delivery_day", randomOf({"", "weekday", "weekend"})}});
@@ -317,6 +337,10 @@ protected:
         }
         shopper.paidInCents += trade.shareCents;
         shopper.trades << trade;
+        took("submit by " + gateway);
+        if (!trade.paid && trade.shareCents > 0) took("submit holding a balance share");
+        for (const QJsonValue &order : paid["orders"].toArray())
+            if (ShopMoney::cents(order["promo_card_discount_price"]) > 0) took("an order paid off by a coupon");
     }
 
     void payOnline(Shopper &shopper) {
@@ -331,6 +355,7 @@ protected:
         page(server->origin() + "/alipay/wap_done.html?out_trade_no=" + QUrlQuery(QUrl(url)).queryItemValue("out_trade_no"));
         trade->paid = true;
         note(shopper.name + ": pay " + trade->id + " on the web");
+        took(trade->shareCents > 0 ? "pay online with a balance share" : "pay online");
         const QJsonObject status = data(shopper, "cart/payment_status.json", {{"order_id", trade->id}}).toObject();
         EXPECT_EQ(status["status"].toString(), "success");
         EXPECT_EQ(ShopMoney::cents(status["real_payment_balance_amount"]), trade->shareCents);
@@ -343,15 +368,19 @@ protected:
         for (const auto &[id, cents] : trade->orders)
             if (!trade->cancelled.contains(id)) live << id;
         // My orders name an order; the pay centre the trade.
-        const QString named = roll() % 2 ? trade->id : randomOf(live);
+        const QString named = roll() % 3 ? randomOf(live) : trade->id;
         const QJsonObject shown = data(shopper, "cart/pay_show.json", {{"order_id", named}}).toObject();
-        const QString gateway = randomOf({"AlipayMobile", "Balance"});
+        // The screen names what the shopper tapped, and so does the payment.
+        EXPECT_EQ(shown["order_id"].toString(), named);
+        const QString gateway = randomOf({"AlipayMobile", "AlipayMobile", "Balance"});
         const bool useBalance = roll() % 2;
         const QJsonObject answer = post(shopper, "cart/pay.json",
                                         {{"order_id", shown["order_id"].toString()}, {"use_balance", useBalance ? "1" : ""}, {"gateway", gateway}});
         note(shopper.name + ": pay " + named + " again by " + gateway + (useBalance ? " with the balance" : "") + " -> " +
              answer["message"].toString());
         if (answer["result"].toString() != "1") return;
+        EXPECT_EQ(answer["data"]["order_id"].toString(), named);
+        took(named == trade->id ? "pay again naming the trade" : "pay again naming an order");
         const qint64 used = ShopMoney::cents(answer["data"]["balance"]);
         trade->shareCents += used;
         shopper.paidInCents += used;
@@ -370,6 +399,12 @@ protected:
             listed << row["order_id"].toString();
         QString id = randomOf(listed);
         if (WalkTrade *trade = roll() % 2 ? openTrade(shopper, false) : nullptr) id = trade->orders.first().first;
+        // Mostly an order holding a share of the balance, when there is one: its share must come back.
+        QStringList holding;
+        for (const WalkTrade &trade : std::as_const(shopper.trades))
+            for (const auto &[order, cents] : trade.orders)
+                if (!trade.paid && !trade.cancelled.contains(order) && trade.shareOf(order) > 0) holding << order;
+        if (!holding.isEmpty() && roll() % 3) id = randomOf(holding);
         if (id.isEmpty()) return;
         const QJsonObject answer = post(shopper, "order/cancel.json", {{"order_id", id}});
         note(shopper.name + ": cancel " + id + " -> " + answer["message"].toString());
@@ -384,6 +419,7 @@ protected:
                 }
         // Its own share comes back, and only when it is cancelled (the balance is read after the step).
         shopper.refundsCents += share;
+        if (answer["result"].toString() == "1") took(share > 0 ? "cancel returning a balance share" : "cancel");
     }
 
     void receipt(Shopper &shopper) {
@@ -398,12 +434,14 @@ protected:
                                          {"rating_overall", "5"}, {"rating_product", "4"}, {"rating_logistic", "5"},
                                          {"rating_service", "5"}, {"comments", QStringLiteral("很好用")}});
         note(shopper.name + ": confirm receipt of " + order["order_id"].toString() + " -> " + answer["message"].toString());
+        if (answer["result"].toString() == "1") took("confirm receipt");
     }
 
     void cartStep(Shopper &shopper, int kind) {
         if (kind == 0) {
             const QString item = randomOf({"SKU2001,hd1001,", "SKU2001,hd1001,", mallSku + ",,"}) + QString::number(1 + roll() % 3);
             note(shopper.name + ": add " + item + " -> " + post(shopper, "cart/add.json", {{"items", item}})["message"].toString());
+            took("add to the cart");
         } else if (kind == 1) {
             QStringList keys;
             for (const QJsonValue &line : data(shopper, "cart/show.json")["cart"].toArray()) keys << line["item_key"].toString();
@@ -412,21 +450,28 @@ protected:
             const QString quantity = QString::number(roll() % 4);
             note(shopper.name + ": set " + key + " to " + quantity + " -> " +
                  post(shopper, "cart/update.json", {{"item_key", key}, {"quantity", quantity}})["message"].toString());
+            took("set a quantity");
         } else if (kind == 2) {
             QStringList cards;
+            // A cart the confirmation has, mostly.
+            QStringList keys;
+            const QJsonObject confirmation = post(shopper, "cart/confirmation.json");
+            for (const QJsonValue &cart : confirmation["data"]["cart"].toArray()) keys << cart["cart_key"].toString();
+            const QString key = roll() % 4 && !keys.isEmpty() ? randomOf(keys) : randomOf({"deal_1", "mall_2"});
             const QString list = randomOf({"promo_cards/list_for_cart.json", "promo_cards/magic_box_list.json"});
-            for (const QJsonValue &coupon : data(shopper, list, {{"cart_key", "deal_1"}}).toArray())
+            for (const QJsonValue &coupon : data(shopper, list, {{"cart_key", key}}).toArray())
                 cards << coupon["cardno"].toString();
             // Now and then a card typed by hand: one of the expired or used ones.
             const QString card = roll() % 4 ? randomOf(cards) : randomOf({"LQOLD01", "LQ20261201", "LQ20261103"});
-            const QString key = randomOf({"deal_1", "mall_2"});
-            note(shopper.name + ": use coupon " + card + " on " + key + " -> " +
-                 post(shopper, "cart/use_promo_card.json", {{"cardno", card}, {"cart_key", key}})["message"].toString());
+            const QJsonObject answer = post(shopper, "cart/use_promo_card.json", {{"cardno", card}, {"cart_key", key}});
+            note(shopper.name + ": use coupon " + card + " on " + key + " -> " + answer["message"].toString());
+            if (answer["result"].toString() == "1") took("coupon taken");
         } else {
             const QJsonObject confirmation = post(shopper, "cart/confirmation.json");
             for (const QJsonValue &cart : confirmation["data"]["cart"].toArray())
                 if (!cart["promo_cardno"].toString().isEmpty()) {
                     note(shopper.name + ": take coupon " + cart["promo_cardno"].toString() + " off " + cart["cart_key"].toString());
+                    took("coupon taken off");
                     data(shopper, "cart/cancel_promo_card.json",
                          {{"cardno", cart["promo_cardno"].toString()}, {"cart_key", cart["cart_key"].toString()}});
                 }
@@ -438,21 +483,28 @@ protected:
             logIn(shopper, int(roll() % 3));
             return;
         }
-        switch (roll() % 16) {
-        case 0: case 1: case 2: cartStep(shopper, 0); break;
-        case 3: cartStep(shopper, 1); break;
-        case 4: cartStep(shopper, 2); break;
-        case 5: cartStep(shopper, 3); break;
-        case 6: case 7: case 8: submit(shopper); break;
-        case 9: payOnline(shopper); break;
-        case 10: payAgain(shopper); break;
-        case 11: cancel(shopper); break;
-        case 12: receipt(shopper); break;
-        case 13: logIn(shopper, int(roll() % 3)); break;
-        case 14:
+        switch (roll() % 26) {
+        case 0: case 1: case 2: case 3: case 4: cartStep(shopper, 0); break;
+        case 5: cartStep(shopper, 1); break;
+        case 6: case 7: cartStep(shopper, 2); break;
+        case 8: case 9: cartStep(shopper, 3); break;
+        case 10: case 11: case 12:
+            // A shopper mostly fills an empty cart before checking out.
+            if (roll() % 4 && data(shopper, "cart/show.json")["cart"].toArray().isEmpty()) cartStep(shopper, 0);
+            submit(shopper);
+            break;
+        case 13: case 14: payOnline(shopper); break;
+        case 15: case 16: payAgain(shopper); break;
+        case 17: case 18: cancel(shopper); break;
+        case 19: receipt(shopper); break;
+        case 20: logIn(shopper, int(roll() % 3)); break;
+        case 21:
             note(shopper.name + ": log out");
+            took("log out");
             shopper.token.clear();
             break;
+        case 22: case 23: wonCouponRoad(shopper); break;
+        case 24: emsOnlyRoad(shopper); break;
         default: {
             // The shop forgets the login (as after a restart): the next request of any road is
             // answered as forgotten, and the shopper logs in again.
@@ -463,6 +515,7 @@ protected:
             const QString path = randomOf({"cart/show.json", "cart/pay.json", "cart/confirmation.json", "order/orders.json",
                                            "promo_cards/list_for_cart.json", "account/account_info.json"});
             note(shopper.name + ": the shop forgets its login; it asks " + path);
+            took("forgotten login");
             EXPECT_EQ(post(shopper, path, {{"order_id", "1"}, {"gateway", "AlipayMobile"}})["error"].toString(), "506");
             for (Shopper &other : shoppers)
                 if (other.name == shopper.name) other.token.clear();
@@ -471,11 +524,109 @@ protected:
         }
     }
 
+    // ---- a coupon won in the magic box, used on an order
+
+    // Draws until the box gives a coupon; then puts a won coupon the shopper still holds on the
+    // mall's cart, with goods enough for its minimum, and now and then submits.
+    void wonCouponRoad(Shopper &shopper) {
+        QStringList held;
+        for (const QJsonValue &coupon : data(shopper, "promo_cards/magic_box_list.json", {{"cart_key", "mall_2"}}).toArray())
+            if (shopper.wonCoupons.contains(coupon["cardno"].toString())) held << coupon["cardno"].toString();
+        if (held.isEmpty()) {
+            const QJsonObject drawn = data(shopper, "magic_box/play.json").toObject();
+            note(shopper.name + ": shake the magic box -> " + drawn["type"].toString() + " " + drawn["card_no"].toString());
+            if (drawn["type"].toString() != "promo_card") return;
+            shopper.wonCoupons << drawn["card_no"].toString();
+            took("won coupon");
+            return;
+        }
+        const QString card = randomOf(held);
+        QJsonObject terms;
+        for (const QJsonValue &coupon :
+             data(shopper, "promo_cards/list.json", {{"status", "activated"}, {"page", "1"}, {"rows_per_page", "100"}})["rows"].toArray())
+            if (coupon["cardno"].toString() == card) terms = coupon.toObject();
+        EXPECT_EQ(terms["amount"].toString(), "20") << card.toStdString();
+        EXPECT_EQ(terms["minimal_order_amount"].toString(), "100") << card.toStdString();
+        qint64 goods = 0;
+        const QJsonObject confirmation = post(shopper, "cart/confirmation.json");
+        for (const QJsonValue &cart : confirmation["data"]["cart"].toArray())
+            if (cart["cart_key"].toString() == "mall_2") goods = ShopMoney::cents(cart["items_amount"]);
+        if (goods < ShopMoney::cents(terms["minimal_order_amount"]))
+            note(shopper.name + ": add " + mallSku + " for the coupon -> " +
+                 post(shopper, "cart/add.json", {{"items", mallSku + ",,1"}})["message"].toString());
+        const QJsonObject answer = post(shopper, "cart/use_promo_card.json", {{"cardno", card}, {"cart_key", "mall_2"}});
+        note(shopper.name + ": use the won coupon " + card + " on mall_2 -> " + answer["message"].toString());
+        if (answer["result"].toString() != "1") return;
+        took("won coupon taken");
+        if (roll() % 3) submit(shopper);
+    }
+
+    // A won coupon is held (unused, in the box's list) until a live order uses it.
+    void checkWonCoupons(const Shopper &shopper, const QHash<QString, QString> &usedBy, const QSet<QString> &unused) {
+        if (shopper.wonCoupons.isEmpty()) return;
+        QSet<QString> box;
+        for (const QJsonValue &coupon : data(shopper, "promo_cards/magic_box_list.json", {{"cart_key", "mall_2"}}).toArray())
+            box << coupon["cardno"].toString();
+        for (const QString &card : shopper.wonCoupons) {
+            SCOPED_TRACE(card.toStdString());
+            EXPECT_NE(usedBy.contains(card), unused.contains(card));
+            EXPECT_EQ(box.contains(card), unused.contains(card));
+            if (usedBy.contains(card) && !wonUses.contains(shopper.name + '/' + card)) {
+                wonUses << shopper.name + '/' + card;
+                took("won coupon used");
+            }
+        }
+    }
+
+    // ---- an order to a region EMS alone reaches
+
+    // The order costs what the pay centre shows there: each order but a brand sale's goes by EMS,
+    // ten more than the confirmation's express.
+    void emsOnlyRoad(Shopper &shopper) {
+        if (shopper.emsOnlyAddressID.isEmpty()) {
+            const auto find = [&] {
+                for (const QJsonValue &address : data(shopper, "address/addresses.json").toArray())
+                    if (PayCenterRules::deliveryRegion(address["address"].toString()) == PayCenterRules::EmsOnly)
+                        return address["address_id"].toString();
+                return QString();
+            };
+            shopper.emsOnlyAddressID = find();
+            if (shopper.emsOnlyAddressID.isEmpty()) {
+                data(shopper, "address/add.json", {{"receiver_name", QStringLiteral("卓玛")},
+                                                   {"address", QStringLiteral("西藏-拉萨市-城关区 北京中路1号")},
+                                                   {"mobile", "13700000002"},
+                                                   {"phone", ""}});
+                shopper.emsOnlyAddressID = find();
+                note(shopper.name + ": add an address in 西藏");
+            }
+            ASSERT_FALSE(shopper.emsOnlyAddressID.isEmpty());
+        }
+        const QJsonObject confirmation = post(shopper, "cart/confirmation.json");
+        if (confirmation["result"].toString() != "1") return;
+        const QJsonObject summary = confirmation["data"]["cart_summary"].toObject();
+        qint64 expected = ShopMoney::cents(summary["total_amount"]);
+        QList<qint64> perOrder;
+        for (const QJsonValue &cart : confirmation["data"]["cart"].toArray()) {
+            const qint64 surcharge = cart["group"].toString() == "media" ? 0 : 1000;
+            perOrder << ShopMoney::cents(summary[cart["cart_key"].toString()]["total_amount"]) + surcharge;
+            expected += surcharge;
+        }
+        const qsizetype before = shopper.trades.size();
+        submit(shopper, shopper.emsOnlyAddressID, true);
+        if (shopper.trades.size() == before) return;
+        const WalkTrade &trade = shopper.trades.last();
+        EXPECT_EQ(trade.liveTotal(), expected);
+        ASSERT_EQ(trade.orders.size(), perOrder.size());
+        for (qsizetype i = 0; i < perOrder.size(); ++i) EXPECT_EQ(trade.orders.at(i).second, perOrder.at(i));
+        took("submit to an EMS-only region");
+    }
+
     // One walk; false when it failed (its steps are then printed).
     bool walk(quint32 seed) {
         roll.seed(seed);
         steps.clear();
         opened.clear();
+        wonUses.clear();
         SandboxServer walkServer;
         EXPECT_NE(walkServer.start(), 0);
         server = &walkServer;
@@ -483,10 +634,10 @@ protected:
         registerShopHandlers(walkServer, state);
 
         shoppers = {Shopper{QString::fromLatin1(ShopLoginRoad::kDemoAccount), QString::fromLatin1(ShopLoginRoad::kDemoPassword),
-                            "6001", true, {}, 5250, 0, 0, {}},
-                    Shopper{"walker_new", "secret123", {}, false, {}, 5250, 0, 0, {}},
+                            "6001", true, {}, 5250, 0, 0, {}, {}, {}},
+                    Shopper{"walker_new", "secret123", {}, false, {}, 5250, 0, 0, {}, {}, {}},
                     Shopper{QString::fromLatin1(ShopAddressBook::kBalanceAccount), QString::fromLatin1(ShopAddressBook::kPassword),
-                            "6401", false, {}, 500000, 0, 0, {}}};
+                            "6401", false, {}, 500000, 0, 0, {}, {}, {}}};
         // The new shopper registers and gives an address; the demonstration shopper proves its phone.
         Shopper &fresh = shoppers[1];
         post(fresh, "account/register.json",
@@ -524,6 +675,7 @@ protected:
             checkShopper(each, true);
             failed = HasFailure();
         }
+        if (qEnvironmentVariableIsSet("LANQI_WALK_STEPS")) std::printf("seed %u:\n  %s\n", seed, qPrintable(steps.join("\n  ")));
         if (failed)
             ADD_FAILURE() << "seed " << seed << " (LANQI_WALK_SEED=" << seed << " walks it alone) fails after these steps:\n"
                           << steps.join('\n').toStdString();
@@ -539,6 +691,8 @@ protected:
     std::mt19937 roll;
     QStringList steps;
     QSet<QString> opened;  // shopper/order/state already opened in this walk
+    QSet<QString> wonUses;  // shopper/coupon of won coupons seen used in this walk
+    QMap<QString, int> roads;  // how often each road was taken, over all seeds
     QNetworkAccessManager manager;
 };
 
@@ -548,6 +702,21 @@ TEST_F(ShopRandomWalkTest, MoneyCouponsAndOrdersAddUpOnEveryRoad) {
     const quint32 only = qEnvironmentVariable("LANQI_WALK_SEED").toUInt(&named);
     for (quint32 seed = named ? only : 1; seed <= (named ? only : quint32(kSeeds)); ++seed)
         if (!walk(seed)) break;
+    if (qEnvironmentVariableIsSet("LANQI_WALK_ROADS")) {
+        std::printf("%d seeds of %d steps; roads taken:\n", named ? 1 : kSeeds, kSteps);
+        for (auto road = roads.cbegin(); road != roads.cend(); ++road)
+            std::printf("  %4d  %s\n", road.value(), qPrintable(road.key()));
+    }
+    // Every road, so every check on it, is met in the seeds walked.
+    if (named || HasFailure()) return;
+    for (const char *road : {"add to the cart", "set a quantity", "coupon taken", "coupon taken off", "submit by Balance",
+                             "submit by COD", "submit by AlipayMobile", "submit holding a balance share",
+                             "an order paid off by a coupon", "pay online", "pay online with a balance share",
+                             "pay again naming the trade", "pay again naming an order", "cancel",
+                             "cancel returning a balance share", "confirm receipt", "log in with the password",
+                             "log in as its partner", "log in on the partner's web page", "log out", "forgotten login",
+                             "won coupon", "won coupon taken", "won coupon used", "submit to an EMS-only region"})
+        EXPECT_GT(roads.value(QString::fromLatin1(road)), 0) << road;
 }
 
 }  // namespace

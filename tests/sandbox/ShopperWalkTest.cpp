@@ -508,19 +508,21 @@ TEST_F(ShopLedgerTest, ACouponPaysOffOneOrderUntilItIsCancelled) {
     EXPECT_EQ(post("cart/use_promo_card.json", {{"cardno", "LQ20261201"}, {"cart_key", "deal_1"}})["result"].toString(), "1");
 }
 
-// The cart lists only the coupons it can take now, and takes every one it lists; an expired
-// code typed by hand is known and refused with its words.
+// The cart lists only the coupons it can take now, and takes every one it lists once its goods
+// reach the coupon's minimum; an expired code typed by hand is known and refused with its words.
 TEST_F(ShopLedgerTest, TheCartListsOnlyTheCouponsItTakesNow) {
     logInDemo();
-    data("cart/add.json", {{"items", "SKU2001,hd1001,2"}});
+    data("cart/add.json", {{"items", "SKU2001,hd1001,4"}});
     const QJsonArray listed = data("promo_cards/list_for_cart.json", {{"cart_key", "deal_1"}}).toArray();
     ASSERT_FALSE(listed.isEmpty());
+    const QJsonValue goods = data("cart/confirmation.json")["cart"].toArray().first()["items_amount"];
     QStringList cards;
     for (const QJsonValue &coupon : listed) {
         const QString cardno = coupon["cardno"].toString();
         SCOPED_TRACE(cardno.toStdString());
         cards << cardno;
         EXPECT_GT(coupon["expire_time"].toString().toLongLong(), ShopClock::now());
+        ASSERT_LE(ShopMoney::cents(coupon["minimal_order_amount"]), ShopMoney::cents(goods));
         const QJsonObject taken = post("cart/use_promo_card.json", {{"cardno", cardno}, {"cart_key", "deal_1"}});
         EXPECT_EQ(taken["result"].toString(), "1") << taken["message"].toString().toStdString();
         data("cart/cancel_promo_card.json", {{"cardno", cardno}, {"cart_key", "deal_1"}});

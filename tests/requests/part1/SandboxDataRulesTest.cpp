@@ -143,7 +143,7 @@ TEST_P(SandboxDataCouponTest, WhichCouponsACartTakes) {
 INSTANTIATE_TEST_SUITE_P(
     Cards, SandboxDataCouponTest,
     ::testing::Values(CouponCase{"ExpiringTomorrow", "LQSOON01", "deal_1", {}},
-                      CouponCase{"LongTitle", "LQLONG01", "deal_1", {}},
+                      CouponCase{"LongTitleBelowItsMinimum", "LQLONG01", "deal_1", QStringLiteral("未达到现金券使用条件")},
                       CouponCase{"ExpiredYesterday", "LQOLD01", "deal_1", QStringLiteral("该现金券已过期")},
                       CouponCase{"MagicBox", "MB20261201", "deal_1", {}},
                       CouponCase{"MagicBoxOverItsMinimum", "MB20261202", "mall_2", {}},

@@ -176,7 +176,7 @@ const QList<Row> &rows() {
         {"couponList",
          makeShopRequestTable<LanqiCouponListAction>([](auto &a) { a.startCouponListActionWithStatus(QString("expired"), QString("3"), QString("20")); }),
          "promo_cards/list.json", {{"status", "expired"}, {"page", "3"}, {"rows_per_page", "20"}},
-         {"onCouponListActionSuccessWithData"}, "rowCount", "1", kErrorRoad},
+         {"onCouponListActionSuccessWithData"}, "rowCount", "2", kErrorRoad},  // the fixture's and one expired yesterday
         {"cartCoupons", makeShopRequestTable<LanqiCartCouponAction>([](auto &a) { a.startCartCouponActionWithCartKey(QString("deal_1")); }),
          "promo_cards/list_for_cart.json", {{"cart_key", "deal_1"}}, {"onCartCouponActionSuccessWithData"},
          "data/1/cardno", "LQ20261202", kErrorRoad},
