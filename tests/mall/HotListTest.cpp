@@ -51,13 +51,15 @@ protected:
     }
 };
 
+// The shop pages its hot list by the 20 its answer names, whatever the client asks: the list
+// shows that first page of three and asks no other.
 TEST_F(HotListTest, TheOverallListEndsWithAFullFirstPage) {
     LQHotGoodsListViewController *list = openList(1);
     ASSERT_TRUE(answered(list));
     EXPECT_EQ(shownTitle(list), "最近热销榜");
     EXPECT_EQ(pagesAsked("mall/hotproducts.json"), QStringList{"1"});
     EXPECT_EQ(requestsTo("mall/hotproducts.json").first().field("rows_per_page"), "100");
-    EXPECT_EQ(list->tableArray().size(), 100);
+    EXPECT_EQ(list->tableArray().size(), 20);
     EXPECT_EQ(list->goodListTableView()->tableFooterView(), nullptr);
     dragTo(list, 90 * 30);
     dragTo(list, 90 * 60);
