@@ -70,7 +70,8 @@ TEST_F(ShopFiguresTest, TheHotListIsTheCataloguesProductsRanked) {
     QSet<QString> seen;
     int lastBuyers = INT_MAX;
     int pages = 0;
-    for (int page = 1;; ++page) {
+    // A bound over the pages the catalogue could fill: a shop that never ends its list fails.
+    for (int page = 1; page <= catalogue.size(); ++page) {
         const QJsonObject answer =
             data("mall/hotproducts.json", {{"page", QString::number(page)}, {"rows_per_page", "20"}}).toObject();
         EXPECT_EQ(answer["rowCount"].toString().toInt(), catalogue.size());
