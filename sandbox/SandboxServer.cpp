@@ -105,6 +105,7 @@ struct SandboxServer::Private {
     QList<SandboxRequest> requests;
     RequestLog log;
     RequestSink sink;
+    SessionStarter starter;
 
     std::mutex handlerMutex;  // handlers run one at a time, so they need no locks of their own
     std::mutex lifecycle;     // start() and stop()
@@ -298,15 +299,19 @@ void SandboxServer::Private::dispatch(const httplib::Request &req, httplib::Resp
             answer(200, image, type);
     } else {
         Handler handler;
+        SessionStarter startSession;
         {
             std::lock_guard lock(mutex);
             handler = handlers.value(*key);
+            startSession = starter;
         }
         if (handler) {
             SandboxReply reply;
             {
                 std::lock_guard lock(handlerMutex);
+                const QList<QByteArray> started = startSession ? startSession(request) : QList<QByteArray>();
                 reply = handler(request);
+                reply.setCookies = started + reply.setCookies;
             }
             for (const QByteArray &cookie : std::as_const(reply.setCookies)) {
                 res.set_header("Set-Cookie", cookie.toStdString());
@@ -486,6 +491,11 @@ void SandboxServer::setRequestLog(RequestLog log) {
 void SandboxServer::setRequestSink(RequestSink sink) {
     std::lock_guard lock(d->mutex);
     d->sink = std::move(sink);
+}
+
+void SandboxServer::setSessionStarter(SessionStarter starter) {
+    std::lock_guard lock(d->mutex);
+    d->starter = std::move(starter);
 }
 
 QList<QPair<QString, QString>> SandboxServer::parseForm(const QByteArray &encoded) {

@@ -99,6 +99,9 @@ public:
     using RequestLog = std::function<void(const QString &line)>;
     // Told every request as it arrives, values included (the program's --request-log).
     using RequestSink = std::function<void(const SandboxRequest &request)>;
+    // Runs before a handler answers: it may give the request cookies (a new shopper's session)
+    // and answers the "Set-Cookie" values the handler's reply then carries.
+    using SessionStarter = std::function<QList<QByteArray>(SandboxRequest &request)>;
 
     SandboxServer();
     ~SandboxServer();
@@ -140,6 +143,7 @@ public:
     // cookie names, never their values (they carry credentials).
     void setRequestLog(RequestLog log);
     void setRequestSink(RequestSink sink);
+    void setSessionStarter(SessionStarter starter);
 
     // Decoding helpers, public for handlers.
     static QList<QPair<QString, QString>> parseForm(const QByteArray &encoded);

@@ -38,17 +38,19 @@ SandboxServer::Handler itemHandler(const std::shared_ptr<ShopState> &state, cons
 }
 
 // A product detail whose "server_current_time" the client takes for the present (it sets its
-// server clock from it): served with the present as that time and its sale times moved with it,
-// so every span and countdown stays as stored. An answer without a server time is left alone.
-QJsonObject productDetailAtPresent(QJsonObject data) {
+// server clock from it): served with the present as that time, and its sale times dated once,
+// at the shop's opening, as they stand to its stored server time. A sale then runs down and
+// ends like any other. An answer without a server time is left alone.
+QJsonObject productDetailAtPresent(const ShopState &state, QJsonObject data) {
     const qint64 then = data.value("server_current_time").toString().toLongLong();
     if (then <= 0) return data;
-    const qint64 shift = ShopClock::now() - then;
-    for (const char *key : {"server_current_time", "start_time", "end_time", "second_kill_time"}) {
+    const qint64 shift = state.openedAt() - then;
+    for (const char *key : {"start_time", "end_time", "second_kill_time"}) {
         // "0" (no flash sale) stays none.
         const qint64 time = data.value(QLatin1String(key)).toString().toLongLong();
         if (time > 0) data.insert(QLatin1String(key), QString::number(time + shift));
     }
+    data.insert("server_current_time", QString::number(ShopClock::now()));
     return data;
 }
 
@@ -69,7 +71,7 @@ SandboxServer::Handler dealDetailHandler(const std::shared_ptr<ShopState> &state
         const QString id = request.field("hash_id");
         const QJsonValue data = ShopCatalog::isPlainID(id) ? state->fixtureValue("deal/detail." + id + ".json") : QJsonValue();
         if (!data.isObject()) return stored(request);
-        return ShopReply::ok(withReportCount(*state, productDetailAtPresent(data.toObject())));
+        return ShopReply::ok(withReportCount(*state, productDetailAtPresent(*state, data.toObject())));
     };
 }
 
@@ -81,33 +83,33 @@ SandboxServer::Handler saleProductHandler(const std::shared_ptr<ShopState> &stat
         const QString id = request.field("hash_id");
         QJsonObject data = ShopCatalog::isPlainID(id) ? state->fixtureData("pop/detail." + id + ".json") : QJsonObject();
         if (data.value("server_current_time").toString().toLongLong() <= 0) return stored(request);
-        data = productDetailAtPresent(data);
-        const qint64 now = data.value("server_current_time").toString().toLongLong();
+        data = productDetailAtPresent(*state, data);
         // The product ends with the sale that lists it.
         for (const QJsonValue &sale : state->fixtureData("pop/home.json").value("rows").toArray()) {
             const QString partner = sale["partner_id"].toString();
             const QString end = sale["end_time"].toString();
             if (!end.startsWith('+') || !ShopCatalog::isPlainID(partner)) continue;
             for (const QJsonValue &row : state->fixtureData("pop/list." + partner + ".json").value("rows").toArray())
-                if (row["hash_id"].toString() == id) data.insert("end_time", QString::number(now + end.mid(1).toLongLong()));
+                if (row["hash_id"].toString() == id)
+                    data.insert("end_time", QString::number(state->openedAt() + end.mid(1).toLongLong()));
         }
         return ShopReply::ok(withReportCount(*state, data));
     };
 }
 
 // The running brand sales, of one type when "type_id" names one. An end time written "+N"
-// ends N seconds after the answer, so the countdowns stay alive whatever the day.
+// ends N seconds after the shop opened, whatever the day, and its countdown runs down from there.
 SandboxServer::Handler brandSalesHandler(const std::shared_ptr<ShopState> &state) {
     return [state](const SandboxRequest &request) {
         QJsonObject data = state->fixtureValue("pop/home.json").toObject();
         const QString type = request.field("type_id").trimmed();
-        const qint64 now = ShopClock::now();
+        const qint64 opened = state->openedAt();
         QJsonArray rows;
         for (const QJsonValue &value : data.value("rows").toArray()) {
             QJsonObject sale = value.toObject();
             if (!type.isEmpty() && sale.value("type_id").toString() != type) continue;
             const QString end = sale.value("end_time").toString();
-            if (end.startsWith('+')) sale.insert("end_time", QString::number(now + end.mid(1).toLongLong()));
+            if (end.startsWith('+')) sale.insert("end_time", QString::number(opened + end.mid(1).toLongLong()));
             rows.append(sale);
         }
         data.insert("rows", rows);

@@ -4,6 +4,7 @@
 #include <QJsonArray>
 
 #include "sandbox/SandboxServer.h"
+#include "sandbox/shop/LikeRows.h"
 #include "sandbox/shop/ShopHandlers.h"
 #include "sandbox/shop/ShopState.h"
 
@@ -153,14 +154,6 @@ QJsonObject addScannedGift(ShopState &state, ShopSession &session, QJsonObject a
 
 QJsonObject resultData(const QString &result, const QString &message) {
     return QJsonObject{{"result", result}, {"message", message}};
-}
-
-// The like row of a product: the fixtures' row when there is one.
-QJsonObject likeRow(const ShopState &state, const QString &productID) {
-    for (const QJsonValue &row : state.fixtureData("like/likes.json").value("rows").toArray())
-        if (row.toObject().value("product_id").toString() == productID) return row.toObject();
-    return QJsonObject{{"subscribe_type", "0"}, {"sale_type", "2"}, {"hash_id", ""}, {"product_id", productID},
-                       {"name", ""},          {"img", ""},        {"tag", ""}};
 }
 
 }  // namespace
@@ -390,7 +383,8 @@ void registerLotteryHandlers(SandboxServer &server, const std::shared_ptr<ShopSt
         if (!account) return sessionExpired();
         const int perPage = qMax(1, request.field("rowsPerPage").toInt());
         const int page = qMax(1, request.field("currPage").toInt());
+        const ShopLikeRows rows(*state);
         return ShopReply::ok(
-            ShopPaging::page(account->likes, page, perPage, [&](const auto &like) { return likeRow(*state, like); }));
+            ShopPaging::page(account->likes, page, perPage, [&](const auto &like) { return rows.row(*account, like); }));
     });
 }

@@ -1,5 +1,9 @@
-// The mall's hot products: 250 of them, ranked, served 100 ("rows_per_page") to a page.
+// The mall's hot products: the catalogue's products, most bought first, each row as the
+// catalogue lists it (so it opens the product with the same figures), a page of "rows_per_page"
+// but never more than the page size the fixture's answer names ("rowPerPage", 20); a page past
+// the last has no rows.
 #include <QJsonArray>
+#include <algorithm>
 
 #include "sandbox/SandboxServer.h"
 #include "sandbox/shop/ShopHandlers.h"
@@ -7,29 +11,19 @@
 
 namespace {
 
-constexpr int kHotProducts = 250;
-
 SandboxReply hotProductsPage(const ShopState &state, const SandboxRequest &request) {
-    static const char *const variants[] = {"", " 旅行装", " 限定版", " 礼盒装", " 升级版"};
-    const QJsonArray base = state.fixtureData("mall/hotproducts.json").value("rows").toArray();
-    const int perPage = std::clamp(request.field("rows_per_page").toInt(), 1, 100);
-    const int pageCount = (kHotProducts + perPage - 1) / perPage;
-    const int page = std::clamp(request.field("page").toInt(), 1, pageCount);
-    QJsonArray rows;
-    for (int rank = (page - 1) * perPage; rank < std::min(kHotProducts, page * perPage); ++rank) {
-        QJsonObject row = base.at(rank % base.size()).toObject();
-        const int round = rank / int(base.size());
-        row.insert("product_name", row.value("product_name").toString() +
-                                       QString::fromUtf8(variants[round % std::size(variants)]));
-        row.insert("buyer_number", QString::number(2000 - rank * 7));
-        rows.append(row);
-    }
-    return ShopReply::ok(QJsonObject{{"rows", rows},
-                                     {"rowCount", QString::number(kHotProducts)},
-                                     {"rowPerPage", QString::number(perPage)},
-                                     {"pageIndex", QString::number(page)},
-                                     {"pageNumber", QString::number(page)},
-                                     {"pageCount", QString::number(pageCount)}});
+    QList<QJsonObject> ranked = ShopCatalog::mallCatalogueRows(state);
+    std::stable_sort(ranked.begin(), ranked.end(), [](const QJsonObject &a, const QJsonObject &b) {
+        return a.value("buyer_number").toString().toInt() > b.value("buyer_number").toString().toInt();
+    });
+    const int largest = std::max(1, state.fixtureData("mall/hotproducts.json").value("rowPerPage").toString().toInt());
+    const int asked = request.field("rows_per_page").toInt();
+    const int perPage = asked > 0 ? std::min(asked, largest) : largest;
+    const int page = std::max(1, request.field("page").toInt());
+    QJsonObject data = ShopPaging::page(ranked, page, perPage, [](const QJsonObject &row) { return row; });
+    // This answer names its page size "rowPerPage".
+    data.insert("rowPerPage", data.take("rowsPerPage"));
+    return ShopReply::ok(data);
 }
 
 // A store named by its domain ("label"). The fixture is the one store with its own page; the

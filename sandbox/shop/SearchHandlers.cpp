@@ -1,5 +1,5 @@
 // Keyword search over the shop's catalogue (the deals on sale and the mall's products), paged and
-// sorted as the client asks; the products of a cash coupon by its scope; suggestions by prefix.
+// sorted as the client asks; the products of a cash coupon by its scope; suggestions the search finds.
 #include <algorithm>
 
 #include <QJsonArray>
@@ -110,21 +110,35 @@ void registerSearchHandlers(SandboxServer &server, const std::shared_ptr<ShopSta
                 rows << value.toObject();
         return pageSearchHandlers(rows, request);
     });
+    // Words the search finds, each holding the typed word where the search looks for it (anywhere
+    // in a name): the fixture's words first, then the names of the products found (the short
+    // name when it holds the word, else the whole name); those that begin with the word lead.
     server.handle("search/suggestion.json", [state](const SandboxRequest &request) {
         const QString word = request.field("keyword").trimmed();
         QStringList words;
         for (const QJsonValue &value : state->fixtureValue("search/suggestion.json").toArray()) words << value.toString();
         std::lock_guard lock(state->mutex());
-        for (const QJsonObject &row : catalogue(*state)) words << row.value("short_name").toString();
-        QJsonArray out;
-        QStringList seen;
-        for (const QString &candidate : words) {
-            if (candidate.isEmpty() || seen.contains(candidate)) continue;
-            if (!word.isEmpty() && !candidate.startsWith(word, Qt::CaseInsensitive)) continue;
-            seen << candidate;
-            out.append(candidate);
-            if (out.size() == 8) break;
+        const QList<QJsonObject> products = catalogue(*state);
+        for (const QJsonObject &row : products) {
+            const QString shortName = row.value("short_name").toString();
+            words << (word.isEmpty() || shortName.contains(word, Qt::CaseInsensitive) ? shortName
+                                                                                       : row.value("product_name").toString());
         }
+        const auto found = [&products](const QString &candidate) {
+            return std::any_of(products.begin(), products.end(), [&](const QJsonObject &row) {
+                return row.value("product_name").toString().contains(candidate, Qt::CaseInsensitive);
+            });
+        };
+        QStringList chosen;
+        for (const QString &candidate : words) {
+            if (candidate.trimmed().isEmpty() || chosen.contains(candidate)) continue;
+            if (!candidate.contains(word, Qt::CaseInsensitive) || !found(candidate)) continue;
+            chosen << candidate;
+        }
+        std::stable_partition(chosen.begin(), chosen.end(),
+                              [&word](const QString &candidate) { return candidate.startsWith(word, Qt::CaseInsensitive); });
+        QJsonArray out;
+        for (const QString &candidate : chosen.mid(0, 8)) out.append(candidate);
         return ShopReply::ok(out);
     });
 }

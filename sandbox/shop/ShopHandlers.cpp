@@ -27,4 +27,5 @@ void registerShopHandlers(SandboxServer &server, const std::shared_ptr<ShopState
     registerWeiboShareHandlers(server);
     registerPartnerOAuthHandlers(server);
     ShopAddressBook::seedAccounts(state->accounts);
+    server.setSessionStarter(&ShopState::startGuestSession);
 }

@@ -6,12 +6,13 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonDocument>
+#include <QUuid>
 #include <atomic>
 #include <algorithm>
 
 #include "sandbox/SandboxServer.h"
 
-ShopState::ShopState(const SandboxServer &server) : m_server(server) {}
+ShopState::ShopState(const SandboxServer &server) : m_server(server), m_openedAt(ShopClock::now()) {}
 
 QString ShopState::sessionKey(const SandboxRequest &request) {
     for (const char *name : {"tk", "PHPSESSID"}) {
@@ -19,6 +20,15 @@ QString ShopState::sessionKey(const SandboxRequest &request) {
         if (!value.isEmpty()) return QString::fromLatin1(name) + ':' + value;
     }
     return QStringLiteral("guest");
+}
+
+QList<QByteArray> ShopState::startGuestSession(SandboxRequest &request) {
+    if (!request.cookie(QStringLiteral("tk")).isEmpty() || !request.cookie(QStringLiteral("PHPSESSID")).isEmpty())
+        return {};
+    const QString id = QUuid::createUuid().toString(QUuid::Id128);
+    request.cookies.removeIf([](const auto &cookie) { return cookie.first == QLatin1String("PHPSESSID"); });
+    request.cookies.append({QStringLiteral("PHPSESSID"), id});
+    return {"PHPSESSID=" + id.toLatin1() + "; path=/"};
 }
 
 ShopSession &ShopState::session(const SandboxRequest &request) { return session(sessionKey(request)); }
@@ -36,13 +46,16 @@ void ShopState::carryCart(const SandboxRequest &request, const QString &toKey) {
     if (!from || from->cart.isEmpty()) return;  // a forgotten login carries nothing
     const ShopSession carried = *from;
     ShopSession &to = session(toKey);
-    if (&to == from) return;
+    ShopSession &guest = session(request);
+    if (&to == &guest) return;
+    // The goods move: the guest's cart is empty afterwards, so no later login takes them again.
+    guest.cart.clear();
+    guest.promoCards.clear();
     if (to.cart.isEmpty()) {
         to.express = carried.express;
         to.promoCards = carried.promoCards;
     }
-    // A line in both keeps the larger quantity, so that logging in twice from one cart adds
-    // nothing the second time.
+    // A line in both keeps the larger quantity: the shopper chose that many once, not twice.
     for (const QJsonObject &line : carried.cart) {
         auto same = std::find_if(to.cart.begin(), to.cart.end(), [&](const QJsonObject &own) {
             return own.value("item_key") == line.value("item_key") && own.value("item_price") == line.value("item_price");
@@ -162,7 +175,7 @@ std::pair<qint64, qint64> ShopClock::readableMoments(const QString &fixturesDir)
         if (!file.open(QIODevice::ReadOnly)) return QJsonObject();
         return QJsonDocument::fromJson(file.readAll()).object().value("data").toObject();
     };
-    // A detail's sale times move with its "server_current_time".
+    // A detail's sale times are dated from the opening as they stand to its "server_current_time".
     for (const char *folder : {"deal", "pop"}) {
         const QDir dir(fixturesDir + '/' + QLatin1String(folder));
         for (const QString &name : dir.entryList({QStringLiteral("detail.*.json")}, QDir::Files)) {
@@ -178,7 +191,7 @@ std::pair<qint64, qint64> ShopClock::readableMoments(const QString &fixturesDir)
             }
         }
     }
-    // A brand sale written to end "+N" ends N seconds after its answer.
+    // A brand sale written to end "+N" ends N seconds after the opening.
     for (const QJsonValue &sale : dataOf(QStringLiteral("pop/home.json")).value("rows").toArray()) {
         const QString end = sale["end_time"].toString();
         if (end.startsWith('+')) latest = std::max(latest, end.mid(1).toLongLong());

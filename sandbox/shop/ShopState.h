@@ -3,8 +3,8 @@
 // What the sandbox remembers of each shopper for the life of one server: the cart, the
 // delivery and coupon choices per cart, the submitted orders, the coupons they used and the
 // balance. A logged-in shopper is its account, whichever login its "tk" cookie names, so every
-// login road reaches the same state; without a login a shopper is known by "PHPSESSID", else it
-// is the guest.
+// login road reaches the same state; without a login a shopper is known by "PHPSESSID", which the
+// shop hands to each request that comes with neither, so each installation is a guest of its own.
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -74,8 +74,12 @@ public:
     // Everything below runs under this lock (handlers and tests that look at the state).
     std::recursive_mutex &mutex() { return m_mutex; }
 
-    // The key the request names its shopper by: "tk:<token>", else "PHPSESSID:<id>", else "guest".
+    // The key the request names its shopper by: "tk:<token>", else "PHPSESSID:<id>", else "guest"
+    // (only a request made without the server, which gives every request one of the cookies).
     static QString sessionKey(const SandboxRequest &request);
+    // A request with neither cookie starts a guest session of its own: it is given a new
+    // "PHPSESSID", answered as the cookie to set.
+    static QList<QByteArray> startGuestSession(SandboxRequest &request);
     // The shopper's session; a new one starts with an empty cart. A known login token is its
     // account's one session, whichever login handed it out.
     ShopSession &session(const SandboxRequest &request);
@@ -84,7 +88,8 @@ public:
     // answer with error "506").
     ShopSession *sessionFor(const SandboxRequest &request);
     // At a login: the session the request came from (a guest's, as a rule) hands its cart lines
-    // to the account's, as a shop keeps a guest's cart; the account keeps its own lines too.
+    // to the account's, as a shop keeps a guest's cart, and is left empty; the account keeps its
+    // own lines too.
     void carryCart(const SandboxRequest &request, const QString &toKey);
     // A submitted trade of any session, by its number or one of its orders' (the payment page is
     // opened without the login cookies).
@@ -98,6 +103,9 @@ public:
     QString nextOrderID();
 
     const SandboxServer &server() const { return m_server; }
+    // The shop's present when it opened: its sales are dated once from it, so their ends stay
+    // put while the present moves on.
+    qint64 openedAt() const { return m_openedAt; }
 
     // Accounts, addresses, orders, the bound phone, the magic box and likes (under mutex()).
     ShopAccounts accounts;
@@ -107,6 +115,7 @@ public:
 
 private:
     const SandboxServer &m_server;
+    const qint64 m_openedAt;
     std::recursive_mutex m_mutex;
     QMap<QString, ShopSession> m_sessions;
     int m_tradeCounter = 0;
@@ -118,9 +127,9 @@ private:
 namespace ShopClock {
 qint64 now();
 void fixAt(qint64 seconds);
-// The first and last present at which every time the shop dates from its present (its details'
-// sale times, its brand sales' ends, its own coupons and prizes) falls from 2000-01-01 to
-// 2100-01-01 00:00 UTC, the times the client reads, with the fixtures in this folder.
+// The first and last present at which every time the shop dates from its present or its opening
+// (its details' sale times, its brand sales' ends, its own coupons and prizes) falls from
+// 2000-01-01 to 2100-01-01 00:00 UTC, the times the client reads, with the fixtures in this folder.
 std::pair<qint64, qint64> readableMoments(const QString &fixturesDir);
 }  // namespace ShopClock
 

@@ -1,10 +1,20 @@
-// Support paths: help pages by label, feedback, device tokens, and the launch and crash
+// Support paths: help pages by label, the client's download page, feedback, device tokens, and the launch and crash
 // reports the server counts.
 #include "sandbox/SandboxServer.h"
 #include "sandbox/shop/ShopHandlers.h"
 #include "sandbox/shop/ShopState.h"
 
 void registerSupportHandlers(SandboxServer &server, const std::shared_ptr<ShopState> &state) {
+    // The client's download page, which ends every shared text: the one the update check names.
+    server.handle("i/MobileWap/client", [state](const SandboxRequest &) {
+        SandboxReply reply;
+        const std::optional<QByteArray> page = state->server().fixture(QStringLiteral("download/lanqi.html"));
+        reply.status = page ? 200 : 404;
+        reply.body = page.value_or(QByteArray());
+        reply.contentType = "text/html; charset=utf-8";
+        return reply;
+    });
+
     server.handle("help_center/get_page.json", [state](const SandboxRequest &request) {
         const QString label = request.field("label");
         if (!ShopCatalog::isPlainID(label) || label.isEmpty()) return ShopReply::refused(QStringLiteral("页面不存在"));

@@ -10,7 +10,7 @@
 #include "views/Buttons.h"
 #include "checkout/LanQiShopCarViewController.h"
 #include "sandbox/shop/AddressBook.h"
-#include "support/ShopSeed.h"
+#include "support/GuestInstallation.h"
 
 namespace {
 
@@ -18,7 +18,8 @@ class UserCentreBalanceTest : public UserCentreTest {
 protected:
     void beforeLaunch() override {
         CheckoutScreens::registerScreens();
-        // The guest's cart, which the login takes along.
+        // The guest's cart, which the login takes along (the client is its installation).
+        ShopSeed::beTheInstallation();
         ShopSeed::sampleCart(*m_shop);
     }
     void TearDown() override {

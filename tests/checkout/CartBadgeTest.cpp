@@ -16,7 +16,7 @@ protected:
         std::optional<QJsonObject> line = ShopCatalog::cartLine(*m_shop, sku, hashID, nullptr);
         ASSERT_TRUE(line);
         line->insert("quantity", "1");
-        m_shop->session(QStringLiteral("guest")).cart << *line;
+        m_shop->session(ShopSeed::installationKey()).cart << *line;
     }
     bool waitBadge(int pieces) const {
         return TestSupport::waitUntil([&] { return badge() == pieces && badgeShown() == (pieces > 0); });
@@ -57,7 +57,7 @@ TEST_F(CartBadgeTest, TheBadgeFollowsTheQuantityAndGoesWithTheLastLine) {
     ASSERT_TRUE(TestSupport::waitUntil([&] { return cart()->m_EmptyView()->isVisible(); }));
     ASSERT_TRUE(waitIdle());
     EXPECT_TRUE(waitBadge(0));
-    EXPECT_TRUE(m_shop->session(QStringLiteral("guest")).cart.isEmpty());
+    EXPECT_TRUE(m_shop->session(ShopSeed::installationKey()).cart.isEmpty());
 }
 
 // An add that brings the goods to 199 counts the shop's free gift as the cart does: the

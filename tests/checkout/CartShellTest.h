@@ -14,7 +14,7 @@
 #include "shell/KestrelTabBarController.h"
 #include "shell/PlaceholderScreens.h"
 #include "shell/ShellTestSupport.h"
-#include "support/ShopSeed.h"
+#include "support/GuestInstallation.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/PickerView.h"
@@ -35,6 +35,8 @@ protected:
         // orders and addresses are the fixtures'.
         m_shop->accounts.tokens.insert(QStringLiteral("token"), QString::fromLatin1(ShopAccountRoad::kGuest));
         useSandbox();
+        // The client is an installation the shop knows: its guest cart is the one filled here.
+        ShopSeed::beTheInstallation();
         // These screens are tried on the fixtures' filled cart, the guest's and the logged-in
         // shopper's alike (its pictures on the running server); a new shopper's is empty.
         if (startsWithSampleCart()) {

@@ -11,6 +11,7 @@
 #include "sandbox/shop/ShopHandlers.h"
 #include "sandbox/shop/ShopState.h"
 #include "shell/ShellTestSupport.h"
+#include "support/GuestInstallation.h"
 
 // The checkout's shared flag and the Alipay client road without a screen, against the shop.
 namespace {
@@ -33,6 +34,7 @@ protected:
         m_state = std::make_shared<ShopState>(m_server);
         registerShopHandlers(m_server, m_state);
         useSandbox();
+        ShopSeed::beTheInstallation();
         launchShown();
         AlipayClient::shared().reset();
         ShopOrder order;
@@ -40,7 +42,7 @@ protected:
         order.gateway = QStringLiteral("AlipayMobile");
         order.totalCents = 12800;
         std::lock_guard lock(m_state->mutex());
-        m_state->session(QStringLiteral("guest")).orders.insert(order.tradeID, order);
+        m_state->session(ShopSeed::installationKey()).orders.insert(order.tradeID, order);
     }
     void TearDown() override {
         LanQiAlipayUtility::sharedUtility()->setDelegate(nullptr);

@@ -94,13 +94,13 @@ TEST_F(BlankRowValuesTest, APeriodSaleRowWithoutADiscountOrBuyersDrawsNeither) {
         Go2PageUtility::go2HomeProductListViewController(home(), 0, QStringLiteral("mask_week"));
         auto *screen = pushed<LanQiPeriodSaleViewController>();
         ASSERT_TRUE(screen);
-        ASSERT_TRUE(TestSupport::waitUntil([screen] { return screen->rowCount() == 7 || !AlertView::visibleAlerts().isEmpty(); }));
+        ASSERT_TRUE(TestSupport::waitUntil([screen] { return screen->rowCount() == 5 || !AlertView::visibleAlerts().isEmpty(); }));
         ASSERT_TRUE(waitIdle(screen));
         dismissAlerts();
         if (c.what != "discount beyond ten") {
-            EXPECT_EQ(screen->rowCount(), 7);
+            EXPECT_EQ(screen->rowCount(), 5);
         }
-        if (screen->rowCount() == 7) {
+        if (screen->rowCount() == 5) {
             LanQi_ProductListTabelCell *row = rowAt(screen->m_tableView(), IndexPath{0, 0});
             expectNothingDrawn(row);
             EXPECT_EQ(row->m_label_buycount()->text(), c.buyers == "3200" ? "3200人已经购买" : "");
@@ -166,7 +166,7 @@ TEST_F(BlankRowValuesTest, AtEitherHeightRowsWithValuesLeftOutDrawNoWordsForThem
         Go2PageUtility::go2HomeProductListViewController(home(), 0, QStringLiteral("mask_week"));
         auto *sale = pushed<LanQiPeriodSaleViewController>();
         ASSERT_TRUE(sale);
-        ASSERT_TRUE(TestSupport::waitUntil([sale] { return sale->rowCount() == 7; }));
+        ASSERT_TRUE(TestSupport::waitUntil([sale] { return sale->rowCount() == 5; }));
         ASSERT_TRUE(waitIdle(sale));
         expectNothingDrawn(rowAt(sale->m_tableView(), IndexPath{0, 0}));
         TestSupport::saveScreenshot(m_window.get(), QStringLiteral("period_rows_left_out_%1").arg(height));

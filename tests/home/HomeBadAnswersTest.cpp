@@ -208,7 +208,7 @@ TEST_F(HomeBadAnswersTest, APeriodSaleWhoseDealsAreNoListEndsInWordsAndDrawsNoRo
     Go2PageUtility::go2HomeProductListViewController(home(), 0, QStringLiteral("mask_week"));
     auto *screen = pushed<LanQiPeriodSaleViewController>();
     ASSERT_TRUE(screen);
-    ASSERT_TRUE(TestSupport::waitUntil([screen] { return screen->rowCount() == 7; }));
+    ASSERT_TRUE(TestSupport::waitUntil([screen] { return screen->rowCount() == 5; }));
     EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
 }
 
@@ -221,7 +221,7 @@ TEST_F(HomeBadAnswersTest, APeriodSaleWithABlankDiscountOrBuyerCountListsItsDeal
         Go2PageUtility::go2HomeProductListViewController(home(), 0, QStringLiteral("mask_week"));
         auto *screen = pushed<LanQiPeriodSaleViewController>();
         ASSERT_TRUE(screen);
-        EXPECT_TRUE(TestSupport::waitUntil([screen] { return screen->rowCount() == 7; }));
+        EXPECT_TRUE(TestSupport::waitUntil([screen] { return screen->rowCount() == 5; }));
         EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
         tab(0)->popToRootViewController(false);
         TestSupport::processEvents();

@@ -19,6 +19,10 @@ protected:
         std::lock_guard lock(m_shop->mutex());
         return int(ShopCart::pieces(m_shop->session(sessionKey)));
     }
+    // The guest session the shop gave the client, as the client keeps its cookie.
+    static QString guestSession() {
+        return QStringLiteral("PHPSESSID:") + YKUserInfoUtility::shareData()->m_userDataInfo()->mphpsessid();
+    }
     // A finger on the cart button of a deal's row.
     void addFromRow(const QString &hashId) {
         LanQiLimitBuyViewController *screen = home();
@@ -69,16 +73,19 @@ TEST_F(HomeCartBadgeTest, AGuestStartsWithoutABadgeAndItCountsTheCartFromTheFirs
     EXPECT_FALSE(badgeShown());
     addFromRow("hd1002");
     EXPECT_TRUE(waitBadge(1));
-    EXPECT_EQ(pieces("guest"), 1);
+    ASSERT_FALSE(YKUserInfoUtility::shareData()->m_userDataInfo()->mphpsessid().isEmpty());
+    EXPECT_EQ(pieces(guestSession()), 1);
     // The next home answer counts the same cart.
     ASSERT_TRUE(reloadHome());
     EXPECT_TRUE(waitBadge(1));
 }
 
-// A login keeps the cart the guest filled: the badge and the home's next count are the account's.
+// A login takes the cart the guest filled: the badge and the home's next count are the account's,
+// and the guest's cart is left empty.
 TEST_F(HomeCartBadgeTest, AfterALoginTheBadgeIsTheAccountsCart) {
     addFromRow("hd1002");
     ASSERT_TRUE(waitBadge(1));
+    const QString guest = guestSession();
 
     tap(home()->navigationItem()->leftBarView());
     ASSERT_TRUE(TestSupport::waitUntil([&] { return home()->magicMenuView() != nullptr; }));
@@ -101,7 +108,7 @@ TEST_F(HomeCartBadgeTest, AfterALoginTheBadgeIsTheAccountsCart) {
     addFromRow("hd1006");  // 79 + 69: no free gift yet
     EXPECT_TRUE(waitBadge(2));
     EXPECT_EQ(pieces(session), 2);
-    EXPECT_EQ(pieces(QStringLiteral("guest")), 1);
+    EXPECT_EQ(pieces(guest), 0);
 }
 
 // Offline, a pull shows the home answer the cache kept at the start; its cart count is that of

@@ -72,7 +72,7 @@ TEST_F(PeriodSaleTest, DealEventListsItsDealsUnderItsTitle) {
     ASSERT_EQ(requestsTo("activity/deal.json").size(), 1);
     EXPECT_EQ(requestsTo("activity/deal.json").first().field("label"), "mask_week");
     EXPECT_TRUE(requestsTo("activity/mall.json").isEmpty());
-    EXPECT_EQ(screen->rowCount(), 7);
+    EXPECT_EQ(screen->rowCount(), 5);
     EXPECT_TRUE(screen->m_tableView()->isVisible());
     EXPECT_FALSE(screen->m_view_activityDetial()->isVisible());
     auto *title = qobject_cast<Label *>(screen->navigationItem()->titleView());
@@ -80,7 +80,7 @@ TEST_F(PeriodSaleTest, DealEventListsItsDealsUnderItsTitle) {
     EXPECT_EQ(title->text(), "冬季补水节·面膜专场");
 
     // Sold out (status "2"): no cart button; a badge only where the deal has a tag picture.
-    LanQi_ProductListTabelCell *soldOut = row(screen, rowOfDeal(screen, "hd1009"));
+    LanQi_ProductListTabelCell *soldOut = row(screen, rowOfDeal(screen, "hd1015"));
     ASSERT_TRUE(soldOut);
     EXPECT_FALSE(soldOut->m_btn_remind()->isVisible());
     EXPECT_FALSE(soldOut->m_imageview_back()->isVisible());
@@ -289,7 +289,7 @@ TEST_P(PeriodSaleCartTest, TheDetailDecidesWhatTheCartButtonDoes) {
     EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
 }
 
-// hd1004 sells from 1797069600 to 1797076800; the sandbox's server time is 1797062400.
+// hd1013 sells from 1797069600 to 1797076800; the sandbox's server time is 1797062400.
 INSTANTIATE_TEST_SUITE_P(
     Roads, PeriodSaleCartTest,
     testing::Values(
@@ -299,25 +299,25 @@ INSTANTIATE_TEST_SUITE_P(
             "deal_none_in_stock",
             0,
             "mask_week",
-            "hd1002",
+            "hd1010",
             R"({"size": [{"name": "小样", "sku": "S1", "has_stock": "0"}, {"name": "正装", "sku": "S2", "has_stock": "0"}]})",
             false,
             "该商品已抢光",
             {}},
         PeriodSaleCartCase{
-            "second_kill_before", 0, "mask_week", "hd1004", "{}", false, "秒杀未开始", {}},
+            "second_kill_before", 0, "mask_week", "hd1013", "{}", false, "秒杀未开始", {}},
         PeriodSaleCartCase{"second_kill_during",
                            0,
                            "mask_week",
-                           "hd1004",
+                           "hd1013",
                            R"({"second_kill_time": "1797000000", "end_time": "1797100000"})",
                            false,
                            {},
-                           "SKU2004,hd1004,1"},
+                           "SKU2013,hd1013,1"},
         PeriodSaleCartCase{"second_kill_after",
                            0,
                            "mask_week",
-                           "hd1004",
+                           "hd1013",
                            R"({"second_kill_time": "1796000000", "end_time": "1797000000"})",
                            false,
                            "秒杀已结束",
@@ -360,7 +360,7 @@ TEST_F(PeriodSaleTest, SeveralSizesAskForOneThroughThePicker) {
         QString items;      // after choosing the second
     };
     const Case cases[] = {
-        {"deal", 0, "mask_week", "hd1007", {"#05 枫叶红", "#12 豆沙粉"}, "SKU2007-12,hd1007,1"},
+        {"deal", 0, "mask_week", "hd1014", {"旅行装 20g", "正装 80g"}, "SKU2014-80,hd1014,1"},
         {"mall product", 1, "rose_season", "3001", {"标准装", "旅行装"}, "SKU3001T,,1"},
     };
     for (const Case &c : cases) {
@@ -410,7 +410,7 @@ TEST_F(PeriodSaleTest, SeveralSizesAskForOneThroughThePicker) {
 TEST_F(PeriodSaleTest, AConfirmedSizeFliesOnceWithOneSound) {
     LanQiPeriodSaleViewController *screen = openList(0, "mask_week");
     ASSERT_TRUE(screen);
-    pressCart(screen, rowOfDeal(screen, "hd1007"));
+    pressCart(screen, rowOfDeal(screen, "hd1014"));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->sizePicker() != nullptr; }));
     LQAudioManagement::sharedManager().cleanUp();
     VirtualClock &clock = TestSupport::useVirtualClock();
@@ -432,7 +432,7 @@ TEST_F(PeriodSaleTest, AConfirmedSizeFliesOnceWithOneSound) {
     EXPECT_TRUE(!flight || flight->isHidden());
     EXPECT_EQ(LQAudioManagement::sharedManager().playCount("addShopCarAudio"), 1);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !requestsTo("cart/add.json").isEmpty(); }));
-    EXPECT_EQ(cartItemsSent(), QStringList{"SKU2007-05,hd1007,1"});
+    EXPECT_EQ(cartItemsSent(), QStringList{"SKU2014-20,hd1014,1"});
 }
 
 TEST_F(PeriodSaleTest, ACartThatRefusesSaysWhyAndKeepsTheBadge) {
@@ -490,7 +490,7 @@ TEST_F(PeriodSaleTest, APullReloadsAndAPullThatLoadsNothingEndsAtOnce) {
     }));
     EXPECT_EQ(requestsTo("activity/deal.json").size(), 2);
     EXPECT_EQ(screen->refreshHeaderView()->state(), EGOOPullRefreshNormal);
-    EXPECT_EQ(screen->rowCount(), 7);
+    EXPECT_EQ(screen->rowCount(), 5);
 
     // While the cart button's detail is on its way no list load may start; the pull ends.
     ScriptedReply detail{200, envelope(fixtureData("deal/detail.hd1001.json"))};
@@ -524,7 +524,7 @@ TEST_F(PeriodSaleTest, LeavingWhileLoadingCancelsAndComingBackAsksAgain) {
     ASSERT_TRUE(
         TestSupport::waitUntil([&] { return requestsTo("activity/deal.json").size() == 1; }));
     // Something is pushed over it while it loads.
-    Go2PageUtility::go2ProductDetailController(screen, "hd1002", "deal", "normal", false,
+    Go2PageUtility::go2ProductDetailController(screen, "hd1010", "deal", "normal", false,
                                                QString());
     ASSERT_TRUE(TestSupport::waitUntil(
         [this] { return placeholderOnTop("LanQiProductDetailViewController"); }));
@@ -534,7 +534,7 @@ TEST_F(PeriodSaleTest, LeavingWhileLoadingCancelsAndComingBackAsksAgain) {
     EXPECT_EQ(screen->g_loadingViewRetainCount(), 0);
 
     tab(0)->popViewController(false);
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->rowCount() == 7; }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->rowCount() == 5; }));
     EXPECT_EQ(requestsTo("activity/deal.json").size(), 2);
     EXPECT_TRUE(screen->m_tableView()->isVisible());
     EXPECT_TRUE(waitIdle(screen));
@@ -555,10 +555,10 @@ TEST_F(PeriodSaleTest, AFailedLoadIsShownAndTheScreenStays) {
 TEST_F(PeriodSaleTest, AnAnswerForAScreenThatWentAwayReachesNothing) {
     LanQiPeriodSaleViewController *screen = openList(0, "mask_week");
     ASSERT_TRUE(screen);
-    ScriptedReply detail{200, envelope(fixtureData("deal/detail.hd1007.json"))};
+    ScriptedReply detail{200, envelope(fixtureData("deal/detail.hd1014.json"))};
     detail.gate = std::make_shared<SandboxGate>();
     m_server.script("deal/detail.json", detail);
-    pressCart(screen, rowOfDeal(screen, "hd1007"));
+    pressCart(screen, rowOfDeal(screen, "hd1014"));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return requestsTo("deal/detail.json").size() == 1; }));
     // The screen goes away while the detail is on its way.
     QPointer<LanQiPeriodSaleViewController> gone = screen;

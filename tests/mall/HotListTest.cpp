@@ -6,16 +6,16 @@
 
 namespace {
 
-// A page of a category's hot list: 20 products (fewer on request) of a list of pageCount pages.
+// A page of a hot list: 20 products (another number on request) of a list of pageCount such pages.
 QJsonObject hotPage(int page, int pageCount, int rows = 20) {
     QJsonArray list;
     for (int i = 0; i < rows; ++i)
-        list.append(QJsonObject{{"product_id", QString::number(3001 + (page - 1) * 20 + i)},
-                                {"product_name", QStringLiteral("热销%1").arg((page - 1) * 20 + i + 1)},
+        list.append(QJsonObject{{"product_id", QString::number(3001 + (page - 1) * rows + i)},
+                                {"product_name", QStringLiteral("热销%1").arg((page - 1) * rows + i + 1)},
                                 {"sale_price", "99.00"},
                                 {"img", ""}});
     return QJsonObject{{"rows", list},
-                       {"rowCount", QString::number(pageCount * 20)},
+                       {"rowCount", QString::number(pageCount * rows)},
                        {"pageNumber", QString::number(page)},
                        {"pageCount", QString::number(pageCount)}};
 }
@@ -51,7 +51,9 @@ protected:
     }
 };
 
+// A first page of the 100 the list holds at most is its end, whatever pages the shop still has.
 TEST_F(HotListTest, TheOverallListEndsWithAFullFirstPage) {
+    m_server.script("mall/hotproducts.json", mallReply(hotPage(1, 3, 100)));
     LQHotGoodsListViewController *list = openList(1);
     ASSERT_TRUE(answered(list));
     EXPECT_EQ(shownTitle(list), "最近热销榜");
@@ -63,6 +65,22 @@ TEST_F(HotListTest, TheOverallListEndsWithAFullFirstPage) {
     dragTo(list, 90 * 60);
     TestSupport::processEvents(50);
     EXPECT_EQ(pagesAsked("mall/hotproducts.json"), QStringList{"1"});
+}
+
+// The shop's own list pages by the 20 its answer names: the list reads its pages ahead as the
+// shopper drags, and ends with the catalogue's last product.
+TEST_F(HotListTest, TheOverallListReadsTheShopsPagesAhead) {
+    LQHotGoodsListViewController *list = openList(1);
+    ASSERT_TRUE(answered(list));
+    EXPECT_EQ(list->tableArray().size(), 20);
+    EXPECT_EQ(list->goodListTableView()->tableFooterView(), list->tableFootView());
+    dragTo(list, 90 * 2);
+    ASSERT_TRUE(answered(list));
+    dragTo(list, 90 * 22);
+    ASSERT_TRUE(answered(list));
+    EXPECT_EQ(pagesAsked("mall/hotproducts.json"), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(list->tableArray().size(), 47);
+    EXPECT_EQ(list->goodListTableView()->tableFooterView(), nullptr);
 }
 
 // The list is the screen's height less 100 points, the height a freshly loaded screen has on the

@@ -1,5 +1,5 @@
 // The product details set the client's server clock: they are answered at the present, their
-// sale times moved along so that every span stays as stored.
+// sale times dated from the shop's opening so that every span stays as stored from there.
 #include <gtest/gtest.h>
 
 #include <QDateTime>
@@ -43,15 +43,17 @@ TEST(ProductDetailTimesTest, ADetailIsServedAtThePresentWithItsSpansKept) {
         const qint64 now = at(served, "server_current_time");
         EXPECT_GE(now, before);
         EXPECT_LE(now, after);
-        EXPECT_EQ(at(served, "start_time") - now, at(stored, "start_time") - at(stored, "server_current_time"));
+        const qint64 opened = state->openedAt();
+        EXPECT_LE(opened, now);
+        EXPECT_EQ(at(served, "start_time") - opened, at(stored, "start_time") - at(stored, "server_current_time"));
         if (at(stored, "second_kill_time") > 0) {
-            EXPECT_EQ(at(served, "second_kill_time") - now,
+            EXPECT_EQ(at(served, "second_kill_time") - opened,
                       at(stored, "second_kill_time") - at(stored, "server_current_time"));
         } else {
             EXPECT_EQ(served.value("second_kill_time"), stored.value("second_kill_time"));
         }
         if (QLatin1String(c.path) == QLatin1String("deal/detail.json")) {
-            EXPECT_EQ(at(served, "end_time") - now, at(stored, "end_time") - at(stored, "server_current_time"));
+            EXPECT_EQ(at(served, "end_time") - opened, at(stored, "end_time") - at(stored, "server_current_time"));
         }
     }
 }

@@ -127,6 +127,13 @@ struct Shopper {
     QString emsOnlyAddressID;   // its address in a region EMS alone reaches, once it has one
 };
 
+// An installation without a login: the session cookie the shop gave it and what it put in its cart.
+struct WalkGuest {
+    QString item;        // what it adds: each guest its own product
+    QByteArray session;  // empty: a fresh installation
+    QSet<QString> keys;  // its cart's lines
+};
+
 class ShopRandomWalkTest : public testing::Test {
 protected:
     // Seeds and steps: every road taken a few times (about twenty seconds in all).
@@ -289,6 +296,115 @@ protected:
                 EXPECT_EQ(ShopMoney::cents(shown["data"]["total_price"]), trade.liveTotal() - trade.shareCents) << trade.id.toStdString();
             }
         }
+    }
+
+    // ---- guests and likes
+
+    // A form post of a guest installation, with the session cookie it keeps; held to the client's
+    // checks as every answer is.
+    QJsonObject postAsGuest(WalkGuest &guest, const QString &path, const StrollFields &fields = {},
+                            QByteArray *newToken = nullptr) {
+        QByteArray body;
+        for (const auto &[name, value] : fields)
+            body += (body.isEmpty() ? "" : "&") + QUrl::toPercentEncoding(name) + '=' + QUrl::toPercentEncoding(value);
+        QNetworkRequest request = alone(QUrl(server->baseUrl() + path));
+        if (!guest.session.isEmpty()) request.setRawHeader("Cookie", "PHPSESSID=" + guest.session);
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+        QNetworkReply *reply = manager.post(request, body);
+        EXPECT_TRUE(TestSupport::waitUntil([reply] { return reply->isFinished(); }, 10000));
+        reply->deleteLater();
+        for (const QNetworkCookie &cookie : reply->header(QNetworkRequest::SetCookieHeader).value<QList<QNetworkCookie>>()) {
+            if (cookie.name() == "PHPSESSID" && guest.session.isEmpty()) guest.session = cookie.value();
+            if (cookie.name() == "tk" && newToken) *newToken = cookie.value();
+        }
+        EXPECT_FALSE(guest.session.isEmpty()) << path.toStdString() << ": the shop gave the guest no session";
+        const QJsonObject envelope = QJsonDocument::fromJson(reply->readAll()).object();
+        EXPECT_TRUE(clientTakes(path, envelope))
+            << path.toStdString() << ": " << QJsonDocument(envelope).toJson(QJsonDocument::Compact).left(600).toStdString();
+        return envelope;
+    }
+    static QSet<QString> goodsOf(const QJsonObject &cartAnswer) {
+        QSet<QString> keys;
+        for (const QJsonValue &line : cartAnswer["data"]["cart"].toArray())
+            if (line["item_key"].toString() != "k_free_gift") keys << line["item_key"].toString();
+        return keys;
+    }
+
+    // A guest fills its own cart, looks at it (only its own goods), or logs in as a shopper: its
+    // goods join the account's cart and leave its own, and the installation starts afresh.
+    void guestStep(Shopper &shopper) {
+        WalkGuest &guest = guests[int(roll() % quint32(guests.size()))];
+        const QString who = guest.item.section(',', 1, 1) + " guest";
+        switch (roll() % 3) {
+        case 0: {
+            const QJsonObject added = postAsGuest(guest, "cart/add.json", {{"items", guest.item}});
+            took("a guest adds to its cart");
+            note(who + ": add " + guest.item + " -> " + added["message"].toString());
+            if (added["result"].toString() == "1") guest.keys << "k_" + guest.item.section(',', 1, 1);
+            break;
+        }
+        case 1:
+            took("a guest looks at its cart");
+            note(who + ": look at its cart");
+            EXPECT_EQ(goodsOf(postAsGuest(guest, "cart/show.json")), guest.keys) << who.toStdString();
+            break;
+        default: {
+            QByteArray token;
+            const QJsonObject entered =
+                postAsGuest(guest, "account/login.json",
+                            {{"username", LanqiCredentials::encipher(shopper.name).value_or("")},
+                             {"password", LanqiCredentials::encipher(shopper.password).value_or("")}},
+                            &token);
+            took("a guest logs in");
+            note(who + ": log in as " + shopper.name + " -> " + entered["message"].toString());
+            ASSERT_FALSE(token.isEmpty());
+            const QByteArray session = guest.session;
+            shopper.token = token;
+            const QSet<QString> joined = goodsOf(post(shopper, "cart/show.json"));
+            for (const QString &key : std::as_const(guest.keys)) EXPECT_TRUE(joined.contains(key)) << key.toStdString();
+            // The guest's session keeps nothing: a later login from it takes nothing again.
+            WalkGuest after{guest.item, session, {}};
+            EXPECT_TRUE(goodsOf(postAsGuest(after, "cart/show.json")).isEmpty()) << who.toStdString();
+            guest = WalkGuest{guest.item, {}, {}};
+            break;
+        }
+        }
+    }
+
+    // A logged-in shopper likes a product from its detail: its like list shows it by its name and,
+    // while it is on sale, the row opens the same product.
+    void likeStep(Shopper &shopper) {
+        if (shopper.token.isEmpty()) return;
+        struct Liked {
+            const char *path, *field, *id;
+        };
+        static const Liked products[] = {{"deal/detail.json", "hash_id", "hd1001"}, {"deal/detail.json", "hash_id", "hd1010"},
+                                         {"deal/detail.json", "hash_id", "hd0905"}, {"mall/detail.json", "product_id", "3004"},
+                                         {"mall/detail.json", "product_id", "3012"}, {"mall/detail.json", "product_id", "3037"}};
+        const Liked &liked = products[roll() % std::size(products)];
+        const QJsonObject detail = data(shopper, liked.path, {{liked.field, liked.id}}).toObject();
+        const QString productID = detail["product_id"].toString();
+        const QJsonObject added = post(shopper, "like/add.json", {{"product_id", productID}});
+        took("a like from a detail");
+        note(shopper.name + ": like " + productID + " from its detail -> " + added["message"].toString());
+        QJsonObject row;
+        for (const QJsonValue &value : data(shopper, "like/likes.json", {{"currPage", "1"}, {"rowsPerPage", "100"}})["rows"].toArray())
+            if (value["product_id"].toString() == productID) row = value.toObject();
+        ASSERT_FALSE(row.isEmpty()) << productID.toStdString();
+        EXPECT_EQ(row["name"], detail["product_name"]);
+        if (row["sale_type"].toString() != "1") return;
+        const QJsonObject opened = row["hash_id"].toString().isEmpty()
+                                       ? data(shopper, "mall/detail.json", {{"product_id", productID}}).toObject()
+                                       : data(shopper, "deal/detail.json", {{"hash_id", row["hash_id"].toString()}}).toObject();
+        EXPECT_EQ(opened["product_id"].toString(), productID);
+    }
+
+    // The roads beside the shoppers' own steps: a guest's, or a like.
+    void sideRoad(Shopper &shopper) {
+        if (roll() % 2)
+            guestStep(shopper);
+        else
+            likeStep(shopper);
     }
 
     // ---- steps
@@ -627,6 +743,7 @@ protected:
         steps.clear();
         opened.clear();
         wonUses.clear();
+        guests = {WalkGuest{"SKU2001,hd1001,1", {}, {}}, WalkGuest{"SKU2005,hd1005,1", {}, {}}};
         SandboxServer walkServer;
         EXPECT_NE(walkServer.start(), 0);
         server = &walkServer;
@@ -665,7 +782,10 @@ protected:
         bool failed = HasFailure();
         for (int i = 0; i < kSteps && !failed; ++i) {
             Shopper &shopper = shoppers[int(roll() % quint32(shoppers.size()))];
-            step(shopper);
+            if (roll() % 5 == 0)
+                sideRoad(shopper);
+            else
+                step(shopper);
             for (const Shopper &each : shoppers) checkShopper(each, &each == &shopper);
             failed = HasFailure();
         }
@@ -693,6 +813,7 @@ protected:
     QSet<QString> opened;  // shopper/order/state already opened in this walk
     QSet<QString> wonUses;  // shopper/coupon of won coupons seen used in this walk
     QMap<QString, int> roads;  // how often each road was taken, over all seeds
+    QList<WalkGuest> guests;  // two installations without a login
     QNetworkAccessManager manager;
 };
 
@@ -715,7 +836,9 @@ TEST_F(ShopRandomWalkTest, MoneyCouponsAndOrdersAddUpOnEveryRoad) {
                              "pay again naming the trade", "pay again naming an order", "cancel",
                              "cancel returning a balance share", "confirm receipt", "log in with the password",
                              "log in as its partner", "log in on the partner's web page", "log out", "forgotten login",
-                             "won coupon", "won coupon taken", "won coupon used", "submit to an EMS-only region"})
+                             "won coupon", "won coupon taken", "won coupon used", "submit to an EMS-only region",
+                             "a guest adds to its cart", "a guest looks at its cart", "a guest logs in",
+                             "a like from a detail"})
         EXPECT_GT(roads.value(QString::fromLatin1(road)), 0) << road;
 }
 

@@ -23,6 +23,9 @@ namespace {
 
 using WalkFields = QList<QPair<QString, QString>>;
 
+// The guest session the shop gave this installation.
+const QByteArray kInstallation = "walker-installation";
+
 class ShopperWalkTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -35,10 +38,11 @@ protected:
     // it has finished (deleted with the manager's next turn).
     QNetworkReply *send(const QString &url, const QByteArray *body) {
         QNetworkRequest request{QUrl(url)};
-        // Only the login the test names: the manager's cookie jar would send an earlier one.
+        // Only the login the test names: the manager's cookie jar would send an earlier one. The
+        // installation keeps its guest session throughout, as the client keeps the shop's cookie.
         request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
         request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-        if (!token.isEmpty()) request.setRawHeader("Cookie", "tk=" + token);
+        request.setRawHeader("Cookie", "PHPSESSID=" + kInstallation + (token.isEmpty() ? QByteArray() : "; tk=" + token));
         QNetworkReply *reply = nullptr;
         if (body) {
             request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
@@ -332,7 +336,7 @@ TEST_F(ShopperWalkTest, AnExchangeGoesWithItsPurchase) {
     data("cart/add.json", {{"items", "SKU8001,hg8001,1"}});
     {
         std::lock_guard lock(state->mutex());
-        state->session(QStringLiteral("guest")).cart.removeFirst();
+        state->session(QStringLiteral("PHPSESSID:") + QString::fromLatin1(kInstallation)).cart.removeFirst();
     }
     const QString refused =
         refusal("cart/pay.json", {{"address_id", "6001"}, {"gateway", "COD"}, {"prefer_delivery_day", ""}});

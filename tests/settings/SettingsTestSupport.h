@@ -14,6 +14,7 @@
 #include "shell/Go2PageUtility.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/ShellTestSupport.h"
+#include "support/GuestInstallation.h"
 #include "ui/AlertView.h"
 #include "ui/Label.h"
 
@@ -30,6 +31,9 @@ protected:
             return SandboxReply::envelope(QJsonObject{{"has_update", "0"}});
         });
         useSandbox();
+        // An installation the shop already knows: no answer hands it a guest cookie of its own
+        // while a test sets the login record.
+        ShopSeed::beTheInstallation();
         launchShown();
         for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
         m_clock = &TestSupport::useVirtualClock();

@@ -12,7 +12,12 @@
 
 namespace ShopSeed {
 
-inline void sampleCart(ShopState &shop, const QString &sessionKey = QStringLiteral("guest")) {
+// The guest session the shop gave the tests' client installation (ShopSeed::beTheInstallation
+// gives the client its cookie): the guest whose cart tests fill.
+constexpr const char *kInstallation = "test-installation";
+inline QString installationKey() { return QStringLiteral("PHPSESSID:") + QString::fromLatin1(kInstallation); }
+
+inline void sampleCart(ShopState &shop, const QString &sessionKey = installationKey()) {
     std::lock_guard lock(shop.mutex());
     ShopSession &session = shop.session(sessionKey);
     session.cart.clear();

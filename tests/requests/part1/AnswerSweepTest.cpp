@@ -321,10 +321,12 @@ using namespace answer_sweep;
 // The sandbox with the shop's handlers (the guest holds the fixtures' cart).
 class AnswerSweepTest : public ShopTest::ShopRequestTest {
 protected:
-    // What the sandbox answers the path (with one field when given); none unless a good answer.
+    // What the sandbox answers the path (with one field when given) for the guest installation;
+    // none unless a good answer.
     std::optional<QJsonObject> handlerAnswer(const QString &path, const char *field, const QString &value) {
         QNetworkRequest request(QUrl(server.baseUrl() + path));
         request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+        request.setRawHeader("Cookie", QByteArray("PHPSESSID=") + ShopSeed::kInstallation);
         QUrlQuery form;
         if (field) form.addQueryItem(QString::fromLatin1(field), value);
         QNetworkReply *reply = m_network.post(request, form.toString(QUrl::FullyEncoded).toUtf8());

@@ -120,7 +120,7 @@ const QList<Row> &rows() {
          {"onFlagshipstoreHomeActionSuccessWithData"}, "star_products/#", "", kErrorRoad},
         {"hotProducts", makeShopRequestTable<RizidUrivHotProductsAction>([](auto &a) { a.startMallHotProductsAction(3); }),
          "mall/hotproducts.json", {{"page", "3"}, {"rows_per_page", "100"}}, {"onMallHotProductsActionSuccessWithData"},
-         "rowCount", "250", kErrorRoad},
+         "rowCount", "47", kErrorRoad},
         // search and brand sales
         {"keywords", makeShopRequestTable<LQSearchKeyWordsRequest>([](auto &a) { a.startSearchKeyWordsRequest(); }),
          "search/keywords.json", {}, {"onLQSearchKeyWordsRequestDelegateSuccessWithData"}, "", "", kErrorRoad},

@@ -26,7 +26,7 @@
 #include "sandbox/SandboxServer.h"
 #include "sandbox/shop/ShopHandlers.h"
 #include "sandbox/shop/ShopState.h"
-#include "support/ShopSeed.h"
+#include "support/GuestInstallation.h"
 #include "support/TestSupport.h"
 
 namespace ShopTest {
@@ -190,6 +190,7 @@ protected:
         LQHTTPClient::resetSharedClient();
         LQURLCache::setSharedURLCache(LQURLCache::initWithCurrentDevice());
         FilterDataManager::sharedFilterDataManager().reset();
+        ShopSeed::beTheInstallation();
     }
     void TearDown() override {
         if (LQURLCache *cache = LQURLCache::sharedURLCache()) cache->waitForPendingWrites();
@@ -230,7 +231,8 @@ protected:
     }
 
     virtual bool startsWithSampleCart() const { return true; }
-    ShopSession &guest() { return state->session(QStringLiteral("guest")); }
+    // The client's guest session (the installation's cookie).
+    ShopSession &guest() { return state->session(ShopSeed::installationKey()); }
 
     SandboxServer server;
     std::shared_ptr<ShopState> state;
