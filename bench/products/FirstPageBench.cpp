@@ -8,11 +8,12 @@
 // in a 320 x 568 window, its launch cover up for its three seconds as the shopper's is (no
 // touch reaches anything behind it), then opens product 3001's detail by its link. A 1 ms
 // timer on the window's thread (the heartbeat) logs every gap between its ticks; a stretch's
-// longest hold is the most of a gap within it: behind the cover, over the road (from the
-// cover's end until a while after the first page is shown; of it, while the detail opened and
-// was shown, while it was read until the tap, TAP_MS later, and from the tap on), and for the
-// second tap, made TAP_MS after going back to the detail. The last lines give the medians and
-// the road's hold over the second page's.
+// longest hold is the most of a gap within it: from the launch until the cover's end, from then
+// until the home list is shown, over the road (from the detail's opening until a while after
+// the first page is shown; of it, while the detail opened and was shown, while it was read
+// until the tap, TAP_MS later, and from the tap on), and for the second tap, made TAP_MS after
+// going back to the detail. The last lines give the medians and the road's hold over the
+// second page's.
 //
 // --busy-loops[=N] runs everything a second time beside N busy loops (default: one a core),
 // which the program starts and stops itself (each also stops after ten minutes). --tap-after=MS
@@ -178,8 +179,8 @@ qint64 pssKb() {
 }
 
 // Launches through the cover, opens the detail, reads it tapMs, taps its link twice (going back
-// between), and prints "cover_us road_us detail_us read_us first_us second_us" (the longest
-// holds), "covered_us" (how long the cover was up), "shown1_us shown2_us" (from each tap until
+// between), and prints "cover_us home_us road_us detail_us read_us first_us second_us" (the
+// longest holds), "covered_us" (from the launch until the cover's end), "shown1_us shown2_us" (from each tap until
 // its page was shown), "idle_pss_kb" (the memory of the process and its engine once the home
 // list is shown, as of a run that shows no page) and "peak_kb".
 int runPages(int argc, char **argv, int tapMs) {
@@ -195,7 +196,6 @@ int runPages(int argc, char **argv, int tapMs) {
     Heartbeat heartbeat;
     const qint64 launched = heartbeat.now();
     auto shop = std::make_unique<ShopLaunch::Shop>(ShopLaunch::Shop::Cover::Shown);
-    const qint64 coverShown = heartbeat.now();
     if (!runUntil([&] { return !shop->app->frontCoverVC(); }, 60000)) return 8;
     const qint64 coverEnded = heartbeat.now();
     if (!runUntil([&] { return shop->homeLoaded(); }, 60000)) return 9;
@@ -230,10 +230,11 @@ int runPages(int argc, char **argv, int tapMs) {
         }
     }
     const auto us = [](qint64 ns) { return ns / 1000; };
-    std::printf("cover_us %lld covered_us %lld road_us %lld detail_us %lld read_us %lld first_us %lld second_us %lld "
+    std::printf("cover_us %lld covered_us %lld home_us %lld road_us %lld detail_us %lld read_us %lld first_us %lld second_us %lld "
                 "shown1_us %lld shown2_us %lld idle_pss_kb %lld peak_kb %lld\n",
-                us(heartbeat.longest(launched, coverEnded)), us(coverEnded - coverShown),
-                us(heartbeat.longest(coverEnded, settled[0])), us(heartbeat.longest(opened, detailShown)),
+                us(heartbeat.longest(launched, coverEnded)), us(coverEnded - launched),
+                us(heartbeat.longest(coverEnded, opened)), us(heartbeat.longest(opened, settled[0])),
+                us(heartbeat.longest(opened, detailShown)),
                 us(heartbeat.longest(detailShown, dues[0])), us(heartbeat.longest(dues[0], settled[0])),
                 us(heartbeat.longest(dues[1], settled[1])), us(shown[0]), us(shown[1]), idlePss,
                 ChildReport::statusKb("VmHWM"));
@@ -279,7 +280,7 @@ int g_busyLoops = 0;  // 0: quiet only
 
 struct Run {
     bool ok = false;
-    double coverMs = 0, coveredMs = 0, roadMs = 0, detailMs = 0, readMs = 0, firstMs = 0, secondMs = 0,
+    double coverMs = 0, coveredMs = 0, homeMs = 0, roadMs = 0, detailMs = 0, readMs = 0, firstMs = 0, secondMs = 0,
            shown1Ms = 0, shown2Ms = 0, idleMB = 0, peakMB = 0;
 };
 
@@ -296,6 +297,7 @@ Run runPages(int tapMs) {
     const auto ms = [&](const char *key) { return report->value(key) / 1000.0; };
     run.coverMs = ms("cover_us");
     run.coveredMs = ms("covered_us");
+    run.homeMs = ms("home_us");
     run.roadMs = ms("road_us");
     run.detailMs = ms("detail_us");
     run.readMs = ms("read_us");
@@ -329,7 +331,7 @@ struct Spread {
 
 struct Figures {
     bool ok = false;
-    Spread cover, covered, road, detail, read, first, second, ratio, shown, idle;
+    Spread cover, covered, home, road, detail, read, first, second, ratio, shown, idle;
     double peakMB = 0, loadBefore = 0, loadAfter = 0;
     int runs = 0;
 };
@@ -337,7 +339,7 @@ Figures g_figures[2];  // quiet, beside busy loops
 
 // The iteration time is the road's longest hold; the counters are medians of the runs.
 void measure(benchmark::State &state, int slot, int busyLoops) {
-    std::vector<double> covers, covereds, roads, details, reads, firsts, seconds, ratios, showns, idles, peaks;
+    std::vector<double> covers, covereds, homes, roads, details, reads, firsts, seconds, ratios, showns, idles, peaks;
     Figures &figures = g_figures[slot];
     figures.loadBefore = loadAverage();
     {
@@ -349,6 +351,7 @@ void measure(benchmark::State &state, int slot, int busyLoops) {
             state.SetIterationTime(run.roadMs / 1000);
             covers.push_back(run.coverMs);
             covereds.push_back(run.coveredMs);
+            homes.push_back(run.homeMs);
             roads.push_back(run.roadMs);
             details.push_back(run.detailMs);
             reads.push_back(run.readMs);
@@ -367,6 +370,7 @@ void measure(benchmark::State &state, int slot, int busyLoops) {
     figures.runs = int(roads.size());
     figures.cover.take(covers);
     figures.covered.take(covereds);
+    figures.home.take(homes);
     figures.road.take(roads);
     figures.detail.take(details);
     figures.read.take(reads);
@@ -381,6 +385,7 @@ void measure(benchmark::State &state, int slot, int busyLoops) {
     state.counters["ratio"] = figures.ratio.median;
     state.counters["cover_hold_ms"] = figures.cover.median;
     state.counters["covered_ms"] = figures.covered.median;
+    state.counters["home_hold_ms"] = figures.home.median;
     state.counters["shown_ms"] = figures.shown.median;
     state.counters["idle_MB"] = figures.idle.median;
     state.counters["peak_MB"] = figures.peakMB;
@@ -435,12 +440,13 @@ int main(int argc, char **argv) {
         std::printf("%s (%s, load %.1f to %.1f, %d runs, tap %d ms after the detail), median (worst): the road's "
                     "longest hold %.1f ms (%.1f), second page's %.1f ms (%.1f): %.1f times (%.1f); of the road, "
                     "while the detail opened %.1f ms (%.1f), while it was read %.1f ms (%.1f), from the first tap "
-                    "%.1f ms (%.1f); behind the cover %.1f ms (%.1f), the cover up %.0f ms (%.0f); first page "
+                    "%.1f ms (%.1f); behind the cover %.1f ms (%.1f), ended %.0f ms (%.0f) after the launch; while the "
+                    "home list came %.1f ms (%.1f); first page "
                     "shown after %.0f ms (%.0f); with the home list shown %.0f MB (%.0f); peak %.0f MB\n",
                     names[slot], qPrintable(QGuiApplication::platformName()), f.loadBefore, f.loadAfter, f.runs,
                     g_tapMs, f.road.median, f.road.worst, f.second.median, f.second.worst, f.ratio.median,
                     f.ratio.worst, f.detail.median, f.detail.worst, f.read.median, f.read.worst, f.first.median,
-                    f.first.worst, f.cover.median, f.cover.worst, f.covered.median, f.covered.worst,
+                    f.first.worst, f.cover.median, f.cover.worst, f.covered.median, f.covered.worst, f.home.median, f.home.worst,
                     f.shown.median, f.shown.worst, f.idle.median, f.idle.worst, f.peakMB);
     }
     return 0;
