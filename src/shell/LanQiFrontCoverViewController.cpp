@@ -211,6 +211,7 @@ void LanQiFrontCoverViewController::viewDidLoad() {
     m_endsAt = Clock::current().uptime() + 3.0;
     // No touch reaches anything behind the cover: the web engine starts there, rather than
     // while the shopper reads a detail, whose links open pages.
+    // A held cover stays as long as it is held.
     WebView::warmEngineBehind(this, [this] { return held() ? 3.0 : m_endsAt - Clock::current().uptime(); });
 }
 

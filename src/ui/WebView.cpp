@@ -837,10 +837,12 @@ public:
 private:
     static constexpr int kLeftAloneMs = 500;  // since the last touch, key or wheel
     static constexpr int kBetweenStepsMs = 100;
-    // The cover time a step needs left: the engine's start held the window up to 2.2 s beside
-    // busy loops; the blank page holds it far less.
-    static constexpr double kEngineStartSeconds = 2.0;
-    static constexpr double kBlankPageSeconds = 0.5;
+    // The cover time a step needs left. On a quiet machine the start and the blank page hold
+    // the window about a second, well within the cover; beside busy loops 2 to 3.5 s, with the
+    // module there only 1 s into the cover: the cover then stays up to a second or two longer,
+    // and in return no touch on a detail waits for the engine.
+    static constexpr double kEngineStartSeconds = 1.5;
+    static constexpr double kBlankPageSeconds = 0.3;
 
     // The run's one; it goes when done, or with the application. Null once done, or when off.
     static EngineWarmUp *instance() {
@@ -905,11 +907,13 @@ private:
         if (module.state != EngineModule::Loaded ||
             (m_stepDone.isValid() && m_stepDone.elapsed() < kBetweenStepsMs))
             return;
-        if (!covered() && !(m_leftAloneAsked && m_leftAlone.elapsed() >= kLeftAloneMs))
+        const bool behindCover = covered();
+        if (!behindCover && !(m_leftAloneAsked && m_leftAlone.elapsed() >= kLeftAloneMs))
             return;
         const QString folder = engineFolder();
         PageEngineKit *kit = engineWithProfile(folder);
-        if (kit && m_step++ == 0) {
+        // Behind the cover, the blank page follows at once: the window is the cover's still.
+        if (kit && m_step++ == 0 && !behindCover) {
             m_stepDone.start();
             return;
         }
