@@ -31,13 +31,16 @@ inline bool waitUntil(const std::function<bool()> &pred, int timeoutMs = 5000) {
     return true;
 }
 
-// The shop launched against the sandbox on loopback with its home list loaded.
+// The shop launched against the sandbox on loopback with its home list loaded. Through the
+// cover, it is launched as the shopper's is, its launch cover up for its three seconds: the
+// caller waits for the cover's end and the home list (homeLoaded).
 struct Shop {
+    enum class Cover { Cut, Shown };
     SandboxServer server;
     std::unique_ptr<Window> window;
     std::unique_ptr<VedUrEroVuzoziva> app;
 
-    Shop() {
+    explicit Shop(Cover cover = Cover::Cut) {
         registerShopHandlers(server);
         server.start();
         Settings::current().setOverride(Settings::ApiBase, server.baseUrl());
@@ -50,12 +53,21 @@ struct Shop {
         app = std::make_unique<VedUrEroVuzoziva>(window.get());
         app->setBundleVersion(QStringLiteral("2.0"));
         app->applicationDidFinishLaunchingWithOptions({});
+        if (cover == Cover::Shown) {
+            window->show();
+            return;
+        }
         app->showFrontCoverEnd();
         window->show();
-        waitUntil([this] {
-            LanQiLimitBuyViewController *list = home();
-            return list && list->isRequestSuccess() && !list->isRequestingHome();
-        });
+        waitUntil([this] { return homeLoaded(); });
+        dismissAlerts();
+    }
+    bool homeLoaded() const {
+        if (!app->mviewController()) return false;  // the cover is up
+        LanQiLimitBuyViewController *list = home();
+        return list && list->isRequestSuccess() && !list->isRequestingHome();
+    }
+    static void dismissAlerts() {
         for (AlertView *alert : AlertView::visibleAlerts())
             alert->dismissWithClickedButtonIndex(0, false);
     }

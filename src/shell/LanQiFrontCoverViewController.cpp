@@ -20,6 +20,7 @@
 #include "shell/VedUrEroVuzoziva.h"
 #include "ui/ImageExtensions.h"
 #include "ui/ImageView.h"
+#include "ui/WebView.h"
 
 namespace {
 
@@ -207,13 +208,22 @@ void LanQiFrontCoverViewController::viewDidLoad() {
     showPicture(picture);
     m_frontCoverImageView->show();
     m_timer = Timer::scheduled(3.0, false, this, [this] { endUnlessHeld(); });
+    m_endsAt = Clock::current().uptime() + 3.0;
+    // No touch reaches anything behind the cover: the web engine starts there, rather than
+    // while the shopper reads a detail, whose links open pages.
+    // A held cover stays as long as it is held.
+    WebView::warmEngineBehind(this, [this] { return held() ? 3.0 : m_endsAt - Clock::current().uptime(); });
+}
+
+bool LanQiFrontCoverViewController::held() const {
+    const QString hold = Settings::current().value(QStringLiteral("frontCoverHold"));
+    return !hold.isEmpty() && QFile::exists(hold);
 }
 
 void LanQiFrontCoverViewController::endUnlessHeld() {
     // A test that hands links "during the cover" holds it with a file, so that a busy machine
     // cannot end the cover before the links are in.
-    const QString hold = Settings::current().value(QStringLiteral("frontCoverHold"));
-    if (!hold.isEmpty() && QFile::exists(hold)) {
+    if (held()) {
         m_timer = Timer::scheduled(0.1, false, this, [this] { endUnlessHeld(); });
         return;
     }

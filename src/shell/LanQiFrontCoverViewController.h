@@ -51,11 +51,13 @@ private:
     // The three seconds are up: ends the cover, or looks again shortly while the file the
     // "frontCoverHold" setting names exists.
     void endUnlessHeld();
+    bool held() const;
 
     QPointer<ImageView> m_frontCoverImageView;
     std::function<void()> m_done;
     QString m_shown;
     Timer m_timer;
+    double m_endsAt = 0;  // the uptime at which the three seconds are up
 };
 
 // The application delegate's launchFrontView in one call: adds the cover to window unless the

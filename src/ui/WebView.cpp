@@ -809,35 +809,59 @@ PageEngineKit *engineWithProfile(const QString &folder) {
     return kit;
 }
 
-// The engine started ahead of the first page (WebView::warmEngine). Each step holds the window
-// for as long as it takes, so each waits until the shopper has left the window alone a while:
-// the engine's start (up to a second on a quiet machine, several on a busy one) and then the
-// blank page that starts the first renderer.
+// The engine started ahead of the first page. Each step holds the window for as long as it
+// takes (the engine's start up to a second on a quiet machine, several on a busy one; then the
+// blank page that starts the first renderer), so each waits for a moment no touch meets: behind
+// the launch cover (WebView::warmEngineBehind) while the cover has time left for it, else once
+// the shopper has left a detail alone a while (WebView::warmEngine).
 class EngineWarmUp : public QObject {
 public:
     static bool &enabled() {
         static bool on = true;
         return on;
     }
-    // Once a run; it goes when done, or with the application.
-    static void start() {
-        static bool started = false;
-        if (started || engineModule().pageMade || !enabled())
-            return;
-        started = true;
-        new EngineWarmUp;
+    static void afterLeftAlone() {
+        if (EngineWarmUp *warmUp = instance()) {
+            warmUp->m_leftAloneAsked = true;
+            warmUp->m_poll.start();
+        }
+    }
+    static void behind(QWidget *cover, std::function<double()> secondsLeft) {
+        if (EngineWarmUp *warmUp = instance()) {
+            warmUp->m_cover = cover;
+            warmUp->m_secondsLeft = std::move(secondsLeft);
+            warmUp->m_poll.start();
+        }
     }
 
 private:
     static constexpr int kLeftAloneMs = 500;  // since the last touch, key or wheel
     static constexpr int kBetweenStepsMs = 100;
+    // The cover time a step needs left. On a quiet machine the start and the blank page hold
+    // the window about a second, well within the cover; beside busy loops 2 to 3.5 s, with the
+    // module there only 1 s into the cover: the cover then stays up to a second or two longer,
+    // and in return no touch on a detail waits for the engine.
+    static constexpr double kEngineStartSeconds = 1.5;
+    static constexpr double kBlankPageSeconds = 0.3;
+
+    // The run's one; it goes when done, or with the application. Null once done, or when off.
+    static EngineWarmUp *instance() {
+        static QPointer<EngineWarmUp> made;
+        static bool done = false;
+        if (done || engineModule().pageMade || !enabled())
+            return nullptr;
+        if (!made) {
+            made = new EngineWarmUp;
+            QObject::connect(made.data(), &QObject::destroyed, [] { done = true; });
+        }
+        return made;
+    }
 
     EngineWarmUp() : QObject(QCoreApplication::instance()) {
         QCoreApplication::instance()->installEventFilter(this);
         m_leftAlone.start();
         m_poll.setInterval(100);
         connect(&m_poll, &QTimer::timeout, this, &EngineWarmUp::poll);
-        m_poll.start();
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override {
@@ -862,18 +886,34 @@ private:
         return QObject::eventFilter(watched, event);
     }
 
+    // Whether the cover is up with time left for the next step's hold.
+    bool covered() const {
+        if (!m_cover || m_cover->isHidden() || !m_secondsLeft)
+            return false;
+        return m_secondsLeft() >= (m_step == 0 ? kEngineStartSeconds : kBlankPageSeconds);
+    }
+
     void poll() {
         EngineModule &module = engineModule();
         if (module.pageMade || !enabled()) {
             deleteLater();
             return;
         }
-        if (module.state != EngineModule::Loaded || m_leftAlone.elapsed() < kLeftAloneMs ||
+        if (!m_cover && !m_leftAloneAsked) {
+            // The cover went before the steps were done: the rest waits for a detail.
+            m_poll.stop();
+            return;
+        }
+        if (module.state != EngineModule::Loaded ||
             (m_stepDone.isValid() && m_stepDone.elapsed() < kBetweenStepsMs))
+            return;
+        const bool behindCover = covered();
+        if (!behindCover && !(m_leftAloneAsked && m_leftAlone.elapsed() >= kLeftAloneMs))
             return;
         const QString folder = engineFolder();
         PageEngineKit *kit = engineWithProfile(folder);
-        if (kit && m_step++ == 0) {
+        // Behind the cover, the blank page follows at once: the window is the cover's still.
+        if (kit && m_step++ == 0 && !behindCover) {
             m_stepDone.start();
             return;
         }
@@ -885,6 +925,9 @@ private:
     QTimer m_poll;
     QElapsedTimer m_leftAlone, m_stepDone;
     int m_step = 0;
+    bool m_leftAloneAsked = false;
+    QPointer<QWidget> m_cover;
+    std::function<double()> m_secondsLeft;
 };
 }  // namespace
 
@@ -967,7 +1010,15 @@ void WebView::warmEngine() {
     if (!app || QThread::currentThread() != app->thread())
         return;
     prepareEngine();
-    EngineWarmUp::start();
+    EngineWarmUp::afterLeftAlone();
+}
+
+void WebView::warmEngineBehind(QWidget *cover, std::function<double()> secondsLeft) {
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!cover || !app || QThread::currentThread() != app->thread() || !EngineWarmUp::enabled())
+        return;
+    prepareEngine();
+    EngineWarmUp::behind(cover, std::move(secondsLeft));
 }
 
 void WebView::setEngineWarmUpEnabled(bool enabled) { EngineWarmUp::enabled() = enabled; }

@@ -211,6 +211,12 @@ public:
     // blank page starts its first renderer in a later one. Called by the screens whose links
     // open pages (a product's detail); does nothing once a page was made, or when turned off.
     static void warmEngine();
+    // The same head start behind a view that no touch reaches while it is shown (the launch
+    // cover): each step as soon as the module is there, touches or not, while the view is shown
+    // and secondsLeft (the time it stays up yet) leaves room for the step's hold, so that the
+    // view does not stay longer for it. What is not done by then is left to warmEngine. Does
+    // nothing, not even load the module, when turned off.
+    static void warmEngineBehind(QWidget *cover, std::function<double()> secondsLeft);
     // On unless turned off (the tests turn it off, as they do animations).
     static void setEngineWarmUpEnabled(bool enabled);
     // Empties the cookie store of the engine's persistent profile of the current app container

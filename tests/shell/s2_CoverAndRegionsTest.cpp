@@ -1,8 +1,11 @@
 // The launch cover, the region database copy and the province sections.
+#include <QApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QMouseEvent>
+#include <QWindow>
 #include <QPixmapCache>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -15,6 +18,7 @@
 #include "shell/RegionDatabase.h"
 #include "shell/VedUrEroVuzoziva.h"
 #include "ui/ImageExtensions.h"
+#include "ui/WebView.h"
 
 namespace {
 double localTime(int hour, int minute) {
@@ -105,6 +109,52 @@ TEST(S2FrontCover, AHoldFileKeepsTheCoverUpUntilItGoes) {
     clock.advance(3.1);
     EXPECT_EQ(secondEnds, 1);
     Settings::current().setOverride(QStringLiteral("frontCoverHold"), QString());
+}
+
+// Not a test of its own: the launch cover in a fresh process, held up by its file, skipped in
+// a normal run.
+TEST(CoverEngineChild, ShowsTheCover) {
+    if (!TestSupport::childCase()) GTEST_SKIP() << "runs only as the child of a test";
+    WebView::setEngineWarmUpEnabled(true);
+    QTemporaryDir work;
+    const QString hold = work.filePath("cover.hold");
+    QFile file(hold);
+    const bool before = file.open(QIODevice::WriteOnly) && TestSupport::engineProcesses(1) == 0;
+    file.close();
+    Settings::current().setOverride(QStringLiteral("frontCoverHold"), hold);
+    Window window;
+    QPointer<LanQiFrontCoverViewController> cover;
+    bool ended = false;
+    FrontCover::launch(&window, false, cover, [&] { ended = true; });
+    window.show();
+    // Fingers on the cover meanwhile: nothing behind it takes them, and they hold nothing back.
+    const auto touch = [&window] {
+        const QPointF at(160, 300);
+        QMouseEvent press(QEvent::MouseButtonPress, at, at, window.mapToGlobal(at.toPoint()), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window.windowHandle(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, at, window.mapToGlobal(at.toPoint()),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window.windowHandle(), &release);
+    };
+    const bool started = TestSupport::waitForPage([&] {
+        touch();
+        return TestSupport::engineProcesses(1) > 0 && TestSupport::engineProcesses(2) > 0;
+    });
+    bool noPage = true;
+    for (QWidget *widget : QApplication::allWidgets()) noPage = noPage && !qobject_cast<WebView *>(widget);
+    const bool covered = cover && !cover->isHidden() && !ended;
+    QFile::remove(hold);
+    Settings::current().setOverride(QStringLiteral("frontCoverHold"), QString());
+    TestSupport::answerParent(before && started && noPage && covered);
+}
+
+// The web engine's start holds the window for up to seconds: it happens behind the launch
+// cover, which no touch gets through, with the engine's first renderer, before any screen whose
+// links open pages is up.
+TEST(CoverEngine, TheWebEngineStartsBehindTheLaunchCover) {
+    EXPECT_EQ(TestSupport::runChildTest("CoverEngineChild.ShowsTheCover", QStringLiteral("cover"), qint64(1) << 32),
+              std::optional<bool>(true));
 }
 
 TEST(S2FrontCover, AMissingDownloadedCoverFallsBackAndClearsTheFlag) {
