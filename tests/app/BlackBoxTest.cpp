@@ -59,7 +59,8 @@ protected:
         m_client.start(LANQI_APP_PATH, QStringList{"--home", m_home, "--api-base", m_base} + more);
         ASSERT_TRUE(m_client.waitForStarted());
         // Up once its single-instance channel answers.
-        ASSERT_TRUE(TestSupport::waitForChild(m_client, [this] { return SingleInstance::send(m_home, "ping", 200); }));
+        ASSERT_TRUE(TestSupport::waitForChild(m_client, [this] { return SingleInstance::send(m_home, "ping", 200); }))
+            << "the client said: " << m_client.readAll().toStdString() << " (exit " << m_client.exitCode() << ", crashed " << (m_client.exitStatus() == QProcess::CrashExit) << ")";
     }
     void stopClient() {
         m_client.terminate();

@@ -39,8 +39,11 @@ constexpr int kChildCeilingMs = 240000;
 }
 
 bool waitForChild(const QProcess &child, const std::function<bool()> &pred) {
-    waitUntil([&] { return pred() || child.state() == QProcess::NotRunning; }, kChildCeilingMs);
-    return pred();
+    // The answer is the one that ended the wait: asking again could meet the child busy (a ping
+    // while its window's thread starts the web engine) and say no to what already held.
+    bool held = false;
+    waitUntil([&] { return (held = pred()) || child.state() == QProcess::NotRunning; }, kChildCeilingMs);
+    return held;
 }
 
 bool waitForPage(const std::function<bool()> &pred) { return waitUntil(pred, kChildCeilingMs); }
