@@ -7,8 +7,38 @@
 #include "platform/Settings.h"
 #include "platform/UserDefaults.h"
 
+#include <QThread>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <pthread.h>
+
 namespace {
+std::atomic<QThread *> keptThread{nullptr};
+
+[[noreturn]] void readOffThread(QThread *thread) {
+    QString name = thread ? thread->objectName() : QString();
+    if (name.isEmpty()) {
+        char system[64] = {};
+        pthread_getname_np(pthread_self(), system, sizeof system);
+        name = QString::fromLocal8Bit(system);
+    }
+    std::fprintf(stderr,
+                 "lanqi: the environment was used on thread \"%s\" (%p), not on the main thread: "
+                 "work on another thread takes what it needs when it is queued\n",
+                 qPrintable(name), static_cast<void *>(thread));
+    std::fflush(stderr);
+    std::abort();
+}
+
+// Held to one thread: the first read after a replacement by nothing builds the standard
+// services there, once.
 Environment &slot() {
+    QThread *kept = keptThread.load(std::memory_order_relaxed);
+    if (kept) [[unlikely]] {
+        QThread *here = QThread::currentThread();
+        if (here != kept) readOffThread(here);
+    }
     static Environment environment;
     return environment;
 }
@@ -21,6 +51,8 @@ Environment &Environment::current() {
 }
 
 void Environment::replace(Environment environment) { slot() = std::move(environment); }
+
+void Environment::keepToThread(QThread *thread) { keptThread.store(thread); }
 
 Environment Environment::makeStandard(bool smallScreen) {
     Environment env;

@@ -7,6 +7,7 @@
 #include <memory>
 
 class Analytics;
+class QThread;
 class Clock;
 class DeviceInfo;
 class Settings;
@@ -37,8 +38,13 @@ struct Environment {
     std::shared_ptr<Analytics> analytics;
     std::shared_ptr<ProcessValues> values;
 
+    // Read and replaced on one thread only, the main one: work handed to another thread takes
+    // what it needs (a moment, a time-out, a cache) when it is queued.
     static Environment &current();
     static void replace(Environment environment);
+    // From now on a read or replacement on any thread but this one stops the program with a
+    // message naming the thread (the tests hold every thread to it; nullptr: no check).
+    static void keepToThread(QThread *thread);
     // The standard services over the current app container (AppPaths::root()).
     static Environment makeStandard(bool smallScreen = false);
 };

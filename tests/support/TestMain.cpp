@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QThread>
 #include <memory>
 #include <optional>
 #include <string>
@@ -135,6 +136,9 @@ int main(int argc, char **argv) {
         app.setApplicationName("lanqi");
         Fonts::install();
         Animations::setEnabled(false);
+        // Only the main thread reads the environment, which each test replaces: a read on
+        // another thread stops the run, naming the thread.
+        Environment::keepToThread(QThread::currentThread());
         // The engine starts ahead only where a test asks for it: it waits for a quiet moment.
         WebView::setEngineWarmUpEnabled(false);
         testing::UnitTest::GetInstance()->listeners().Append(new FreshContainer);

@@ -1,5 +1,6 @@
 #include "api/requests/cart/CartRequests.h"
 
+#include "api/AnswerChecks.h"
 #include "api/requests/LQRequestSupport.h"
 #include "foundation/YKStringHelper.h"
 #include "platform/Analytics.h"
