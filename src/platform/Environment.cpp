@@ -11,10 +11,12 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <pthread.h>
 
 namespace {
 std::atomic<QThread *> keptThread{nullptr};
+thread_local Environment *carried = nullptr;
 
 [[noreturn]] void readOffThread(QThread *thread) {
     QString name = thread ? thread->objectName() : QString();
@@ -45,6 +47,7 @@ Environment &slot() {
 }  // namespace
 
 Environment &Environment::current() {
+    if (carried) [[unlikely]] return *carried;
     Environment &env = slot();
     if (!env.clock) env = makeStandard();
     return env;
@@ -91,3 +94,8 @@ EnvironmentScope::EnvironmentScope(Environment environment) : m_saved(slot()) {
 }
 
 EnvironmentScope::~EnvironmentScope() { Environment::replace(std::move(m_saved)); }
+
+EnvironmentCarry::EnvironmentCarry(Environment environment)
+    : m_environment(std::move(environment)), m_outer(std::exchange(carried, &m_environment)) {}
+
+EnvironmentCarry::~EnvironmentCarry() { carried = m_outer; }

@@ -39,7 +39,8 @@ struct Environment {
     std::shared_ptr<ProcessValues> values;
 
     // Read and replaced on one thread only, the main one: work handed to another thread takes
-    // what it needs (a moment, a time-out, a cache) when it is queued.
+    // what it needs (a moment, a time-out, a cache, or the whole environment with
+    // EnvironmentCarry) when it is queued. On a thread that carries one, that one.
     static Environment &current();
     static void replace(Environment environment);
     // From now on a read or replacement on any thread but this one stops the program with a
@@ -58,4 +59,19 @@ public:
 
 private:
     Environment m_saved;
+};
+
+// The environment a thread was handed with its work (copied on the main thread when the work was
+// queued): current() answers it on this thread while the carry lives, whatever the main thread
+// puts in place meanwhile.
+class EnvironmentCarry {
+public:
+    explicit EnvironmentCarry(Environment environment);
+    ~EnvironmentCarry();
+    EnvironmentCarry(const EnvironmentCarry &) = delete;
+    EnvironmentCarry &operator=(const EnvironmentCarry &) = delete;
+
+private:
+    Environment m_environment;
+    Environment *m_outer;
 };

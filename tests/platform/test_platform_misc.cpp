@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QThread>
 #include <functional>
+#include <memory>
 
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
@@ -49,6 +50,22 @@ TEST(Environment, UseOffTheMainThreadStopsTheRunNamingTheThread) {
     }
     // The main thread reads it as before.
     EXPECT_GT(Clock::current().now(), 0);
+}
+
+// Work handed to a thread with the environment of the moment reads that one, whatever the main
+// thread puts in place meanwhile.
+TEST(Environment, AThreadReadsTheEnvironmentItWasHanded) {
+    TestSupport::useVirtualClock(1234);
+    double seen = 0;
+    std::unique_ptr<QThread> thread(QThread::create([handed = Environment::current(), &seen] {
+        EnvironmentCarry carry(handed);
+        seen = Clock::current().now();
+    }));
+    Environment::replace(Environment::makeStandard());
+    thread->start();
+    thread->wait();
+    EXPECT_EQ(seen, 1234);
+    EXPECT_NE(Clock::current().now(), 1234);
 }
 
 TEST(TextNumbers, ReadLikeThePhone) {
