@@ -7,6 +7,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QThreadPool>
+#include <utility>
 
 #include "api/HJImageUtility.h"
 #include "foundation/YKCache.h"
@@ -101,8 +102,10 @@ void YKImageLoadOperation::run() {
             memory().images.insert(m_url, image);
         }
     }
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [self, image] { self->performDelegateMethod(image); },
-                              Qt::QueuedConnection);
+    // The call takes the one hold on the operation: it ends on the main thread, its index with it.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [self = std::move(self), image] { self->performDelegateMethod(image); },
+        Qt::QueuedConnection);
 }
 
 void YKImageLoadOperation::performDelegateMethod(const QImage &image) {
