@@ -88,7 +88,6 @@ YKImageLoadOperation::YKImageLoadOperation(const QString &url, std::shared_ptr<Y
 }
 
 void YKImageLoadOperation::run() {
-    std::shared_ptr<YKImageLoadOperation> self(this);
     QImage image;
     {
         QMutexLocker lock(&memory().mutex);
@@ -102,9 +101,14 @@ void YKImageLoadOperation::run() {
             memory().images.insert(m_url, image);
         }
     }
-    // The call takes the one hold on the operation: it ends on the main thread, its index with it.
+    // The operation ends on the main thread, its index with it: no copy of the call may hold it.
+    YKImageLoadOperation *self = this;
     QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [self = std::move(self), image] { self->performDelegateMethod(image); },
+        QCoreApplication::instance(),
+        [self, image] {
+            const std::unique_ptr<YKImageLoadOperation> ending(self);
+            self->performDelegateMethod(image);
+        },
         Qt::QueuedConnection);
 }
 
