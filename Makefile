@@ -32,8 +32,11 @@ run: build
 screens: build
 	scripts/in-scratch scripts/screens $(BUILD)
 
+# Every benchmark program in full, each to its end; fails, naming them, when one failed.
 bench: build
-	@scripts/in-scratch sh -c 'for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done'
+	@scripts/in-scratch sh -c 'failed=; for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] || continue; \
+	  "$$b" || failed="$$failed $${b##*/}"; done; \
+	  [ -z "$$failed" ] || { echo "bench: failed:$$failed" >&2; exit 1; }'
 
 # Every libFuzzer harness in turn, each bounded (LANQI_FUZZ_SECONDS per harness, default 60;
 # LANQI_FUZZ_RUNS inputs, default no bound but the time). Needs clang.

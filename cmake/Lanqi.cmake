@@ -2,8 +2,9 @@
 # one test program per folder of tests/.
 
 # Batched sources are included into one file, so gcc would take a test fixture in an anonymous
-# namespace for a header's type leaking internal linkage.
-set(LANQI_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-subobject-linkage)
+# namespace for a header's type leaking internal linkage (clang, which builds the fuzzers, has no
+# such warning and would warn of the unknown option).
+set(LANQI_WARNINGS -Wall -Wextra -Wno-unused-parameter $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 
 # Batched builds read the headers once a batch already; a precompiled header per target would
 # cost more than it saves there.

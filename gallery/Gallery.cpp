@@ -12,6 +12,7 @@
 #include <QThread>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "api/HJImageUtility.h"
 #include "api/LQNetworkingImageView.h"
@@ -34,7 +35,15 @@ QList<GalleryEntry> &registry() {
     static QList<GalleryEntry> entries;
     return entries;
 }
+QStringList &failures() {
+    static QStringList reasons;
+    return reasons;
+}
 }  // namespace
+
+void Gallery::fail(const QString &why) { failures().append(why); }
+
+QStringList Gallery::takeFailures() { return std::exchange(failures(), {}); }
 
 QString Gallery::silentHost(QObject *owner) {
     auto *silent = new QTcpServer(owner);
@@ -131,10 +140,16 @@ void Gallery::fillCart(const GalleryContext &context) {
 namespace {
 class GalleryLoginWaiter : public QObject, public LanqiUserLoginActionDelegate, public LanqiBaseActionDelegate {
 public:
-    void loginSuccessWithUserInfo(const LQ_UserData &) override { ended = true; }
-    void onRequestError(const Error &) override { ended = true; }
-    void reLogInWithError(const Error &) override { ended = true; }
+    void loginSuccessWithUserInfo(const LQ_UserData &) override { ended = loggedIn = true; }
+    void onRequestError(const Error &error) override { end(error); }
+    void reLogInWithError(const Error &error) override { end(error); }
+    void end(const Error &error) {
+        ended = true;
+        refusal = error.description;
+    }
     bool ended = false;
+    bool loggedIn = false;
+    QString refusal;
 };
 }  // namespace
 
@@ -146,6 +161,9 @@ void Gallery::logIn(const GalleryContext &context) {
     login.startLoginActionWithname(LanqiCredentials::encipher(QStringLiteral("lanqi_demo")),
                                    LanqiCredentials::encipher(QStringLiteral("lanqi123")));
     context.waitUntil([&waiter] { return waiter.ended; }, 20000);
+    if (!waiter.loggedIn)
+        Gallery::fail(QStringLiteral("the demo shopper's login %1").arg(waiter.ended ? "was refused: " + waiter.refusal
+                                                                                    : QStringLiteral("had no answer")));
 }
 
 namespace {

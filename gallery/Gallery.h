@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <functional>
 
@@ -51,8 +52,13 @@ LanQiLimitBuyViewController *homeScreen(VedUrEroVuzoziva *app);
 void fillCart(const GalleryContext &context);
 // Logs the client in as the sandbox's demonstration shopper, through the shop's login road, and
 // waits for the answer: the shopper whose orders, trades and prizes the fixtures hold. Nothing
-// without a sandbox.
+// without a sandbox; a login that does not succeed fails the picture.
 void logIn(const GalleryContext &context);
+// Fails the picture being made with the reason (the run goes on and ends with status 1): for an
+// entry that does not find what it shows.
+void fail(const QString &why);
+// The reasons given since the last call, emptied.
+QStringList takeFailures();
 // Waits until the web view's page is drawn: loaded, and its picture in the window the same on two
 // looks a moment apart and not one plain colour (the engine paints after the load ends, and the
 // page's pictures after that).

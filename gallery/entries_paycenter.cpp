@@ -6,32 +6,40 @@
 
 #include "Gallery.h"
 #include "checkout/LanQiPayCenterViewController.h"
-#include "foundation/YKUserDataInfo.h"
 #include "shell/DuzIvUduvAdivizerev.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/VedUrEroVuzoziva.h"
+#include "ui/AlertView.h"
 #include "ui/NavigationController.h"
 #include "views/Controls.h"
 
 namespace {
 
-// The pay centre pushed over the home tab once its first confirmation is shown.
+// The pay centre pushed over the home tab once its first confirmation is shown, the demo shopper
+// logged in through the shop's login road with the fixtures' cart. None, and the picture failed,
+// when no confirmation with an order came.
 LanQiPayCenterViewController *openPayCenter(Window &window, const GalleryContext &context) {
     VedUrEroVuzoziva *app = Gallery::launchShop(window, context.apiBase.toString());
-    auto *record = YKUserInfoUtility::shareData()->m_userDataInfo();
-    record->setMaccount(QStringLiteral("shopper"));
-    record->setMtk(QStringLiteral("gallery"));
-    record->setMuserstatus(true);
+    Gallery::logIn(context);
     Gallery::fillCart(context);
     context.waitUntil([app] { return Gallery::homeScreen(app) != nullptr; });
+    context.waitUntil([] { return false; }, 300);
+    for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
     NavigationController *nav = app->mviewController()->navigationControllerAt(0);
     auto *screen = dynamic_cast<LanQiPayCenterViewController *>(
         ScreenRegistry::make(QStringLiteral("LanQiPayCenterViewController")));
-    if (!nav || !screen) return nullptr;
+    if (!nav || !screen) {
+        Gallery::fail(QStringLiteral("no pay centre to open"));
+        return nullptr;
+    }
     nav->pushViewController(screen, false);
     QPointer<LanQiPayCenterViewController> guard(screen);
     context.waitUntil([guard] { return guard && guard->isTableShown() && guard->g_loadingViewRetainCount() == 0; });
     context.waitUntil([] { return false; }, 300);
+    if (!guard || !guard->cartConfirmData() || guard->cartConfirmData()->carts().isEmpty()) {
+        Gallery::fail(QStringLiteral("the pay centre shows no order: the sandbox's confirmation did not come"));
+        return nullptr;
+    }
     return guard;
 }
 

@@ -86,12 +86,18 @@ int main(int argc, char **argv) {
                     std::fprintf(stderr, "lanqi-gallery: cannot write %s\n", qPrintable(path));
                     ++failed;
                 }
+                // Written all the same, to be looked at.
+                if (const QStringList reasons = Gallery::takeFailures(); !reasons.isEmpty()) {
+                    std::fprintf(stderr, "lanqi-gallery: %s failed: %s\n", qPrintable(path),
+                                 qPrintable(reasons.join(QStringLiteral("; "))));
+                    ++failed;
+                }
             }
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             Environment::replace(Environment{});
         }
     }
     if (!parser.isSet("list"))
-        std::printf("lanqi-gallery: %d pictures in %s\n", written, qPrintable(out));
+        std::printf("lanqi-gallery: %d pictures in %s, %d failed\n", written, qPrintable(out), failed);
     return failed ? 1 : 0;
 }

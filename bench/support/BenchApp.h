@@ -11,15 +11,18 @@
 #include "platform/Environment.h"
 #include "platform/Fonts.h"
 #include "support/Ratios.h"
+#include "ui/WebView.h"
 
 // What a screen benchmark stands on: a headless application over a fresh container, the shop's
-// fonts, animations off. `prepare` runs before the benchmarks, `finish` after them, while the
+// fonts, animations off, and what the web engine needs set before the application (a product's
+// detail starts the engine ahead once left alone, as in the client). `prepare` runs before the benchmarks, `finish` after them, while the
 // application still stands (what a benchmark built must go before it). The ratios are the
 // program's last lines.
 inline int runScreenBenchmarks(int argc, char **argv, const std::function<void()> &prepare = {},
                                const std::function<void()> &finish = {},
                                const std::vector<Ratios::Pair> &ratios = {}) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    WebView::prepareEngineEnvironment();
     ScratchFolder scratch;  // the run's temporary files, gone with it
     QApplication app(argc, argv);
     app.setApplicationName("lanqi");

@@ -383,8 +383,9 @@ void registerSinaV1(SandboxServer &server, const std::shared_ptr<OAuthState> &st
         {"statuses/comment.json", [](const SandboxRequest &r) { return QJsonObject{{"id", 77002}, {"text", r.field("comment")}}; }},
         {"direct_messages/new.json", [](const SandboxRequest &r) { return QJsonObject{{"id", 88001}, {"text", r.field("text")}}; }},
     };
-    for (const auto &[path, answer] : calls)
-        server.handle("sina1/" + path, signedCall(state, [answer](const SandboxRequest &r) { return json(answer(r)); }));
+    for (const auto &call : calls)
+        server.handle("sina1/" + call.first,
+                      signedCall(state, [answer = call.second](const SandboxRequest &r) { return json(answer(r)); }));
     server.handle("sina1/statuses/public_timeline.json", [list](const SandboxRequest &r) {
         if (r.field("source").isEmpty()) return json(QJsonObject{{"error", "source paramter(appkey) is missing"}}, 400);
         return json(list(3));

@@ -16,7 +16,6 @@
 #include "foundation/YKCache.h"
 #include "foundation/YKStringUtility.h"
 #include "platform/AppPaths.h"
-#include "platform/Clock.h"
 #include "platform/TransferDeadline.h"
 #include "platform/WholeFile.h"
 #include "ui/BoundedPicture.h"
@@ -112,10 +111,17 @@ QImage HJImageUtility::imageFromUrl(const QString &url) {
     return key.isEmpty() ? QImage() : cachedOrFetchedImage(key);
 }
 
-QImage HJImageUtility::cachedOrFetchedImage(const QString &key) {
-    const std::shared_ptr<YKFileCache> index = YKFileCache::forFile(QStringLiteral("imageFileCache.dat"));
+HJImageUtility::IndexRead HJImageUtility::IndexRead::takenNow() {
+    return {YKFileCache::forFile(QStringLiteral("imageFileCache.dat")), YKCache::now(),
+            LQHTTPClient::imageClient().timeoutInterval()};
+}
+
+QImage HJImageUtility::cachedOrFetchedImage(const QString &key) { return cachedOrFetchedImage(key, IndexRead::takenNow()); }
+
+QImage HJImageUtility::cachedOrFetchedImage(const QString &key, const IndexRead &read) {
+    const std::shared_ptr<YKFileCache> &index = read.index;
     if (index) {
-        const QImage stored = BoundedPicture::decode(index->objectForKey(key).toByteArray()).image;
+        const QImage stored = BoundedPicture::decode(index->objectForKey(key, read.at).toByteArray()).image;
         if (!stored.isNull()) return stored;
     }
     QNetworkAccessManager manager;
@@ -123,7 +129,7 @@ QImage HJImageUtility::cachedOrFetchedImage(const QString &key) {
     QNetworkRequest request{QUrl(key)};
     request.setRawHeader("Accept", "image/*");
     QNetworkReply *reply = manager.get(request);
-    TransferDeadline::bound(reply, LQHTTPClient::imageClient().timeoutInterval());
+    TransferDeadline::bound(reply, read.timeout);
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (!reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
@@ -131,11 +137,7 @@ QImage HJImageUtility::cachedOrFetchedImage(const QString &key) {
     reply->deleteLater();
     const QImage image = BoundedPicture::decode(bytes).image;
     if (image.isNull()) return {};
-    if (index) {
-        const QDateTime expiry =
-            QDateTime::fromMSecsSinceEpoch(qint64((Clock::current().now() + 172800.0) * 1000), Qt::UTC);
-        index->setObject(bytes, key, expiry);
-    }
+    if (index) index->setObject(bytes, key, read.at.addSecs(172800), read.at);
     return image;
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QDateTime>
 #include <QImage>
 #include <QPixmap>
 #include <QString>
+#include <memory>
 
 class ImageView;
+class YKFileCache;
 
 // The managed image loader of the home screen's cover and the mall list cells: a picture by
 // URL into an image view through an on-disk picture cache ("Library/Caches/imgcache", one
@@ -24,6 +27,18 @@ public:
     static QImage imageFromUrl(const QString &url);
     // The same for an address already trimmed; the older picture utility reads through it too.
     static QImage cachedOrFetchedImage(const QString &key);
+
+    // What a read needs of the main thread's world, taken there when it is queued: the picture
+    // index, the moment (its entries' expiry is judged and a new one dated from it) and the image
+    // client's time-out.
+    struct IndexRead {
+        std::shared_ptr<YKFileCache> index;
+        QDateTime at;
+        double timeout = 0;
+        static IndexRead takenNow();  // on the main thread
+    };
+    // The read on any thread, with what was taken.
+    static QImage cachedOrFetchedImage(const QString &key, const IndexRead &read);
 
     // A bundle picture read without the named-image cache.
     static QPixmap getUIImage(const QString &name);

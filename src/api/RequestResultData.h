@@ -42,6 +42,6 @@ private:
     int m_errorCode = 0;
     bool m_noShowTip = false;
     bool m_noShowSystemTip = false;
-    int m_confirm = 0;  // no accessor: nothing reads or writes it
+    [[maybe_unused]] int m_confirm = 0;  // no accessor: nothing reads or writes it
     int m_selectConfirm = 0;
 };

@@ -7,10 +7,10 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QThreadPool>
+#include <utility>
 
 #include "api/HJImageUtility.h"
 #include "foundation/YKCache.h"
-#include "platform/Clock.h"
 #include "ui/ImageExtensions.h"
 #include "ui/ImageView.h"
 #include "ui/ViewExtensions.h"
@@ -82,29 +82,34 @@ QThreadPool *YKImageUtility::queue() {
 // ---- YKImageLoadOperation -------------------------------------------------------------
 
 YKImageLoadOperation::YKImageLoadOperation(const QString &url, std::shared_ptr<YImageLoadOperationDelegate> delegate)
-    : m_url(url), m_delegate(std::move(delegate)), m_index(YKFileCache::forFile(QStringLiteral("imageFileCache.dat"))) {
-    // The operation outlives its run: the delegate hears from it on the main thread.
+    : m_url(url), m_delegate(std::move(delegate)), m_read(HJImageUtility::IndexRead::takenNow()) {
+    // The operation outlives its run: the delegate hears from it, and it ends, on the main thread.
     setAutoDelete(false);
 }
 
 void YKImageLoadOperation::run() {
-    std::shared_ptr<YKImageLoadOperation> self(this);
     QImage image;
     {
         QMutexLocker lock(&memory().mutex);
         image = memory().images.value(m_url);
     }
-    if (image.isNull()) {
-        image = YKImageUtility::imageFromUrl(m_url);
+    if (image.isNull() && !m_url.isEmpty()) {
+        image = HJImageUtility::cachedOrFetchedImage(m_url, m_read);
         if (!image.isNull()) {
             QMutexLocker lock(&memory().mutex);
             if (memory().images.size() > 50) memory().images.erase(memory().images.begin());
             memory().images.insert(m_url, image);
         }
     }
-    if (!m_delegate) return;
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [self, image] { self->performDelegateMethod(image); },
-                              Qt::QueuedConnection);
+    // The operation ends on the main thread, its index with it: no copy of the call may hold it.
+    YKImageLoadOperation *self = this;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [self, image] {
+            const std::unique_ptr<YKImageLoadOperation> ending(self);
+            self->performDelegateMethod(image);
+        },
+        Qt::QueuedConnection);
 }
 
 void YKImageLoadOperation::performDelegateMethod(const QImage &image) {

@@ -11,10 +11,10 @@
 #include <functional>
 #include <memory>
 
+#include "api/HJImageUtility.h"
 #include "ui/ImageView.h"
 #include "ui/ViewExtensions.h"
 
-class YKFileCache;
 class QThreadPool;
 class YKImageLoadOperation;
 
@@ -70,8 +70,10 @@ public:
 private:
     QString m_url;
     std::shared_ptr<YImageLoadOperationDelegate> m_delegate;
-    // The picture index, opened on the creating (main) thread, where its save timer lives.
-    std::shared_ptr<YKFileCache> m_index;
+    // The picture index (opened on the creating, main, thread, where its save timer lives), the
+    // moment and the time-out, all taken when the operation was made: the environment is the
+    // main thread's.
+    HJImageUtility::IndexRead m_read;
 };
 
 class YKImageLoadOperationHandler : public YImageLoadOperationDelegate {

@@ -134,7 +134,8 @@ void YKFileCache::removeOrphanValues() {
 }
 
 YKFileCache::YKFileCache(const QString &indexPath, int)
-    : dicFilePath(indexPath), m_timerContext(std::make_unique<QObject>()) {
+    : dicFilePath(indexPath), valueRoot(QDir(AppPaths::tmp()).canonicalPath()),
+      m_timerContext(std::make_unique<QObject>()) {
     internalInit();
 }
 
@@ -171,18 +172,17 @@ void YKFileCache::internalInit() {
 }
 
 bool YKFileCache::acceptedValuePath(const QString &path) const {
-    const QString root = QDir(AppPaths::tmp()).canonicalPath();
     const QString clean = QDir::cleanPath(path);
-    return !root.isEmpty() && clean.startsWith(root + u'/') && clean.endsWith(QLatin1String(".dat"));
+    return !valueRoot.isEmpty() && clean.startsWith(valueRoot + u'/') && clean.endsWith(QLatin1String(".dat"));
 }
 
-QString YKFileCache::getPath(const QString &) {
+QString YKFileCache::getPath(const QString &key) { return getPath(key, now()); }
+
+QString YKFileCache::getPath(const QString &, const QDateTime &at) {
     QMutexLocker locker(&m_mutex);
-    double seconds = Clock::current().now();
-    const QDateTime moment =
-        QDateTime::fromMSecsSinceEpoch(qint64(seconds * 1000.0)).toLocalTime();
-    const QString folder = QDir(AppPaths::tmp()).canonicalPath() + u'/' +
-                           moment.toString(QStringLiteral("yyyy/MM/dd/HH/mm"));
+    double seconds = at.toMSecsSinceEpoch() / 1000.0;
+    const QDateTime moment = at.toLocalTime();
+    const QString folder = valueRoot + u'/' + moment.toString(QStringLiteral("yyyy/MM/dd/HH/mm"));
     AppPaths::ensureDir(folder);
     // Two stores within one microsecond would share a name: step on until it is free.
     QString path;
@@ -198,6 +198,11 @@ QString YKFileCache::getPath(const QString &) {
 }
 
 void YKFileCache::setObject(const QVariant &value, const QString &key, const QDateTime &expireDate) {
+    setObject(value, key, expireDate, now());
+}
+
+void YKFileCache::setObject(const QVariant &value, const QString &key, const QDateTime &expireDate,
+                            const QDateTime &at) {
     if (!value.isValid()) {
         removeObjectForKey(key);
         return;
@@ -205,18 +210,20 @@ void YKFileCache::setObject(const QVariant &value, const QString &key, const QDa
     QMutexLocker locker(&m_mutex);
     auto found = dic.find(key);
     if (found == dic.end())
-        found = dic.insert(key, YKCacheItem{key, expireDate, getPath(key)});
+        found = dic.insert(key, YKCacheItem{key, expireDate, getPath(key, at)});
     writeValue(found->object.toString(), value);  // a failure is logged where it happened
     needSave = true;
 }
 
-QVariant YKFileCache::objectForKey(const QString &key) {
+QVariant YKFileCache::objectForKey(const QString &key) { return objectForKey(key, now()); }
+
+QVariant YKFileCache::objectForKey(const QString &key, const QDateTime &at) {
     QMutexLocker locker(&m_mutex);
     const auto found = dic.constFind(key);
     if (found == dic.constEnd())
         return {};
     const QString path = found->object.toString();
-    if (now() > found->expireDate) {
+    if (at > found->expireDate) {
         QFile::remove(path);
         dic.erase(found);
         needSave = true;

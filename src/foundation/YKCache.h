@@ -47,7 +47,9 @@ private:
 
 // Values as files under the temporary folder ("yyyy/MM/dd/HH/mm/<seconds>.dat" of the first
 // store), the index as a file in the documents folder, written by a 10-second timer when it
-// changed and on destruction. One cache object owns one index file: get it with forFile().
+// changed and on destruction. One cache object owns one index file: get it with forFile(), and
+// let it go, on the main thread. Another thread names the moment it reads or stores at (taken
+// when its work was queued): only the main thread reads the environment's clock.
 class YKFileCache : public YKCache {
 public:
     // The cache of "FileCache.dat".
@@ -60,8 +62,10 @@ public:
     using YKCache::setObject;
     // A second store under a key keeps the entry's file and first expiry date.
     void setObject(const QVariant &value, const QString &key, const QDateTime &expireDate) override;
+    void setObject(const QVariant &value, const QString &key, const QDateTime &expireDate, const QDateTime &at);
     // An entry is answered until the moment after its expiry; a missing value file answers none.
     QVariant objectForKey(const QString &key) override;
+    QVariant objectForKey(const QString &key, const QDateTime &at);
     void removeObjectForKey(const QString &key) override;
 
     // Writes the index now. The timer calls saveIfNeeded().
@@ -70,8 +74,9 @@ public:
     QString indexPath() const { return dicFilePath; }
     bool needsSave() const;
     QList<YKCacheItem> items() const;
-    // A new value-file path for the current moment, its folders made.
+    // A new value-file path for the current moment (or at), its folders made.
     QString getPath(const QString &key);
+    QString getPath(const QString &key, const QDateTime &at);
 
     YKFileCache(const QString &indexPath, int);  // use forFile()
 
@@ -84,6 +89,8 @@ private:
     mutable QRecursiveMutex m_mutex;
     QHash<QString, YKCacheItem> dic;
     QString dicFilePath;
+    // The container's temporary folder the value files live under, as it was at the opening.
+    QString valueRoot;
     Timer saveTimer;
     bool needSave = false;
     std::unique_ptr<QObject> m_timerContext;

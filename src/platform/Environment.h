@@ -7,6 +7,7 @@
 #include <memory>
 
 class Analytics;
+class QThread;
 class Clock;
 class DeviceInfo;
 class Settings;
@@ -37,8 +38,14 @@ struct Environment {
     std::shared_ptr<Analytics> analytics;
     std::shared_ptr<ProcessValues> values;
 
+    // Read and replaced on one thread only, the main one: work handed to another thread takes
+    // what it needs (a moment, a time-out, a cache, or the whole environment with
+    // EnvironmentCarry) when it is queued. On a thread that carries one, that one.
     static Environment &current();
     static void replace(Environment environment);
+    // From now on a read or replacement on any thread but this one stops the program with a
+    // message naming the thread (the tests hold every thread to it; nullptr: no check).
+    static void keepToThread(QThread *thread);
     // The standard services over the current app container (AppPaths::root()).
     static Environment makeStandard(bool smallScreen = false);
 };
@@ -52,4 +59,19 @@ public:
 
 private:
     Environment m_saved;
+};
+
+// The environment a thread was handed with its work (copied on the main thread when the work was
+// queued): current() answers it on this thread while the carry lives, whatever the main thread
+// puts in place meanwhile.
+class EnvironmentCarry {
+public:
+    explicit EnvironmentCarry(Environment environment);
+    ~EnvironmentCarry();
+    EnvironmentCarry(const EnvironmentCarry &) = delete;
+    EnvironmentCarry &operator=(const EnvironmentCarry &) = delete;
+
+private:
+    Environment m_environment;
+    Environment *m_outer;
 };

@@ -1,7 +1,10 @@
 #include "shell/NdUncaughtExceptionHandler.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
+#include <QThread>
 #include <cxxabi.h>
 #include <execinfo.h>
 #include <fcntl.h>
@@ -67,6 +70,19 @@ QByteArray middlePart() {
 }
 
 QByteArray headPart() { return kPlistHead + entry("tag", QStringLiteral("iphone专用")); }
+
+QByteArray assembled(const QString &name, const std::optional<QString> &reason, const QStringList &callStack,
+                     const QByteArray &middle) {
+    QByteArray out = headPart();
+    out += entry("crashtime", QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss"));
+    out += middle;
+    out += entry("ex_name", name);
+    if (reason)
+        out += entry("ex_reason", *reason);
+    out += entry("ex_callstacksymbols", callStack.join(QLatin1Char('\n')));
+    out += kPlistTail;
+    return out;
+}
 
 // Prepared at installation for the signal handler, which may not allocate.
 struct Prepared {
@@ -219,7 +235,15 @@ void onTerminate() {
                 name = type ? demangled(type->name()) : QStringLiteral("unknown exception");
             }
         }
-        NdUncaughtExceptionHandler::writeReport(name, reason, currentCallStack());
+        // Another thread reads nothing of the environment: the values taken at installation.
+        QCoreApplication *app = QCoreApplication::instance();
+        if ((app && QThread::currentThread() == app->thread()) || !g_prepared) {
+            NdUncaughtExceptionHandler::writeReport(name, reason, currentCallStack());
+        } else {
+            AppPaths::ensureDir(QFileInfo(QFile::decodeName(g_prepared->path)).path());
+            WholeFile::save(QFile::decodeName(g_prepared->path),
+                            assembled(name, reason, currentCallStack(), g_prepared->middle));
+        }
     }
     // The abort that follows must not write a second report.
     std::signal(SIGABRT, SIG_DFL);
@@ -235,15 +259,7 @@ QString NdUncaughtExceptionHandler::reportPath() {
 QByteArray NdUncaughtExceptionHandler::reportText(const QString &name,
                                                   const std::optional<QString> &reason,
                                                   const QStringList &callStack) {
-    QByteArray out = headPart();
-    out += entry("crashtime", QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss"));
-    out += middlePart();
-    out += entry("ex_name", name);
-    if (reason)
-        out += entry("ex_reason", *reason);
-    out += entry("ex_callstacksymbols", callStack.join(QLatin1Char('\n')));
-    out += kPlistTail;
-    return out;
+    return assembled(name, reason, callStack, middlePart());
 }
 
 bool NdUncaughtExceptionHandler::writeReport(const QString &name,

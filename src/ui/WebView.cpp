@@ -235,11 +235,11 @@ int NetworkWebPageLoader::load(const WebRequest &request, std::function<void(con
     // answer names its type), and every arrival is checked against it: a huge or endless page
     // is never held whole. The buffer's size reaches that thread only once the reply has
     // started there.
-    const qint64 buffer = BoundedPicture::kMaximumBytes + 1024 * 1024;
+    constexpr qint64 buffer = BoundedPicture::kMaximumBytes + 1024 * 1024;
     reply->setReadBufferSize(buffer);
     QPointer<QNetworkReply> started(reply);
     QMetaObject::invokeMethod(
-        reply, [started, buffer] { if (started) started->setReadBufferSize(buffer); }, Qt::QueuedConnection);
+        reply, [started] { if (started) started->setReadBufferSize(buffer); }, Qt::QueuedConnection);
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply] {
         const QByteArray type = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
         reply->setReadBufferSize(WebView::maximumAnswerBytes(type) + 1024 * 1024);

@@ -6,6 +6,7 @@
 #include "api/YKHttpEngine.h"
 #include "foundation/YK_BaseData.h"
 #include "platform/Clock.h"
+#include "platform/Environment.h"
 
 namespace {
 
@@ -381,7 +382,11 @@ TEST_F(BaseActionTest, StartsFromABackgroundThreadCallBackOnTheMainThread) {
     ProbeAction action(&delegate);
     QThread *mainThread = QThread::currentThread();
     QThread *callbackThread = nullptr;
-    std::unique_ptr<QThread> worker(QThread::create([&] { action.start(); }));
+    // The thread carries the environment it was handed: only the main thread reads the one in place.
+    std::unique_ptr<QThread> worker(QThread::create([&action, handed = Environment::current()] {
+        EnvironmentCarry carry(handed);
+        action.start();
+    }));
     worker->start();
     worker->wait();
     ASSERT_TRUE(finish(action));

@@ -4,6 +4,8 @@
 
 #include "api/ImageDownLoader.h"
 #include "api/YKImageUtility.h"
+#include "foundation/YKCache.h"
+#include "platform/Clock.h"
 #include "ui/ImageView.h"
 #include "ui/ViewExtensions.h"
 
@@ -46,6 +48,25 @@ TEST_F(LegacyImageLoadersTest, QueuedLoadShowsASpinnerThenThePictureAndAsksOnce)
     EXPECT_EQ(requestsFor("deal_3_64x32.png"), 1);
     // Nothing for an empty address.
     YKImageUtility::queueLoadImageFromUrl(QString(), &view);
+}
+
+// The loader's thread reads nothing of the environment: the picture index, the moment its
+// entry is dated from and the time-out are taken when the load is queued.
+TEST_F(LegacyImageLoadersTest, QueuedLoadDatesItsIndexEntryFromTheMomentItWasQueued) {
+    VirtualClock &clock = TestSupport::useVirtualClock(1.7e9);
+    const QString url = imageUrl("deal_9_16x16.png");
+    QImage got;
+    QObject target;
+    YKImageUtility::queueLoadImageFromUrl(url, &target, [&](const QImage &image, const QVariant &) { got = image; }, {});
+    clock.advance(3600);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !got.isNull(); }));
+    const auto index = YKFileCache::forFile(QStringLiteral("imageFileCache.dat"));
+    ASSERT_TRUE(index);
+    const QList<YKCacheItem> items = index->items();
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items.first().key, url);
+    EXPECT_EQ(items.first().expireDate, QDateTime::fromSecsSinceEpoch(1700000000 + 172800, Qt::UTC));
+    EXPECT_FALSE(index->objectForKey(url).toByteArray().isEmpty());
 }
 
 TEST_F(LegacyImageLoadersTest, SynchronousReadKeepsTheBytesInThePictureIndex) {

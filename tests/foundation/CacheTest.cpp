@@ -137,12 +137,14 @@ TEST(FileCache, SharedBetweenThreads) {
     TestSupport::useVirtualClock(1.7e9);
     auto cache = YKFileCache::create();
     std::vector<std::thread> threads;
+    // Another thread names the moment, taken on the main thread when its work was handed over.
+    const QDateTime at = YKCache::now();
     for (int t = 0; t < 4; ++t) {
-        threads.emplace_back([cache, t] {
+        threads.emplace_back([cache, t, at] {
             for (int i = 0; i < 25; ++i) {
                 const QString key = QString("%1-%2").arg(t).arg(i);
-                cache->setObject(i, key);
-                cache->objectForKey(key);
+                cache->setObject(i, key, YKCache::distantFuture(), at);
+                cache->objectForKey(key, at);
                 if (i % 5 == 0)
                     cache->removeObjectForKey(key);
             }

@@ -3,8 +3,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <functional>
+#include <memory>
 
 #include "platform/AppPaths.h"
+#include "platform/Clock.h"
 #include "platform/DeviceInfo.h"
 #include "platform/Environment.h"
 #include "platform/Settings.h"
@@ -24,6 +27,45 @@ TEST(AppPaths, ContainerFoldersAreOwnerOnly) {
         EXPECT_FALSE(perms & (QFile::ReadGroup | QFile::ReadOther | QFile::ExeOther));
     }
     EXPECT_TRUE(AppPaths::caches().endsWith("/Library/Caches"));
+}
+
+// Each test replaces the environment on the main thread; work on another thread that read it
+// could meet it half replaced. The tests' main holds it to the main thread: such a read or a
+// replacement stops the run with the thread's name.
+TEST(Environment, UseOffTheMainThreadStopsTheRunNamingTheThread) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::function<void()> uses[] = {
+        [] { Clock::current().now(); },
+        [] { Environment::replace(Environment{}); },
+    };
+    for (const auto &use : uses) {
+        EXPECT_DEATH(
+            {
+                QThread *thread = QThread::create(use);
+                thread->setObjectName(QStringLiteral("picture loader"));
+                thread->start();
+                thread->wait();
+            },
+            "environment was used on thread \"picture loader\".*not on the main thread");
+    }
+    // The main thread reads it as before.
+    EXPECT_GT(Clock::current().now(), 0);
+}
+
+// Work handed to a thread with the environment of the moment reads that one, whatever the main
+// thread puts in place meanwhile.
+TEST(Environment, AThreadReadsTheEnvironmentItWasHanded) {
+    TestSupport::useVirtualClock(1234);
+    double seen = 0;
+    std::unique_ptr<QThread> thread(QThread::create([handed = Environment::current(), &seen] {
+        EnvironmentCarry carry(handed);
+        seen = Clock::current().now();
+    }));
+    Environment::replace(Environment::makeStandard());
+    thread->start();
+    thread->wait();
+    EXPECT_EQ(seen, 1234);
+    EXPECT_NE(Clock::current().now(), 1234);
 }
 
 TEST(TextNumbers, ReadLikeThePhone) {

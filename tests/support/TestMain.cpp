@@ -5,8 +5,11 @@
 #include <QApplication>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QThread>
 #include <memory>
 #include <optional>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <unistd.h>
@@ -59,6 +62,21 @@ class FreshContainer : public testing::EmptyTestEventListener {
     }
     std::unique_ptr<QTemporaryDir> m_dir;
 };
+
+// Qt's words for an object used from a thread it does not live on (a timer stopped, a child
+// made): the run stops there, where the fault is, rather than crashing later elsewhere.
+QtMessageHandler previousHandler = nullptr;
+void stopOnThreadMisuse(QtMsgType type, const QMessageLogContext &context, const QString &message) {
+    if (previousHandler) previousHandler(type, context, message);
+    else std::fprintf(stderr, "%s\n", qPrintable(message));
+    if (type == QtWarningMsg &&
+        (message.contains(QLatin1String("from another thread")) ||
+         message.contains(QLatin1String("Cannot create children for a parent that is in a different thread")))) {
+        std::fprintf(stderr, "lanqi: stopped on a Qt object used from a thread it does not live on\n");
+        std::fflush(stderr);
+        std::abort();
+    }
+}
 
 // CTest runs a program in shares: "--shard=K/N" keeps every N-th test from the K-th on, in
 // the order they were registered. A flag rather than gtest's sharding variables, which a
@@ -135,6 +153,10 @@ int main(int argc, char **argv) {
         app.setApplicationName("lanqi");
         Fonts::install();
         Animations::setEnabled(false);
+        // Only the main thread reads the environment, which each test replaces: a read on
+        // another thread stops the run, naming the thread.
+        Environment::keepToThread(QThread::currentThread());
+        previousHandler = qInstallMessageHandler(stopOnThreadMisuse);
         // The engine starts ahead only where a test asks for it: it waits for a quiet moment.
         WebView::setEngineWarmUpEnabled(false);
         testing::UnitTest::GetInstance()->listeners().Append(new FreshContainer);

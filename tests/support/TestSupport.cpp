@@ -49,7 +49,10 @@ bool waitForChild(const QProcess &child, const std::function<bool()> &pred) {
 bool waitForPage(const std::function<bool()> &pred) { return waitUntil(pred, kChildCeilingMs); }
 
 bool waitForExit(QProcess &child) {
-    return child.state() == QProcess::NotRunning || child.waitForFinished(kChildCeilingMs);
+    // waitForFinished says no for a child that has already ended, which a busy machine's quick
+    // child may have by then: the state tells.
+    child.waitForFinished(kChildCeilingMs);
+    return child.state() == QProcess::NotRunning && child.error() != QProcess::FailedToStart;
 }
 
 int engineProcesses(int generation) {
