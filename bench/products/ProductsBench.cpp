@@ -3,6 +3,7 @@
 // (target: 150 ms), against the sandbox on loopback.
 #include "support/BenchApp.h"
 #include "support/BenchQuick.h"
+#include "support/Instructions.h"
 #include "support/ShopLaunch.h"
 
 #include <QElapsedTimer>
@@ -48,7 +49,7 @@ void BM_CountdownTick(benchmark::State &state) {
         return;
     }
     LanQi_DetailProductPageView *page = screen->detailPage();
-    for (auto _ : state) page->autoUpdateTime();
+    for (auto _ : Instructions::counted(state)) page->autoUpdateTime();
     state.counters["label"] = double(countdownLabel(screen)->text().size());
 }
 BENCHMARK(BM_CountdownTick);
@@ -64,7 +65,7 @@ void BM_BareSetText(benchmark::State &state) {
     const QString text = label->text();
     const QString other = text.left(text.size() - 1) + (text.endsWith('1') ? "2" : "1");
     bool flip = false;
-    for (auto _ : state) {
+    for (auto _ : Instructions::counted(state)) {
         label->setText(flip ? text : other);
         flip = !flip;
     }

@@ -14,7 +14,7 @@
 #include "orders/OrderScreens.h"
 #include "views/Buttons.h"
 #include "sandbox/shop/AddressBook.h"
-#include "support/ShopSeed.h"
+#include "support/GuestInstallation.h"
 
 namespace {
 
@@ -36,7 +36,8 @@ protected:
     void beforeLaunch() override {
         CheckoutScreens::registerScreens();
         OrderScreens::registerScreens();
-        // The guest's cart, which the login takes along.
+        // The guest's cart, which the login takes along (the client is its installation).
+        ShopSeed::beTheInstallation();
         ShopSeed::sampleCart(*m_shop);
     }
     void TearDown() override {

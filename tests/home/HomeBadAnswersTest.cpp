@@ -164,11 +164,12 @@ TEST_F(HomeBadAnswersTest, AnImpossibleAnswerKeptEarlierIsRefusedAndDropped) {
     EXPECT_TRUE(kept().isEmpty());
 }
 
-// A period sale whose deal cannot be drawn lists the other six; deals that are no list end in
+// A period sale whose deal cannot be drawn lists the others; deals that are no list end in
 // words and draw no row.
 TEST_F(HomeBadAnswersTest, APeriodSaleLeavesOutTheDealItCannotDrawAndListsTheOthers) {
     const QJsonArray deals = QJsonValue(BadAnswers::fixture(kPeriodSalePath))["data"]["deals"].toArray();
-    ASSERT_EQ(deals.size(), 7);
+    ASSERT_GE(deals.size(), 5);
+    const qsizetype shown = deals.size() - 1;
     const QString leftOut = deals.at(3).toObject().value("hash_id").toString();
     const QString after = deals.at(4).toObject().value("hash_id").toString();
     for (const auto &[what, body] : undrawableRowAnswers(kPeriodSalePath, "data/deals", 3)) {
@@ -177,7 +178,7 @@ TEST_F(HomeBadAnswersTest, APeriodSaleLeavesOutTheDealItCannotDrawAndListsTheOth
         Go2PageUtility::go2HomeProductListViewController(home(), 0, QStringLiteral("mask_week"));
         auto *screen = pushed<LanQiPeriodSaleViewController>();
         ASSERT_TRUE(screen);
-        ASSERT_TRUE(TestSupport::waitUntil([screen] { return screen->rowCount() == 6; }));
+        ASSERT_TRUE(TestSupport::waitUntil([screen, shown] { return screen->rowCount() == shown; }));
         ASSERT_TRUE(waitIdle(screen));
         EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
         EXPECT_EQ(BadAnswers::impossibleValueTexts(m_window.get()), QStringList());

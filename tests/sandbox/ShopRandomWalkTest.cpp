@@ -137,7 +137,7 @@ struct WalkGuest {
 class ShopRandomWalkTest : public testing::Test {
 protected:
     // Seeds and steps: every road taken a few times (about twenty seconds in all).
-    static constexpr int kSeeds = 12;
+    static constexpr int kSeeds = 14;
     static constexpr int kSteps = 40;
 
     // A request that carries only the cookies its shopper gives: the shoppers share one manager,
@@ -782,7 +782,7 @@ protected:
         bool failed = HasFailure();
         for (int i = 0; i < kSteps && !failed; ++i) {
             Shopper &shopper = shoppers[int(roll() % quint32(shoppers.size()))];
-            if (roll() % 5 == 0)
+            if (roll() % 8 == 0)
                 sideRoad(shopper);
             else
                 step(shopper);
