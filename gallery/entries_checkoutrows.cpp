@@ -28,10 +28,8 @@ namespace {
 
 VedUrEroVuzoziva *loggedInShop(Window &window, const GalleryContext &context) {
     VedUrEroVuzoziva *app = Gallery::launchShop(window, context.apiBase.toString());
-    auto *record = YKUserInfoUtility::shareData()->m_userDataInfo();
-    record->setMaccount(QStringLiteral("shopper"));
-    record->setMtk(QStringLiteral("gallery"));
-    record->setMuserstatus(true);
+    // Through the shop's login road: the shop answers a token it never gave with 506.
+    Gallery::logIn(context);
     Gallery::fillCart(context);
     context.waitUntil([app] { return Gallery::homeScreen(app) != nullptr; });
     return app;
