@@ -42,11 +42,7 @@ protected:
     }
     void TearDown() override {
         UserCentreTest::TearDown();
-        for (const char *name : {"LanQiShopCarViewController", "LanQiPayCenterViewController", "LanQiPayStatusViewController",
-                                 "LanQiSubmitSuccedViewController", "LanQiWapPayViewController", "LanqiOrderRepayViewController",
-                                 "LanQiUseCouponViewController", "ShopCartGiftItemsViewController",
-                                 "DiliveryAddressViewController", "AddAddressViewController", "AddressDetailViewController"})
-            ScreenRegistry::unregisterScreen(QString::fromLatin1(name));
+        CheckoutScreens::unregisterScreens();
         for (const char *name : {"LanQi_MyOrdersViewController", "LanQi_OrderDetailViewController",
                                  "LanQi_TransportInfoViewController", "LanQi_OrderInstructionViewController",
                                  "LanQi_ConfirmReiceptViewController"})

@@ -24,11 +24,7 @@ protected:
     }
     void TearDown() override {
         UserCentreTest::TearDown();
-        for (const char *name : {"LanQiShopCarViewController", "LanQiPayCenterViewController", "LanQiPayStatusViewController",
-                                 "LanQiSubmitSuccedViewController", "LanQiWapPayViewController", "LanqiOrderRepayViewController",
-                                 "LanQiUseCouponViewController", "ShopCartGiftItemsViewController",
-                                 "DiliveryAddressViewController", "AddAddressViewController", "AddressDetailViewController"})
-            ScreenRegistry::unregisterScreen(QString::fromLatin1(name));
+        CheckoutScreens::unregisterScreens();
         VedUrEroVuzoziva::addressStoreFactory() = {};
     }
 
