@@ -43,6 +43,8 @@ protected:
         TestSupport::processEvents(50);
         for (AlertView *alert : AlertView::visibleAlerts())
             alert->dismissWithClickedButtonIndex(0, false);
+        ASSERT_TRUE(waitForQuietNetwork());
+        TestSupport::processEvents();
         m_server.clearRequests();
     }
     void TearDown() override {

@@ -165,6 +165,17 @@ protected:
         TestSupport::processEvents();
     }
 
+    // Waits until every call the shell sent has its answer (or its end): what a launch asks
+    // can reach the shop after the launch's own turns on a busy machine.
+    static bool waitForQuietNetwork() {
+        return TestSupport::waitUntil([] {
+            for (LQHTTPClient *client : {&LQHTTPClient::sharedClient(), &LQHTTPClient::imageClient()})
+                for (const auto *operation : client->findChildren<LQHTTPRequestOperation *>())
+                    if (!operation->isFinished() && !operation->isCancelled()) return false;
+            return true;
+        });
+    }
+
     DuzIvUduvAdivizerev *tabs() const { return m_app ? m_app->mviewController() : nullptr; }
     NavigationController *tab(int index) const { return tabs()->navigationControllerAt(index); }
 
