@@ -202,11 +202,15 @@ TEST_F(DetailBuyBarTest, AnEndedDealShowsItsEndTime) {
     ASSERT_TRUE(screen);
     m_clock->advance(0.1);
     Label *label = countdown(screen);
-    // An hour before the server's present of the answer.
+    // Its end as the answer gives it, an hour or so before the answer's present (the shop dated
+    // its sales when it opened, which a busy machine can put a second or more before the answer).
     const std::shared_ptr<LQ_DealProductData> deal = DataWorld::shareData().m_curDealProduct();
     ASSERT_TRUE(deal);
     const double served = TextNumbers::doubleValue(deal->server_current_time());
-    EXPECT_EQ(label->text(), "结束于" + LanQiDateUtility::timeInterval2DateTime(served - 3600));
+    const double ended = TextNumbers::doubleValue(deal->end_time());
+    EXPECT_LE(ended, served - 3600);
+    EXPECT_GT(ended, served - 3600 - 60);
+    EXPECT_EQ(label->text(), "结束于" + LanQiDateUtility::timeInterval2DateTime(ended));
     // Date and time whole on one line at a readable size, inside the pink pill behind them.
     EXPECT_EQ(label->numberOfLines(), 1);
     EXPECT_GE(label->font().pixelSize(), 10);
