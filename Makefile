@@ -7,6 +7,8 @@ BUILD_TYPE ?= RelWithDebInfo
 # The benchmarks and the gallery: built by every build but CI's (`make test BUILD_TYPE=CI`).
 TOOLS ?= $(if $(filter CI,$(BUILD_TYPE)),OFF,ON)
 JOBS  ?= $(shell nproc)
+# CI's build compiles with clang, in about half the time gcc takes over these sources.
+COMPILER ?= $(if $(filter CI,$(BUILD_TYPE)),-DCMAKE_CXX_COMPILER=clang++)
 LANQI_FUZZ_SECONDS ?= 60
 LANQI_FUZZ_RUNS    ?= -1
 
@@ -16,7 +18,7 @@ deps:
 	@scripts/install-deps
 
 configure: deps
-	@[ -f $(BUILD)/build.ninja ] || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DLANQI_TOOLS=$(TOOLS)
+	@[ -f $(BUILD)/build.ninja ] || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DLANQI_TOOLS=$(TOOLS) $(COMPILER)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)

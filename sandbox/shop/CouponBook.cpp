@@ -38,7 +38,7 @@ QJsonObject namedCoupon(const QString &cardno, const QString &desc, qint64 issue
 }
 
 QList<QJsonObject> datedCoupons(qint64 now) {
-    const auto dated = [now](const char *cardno, const QString &desc, qint64 expire) {
+    const auto dated = [](const char *cardno, const QString &desc, qint64 expire) {
         return namedCoupon(QString::fromLatin1(cardno), desc, expire - 30 * kCouponDay, expire);
     };
     return {dated("LQSOON01", QStringLiteral("新客专享5元现金券"), now + kCouponDay),

@@ -37,7 +37,7 @@ void LanqiNeedBindLoginViewController::viewDidLoad() {
     View::setFrame(strip, QRectF(0, 0, 320, 43));
     View::setBackgroundColor(strip, QColor(247, 247, 247));
     strip->show();
-    const auto segment = [this, strip](const QString &title, qreal x, const char *name) {
+    const auto segment = [strip](const QString &title, qreal x, const char *name) {
         auto *button = new Button(Button::Type::Custom, strip);
         button->setObjectName(QLatin1String(name));
         View::setFrame(button, QRectF(x, 7, 90, 36));

@@ -43,7 +43,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void layoutSubviews();
+    void layoutSubviews() override;
 
     QWidget *m_card = nullptr;
     Label *m_name = nullptr;

@@ -78,7 +78,7 @@ public:
                                              const QStringList &labels, QWidget *parent = nullptr);
     ~LQScreeningConditionDetialViewController() override;
 
-    void goBack();
+    void goBack() override;
     void backButtonClicked();
     void onMallProductListActionSuccessWithData(const QJsonValue &data) override;
 

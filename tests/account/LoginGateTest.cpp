@@ -51,7 +51,7 @@ TEST_F(LoginGateTest, EachSourceOpensTheRealLoginAndClosesAsOpenedThenResumesOnc
         m_clock->advance(0.7);
         EXPECT_TRUE(waiter.resumed.isEmpty());
         m_clock->advance(0.2);
-        EXPECT_EQ(waiter.resumed, QVariantList({7}));
+        EXPECT_EQ(waiter.resumed, QVariantList{QVariant(7)});
         m_clock->advance(5);
         EXPECT_EQ(waiter.resumed.size(), 1);
     }

@@ -240,7 +240,7 @@ TEST_F(UserCentreLikesTest, ARefusedRemovalKeepsTheRowAndTheFile) {
     tap(table->cellForRowAtIndexPath({0, 0})->deleteConfirmationButton());
     ASSERT_TRUE(waitForAlert());
     answerAlert(1);
-    ASSERT_TRUE(TestSupport::waitUntil([this] { return alertMessage() == "删除失败"; }));
+    ASSERT_TRUE(TestSupport::waitUntil([] { return alertMessage() == "删除失败"; }));
     EXPECT_EQ(table->numberOfRowsInSection(0), 3);
     EXPECT_EQ(favourites().value("2003"), "1");
 }

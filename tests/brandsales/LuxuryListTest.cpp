@@ -297,7 +297,7 @@ TEST_F(LuxuryListTest, ADealThatCannotBeDrawnIsLeftOutAndTheOthersAreListed) {
         tab(0)->pushViewController(ScreenRegistry::make("LanQiLuxuryViewController"), false);
         auto *screen = dynamic_cast<LanQiLuxuryViewController *>(tab(0)->topViewController());
         ASSERT_TRUE(screen);
-        ASSERT_TRUE(TestSupport::waitUntil([screen, shown] { return screen->m_adList_array().size() == shown; }));
+        ASSERT_TRUE(TestSupport::waitUntil([screen, shown = shown] { return screen->m_adList_array().size() == shown; }));
         EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
         EXPECT_EQ(BadAnswers::impossibleTexts(screen), QStringList());
         tab(0)->popToRootViewController(false);

@@ -405,7 +405,7 @@ TEST_F(SaleProductsTest, AProductThatCannotBeDrawnIsLeftOutAndTheOthersAreTiled)
         m_server.script(path, ScriptedReply{200, body});
         LQPopDiscountDetailListViewController *screen = open("501");
         ASSERT_TRUE(screen);
-        ASSERT_TRUE(TestSupport::waitUntil([screen, shown] { return screen->products().size() == shown; }));
+        ASSERT_TRUE(TestSupport::waitUntil([screen, shown = shown] { return screen->products().size() == shown; }));
         EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
         EXPECT_GT(rows(screen), 0);
         EXPECT_EQ(BadAnswers::impossibleTexts(screen), QStringList());

@@ -113,7 +113,7 @@ TEST_F(CartExchangeStripTest, TheStripFollowsTheLinesAndAddsTheTappedCard) {
     const auto &[sku, hash] = groups[second].offers.first();
     EXPECT_EQ(requestsTo("cart/add.json").last().field("items"), sku + "," + hash + ",1");
     EXPECT_TRUE(requestsTo("cart/add.json").last().field("from").isEmpty());
-    ASSERT_TRUE(TestSupport::waitUntil([&] {
+    ASSERT_TRUE(TestSupport::waitUntil([&, hash = hash] {
         for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
         return int(requestsTo("cart/show.json").size()) > shows && rowOfKey("k_" + hash) >= 0;
     }));

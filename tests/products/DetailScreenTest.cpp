@@ -254,7 +254,7 @@ TEST_F(DetailScreenTest, AnotherLikeMessageIsToastedAndChangesNothing) {
         ++sent;
         ASSERT_TRUE(TestSupport::waitUntil([&] { return requestsTo("like/add.json").size() == sent; }));
         // The answer's words are toasted once it has been read.
-        ASSERT_TRUE(TestSupport::waitUntil([&toast] {
+        ASSERT_TRUE(TestSupport::waitUntil([&toast = toast] {
             for (QWidget *widget : QApplication::allWidgets())
                 if (auto *label = qobject_cast<Label *>(widget))
                     if (label->isVisible() && label->text() == toast) return true;

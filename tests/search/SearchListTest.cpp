@@ -327,7 +327,7 @@ TEST_F(SearchListTest, ARedirectedPageShowsTheSharedMessage) {
     };
     for (const auto &[what, target] : targets) {
         SCOPED_TRACE(what);
-        m_server.handle("search/data.json", [target](const SandboxRequest &) {
+        m_server.handle("search/data.json", [target = target](const SandboxRequest &) {
             SandboxReply reply;
             reply.status = 302;
             reply.headers = {{"Location", target.toUtf8()}};
@@ -525,7 +525,7 @@ TEST_F(SearchListTest, AResultThatCannotBeDrawnIsLeftOutAndTheOthersAreShown) {
         m_server.script(path, ScriptedReply{200, body});
         LQSearchListViewController *screen = open(QStringLiteral("面膜"));
         ASSERT_TRUE(screen);
-        ASSERT_TRUE(TestSupport::waitUntil([screen, shown] { return screen->m_adList_array().size() == shown; }));
+        ASSERT_TRUE(TestSupport::waitUntil([screen, shown = shown] { return screen->m_adList_array().size() == shown; }));
         EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
         EXPECT_GT(rows(screen), 0);
         EXPECT_EQ(BadAnswers::impossibleTexts(m_window.get()), QStringList());

@@ -370,7 +370,7 @@ TEST_F(SubscriptionScreensTest, UnusableAnswersOfEveryRequestEndInWords) {
         bool readsData;
         std::function<void(LanQi_SubscribeSetViewController *)> take;
     };
-    const auto askCode = [this](LanQi_SubscribeSetViewController *screen) {
+    const auto askCode = [](LanQi_SubscribeSetViewController *screen) {
         cellAt(screen->subscribeSetTableView(), {1, 0});
         typeInto(screen->phoneTextField(), "13800138001");
         tap(screen->rebindAndGetCodeButton());

@@ -31,7 +31,7 @@ TEST(S2WelcomePages, PagesShowTheirButtonsAndTapsMoveOn) {
         LQWelcomeEveryView *page = welcome.pageView(i);
         ASSERT_TRUE(page);
         const bool seventh = i == 6, eighth = i == 7;
-        auto visible = [page](Button *button) { return button && !button->isHidden(); };
+        auto visible = [](Button *button) { return button && !button->isHidden(); };
         EXPECT_EQ(visible(page->keepButton()), seventh) << i;
         EXPECT_EQ(visible(page->changeButton()), seventh) << i;
         EXPECT_EQ(visible(page->weixinShareButton()), eighth) << i;

@@ -232,7 +232,7 @@ struct SwitchFixture : ::testing::Test {
     void SetUp() override {
         control = new LQCustomSwitch(QRectF(0, 0, 60, 35), window.host());
         control->show();
-        control->addTarget(nullptr, ControlEvent::AllEvents, [this](Control *, const TouchEvent &) {});
+        control->addTarget(nullptr, ControlEvent::AllEvents, [](Control *, const TouchEvent &) {});
         control->addTarget(nullptr, ControlEvent::ValueChanged, [this](Control *, const TouchEvent &) { ++changes; });
         control->addTarget(nullptr, ControlEvent::TouchDown, [this](Control *, const TouchEvent &) { ++downs; });
     }

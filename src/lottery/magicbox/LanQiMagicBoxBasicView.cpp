@@ -141,14 +141,14 @@ void LanQiMagicBoxBasicView::showStrsViewWithAnimation() {
     if (!m_star) return;
     const std::pair<ImageView *, double> stars[] = {{m_star, 1.0}, {m_star2, 1.5}, {m_star3, 2.0}};
     for (const auto &[star, seconds] : stars)
-        ViewAnimation::animate(seconds, [star](ViewAnimation::Changes &c) { c.setAlpha(star, 1); });
+        ViewAnimation::animate(seconds, [star = star](ViewAnimation::Changes &c) { c.setAlpha(star, 1); });
 }
 
 void LanQiMagicBoxBasicView::hideStarsViewWithAnimation() {
     if (!m_star) return;
     const std::pair<ImageView *, double> stars[] = {{m_star, 2.0}, {m_star2, 1.5}, {m_star3, 1.0}};
     for (const auto &[star, seconds] : stars)
-        ViewAnimation::animate(seconds, [star](ViewAnimation::Changes &c) { c.setAlpha(star, 0); });
+        ViewAnimation::animate(seconds, [star = star](ViewAnimation::Changes &c) { c.setAlpha(star, 0); });
 }
 
 void LanQiMagicBoxBasicView::delayDoit() {
