@@ -232,9 +232,11 @@ void LQUserOderView::setOrderListArray(const LQOrderList &list) {
         // Every row writes its badge and label from its own order, so a reused row never shows another's.
         card.look = OrderStatus::judge(order);
         const QString created = order.creation_time();
-        // Every form of "no time" (blank, "0") is drawn as an empty one, never as 1970.
-        if (ShownValues::seconds(created))
-            card.orderLabel = QStringLiteral("订单号:%1  %2").arg(order.order_id(), createdText(created));
+        // Every form of "no time" (blank, "0") is drawn as none, never as 1970; the order number
+        // does not depend on it.
+        card.orderLabel = ShownValues::seconds(created)
+                              ? QStringLiteral("订单号:%1  %2").arg(order.order_id(), createdText(created))
+                              : QStringLiteral("订单号:%1").arg(order.order_id());
         card.total = QStringLiteral("合计: %1").arg(order.total_price());
         for (const LQ_OrderItemProductData &line : order.item_details())
             card.lines.append(LQOrderTableCell::texts(line, true));

@@ -57,7 +57,8 @@ TEST_F(OrderNumbersTest, ImpossibleNumbersOnACardAreRefusedWithWordsAndNothingIs
                 auto *head = qobject_cast<LQOrderHeadTableCell *>(
                     list->orderTableView()->cellForRowAtIndexPath(IndexPath{3, 0}));
                 ASSERT_TRUE(head);
-                EXPECT_EQ(head->orderIdAndTimelLabel()->text(), QString());
+                EXPECT_EQ(head->orderIdAndTimelLabel()->text(),
+                          "订单号:" + screen->orderListArray().orders.at(3).order_id());
                 leave();
                 continue;
             }

@@ -27,8 +27,8 @@ QStringList orderLines(QWidget *root) {
 
 }  // namespace
 
-// An order whose creation time is none (left out, blank or "0") heads its card without a day of
-// 1970; one with a time names it.
+// An order whose creation time is none (left out, blank or "0") heads its card with its number and
+// no day of 1970; one with a time names it beside the number.
 TEST(OrderCardTimes, AnOrderCreatedAtNoTimeNamesNoDayOf1970) {
     auto values = BadAnswers::blankValues(BadAnswers::NumberKind::Time);
     values.append(QPair<QString, QJsonValue>{"a time", "1717200000"});
@@ -45,7 +45,7 @@ TEST(OrderCardTimes, AnOrderCreatedAtNoTimeNamesNoDayOf1970) {
         EXPECT_EQ(BadAnswers::wordsAboutNothing(&view), QStringList());
         const QStringList expected =
             what == "a time" ? QStringList{"订单号:9000123  " + LQHelper::formatDateWithTimeInterval(1717200000, "yyyy-M-d HH:mm")}
-                             : QStringList();
+                             : QStringList{"订单号:9000123"};
         EXPECT_EQ(orderLines(&view), expected);
     }
 }

@@ -47,8 +47,9 @@ TEST_F(OrderTimesTest, AnOrderWithoutATimeOrAtTheLastTimeIsListedWithTheOthers) 
         TestSupport::processEvents();
         auto *head = qobject_cast<LQOrderHeadTableCell *>(list->orderTableView()->cellForRowAtIndexPath(IndexPath{3, 0}));
         ASSERT_TRUE(head);
-        if (time.shown) EXPECT_TRUE(head->orderIdAndTimelLabel()->text().contains(time.shown));
-        else EXPECT_EQ(head->orderIdAndTimelLabel()->text(), QString());
+        const QString heading = head->orderIdAndTimelLabel()->text();
+        if (time.shown) EXPECT_TRUE(heading.contains(time.shown)) << heading.toStdString();
+        else EXPECT_EQ(heading, "订单号:" + screen->orderListArray().orders.at(3).order_id());
         EXPECT_FALSE(head->orderIdAndTimelLabel()->text().contains("1970"));
         leave();
     }
