@@ -14,7 +14,8 @@ namespace HomeDealRules {
 
 bool isSoldOut(const Deal &deal, double serverTime) {
     if (deal.status() == QLatin1String("2")) return true;
-    return !DealSorting::givesNoEnd(deal) && serverTime > TextNumbers::doubleValue(deal.end_time());
+    const QString end = deal.end_time();
+    return !DealSorting::givesNoEnd(end) && serverTime > TextNumbers::doubleValue(end);
 }
 
 Groups group(const QList<Deal> &deals, const QString &serverCurrentTime) {

@@ -537,8 +537,9 @@ std::optional<LQ_HomeDealItemData> LanQiLimitBuyViewController::dealAt(int index
 }
 
 bool LanQiLimitBuyViewController::isEndTime(const LQ_HomeDealItemData &deal) const {
-    return !DealSorting::givesNoEnd(deal) &&
-           TextNumbers::doubleValue(deal.end_time()) -
+    const QString end = deal.end_time();
+    return !DealSorting::givesNoEnd(end) &&
+           TextNumbers::doubleValue(end) -
                LanQiStatusUtility::answerServerTime(m_homeData.server_current_time()) <
            0;
 }

@@ -120,8 +120,8 @@ void DealsListViewController::separateDealsList(QList<LQ_HomeDealItemData> deals
         const LQ_HomeDealItemData &deal = deals.at(i);
         if (deal.m_Dictionary().isEmpty()) continue;  // a null entry of the answer
         const bool appFirst = deal.platform() == QLatin1String("app_first");
-        const bool ended = !DealSorting::givesNoEnd(deal) &&
-                           float(TextNumbers::doubleValue(deal.end_time()) - serverTime) < 0;
+        const QString end = deal.end_time();
+        const bool ended = !DealSorting::givesNoEnd(end) && float(TextNumbers::doubleValue(end) - serverTime) < 0;
         const bool onSale = deal.status() != QLatin1String("2") && !ended;
         groups[(appFirst ? 0 : 2) + (onSale ? 0 : 1)].push_back({DealSorting::sortKey(deal, sortType), i});
     }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "api/AnswerChecks.h"
 #include "platform/TextNumbers.h"
 
 namespace DealSorting {
@@ -38,8 +37,13 @@ void sortDeals(QList<LQ_HomeDealItemData> &deals, int type) {
     deals = std::move(sorted);
 }
 
-bool givesNoEnd(const LQ_HomeDealItemData &deal) {
-    return AnswerChecks::isNoDate(deal.m_Dictionary().value(QLatin1String("end_time")));
+bool givesNoEnd(const LQ_HomeDealItemData &deal) { return givesNoEnd(deal.end_time()); }
+
+bool givesNoEnd(QStringView endText) {
+    // Blank, or a whole number of at most 18 digits that is 0 (as the answer checks read "none").
+    const QStringView text = endText.trimmed();
+    return text.isEmpty() ||
+           (text.size() <= 18 && std::all_of(text.begin(), text.end(), [](QChar c) { return c == u'0'; }));
 }
 
 }  // namespace DealSorting

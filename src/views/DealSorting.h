@@ -21,5 +21,8 @@ void sortDeals(QList<LQ_HomeDealItemData> &deals, int type);
 // A row that gives no end_time (absent, null, blank or "0") has no end to pass: read as 0 it
 // would draw a deal sold out that its detail sells.
 bool givesNoEnd(const LQ_HomeDealItemData &deal);
+// The same for the row's end_time as its text reads (absent and null read as ""): lists read the
+// text once for this and for the end itself.
+bool givesNoEnd(QStringView endText);
 
 }  // namespace DealSorting

@@ -110,8 +110,9 @@ void BaseProductsListController::resetNormalProductsArray() {
 }
 
 bool BaseProductsListController::isEndTime(const LQ_HomeDealItemData &deal) const {
-    if (DealSorting::givesNoEnd(deal)) return false;
-    const float left = float(TextNumbers::doubleValue(deal.end_time()) -
+    const QString end = deal.end_time();
+    if (DealSorting::givesNoEnd(end)) return false;
+    const float left = float(TextNumbers::doubleValue(end) -
                              LanQiStatusUtility::answerServerTime(m_homeDealData.server_current_time()));
     return left < 0;
 }
