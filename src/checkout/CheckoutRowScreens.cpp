@@ -17,10 +17,12 @@ void registerScreens() {
                 values.value(QStringLiteral("useCouponCartKey")).toString());
             return screen;
         });
-    // The order list hands over its pay_show answer as "paymentData" (a JSON object or a map).
+    // The order list hands over its pay_show answer as "paymentData" (a JSON object or a map)
+    // and the order it asked it for as "orderId".
     ScreenRegistry::registerScreen(
         QStringLiteral("LanqiOrderRepayViewController"), [](const QVariantMap &values) {
             auto *screen = new LanqiOrderRepayViewController;
+            screen->setTappedOrderID(values.value(QStringLiteral("orderId")).toString());
             const QVariant data = values.value(QStringLiteral("paymentData"));
             if (data.isValid()) {
                 const QJsonObject object = data.typeId() == QMetaType::QJsonObject

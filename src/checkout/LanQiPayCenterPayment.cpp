@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QTimer>
 
+#include "api/AnswerWords.h"
 #include "checkout/LanQiAlipayUtility.h"
 #include "checkout/LanQiPayCenterGlobal.h"
 #include "checkout/LanQiPayCenterViewController.h"
@@ -303,6 +304,12 @@ void LanQiPayCenterViewController::showToastByStyle(int position, int durationMs
 // ---- An accepted order
 
 void LanQiPayCenterViewController::onPayActionSuccessWithData(const LQ_PaymentData &data) {
+    // Accepted, but naming no order: nothing to pay or to show, and what the shop did is not
+    // known; as with no answer.
+    if (data.order_id().trimmed().isEmpty()) {
+        onSubmissionError(LanqiRequestError::unusableAnswer());
+        return;
+    }
     stopLoading();
     m_startSumbitOrder = false;
     m_outcomeUnknown = false;

@@ -553,7 +553,7 @@ void LanQiPayCenterViewController::updatePaycenterByCartConfirmData(const LQ_Car
         for (const LQ_CartDetailData &order : orders)
             if (!checkIsMediaOrder(order)) m_paystyle = getDefaultAliPayStyle();
 
-    setPaymentTypeLabelText(gatewayName(gatewayIdOfStyle(m_paystyle)));
+    showPayingRoad();
     m_isChooseCoupon = false;
     m_isChooseUsemoney = false;
     setTotoalPayAmountLabelText();
@@ -614,14 +614,7 @@ void LanQiPayCenterViewController::updateViewAfterUseBalance() {
         m_paystyle = PayCOD;
     setCheckBoxImage();
     setTotoalPayAmountLabelText();
-    if (m_hasEnoughBalance && m_isUseMoney) {
-        m_paymentTypeLabel->setText(QString());
-        setPaymentTypeLabelText(QStringLiteral("蓝琪余额全部支付"));
-        m_paymentTypeImage->hide();
-    } else {
-        setPaymentTypeLabelText(gatewayName(gatewayIdOfStyle(m_paystyle)));
-        m_paymentTypeImage->setVisible(m_paystyle == PayCOD);
-    }
+    showPayingRoad();
     if (m_table) m_table->reloadData();
 }
 
@@ -760,8 +753,7 @@ void LanQiPayCenterViewController::initPayNoticeBar() {
     loadViewIfNeeded();
     m_totalLabel->show();
     m_paymentTypeLabel->show();
-    m_paymentTypeImage->setVisible(m_paystyle == PayCOD);
-    setPaymentTypeLabelText(gatewayName(gatewayIdOfStyle(m_paystyle)));
+    showPayingRoad();
     m_payNoticeBarButton->removeTarget(this);
     m_payNoticeBarButton->addTarget(this, ControlEvent::TouchUpInside,
                                     [this](Control *, const TouchEvent &) { payNoticeBarButtonClicked(); });
@@ -782,6 +774,16 @@ void LanQiPayCenterViewController::setTotoalPayAmountLabelText(const QString &) 
     const qreal width = QFontMetricsF(m_totalLabel->font()).horizontalAdvance(text);
     const QRectF frame = View::frame(m_totalLabel);
     View::setFrame(m_totalLabel, QRectF(frame.x(), frame.y(), std::ceil(width), frame.height()));
+}
+
+void LanQiPayCenterViewController::showPayingRoad() {
+    if (m_hasEnoughBalance && m_isUseMoney) {
+        setPaymentTypeLabelText(QStringLiteral("蓝琪余额全部支付"));
+        m_paymentTypeImage->hide();
+    } else {
+        setPaymentTypeLabelText(gatewayName(gatewayIdOfStyle(m_paystyle)));
+        m_paymentTypeImage->setVisible(m_paystyle == PayCOD);
+    }
 }
 
 void LanQiPayCenterViewController::setPaymentTypeLabelText(const QString &text) {

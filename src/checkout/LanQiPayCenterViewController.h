@@ -180,6 +180,8 @@ public:
     void payNoticeBarButtonClicked();
     void setTotoalPayAmountLabelText(const QString &ignored = {});
     void setPaymentTypeLabelText(const QString &text);
+    // The bar names the road that pays: the balance when it pays it all, else the chosen one.
+    void showPayingRoad();
 
     // The table.
     int numberOfSectionsInTableView(TableView *) override;

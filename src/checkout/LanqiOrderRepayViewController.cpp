@@ -42,6 +42,8 @@ const QString kOrderRepayPageName = QStringLiteral("立即支付");
 const QString kOrderRepayPaidNotice = QStringLiteral("paydone");
 const QString kOrderStateNotice = QStringLiteral("YK_ORDERSTATE_CHANGE");
 const QString kWapGateway = QStringLiteral("AlipayMobileWap");
+const QString kMayHavePaid = QStringLiteral("您的订单可能已经支付成功，请到我的订单中查看");
+const QString kEarlierPaymentOnItsWay = QStringLiteral("您之前的支付可能仍在处理中，请稍后到我的订单中查看");
 constexpr int kOrdersTab = 4;
 
 // A stored text, or the fallback when it is missing, null or not a text.
@@ -113,11 +115,13 @@ void LanqiOrderRepayViewController::cancelAllRequests() {
 }
 
 void LanqiOrderRepayViewController::setPaymentData(const LQ_PaymentData &data) {
-    // Data whose total or balance is not an amount is refused whole: nothing drawn, nothing paid.
+    // Data whose total or balance is not an amount, or that names another order than the one
+    // tapped, is refused whole: nothing drawn, nothing paid.
     const QJsonObject fields = data.m_Dictionary();
     const std::optional<Money> total = Money::fromExactAnswer(fields.value(QLatin1String("total_price")));
     const std::optional<Money> balance = Money::fromOptionalExactAnswer(fields.value(QLatin1String("balance")));
-    m_amountsRefused = !total || !balance;
+    const bool anotherOrder = !m_tappedOrderID.isEmpty() && data.order_id() != m_tappedOrderID;
+    m_amountsRefused = !total || !balance || anotherOrder;
     if (m_amountsRefused) {
         m_paymentData.reset();
     } else {
@@ -403,13 +407,24 @@ QString LanqiOrderRepayViewController::gatewayForPay() const {
 }
 
 QString LanqiOrderRepayViewController::useBalanceForPay() const {
-    return m_isUseBalance ? QStringLiteral("1") : QStringLiteral("0");
+    // Only a balance the shopper sees, with its switch on, may be spent.
+    return m_isUseBalance && hasBalance() ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+QString LanqiOrderRepayViewController::orderIDToPay() const {
+    if (!m_tappedOrderID.isEmpty()) return m_tappedOrderID;
+    return m_paymentData ? m_paymentData->order_id() : QString();
 }
 
 void LanqiOrderRepayViewController::submitOrder() {
     if (m_amountsRefused) return;
-    const QString orderID = m_paymentData ? m_paymentData->order_id() : QString();
-    startPayConfirmActionWithID(orderID, useBalanceForPay(), gatewayForPay());
+    // An earlier payment may still be carried out: no second one, the order tells what stands.
+    if (m_outcomeUnknown) {
+        m_submitWaitsOnOrderState = true;
+        askOrderState();
+        return;
+    }
+    startPayConfirmActionWithID(orderIDToPay(), useBalanceForPay(), gatewayForPay());
 }
 
 void LanqiOrderRepayViewController::onBtnPaySumbit(bool useBalance, bool haveEnoughBalance,
@@ -434,10 +449,9 @@ void LanqiOrderRepayViewController::startPayConfirmActionWithID(const QString &o
 
 void LanqiOrderRepayViewController::onPayActionSuccessWithData(const LQ_PaymentData &data) {
     stopLoading();
-    m_outcomeUnknown = false;
+    // An earlier payment without answer stays unknown: only the order's own state settles it.
     if (data.is_balance_payment() == QLatin1String("1")) {
-        Go2PageUtility::go2PayStatusViewController(
-            this, m_paymentData ? m_paymentData->order_id() : QString());
+        Go2PageUtility::go2PayStatusViewController(this, orderIDToPay());
         return;
     }
     m_currentOrderTradeID = data.order_id();
@@ -463,8 +477,15 @@ void LanqiOrderRepayViewController::onPayActionFailWithMassage(const QString &me
 void LanqiOrderRepayViewController::onPayAgainUnanswered() {
     stopLoading();
     m_outcomeUnknown = true;
-    ScreenRequests::showAlert(QStringLiteral("您的订单可能已经支付成功，请到我的订单中查看"), QStringLiteral("确定"), 0, this);
+    showPaymentMayStand(kMayHavePaid);
     askOrderState();
+}
+
+void LanqiOrderRepayViewController::showPaymentMayStand(const QString &message) {
+    auto *alert = new AlertView(ScreenRequests::kAlertTitle, message, this, QStringLiteral("确定"),
+                                {QStringLiteral("查看订单")});
+    alert->setTag(kPaymentMayStandAlertTag);
+    alert->show();
 }
 
 QString LanqiOrderRepayViewController::orderIDToAsk() const {
@@ -476,25 +497,46 @@ QString LanqiOrderRepayViewController::orderIDToAsk() const {
 
 void LanqiOrderRepayViewController::askOrderState() {
     const QString orderID = orderIDToAsk();
-    if (orderID.isEmpty() || (m_orderStateAction && m_orderStateAction->isRequesting())) return;
+    if (orderID.isEmpty()) {
+        onOrderStateUnread();
+        return;
+    }
+    if (m_orderStateAction && m_orderStateAction->isRequesting()) return;
     LanqiOrderDetailAction *action = requestFor(m_orderStateAction, this);
-    // A failure leaves things as they are: the shopper has been told already.
-    if (!m_orderStateRoute) m_orderStateRoute = new RepayFailureRoute(this, [this](const Error &) { stopLoading(); });
+    if (!m_orderStateRoute) m_orderStateRoute = new RepayFailureRoute(this, [this](const Error &) { onOrderStateUnread(); });
     action->setBaseActionDelegate(m_orderStateRoute);
     startLoading();
+    m_orderStateAskedID = orderID;
     action->startOrderDetailActionWithID(orderID);
 }
 
-void LanqiOrderRepayViewController::onOrderDetailActionSuccessWithData(const LQ_OrderDetailData &order) {
+void LanqiOrderRepayViewController::onOrderStateUnread() {
     stopLoading();
+    // Otherwise the shopper has been told already. A submit gets its answer: what stands is
+    // still unknown.
+    if (!std::exchange(m_submitWaitsOnOrderState, false)) return;
+    showPaymentMayStand(kEarlierPaymentOnItsWay);
+}
+
+void LanqiOrderRepayViewController::onOrderDetailActionSuccessWithData(const LQ_OrderDetailData &order) {
+    // An answer about another order says nothing of this one.
+    if (order.order_id() != m_orderStateAskedID) {
+        onOrderStateUnread();
+        return;
+    }
+    stopLoading();
+    const bool submitAsked = std::exchange(m_submitWaitsOnOrderState, false);
     const bool paid = order.payment_status().compare(QLatin1String("paid"), Qt::CaseInsensitive) == 0;
     // Still waiting for its payment: nothing has changed yet (an unanswered payment may still be
     // carried out, so its mark stays).
-    if (!paid && order.status().trimmed() == QLatin1String("1")) return;
+    if (!paid && order.status().trimmed() == QLatin1String("1")) {
+        if (submitAsked && m_outcomeUnknown) showPaymentMayStand(kEarlierPaymentOnItsWay);
+        return;
+    }
     m_outcomeUnknown = false;
     announceOrderChange();
     // Paid: shown as a payment the shop accepted is.
-    if (paid) Go2PageUtility::go2PayStatusViewController(this, m_paymentData ? m_paymentData->order_id() : QString());
+    if (paid) Go2PageUtility::go2PayStatusViewController(this, orderIDToPay());
 }
 
 void LanqiOrderRepayViewController::announceOrderChange() {
@@ -549,8 +591,7 @@ void LanqiOrderRepayViewController::startWapActionWithOrder(const QString &order
 
 void LanqiOrderRepayViewController::onWapPayActionSuccessWithData(const LQ_WapPayData &data) {
     stopLoading();
-    Go2PageUtility::go2WapPayViewController(this, data.url(),
-                                            m_paymentData ? m_paymentData->order_id() : QString());
+    Go2PageUtility::go2WapPayViewController(this, data.url(), orderIDToPay());
     LanQiWapPayViewController::setreturnstate(1);
 }
 
@@ -579,6 +620,16 @@ void LanqiOrderRepayViewController::onRequestError(const Error &error) {
 
 void LanqiOrderRepayViewController::alertViewDidDismissWithButtonIndex(AlertView *alert,
                                                                        int index) {
+    if (alert && alert->tag() == kPaymentMayStandAlertTag) {
+        if (index == alert->firstOtherButtonIndex()) {
+            // Back to the order screens this was opened from; leaving while unknown makes them ask.
+            if (NavigationController *nav = navigationController()) nav->popViewController(true);
+            return;
+        }
+        // What the screen shows may be out of date by now: a payment may have gone through.
+        if (m_outcomeUnknown) askOrderState();
+        return;
+    }
     if (!alert || alert->tag() != kNoAlipayClientAlertTag) {
         BaseViewController::alertViewDidDismissWithButtonIndex(alert, index);
         return;

@@ -34,11 +34,16 @@ class LanqiOrderRepayViewController : public BaseViewController,
 public:
     static constexpr int kErrorAlertTag = 210011;
     static constexpr int kNoAlipayClientAlertTag = 123;
+    static constexpr int kPaymentMayStandAlertTag = 210012;
     enum Road { RoadNone = 0, RoadWeb = 1, RoadClient = 2 };
 
     explicit LanqiOrderRepayViewController(QWidget *parent = nullptr);
     ~LanqiOrderRepayViewController() override;
 
+    // The order the shopper tapped "立即支付" on, as the order screens asked cart/pay_show.json
+    // for it; set before the data. Data naming another order is refused.
+    void setTappedOrderID(const QString &orderID) { m_tappedOrderID = orderID; }
+    QString tappedOrderID() const { return m_tappedOrderID; }
     void setPaymentData(const LQ_PaymentData &data);
     const std::optional<LQ_PaymentData> &paymentData() const { return m_paymentData; }
 
@@ -119,6 +124,12 @@ private:
     void askOrderState();
     // What the pay-again paid, as my orders and the order detail know it.
     QString orderIDToAsk() const;
+    // The order the payment names: the one tapped, else the one the data names.
+    QString orderIDToPay() const;
+    // The order's state could not be read (no answer, or an answer about another order).
+    void onOrderStateUnread();
+    // The payment may have gone through: say so, with the road to the orders.
+    void showPaymentMayStand(const QString &message);
     // The order was paid or changed elsewhere: whatever shows it, and the balance, asks again.
     static void announceOrderChange();
 
@@ -141,6 +152,9 @@ private:
     QObject *m_payRoute = nullptr;
     QObject *m_orderStateRoute = nullptr;
     bool m_outcomeUnknown = false;  // a pay-again without the shop's answer, not yet settled
+    bool m_submitWaitsOnOrderState = false;  // a submit while unknown asked the order instead of paying
+    QString m_orderStateAskedID;
+    QString m_tappedOrderID;
     QPointer<LanqiBindInfoAction> m_bindInfoAction;
     QPointer<LanQiAlipaySignAction> m_alipayAction;
     QPointer<LanQiWapPayAction> m_alipayWapAction;

@@ -125,6 +125,7 @@ void LanQi_MyOrdersViewController::sendOrderListAction() {
 void LanQi_MyOrdersViewController::sendPayConfirmAction(const QString &orderId) {
     LanqiOrderPayShowAction *action = ScreenRequests::requestFor(m_payConfirmAction, this);
     startLoading();
+    m_payShowOrderID = orderId;
     action->startOrderPayShowActionWithOrderID(orderId);
 }
 
@@ -198,7 +199,7 @@ void LanQi_MyOrdersViewController::onOrderListActionSuccessWithData(const LQ_Ord
 
 void LanQi_MyOrdersViewController::onPayShowActionSuccessWithData(const LQ_PaymentData &data) {
     stopLoading();
-    if (!OrderRoads::pushRepay(this, data)) onRequestError(LanqiRequestError::unusableAnswer());
+    if (!OrderRoads::pushRepay(this, data, m_payShowOrderID)) onRequestError(LanqiRequestError::unusableAnswer());
 }
 
 void LanQi_MyOrdersViewController::onRequestError(const Error &error) {

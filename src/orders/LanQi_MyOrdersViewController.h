@@ -85,4 +85,5 @@ private:
     bool m_scrollStartStopType = false;
     QPointer<LanqiOrderListAction> m_orderListAction;
     QPointer<LanqiOrderPayShowAction> m_payConfirmAction;
+    QString m_payShowOrderID;  // the order the running pay_show asks for
 };

@@ -230,7 +230,7 @@ void LanQi_OrderDetailViewController::onCancelOrderActionSuccess() {
 void LanQi_OrderDetailViewController::onPayShowActionSuccessWithData(const LQ_PaymentData &data) {
     stopLoading();
     m_payShowAsked = false;
-    if (!OrderRoads::pushRepay(this, data)) onRequestError(LanqiRequestError::unusableAnswer());
+    if (!OrderRoads::pushRepay(this, data, m_orderId)) onRequestError(LanqiRequestError::unusableAnswer());
 }
 
 void LanQi_OrderDetailViewController::onRequestError(const Error &error) {

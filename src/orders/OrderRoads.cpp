@@ -11,13 +11,15 @@
 
 namespace OrderRoads {
 
-bool pushRepay(ViewController *from, const LQ_PaymentData &data) {
+bool pushRepay(ViewController *from, const LQ_PaymentData &data, const QString &orderID) {
     const QJsonObject fields = data.m_Dictionary();
-    if (fields.isEmpty() || !Money::fromExactAnswer(fields.value(QLatin1String("total_price"))) ||
+    if (fields.isEmpty() || data.order_id() != orderID ||
+        !Money::fromExactAnswer(fields.value(QLatin1String("total_price"))) ||
         !Money::fromOptionalExactAnswer(fields.value(QLatin1String("balance"))))
         return false;
-    ViewController *repay = ScreenRegistry::make(QStringLiteral("LanqiOrderRepayViewController"),
-                                                 {{QStringLiteral("paymentData"), data.m_Dictionary()}});
+    ViewController *repay = ScreenRegistry::make(
+        QStringLiteral("LanqiOrderRepayViewController"),
+        {{QStringLiteral("paymentData"), data.m_Dictionary()}, {QStringLiteral("orderId"), orderID}});
     if (NavigationController *nav = from->navigationController(); nav && repay) nav->pushViewController(repay, true);
     return true;
 }

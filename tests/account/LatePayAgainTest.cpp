@@ -160,9 +160,9 @@ protected:
     std::shared_ptr<SandboxGate> m_pay = std::make_shared<SandboxGate>();
 };
 
-// The second "提交订单" is refused: not its words but the order's state, asked of the shop, says
-// the order is paid. It is shown paid, my orders asks its list again and the head the balance.
-TEST_F(LatePayAgainTest, ARefusalAfterAnUnansweredPayAgainShowsTheOrderPaid) {
+// The second "提交订单" starts no payment: the order's state, asked of the shop, says the order is
+// paid. It is shown paid, my orders asks its list again and the head the balance.
+TEST_F(LatePayAgainTest, ASubmitAfterAnUnansweredPayAgainShowsTheOrderPaid) {
     const QString orderID = logInWithAnUnpaidOrder();
     ASSERT_FALSE(orderID.isEmpty());
     ASSERT_TRUE(headText().startsWith(QStringLiteral("余额5000.00元"))) << headText().toStdString();
@@ -178,7 +178,8 @@ TEST_F(LatePayAgainTest, ARefusalAfterAnUnansweredPayAgainShowsTheOrderPaid) {
     m_server.clearRequests();
     tap(repay->submitButton());
     ASSERT_TRUE(TestSupport::waitUntil([this] { return topClass() == "LanQiPayStatusViewController"; })) << topClass().toStdString();
-    EXPECT_EQ(requestsTo("cart/pay.json").size(), 1);
+    // The earlier payment is unsettled: no second one, the order is asked instead.
+    EXPECT_TRUE(requestsTo("cart/pay.json").isEmpty());
     ASSERT_EQ(requestsTo("order/order.json").size(), 1);
     EXPECT_EQ(requestsTo("order/order.json").first().field("order_id"), orderID);
     // My orders, under it, has asked its list again and shows the order paid.

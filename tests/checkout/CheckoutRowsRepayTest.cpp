@@ -66,12 +66,46 @@ protected:
         LanQiPayCenterGlobal::GetInstance()->setIsVerifyMobileSucc(0);
         CheckoutRowsTest::TearDown();
     }
-    // Opened as the order list opens it: the pay_show answer handed over by class name.
-    CheckoutRowsRepayScreen *open(const QJsonObject &data) {
-        CheckoutRowsRepayScreen *screen = push<CheckoutRowsRepayScreen>("LanqiOrderRepayViewController", {{"paymentData", data}});
+    // Opened as the order list opens it: the pay_show answer handed over by class name, with the
+    // order it was asked for when given.
+    CheckoutRowsRepayScreen *open(const QJsonObject &data, const QString &tapped = QString()) {
+        QVariantMap values{{"paymentData", data}};
+        if (!tapped.isEmpty()) values.insert("orderId", tapped);
+        CheckoutRowsRepayScreen *screen = push<CheckoutRowsRepayScreen>("LanqiOrderRepayViewController", values);
         TestSupport::processEvents();
         return screen;
     }
+    // From now on the order asked answers this (every script before is dropped).
+    void scriptOrder(const QJsonObject &order) {
+        m_server.clearScripts();
+        m_server.script("order/order.json", reply(envelope(order)));
+    }
+    // "提交订单" whose payment ends without the shop's answer (a server error, or an answer that
+    // is no JSON): the shopper is told it may have gone through, and the order, asked at once,
+    // is still unpaid.
+    void submitUnanswered(CheckoutRowsRepayScreen *screen, const QByteArray &body = "oops", int status = 500) {
+        m_server.script(kPay, ScriptedReply{status, body, 0, {}, false, 1});
+        const qsizetype asked = requestsTo("order/order.json").size();
+        tapSubmit(screen);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return alert() && alert()->message() == kMayHavePaid; }));
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return requestsTo("order/order.json").size() == asked + 1; }));
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->g_loadingViewRetainCount() == 0; }));
+        ASSERT_TRUE(screen->payOutcomeUnknown());
+    }
+    // The button of the alert on top with that title, pressed by a finger.
+    static void answer(const QString &button) {
+        AlertView *shown = alert();
+        ASSERT_TRUE(shown);
+        for (int i = 0; i < shown->numberOfButtons(); ++i)
+            if (shown->buttonTitleAtIndex(i) == button) {
+                tap(shown->buttonAtIndex(i));
+                TestSupport::processEvents();
+                return;
+            }
+        FAIL() << "no button " << button.toStdString();
+    }
+    static inline const QString kMayHavePaid = QStringLiteral("您的订单可能已经支付成功，请到我的订单中查看");
+    static inline const QString kOnItsWay = QStringLiteral("您之前的支付可能仍在处理中，请稍后到我的订单中查看");
     bool waitPays(int count) {
         return TestSupport::waitUntil([&] { return int(requestsTo(kPay).size()) == count; });
     }
@@ -87,8 +121,8 @@ TEST_F(RepayTest, GatewayAndUseBalanceFollowBalanceAndSwitch) {
         int sections, payRows;
         QString gateway, useBalance;
     } cases[] = {
-        {"no balance", "0", "128.00", false, 2, 2, "AlipayMobile", "1"},
-        {"nothing due, no balance", "0", "0", false, 2, 0, "Balance", "1"},
+        {"no balance", "0", "128.00", false, 2, 2, "AlipayMobile", "0"},
+        {"nothing due, no balance", "0", "0", false, 2, 0, "Balance", "0"},
         {"enough balance", "128.00", "128.00", false, 3, 0, "Balance", "1"},
         {"too little balance", "52.50", "128.00", false, 3, 2, "AlipayMobile", "1"},
         {"enough balance, switch off", "200.00", "128.00", true, 3, 2, "AlipayMobile", "0"},
@@ -546,6 +580,163 @@ TEST_F(RepayTest, TheLastPaymentRowIsReachableAndMarkedOnTheSmallScreen) {
         EXPECT_TRUE(row->isVisible());
         EXPECT_FALSE(row->titleLabel()->text().isEmpty());
         EXPECT_FALSE(screen->moreBelowShade()->isVisible());  // nothing more below
+        tab(0)->popViewController(false);
+        TestSupport::processEvents();
+    }
+}
+
+// ---- Guards of a payment whose outcome is unknown
+
+QJsonObject orderState(const QString &orderID, const QString &status, const QString &paymentStatus) {
+    return QJsonObject{{"order_id", orderID}, {"status", status}, {"payment_status", paymentStatus}};
+}
+
+// An earlier pay-again without answer (a server error, an unreadable answer) is not cleared by
+// what a later "提交订单" brings: that submit pays nothing (the web road, here, would open a
+// second trade's page), the mark stays, and leaving by "查看订单" makes the order screens and the
+// balance ask again.
+TEST_F(RepayTest, ALaterSubmitLeavesTheEarlierPaymentsMark) {
+    struct Case {
+        const char *name;
+        int status;
+        QByteArray body;
+    } cases[] = {{"no answer", 500, "{}"}, {"unreadable answer", 200, "oops"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_server.clearRequests();
+        m_server.clearScripts();
+        scriptUnpaidOrder();
+        CheckoutRowsRepayScreen *screen = open(payShow("0", "128.00"), "T202612110007");
+        ASSERT_TRUE(screen);
+        dismissAlert();
+        ASSERT_NO_FATAL_FAILURE(submitUnanswered(screen, c.body, c.status));
+        answer(QStringLiteral("确定"));
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->g_loadingViewRetainCount() == 0; }));
+        // The shop would take a later payment and name its page.
+        m_server.script(kPay, reply(envelope(payAnswer("0")), 1));
+        m_server.script("cart/wap_pay.json", reply(envelope(QJsonObject{{"url", "http://127.0.0.1/alipay/wap.html"}}), 1));
+        tapSubmit(screen);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return alert() && alert()->message() == kOnItsWay; }));
+        EXPECT_EQ(requestsTo(kPay).size(), 1);
+        EXPECT_TRUE(requestsTo("cart/wap_pay.json").isEmpty());
+        EXPECT_TRUE(screen->payOutcomeUnknown());
+        EXPECT_EQ(topClassName(), "LanqiOrderRepayViewController");
+        const BalanceSpentCount announced;
+        answer(QStringLiteral("查看订单"));
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return topClassName() != "LanqiOrderRepayViewController"; }));
+        EXPECT_EQ(announced.posts(), 1);
+        tab(0)->popToRootViewController(false);
+        TestSupport::processEvents();
+    }
+}
+
+// Closing "您的订单可能已经支付成功" asks the order again: the shop has paid it meanwhile, and the
+// pay status shows it instead of the amount the screen still offered to pay.
+TEST_F(RepayTest, ClosingTheMayHavePaidAlertAsksTheOrderAgain) {
+    CheckoutRowsRepayScreen *screen = open(payShow("300", "128.00"), "T202612110007");
+    ASSERT_TRUE(screen);
+    dismissAlert();
+    ASSERT_NO_FATAL_FAILURE(submitUnanswered(screen));
+    EXPECT_EQ(topClassName(), "LanqiOrderRepayViewController");
+    scriptOrder(orderState("T202612110007", "2", "paid"));
+    answer(QStringLiteral("确定"));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return topClassName() == "LanQiPayStatusViewController"; }));
+    EXPECT_EQ(requestsTo("order/order.json").size(), 2);
+    EXPECT_EQ(requestsTo("order/order.json").last().field("order_id"), "T202612110007");
+    EXPECT_EQ(requestsTo(kPay).size(), 1);
+    EXPECT_FALSE(screen->payOutcomeUnknown());
+}
+
+// The order's answer settles only when it is about the order asked: one naming another order,
+// even as paid, leaves the screen, and an unknown payment's mark, as they were.
+TEST_F(RepayTest, AnOrderAnswerAboutAnotherOrderSettlesNothing) {
+    struct Case {
+        const char *name;
+        bool unanswered;  // else refused by the shop
+    } cases[] = {{"after a payment without answer", true}, {"after a refusal", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_server.clearRequests();
+        scriptOrder(orderState("T202612110008", "2", "paid"));
+        CheckoutRowsRepayScreen *screen = open(payShow("0", "128.00"), "T202612110007");
+        ASSERT_TRUE(screen);
+        dismissAlert();
+        if (c.unanswered) {
+            m_server.script(kPay, ScriptedReply{500, "{}", 0, {}, false, 1});
+            tapSubmit(screen);
+            ASSERT_TRUE(TestSupport::waitUntil([&] { return alert() && alert()->message() == kMayHavePaid; }));
+        } else {
+            m_server.script(kPay, reply(envelope(QJsonValue::Null, "0", QStringLiteral("订单已支付")), 1));
+            tapSubmit(screen);
+        }
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return requestsTo("order/order.json").size() == 1; }));
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->g_loadingViewRetainCount() == 0; }));
+        TestSupport::processEvents(50);
+        EXPECT_EQ(requestsTo("order/order.json").first().field("order_id"), "T202612110007");
+        EXPECT_EQ(topClassName(), "LanqiOrderRepayViewController");
+        EXPECT_EQ(screen->payOutcomeUnknown(), c.unanswered);
+        dismissAlert();
+        TestSupport::processEvents();
+        EXPECT_EQ(topClassName(), "LanqiOrderRepayViewController");
+        tab(0)->popToRootViewController(false);
+        TestSupport::processEvents();
+    }
+}
+
+// Pay-again data about another order than the one tapped is refused as data that cannot be
+// meant: the shared message, nothing drawn, nothing paid. Data about the order tapped pays it.
+TEST_F(RepayTest, PayAgainDataAboutAnotherOrderIsRefused) {
+    CheckoutRowsRepayScreen *screen = open(payShow("300", "128.00"), "T202612110008");
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(waitAlert());
+    EXPECT_EQ(alert()->message(), LanqiRequestError::storedText(30001));
+    dismissAlert();
+    EXPECT_EQ(screen->m_tableView()->numberOfSections(), 0);
+    EXPECT_FALSE(screen->submitButton()->isEnabled());
+    Finger(screen->submitButton()).tap(screen->submitButton()->rect().center());
+    TestSupport::processEvents(50);
+    EXPECT_TRUE(requestsTo(kPay).isEmpty());
+    tab(0)->popViewController(false);
+    TestSupport::processEvents();
+
+    m_server.script(kPay, reply(envelope(payAnswer("1")), 1));
+    screen = open(payShow("300", "128.00"), "T202612110007");
+    ASSERT_TRUE(screen);
+    dismissAlert();
+    EXPECT_EQ(screen->m_tableView()->numberOfSections(), 3);
+    tapSubmit(screen);
+    ASSERT_TRUE(waitPays(1));
+    EXPECT_EQ(requestsTo(kPay).first().field("order_id"), "T202612110007");
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return topClassName() == "LanQiPayStatusViewController"; }));
+}
+
+// A balance the screen does not show (absent, null, blank or nothing) is not offered, and the
+// payment does not ask the shop to spend it.
+TEST_F(RepayTest, ABalanceNotShownIsNotSpent) {
+    const struct Case {
+        const char *name;
+        std::optional<QJsonValue> balance;
+    } cases[] = {{"absent", std::nullopt},
+                 {"null", QJsonValue(QJsonValue::Null)},
+                 {"blank", QJsonValue("")},
+                 {"zero", QJsonValue("0.00")}};
+    int pays = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QJsonObject data = payShow(QString(), "128.00");
+        data.remove("balance");
+        if (c.balance) data.insert("balance", *c.balance);
+        m_server.script(kPay, reply(envelope(QJsonValue::Null, "0", QStringLiteral("稍后再试")), 1));
+        CheckoutRowsRepayScreen *screen = open(data, "T202612110007");
+        ASSERT_TRUE(screen);
+        dismissAlert();
+        ASSERT_EQ(screen->m_tableView()->numberOfSections(), 2);
+        tapSubmit(screen);
+        ASSERT_TRUE(waitPays(++pays));
+        EXPECT_EQ(requestsTo(kPay).last().field("use_balance"), "0");
+        EXPECT_EQ(requestsTo(kPay).last().field("gateway"), "AlipayMobile");
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return !screen->isRequesting() && screen->g_loadingViewRetainCount() == 0; }));
+        EXPECT_TRUE(TestSupport::waitUntil([] { return !toastShowsCheckoutRowsRepay(QStringLiteral("稍后再试")); }, 10000));
         tab(0)->popViewController(false);
         TestSupport::processEvents();
     }

@@ -332,6 +332,8 @@ TEST_F(PayRoadsTest, TheWebRoadWithTheBalanceAsksOnlyTheRest) {
     EXPECT_FALSE(page.contains(QStringLiteral("￥%1").arg(ShopMoney::text(order.totalCents))));
 }
 
+// An accepted answer without an order id is no order to pay: the outcome is unknown, the cart
+// keeps its count and the shopper is pointed to my orders.
 TEST_F(PayRoadsTest, AnAcceptedOrderWithoutAnIdStartsNoOnlineRoad) {
     for (int road : {3, 2}) {
         SCOPED_TRACE(road);
@@ -340,12 +342,16 @@ TEST_F(PayRoadsTest, AnAcceptedOrderWithoutAnIdStartsNoOnlineRoad) {
         Screen *screen = openPayCenter(road);
         ASSERT_TRUE(screen);
         ASSERT_EQ(screen->paystyle(), road == 2 ? Screen::PayAlipayApp : Screen::PayAlipayWap);
+        const int count = badge();
+        ASSERT_GT(count, 0);
         tapSubmit();
         ASSERT_TRUE(TestSupport::waitUntil([&] { return !screen->isSubmitting() && screen->g_loadingViewRetainCount() == 0; }));
+        ASSERT_TRUE(waitAlert(QStringLiteral("您的订单可能已经提交成功，请到我的订单中查看")));
         TestSupport::processEvents();
         EXPECT_EQ(topClass(), "LanQiPayCenterViewController");
         EXPECT_EQ(payCenter(), screen);
-        EXPECT_EQ(badge(), 0);
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return badge() == count; }));
+        answerAlert(QStringLiteral("确定"));
         tab(3)->popToRootViewController(false);
         TestSupport::processEvents();
     }
@@ -357,8 +363,8 @@ TEST_F(PayRoadsTest, AnAcceptedOrderWithoutAnIdStartsNoOnlineRoad) {
 // failure words either.
 TEST_F(PayRoadsTest, AnAcceptedOrderWithABlankMessageRaisesNoAlert) {
     m_server.script("cart/pay.json",
-                    ScriptedReply{200, envelope(QJsonObject{{"order_id", ""}, {"is_balance_payment", "0"}}, "  ")});
-    Screen *screen = openPayCenter(3);
+                    ScriptedReply{200, envelope(QJsonObject{{"order_id", "T202612119999"}, {"is_balance_payment", "0"}}, "  ")});
+    Screen *screen = openPayCenter(1);  // cash on delivery: the order-submitted screen, nothing asked
     ASSERT_TRUE(screen);
     tapSubmit();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !screen->isSubmitting() && screen->g_loadingViewRetainCount() == 0; }));

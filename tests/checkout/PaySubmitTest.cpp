@@ -4,6 +4,8 @@
 
 #include "PayCenterTestSupport.h"
 #include "checkout/LanQiPayCenterGlobal.h"
+#include "checkout/LanQiShopCarViewController.h"
+#include "platform/NotificationCenter.h"
 #include "platform/Analytics.h"
 #include "shell/PlaceholderScreens.h"
 #include "ui/Label.h"
@@ -300,6 +302,105 @@ TEST_F(PaySubmitTest, VerifyMobileInAnyCaseAsksWhichPhoneIsBound) {
         EXPECT_EQ(placeholder->values().value("phone").toString(), c.phone);
         EXPECT_FALSE(toastShowsPaySubmit(QStringLiteral("请先验证手机")));
         EXPECT_EQ(screen->g_loadingViewRetainCount(), 0);
+        tab(0)->popToRootViewController(false);
+        TestSupport::processEvents();
+    }
+}
+
+// ---- What the shop did is not known
+
+// An accepted answer that names no order has nothing to pay or to show: the order may stand or
+// not, as with no answer. One message with the road to my orders, the confirmation asked again;
+// no payment road starts, no status screen opens and the cart is not taken for emptied.
+TEST_F(PaySubmitTest, AnAcceptedAnswerNamingNoOrderIsAnUnknownOutcome) {
+    struct Case {
+        const char *name;
+        QJsonValue data;
+        bool balance;  // the balance pays it all
+    } cases[] = {
+        {"no data", QJsonValue(QJsonValue::Null), false},
+        {"no order id", QJsonObject{{"is_balance_payment", "0"}}, false},
+        {"a blank order id", QJsonObject{{"is_balance_payment", "0"}, {"order_id", " "}}, false},
+        {"paid by the balance, no order id", QJsonObject{{"is_balance_payment", "1"}, {"order_id", ""}}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_server.clearScripts();
+        Confirmation confirmation;
+        if (c.balance) confirmation.balance = "200.00";
+        PaySubmitScreen *screen = open(confirmation);
+        ASSERT_TRUE(screen);
+        if (c.balance) {
+            screen->m_tableView()->scrollToRowAtIndexPath({2, 0}, TableView::ScrollPosition::Bottom, false);
+            TestSupport::processEvents();
+            tap(screen->userMoneyBoxButton());
+            ASSERT_TRUE(screen->isUseMoney() && screen->hasEnoughBalance());
+        } else {
+            tapRow({2, 3});  // Alipay on the web
+            ASSERT_EQ(screen->paystyle(), PaySubmitScreen::PayAlipayWap);
+        }
+        int emptied = 0;
+        QObject listener;
+        NotificationCenter::defaultCenter().addObserver(&listener, LanQiShopCarViewController::kOrderSubmittedNotification,
+                                                        [&](const Notification &) { ++emptied; });
+        m_server.clearRequests();
+        scriptPay(payAnswerPaySubmit("1", c.data));
+        tapSubmit();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return topAlert() != nullptr; }));
+        EXPECT_EQ(topAlert()->message(), QStringLiteral("您的订单可能已经提交成功，请到我的订单中查看"));
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return requestsTo("cart/confirmation.json").size() == 1; }));
+        EXPECT_TRUE(waitIdle());
+        TestSupport::processEvents(50);
+        EXPECT_TRUE(screen->submissionOutcomeUnknown());
+        EXPECT_FALSE(screen->isSubmitting());
+        EXPECT_EQ(AlertView::visibleAlerts().size() + AlertView::waitingAlerts().size(), 1);
+        EXPECT_TRUE(requestsTo("cart/wap_pay.json").isEmpty());
+        EXPECT_TRUE(requestsTo("cart/alipay_ms_sign.json").isEmpty());
+        EXPECT_EQ(topClassName(), "LanQiPayCenterViewController");
+        EXPECT_EQ(emptied, 0);
+        topAlert()->pressButton(0);
+        TestSupport::processEvents();
+        tab(0)->popToRootViewController(false);
+        TestSupport::processEvents();
+    }
+}
+
+// With the balance paying it all, the bar at the top names the balance, also after the
+// confirmation is asked again: back from the coupon screen, or after a submission without answer.
+TEST_F(PaySubmitTest, TheBarNamesTheBalanceAfterTheConfirmationIsAskedAgain) {
+    for (const bool coupon : {true, false}) {
+        SCOPED_TRACE(coupon ? "back from the coupon screen" : "after a submission without answer");
+        m_server.clearScripts();
+        Confirmation confirmation;
+        confirmation.balance = "200.00";
+        PaySubmitScreen *screen = open(confirmation);
+        ASSERT_TRUE(screen);
+        screen->m_tableView()->scrollToRowAtIndexPath({2, 0}, TableView::ScrollPosition::Bottom, false);
+        TestSupport::processEvents();
+        tap(screen->userMoneyBoxButton());
+        ASSERT_TRUE(screen->isUseMoney() && screen->hasEnoughBalance());
+        ASSERT_EQ(screen->paymentTypeLabel()->text(), QStringLiteral("蓝琪余额全部支付"));
+        m_server.clearRequests();
+        if (coupon) {
+            tapRow({1, 2});
+            ASSERT_EQ(topClassName(), "LanQiUseCouponViewController");
+            tab(0)->popViewController(false);
+        } else {
+            scriptPay("oops", 0, 500);
+            tapSubmit();
+            ASSERT_TRUE(TestSupport::waitUntil([&] { return topAlert() != nullptr; }));
+        }
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return requestsTo("cart/confirmation.json").size() == 1; }));
+        ASSERT_TRUE(waitIdle());
+        TestSupport::processEvents();
+        EXPECT_TRUE(screen->isUseMoney());
+        EXPECT_EQ(screen->paymentTypeLabel()->text(), QStringLiteral("蓝琪余额全部支付"));
+        EXPECT_FALSE(screen->paymentTypeImageView()->isVisible());
+        if (!coupon) {
+            EXPECT_EQ(requestsTo("cart/pay.json").first().field("gateway"), "Balance");
+            topAlert()->pressButton(0);
+            TestSupport::processEvents();
+        }
         tab(0)->popToRootViewController(false);
         TestSupport::processEvents();
     }

@@ -16,6 +16,7 @@
 #include "partners/PartnerFakes.h"
 #include "checkout/LanQiPayCenterViewController.h"
 #include "checkout/LanQiUseCouponViewController.h"
+#include "checkout/LanqiOrderRepayViewController.h"
 #include "checkout/PayCenterScreens.h"
 #include "foundation/YKUserDataInfo.h"
 #include "platform/Clock.h"
@@ -711,6 +712,142 @@ TEST_F(LateSubmissionTest, AnExpiredLoginOnTheSubmissionIsOneMessageAndTheLogins
     }));
     EXPECT_TRUE(requestsTo("cart/confirmation.json").isEmpty());
     EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+}
+
+// ---- Paying an order again while an earlier payment of it is unsettled
+
+// Hears the order's placing and its pay-again data, asked as the pay centre and my orders ask.
+class UnsettledPayAgainAnswers : public QObject,
+                                 public LanqiPayActionDelegate,
+                                 public LanqiOrderPayShowActionDelegate,
+                                 public LanqiBaseActionDelegate {
+public:
+    void onPayActionSuccessWithData(const LQ_PaymentData &data) override { answered(data); }
+    void onPayActionFailWithNeedVerifyMobile(const QString &) override { done = true; }
+    void onPayActionFailWithMassage(const QString &) override { done = true; }
+    void onPayShowActionSuccessWithData(const LQ_PaymentData &data) override { answered(data); }
+    void onRequestError(const Error &) override { done = true; }
+    void answered(const LQ_PaymentData &data) {
+        answer = data;
+        done = true;
+    }
+    std::optional<LQ_PaymentData> answer;
+    bool done = false;
+};
+
+// The balance shopper's order, placed unpaid for web payment, paid again from the pay-again
+// screen as my orders opens it; the first payment, by the balance, is held at the shop's door
+// past the client's 20 s.
+class UnsettledPayAgainTest : public SandboxDataRoadsTest {
+protected:
+    static inline const QString kMayHavePaid = QStringLiteral("您的订单可能已经支付成功，请到我的订单中查看");
+    static inline const QString kOnItsWay = QStringLiteral("您之前的支付可能仍在处理中，请稍后到我的订单中查看");
+
+    ShopSession &session() const {
+        return m_state->session(m_state->accounts.lastSessions.value(QString::fromLatin1(ShopAddressBook::kBalanceAccount)));
+    }
+    QString balanceLeft() const {
+        std::lock_guard lock(m_state->mutex());
+        return ShopMoney::text(session().balanceCents);
+    }
+    bool tradePaid() const {
+        std::lock_guard lock(m_state->mutex());
+        const ShopOrder *trade = session().tradeNamed(m_tradeID);
+        return trade && trade->paid;
+    }
+    // Places the cart as an unpaid web-payment order and opens its pay-again screen with the
+    // data my orders would get for it.
+    LanqiOrderRepayViewController *openPayAgainOfANewOrder() {
+        loginAs(ShopAddressBook::kBalanceAccount);
+        UnsettledPayAgainAnswers placing;
+        LanqiPayAction submit(&placing);
+        submit.setBaseActionDelegate(&placing);
+        submit.startPayActionWithAddressID(QStringLiteral("6401"), QString(), QStringLiteral("AlipayMobile"), std::nullopt,
+                                           std::nullopt, std::nullopt);
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return placing.done; }));
+        if (!placing.answer || placing.answer->orders().isEmpty()) return nullptr;
+        m_tradeID = placing.answer->order_id();
+        m_orderID = placing.answer->orders().first().order_id();
+        UnsettledPayAgainAnswers shown;
+        LanqiOrderPayShowAction payShow(&shown);
+        payShow.setBaseActionDelegate(&shown);
+        payShow.startOrderPayShowActionWithOrderID(m_orderID);
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return shown.done; }));
+        if (!shown.answer) return nullptr;
+        m_due = ShopMoney::cents(QJsonValue(shown.answer->total_price()));
+        NavigationController *nav = tab(tabs()->selectedIndex());
+        nav->pushViewController(ScreenRegistry::make(QStringLiteral("LanqiOrderRepayViewController"),
+                                                     {{QStringLiteral("paymentData"), shown.answer->m_Dictionary()},
+                                                      {QStringLiteral("orderId"), m_orderID}}),
+                                false);
+        TestSupport::processEvents();
+        for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
+        return dynamic_cast<LanqiOrderRepayViewController *>(nav->topViewController());
+    }
+    bool repayIdle(LanqiOrderRepayViewController *repay) const {
+        return TestSupport::waitUntil([repay] { return repay->g_loadingViewRetainCount() == 0; });
+    }
+
+    QString m_tradeID;
+    QString m_orderID;
+    qint64 m_due = 0;
+    std::shared_ptr<SandboxGate> m_pay = std::make_shared<SandboxGate>();
+};
+
+// The probe: the first "提交订单" by the balance gets no answer in time; the second, with the
+// balance switched off, starts no payment of its own (no web payment page for a second trade)
+// but asks the order, still unpaid, and says the earlier payment may still be on its way. The
+// held first then pays the order from the balance, once; closing the words asks the order again,
+// which now shows it paid.
+TEST_F(UnsettledPayAgainTest, ASubmitWhileAPaymentIsUnknownAsksTheOrderInsteadOfPayingAgain) {
+    LanqiOrderRepayViewController *repay = openPayAgainOfANewOrder();
+    ASSERT_TRUE(repay);
+    ASSERT_TRUE(repay->isUseBalance());
+    ASSERT_TRUE(repay->isHaveEnoughBalance());
+    const QString before = balanceLeft();
+    const qint64 beforeCents = ShopMoney::cents(QJsonValue(before));
+    VirtualClock &clock = TestSupport::useVirtualClock();
+    m_server.hold("cart/pay.json", m_pay);
+    m_server.clearRequests();
+    tap(repay->submitButton());
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return requestsTo("cart/pay.json").size() == 1; }));
+    EXPECT_EQ(requestsTo("cart/pay.json").first().field("gateway"), "Balance");
+    clock.advance(LQHTTPClient::sharedClient().timeoutInterval() + 0.5);
+    ASSERT_TRUE(waitAlert(kMayHavePaid));
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return requestsTo("order/order.json").size() == 1; }));
+    ASSERT_TRUE(repayIdle(repay));
+    EXPECT_TRUE(repay->payOutcomeUnknown());
+    answerAlert(QStringLiteral("确定"));
+    ASSERT_TRUE(repayIdle(repay));
+
+    // The balance off: the web road would pay the whole amount as a trade of its own.
+    auto *balanceRow = qobject_cast<LQUseLanqiBalanceCell *>(repay->m_tableView()->cellForRowAtIndexPath({1, 0}));
+    ASSERT_TRUE(balanceRow);
+    tap(balanceRow->customSwitch());
+    ASSERT_FALSE(repay->isUseBalance());
+    m_server.clearRequests();
+    tap(repay->submitButton());
+    ASSERT_TRUE(waitAlert(kOnItsWay));
+    EXPECT_EQ(AlertView::topAlert()->buttonTitleAtIndex(AlertView::topAlert()->firstOtherButtonIndex()),
+              QStringLiteral("查看订单"));
+    EXPECT_EQ(requestsTo("order/order.json").size(), 1);
+    EXPECT_TRUE(requestsTo("cart/pay.json").isEmpty());
+    EXPECT_TRUE(requestsTo("cart/wap_pay.json").isEmpty());
+    EXPECT_TRUE(requestsTo("cart/alipay_ms_sign.json").isEmpty());
+    EXPECT_TRUE(repay->payOutcomeUnknown());
+    EXPECT_EQ(tab(tabs()->selectedIndex())->topViewController(), repay);
+
+    // The held payment goes through: the balance pays the order, once.
+    m_pay->open();
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return tradePaid(); }));
+    EXPECT_EQ(balanceLeft(), ShopMoney::text(beforeCents - m_due));
+    answerAlert(QStringLiteral("确定"));
+    ASSERT_TRUE(TestSupport::waitUntil([this] {
+        return ScreenRegistry::classNameOf(tab(tabs()->selectedIndex())->topViewController()) == "LanQiPayStatusViewController";
+    }));
+    EXPECT_EQ(requestsTo("order/order.json").last().field("order_id"), m_orderID);
+    EXPECT_TRUE(requestsTo("cart/pay.json").isEmpty());
+    EXPECT_EQ(balanceLeft(), ShopMoney::text(beforeCents - m_due));
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include "OrdersTestSupport.h"
 #include "api/LanqiBaseAction.h"
+#include "orders/LQUserOderView.h"
+#include "orders/LanQi_MyOrdersViewController.h"
 #include "orders/LanQi_OrderDetailViewController.h"
 #include "orders/LanQi_TransportInfoViewController.h"
 
@@ -206,6 +208,58 @@ TEST_F(OrdersTest, APayAgainAnswerWithAmountsThatAreNotAmountsOpensNothing) {
     m_server.script("cart/pay_show.json", orderReply(payShow));
     tap(screen->payAndComfireButton());
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !repay->isEmpty(); }));
+}
+
+// Pay-again data about another order than the one tapped cannot be meant: from my orders and
+// from the order detail it opens nothing and says the shared message. Data about the order
+// tapped opens the pay-again screen, which is told the order tapped.
+TEST_F(OrdersTest, APayAgainAnswerAboutAnotherOrderOpensNothing) {
+    auto repay = recordScreen(QStringLiteral("LanqiOrderRepayViewController"));
+    const auto payShow = [](const char *orderID) {
+        return QJsonObject{{"order_id", orderID}, {"balance", "0"}, {"total_price", "128.00"}};
+    };
+    for (const bool fromList : {true, false}) {
+        SCOPED_TRACE(fromList ? "my orders" : "the order detail");
+        repay->clear();
+        Button *pay = nullptr;
+        ViewController *opener = nullptr;
+        if (fromList) {
+            auto *orders = open<LanQi_MyOrdersViewController>(QStringLiteral("LanQi_MyOrdersViewController"));
+            ASSERT_TRUE(orders);
+            ASSERT_TRUE(TestSupport::waitUntil([&] { return !orders->orderListArray().orders.isEmpty() && orders->g_loadingViewRetainCount() == 0; }));
+            TableView *table = orders->listView(orders->currentPageIndex())->orderTableView();
+            table->scrollToRowAtIndexPath(IndexPath{0, 3}, TableView::ScrollPosition::Middle, false);
+            TestSupport::processEvents();
+            auto *foot = qobject_cast<LQOrderFootTableCell *>(table->cellForRowAtIndexPath(IndexPath{0, 3}));
+            ASSERT_TRUE(foot);
+            ASSERT_EQ(orders->orderListArray().orders.first().order_id(), "9000201");
+            pay = foot->payAndComfireButton();
+            opener = orders;
+        } else {
+            auto *detail = open<LanQi_OrderDetailViewController>(QStringLiteral("LanQi_OrderDetailViewController"),
+                                                                 {{"orderId", "9000201"}});
+            ASSERT_TRUE(detail);
+            pay = detail->payAndComfireButton();
+            opener = detail;
+        }
+        ASSERT_EQ(pay->currentTitle(), QStringLiteral("立即支付"));
+        m_server.script("cart/pay_show.json", orderReply(payShow("9000190")));
+        tap(pay);
+        ASSERT_TRUE(waitForAlert());
+        EXPECT_EQ(alertMessage(), LanqiRequestError::storedText(30001));
+        answerAlert();
+        EXPECT_TRUE(repay->isEmpty());
+        EXPECT_EQ(top(), opener);
+
+        m_server.script("cart/pay_show.json", orderReply(payShow("9000201")));
+        tap(pay);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return !repay->isEmpty(); }));
+        EXPECT_EQ(repay->first().value("orderId").toString(), "9000201");
+        EXPECT_EQ(repay->first().value("paymentData").toJsonObject().value("order_id").toString(), "9000201");
+        nav()->popToRootViewController(false);
+        TestSupport::processEvents();
+        m_server.clearScripts();
+    }
 }
 
 }  // namespace
