@@ -264,6 +264,7 @@ void SandboxServer::Private::dispatch(const httplib::Request &req, httplib::Resp
     {
         std::lock_guard lock(mutex);
         requests.append(request);
+        if (requests.size() > SandboxServer::kKeptRequests) requests.removeFirst();
         logger = log;
         recorder = sink;
         if (key) hold = holds.value(*key);

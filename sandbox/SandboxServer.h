@@ -137,6 +137,9 @@ public:
     // Bytes of generated bodies (ScriptedReply::generatedBodyBytes) the clients took so far.
     qint64 generatedBytesSent() const;
 
+    // The requests as they arrived, the last kKeptRequests of them: a long-running sandbox keeps
+    // no more (the file request log, setRequestSink, sees every one).
+    static constexpr qsizetype kKeptRequests = 5000;
     QList<SandboxRequest> requests() const;
     void clearRequests();
     // Called on a server thread with one line per request: method, path, status and field and

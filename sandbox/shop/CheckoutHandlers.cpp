@@ -101,6 +101,49 @@ QJsonObject submittedOrderRow(const QString &orderID, const QJsonObject &cart, c
                        {"item_details", lines}};
 }
 
+// The shipper the pay centre named for an order's goods; the seeded trades, which no pay centre
+// showed, are the shop's own.
+QString shipperOf(const ShopOrder &trade, const QString &orderID) {
+    return trade.shippers.value(orderID, QStringLiteral("蓝琪自营"));
+}
+
+// The Alipay order's description: the names of the goods of the trade's live orders, as many as
+// fit in kGoodsTextLength characters and then how many pieces in all; `unknown` when the shop
+// knows none of its goods.
+constexpr qsizetype kGoodsTextLength = 128;
+QString goodsText(const ShopState &state, const ShopOrder &trade, const QString &unknown) {
+    QStringList names;
+    qint64 pieces = 0;
+    const auto take = [&](const QJsonValue &lines) {
+        // A stored order keys its lines by position.
+        const QJsonArray list = lines.isObject() ? QJsonArray::fromVariantList(lines.toObject().toVariantMap().values())
+                                                 : lines.toArray();
+        for (const QJsonValue &line : list) {
+            const QString name = line["deal_short_name"].toString().trimmed();
+            if (name.isEmpty()) continue;
+            names << name;
+            pieces += std::max<qint64>(1, line["quantity"].toString().toLongLong());
+        }
+    };
+    for (const QJsonValue &order : trade.liveOrders()) {
+        const QString id = order["order_id"].toString();
+        const auto row = std::find_if(trade.rows.cbegin(), trade.rows.cend(),
+                                      [&](const QJsonObject &own) { return own.value("order_id").toString() == id; });
+        if (row != trade.rows.cend())
+            take(row->value("item_details"));
+        else if (ShopCatalog::isPlainID(id) && !id.isEmpty())  // an order of my orders paid again
+            take(state.fixtureData("order/order." + id + ".json").value("item_details"));
+    }
+    if (names.isEmpty()) return unknown;
+    QString text = names.join(QStringLiteral("、"));
+    if (text.size() <= kGoodsTextLength) return text;
+    const QString more = QStringLiteral("等%1件商品").arg(pieces);
+    text = names.first().left(kGoodsTextLength - more.size());
+    for (qsizetype i = 1; i < names.size() && text.size() + 1 + names.at(i).size() + more.size() <= kGoodsTextLength; ++i)
+        text += QStringLiteral("、") + names.at(i);
+    return text + more;
+}
+
 bool knownGateway(const QString &gateway) {
     return gateway == QLatin1String("Balance") || gateway == QLatin1String("COD") ||
            gateway == QLatin1String("AlipayMobile");
@@ -153,6 +196,7 @@ SandboxReply submit(ShopState &state, ShopSession &session, const SandboxRequest
         const QString key = cart.value("cart_key").toString();
         const QString orderID = state.nextOrderID();
         order.rows.append(submittedOrderRow(orderID, cart, summary.value(key).toObject(), paymentMethod(gateway), address));
+        order.shippers.insert(orderID, cart.value("shipping_system_name").toString());
         order.orders.append(QJsonObject{
             {"order_id", orderID},
             {"total_price", summary.value(key).toObject().value("total_amount")},
@@ -263,7 +307,7 @@ void registerCheckoutHandlers(SandboxServer &server, const std::shared_ptr<ShopS
                              {"balance_paid_amount", ShopMoney::text(order->paid ? order->balanceShareOf(id) : 0)},
                              {"payment_amount", order->paid ? sub.value("total_price") : QJsonValue("0.00")},
                              {"total_price", sub.value("total_price")},
-                             {"shipping_system_name", "蓝琪自营"},
+                             {"shipping_system_name", shipperOf(*order, id)},
                              {"reason", settled ? "" : "等待付款"}};
             (settled ? success : failed).append(item);
         }
@@ -299,6 +343,7 @@ void registerCheckoutHandlers(SandboxServer &server, const std::shared_ptr<ShopS
             } else {
                 data.insert("out_trade_no", name);
                 data.insert("subject", QStringLiteral("蓝琪订单") + name);
+                data.insert("body", goodsText(*state, *order, QStringLiteral("蓝琪订单") + name));
                 data.insert("total_fee", ShopMoney::text(order->dueCents()));
             }
             return ShopReply::ok(data);

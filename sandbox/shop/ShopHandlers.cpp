@@ -27,5 +27,10 @@ void registerShopHandlers(SandboxServer &server, const std::shared_ptr<ShopState
     registerWeiboShareHandlers(server);
     registerPartnerOAuthHandlers(server);
     ShopAddressBook::seedAccounts(state->accounts);
-    server.setSessionStarter(&ShopState::startGuestSession);
+    server.setSessionStarter([state](SandboxRequest &request) {
+        const QList<QByteArray> started = ShopState::startGuestSession(request);
+        // Guests grow in number only here, so the idle ones go here.
+        if (!started.isEmpty()) state->forgetIdleGuests();
+        return started;
+    });
 }

@@ -83,9 +83,13 @@ ShopSession &ShopState::session(const QString &given) {
         if (holder != accounts.tokens.cend()) key = QStringLiteral("account:") + *holder;
     }
     auto found = m_sessions.find(key);
-    if (found != m_sessions.end()) return *found;
+    if (found != m_sessions.end()) {
+        found->lastSeen = ShopClock::now();
+        return *found;
+    }
     // A new shopper's cart is empty; each cart starts with the delivery the shop proposes.
     ShopSession fresh;
+    fresh.lastSeen = ShopClock::now();
     for (const QJsonValue &group : fixtureData("cart/confirmation.json").value("cart").toArray()) {
         const QJsonObject cart = group.toObject();
         fresh.express.insert(cart.value("cart_key").toString(), cart.value("express_selector").toString());
@@ -99,6 +103,37 @@ ShopSession &ShopState::session(const QString &given) {
         }
     }
     return *m_sessions.insert(key, fresh);
+}
+
+void ShopState::forgetIdleGuests() {
+    std::lock_guard lock(m_mutex);
+    const qint64 now = ShopClock::now();
+    QList<std::pair<qint64, QString>> empty;
+    for (auto it = m_sessions.begin(); it != m_sessions.end();) {
+        if (!it.key().startsWith(QLatin1String("PHPSESSID:"))) {
+            ++it;
+            continue;
+        }
+        const bool holding = !it->cart.isEmpty() || !it->orders.isEmpty();
+        if (now - it->lastSeen > (holding ? kIdleHoldingGuestSeconds : kIdleGuestSeconds)) {
+            it = m_sessions.erase(it);
+            continue;
+        }
+        if (!holding) empty.append({it->lastSeen, it.key()});
+        ++it;
+    }
+    // Room for the guest starting now; the longest idle go first.
+    if (empty.size() < kMaxEmptyGuests) return;
+    std::sort(empty.begin(), empty.end());
+    for (qsizetype i = 0; i <= empty.size() - kMaxEmptyGuests; ++i) m_sessions.remove(empty.at(i).second);
+}
+
+QStringList ShopState::guests() {
+    std::lock_guard lock(m_mutex);
+    QStringList keys;
+    for (const QString &key : m_sessions.keys())
+        if (key.startsWith(QLatin1String("PHPSESSID:"))) keys << key;
+    return keys;
 }
 
 QJsonValue ShopState::fixtureValue(const QString &path) const {

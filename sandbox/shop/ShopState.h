@@ -34,6 +34,7 @@ struct ShopOrder {
     QJsonObject address;
     QList<QJsonObject> rows;  // my orders' rows of its orders; status and payment are read from the trade
     QStringList cancelled;    // its orders cancelled before payment
+    QMap<QString, QString> shippers;  // order id -> the shipper the pay centre named for its goods
     qint64 dueCents() const { return totalCents - balanceShareCents; }  // what the gateway is asked
     // The balance's part of one of its orders: the balance goes to its live orders in turn, each
     // taking at most its total; a cancelled order holds none.
@@ -65,6 +66,7 @@ struct ShopSession {
     qint64 balanceCents = 5250;
     bool mobileVerified = false;        // set by the phone check; balance payments need it
     QMap<QString, QString> usedCoupons;  // card number -> the order it paid off, until cancelled
+    qint64 lastSeen = 0;                 // the shop's clock at the shopper's latest request
 };
 
 class ShopState {
@@ -94,6 +96,18 @@ public:
     // A submitted trade of any session, by its number or one of its orders' (the payment page is
     // opened without the login cookies).
     ShopOrder *findTrade(const QString &tradeID);
+
+    // Guests come with every installation and never say goodbye, so the shop lets the idle ones
+    // go: one holding nothing (no cart, no orders) after kIdleGuestSeconds without a request, one
+    // with a cart or orders after kIdleHoldingGuestSeconds, and of those holding nothing only the
+    // latest kMaxEmptyGuests stay (one that comes back finds the empty cart it left). Run as a
+    // new guest starts, before its handler: no handler is running then, so no session in use goes.
+    static constexpr qint64 kIdleGuestSeconds = 30 * 60;
+    static constexpr qint64 kIdleHoldingGuestSeconds = 7 * 24 * 3600;
+    static constexpr qsizetype kMaxEmptyGuests = 1000;
+    void forgetIdleGuests();
+    // The session keys ("PHPSESSID:<id>") of the guests kept.
+    QStringList guests();
 
     // A fixture's "data" (origin filled in); an empty object when missing or not an object.
     QJsonObject fixtureData(const QString &path) const;
@@ -177,6 +191,8 @@ bool isPlainID(const QString &id);
 QJsonObject mallCatalogueDetail(const ShopState &state, const QString &productID);
 // Every product of the mall catalogue as its list row, in catalogue order.
 QList<QJsonObject> mallCatalogueRows(const ShopState &state);
+// The mall home's "hot_products": the first three rows of the hot list ("mall/hotproducts.json").
+QJsonArray mallHomeHotProducts(const ShopState &state);
 // The same product found by the sku of its size; empty when no catalogue size has it.
 QJsonObject mallCatalogueDetailBySku(const ShopState &state, const QString &sku);
 // A product's page of reports as the review host answers it: its own pages when it has them,

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CartShellTest.h"
+#include "checkout/PayCenterCells.h"
 #include "checkout/LQPayStatusTableCell.h"
 #include "checkout/LanQiPayCenterViewController.h"
 #include "checkout/LanQiPayStatusViewController.h"
@@ -39,13 +40,22 @@ protected:
 
     PayCenter *payCenter() const { return dynamic_cast<PayCenter *>(tab(3)->topViewController()); }
     // The pay centre from the cart, with the payment row of the road tapped (1 cash on delivery,
-    // 3 Alipay web), then its submit button.
-    void submitBy(int road) {
+    // 3 Alipay web), then its submit button; `shippers` gets the shipper its header names for
+    // each order.
+    void submitBy(int road, QStringList *shippers = nullptr) {
         openCart();
         tap(rightBarButton());
         ASSERT_TRUE(TestSupport::waitUntil(
             [this] { return payCenter() && payCenter()->isTableShown() && payCenter()->g_loadingViewRetainCount() == 0; }));
         PayCenter *screen = payCenter();
+        for (int section = 1; shippers && section <= int(screen->numberOrders()); ++section) {
+            screen->m_tableView()->scrollToRowAtIndexPath({section, 0}, TableView::ScrollPosition::Top, false);
+            TestSupport::processEvents();
+            QWidget *header = screen->m_tableView()->headerViewForSection(section);
+            auto *head = header ? header->findChild<LQOrderSectionHeaderView *>() : nullptr;
+            ASSERT_TRUE(head) << section;
+            *shippers << head->subTitleLabel()->text().section(QStringLiteral("发货"), 0, 0);
+        }
         for (const IndexPath &path : {IndexPath{int(screen->numberOrders()) + 1, road}, IndexPath{int(screen->numberOrders()) + 2, 0}}) {
             TableView *table = screen->m_tableView();
             table->scrollToRowAtIndexPath(path, TableView::ScrollPosition::Middle, false);
@@ -129,6 +139,35 @@ TEST_F(PayEndRoadsTest, PayingOnThePaymentPageEndsInSuccess) {
     ASSERT_TRUE(status);
     ASSERT_TRUE(TestSupport::waitUntil([status] { return status->paymentStatusData().has_value(); }));
     EXPECT_EQ(status->shownTitle(), "支付成功");
+}
+
+// Each paid order's shipper on the status screen is the one the pay centre's header named.
+TEST_F(PayEndRoadsTest, ThePaidStatusNamesEachOrdersShipperAsThePayCentreDid) {
+    QStringList shown;
+    submitBy(3, &shown);
+    ASSERT_TRUE(shown.contains(QStringLiteral("花间集旗舰店"))) << shown.join(',').toStdString();
+    auto *wap = waitFor<LanQiWapPayViewController>();
+    ASSERT_TRUE(wap);
+    const ShopOrder order = onlyOrder();
+    ASSERT_TRUE(TestSupport::waitForPage([&] { return wap->webView()->html().contains(order.tradeID); }));
+    wap->webView()->clickLink(QUrl("wap_done.html?out_trade_no=" + order.tradeID));
+    ASSERT_TRUE(TestSupport::waitForPage([&] { return wap->webView()->html().contains(QStringLiteral("付款已完成")); }));
+    for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
+    tap(wap->navigationItem()->rightBarView());
+    auto *status = waitFor<LanQiPayStatusViewController>();
+    ASSERT_TRUE(status);
+    ASSERT_TRUE(TestSupport::waitUntil([status] { return status->paymentStatusData().has_value(); }));
+    TableView *table = status->orderStatusTableView();
+    ASSERT_EQ(table->numberOfSections(), shown.size());
+    for (int section = 0; section < shown.size(); ++section) {
+        SCOPED_TRACE(section);
+        table->scrollToRowAtIndexPath({section, 2}, TableView::ScrollPosition::Middle, false);
+        TestSupport::processEvents();
+        auto *shipper = qobject_cast<LQPayStatusTableCell *>(table->cellForRowAtIndexPath({section, 2}));
+        ASSERT_TRUE(shipper);
+        EXPECT_EQ(shipper->titleLabel()->text(), "发货商");
+        EXPECT_EQ(shipper->subTitleLabel()->text(), shown.at(section));
+    }
 }
 
 }  // namespace

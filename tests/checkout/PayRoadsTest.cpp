@@ -408,11 +408,16 @@ TEST_F(PayClientRoadTest, TheServerSignedOrderGoesToTheClientUnderTheLanQiScheme
     EXPECT_EQ(requestsTo("cart/alipay_ms_sign.json").first().field("order_id"), order.tradeID);
     const QJsonObject payload = handOverPayload(url);
     EXPECT_EQ(payload.value("fromAppUrlScheme").toString(), "LanQi");
+    // The description names the order's goods.
+    QStringList goods;
+    for (const QJsonObject &row : order.rows)
+        for (const QJsonValue &line : row.value("item_details").toArray()) goods << line["deal_short_name"].toString();
+    ASSERT_FALSE(goods.isEmpty());
     const QString expected =
         QStringLiteral("partner=\"2088000000000000\"&seller=\"pay@sandbox.local\"&out_trade_no=\"%1\""
-                       "&subject=\"蓝琪订单%1\"&body=\"水漾玻尿酸补水面膜等3件商品\"&total_fee=\"%2\""
+                       "&subject=\"蓝琪订单%1\"&body=\"%4\"&total_fee=\"%2\""
                        "&notify_url=\"%3/alipay/notify\"&sign=\"c2FuZGJveC1zaWduYXR1cmUtbm90LXZhbGlk\"&sign_type=\"RSA\"")
-            .arg(order.tradeID, ShopMoney::text(order.totalCents), m_server.origin());
+            .arg(order.tradeID, ShopMoney::text(order.totalCents), m_server.origin(), goods.join(QStringLiteral("、")));
     EXPECT_EQ(payload.value("dataString").toString(), expected);
     EXPECT_EQ(m_app->m_hadurl(), 1);
     EXPECT_EQ(badge(), 0);

@@ -176,12 +176,23 @@ TEST_F(MallRefreshTest, FailuresWithoutWordsShowTheSharedMessage) {
 // home shown with the others; a discount no answer can mean draws nothing and costs nothing.
 TEST_F(MallRefreshTest, AHotProductThatCannotBeDrawnIsLeftOutAndTheHomeShown) {
     const QString path = QStringLiteral("mall/home_v2.json");
+    // The home as the shop answers it: its hot products are the hot list's first three.
+    QJsonObject good = BadAnswers::fixture(path);
+    QJsonObject data = good.value("data").toObject();
+    data.insert("hot_products", ShopCatalog::mallHomeHotProducts(*m_shop));
+    good.insert("data", data);
+    const int hot = int(data.value("hot_products").toArray().size());
+    ASSERT_EQ(hot, 3);
     QList<std::tuple<QString, QByteArray, int>> answers;
-    for (const auto &[what, body] :
-         BadAnswers::impossibleNumbers(path, "data/hot_products", {"sale_price", "market_price", "buyer_number"}))
-        answers.append({what, body, 3});
-    for (const auto &[what, body] : BadAnswers::impossibleNumbers(path, "data/hot_products", {"discount"}))
-        answers.append({what, body, 4});
+    // Each field "abc" on the first row, negative on the second and huge on the first.
+    for (const char *field : {"sale_price", "market_price", "buyer_number", "discount"}) {
+        const bool drawnWithout = QLatin1String(field) == QLatin1String("discount");
+        for (const auto &[row, value] : {std::pair{0, "abc"}, std::pair{1, "-12.34"}, std::pair{0, "1e+308"}})
+            answers.append({QStringLiteral("%1 %2").arg(QLatin1String(field), QLatin1String(value)),
+                            BadAnswers::compact(BadAnswers::replaced(
+                                good, {"data", "hot_products", QString::number(row), QLatin1String(field)}, value)),
+                            drawnWithout ? hot : hot - 1});
+    }
     start();
     for (const auto &[what, body, shown] : answers) {
         SCOPED_TRACE(what.toStdString());

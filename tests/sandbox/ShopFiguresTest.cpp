@@ -98,6 +98,20 @@ TEST_F(ShopFiguresTest, TheHotListIsTheCataloguesProductsRanked) {
     EXPECT_EQ(seen.size(), catalogue.size());
 }
 
+// The mall home's 最近热销 are the hot list's first three, row for row and in its order, and the
+// home's other blocks are the fixture's.
+TEST_F(ShopFiguresTest, TheMallHomesHotProductsAreTheHotListsFirstThree) {
+    open();
+    const QJsonArray hot =
+        data("mall/hotproducts.json", {{"page", "1"}, {"rows_per_page", "100"}}).toObject()["rows"].toArray();
+    ASSERT_GE(hot.size(), 3);
+    const QJsonObject home = data("mall/home_v2.json", {}).toObject();
+    EXPECT_EQ(home["hot_products"].toArray(), (QJsonArray{hot[0], hot[1], hot[2]}));
+    const QJsonObject stored = state->fixtureData("mall/home_v2.json");
+    ASSERT_FALSE(stored.isEmpty());
+    for (auto it = stored.begin(); it != stored.end(); ++it) EXPECT_EQ(home[it.key()], it.value()) << it.key().toStdString();
+}
+
 // The sales are dated once, when the shop opens: later answers give the same ends, and the time
 // left runs down with the present.
 TEST_F(ShopFiguresTest, SalesAreDatedOnceAtTheShopsOpening) {
