@@ -89,13 +89,22 @@ bool rateField(const Field &field) {
     return rate && rate->cents() <= 10 * 100;
 }
 
-// Up to kLastTime; a server's clock may give fractions of a second.
-bool timeField(const Field &field) {
-    if (field.type == QJsonValue::Double) return field.number >= 0 && field.number <= double(kLastTime);
+// Seconds since 1970 from `from` up to kLastTime; a server's clock may give fractions of a second.
+bool secondsField(const Field &field, qint64 from) {
+    if (field.type == QJsonValue::Double)
+        return field.number >= double(from) && field.number <= double(kLastTime);
     if (field.type != QJsonValue::String) return false;
     const std::optional<Decimal> seconds = plainDecimal(field.text, false);
-    return seconds && (seconds->whole < kLastTime || (seconds->whole == kLastTime && !seconds->fraction));
+    return seconds && seconds->whole >= from &&
+           (seconds->whole < kLastTime || (seconds->whole == kLastTime && !seconds->fraction));
 }
+
+// A moment: from 2000 on, as the server's clock is read.
+bool timeField(const Field &field) { return secondsField(field, kFirstTime); }
+
+// What a time an answer may leave out can hold: a moment, or seconds before 2000 ("0" the
+// answers' mark for none), which name none and draw nothing.
+bool timeOrNoneField(const Field &field) { return secondsField(field, 0); }
 
 // Whole digits without a sign, as text or as a whole number.
 std::optional<qint64> wholeNumber(const Field &field, int maxDigits) {
@@ -140,9 +149,8 @@ bool isRate(const QJsonValue &value) { return rateField(Field(value)); }
 bool isTime(const QJsonValue &value) { return timeField(Field(value)); }
 
 bool isDate(const QJsonValue &value) {
-    constexpr qint64 kFrom2000 = 946'684'800;
     const std::optional<qint64> seconds = wholeNumber(Field(value), 10);
-    return seconds && *seconds >= kFrom2000 && *seconds <= kLastTime;
+    return seconds && *seconds >= kFirstTime && *seconds <= kLastTime;
 }
 
 bool isNoDate(const QJsonValue &value) {
@@ -160,7 +168,7 @@ bool rowIsSane(const QJsonValue &row, const RowRule &rule) {
     const QJsonObject object = row.toObject();
     return checkAll(object, rule.amounts, false, amountField) &&
            checkAll(object, rule.optionalAmounts, true, amountField) && checkAll(object, rule.counts, true, countField) &&
-           checkAll(object, rule.times, true, timeField);
+           checkAll(object, rule.times, true, timeOrNoneField);
 }
 
 QJsonValue keptRows(const QJsonValue &rows, const RowRule &rule) {
@@ -171,13 +179,52 @@ QJsonValue keptRows(const QJsonValue &rows, const RowRule &rule) {
     return kept;
 }
 
+namespace {
+QString leftOutKey(const char *listKey) { return QLatin1StringView(listKey) + kLeftOutNote; }
+}  // namespace
+
 QJsonValue withKeptRows(const QJsonValue &data, const char *listKey, const RowRule &rule) {
     if (!data.isObject()) return data;
     QJsonObject object = data.toObject();
     const auto list = object.find(QLatin1StringView(listKey));
     if (list == object.end() || !list.value().isArray()) return data;
-    *list = keptRows(list.value(), rule);
+    const QJsonArray rows = list.value().toArray();
+    QJsonArray kept;
+    QJsonArray leftOut;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const QJsonValue row = rows.at(i);
+        if (rowIsSane(row, rule) && numbersSane(row)) kept.append(row);
+        else leftOut.append(int(i));
+    }
+    // The note is the client's: one the answer brought itself is dropped.
+    const QString noteKey = leftOutKey(listKey);
+    if (leftOut.isEmpty()) {
+        if (!object.contains(noteKey)) return data;
+        object.remove(noteKey);
+        return object;
+    }
+    object.insert(QLatin1StringView(listKey), kept);
+    object.insert(noteKey, leftOut);
     return object;
+}
+
+AnswerPlaces answerPlaces(const QJsonValue &page, const char *listKey) {
+    const QJsonObject object = page.toObject();
+    const qsizetype kept = object.value(QLatin1StringView(listKey)).toArray().size();
+    const QJsonArray leftOut = object.value(leftOutKey(listKey)).toArray();
+    AnswerPlaces places;
+    places.kept.reserve(kept);
+    int place = 0;
+    qsizetype next = 0;  // the next place left out
+    for (qsizetype k = 0; k < kept; ++k, ++place) {
+        while (next < leftOut.size() && leftOut.at(next).toInt() == place) {
+            ++next;
+            ++place;
+        }
+        places.kept.append(place);
+    }
+    places.given = int(kept + leftOut.size());
+    return places;
 }
 
 bool holds(const QJsonValue &object, const Shown &shown) {
@@ -258,7 +305,7 @@ bool ofKind(const QJsonValue &value, Kind kind) {
     case Kind::Amount: return amountField(field);
     case Kind::Count: return countField(field);
     case Kind::Rate: return true;  // draws nothing unless it is one
-    case Kind::Time: return timeField(field);
+    case Kind::Time: return timeOrNoneField(field);
     case Kind::Date: return isNoDate(value) || isDate(value);
     }
     return false;

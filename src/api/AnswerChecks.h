@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QJsonValue>
+#include <QLatin1StringView>
+#include <QList>
 #include <initializer_list>
 
 #include "api/LanqiBaseAction.h"
@@ -23,12 +25,16 @@ bool isAmount(const QJsonValue &value);
 bool isCount(const QJsonValue &value);
 // A discount: a non-negative decimal on the scale of ten (6.7 reads 6.7折), to two decimals.
 bool isRate(const QJsonValue &value);
+// The first second a time or date may name: 2000-01-01 00:00:00 UTC, as the server's clock is
+// read. Seconds before it name no moment.
+inline constexpr qint64 kFirstTime = 946'684'800;
 // The last second a time or date may name: 2100-01-01 00:00:00 UTC, a shop's mark for a sale
 // or coupon without an end.
 inline constexpr qint64 kLastTime = 4'102'444'800;
 
-// A time: seconds since 1970, none before it and none after kLastTime ("0" is the answers'
-// mark for none).
+// A time that names a moment: seconds since 1970 (text or number) from kFirstTime up to
+// kLastTime. Where a time may be left out, seconds before kFirstTime ("0", the answers' mark for
+// none, among them) count as none: they pass a RowRule and numbersSane and draw nothing.
 bool isTime(const QJsonValue &value);
 // A date the shop sets (a coupon's or prize's expiry): whole seconds since 1970 (text or
 // number) from 2000 up to kLastTime; the shop means no date outside.
@@ -52,12 +58,23 @@ bool rowIsSane(const QJsonValue &row, const RowRule &rule);
 // The rows a list draws: each an object that keeps the rule and whose numbers are sane
 // (numbersSane); the others are left out. Anything but an array is given back as it is.
 QJsonValue keptRows(const QJsonValue &rows, const RowRule &rule);
-// The object with the list under listKey reduced to its kept rows; anything else as it is.
+// The object with the list under listKey reduced to its kept rows; anything else as it is. When
+// rows are left out, the object also notes where they stood, for answerPlaces: under listKey
+// followed by kLeftOutNote, a key of the client's own.
+inline constexpr QLatin1StringView kLeftOutNote("@left_out");
 QJsonValue withKeptRows(const QJsonValue &data, const char *listKey, const RowRule &rule);
+// Where each row withKeptRows kept under listKey stood in the answer's list (from 0, in order),
+// and how many rows that list held: a list numbered by the shop's order (a rank) numbers by these.
+struct AnswerPlaces {
+    QList<int> kept;
+    int given = 0;
+};
+AnswerPlaces answerPlaces(const QJsonValue &page, const char *listKey);
 
 // What an object must hold where a screen always draws each of these keys: every one given and
-// of its kind (absent, null or blank is refused too, and "0" for a time, which is none). What a
-// screen draws only when given (a discount, a count of buyers) belongs in a RowRule instead.
+// of its kind (absent, null or blank is refused too, and for a time "0" or any second before
+// kFirstTime, which names none). What a screen draws only when given (a discount, a count of
+// buyers) belongs in a RowRule instead.
 struct Shown {
     Keys amounts = {};
     Keys counts = {};

@@ -2,7 +2,10 @@
 
 #include <QLocale>
 #include <algorithm>
+#include <cmath>
 #include <limits>
+
+#include "views/ShownValues.h"
 
 namespace LuxurySorting {
 
@@ -72,8 +75,10 @@ void LuxuryList::setDeals(const QList<LQ_LuxuryData> &deals) {
     m_keys.reserve(size_t(deals.size()));
     for (int i = 0; i < int(deals.size()); ++i) {
         const LQ_LuxuryData &deal = deals.at(i);
+        const QString discount = deal.discount();
         m_keys.push_back({leadingInteger(deal.popular()), leadingInteger(deal.buyer_number()),
-                          leadingFloat(deal.discounted_price()), leadingFloat(deal.discount())});
+                          leadingFloat(deal.discounted_price()),
+                          ShownValues::discountRate(discount) ? leadingFloat(discount) : kNoDiscount});
         (deal.status() == QLatin1String("2") ? m_soldOut : m_onSale).push_back(i);
     }
     join();
@@ -102,7 +107,15 @@ const std::vector<int> &LuxuryList::sort(int tab, bool ascending) {
     case Popularity: sortBy<qint64>(m_onSale, ascending, [&keys](int i) { return keys[size_t(i)].popular; }); break;
     case Price: sortBy<float>(m_onSale, ascending, [&keys](int i) { return keys[size_t(i)].price; }); break;
     case Sales: sortBy<qint64>(m_onSale, ascending, [&keys](int i) { return keys[size_t(i)].buyers; }); break;
-    case Discount: sortBy<float>(m_onSale, ascending, [&keys](int i) { return keys[size_t(i)].discount; }); break;
+    case Discount: {
+        // A deal without a drawn discount follows every drawn one, in either direction.
+        const float none = ascending ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
+        sortBy<float>(m_onSale, ascending, [&keys, none](int i) {
+            const float discount = keys[size_t(i)].discount;
+            return std::isnan(discount) ? none : discount;
+        });
+        break;
+    }
     default: break;
     }
     join();

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QStringView>
+#include <limits>
 #include <vector>
 
 #include "models/LQ_LuxuryData.h"
@@ -27,6 +28,7 @@ public:
     void setDeals(const QList<LQ_LuxuryData> &deals);
     // Sorts the deals on sale by the tab's key (stable: equal keys keep their current order) and
     // joins the sold-out ones after them; answers the shown order as indexes into the answer.
+    // Deals whose discount draws nothing follow the others on the discount tab either way.
     const std::vector<int> &sort(int tab, bool ascending);
     // The shown list: after setDeals, the deals on sale then the sold-out ones; after sort, sorted.
     const std::vector<int> &shownOrder() const { return m_shown; }
@@ -41,8 +43,9 @@ public:
 private:
     struct Keys {
         qint64 popular, buyers;
-        float price, discount;
+        float price, discount;  // discount: kNoDiscount where the deal draws none
     };
+    static constexpr float kNoDiscount = std::numeric_limits<float>::quiet_NaN();
     QList<LQ_LuxuryData> m_deals;
     std::vector<Keys> m_keys;
     std::vector<int> m_onSale;   // answer indexes, in the current order

@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 
+#include "api/AnswerChecks.h"
 #include "api/LQNetworkingImageView.h"
 #include "foundation/YKUserDataInfo.h"
 #include "platform/DeviceInfo.h"
@@ -54,6 +55,8 @@ void LQHotGoodsListViewController::viewDidLoad() {
     navigationItem()->setLeftBarView(UIBarButtonItem_Additionals::barButtonItemWithImage(
         Bundle::imageNamed(QStringLiteral("NavButtonBack")), this, [this] { backsNextControllerEvent(); }));
     m_tableArray.clear();
+    m_ranks.clear();
+    m_shopRows = 0;
     m_currentPage = 1;
     m_ifFirstRequest = true;
     m_currentRowIndex = 0;
@@ -129,6 +132,11 @@ bool LQHotGoodsListViewController::atEnd() const {
 
 void LQHotGoodsListViewController::addTableViewDataArray(const LQ_MallProductListData &data, bool kindOne) {
     m_requeseType = false;
+    // A row the answer's check left out keeps its rank: the rows after it are ranked as the shop
+    // lists them.
+    const AnswerChecks::AnswerPlaces places = AnswerChecks::answerPlaces(data.m_Dictionary(), "rows");
+    for (int place : places.kept) m_ranks.append(m_shopRows + place + 1);
+    m_shopRows += places.given;
     m_tableArray << data.rows();
     m_totalGoodsPages = TextNumbers::intValue(data.pageCount());
     m_currentPage = TextNumbers::intValue(kindOne ? data.pageIndex() : data.pageNumber());
@@ -210,19 +218,25 @@ TableViewCell *LQHotGoodsListViewController::cellForRowAtIndexPath(TableView *ta
     const QString identifier = QStringLiteral("hotGoodCellIdentifier");
     auto *cell = static_cast<LQHotGoodTableCell *>(tableView->dequeueReusableCell(identifier));
     if (!cell) cell = new LQHotGoodTableCell(TableViewCell::Style::Subtitle, identifier);
-    fillCell(cell, m_tableArray.value(indexPath.row), indexPath.row, this);
+    fillCell(cell, m_tableArray.value(indexPath.row), indexPath.row, m_ranks.value(indexPath.row, indexPath.row + 1),
+             this);
     return cell;
 }
 
 void LQHotGoodsListViewController::fillCell(LQHotGoodTableCell *cell, const LQ_MallProductItemData &product, int row,
                                             LQTouchImageViewDelegate *delegate) {
+    fillCell(cell, product, row, row + 1, delegate);
+}
+
+void LQHotGoodsListViewController::fillCell(LQHotGoodTableCell *cell, const LQ_MallProductItemData &product, int row,
+                                            int rank, LQTouchImageViewDelegate *delegate) {
     // The two badges are read from the bundle once.
     static const QPixmap topBadge = Bundle::imageNamed(QStringLiteral("Rectangle"));
     static const QPixmap laterBadge = Bundle::imageNamed(QStringLiteral("Rectangle_more"));
-    const bool top = row < 3;
+    const bool top = rank <= 3;
     cell->numberImageView()->setImage(top ? topBadge : laterBadge);
     cell->numberLabel()->setTextColor(top ? Color::whiteColor() : Color::rgb(234, 29, 93));
-    const QString number = QString::number(row + 1);
+    const QString number = QString::number(rank);
     cell->numberLabel()->setFont(Fonts::system(rankFontSize(number)));
     cell->numberLabel()->setNumberOfLines(0);
     cell->numberLabel()->setText(number);

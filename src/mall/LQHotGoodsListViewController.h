@@ -55,8 +55,12 @@ public:
 
     // The rank number's font: 18 points, 14 when the number needs a second line 25 points wide.
     static qreal rankFontSize(const QString &number);
-    // A row filled for the product at that rank.
+    // A row filled for the product at that row, ranked by its place in the list.
     static void fillCell(LQHotGoodTableCell *cell, const LQ_MallProductItemData &product, int row,
+                         LQTouchImageViewDelegate *delegate);
+    // The same with the product's rank in the shop's order (from 1), which a row left out of the
+    // shop's answer does not move.
+    static void fillCell(LQHotGoodTableCell *cell, const LQ_MallProductItemData &product, int row, int rank,
                          LQTouchImageViewDelegate *delegate);
 
 protected:
@@ -72,6 +76,8 @@ private:
     int m_controllerType = 0;
     LQ_MallNewData m_classData;
     QList<LQ_MallProductItemData> m_tableArray;
+    QList<int> m_ranks;    // each listed product's rank in the shop's order
+    int m_shopRows = 0;    // the rows the shop's pages so far held, those left out included
     int m_currentPage = 1;
     int m_totalGoodsPages = 0;
     int m_pageBeforeRequest = 1;

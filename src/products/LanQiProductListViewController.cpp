@@ -355,8 +355,13 @@ void LanQiProductListViewController::onRequestError(const Error &error) {
 
 bool LanQiProductListViewController::seeMoreRowShown() const {
     if (!m_lastAnswer) return false;
+    const QString pageCount = m_lastAnswer->pageCount();
+    // The shop's page numbers tell the end: a page whose rows were left out in part still has
+    // pages after it.
+    if (!pageCount.trimmed().isEmpty() && !m_lastAnswer->pageNumber().trimmed().isEmpty())
+        return !m_products.isEmpty() && m_currPage < TextNumbers::intValue(pageCount);
     const int perPage = TextNumbers::intValue(m_lastAnswer->rowsPerPage());
-    return uint(m_products.size()) >= uint(perPage) && m_currPage != TextNumbers::intValue(m_lastAnswer->pageCount());
+    return uint(m_products.size()) >= uint(perPage) && m_currPage != TextNumbers::intValue(pageCount);
 }
 
 int LanQiProductListViewController::numberOfRowsInSection(TableView *, int) {

@@ -1,9 +1,11 @@
 #include "views/DealSorting.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "platform/TextNumbers.h"
+#include "views/ShownValues.h"
 
 namespace DealSorting {
 
@@ -13,7 +15,14 @@ double sortKey(const LQ_HomeDealItemData &deal, int type) {
     switch (type) {
     case 1: case 2: return TextNumbers::intValue(deal.popular());
     case 7: case 8: return TextNumbers::intValue(deal.buyer_number());
-    case 3: case 4: return TextNumbers::floatValue(deal.discount());
+    case 3: case 4: {
+        // A discount the row draws nothing for (blank, "abc", "0", "12") follows every drawn one,
+        // in either direction: read as 0 it would head the deepest discounts.
+        const QString discount = deal.discount();
+        if (!ShownValues::discountRate(discount))
+            return type == 3 ? std::numeric_limits<double>::infinity() : -std::numeric_limits<double>::infinity();
+        return TextNumbers::floatValue(discount);
+    }
     case 5: case 6: return TextNumbers::floatValue(deal.discounted_price());
     default: return 0;
     }

@@ -9,7 +9,8 @@
 namespace DealSorting {
 
 // The number a deal is ordered by for the type; 0 for codes that do not sort. A text without
-// leading digits counts as 0.
+// leading digits counts as 0, except a discount the row draws nothing for, which comes after
+// every drawn discount in either direction.
 double sortKey(const LQ_HomeDealItemData &deal, int type);
 // Whether a key of a comes before a key of b for the type.
 inline bool keySortsBefore(double a, double b, int type) { return type % 2 == 1 ? a < b : a > b; }

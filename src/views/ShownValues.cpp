@@ -6,12 +6,17 @@
 
 namespace ShownValues {
 
-QString discount(const QString &value) {
+std::optional<double> discountRate(const QString &value) {
     const QString text = value.trimmed();
     // A rate of 0 names no discount, as a blank one does.
     const double rate = TextNumbers::doubleValue(text);
-    if (!AnswerChecks::isRate(text) || rate <= 0 || rate > 10) return {};
-    return QStringLiteral("%1折").arg(text);
+    if (!AnswerChecks::isRate(text) || rate <= 0 || rate > 10) return std::nullopt;
+    return rate;
+}
+
+QString discount(const QString &value) {
+    if (!discountRate(value)) return {};
+    return QStringLiteral("%1折").arg(value.trimmed());
 }
 
 QString buyers(const QString &count) {

@@ -22,17 +22,18 @@ struct KindCase {
 
 TEST(AnswerChecks, EachKindTakesOnlyWhatItCanMean) {
     const KindCase cases[] = {
-        {"\"89.00\"", true, false, false, true},  // a discount is on the scale of ten
-        {"\"19.1\"", true, false, false, true},
-        {"\"10\"", true, true, true, true},
-        {"\"10.01\"", true, false, false, true},
-        {"\"6.7\"", true, false, true, true},
+        // A discount is on the scale of ten; a time is a moment from 2000 on.
+        {"\"89.00\"", true, false, false, false},
+        {"\"19.1\"", true, false, false, false},
+        {"\"10\"", true, true, true, false},
+        {"\"10.01\"", true, false, false, false},
+        {"\"6.7\"", true, false, true, false},
         {"\"19.123456789012\"", false, false, false, false},
-        {"19.123", false, false, false, true},
-        {"\"3200\"", true, true, false, true},
-        {"3200", true, true, false, true},
-        {"\"0\"", true, true, true, true},
-        {"\"0.5\"", true, false, true, true},
+        {"19.123", false, false, false, false},
+        {"\"3200\"", true, true, false, false},
+        {"3200", true, true, false, false},
+        {"\"0\"", true, true, true, false},
+        {"\"0.5\"", true, false, true, false},
         {"\"-12.5\"", false, false, false, false},
         {"\"-13\"", false, false, false, false},
         {"\"abc\"", false, false, false, false},
@@ -132,4 +133,76 @@ TEST(AnswerChecks, DatesShareTheTimesBoundAndNoneIsBlankOrZero) {
     }
     EXPECT_TRUE(AnswerChecks::isNoDate(QJsonValue::Undefined));
     EXPECT_TRUE(AnswerChecks::isTime(answerField("\"4102444800\"")) && AnswerChecks::isDate(answerField("\"4102444800\"")));
+}
+
+// A time names a moment from 2000 on, as the server's clock is read. Seconds before 2000 name
+// none: a time that may be left out takes them as none (the row and the answer stay), one that is
+// always drawn refuses them as it refuses a blank one.
+TEST(AnswerChecks, ATimeBefore2000NamesNoMomentAndIsNoneWhereItMayBeLeftOut) {
+    struct TimeCase {
+        const char *json;  // nullptr: absent
+        bool time, optional, required;
+    };
+    const TimeCase cases[] = {
+        {"\"946684800\"", true, true, true},  // 2000-01-01 00:00:00 UTC
+        {"946684800", true, true, true},
+        {"\"946684800.5\"", true, true, true},
+        {"\"4070908800\"", true, true, true},  // 2099-01-01
+        {"\"1\"", false, true, false},
+        {"1", false, true, false},
+        {"\"946684799\"", false, true, false},
+        {"946684799.9", false, true, false},
+        {"\"0\"", false, true, false},
+        {"0", false, true, false},
+        {"\"\"", false, true, false},
+        {"null", false, true, false},
+        {nullptr, false, true, false},
+        {"\"-13\"", false, false, false},
+        {"\"abc\"", false, false, false},
+        {"\"4102444801\"", false, false, false},
+    };
+    for (const TimeCase &c : cases) {
+        const char *shown = c.json ? c.json : "absent";
+        QJsonObject row{{"sale_price", "89.00"}};
+        if (c.json) row.insert("end_time", answerField(c.json));
+        EXPECT_EQ(AnswerChecks::isTime(row.value("end_time")), c.time) << shown;
+        EXPECT_EQ(AnswerChecks::rowIsSane(row, {.amounts = {"sale_price"}, .times = {"end_time"}}), c.optional) << shown;
+        EXPECT_EQ(AnswerChecks::numbersSane(QJsonObject{{"data", row}}), c.optional) << shown;
+        EXPECT_EQ(AnswerChecks::keptRows(QJsonArray{row}, {.amounts = {"sale_price"}}).toArray().size(),
+                  c.optional ? 1 : 0)
+            << shown;
+        EXPECT_EQ(AnswerChecks::holds(row, {.amounts = {"sale_price"}, .times = {"end_time"}}), c.required) << shown;
+    }
+}
+
+// A list that leaves rows out still knows the shop's order: where each kept row stood in the
+// answer and how many rows the answer gave, the ones left out at either end included.
+TEST(AnswerChecks, TheKeptRowsKnowTheirPlaceInTheAnswer) {
+    const AnswerChecks::RowRule rule{{"sale_price"}};
+    const auto row = [](const char *id, const char *price) {
+        return QJsonObject{{"product_id", id}, {"sale_price", price}};
+    };
+    struct PlacesCase {
+        QJsonArray rows;
+        QList<int> kept;
+        int given;
+    };
+    const PlacesCase cases[] = {
+        {{row("a", "9.00"), row("b", "9.00"), row("c", "9.00")}, {0, 1, 2}, 3},
+        {{row("a", "9.00"), row("b", ""), row("c", "9.00"), row("d", "abc"), row("e", "abc")}, {0, 2}, 5},
+        {{row("a", ""), row("b", ""), row("c", "9.00"), row("d", "9.00")}, {2, 3}, 4},
+        {{row("a", "")}, {}, 1},
+        {{}, {}, 0},
+    };
+    for (const PlacesCase &c : cases) {
+        const QJsonObject page{{"rows", c.rows}, {"pageNumber", "1"}};
+        const QJsonValue kept = AnswerChecks::withKeptRows(page, "rows", rule);
+        const AnswerChecks::AnswerPlaces places = AnswerChecks::answerPlaces(kept, "rows");
+        EXPECT_EQ(places.kept, c.kept) << c.rows.size();
+        EXPECT_EQ(places.given, c.given) << c.rows.size();
+        EXPECT_EQ(kept.toObject().value("rows").toArray().size(), c.kept.size());
+        EXPECT_EQ(kept.toObject().value("pageNumber"), QJsonValue("1"));
+        // A page that keeps every row is given back as it came.
+        if (c.kept.size() == c.given) EXPECT_EQ(kept, QJsonValue(page));
+    }
 }

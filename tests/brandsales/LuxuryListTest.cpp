@@ -353,6 +353,36 @@ TEST_F(LuxuryListTest, TheRefreshButtonReloadsAndTheSharedListIsOne) {
     shared.clear();
 }
 
+// On the discount tab, deals whose discount draws nothing follow the deals with one, whichever
+// way the tab runs; the sold-out deals stay last.
+TEST_F(LuxuryListTest, DealsWithoutADrawnDiscountFollowOnTheDiscountTab) {
+    const QString path = QStringLiteral("deal/luxury.json");
+    QJsonValue answer = BadAnswers::fixture(path);
+    const QList<QPair<int, QString>> bad = {{0, ""}, {1, "abc"}, {2, "0"}, {3, "12"}};
+    for (const auto &[row, value] : bad)
+        answer = BadAnswers::replaced(answer, {"data", "rows", QString::number(row), "discount"}, value);
+    m_server.script(path, ScriptedReply{200, BadAnswers::compact(answer)});
+    LanQiLuxuryViewController *screen = open();
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(screen->m_adList_array().size(), 25);
+    const QStringList none = {"hl7001", "hl7002", "hl7003", "hl7004"};  // by popularity, as they stood
+    for (const bool ascending : {true, false}) {
+        SCOPED_TRACE(ascending);
+        press(screen, 4);
+        ASSERT_EQ(screen->isAscending(4), ascending);
+        const QList<LQ_LuxuryData> shown = screen->m_adList_array();
+        QStringList tail;
+        for (int i = 18; i < 22; ++i) tail << shown.at(i).hash_id();
+        EXPECT_EQ(tail, none);
+        for (int i = 1; i < 18; ++i) {
+            const double before = shown.at(i - 1).discount().toDouble(), after = shown.at(i).discount().toDouble();
+            EXPECT_TRUE(ascending ? before <= after : before >= after) << i;
+        }
+        EXPECT_EQ(shown.first().hash_id(), ascending ? "hl7010" : "hl7018");
+        EXPECT_EQ(statuses(shown).mid(22), (QStringList{"2", "2", "2"}));
+    }
+}
+
 // Deals the shop leaves without a discount draw no lone "折" on their tiles; a discount beyond
 // ten is not drawn either.
 TEST_F(LuxuryListTest, TilesWithoutADiscountDrawNone) {

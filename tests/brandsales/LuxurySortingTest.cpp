@@ -54,6 +54,29 @@ TEST(LuxurySortingTest, EachTabSortsTheDealsOnSaleAndSoldOutOnesStayLastInAnswer
     for (const Case &c : cases) EXPECT_EQ(ids(list.sorted(c.tab, c.ascending)), c.order) << c.tab << c.ascending;
 }
 
+// A deal whose discount draws nothing ("", "abc", "0", "12") follows every deal on sale with a
+// discount, ascending and descending alike, in the order it had; sold-out deals still come last.
+TEST(LuxurySortingTest, DealsWithoutADrawnDiscountFollowInEitherDirection) {
+    LuxuryList list;
+    list.setDeals({deal("blank", "1", "1", "9", "0", ""), deal("a", "1", "1", "8", "0", "3.5"),
+                   deal("abc", "1", "1", "7", "0", "abc"), deal("zero", "1", "1", "6", "0", "0"),
+                   deal("b", "1", "1", "5", "0", "9"), deal("twelve", "1", "1", "4", "0", "12"),
+                   deal("c", "1", "1", "3", "0", "2"), deal("x", "2", "1", "2", "0", "abc"),
+                   deal("y", "2", "1", "1", "0", "1.5")});
+    const QStringList none = {"blank", "abc", "zero", "twelve"};
+    const struct {
+        bool ascending;
+        QStringList drawn;
+    } cases[] = {{true, {"c", "a", "b"}}, {false, {"b", "a", "c"}}, {true, {"c", "a", "b"}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.ascending);
+        EXPECT_EQ(ids(list.sorted(Discount, c.ascending)), c.drawn + none + QStringList({"x", "y"}));
+    }
+    // Another tab reads the rows as before: by popularity the deals without a discount mix in.
+    EXPECT_EQ(ids(list.sorted(Popularity, false)),
+              QStringList({"blank", "a", "abc", "zero", "b", "twelve", "c", "x", "y"}));
+}
+
 TEST(LuxurySortingTest, EqualKeysKeepTheCurrentOrder) {
     LuxuryList list;
     list.setDeals({deal("a", "1", "100", "1"), deal("b", "1", "100", "3"), deal("c", "1", "50", "2")});

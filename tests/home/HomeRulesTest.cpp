@@ -104,6 +104,34 @@ INSTANTIATE_TEST_SUITE_P(
                     SortCase{PriceAsc, {"c", "b", "a", "d"}}, SortCase{PriceDesc, {"d", "a", "b", "c"}},
                     SortCase{BuyerAsc, {"a", "d", "c", "b"}}, SortCase{BuyerDesc, {"b", "c", "a", "d"}}));
 
+// A deal whose discount draws nothing (left out, blank, not a number, 0, beyond ten) comes after
+// every deal with a discount, whichever way the discounts run; those deals keep their order.
+TEST(HomeDiscountSorting, DealsWithoutADrawnDiscountFollowInEitherDirection) {
+    const QList<Deal> deals = {
+        deal("blank", {{"discount", ""}}),     deal("a", {{"discount", "3.5"}}),
+        deal("abc", {{"discount", "abc"}}),    deal("zero", {{"discount", "0"}}),
+        deal("b", {{"discount", "9"}}),        deal("twelve", {{"discount", "12"}}),
+        deal("absent"),                        deal("c", {{"discount", "2"}}),
+        deal("d", {{"discount", "3.50"}}),     deal("ten", {{"discount", "10"}}),
+    };
+    const QStringList none = {"blank", "abc", "zero", "twelve", "absent"};
+    const struct {
+        int type;
+        QStringList drawn;
+    } cases[] = {{DiscountAsc, {"c", "a", "d", "b", "ten"}}, {DiscountDesc, {"ten", "b", "a", "d", "c"}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.type);
+        QList<Deal> sorted = deals;
+        sortDeals(sorted, c.type);
+        EXPECT_EQ(ids(sorted), c.drawn + none);
+        // Sorting again changes nothing: the order is stable.
+        sortDeals(sorted, c.type);
+        EXPECT_EQ(ids(sorted), c.drawn + none);
+        EXPECT_FALSE(sortsBefore(deal("x", {{"discount", "abc"}}), deal("y", {{"discount", "9.9"}}), c.type));
+        EXPECT_TRUE(sortsBefore(deal("y", {{"discount", "9.9"}}), deal("x", {{"discount", "0"}}), c.type));
+    }
+}
+
 TEST(HomeSortingNames, KeysEventsAndPopoverTypes) {
     EXPECT_EQ(sortKeyName(2), "popular_desc");
     EXPECT_EQ(sortKeyName(7), "buyer_number");

@@ -268,6 +268,42 @@ TEST_F(HotListTest, UnusablePagesEndInWordsAndDrawNothingImpossible) {
     }
 }
 
+// A product left out of the shop's answer keeps its rank: the products after it read their rank
+// in the shop's order, on its page and on the pages read ahead after it.
+TEST_F(HotListTest, ARowLeftOutMovesNoProductUpARank) {
+    QJsonObject first = hotPage(1, 3);
+    first["rows"] = BadAnswers::replaced(first["rows"], {"1", "sale_price"}, "").toArray();
+    m_server.script("mall/filter.json", mallReply(first));
+    m_server.script("mall/filter.json", mallReply(hotPage(2, 3)));
+    LQHotGoodsListViewController *list = openList(0);
+    ASSERT_TRUE(answered(list));
+    ASSERT_EQ(list->tableArray().size(), 19);
+    TableView *table = list->goodListTableView();
+    const auto rankAt = [table](int row) {
+        auto *cell = dynamic_cast<LQHotGoodTableCell *>(table->cellForRowAtIndexPath({0, row}));
+        return cell ? cell->numberLabel()->text() : QStringLiteral("(not shown)");
+    };
+    const auto colourAt = [table](int row) {
+        auto *cell = dynamic_cast<LQHotGoodTableCell *>(table->cellForRowAtIndexPath({0, row}));
+        return cell ? cell->numberLabel()->textColor() : QColor();
+    };
+    EXPECT_EQ((QStringList{rankAt(0), rankAt(1), rankAt(2), rankAt(3)}), (QStringList{"1", "3", "4", "5"}));
+    EXPECT_EQ(list->tableArray().at(3).product_name(), "热销5");
+    // The third badge is the shop's third product's; its fourth is no longer on top.
+    EXPECT_EQ(colourAt(1), QColor(255, 255, 255));
+    EXPECT_EQ(colourAt(2), QColor(234, 29, 93));
+
+    dragTo(list, 90 * 2);
+    ASSERT_TRUE(answered(list));
+    EXPECT_EQ(pagesAsked("mall/filter.json"), (QStringList{"1", "2"}));
+    ASSERT_EQ(list->tableArray().size(), 39);
+    dragTo(list, table->maximumContentOffset().y());
+    dragTo(list, 90 * 18);
+    EXPECT_EQ(rankAt(18), "20");
+    EXPECT_EQ(rankAt(19), "21");
+    EXPECT_EQ(list->tableArray().at(19).product_name(), "热销21");
+}
+
 TEST_F(HotListTest, RowsShowTheirRankAndOpenTheProduct) {
     LQHotGoodsListViewController *list = openList(1);
     ASSERT_TRUE(answered(list));

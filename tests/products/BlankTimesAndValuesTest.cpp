@@ -100,6 +100,42 @@ TEST_F(BlankTimesAndValuesTest, ADealWhoseStartIsNoneHasBegun) {
     EXPECT_TRUE(countdown(screen)->text().startsWith("还剩1天")) << countdown(screen)->text().toStdString();
 }
 
+// A deal's time before 2000 names no moment, as the server's clock before 2000 does: an end
+// there is refused with words as a missing end is, and the pill never reads a day of 1970; a
+// start there is none, so the deal has begun and counts the time to its end.
+TEST_F(BlankTimesAndValuesTest, ADealTimeBefore2000NamesNoMoment) {
+    const QString words = LanqiRequestError::storedText(LanqiRequestError::NotJSONObject);
+    struct TimeCase {
+        const char *key;
+        QJsonValue value;
+        const char *id;
+    };
+    const TimeCase cases[] = {{"end_time", "1", "hd1002"},          {"end_time", "946684799", "hd1003"},
+                              {"end_time", 1, "hd1004"},            {"start_time", "1", "hd1005"},
+                              {"start_time", "946684799", "hd1006"}};
+    for (const TimeCase &c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.value.toVariant().toString().toStdString());
+        LanQiProductDetailViewController *screen = openAnswered(c.id, dealWith(c.key, c.value));
+        ASSERT_TRUE(screen);
+        if (QLatin1String(c.key) == QLatin1String("end_time")) {
+            EXPECT_EQ(BadAnswers::takeAlert(), words);
+            EXPECT_FALSE(screen->detailPage()->m_DealProductData());
+        } else {
+            ASSERT_TRUE(waitLoadedPage(screen));
+            EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+            EXPECT_EQ(screen->detailPage()->m_runningState(), DetailSaleState::Selling);
+            ASSERT_TRUE(countdown(screen));
+            EXPECT_TRUE(countdown(screen)->text().startsWith("还剩1天")) << countdown(screen)->text().toStdString();
+        }
+        TestSupport::processEvents(150);  // a tick of the countdown at least
+        if (Label *line = countdown(screen)) {
+            EXPECT_FALSE(line->text().contains("结束于")) << line->text().toStdString();
+        }
+        EXPECT_EQ(BadAnswers::wordsAboutNothing(m_window.get()), QStringList());
+        back();
+    }
+}
+
 // A mall brand's row without a former price, a discount or buyers draws none of them: no
 // struck "0元", no lone "折", no "0人已经购买"; a discount beyond ten or of 0 is not drawn either.
 TEST_F(BlankTimesAndValuesTest, AMallBrandRowDrawsNothingForAValueLeftOut) {

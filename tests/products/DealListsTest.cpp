@@ -208,6 +208,42 @@ TEST_F(DealListsTest, EachSortChoiceReordersEveryGroupAndShowsItsPicture) {
     EXPECT_TRUE(m_server.requests().isEmpty());
 }
 
+// A deal whose discount draws nothing ("", "abc", "0", "12", none) follows every deal with a
+// discount in either direction, in each group, keeping its order; chosen by finger, "折扣最低"
+// lists it after the deepest and the shallowest discounts alike.
+TEST_F(DealListsTest, DealsWithoutADrawnDiscountFollowInEitherDirection) {
+    m_clock = &TestSupport::useVirtualClock(kServerTime);
+    QJsonObject absent = dealDealLists("absent");
+    absent.remove("discount");
+    const QList<QJsonObject> rows = {
+        dealDealLists("blank", {{"discount", ""}}),   dealDealLists("a", {{"discount", "3.5"}}),
+        dealDealLists("abc", {{"discount", "abc"}}),  dealDealLists("zero", {{"discount", "0"}}),
+        dealDealLists("b", {{"discount", "9"}}),      dealDealLists("twelve", {{"discount", "12"}}),
+        absent,                                       dealDealLists("c", {{"discount", "2"}}),
+        dealDealLists("s", {{"status", "2"}, {"discount", "abc"}}),
+        dealDealLists("t", {{"status", "2"}, {"discount", "1.5"}}),
+    };
+    const QStringList none = {"blank", "abc", "zero", "twelve", "absent"};
+    const struct {
+        int type;
+        QStringList onSale, soldOut;
+    } cases[] = {{3, {"c", "a", "b"}, {"t", "s"}}, {4, {"b", "a", "c"}, {"t", "s"}}};
+    auto *list = showDeals(answerWith(rows));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.type);
+        EXPECT_EQ(ids(DealsListViewController::sortArray(answerWith(rows).rows().mid(0, 8), c.type)), c.onSale + none);
+        list->separateDealsList(answerWith(rows).rows(), c.type);
+        EXPECT_EQ(ids(list->saleProducts()), c.onSale + none);
+        EXPECT_EQ(ids(list->saleOutProducts()), c.soldOut);
+    }
+
+    chooseSort(list, 4);  // "折扣最低"
+    EXPECT_EQ(list->currentSortItem().sortType, 3);
+    EXPECT_EQ(ids(list->deals()), QStringList({"c", "a", "b"}) + none + QStringList({"t", "s"}));
+    m_clock->advance(0.2);  // the popover closes
+    TestSupport::processEvents();
+}
+
 TEST_F(DealListsTest, APullAsksForOnePageOfAThousandAndTheAnswersServerTimeDecides) {
     auto *list = showDeals(homeAnswer());
     EXPECT_EQ(list->deals().size(), 12);

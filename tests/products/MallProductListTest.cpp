@@ -4,6 +4,7 @@
 #include "platform/Analytics.h"
 #include "products/LanQiProductListViewController.h"
 #include "shell/CurHashidIndex.h"
+#include "support/BadAnswers.h"
 #include "views/ProductListCells.h"
 
 namespace {
@@ -193,6 +194,42 @@ TEST_F(MallProductListTest, TheSeeMoreRowAsksForTheNextPageOnceAndAnEmptyPageEnd
     EXPECT_TRUE(list->m_tableView()->isVisible());
     EXPECT_FALSE(list->seeMoreRowShown());
     EXPECT_EQ(requestsTo("mall/filter.json").size(), 2);
+}
+
+// A page the answer's check left a row out of holds fewer rows than a page, yet the shop's page
+// numbers say more follow: scrolled to its end it asks for the next page, and the list goes on.
+// An answer without page numbers still ends with a page shorter than a page.
+TEST_F(MallProductListTest, APageWithARowLeftOutIsNotTheLastPage) {
+    QJsonObject first = page(0, 20, 1, 3, 20, 45);
+    first["rows"] = BadAnswers::replaced(first["rows"], {"7", "sale_price"}, "").toArray();
+    answerOnce("mall/filter.json", first);
+    auto *list = open("102", QStringLiteral("花间集"));
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->m_mutarray_productList().size(), 19);
+    m_server.clearRequests();
+    answerOnce("mall/filter.json", page(20, 20, 2, 3, 20, 45));
+    TableView *table = list->m_tableView();
+    // The shopper drags the list up until it rests at its end.
+    for (int i = 0; i < 12 && pagesAsked().isEmpty(); ++i) ASSERT_TRUE(dragUpUntilResting(table, 1));
+    ASSERT_TRUE(waitIdle(list));
+    EXPECT_EQ(pagesAsked(), QStringList{"2"});
+    EXPECT_EQ(list->m_mutarray_productList().size(), 39);
+    EXPECT_EQ(list->m_int_currpage(), 2);
+    EXPECT_TRUE(list->seeMoreRowShown());
+
+    // Without the shop's page numbers, a page shorter than a page is the last.
+    QJsonObject unnumbered = page(0, 19, 1, 3, 20, 45);
+    unnumbered.remove("pageCount");
+    unnumbered.remove("pageNumber");
+    answerOnce("mall/filter.json", unnumbered);
+    auto *other = open("103", QStringLiteral("木兰"));
+    ASSERT_TRUE(other && other != list);
+    ASSERT_EQ(other->m_mutarray_productList().size(), 19);
+    EXPECT_FALSE(other->seeMoreRowShown());
+    m_server.clearRequests();
+    ASSERT_TRUE(dragUpUntilResting(other->m_tableView(), 8));
+    TestSupport::processEvents();
+    EXPECT_TRUE(pagesAsked().isEmpty());
 }
 
 TEST_F(MallProductListTest, AZeroPageSizeKeepsTheOneInUse) {

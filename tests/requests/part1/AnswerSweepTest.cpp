@@ -63,9 +63,24 @@ bool judged(const QJsonObject &answer) {
     return judgedData<Action>(answer).first;
 }
 
+// The data without the client's notes of where rows were left out, which only ranks read.
+QJsonValue withoutLeftOutNotes(const QJsonValue &value) {
+    if (value.isArray()) {
+        QJsonArray array;
+        for (const QJsonValue &element : value.toArray()) array.append(withoutLeftOutNotes(element));
+        return array;
+    }
+    if (!value.isObject()) return value;
+    QJsonObject object;
+    const QJsonObject given = value.toObject();
+    for (auto it = given.begin(); it != given.end(); ++it)
+        if (!it.key().endsWith(AnswerChecks::kLeftOutNote)) object.insert(it.key(), withoutLeftOutNotes(it.value()));
+    return object;
+}
+
 template <class Action>
 QJsonValue kept(const QJsonObject &answer) {
-    return judgedData<Action>(answer).second;
+    return withoutLeftOutNotes(judgedData<Action>(answer).second);
 }
 
 QJsonValue dataOf(const QJsonObject &answer) { return answer.value(QLatin1String("data")); }
