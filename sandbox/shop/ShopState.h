@@ -199,8 +199,8 @@ int reportCount(const ShopState &state, const QString &productID);
 QJsonObject prizeProductDetail(const ShopState &state, const QString &productID);
 }  // namespace ShopCatalog
 
-// The coupons a shopper holds: the shop's own (the fixtures', three dated from today and the ones
-// made to fill the list) and those its magic-box prizes won. One set answers 我的现金券, the
+// The coupons a shopper holds: the shop's own (the fixtures', three dated from its opening and the
+// ones made to fill the list) and those its magic-box prizes won. One set answers 我的现金券, the
 // cart's and the magic box's lists and the cart's use of a coupon.
 namespace ShopCoupons {
 // What a coupon's name says it takes off and from what amount of goods ("满299元立减50元" is 50
