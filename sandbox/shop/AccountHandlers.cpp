@@ -95,6 +95,19 @@ QJsonObject subscriptionRow(const ShopState &state, const ShopAccount &account, 
 
 constexpr int kSubscriptionLimit = 20;
 
+// The member level of an account that has bought nothing yet: the base level, whose next one is
+// the rules' first (黄金会员 at 1000); a base level does not expire.
+void withBaseLevel(QJsonObject &data) {
+    data["privilege_group_name"] = QStringLiteral("普通会员");
+    data["next_group_level_name"] = QStringLiteral("黄金会员");
+    data["order_amount"] = "0.00";
+    data["target_amount"] = "1000.00";
+    data["upgrade_info"] = QStringLiteral("再消费1000.00元即可升级为黄金会员");
+    data["tips"] = QStringLiteral("普通会员每月可订阅%1个商品提醒").arg(kSubscriptionLimit);
+    data.remove("expire_time");
+    data.remove("expire_days");
+}
+
 }  // namespace
 
 // ---- shared account road ---------------------------------------------------------------
@@ -216,6 +229,9 @@ void registerAccountHandlers(SandboxServer &server, const std::shared_ptr<ShopSt
         account.uid = QString::number(accounts.nextUid++);
         account.passwordSalt = randomHex(8).toLatin1();
         account.passwordHash = passwordHash(account.passwordSalt, *password);
+        // A new account starts empty: no balance, the base level (and no orders or coupons used).
+        account.balanceCents = 0;
+        account.baseLevel = true;
         accounts.byName.insert(account.account, account);
         return loggedIn(*state, request, account, "account/register.json", QStringLiteral("注册成功"));
     });
@@ -289,6 +305,7 @@ void registerAccountHandlers(SandboxServer &server, const std::shared_ptr<ShopSt
             QJsonObject data = state->fixtureData(QString::fromLatin1(path));
             data["uid"] = account->uid;
             data["nickname"] = account->nickname;
+            if (account->baseLevel) withBaseLevel(data);
             // What is left after the shopper's payments.
             data["balance"] = ShopMoney::text(state->session(request).balanceCents);
             return ShopReply::ok(data);
@@ -382,7 +399,8 @@ void registerAccountHandlers(SandboxServer &server, const std::shared_ptr<ShopSt
             return subscriptionRow(*state, *account, subscription);
         });
         data["allow_subscribe_number"] = QString::number(kSubscriptionLimit);
-        data["privilege_group_name"] = state->fixtureData("subscription/list.json").value("privilege_group_name");
+        data["privilege_group_name"] = account->baseLevel ? QJsonValue(QStringLiteral("普通会员"))
+                                                          : state->fixtureData("subscription/list.json").value("privilege_group_name");
         return ShopReply::ok(data);
     });
 

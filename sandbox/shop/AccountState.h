@@ -35,6 +35,7 @@ struct ShopAccount {
     QList<QJsonObject> addresses;
     bool webPaymentSecond = false;  // its confirmations list web payment before the Alipay client
     std::optional<qint64> balanceCents;  // the balance it starts with; none: the shop's usual
+    bool baseLevel = false;              // 普通会员 with nothing bought (a new account); else the fixtures' level
     bool phoneProvedAtLogin = false;     // it starts with the balance's phone check passed
     bool fixtureOrders = false;          // the fixtures' orders are its own (the guest and lanqi_demo)
     QMap<QString, QString> orderStatus;  // order id -> status, over the fixtures' orders

@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <utility>
 
 #include "sandbox/SandboxServer.h"
 #include "sandbox/shop/ShopHandlers.h"
@@ -10,9 +11,17 @@
 
 namespace {
 
-// What the pay centre's texts show: express 5, EMS 15 (express and a surcharge of 10).
+// What the pay centre's texts show: express 5, EMS 15 (express and a surcharge of 10). An order
+// whose every line the shop sends free (包邮, "is_free_shipping") has express's 5 waived, as the
+// pay centre reads a reduction; EMS still costs its surcharge.
 constexpr qint64 kExpressFeeCents = 500;
 constexpr qint64 kEmsFeeCents = 1500;
+
+bool shipsFree(const QJsonArray &lines) {
+    for (const QJsonValue &line : lines)
+        if (line.toObject().value("is_free_shipping").toString() != QLatin1String("1")) return false;
+    return true;
+}
 
 qint64 lineTotal(const QJsonObject &line) {
     return ShopMoney::cents(line.value("item_price")) * line.value("quantity").toString().toLongLong();
@@ -166,13 +175,14 @@ QJsonObject ShopCart::confirmation(const ShopState &state, const ShopSession &se
     for (const QJsonValue &cart : data.value("cart").toArray()) summary.remove(cart.toObject().value("cart_key").toString());
     QJsonArray carts;
     qint64 items = 0, delivery = 0, waived = 0, discount = 0, promo = 0, quantity = 0;
+    // The cart's free gift goes with the first order, at no cost.
+    bool giftToCome = earnsFreeGift(session);
     for (const QJsonValue &value : data.value("cart").toArray()) {
         QJsonObject cart = value.toObject();
         const QString key = cart.value("cart_key").toString();
         QJsonArray details;
         qint64 amount = 0, count = 0;
-        for (QJsonObject line : session.cart) {
-            if (cartKeyOf(line) != key) continue;
+        const auto add = [&](QJsonObject line) {
             line.insert("item_total_amount", ShopMoney::text(lineTotal(line)));
             line.insert("img", line.value("image"));
             line.insert("product_url", state.server().origin() + "/m/product/" +
@@ -181,8 +191,11 @@ QJsonObject ShopCart::confirmation(const ShopState &state, const ShopSession &se
             amount += lineTotal(line);
             count += line.value("quantity").toString().toLongLong();
             details.append(line);
-        }
+        };
+        for (const QJsonObject &line : session.cart)
+            if (cartKeyOf(line) == key) add(line);
         if (details.isEmpty()) continue;
+        if (std::exchange(giftToCome, false)) add(freeGiftLine(state));
         // Only a "product" cart's delivery can be chosen; the others go by express. Where EMS
         // alone reaches, every order but the brand sale's (which keeps its own fee) goes by EMS.
         const bool chosen = cart.value("group").toString() == QLatin1String("product");
@@ -193,7 +206,8 @@ QJsonObject ShopCart::confirmation(const ShopState &state, const ShopSession &se
         const qint64 fee = media ? ShopMoney::cents(cart.value("delivery_fee"))
                            : express == QLatin1String("EMS") ? kEmsFeeCents
                                                              : kExpressFeeCents;
-        const qint64 feeWaived = media && amount >= kMediaFreeDeliveryCents ? fee : 0;
+        const qint64 feeWaived = media ? (amount >= kMediaFreeDeliveryCents ? fee : 0)
+                                       : (shipsFree(details) ? kExpressFeeCents : 0);
         // The template's reduction ("满199减30") applies once the cart reaches 199.
         const qint64 reduction = amount >= 19900 ? ShopMoney::cents(cart.value("order_discount_price")) : 0;
         const QString cardno = session.promoCards.value(key);

@@ -256,6 +256,13 @@ std::optional<QJsonObject> ShopCatalog::cartLine(const ShopState &state, const Q
                 return refuse(QStringLiteral("该商品已售罄"));
             const bool media = QLatin1String(path) == QLatin1String("pop/detail.");
             QJsonObject line = baseLine(sku, hashID, deal.value("product_id").toString(), media ? "media" : "deal");
+            // A brand sale is no 包邮: its order pays the brand's own delivery.
+            if (media) {
+                line.insert("is_free_shipping", "0");
+                for (const QJsonValue &cart : state.fixtureData("cart/confirmation.json").value("cart").toArray())
+                    if (cart["group"].toString() == QLatin1String("media"))
+                        line.insert("item_delivery_fee", QString::number(ShopMoney::cents(cart["delivery_fee"]) / 100));
+            }
             line.insert("item_price", deal.value("discounted_price"));
             line.insert("item_short_name", deal.value("product_name"));
             line.insert("attribute", size.value("name"));

@@ -88,7 +88,9 @@ QJsonObject submittedOrderRow(const QString &orderID, const QJsonObject &cart, c
                        {"address_id", address.value("address_id")},
                        {"address", address},
                        {"logistic_preference", ""},
-                       {"delivery_fee", cart.value("delivery_fee")},
+                       // What the order pays for delivery: the fee less what was waived.
+                       {"delivery_fee", ShopMoney::text(ShopMoney::cents(cart.value("delivery_fee")) -
+                                                        ShopMoney::cents(cart.value("delivery_fee_reduction")))},
                        {"promo_card_discount_price",
                         ShopMoney::text(cart.value("promo_card_effect_params").toString().toLongLong() * 100)},
                        {"promo_cards", cart.value("promo_cardno")},
@@ -226,9 +228,10 @@ SandboxReply submit(ShopState &state, ShopSession &session, const SandboxRequest
     return ShopReply::ok(paymentData(state, order, balanceUsed, order.tradeID), QStringLiteral("订单提交成功"));
 }
 
-// A submitted trade of this shopper, by the "order_id" field.
+// What a road that pays names by the "order_id" field: a submitted trade of this shopper, or
+// one of its orders alone.
 ShopOrder *tradeOf(ShopSession &session, const SandboxRequest &request) {
-    return session.tradeNamed(request.field("order_id"));
+    return session.payable(request.field("order_id"));
 }
 
 SandboxReply repay(ShopState &state, ShopSession &session, const SandboxRequest &request) {
@@ -286,7 +289,7 @@ void registerCheckoutHandlers(SandboxServer &server, const std::shared_ptr<ShopS
         std::lock_guard lock(state->mutex());
         ShopSession *known = state->sessionFor(request);
         if (!known) return ShopAccountRoad::sessionExpired();
-        const ShopOrder *order = tradeOf(*known, request);
+        const std::optional<ShopOrder> order = known->payment(request.field("order_id"));
         if (!order) {
             // The demonstration trades of the fixtures' shopper: all paid ("TPAID") and all
             // failed ("TFAILED").

@@ -82,7 +82,8 @@ void registerCheckoutRowsHandlers(SandboxServer &server, const std::shared_ptr<S
                 session.orders.insert(tradeID, order);
             }
         }
-        const ShopOrder *found = session.tradeNamed(tradeID);
+        // An order of my orders is paid alone, apart from the rest of its trade.
+        const std::optional<ShopOrder> found = session.payment(tradeID);
         if (!found) return ShopReply::refused(QStringLiteral("订单不存在"));
         if (found->paid) return ShopReply::refused(QStringLiteral("订单已支付"));
         if (found->allCancelled()) return ShopReply::refused(QStringLiteral("该订单已取消"));

@@ -1,9 +1,12 @@
 // The coupons each shopper holds, one set for every list and for the cart:
-//   the fixtures' coupons (我的现金券's rows, the cart's and the magic box's lists);
-//   three dated from today: one expiring tomorrow, one expired yesterday, one with a long title;
+//   the fixtures' coupons (我的现金券's rows, the cart's and the magic box's lists), the one used
+//   on a fixtures' order only for the shoppers whose orders those are;
+//   three dated from the shop's opening: one expiring a day after it, one expired a day before,
+//   one with a long title;
 //   the ones made so that the unused list fills two pages, and one not yet activated;
 //   the coupons the shopper's magic-box prizes won.
-// The fixtures' coupons are dated around the fixtures' server time, the rest around the present.
+// The fixtures' coupons are dated around the fixtures' server time; the shop's own are dated once,
+// at its opening (as its sales are), and read against the present.
 #include <QJsonArray>
 #include <QRegularExpression>
 #include <QHash>
@@ -37,18 +40,19 @@ QJsonObject namedCoupon(const QString &cardno, const QString &desc, qint64 issue
                        {"scope_id", scope}};
 }
 
-QList<QJsonObject> datedCoupons(qint64 now) {
+QList<QJsonObject> datedCoupons(qint64 opened) {
     const auto dated = [](const char *cardno, const QString &desc, qint64 expire) {
         return namedCoupon(QString::fromLatin1(cardno), desc, expire - 30 * kCouponDay, expire);
     };
-    return {dated("LQSOON01", QStringLiteral("新客专享5元现金券"), now + kCouponDay),
-            dated("LQOLD01", QStringLiteral("双十一10元现金券"), now - kCouponDay),
+    return {dated("LQSOON01", QStringLiteral("新客专享5元现金券"), opened + kCouponDay),
+            dated("LQOLD01", QStringLiteral("双十一10元现金券"), opened - kCouponDay),
             dated("LQLONG01", QStringLiteral("全场化妆品满299元立减50元现金券（限护肤彩妆类商品，特价商品除外）"),
-                  now + 20 * kCouponDay)};
+                  opened + 20 * kCouponDay)};
 }
 
-// Scopes null, "0" and a product scope in turn; the first expires tomorrow, so the expiry mark shows.
-QJsonObject madeCoupon(int index, qint64 now) {
+// Scopes null, "0" and a product scope in turn; the first expires a day after the opening, so the
+// expiry mark shows.
+QJsonObject madeCoupon(int index, qint64 opened) {
     static const char *const titles[] = {"满99减10现金券", "全场通用5元券", "护肤专场15元券", "彩妆专场8元券"};
     QJsonValue scope;
     switch (index % 3) {
@@ -56,14 +60,14 @@ QJsonObject madeCoupon(int index, qint64 now) {
     case 1: scope = QStringLiteral("0"); break;
     default: scope = QStringLiteral("15"); break;
     }
-    const qint64 expire = index == 0 ? now + kCouponDay : now + (10 + index) * kCouponDay;
+    const qint64 expire = index == 0 ? opened + kCouponDay : opened + (10 + index) * kCouponDay;
     return namedCoupon(QStringLiteral("LQ2026%1").arg(3000 + index), QString::fromUtf8(titles[index % 4]),
-                       now - 5 * kCouponDay, expire, scope);
+                       opened - 5 * kCouponDay, expire, scope);
 }
 
-QJsonObject unactivatedCoupon(qint64 now) {
-    QJsonObject coupon = namedCoupon("LQ20270101", QStringLiteral("新年礼包满129减20元券"), now, now + 60 * kCouponDay);
-    coupon["enable_time"] = QString::number(now + 20 * kCouponDay);
+QJsonObject unactivatedCoupon(qint64 opened) {
+    QJsonObject coupon = namedCoupon("LQ20270101", QStringLiteral("新年礼包满129减20元券"), opened, opened + 60 * kCouponDay);
+    coupon["enable_time"] = QString::number(opened + 20 * kCouponDay);
     return coupon;
 }
 
@@ -89,6 +93,7 @@ struct Entry {
 // number stands; the fixtures may offer one in both lists).
 QList<Entry> entries(const ShopState &state, const ShopAccount *account) {
     const qint64 now = ShopClock::now();
+    const qint64 opened = state.openedAt();
     QList<Entry> all;
     QHash<QString, qsizetype> seen;
     const auto add = [&](const QJsonObject &coupon, qint64 at, bool box) {
@@ -101,11 +106,14 @@ QList<Entry> entries(const ShopState &state, const ShopAccount *account) {
         seen.insert(cardno, all.size());
         all << Entry{coupon, at, !box, box};
     };
+    // A coupon used on one of the fixtures' orders is held by the shoppers whose orders they are.
+    const bool fixtureOrders = account && account->fixtureOrders;
     for (const QJsonValue &row : state.fixtureData("promo_cards/list.json").value("rows").toArray())
-        add(row.toObject(), kCouponFixtureTime, false);
+        if (fixtureOrders || row.toObject().value("used_order_id").toString().isEmpty())
+            add(row.toObject(), kCouponFixtureTime, false);
     for (const QJsonValue &row : state.fixtureValue("promo_cards/list_for_cart.json").toArray())
         add(row.toObject(), kCouponFixtureTime, false);
-    for (const QJsonObject &coupon : datedCoupons(now)) add(coupon, now, false);
+    for (const QJsonObject &coupon : datedCoupons(opened)) add(coupon, now, false);
     for (const QJsonValue &row : state.fixtureValue("promo_cards/magic_box_list.json").toArray())
         add(row.toObject(), kCouponFixtureTime, true);
     if (account) {
@@ -116,8 +124,8 @@ QList<Entry> entries(const ShopState &state, const ShopAccount *account) {
             if (prize.value("type").toString() == QLatin1String("promo_card") && !prize.value("card_no").toString().isEmpty())
                 add(prizeCoupon(prize), samples.contains(prize.value("hash").toString()) ? kCouponFixtureTime : now, true);
     }
-    for (int i = 0; i < kMadeCoupons; ++i) add(madeCoupon(i, now), now, false);
-    add(unactivatedCoupon(now), now, false);
+    for (int i = 0; i < kMadeCoupons; ++i) add(madeCoupon(i, opened), now, false);
+    add(unactivatedCoupon(opened), now, false);
     return all;
 }
 

@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QTimeZone>
 #include <QRegularExpression>
+#include <algorithm>
 
 #include "sandbox/SandboxServer.h"
 #include "sandbox/shop/AddressBook.h"
@@ -51,10 +52,18 @@ QJsonObject withState(QJsonObject order, const ShopSession &session, const ShopA
     return order;
 }
 
-// The orders this shopper submitted, newest first.
+// The orders this shopper submitted, newest trade first, each trade's in the order they were
+// made; an order paid alone ("<trade>/<order>") stays with its trade.
 QList<QJsonObject> submittedOrders(const ShopSession &session) {
+    QList<std::pair<QString, QJsonObject>> keyed;
+    for (auto trade = session.orders.cbegin(); trade != session.orders.cend(); ++trade)
+        for (const QJsonObject &row : trade->rows) keyed.append({trade.key().section('/', 0, 0), row});
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) {
+        if (a.first != b.first) return a.first > b.first;
+        return a.second.value("order_id").toString().toLongLong() < b.second.value("order_id").toString().toLongLong();
+    });
     QList<QJsonObject> rows;
-    for (const ShopOrder &trade : session.orders) rows = trade.rows + rows;
+    for (const auto &[trade, row] : keyed) rows.append(row);
     return rows;
 }
 

@@ -70,8 +70,43 @@ void ShopState::carryCart(const SandboxRequest &request, const QString &toKey) {
 ShopOrder *ShopState::findTrade(const QString &tradeID) {
     std::lock_guard lock(m_mutex);
     for (ShopSession &s : m_sessions)
-        if (ShopOrder *found = s.tradeNamed(tradeID)) return found;
+        if (s.tradeNamed(tradeID)) return s.payable(tradeID);
     return nullptr;
+}
+
+namespace {
+// An order named by its own number is paid apart from the other orders of its trade while the
+// trade is unpaid.
+bool paidAlone(const ShopOrder &trade, const QString &name) {
+    return !trade.paid && name != trade.tradeID && trade.orders.size() > 1;
+}
+}  // namespace
+
+std::optional<ShopOrder> ShopSession::payment(const QString &id) const {
+    const ShopOrder *trade = tradeNamed(id);
+    if (!trade) return std::nullopt;
+    return paidAlone(*trade, id) ? trade->alone(id) : *trade;
+}
+
+ShopOrder *ShopSession::payable(const QString &id) {
+    orders.detach();  // the trade is changed in place: no copy of the session may share it
+    ShopOrder *trade = tradeNamed(id);
+    if (!trade || !paidAlone(*trade, id)) return trade;
+    const ShopOrder part = trade->alone(id);
+    // The rest of the trade keeps the rest: the shares held by its other orders stay as they were.
+    QJsonArray rest;
+    for (const QJsonValue &order : std::as_const(trade->orders))
+        if (order.toObject().value("order_id").toString() != id) rest.append(order);
+    trade->orders = rest;
+    trade->rows.removeIf([&id](const QJsonObject &row) { return row.value("order_id").toString() == id; });
+    trade->cancelled.removeAll(id);
+    trade->totalCents -= part.totalCents;
+    trade->balanceShareCents -= part.balanceShareCents;
+    // Kept beside its trade, so that my orders lists it where it was.
+    QString key;
+    for (auto it = orders.cbegin(); it != orders.cend() && key.isEmpty(); ++it)
+        if (&*it == trade) key = it.key().section('/', 0, 0) + '/' + id;
+    return &*orders.insert(key, part);
 }
 
 ShopSession &ShopState::session(const QString &given) {
@@ -171,6 +206,27 @@ QJsonArray ShopOrder::liveOrders() const {
     for (const QJsonValue &order : orders)
         if (!cancelled.contains(order.toObject().value("order_id").toString())) live.append(order);
     return live;
+}
+
+ShopOrder ShopOrder::alone(const QString &orderID) const {
+    ShopOrder part = *this;
+    part.tradeID = orderID;
+    part.orders = {};
+    part.rows.clear();
+    part.cancelled.clear();
+    part.totalCents = 0;
+    part.balanceShareCents = balanceShareOf(orderID);
+    for (const QJsonValue &value : orders) {
+        if (value.toObject().value("order_id").toString() != orderID) continue;
+        part.orders.append(value);
+        if (cancelled.contains(orderID))
+            part.cancelled << orderID;
+        else
+            part.totalCents = ShopMoney::cents(value.toObject().value("total_price"));
+    }
+    for (const QJsonObject &row : rows)
+        if (row.value("order_id").toString() == orderID) part.rows << row;
+    return part;
 }
 
 qint64 ShopOrder::cancel(const QString &orderID) {

@@ -45,6 +45,9 @@ struct ShopOrder {
     // Cancels one unpaid order: its total leaves the trade and its balance share goes back to
     // the balance, which is answered.
     qint64 cancel(const QString &orderID);
+    // One of its orders as a trade of its own, under the order's number: its total and row, and
+    // the share of the balance it holds.
+    ShopOrder alone(const QString &orderID) const;
 };
 
 struct ShopSession {
@@ -63,6 +66,13 @@ struct ShopSession {
         return nullptr;
     }
     ShopOrder *tradeNamed(const QString &id) { return const_cast<ShopOrder *>(std::as_const(*this).tradeNamed(id)); }
+    // What a payment under this name pays: the trade by its number, or the one order my orders
+    // names (since the trade's number was replaced by the order's), apart from the other orders
+    // of its unpaid trade; none when neither.
+    std::optional<ShopOrder> payment(const QString &id) const;
+    // The same for a road that pays it: the named order leaves its trade for a trade of its own
+    // (with its row and held balance share), so that it is paid alone.
+    ShopOrder *payable(const QString &id);
     qint64 balanceCents = 5250;
     bool mobileVerified = false;        // set by the phone check; balance payments need it
     QMap<QString, QString> usedCoupons;  // card number -> the order it paid off, until cancelled
@@ -94,7 +104,7 @@ public:
     // own lines too.
     void carryCart(const SandboxRequest &request, const QString &toKey);
     // A submitted trade of any session, by its number or one of its orders' (the payment page is
-    // opened without the login cookies).
+    // opened without the login cookies), as ShopSession::payable takes it.
     ShopOrder *findTrade(const QString &tradeID);
 
     // Guests come with every installation and never say goodbye, so the shop lets the idle ones
@@ -205,8 +215,8 @@ int reportCount(const ShopState &state, const QString &productID);
 QJsonObject prizeProductDetail(const ShopState &state, const QString &productID);
 }  // namespace ShopCatalog
 
-// The coupons a shopper holds: the shop's own (the fixtures', three dated from today and the ones
-// made to fill the list) and those its magic-box prizes won. One set answers 我的现金券, the
+// The coupons a shopper holds: the shop's own (the fixtures', three dated from its opening and the
+// ones made to fill the list) and those its magic-box prizes won. One set answers 我的现金券, the
 // cart's and the magic box's lists and the cart's use of a coupon.
 namespace ShopCoupons {
 // What a coupon's name says it takes off and from what amount of goods ("满299元立减50元" is 50

@@ -58,9 +58,10 @@ protected:
         std::lock_guard lock(m_shop->mutex());
         return ShopMoney::text(session().balanceCents);
     }
-    bool orderPaid(const QString &tradeID) const {
+    // Whether the trade, or the order (paid alone, apart from its trade), is paid.
+    bool orderPaid(const QString &name) const {
         std::lock_guard lock(m_shop->mutex());
-        const ShopOrder *trade = session().tradeNamed(tradeID);
+        const ShopOrder *trade = session().tradeNamed(name);
         return trade && trade->paid;
     }
 
@@ -82,8 +83,9 @@ protected:
         EXPECT_TRUE(TestSupport::waitUntil([&] { return placing.done; }));
         if (!placing.placed || placing.placed->orders().isEmpty()) return {};
         m_tradeID = placing.placed->order_id();
+        m_orderID = placing.placed->orders().first().order_id();
         EXPECT_FALSE(orderPaid(m_tradeID));
-        return placing.placed->orders().first().order_id();
+        return m_orderID;
     }
     // My orders from the head's "我的订单", its list drawn.
     LanQi_MyOrdersViewController *openMyOrders() {
@@ -150,13 +152,15 @@ protected:
         AlertView::topAlert()->dismissWithClickedButtonIndex(0, false);
         settle();
     }
-    // The held payment goes through: the shop pays the order from the balance.
+    // The held payment goes through: the shop pays the order from the balance (that order alone,
+    // not the others submitted with it).
     void shopPaysIt() {
         m_pay->open();
-        ASSERT_TRUE(TestSupport::waitUntil([this] { return orderPaid(m_tradeID); }));
+        ASSERT_TRUE(TestSupport::waitUntil([this] { return orderPaid(m_orderID); }));
     }
 
     QString m_tradeID;
+    QString m_orderID;
     std::shared_ptr<SandboxGate> m_pay = std::make_shared<SandboxGate>();
 };
 

@@ -302,11 +302,13 @@ TEST_P(SandboxDataRegionTest, TheChosenAddressDecidesRegionCashOnDeliveryAndStyl
     EXPECT_EQ(screen->emsstate(), GetParam().region) << screen->addressstr().toStdString();
     EXPECT_EQ(screen->isCodCity(), GetParam().codCity);
     EXPECT_EQ(screen->paystyle(), GetParam().paystyle);
-    // Both orders' delivery follows the region; each one shipped by EMS is charged once.
+    // Both orders' delivery follows the region; each one shipped by EMS is charged once. Their
+    // lines are 包邮, so express's 5 is waived.
     for (const char *key : {"deal_1", "mall_2"}) {
         const int order = orderIndex(QString::fromLatin1(key));
         ASSERT_GE(order, 0);
-        EXPECT_EQ(deliveryText(order), GetParam().region == 2 ? QStringLiteral("快递：15元") : QStringLiteral("快递：5元"))
+        EXPECT_EQ(deliveryText(order),
+                  GetParam().region == 2 ? QStringLiteral("快递：10元（已减免5元）") : QStringLiteral("快递：0元（已减免5元）"))
             << key;
     }
     EXPECT_EQ(screen->m_total_plusfee(), GetParam().plusfee);
@@ -321,7 +323,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 // Only a "product" cart's delivery goes with the order, so only its row offers the choice; a
-// "product_single" cart goes by express at the 5 its row shows, and its total says so.
+// "product_single" cart goes by express, whose 5 its 包邮 line has waived, as its row and its
+// total say.
 TEST_F(SandboxDataRoadsTest, OnlyAProductCartOffersTheDeliveryChoice) {
     logInAsFixtureShopper();
     LanQiPayCenterViewController *screen = checkOut();
@@ -337,7 +340,7 @@ TEST_F(SandboxDataRoadsTest, OnlyAProductCartOffersTheDeliveryChoice) {
     const int product = orderIndex(QStringLiteral("deal_1"));
     ASSERT_GE(single, 0);
     ASSERT_GE(product, 0);
-    EXPECT_EQ(deliveryText(single), QStringLiteral("快递：5元"));
+    EXPECT_EQ(deliveryText(single), QStringLiteral("快递：0元（已减免5元）"));
     auto *singleRow = qobject_cast<LanQiDoubleTextViewCell *>(
         cellAt(screen->m_tableView(), rowOf(single, LanQiPayCenterViewController::OrderRow::Delivery)));
     ASSERT_TRUE(singleRow);
@@ -345,11 +348,11 @@ TEST_F(SandboxDataRoadsTest, OnlyAProductCartOffersTheDeliveryChoice) {
     EXPECT_TRUE(!arrow || arrow->isHidden());
     tapRow(screen->m_tableView(), rowOf(single, LanQiPayCenterViewController::OrderRow::Delivery));
     EXPECT_FALSE(screen->pickerView());
-    // 189 less the coupon's 20, and the 5 of express.
+    // 189 less the coupon's 20; express is waived.
     auto *total = qobject_cast<LQDoubleTextTableViewCell *>(
         cellAt(screen->m_tableView(), rowOf(single, LanQiPayCenterViewController::OrderRow::Total)));
     ASSERT_TRUE(total);
-    EXPECT_EQ(total->subTitleLabel()->text(), QStringLiteral("174元"));
+    EXPECT_EQ(total->subTitleLabel()->text(), QStringLiteral("169元"));
 
     tapRow(screen->m_tableView(), rowOf(product, LanQiPayCenterViewController::OrderRow::Delivery));
     ASSERT_TRUE(screen->pickerView());

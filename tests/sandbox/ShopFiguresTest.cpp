@@ -1,7 +1,8 @@
-// One shop's figures: suggestions the search finds, a hot list of real products, sales dated once
-// at the shop's opening, and the download page the shared texts name.
+// One shop's figures: suggestions the search finds, a hot list of real products, sales and coupons
+// dated once at the shop's opening, and the download page the shared texts name.
 #include <gtest/gtest.h>
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -142,6 +143,46 @@ TEST_F(ShopFiguresTest, SalesAreDatedOnceAtTheShopsOpening) {
         } else {
             EXPECT_EQ(served["end_time"].toString().toLongLong(), kOpened + 5400);  // its sale's end (502)
         }
+    }
+}
+
+// The shop's own coupons are dated once, at its opening, as its sales are: the one that expires a
+// day after the opening does so at every later present, and reads expired once that day is over.
+TEST_F(ShopFiguresTest, TheShopsCouponsAreDatedOnceAtItsOpening) {
+    constexpr qint64 kOpened = 1797062400;
+    constexpr qint64 kDay = 24 * 3600;
+    struct ClockBack {
+        ~ClockBack() { ShopClock::fixAt(0); }
+    } clockBack;
+    ShopClock::fixAt(kOpened);
+    open();
+    struct Case {
+        const char *cardno;
+        const char *key;
+        qint64 dated;  // from the opening
+    };
+    const Case cases[] = {{"LQSOON01", "expire_time", kDay},
+                          {"LQOLD01", "expire_time", -kDay},
+                          {"LQ20263000", "expire_time", kDay},
+                          {"LQ20270101", "enable_time", 20 * kDay}};
+    for (const qint64 later : {kOpened + 3600, kOpened + kDay + 3600}) {
+        ShopClock::fixAt(later);
+        QHash<QString, QJsonObject> held;
+        QHash<QString, QString> status;
+        for (const char *wanted : {"activated", "expired", "unactivated"})
+            for (const QJsonValue &coupon :
+                 data("promo_cards/list.json", {{"status", wanted}, {"page", "1"}, {"rows_per_page", "200"}})["rows"].toArray()) {
+                held.insert(coupon["cardno"].toString(), coupon.toObject());
+                status.insert(coupon["cardno"].toString(), QString::fromLatin1(wanted));
+            }
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.cardno) + " at +" + std::to_string(later - kOpened));
+            ASSERT_TRUE(held.contains(c.cardno));
+            EXPECT_EQ(held.value(c.cardno)[c.key].toString().toLongLong(), kOpened + c.dated);
+        }
+        // Read against the present: tomorrow's coupon has expired a day later.
+        EXPECT_EQ(status.value("LQSOON01"), later < kOpened + kDay ? "activated" : "expired");
+        EXPECT_EQ(status.value("LQ20270101"), "unactivated");
     }
 }
 

@@ -480,6 +480,11 @@ protected:
     void payAgain(Shopper &shopper) {
         WalkTrade *trade = openTrade(shopper, true);
         if (!trade) return;
+        // Mostly a trade of several orders, when there is one: one of them is paid alone.
+        QList<WalkTrade *> several;
+        for (WalkTrade &each : shopper.trades)
+            if (each.live() && !each.paid && !each.cod && each.orders.size() > 1) several << &each;
+        if (!several.isEmpty() && roll() % 2) trade = several.at(int(roll() % quint32(several.size())));
         QStringList live;
         for (const auto &[id, cents] : trade->orders)
             if (!trade->cancelled.contains(id)) live << id;
@@ -490,6 +495,21 @@ protected:
         EXPECT_EQ(shown["order_id"].toString(), named);
         const QString gateway = randomOf({"AlipayMobile", "AlipayMobile", "Balance"});
         const bool useBalance = roll() % 2;
+        // An order named of a trade of several is paid alone: it leaves its trade with its share
+        // for a trade of its own, and the screen asks that order's due.
+        if (named != trade->id && trade->orders.size() > 1) {
+            WalkTrade alone;
+            alone.id = named;
+            for (const auto &order : std::as_const(trade->orders))
+                if (order.first == named) alone.orders << order;
+            alone.shareCents = trade->shareOf(named);
+            trade->shareCents -= alone.shareCents;
+            trade->orders.removeIf([&named](const auto &order) { return order.first == named; });
+            shopper.trades << alone;
+            trade = &shopper.trades.last();
+            took("pay again one order of several");
+        }
+        EXPECT_EQ(ShopMoney::cents(shown["total_price"]), trade->liveTotal() - trade->shareCents) << named.toStdString();
         const QJsonObject answer = post(shopper, "cart/pay.json",
                                         {{"order_id", shown["order_id"].toString()}, {"use_balance", useBalance ? "1" : ""}, {"gateway", gateway}});
         note(shopper.name + ": pay " + named + " again by " + gateway + (useBalance ? " with the balance" : "") + " -> " +
@@ -555,7 +575,9 @@ protected:
 
     void cartStep(Shopper &shopper, int kind) {
         if (kind == 0) {
-            const QString item = randomOf({"SKU2001,hd1001,", "SKU2001,hd1001,", mallSku + ",,"}) + QString::number(1 + roll() % 3);
+            // Now and then a deal and a mall product at once: a cart of two orders.
+            const QString item = randomOf({"SKU2001,hd1001,", "SKU2001,hd1001,", mallSku + ",,", "SKU2001,hd1001,1;" + mallSku + ",,"}) +
+                                 QString::number(1 + roll() % 3);
             note(shopper.name + ": add " + item + " -> " + post(shopper, "cart/add.json", {{"items", item}})["message"].toString());
             took("add to the cart");
         } else if (kind == 1) {
@@ -607,7 +629,13 @@ protected:
         case 10: case 11: case 12:
             // A shopper mostly fills an empty cart before checking out.
             if (roll() % 4 && data(shopper, "cart/show.json")["cart"].toArray().isEmpty()) cartStep(shopper, 0);
-            submit(shopper);
+            {
+                const qsizetype before = shopper.trades.size();
+                submit(shopper);
+                // Left unpaid with several orders, one of them is mostly paid again at once from my orders.
+                const WalkTrade *placed = shopper.trades.size() > before ? &shopper.trades.last() : nullptr;
+                if (placed && !placed->paid && !placed->cod && placed->orders.size() > 1 && roll() % 3) payAgain(shopper);
+            }
             break;
         case 13: case 14: payOnline(shopper); break;
         case 15: case 16: payAgain(shopper); break;
@@ -752,7 +780,7 @@ protected:
 
         shoppers = {Shopper{QString::fromLatin1(ShopLoginRoad::kDemoAccount), QString::fromLatin1(ShopLoginRoad::kDemoPassword),
                             "6001", true, {}, 5250, 0, 0, {}, {}, {}},
-                    Shopper{"walker_new", "secret123", {}, false, {}, 5250, 0, 0, {}, {}, {}},
+                    Shopper{"walker_new", "secret123", {}, false, {}, 0, 0, 0, {}, {}, {}},
                     Shopper{QString::fromLatin1(ShopAddressBook::kBalanceAccount), QString::fromLatin1(ShopAddressBook::kPassword),
                             "6401", false, {}, 500000, 0, 0, {}, {}, {}}};
         // The new shopper registers and gives an address; the demonstration shopper proves its phone.
@@ -833,7 +861,8 @@ TEST_F(ShopRandomWalkTest, MoneyCouponsAndOrdersAddUpOnEveryRoad) {
     for (const char *road : {"add to the cart", "set a quantity", "coupon taken", "coupon taken off", "submit by Balance",
                              "submit by COD", "submit by AlipayMobile", "submit holding a balance share",
                              "an order paid off by a coupon", "pay online", "pay online with a balance share",
-                             "pay again naming the trade", "pay again naming an order", "cancel",
+                             "pay again naming the trade", "pay again naming an order",
+                             "pay again one order of several", "cancel",
                              "cancel returning a balance share", "confirm receipt", "log in with the password",
                              "log in as its partner", "log in on the partner's web page", "log out", "forgotten login",
                              "won coupon", "won coupon taken", "won coupon used", "submit to an EMS-only region",

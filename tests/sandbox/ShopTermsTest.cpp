@@ -1,5 +1,6 @@
 // What the sandbox shop charges and which coupons a shopper holds, as a client on loopback meets
-// them: an EMS-only region's delivery as the pay centre showed it, won coupons held and taken once,
+// them: an EMS-only region's delivery as the pay centre showed it, no express for an order that
+// ships free, the cart's free gift in the order, won coupons held and taken once,
 // one set of coupons for every list, a coupon's terms as its name words them, a cancelled order
 // among the invalid ones and the order the shopper tapped named on its payment roads.
 #include <gtest/gtest.h>
@@ -185,8 +186,9 @@ struct RegionCase {
 class ShopTermsRegionTest : public ShopTermsTest, public testing::WithParamInterface<RegionCase> {};
 
 // lanqi_demo's order of 99.00 of goods: the order, its detail and the payment page ask what the pay
-// centre showed for the address (an EMS-only region's EMS, 15), whatever the order's group; a
-// brand sale's order keeps its own fee; the confirmation keeps express's figures.
+// centre showed for the address (an EMS-only region's EMS, 15), whatever the order's group; the
+// mall's 3001 is 包邮, so it pays no express and only EMS's surcharge (10); a brand sale's order
+// keeps its own fee; the confirmation keeps express's figures.
 TEST_P(ShopTermsRegionTest, AnOrderIsChargedTheDeliveryThePayCentreShowed) {
     const RegionCase &param = GetParam();
     logInDemo();
@@ -202,6 +204,9 @@ TEST_P(ShopTermsRegionTest, AnOrderIsChargedTheDeliveryThePayCentreShowed) {
     const qint64 goods = ShopMoney::cents(cart["items_amount"]);
     ASSERT_EQ(goods, 9900);
     EXPECT_EQ(cart["delivery_fee"].toString(), param.group == "media" ? "10.00" : "5.00");
+    // The mall's 3001 is 包邮 and a brand sale's fee is waived from 99: both read as reductions.
+    EXPECT_EQ(cart["delivery_fee_reduction"].toString(),
+              param.group == "product_single" ? "5.00" : param.group == "media" ? "10.00" : "0.00");
 
     const QJsonObject paid = data("cart/pay.json", {{"address_id", param.addressID},
                                                     {"gateway", "AlipayMobile"},
@@ -215,7 +220,7 @@ TEST_P(ShopTermsRegionTest, AnOrderIsChargedTheDeliveryThePayCentreShowed) {
     const QString orderID = paid["orders"].toArray().first()["order_id"].toString();
     const QJsonObject detail = data("order/order.json", {{"order_id", orderID}}).toObject();
     EXPECT_EQ(ShopMoney::cents(detail["total_price"]), total);
-    EXPECT_EQ(ShopMoney::cents(detail["delivery_fee"]), param.deliveryCents);
+    EXPECT_EQ(ShopMoney::cents(detail["delivery_fee"]), param.deliveryCents - waived);
     // The balance (52.50) took its part; the payment page asks the rest.
     EXPECT_EQ(ShopMoney::cents(paid["balance"]), 5250);
     const QString url = data("cart/wap_pay.json", {{"order_id", paid["order_id"].toString()}})["url"].toString();
@@ -224,9 +229,9 @@ TEST_P(ShopTermsRegionTest, AnOrderIsChargedTheDeliveryThePayCentreShowed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Regions, ShopTermsRegionTest,
-    testing::Values(RegionCase{"MallOrderToXinjiang", "6005", "product_single", {}, 1500},
-                    RegionCase{"MallOrderToShanghai", "6001", "product_single", {}, 500},
-                    RegionCase{"MallOrderToBaotou", "6004", "product_single", {}, 500},
+    testing::Values(RegionCase{"MallOrderToXinjiang", "6005", "product_single", {}, 1000},
+                    RegionCase{"MallOrderToShanghai", "6001", "product_single", {}, 0},
+                    RegionCase{"MallOrderToBaotou", "6004", "product_single", {}, 0},
                     RegionCase{"DealOrderToXinjiangWithoutItsChoice", "6005", "product", {}, 1500},
                     RegionCase{"DealOrderToXinjiangByEms", "6005", "product", "deal_1=EMS", 1500},
                     RegionCase{"DealOrderToXinjiangAskedByExpress", "6005", "product", "deal_1=Express", 1500},
@@ -236,16 +241,153 @@ INSTANTIATE_TEST_SUITE_P(
                     RegionCase{"BrandSaleToShanghai", "6001", "media", {}, 1000}),
     [](const auto &info) { return std::string(info.param.name); });
 
-// The issue's own road: 3001 to 新疆 is 114.00, of which the balance pays 52.50 and the page asks 61.50.
+// 3001 (99.00, 包邮) to 新疆 is 109.00 with EMS's surcharge, of which the balance pays 52.50 and the
+// page asks 56.50.
 TEST_F(ShopTermsTest, TheMallProductToXinjiangCostsWhatThePayCentreShowed) {
     logInDemo();
     addMallProduct();
     const QJsonObject paid =
         data("cart/pay.json", {{"address_id", "6005"}, {"gateway", "AlipayMobile"}, {"use_balance", "1"}, {"prefer_delivery_day", ""}})
             .toObject();
-    EXPECT_EQ(paid["total_price"].toString(), "114.00");
+    EXPECT_EQ(paid["total_price"].toString(), "109.00");
     const QString url = data("cart/wap_pay.json", {{"order_id", paid["order_id"].toString()}})["url"].toString();
-    EXPECT_TRUE(page(url).contains(QStringLiteral("应付金额：￥61.50")));
+    EXPECT_TRUE(page(url).contains(QStringLiteral("应付金额：￥56.50")));
+}
+
+// ---- free shipping and the free gift
+
+// A line as termsLine makes it, tagged 包邮 or not.
+QJsonObject shippedLine(const QString &key, bool free) {
+    QJsonObject line = termsLine(key, "deal", "30.00");
+    line.insert("is_free_shipping", free ? "1" : "0");
+    return line;
+}
+
+// An order whose every line is 包邮 pays no express and only EMS's surcharge; one line that is not
+// makes it pay express's 5 (EMS 15). The confirmation waives express's 5 as a reduction (the pay
+// centre then reads "(包邮)"), and the order and its detail charge the same.
+TEST_F(ShopTermsTest, AFreeShippingOrderPaysNoExpress) {
+    struct Case {
+        const char *name;
+        QList<bool> free;  // each line's 包邮 tag
+        const char *express;
+        qint64 feeCents;
+    };
+    const Case cases[] = {{"all 包邮 by express", {true, true}, "Express", 0},
+                          {"all 包邮 by EMS", {true}, "EMS", 1000},
+                          {"one line not 包邮 by express", {true, false}, "Express", 500},
+                          {"none 包邮 by EMS", {false}, "EMS", 1500}};
+    logInDemo();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<QJsonObject> lines;
+        for (qsizetype i = 0; i < c.free.size(); ++i) lines << shippedLine("f" + QString::number(i), c.free.at(i));
+        setCart(lines);
+        const qint64 goods = 3000 * c.free.size();
+        data("cart/update_delivery.json", {{"cart_key", "deal_1"}, {"express", c.express}});
+        const QJsonObject cart = data("cart/confirmation.json")["cart"].toArray().first().toObject();
+        EXPECT_EQ(ShopMoney::cents(cart["delivery_fee"]) - ShopMoney::cents(cart["delivery_fee_reduction"]), c.feeCents);
+        EXPECT_EQ(ShopMoney::cents(cart["delivery_fee_reduction"]), c.free.contains(false) ? 0 : 500);
+        const QJsonObject paid = data("cart/pay.json", {{"address_id", "6001"},
+                                                        {"gateway", "COD"},
+                                                        {"prefer_delivery_day", ""},
+                                                        {"express", QStringLiteral("deal_1=") + c.express}})
+                                     .toObject();
+        EXPECT_EQ(ShopMoney::cents(paid["total_price"]), goods + c.feeCents);
+        const QJsonObject detail =
+            data("order/order.json", {{"order_id", paid["orders"].toArray().first()["order_id"].toString()}}).toObject();
+        EXPECT_EQ(ShopMoney::cents(detail["delivery_fee"]), c.feeCents);
+        EXPECT_EQ(ShopMoney::cents(detail["total_price"]), goods + c.feeCents);
+    }
+}
+
+// The shop's own lines say what they cost to send: a deal's and a mall product's are 包邮 and
+// their orders pay no express; a brand sale's is not, and its order pays the brand's fee.
+TEST_F(ShopTermsTest, TheShopsLinesSayWhatTheyCostToSend) {
+    struct Case {
+        const char *name;
+        QString items;  // as the product page adds them
+        const char *free;
+        qint64 feeCents;  // the fee less what is waived
+    };
+    logInDemo();
+    const QString mallSku = data("mall/detail.json", {{"product_id", "3001"}})["size"].toArray().first()["sku"].toString();
+    const Case cases[] = {{"a deal", "SKU2001,hd1001,1", "1", 0},
+                          {"a mall product", mallSku + ",,1", "1", 0},
+                          {"a brand sale's product", "SKU2511,hp5011,1", "0", 1000}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        data("cart/clear.json");
+        ASSERT_EQ(data("cart/add.json", {{"items", c.items}})["result"].toString(), "success");
+        const QJsonObject line = data("cart/show.json")["cart"].toArray().first().toObject();
+        EXPECT_EQ(line["is_free_shipping"].toString(), c.free);
+        const QJsonObject cart = data("cart/confirmation.json")["cart"].toArray().first().toObject();
+        EXPECT_EQ(ShopMoney::cents(cart["delivery_fee"]) - ShopMoney::cents(cart["delivery_fee_reduction"]), c.feeCents);
+        EXPECT_EQ(cart["item_details"].toArray().first()["is_free_shipping"].toString(), c.free);
+    }
+}
+
+// The cart's "满199赠" gift goes with the first order at no cost, in the confirmation and in the
+// order, and changes no money; a cart short of 199 has none.
+TEST_F(ShopTermsTest, TheCartsFreeGiftGoesWithTheFirstOrder) {
+    struct Case {
+        const char *name;
+        QStringList items;  // as the product pages add them
+        bool gift;
+    };
+    logInDemo();
+    const QString mallSku = data("mall/detail.json", {{"product_id", "3001"}})["size"].toArray().first()["sku"].toString();
+    const Case cases[] = {{"a deal and a mall product over 199", {"SKU2001,hd1001,1", mallSku + ",,2"}, true},
+                          {"mall products alone over 199", {mallSku + ",,3"}, true},
+                          {"short of 199", {mallSku + ",,2"}, false}};
+    const auto isGift = [](const QJsonValue &line) { return line["item_key"].toString() == "k_free_gift"; };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        data("cart/clear.json");
+        for (const QString &item : c.items) ASSERT_EQ(data("cart/add.json", {{"items", item}})["result"].toString(), "success");
+        const QJsonObject shown = data("cart/show.json").toObject();
+        const QJsonArray shownLines = shown["cart"].toArray();
+        ASSERT_EQ(std::any_of(shownLines.begin(), shownLines.end(), isGift), c.gift);
+
+        const QJsonObject confirmation = data("cart/confirmation.json").toObject();
+        const QJsonArray carts = confirmation["cart"].toArray();
+        const QJsonObject summary = confirmation["cart_summary"].toObject();
+        qint64 totals = 0;
+        for (qsizetype i = 0; i < carts.size(); ++i) {
+            const QJsonObject cart = carts.at(i).toObject();
+            const QJsonArray lines = cart["item_details"].toArray();
+            qint64 goods = 0;
+            for (const QJsonValue &line : lines) goods += ShopMoney::cents(line["item_total_amount"]);
+            EXPECT_EQ(goods, ShopMoney::cents(cart["items_amount"]));
+            EXPECT_EQ(std::count_if(lines.begin(), lines.end(), isGift), c.gift && i == 0 ? 1 : 0) << i;
+            for (const QJsonValue &line : lines)
+                if (isGift(line)) {
+                    EXPECT_EQ(ShopMoney::cents(line["item_price"]), 0);
+                    EXPECT_EQ(line["item_total_amount"].toString(), "0.00");
+                    EXPECT_EQ(line["quantity"].toString(), "1");
+                }
+            totals += ShopMoney::cents(summary[cart["cart_key"].toString()]["total_amount"]);
+        }
+        EXPECT_EQ(summary["total_items_amount"], shown["total_items_amount"]);
+        EXPECT_EQ(ShopMoney::cents(summary["total_amount"]), totals);
+
+        const QJsonObject paid =
+            data("cart/pay.json", {{"address_id", "6001"}, {"gateway", "COD"}, {"prefer_delivery_day", ""}}).toObject();
+        EXPECT_EQ(ShopMoney::cents(paid["total_price"]), totals);
+        const QJsonArray orders = paid["orders"].toArray();
+        ASSERT_EQ(orders.size(), carts.size());
+        for (qsizetype i = 0; i < orders.size(); ++i) {
+            const QJsonObject detail = data("order/order.json", {{"order_id", orders.at(i)["order_id"].toString()}}).toObject();
+            int gifts = 0;
+            for (const QJsonValue &line : detail["item_details"].toObject())
+                if (line["product_id"].toString() == "8100") {
+                    ++gifts;
+                    EXPECT_EQ(ShopMoney::cents(line["deal_price"]), 0);
+                }
+            EXPECT_EQ(gifts, c.gift && i == 0 ? 1 : 0) << i;
+            EXPECT_EQ(detail["total_price"], summary[carts.at(i)["cart_key"].toString()]["total_amount"]);
+        }
+    }
 }
 
 // ---- coupons
@@ -418,7 +560,7 @@ TEST_F(ShopTermsTest, ACancelledOrderIsListedAmongTheInvalidOnes) {
         EXPECT_FALSE(valid.contains(id));
         EXPECT_EQ(invalid.value(id)["status"].toString(), "0");
     }
-    EXPECT_EQ(invalid.value(placed)["total_price"].toString(), "104.00");
+    EXPECT_EQ(invalid.value(placed)["total_price"].toString(), "99.00");
     for (const char *status : {"1", "2", "4"}) EXPECT_FALSE(listed(QString::fromLatin1(status)).contains(placed)) << status;
 }
 

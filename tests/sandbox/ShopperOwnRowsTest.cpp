@@ -1,4 +1,5 @@
-// A product liked from its detail as the like list shows it, and each installation its own guest.
+// A product liked from its detail as the like list shows it, each installation its own guest and
+// each new account its own empty start.
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
@@ -88,6 +89,63 @@ TEST_F(ShopperOwnRowsTest, EachInstallationIsAGuestOfItsOwn) {
     // The second guest's goods were never the first one's.
     logIn(other, ShopAddressBook::kBalanceAccount);
     EXPECT_EQ(cartKeys(other), QStringList{"k_hd1010"});
+}
+
+// A newly registered account starts empty: no balance, no orders, no used coupon, the base level;
+// the demonstration accounts keep what the fixtures give them (the coupon used on 9000101 only the
+// shopper whose order that is).
+TEST_F(ShopperOwnRowsTest, ANewAccountStartsEmptyTheDemoAccountsKeepTheirFixtures) {
+    struct Case {
+        const char *account;
+        bool registers;
+        const char *balance;
+        const char *level;
+        const char *upgrade;
+        bool fixtureOrders;  // the fixtures' orders and the coupon one of them used
+    };
+    const Case cases[] = {
+        {"fresh_shopper", true, "0.00", "普通会员", "再消费1000.00元即可升级为黄金会员", false},
+        {ShopLoginRoad::kDemoAccount, false, "52.50", "黄金会员", "再消费613.00元即可升级为钻石会员", true},
+        {ShopAddressBook::kBalanceAccount, false, "5000.00", "黄金会员", "再消费613.00元即可升级为钻石会员", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.account);
+        QNetworkAccessManager installation;
+        if (c.registers) {
+            const QJsonObject registered =
+                post(installation, "account/register.json",
+                     {{"username", LanqiCredentials::encipher(QString::fromLatin1(c.account)).value_or("")},
+                      {"password", LanqiCredentials::encipher("secret123").value_or("")},
+                      {"email", LanqiCredentials::encipher("fresh@lanqi.example").value_or("")}});
+            ASSERT_EQ(registered["result"].toString(), "1") << registered["message"].toString().toStdString();
+        } else {
+            logIn(installation, c.account);
+        }
+        for (const char *path : {"account/account_info.json", "account/account_level.json"}) {
+            const QJsonObject info = post(installation, QString::fromLatin1(path))["data"].toObject();
+            EXPECT_EQ(info["balance"].toString(), c.balance) << path;
+            EXPECT_EQ(info["privilege_group_name"].toString(), QString::fromUtf8(c.level)) << path;
+            EXPECT_EQ(info["upgrade_info"].toString(), QString::fromUtf8(c.upgrade)) << path;
+        }
+        const auto data = [&](const QString &path, const QList<QPair<QString, QString>> &fields) {
+            return post(installation, path, fields)["data"].toObject();
+        };
+        EXPECT_EQ(data("subscription/list.json", {{"page", "1"}, {"rows_per_page", "10"}})["privilege_group_name"].toString(),
+                  QString::fromUtf8(c.level));
+        const QJsonArray orders = data("order/orders.json", {{"status", ""}, {"rows_per_page", "100"}})["rows"].toArray();
+        EXPECT_EQ(!orders.isEmpty(), c.fixtureOrders);
+        const QJsonArray used =
+            data("promo_cards/list.json", {{"status", "used"}, {"page", "1"}, {"rows_per_page", "100"}})["rows"].toArray();
+        if (c.fixtureOrders) {
+            ASSERT_EQ(used.size(), 1);
+            EXPECT_EQ(used.first()["used_order_id"].toString(), "9000101");
+        } else {
+            EXPECT_TRUE(used.isEmpty());
+        }
+        // The pay centre offers the balance it has.
+        ASSERT_EQ(post(installation, "cart/add.json", {{"items", "SKU2001,hd1001,1"}})["result"].toString(), "1");
+        EXPECT_EQ(data("cart/confirmation.json", {{"key", ""}})["cart_summary"].toObject()["balance"].toString(), c.balance);
+    }
 }
 
 TEST_F(ShopperOwnRowsTest, AProductLikedFromItsDetailIsListedAsItself) {

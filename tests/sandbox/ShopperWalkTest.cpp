@@ -189,7 +189,7 @@ TEST_F(ShopperWalkTest, PayingAgainATradeWithAHeldBalanceAsksWhatIsStillDue) {
                                                          {"use_balance", "1"},
                                                          {"prefer_delivery_day", ""}})
                                       .toObject();
-    ASSERT_EQ(submitted["total_price"].toString(), "94.00");
+    ASSERT_EQ(submitted["total_price"].toString(), "89.00");  // 包邮: no express
     EXPECT_EQ(submitted["balance"].toString(), "52.50");
     const QString trade = submitted["order_id"].toString();
     const QString order = submitted["orders"].toArray().first()["order_id"].toString();
@@ -197,18 +197,18 @@ TEST_F(ShopperWalkTest, PayingAgainATradeWithAHeldBalanceAsksWhatIsStillDue) {
 
     // My orders' 立即支付 names the order.
     const QJsonObject shown = data("cart/pay_show.json", {{"order_id", order}}).toObject();
-    EXPECT_EQ(shown["total_price"].toString(), "41.50");
+    EXPECT_EQ(shown["total_price"].toString(), "36.50");
     EXPECT_EQ(shown["balance"].toString(), "0.00");
     const QJsonObject repaid =
         data("cart/pay.json", {{"order_id", shown["order_id"].toString()}, {"use_balance", "1"}, {"gateway", "AlipayMobile"}})
             .toObject();
     EXPECT_EQ(repaid["is_balance_payment"].toString(), "0");
-    EXPECT_EQ(payOnTheWeb(shown["order_id"].toString()), QStringLiteral("应付金额：￥41.50"));
+    EXPECT_EQ(payOnTheWeb(shown["order_id"].toString()), QStringLiteral("应付金额：￥36.50"));
 
     const QJsonObject status = data("cart/payment_status.json", {{"order_id", trade}}).toObject();
     EXPECT_EQ(status["status"].toString(), "success");
     EXPECT_EQ(status["real_payment_balance_amount"].toString(), "52.50");
-    EXPECT_EQ(status["real_payment_gateway_amount"].toString(), "41.50");
+    EXPECT_EQ(status["real_payment_gateway_amount"].toString(), "36.50");
     EXPECT_EQ(status["success_orders"].toArray().first()["balance_paid_amount"].toString(), "52.50");
     const QJsonObject row = listed(order);
     EXPECT_EQ(row["status"].toString(), "2");
@@ -392,7 +392,9 @@ TEST_F(ShopLedgerTest, CancellingAnUnpaidOrderGivesBackItsBalanceShare) {
                               {"mobile", "13700000001"},
                               {"phone", ""}});
     const QString address = data("address/addresses.json").toArray().first()["address_id"].toString();
-    ASSERT_EQ(balance(), "52.50");
+    // A new account has no balance; it is given one.
+    ASSERT_EQ(balance(), "0.00");
+    setBalance(5250, false);
     data("cart/add.json", {{"items", "SKU2001,hd1001,1"}});
     const QJsonObject one = data("cart/pay.json", {{"address_id", address},
                                                    {"gateway", "AlipayMobile"},
@@ -435,6 +437,88 @@ TEST_F(ShopLedgerTest, CancellingAnUnpaidOrderGivesBackItsBalanceShare) {
     EXPECT_EQ(shown["orders"].toArray().size(), 1);
     EXPECT_EQ(post("order/cancel.json", {{"order_id", orders[1]["order_id"].toString()}})["result"].toString(), "1");
     EXPECT_EQ(balance(), "100.00");
+}
+
+// A deal and a mall product submitted together make two orders. Paying one of them again (my
+// orders names the order) asks and takes that order's own due and pays that order alone, on every
+// road that pays; the other order still waits and asks its own due, and the balance adds up.
+TEST_F(ShopLedgerTest, PayingAgainOneOrderPaysThatOrderAlone) {
+    struct Road {
+        const char *name;
+        bool heldShare;      // the submission held a share of the balance
+        bool fromBalance;    // the road pays from the balance (else the web payment page)
+        std::function<void(const QString &order)> pay;
+    };
+    const Road roads[] = {
+        {"the balance gateway", false, true,
+         [this](const QString &order) { data("cart/pay.json", {{"order_id", order}, {"gateway", "Balance"}, {"use_balance", "1"}}); }},
+        {"the balance gateway after a held share", true, true,
+         [this](const QString &order) { data("cart/pay.json", {{"order_id", order}, {"gateway", "Balance"}, {"use_balance", "1"}}); }},
+        {"the balance payment", true, true, [this](const QString &order) { data("cart/balance_payment.json", {{"order_id", order}}); }},
+        {"the web gateway the balance covers", false, true,
+         [this](const QString &order) {
+             data("cart/pay.json", {{"order_id", order}, {"gateway", "AlipayMobile"}, {"use_balance", "1"}});
+         }},
+        {"the web payment page", true, false,
+         [this](const QString &order) {
+             data("cart/pay.json", {{"order_id", order}, {"gateway", "AlipayMobile"}, {"use_balance", ""}});
+             EXPECT_FALSE(payOnTheWeb(order).isEmpty());
+         }},
+    };
+    enter("account/login.json", {{"username", "pay_balance"}, {"password", "lanqi123"}});
+    for (const Road &road : roads) {
+        SCOPED_TRACE(road.name);
+        setBalance(10000, true);
+        data("cart/add.json", {{"items", "SKU2001,hd1001,1"}});
+        data("cart/add.json", {{"items", mallSku("3004") + ",,1"}});
+        const QJsonObject placed = data("cart/pay.json", {{"address_id", "6401"},
+                                                          {"gateway", "AlipayMobile"},
+                                                          {"use_balance", road.heldShare ? "1" : ""},
+                                                          {"prefer_delivery_day", ""}})
+                                       .toObject();
+        const QJsonArray orders = placed["orders"].toArray();
+        ASSERT_EQ(orders.size(), 2);
+        const QString trade = placed["order_id"].toString();
+        const QString firstID = orders[0]["order_id"].toString(), secondID = orders[1]["order_id"].toString();
+        const qint64 first = ShopMoney::cents(orders[0]["total_price"]), second = ShopMoney::cents(orders[1]["total_price"]);
+        // The balance went to the first order in full and to the second in part.
+        const qint64 firstHeld = road.heldShare ? std::min<qint64>(10000, first) : 0;
+        const qint64 secondHeld = road.heldShare ? 10000 - firstHeld : 0;
+        ASSERT_LT(firstHeld + secondHeld, first + second);
+        setBalance(100000, true);
+
+        const QJsonObject shown = data("cart/pay_show.json", {{"order_id", secondID}}).toObject();
+        EXPECT_EQ(ShopMoney::cents(shown["total_price"]), second - secondHeld);
+        ASSERT_EQ(shown["orders"].toArray().size(), 1);
+        EXPECT_EQ(shown["orders"].toArray().first()["order_id"].toString(), secondID);
+
+        road.pay(secondID);
+        const qint64 taken = road.fromBalance ? second - secondHeld : 0;
+        EXPECT_EQ(balance(), ShopMoney::text(100000 - taken));
+        EXPECT_EQ(listed(secondID)["status"].toString(), "2");
+        EXPECT_EQ(listed(secondID)["balance_paid_amount"].toString(), ShopMoney::text(road.fromBalance ? second : secondHeld));
+        EXPECT_EQ(listed(firstID)["status"].toString(), "1");
+        const QJsonObject secondStatus = data("cart/payment_status.json", {{"order_id", secondID}}).toObject();
+        EXPECT_EQ(secondStatus["status"].toString(), "success");
+        EXPECT_EQ(ShopMoney::cents(secondStatus["total_amount"]), second);
+
+        // The other order, by its number or the trade's, asks its own due and is paid alone too.
+        for (const QString &name : {firstID, trade}) {
+            const QJsonObject other = data("cart/pay_show.json", {{"order_id", name}}).toObject();
+            EXPECT_EQ(ShopMoney::cents(other["total_price"]), first - firstHeld) << name.toStdString();
+            ASSERT_EQ(other["orders"].toArray().size(), 1);
+            EXPECT_EQ(other["orders"].toArray().first()["order_id"].toString(), firstID);
+        }
+        const QJsonObject rest = data("cart/payment_status.json", {{"order_id", trade}}).toObject();
+        EXPECT_EQ(rest["status"].toString(), "failed");
+        EXPECT_EQ(ShopMoney::cents(rest["total_amount"]), first);
+        data("cart/pay.json", {{"order_id", trade}, {"gateway", "Balance"}, {"use_balance", "1"}});
+        EXPECT_EQ(listed(firstID)["status"].toString(), "2");
+        EXPECT_EQ(balance(), ShopMoney::text(100000 - taken - (first - firstHeld)));
+        // My orders lists the two where they were, the first first.
+        const QStringList ids = orderIDs();
+        EXPECT_EQ(ids.indexOf(secondID), ids.indexOf(firstID) + 1);
+    }
 }
 
 // The web gateway with the balance on, whose balance covers the whole total, is paid by the

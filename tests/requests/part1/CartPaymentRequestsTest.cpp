@@ -294,8 +294,9 @@ TEST_F(CartPaymentRequestsTest, PayCentreFieldsLeaveOutTheirEmptyValues) {
                                             {"express", "deal_1=EMS&mall_2=EMS"},
                                             {"use_balance", "1"}}));
     ASSERT_EQ(screen.lastCall(), "onPayActionSuccessWithData");
-    // The express choices reached the orders: EMS on both carts costs two fees.
-    EXPECT_EQ(at(screen.lastModel(), "total_price"), "405.90");
+    // The express choices reached the orders: EMS on both carts costs two surcharges (their lines
+    // are 包邮, so express itself is waived).
+    EXPECT_EQ(at(screen.lastModel(), "total_price"), "395.90");
 
     ASSERT_TRUE(run(action, [](auto &a) { a.startPayActionWithOrderID(QString("T202612120001"), none, QString("Balance")); }));
     EXPECT_EQ(lastRequest().fields, (Fields{{"order_id", "T202612120001"}}));
@@ -316,14 +317,14 @@ TEST_F(CartPaymentRequestsTest, BalancePaymentAsksForThePhoneFirst) {
     ASSERT_TRUE(run(action, pay));
     ASSERT_EQ(screen.lastCall(), "onPayActionSuccessWithData");
     EXPECT_EQ(at(screen.lastModel(), "is_balance_payment"), "1");
-    EXPECT_EQ(guest().balanceCents, 100000 - 39590);
+    EXPECT_EQ(guest().balanceCents, 100000 - 38590);
     EXPECT_TRUE(guest().cart.isEmpty());
 
     LanqiPaymentStatusAction status(&screen);
     const QString trade = at(screen.lastModel(), "order_id");
     ASSERT_TRUE(run(status, [&](auto &a) { a.startPaymentStatusActionWithOrderID(trade); }));
     EXPECT_EQ(at(screen.lastModel(), "status"), "success");
-    EXPECT_EQ(at(screen.lastModel(), "real_payment_balance_amount"), "395.90");
+    EXPECT_EQ(at(screen.lastModel(), "real_payment_balance_amount"), "385.90");
 }
 
 TEST_F(CartPaymentRequestsTest, BalanceThatDoesNotCoverTheOrderIsRefused) {
@@ -348,7 +349,7 @@ TEST_F(CartPaymentRequestsTest, CouponsChangeTheConfirmationTotals) {
     ASSERT_TRUE(run(confirmation, [](auto &a) { a.startCartConfirmationActionWithOrderID(none); }));
     EXPECT_EQ(at(screen.lastModel(), "cart/0/promo_cardno"), "LQ20261201");
     EXPECT_EQ(at(screen.lastModel(), "cart/1/promo_cardno"), "");
-    EXPECT_EQ(at(screen.lastModel(), "cart_summary/total_amount"), "395.90");
+    EXPECT_EQ(at(screen.lastModel(), "cart_summary/total_amount"), "385.90");
 
     // The same card cannot serve a second cart, nor be cancelled where it is not used.
     ASSERT_TRUE(run(use, [](auto &a) { a.startUseCouponActionWithCardNO(QString("LQ20261201"), QString("mall_2")); }));

@@ -119,9 +119,11 @@ TEST_F(SandboxDataRulesTest, TheStartingConfirmationHasTheShopsAddressAndGateway
     EXPECT_EQ(at(answer, "payment_gateway_list/0/id"), "COD");
     EXPECT_EQ(at(answer, "payment_gateway_list/1/id"), "AlipayMobileApp");
     EXPECT_EQ(at(answer, "payment_gateway_list/2/id"), "AlipayMobileWap");
-    // The exchange line ships with the deals.
+    // The exchange line ships with the deals, and the free gift (the goods reach 199) with the
+    // first order.
     EXPECT_EQ(at(answer, "cart/0/cart_key"), "deal_1");
-    EXPECT_EQ(at(answer, "cart/0/item_details/#"), "3");
+    EXPECT_EQ(at(answer, "cart/0/item_details/#"), "4");
+    EXPECT_EQ(at(answer, "cart/0/item_details/3/item_key"), "k_free_gift");
     EXPECT_EQ(at(answer, "cart/0/items_amount"), "246.90");
 }
 
@@ -155,7 +157,7 @@ TEST_F(SandboxDataRulesTest, ACouponsValueComesOffItsOrder) {
     const QJsonValue answer = confirmation();
     EXPECT_EQ(at(answer, "cart/0/promo_cardno"), "MB20261202");
     EXPECT_EQ(at(answer, "cart/0/promo_card_effect_params"), "8");
-    EXPECT_EQ(at(answer, "cart_summary/deal_1/total_amount"), "213.90");  // 246.90 − 30 − 8 + 5 express
+    EXPECT_EQ(at(answer, "cart_summary/deal_1/total_amount"), "208.90");  // 246.90 − 30 − 8, express waived (包邮)
 }
 
 // Logs in through "account/login.json"; the client keeps the login cookies.

@@ -165,7 +165,7 @@ const QList<Row> &rows() {
         {"cartConfirmation",
          makeShopRequestTable<LanqiCartConfirmationAction>([](auto &a) { a.startCartConfirmationActionWithOrderID(QString("")); }),
          "cart/confirmation.json", {}, {"onCartConfirmationActionSuccessWithData"}, "cart_summary/total_amount",
-         "395.90", kErrorRoad},
+         "385.90", kErrorRoad},  // the sample cart's lines are 包邮: no express
         {"updateDelivery",
          makeShopRequestTable<LanQiUpdateDeliveryAction>([](auto &a) { a.startUpdateDeliveryActionWithCartKey(QString("deal_1"), QString("EMS")); }),
          "cart/update_delivery.json", {{"cart_key", "deal_1"}, {"express", "EMS"}}, {"onUpdateDeliverySuccess"}, "", "",
