@@ -755,7 +755,7 @@ protected:
     }
     bool tradePaid() const {
         std::lock_guard lock(m_state->mutex());
-        const ShopOrder *trade = session().tradeNamed(m_tradeID);
+        const ShopOrder *trade = session().tradeNamed(m_orderID);  // paid alone: a trade of its own
         return trade && trade->paid;
     }
     // Places the cart as an unpaid web-payment order and opens its pay-again screen with the
@@ -769,7 +769,6 @@ protected:
                                            std::nullopt, std::nullopt);
         EXPECT_TRUE(TestSupport::waitUntil([&] { return placing.done; }));
         if (!placing.answer || placing.answer->orders().isEmpty()) return nullptr;
-        m_tradeID = placing.answer->order_id();
         m_orderID = placing.answer->orders().first().order_id();
         UnsettledPayAgainAnswers shown;
         LanqiOrderPayShowAction payShow(&shown);
@@ -791,7 +790,6 @@ protected:
         return TestSupport::waitUntil([repay] { return repay->g_loadingViewRetainCount() == 0; });
     }
 
-    QString m_tradeID;
     QString m_orderID;
     qint64 m_due = 0;
     std::shared_ptr<SandboxGate> m_pay = std::make_shared<SandboxGate>();

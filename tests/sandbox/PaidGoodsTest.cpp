@@ -105,18 +105,20 @@ INSTANTIATE_TEST_SUITE_P(Gateways, PaidGoodsStatusTest,
 // before payment leaves with its goods.
 TEST_F(PaidGoodsTest, TheAlipayOrderDescribesItsGoods) {
     fillCart();
-    QStringList names;  // in the orders' order
-    for (const QJsonValue &cart : data("cart/confirmation.json")["cart"].toArray())
-        for (const QJsonValue &line : cart["item_details"].toArray()) names << line["item_short_name"].toString();
+    QList<QStringList> names;  // each order's goods, in the orders' order (a free gift among them)
+    for (const QJsonValue &cart : data("cart/confirmation.json")["cart"].toArray()) {
+        names.append(QStringList());
+        for (const QJsonValue &line : cart["item_details"].toArray()) names.last() << line["item_short_name"].toString();
+    }
     ASSERT_EQ(names.size(), 2);
     const QJsonObject placed = submit("AlipayMobile");
     const QString trade = placed["order_id"].toString();
     const QJsonObject signedOrder = data("cart/alipay_ms_sign.json", {{"order_id", trade}});
-    EXPECT_EQ(signedOrder["body"].toString(), names.join(QStringLiteral("、")));
+    EXPECT_EQ(signedOrder["body"].toString(), (names.first() + names.last()).join(QStringLiteral("、")));
     EXPECT_EQ(signedOrder["subject"].toString(), QStringLiteral("蓝琪订单") + trade);
 
     data("order/cancel.json", {{"order_id", placed["orders"].toArray().first()["order_id"].toString()}});
-    EXPECT_EQ(data("cart/alipay_ms_sign.json", {{"order_id", trade}})["body"].toString(), names.last());
+    EXPECT_EQ(data("cart/alipay_ms_sign.json", {{"order_id", trade}})["body"].toString(), names.last().join(QStringLiteral("、")));
 }
 
 // Many goods are named as far as a bounded text holds, then counted.
