@@ -150,6 +150,11 @@ protected:
         ASSERT_TRUE(waitIdle(repay));
         EXPECT_TRUE(repay->payOutcomeUnknown());
         AlertView::topAlert()->dismissWithClickedButtonIndex(0, false);
+        // Closing the words asks the order again, the payment still held: still unpaid. Its
+        // answer is in before the test goes on, so that none is late.
+        ASSERT_TRUE(TestSupport::waitUntil([this] { return requestsTo("order/order.json").size() == 2; }));
+        ASSERT_TRUE(waitIdle(repay));
+        EXPECT_TRUE(repay->payOutcomeUnknown());
         settle();
     }
     // The held payment goes through: the shop pays the order from the balance (that order alone,
