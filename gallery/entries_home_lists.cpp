@@ -103,16 +103,21 @@ LANQI_GALLERY_ENTRY("home_period_sale_size_picker",
                         LanQiPeriodSaleViewController *screen =
                             periodSale(window, context, 0, QStringLiteral("mask_week"));
                         if (!screen) return;
-                        // The lipstick comes in several shades.
+                        // The rose sleeping mask comes in several sizes.
                         const auto &deals = screen->dealRows();
+                        bool listed = false;
                         for (int row = 0; row < deals.size(); ++row)
-                            if (deals[row].hash_id() == QLatin1String("hd1007")) {
+                            if (deals[row].hash_id() == QLatin1String("hd1014")) {
+                                listed = true;
                                 screen->m_tableView()->scrollToRowAtIndexPath(
                                     IndexPath{0, row}, TableView::ScrollPosition::Middle, false);
                                 screen->checkAndRequestAddShopCart(row);
                             }
+                        if (!listed) Gallery::fail(QStringLiteral("the mask sale lists no mask in several sizes (hd1014)"));
                         context.waitUntil([screen] { return screen->sizePicker() != nullptr; });
                         Gallery::waitForPictures(context, &window);
+                        if (!Gallery::inSight(screen->sizePicker(), &window))
+                            Gallery::fail(QStringLiteral("no size picker on screen"));
                     });
 
 LANQI_GALLERY_ENTRY("home_past_sales", [](Window &window, const GalleryContext &context) {

@@ -142,16 +142,20 @@ LANQI_GALLERY_ENTRY("lottery_magicbox_no_chance", [](Window &window, const Galle
     outcome(window, context, prize(context, "no_chance"));
 });
 
+// A draw the shop answers as failed, with its own words in the note.
 LANQI_GALLERY_ENTRY("lottery_magicbox_error", [](Window &window, const GalleryContext &context) {
-    outcome(window, context, prize(context, "broken"));
+    const QString words = QStringLiteral("活动太火爆了，请稍后再摇");
+    outcome(window, context, prize(context, "failed", "", words));
+    Gallery::expectText(&window, words, QStringLiteral("the shop's words for the failed draw"));
 });
 
-// A draw answer the box cannot use: the draw ends with the shared message in the note.
+// A draw answer the box cannot use: the draw ends with the box's own note.
 LANQI_GALLERY_ENTRY("lottery_magicbox_unusable_answer", [](Window &window, const GalleryContext &context) {
     LanQiMagicBoxViewController *box = magicBox(window, context);
     if (!box) return;
     box->onRequestError(LanqiRequestError::unusableAnswer());
     context.waitUntil([] { return false; }, 1500);
+    Gallery::expectText(&window, LanQiMagicBoxBasicView::kErrorText, QStringLiteral("the box's note for an unusable answer"));
 });
 
 LANQI_GALLERY_ENTRY("lottery_scanner", [](Window &window, const GalleryContext &context) { scanner(window, context); });

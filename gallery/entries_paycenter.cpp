@@ -164,9 +164,19 @@ LANQI_GALLERY_ENTRY("paycenter_alert_no_address", [](Window &window, const Galle
 LANQI_GALLERY_ENTRY("paycenter_failure_toast", [](Window &window, const GalleryContext &context) {
     LanQiPayCenterViewController *screen = openPayCenter(window, context);
     if (!screen) return;
-    screen->onPayActionFailWithMassage(QStringLiteral("库存不足"));
+    // The cart emptied meanwhile (on another device): the shop refuses the order in its words,
+    // the toast; the confirmation asked for again is refused too, in an alert the shopper closes.
+    const QString refusal = QStringLiteral("购物车是空的");
+    Gallery::emptyCart(context);
+    screen->sumbitOrder();
+    context.waitUntil([&window, refusal] { return Gallery::showsText(&window, refusal); }, 10000);
     QPointer<LanQiPayCenterViewController> guard(screen);
     context.waitUntil([guard] { return !guard || guard->g_loadingViewRetainCount() == 0; });
+    context.waitUntil([] { return !AlertView::visibleAlerts().isEmpty(); }, 2000);
+    for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
+    context.waitUntil([] { return false; }, 300);
+    if (!AlertView::visibleAlerts().isEmpty()) Gallery::fail(QStringLiteral("an alert stays over the toast"));
+    Gallery::expectText(&window, refusal, QStringLiteral("the toast with the shop's refusal"));
 });
 
 LANQI_GALLERY_ENTRY("paycenter_alert_no_alipay_client", [](Window &window, const GalleryContext &context) {

@@ -84,22 +84,42 @@ LQSearchViewController *keywordScreen(Window &window, const GalleryContext &cont
 
 }  // namespace
 
+namespace {
+// Fails the picture unless product rows of the list show.
+void expectResultRows(Window &window, LQSearchListViewController *list) {
+    TableView *table = list ? list->m_customview()->m_tableview() : nullptr;
+    if (!table || table->numberOfSections() == 0 || table->numberOfRowsInSection(0) == 0 ||
+        !Gallery::inSight(table->cellForRowAtIndexPath(IndexPath{0, 0}), &window))
+        Gallery::fail(QStringLiteral("no result rows on screen"));
+}
+}  // namespace
+
 LANQI_GALLERY_ENTRY("search_results", [](Window &window, const GalleryContext &context) {
-    results(window, context, QStringLiteral("面膜"));
+    expectResultRows(window, results(window, context, QStringLiteral("面膜")));
 });
 
+// A word found more often than a page of twenty holds: scrolled to the end, the second page has come.
 LANQI_GALLERY_ENTRY("search_results_paged", [](Window &window, const GalleryContext &context) {
-    LQSearchListViewController *list = results(window, context, QStringLiteral("面膜"));
+    LQSearchListViewController *list = results(window, context, QStringLiteral("水"));
     if (!list) return;
     TableView *table = list->m_customview()->m_tableview();
-    table->scrollToRowAtIndexPath(IndexPath{0, 9}, TableView::ScrollPosition::Bottom, false);
+    const int firstPage = table->numberOfSections() ? table->numberOfRowsInSection(0) : 0;
+    if (firstPage > 0) table->scrollToRowAtIndexPath(IndexPath{0, firstPage - 1}, TableView::ScrollPosition::Bottom, false);
     context.waitUntil([list] { return list->m_int_currpage() == 2 && !list->isSearchRequesting(); });
-    table->scrollToRowAtIndexPath(IndexPath{0, 11}, TableView::ScrollPosition::Bottom, false);
+    const int rows = table->numberOfSections() ? table->numberOfRowsInSection(0) : 0;
+    if (list->m_int_currpage() != 2 || rows <= firstPage) {
+        Gallery::fail(QStringLiteral("the second page of results did not come"));
+        return;
+    }
+    table->scrollToRowAtIndexPath(IndexPath{0, rows - 1}, TableView::ScrollPosition::Bottom, false);
     pauseSearch(context, 900);
+    if (!Gallery::inSight(table->cellForRowAtIndexPath(IndexPath{0, rows - 1}), &window))
+        Gallery::fail(QStringLiteral("the second page's last row is not on screen"));
 });
 
 LANQI_GALLERY_ENTRY("search_results_empty", [](Window &window, const GalleryContext &context) {
-    results(window, context, QStringLiteral("香水"));
+    results(window, context, QStringLiteral("指甲油"));
+    Gallery::expectText(&window, QStringLiteral("抱歉，没有找到和\"指甲油\"相关的产品"), QStringLiteral("the note of no results"));
 });
 
 LANQI_GALLERY_ENTRY("search_results_coupon", [](Window &window, const GalleryContext &context) {
