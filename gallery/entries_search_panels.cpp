@@ -109,6 +109,7 @@ LANQI_GALLERY_ENTRY("deals_panel_blank_search", [](Window &window, const Gallery
 
 LANQI_GALLERY_ENTRY("mall_panel_brands", [](Window &window, const GalleryContext &context) {
     mallPanelShown(window, context, 0);
+    Gallery::expectText(&window, QStringLiteral("热门品牌"), QStringLiteral("the popular brands"));
 });
 
 LANQI_GALLERY_ENTRY("mall_panel_categories", [](Window &window, const GalleryContext &context) {
@@ -116,8 +117,10 @@ LANQI_GALLERY_ENTRY("mall_panel_categories", [](Window &window, const GalleryCon
         panel->tabController()->categoryCtrl()->sectionBtn_clicked(1001);
         pausePanels(context, 300);
     }
+    Gallery::expectText(&window, QStringLiteral("面部护理"), QStringLiteral("the categories"));
 });
 
 LANQI_GALLERY_ENTRY("mall_panel_functions", [](Window &window, const GalleryContext &context) {
     mallPanelShown(window, context, 2);
+    Gallery::expectText(&window, QStringLiteral("补水保湿"), QStringLiteral("the functions"));
 });
