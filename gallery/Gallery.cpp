@@ -69,6 +69,8 @@ bool Gallery::showsText(QWidget *root, const QString &text) {
         if (holds(label->text()) && inSight(label, root)) return true;
     for (Button *button : root->findChildren<Button *>())
         if (holds(button->currentTitle()) && inSight(button, root)) return true;
+    for (WebView *web : root->findChildren<WebView *>())
+        if (!web->isLoading() && holds(web->text()) && inSight(web, root)) return true;
     for (ProgressHUD *hud : root->findChildren<ProgressHUD *>())
         if (holds(hud->labelText()) && inSight(hud, root)) return true;
     for (Toast *toast : root->findChildren<Toast *>())
