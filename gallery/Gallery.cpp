@@ -5,6 +5,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QPointer>
 #include <QThread>
 #include <memory>
@@ -32,6 +33,7 @@
 #include "ui/Toast.h"
 #include "ui/NavigationController.h"
 #include "ui/ProgressHUD.h"
+#include "ui/TextView.h"
 #include "ui/WebView.h"
 
 namespace {
@@ -67,8 +69,12 @@ bool Gallery::showsText(QWidget *root, const QString &text) {
     const auto holds = [&text](const QString &shown) { return shown.contains(text); };
     for (Label *label : root->findChildren<Label *>())
         if (holds(label->text()) && inSight(label, root)) return true;
+    for (QLabel *label : root->findChildren<QLabel *>())
+        if (holds(label->text()) && inSight(label, root)) return true;
     for (Button *button : root->findChildren<Button *>())
         if (holds(button->currentTitle()) && inSight(button, root)) return true;
+    for (TextView *view : root->findChildren<TextView *>())
+        if (holds(view->text()) && inSight(view, root)) return true;
     for (WebView *web : root->findChildren<WebView *>())
         if (!web->isLoading() && holds(web->text()) && inSight(web, root)) return true;
     for (ProgressHUD *hud : root->findChildren<ProgressHUD *>())
