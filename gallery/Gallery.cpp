@@ -6,6 +6,7 @@
 #include <QTcpSocket>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QThread>
 #include <memory>
@@ -73,6 +74,8 @@ bool Gallery::showsText(QWidget *root, const QString &text) {
         if (holds(label->text()) && inSight(label, root)) return true;
     for (Button *button : root->findChildren<Button *>())
         if (holds(button->currentTitle()) && inSight(button, root)) return true;
+    for (QLineEdit *field : root->findChildren<QLineEdit *>())
+        if (holds(field->text()) && field->echoMode() == QLineEdit::Normal && inSight(field, root)) return true;
     for (TextView *view : root->findChildren<TextView *>())
         if (holds(view->text()) && inSight(view, root)) return true;
     for (WebView *web : root->findChildren<WebView *>())

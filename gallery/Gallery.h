@@ -68,8 +68,8 @@ QStringList takeFailures();
 // Whether widget shows inside root's area: shown, and not scrolled or clipped out of sight.
 bool inSight(QWidget *widget, QWidget *root);
 // Whether text is part of the words shown inside root's area: a shown label's, button title's,
-// text view's, loaded page's, alert's, toast's or progress note's, not scrolled or clipped out of sight (a
-// page's words anywhere in it).
+// field's (not a password's), text view's, loaded page's, alert's, toast's or progress note's,
+// not scrolled or clipped out of sight (a page's words anywhere in it).
 bool showsText(QWidget *root, const QString &text);
 // Fails the picture, naming what, unless text shows in root (showsText).
 void expectText(QWidget *root, const QString &text, const QString &what);
