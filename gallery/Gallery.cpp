@@ -1,5 +1,6 @@
 #include "Gallery.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QPainter>
 #include <QTcpServer>
@@ -72,6 +73,8 @@ bool Gallery::showsText(QWidget *root, const QString &text) {
         if (holds(label->text()) && inSight(label, root)) return true;
     for (QLabel *label : root->findChildren<QLabel *>())
         if (holds(label->text()) && inSight(label, root)) return true;
+    for (QAbstractButton *button : root->findChildren<QAbstractButton *>())
+        if (holds(button->text()) && inSight(button, root)) return true;
     for (Button *button : root->findChildren<Button *>())
         if (holds(button->currentTitle()) && inSight(button, root)) return true;
     for (QLineEdit *field : root->findChildren<QLineEdit *>())
