@@ -124,6 +124,7 @@ LANQI_GALLERY_ENTRY("search_results_empty", [](Window &window, const GalleryCont
 
 LANQI_GALLERY_ENTRY("search_results_coupon", [](Window &window, const GalleryContext &context) {
     results(window, context, QStringLiteral("15"), 2);
+    Gallery::expectText(&window, QStringLiteral("商品列表"), QStringLiteral("the coupon's product list"));
 });
 
 LANQI_GALLERY_ENTRY("search_results_sorting", [](Window &window, const GalleryContext &context) {
@@ -131,6 +132,7 @@ LANQI_GALLERY_ENTRY("search_results_sorting", [](Window &window, const GalleryCo
         list->showSortPopover();
         pauseSearch(context, 600);
     }
+    Gallery::expectText(&window, QStringLiteral("价格最低"), QStringLiteral("the sort choices"));
 });
 
 LANQI_GALLERY_ENTRY("search_results_pictures_off", [](Window &window, const GalleryContext &context) {
@@ -139,6 +141,7 @@ LANQI_GALLERY_ENTRY("search_results_pictures_off", [](Window &window, const Gall
 
 LANQI_GALLERY_ENTRY("search_panel_history", [](Window &window, const GalleryContext &context) {
     editingPanel(window, context, QStringLiteral("补水面膜,口红,防晒霜,面霜,眼霜,卸妆油"));
+    Gallery::expectText(&window, QStringLiteral("防晒霜"), QStringLiteral("the search history"));
 });
 
 LANQI_GALLERY_ENTRY("search_panel_suggestions", [](Window &window, const GalleryContext &context) {
@@ -147,6 +150,7 @@ LANQI_GALLERY_ENTRY("search_panel_suggestions", [](Window &window, const Gallery
     panel->searchBar()->typeText(QStringLiteral("面"));
     context.waitUntil([panel] { return !panel->searchSuggestionArray().isEmpty(); });
     pauseSearch(context, 600);
+    Gallery::expectText(&window, QStringLiteral("面膜"), QStringLiteral("the suggestions"));
 });
 
 LANQI_GALLERY_ENTRY("search_panel_blank", [](Window &window, const GalleryContext &context) {
@@ -154,6 +158,7 @@ LANQI_GALLERY_ENTRY("search_panel_blank", [](Window &window, const GalleryContex
     if (!panel) return;
     panel->searchBar()->pressSearch();
     pauseSearch(context, 500);
+    Gallery::expectText(&window, QStringLiteral("搜索内容不能为空"), QStringLiteral("the blank search's note"));
 });
 
 LANQI_GALLERY_ENTRY("search_screen_categories", [](Window &window, const GalleryContext &context) {
@@ -179,6 +184,7 @@ LANQI_GALLERY_ENTRY("search_screen_history", [](Window &window, const GalleryCon
         screen->searchBar()->becomeFirstResponder();
         pauseSearch(context, 600);
     }
+    Gallery::expectText(&window, QStringLiteral("补水面膜"), QStringLiteral("the search history"));
 });
 
 LANQI_GALLERY_ENTRY("search_screen_typing", [](Window &window, const GalleryContext &context) {
@@ -189,4 +195,5 @@ LANQI_GALLERY_ENTRY("search_screen_typing", [](Window &window, const GalleryCont
         context.waitUntil([screen] { return screen->showSearchSuggestionArray(); });
         pauseSearch(context, 600);
     }
+    Gallery::expectText(&window, QStringLiteral("面膜"), QStringLiteral("the suggestions"));
 });
