@@ -1,13 +1,13 @@
 #include "Gallery.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QPainter>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QElapsedTimer>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QThread>
 #include <memory>
@@ -17,6 +17,8 @@
 #include "api/HJImageUtility.h"
 #include "api/LQNetworkingImageView.h"
 #include "api/requests/account/AccountRequests.h"
+#include "api/requests/cart/CartRequests.h"
+#include "api/requests/coupon/CouponRequests.h"
 #include "app/AllScreens.h"
 #include "foundation/YKUserDataInfo.h"
 #include "home/LanQiLimitBuyViewController.h"
@@ -26,8 +28,14 @@
 #include "platform/UserDefaults.h"
 #include "shell/DuzIvUduvAdivizerev.h"
 #include "shell/VedUrEroVuzoziva.h"
+#include "ui/AlertView.h"
+#include "ui/Button.h"
 #include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/Toast.h"
 #include "ui/NavigationController.h"
+#include "ui/ProgressHUD.h"
+#include "ui/TextView.h"
 #include "ui/WebView.h"
 
 namespace {
@@ -44,6 +52,50 @@ QStringList &failures() {
 void Gallery::fail(const QString &why) { failures().append(why); }
 
 QStringList Gallery::takeFailures() { return std::exchange(failures(), {}); }
+
+// Some of it is left after every ancestor's bounds up to root clip it (a row scrolled out of its
+// list is not).
+bool Gallery::inSight(QWidget *widget, QWidget *root) {
+    if (!widget || !root || !widget->isVisibleTo(root)) return false;
+    QRect area = widget->rect();
+    for (QWidget *at = widget; at != root; at = at->parentWidget()) {
+        if (!at->parentWidget()) return false;
+        area = area.translated(at->pos()) & at->parentWidget()->rect();
+        if (area.isEmpty()) return false;
+    }
+    return true;
+}
+
+bool Gallery::showsText(QWidget *root, const QString &text) {
+    if (!root) return false;
+    const auto holds = [&text](const QString &shown) { return shown.contains(text); };
+    for (Label *label : root->findChildren<Label *>())
+        if (holds(label->text()) && inSight(label, root)) return true;
+    for (QLabel *label : root->findChildren<QLabel *>())
+        if (holds(label->text()) && inSight(label, root)) return true;
+    for (QAbstractButton *button : root->findChildren<QAbstractButton *>())
+        if (holds(button->text()) && inSight(button, root)) return true;
+    for (Button *button : root->findChildren<Button *>())
+        if (holds(button->currentTitle()) && inSight(button, root)) return true;
+    for (QLineEdit *field : root->findChildren<QLineEdit *>())
+        if (holds(field->text()) && field->echoMode() == QLineEdit::Normal && inSight(field, root)) return true;
+    for (TextView *view : root->findChildren<TextView *>())
+        if (holds(view->text()) && inSight(view, root)) return true;
+    for (WebView *web : root->findChildren<WebView *>())
+        if (!web->isLoading() && holds(web->text()) && inSight(web, root)) return true;
+    for (ProgressHUD *hud : root->findChildren<ProgressHUD *>())
+        if (holds(hud->labelText()) && inSight(hud, root)) return true;
+    for (Toast *toast : root->findChildren<Toast *>())
+        if (holds(toast->text()) && !toast->isFading() && inSight(toast, root)) return true;
+    for (AlertView *alert : AlertView::visibleAlerts())
+        if ((holds(alert->title()) || holds(alert->message())) && (alert == root || root->isAncestorOf(alert)))
+            return true;
+    return false;
+}
+
+void Gallery::expectText(QWidget *root, const QString &text, const QString &what) {
+    if (!showsText(root, text)) fail(QStringLiteral("%1: \"%2\" is not on screen").arg(what, text));
+}
 
 QString Gallery::silentHost(QObject *owner) {
     auto *silent = new QTcpServer(owner);
@@ -112,29 +164,52 @@ VedUrEroVuzoziva *Gallery::launchShop(Window &window, const QString &apiBase) {
     return app;
 }
 
+namespace {
+// Hears how one of the client's own cart requests ended.
+class GalleryCartWaiter : public QObject,
+                          public LanqiCartClearActionDelegate,
+                          public LanqiCartAddActionDelegate,
+                          public LanqiUseCouponActionDelegate,
+                          public LanqiBaseActionDelegate {
+public:
+    void onCartClearActionSuccess() override { succeeded = true; }
+    void onCartAddActionSuccessWithData(const LQ_CartAddData &) override { succeeded = true; }
+    void onUseCouponActionSuccess() override { succeeded = true; }
+    void onRequestError(const Error &error) override { refusal = error.description; }
+    void reLogInWithError(const Error &error) override { refusal = error.description; }
+    bool succeeded = false;
+    QString refusal;
+};
+
+// Runs one request of the client to its end; fails the picture, naming the step, unless it succeeded.
+template <class Action>
+void runCartStep(const GalleryContext &context, const QString &step, const std::function<void(Action &)> &start) {
+    GalleryCartWaiter waiter;
+    Action action(&waiter);
+    action.setBaseActionDelegate(&waiter);
+    start(action);
+    context.waitUntil([&] { return waiter.succeeded || !waiter.refusal.isEmpty() || !action.isRequesting(); }, 10000);
+    if (!waiter.succeeded)
+        Gallery::fail(QStringLiteral("the cart: %1 %2").arg(step, waiter.refusal.isEmpty() ? QStringLiteral("did not succeed")
+                                                                                              : "was refused: " + waiter.refusal));
+}
+}  // namespace
+
+void Gallery::emptyCart(const GalleryContext &context) {
+    if (context.apiBase.isEmpty()) return;
+    runCartStep<LanqiCartClearAction>(context, QStringLiteral("emptying it"), [](auto &action) { action.startCartClearAction(); });
+}
+
 void Gallery::fillCart(const GalleryContext &context) {
     if (context.apiBase.isEmpty()) return;
-    // The cookies the shop tells its shoppers apart by, as the client sends them.
-    QByteArray cookies;
-    if (YKUserDataInfo *record = YKUserInfoUtility::shareData()->m_userDataInfo()) {
-        for (const auto &[name, value] : {std::pair{"tk", record->mtk()}, std::pair{"PHPSESSID", record->mphpsessid()}})
-            if (!value.isEmpty()) cookies += (cookies.isEmpty() ? "" : "; ") + QByteArray(name) + '=' + QUrl::toPercentEncoding(value);
-    }
-    QNetworkAccessManager manager;
-    const auto post = [&](const char *path, const QList<QPair<QString, QString>> &fields) {
-        QByteArray form;
-        for (const auto &[name, value] : fields)
-            form += (form.isEmpty() ? "" : "&") + QUrl::toPercentEncoding(name) + '=' + QUrl::toPercentEncoding(value);
-        QNetworkRequest request(context.apiBase.resolved(QUrl(QString::fromLatin1(path))));
-        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
-        if (!cookies.isEmpty()) request.setRawHeader("Cookie", cookies);
-        QNetworkReply *reply = manager.post(request, form);
-        context.waitUntil([reply] { return reply->isFinished(); });
-        reply->deleteLater();
-    };
-    post("cart/clear.json", {});
-    post("cart/add.json", {{"items", "SKU2001,hd1001,2;SKU2007-05,hd1007,1;SKU3002,,1;SKU8001,hg8001,1"}});
-    post("cart/use_promo_card.json", {{"cardno", "LQ20261201"}, {"cart_key", "mall_2"}});
+    emptyCart(context);
+    runCartStep<LanqiCartAddAction>(context, QStringLiteral("adding the goods"), [](auto &action) {
+        action.startCartAddActionWithItems(QStringLiteral("SKU2001,hd1001,2;SKU2007-05,hd1007,1;SKU3002,,1;SKU8001,hg8001,1"),
+                                           std::nullopt);
+    });
+    runCartStep<LanqiUseCouponAction>(context, QStringLiteral("using the mall cart's coupon"), [](auto &action) {
+        action.startUseCouponActionWithCardNO(QStringLiteral("LQ20261201"), QStringLiteral("mall_2"));
+    });
 }
 
 namespace {

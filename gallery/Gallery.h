@@ -48,8 +48,14 @@ VedUrEroVuzoziva *launchShop(Window &window, const QString &apiBase);
 LanQiLimitBuyViewController *homeScreen(VedUrEroVuzoziva *app);
 // The cart of the shopper the client is now (a new one's is empty) holding what the fixtures'
 // cart holds: emptied, then the same products put in through the shop's add road and the mall
-// cart's coupon used. Nothing without a sandbox.
+// cart's coupon used, each through the client's own requests and so in its own session. Call it
+// before the shop starts or once logged in: a guest's start-up requests each make a new guest
+// until the client holds one's cookie. A step that does not succeed fails the picture. Nothing
+// without a sandbox.
 void fillCart(const GalleryContext &context);
+// Empties the cart of the shopper the client is now through the client's own request, as the
+// shopper might on another device. Nothing without a sandbox.
+void emptyCart(const GalleryContext &context);
 // Logs the client in as the sandbox's demonstration shopper, through the shop's login road, and
 // waits for the answer: the shopper whose orders, trades and prizes the fixtures hold. Nothing
 // without a sandbox; a login that does not succeed fails the picture.
@@ -59,6 +65,14 @@ void logIn(const GalleryContext &context);
 void fail(const QString &why);
 // The reasons given since the last call, emptied.
 QStringList takeFailures();
+// Whether widget shows inside root's area: shown, and not scrolled or clipped out of sight.
+bool inSight(QWidget *widget, QWidget *root);
+// Whether text is part of the words shown inside root's area: a shown label's, button title's,
+// field's (not a password's), text view's, loaded page's, alert's, toast's or progress note's,
+// not scrolled or clipped out of sight (a page's words anywhere in it).
+bool showsText(QWidget *root, const QString &text);
+// Fails the picture, naming what, unless text shows in root (showsText).
+void expectText(QWidget *root, const QString &text, const QString &what);
 // Waits until the web view's page is drawn: loaded, and its picture in the window the same on two
 // looks a moment apart and not one plain colour (the engine paints after the load ends, and the
 // page's pictures after that).

@@ -62,11 +62,15 @@ LanqiNeedBindLoginViewController *openBind(Window &window, const GalleryContext 
 
 }  // namespace
 
-LANQI_GALLERY_ENTRY("account_login", [](Window &window, const GalleryContext &context) { openLogin(window, context); });
+LANQI_GALLERY_ENTRY("account_login", [](Window &window, const GalleryContext &context) {
+    openLogin(window, context);
+    Gallery::expectText(&window, QStringLiteral("立即登录"), QStringLiteral("the login button"));
+});
 
 LANQI_GALLERY_ENTRY("account_login_email_dropdown", [](Window &window, const GalleryContext &context) {
     if (LQLoginAndRegisterViewController *login = openLogin(window, context))
         typeInto(login->loginViewController()->fieldAt(0), QStringLiteral("meimei@1"));
+    Gallery::expectText(&window, QStringLiteral("meimei@163.com"), QStringLiteral("the address suggestions"));
 });
 
 LANQI_GALLERY_ENTRY("account_login_check_alert", [](Window &window, const GalleryContext &context) {
@@ -75,6 +79,7 @@ LANQI_GALLERY_ENTRY("account_login_check_alert", [](Window &window, const Galler
         typeInto(login->loginViewController()->fieldAt(1), QStringLiteral("abc"));
         login->loginViewController()->pushLoginButtonPage();
     }
+    Gallery::expectText(&window, QStringLiteral("密码长度需为4-12位"), QStringLiteral("the check's alert"));
 });
 
 LANQI_GALLERY_ENTRY("account_register_password_shown", [](Window &window, const GalleryContext &context) {
@@ -88,6 +93,7 @@ LANQI_GALLERY_ENTRY("account_register_password_shown", [](Window &window, const 
     typeInto(form->fieldAt(2), QStringLiteral("secret12"));
     form->hideEmailView();
     form->showPasswdButtonEvent();
+    Gallery::expectText(&window, QStringLiteral("secret12"), QStringLiteral("the password in plain"));
 });
 
 LANQI_GALLERY_ENTRY("account_retrieve_password", [](Window &window, const GalleryContext &context) {
@@ -104,6 +110,7 @@ LANQI_GALLERY_ENTRY("account_retrieve_password", [](Window &window, const Galler
         screen->hideEmailView();
     }
     context.waitUntil([] { return false; }, 300);
+    Gallery::expectText(&window, QStringLiteral("重设密码"), QStringLiteral("the reset button"));
 });
 
 LANQI_GALLERY_ENTRY("account_bind_register", [](Window &window, const GalleryContext &context) {
@@ -111,6 +118,7 @@ LANQI_GALLERY_ENTRY("account_bind_register", [](Window &window, const GalleryCon
         typeInto(bind->fieldAt(0), QStringLiteral("meimei@qq.com"));
         bind->hideEmailView();
     }
+    Gallery::expectText(&window, QStringLiteral("注册并绑定"), QStringLiteral("the register-and-bind button"));
 });
 
 LANQI_GALLERY_ENTRY("account_bind_login", [](Window &window, const GalleryContext &context) {
@@ -120,6 +128,7 @@ LANQI_GALLERY_ENTRY("account_bind_login", [](Window &window, const GalleryContex
         typeInto(bind->fieldAt(0), QStringLiteral("lanqi_demo"));
         bind->hideEmailView();
     }
+    Gallery::expectText(&window, QStringLiteral("lanqi_demo"), QStringLiteral("the account name"));
 });
 
 LANQI_GALLERY_ENTRY("account_partner_web_panel", [](Window &window, const GalleryContext &context) {
@@ -131,4 +140,5 @@ LANQI_GALLERY_ENTRY("account_partner_web_panel", [](Window &window, const Galler
         return !panels.isEmpty() && !panels.last()->webView()->html().isEmpty() && !panels.last()->webView()->isLoading();
     });
     context.waitUntil([] { return false; }, 300);
+    Gallery::expectText(&window, QStringLiteral("使用QQ登录蓝琪优选"), QStringLiteral("the partner login page"));
 });

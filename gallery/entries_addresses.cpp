@@ -78,34 +78,42 @@ Form *openForm(Window &window, const GalleryContext &context, const char *accoun
 
 LANQI_GALLERY_ENTRY("address_list", [](Window &window, const GalleryContext &context) {
     openList(window, context, "lanqi_demo", 0);
+    Gallery::expectText(&window, QStringLiteral("世纪大道100号8楼"), QStringLiteral("an address row"));
 });
 
 LANQI_GALLERY_ENTRY("address_list_choose_ticked", [](Window &window, const GalleryContext &context) {
     openList(window, context, "lanqi_demo", 1, QStringLiteral("6002"));
+    Gallery::expectText(&window, QStringLiteral("世纪大道100号8楼"), QStringLiteral("an address row"));
 });
 
 LANQI_GALLERY_ENTRY("address_list_empty", [](Window &window, const GalleryContext &context) {
     openList(window, context, "addr_none", 0);
+    Gallery::expectText(&window, QStringLiteral("您还没有地址"), QStringLiteral("the empty list's words"));
 });
 
 LANQI_GALLERY_ENTRY("address_list_edit_mode", [](Window &window, const GalleryContext &context) {
     if (DiliveryAddressViewController *list = openList(window, context, "lanqi_demo", 1, QStringLiteral("6001")))
         list->editingButtonClicked();
+    Gallery::expectText(&window, QStringLiteral("完成"), QStringLiteral("the done button"));
 });
 
 LANQI_GALLERY_ENTRY("address_new", [](Window &window, const GalleryContext &context) {
     openForm<AddAddressViewController>(window, context, "addr_none");
+    Gallery::expectText(&window, QStringLiteral("街道地址"), QStringLiteral("the new address form"));
 });
 
 LANQI_GALLERY_ENTRY("address_new_picker", [](Window &window, const GalleryContext &context) {
     if (auto *form = openForm<AddAddressViewController>(window, context, "addr_none"))
         form->didSelectRowAtIndexPath(form->addressTableView(), {0, 0});
+    Gallery::expectText(&window, QStringLiteral("北京市东城区"), QStringLiteral("the region picked"));
 });
 
 LANQI_GALLERY_ENTRY("address_new_check_failed", [](Window &window, const GalleryContext &context) {
     if (auto *form = openForm<AddAddressViewController>(window, context, "addr_none")) form->saveAddressEvent();
+    Gallery::expectText(&window, QStringLiteral("请您填写收货人姓名"), QStringLiteral("the check's alert"));
 });
 
 LANQI_GALLERY_ENTRY("address_edit_loaded", [](Window &window, const GalleryContext &context) {
     openForm<AddressDetailViewController>(window, context, "lanqi_demo", QStringLiteral("6003"));
+    Gallery::expectText(&window, QStringLiteral("体育西路191号"), QStringLiteral("the loaded address"));
 });

@@ -61,6 +61,7 @@ LQPopDiscountViewController *loadedSales(Window &window, const GalleryContext &c
 
 LANQI_GALLERY_ENTRY("brand_sales", [](Window &window, const GalleryContext &context) {
     loadedSales(window, context);
+    Gallery::expectText(&window, QStringLiteral("雪肌坊品牌特卖"), QStringLiteral("a brand sale"));
 });
 
 LANQI_GALLERY_ENTRY("brand_sales_scrolled", [](Window &window, const GalleryContext &context) {
@@ -70,6 +71,7 @@ LANQI_GALLERY_ENTRY("brand_sales_scrolled", [](Window &window, const GalleryCont
             sales->tableView()->scrollToRowAtIndexPath(IndexPath{0, rows - 1}, TableView::ScrollPosition::Bottom, false);
         context.waitUntil([] { return false; }, 900);
     }
+    Gallery::expectText(&window, QStringLiteral("海澜面膜节"), QStringLiteral("a later brand sale"));
 });
 
 // The first request still under way: a server that takes the connection and never answers.
@@ -77,6 +79,7 @@ LANQI_GALLERY_ENTRY("brand_sales_loading", [](Window &window, const GalleryConte
     VedUrEroVuzoziva *app = Gallery::launchShop(window, Gallery::silentHost(&window) + QStringLiteral("/msapi/"));
     if (DuzIvUduvAdivizerev *tabs = app ? app->mviewController() : nullptr) tabs->setSelectedIndex(2);
     context.waitUntil([] { return false; }, 300);
+    Gallery::expectText(&window, QStringLiteral("加载中"), QStringLiteral("the loading indicator"));
 });
 
 // Every request fails and no earlier answer is stored. The home's own alert is answered first,
@@ -93,6 +96,7 @@ LANQI_GALLERY_ENTRY("brand_sales_failed", [](Window &window, const GalleryContex
         return sales && sales->g_loadingViewRetainCount() == 0 && !AlertView::visibleAlerts().isEmpty();
     });
     context.waitUntil([] { return false; }, 300);
+    Gallery::expectText(&window, QStringLiteral("当前网络异常"), QStringLiteral("the failure alert"));
 });
 
 LANQI_GALLERY_ENTRY("brand_sales_panel_open", [](Window &window, const GalleryContext &context) {
@@ -100,6 +104,7 @@ LANQI_GALLERY_ENTRY("brand_sales_panel_open", [](Window &window, const GalleryCo
     if (VedUrEroVuzoziva *app = VedUrEroVuzoziva::shared(); app && app->deckController())
         app->deckController()->openRight(false);
     context.waitUntil([] { return false; }, 600);
+    Gallery::expectText(&window, QStringLiteral("护肤"), QStringLiteral("the types panel"));
 });
 
 // Pictures only on Wi-Fi and none stored: the big pictures wait for a tap.
@@ -113,6 +118,7 @@ LANQI_GALLERY_ENTRY("brand_sales_pictures_on_touch", [](Window &window, const Ga
         return sales && !sales->popDiscountListData().rows().isEmpty();
     });
     context.waitUntil([] { return false; }, 900);
+    Gallery::expectText(&window, QStringLiteral("雪肌坊品牌特卖"), QStringLiteral("a brand sale"));
 });
 
 LANQI_GALLERY_ENTRY("brand_sales_of_a_type", [](Window &window, const GalleryContext &context) {
@@ -126,6 +132,7 @@ LANQI_GALLERY_ENTRY("brand_sales_of_a_type", [](Window &window, const GalleryCon
     nav->pushViewController(list, false);
     context.waitUntil([list] { return list->g_loadingViewRetainCount() == 0 && !list->popBrands().isEmpty(); });
     context.waitUntil([] { return false; }, 900);
+    Gallery::expectText(&window, QStringLiteral("彩妆"), QStringLiteral("the type's title"));
 });
 
 namespace {
@@ -149,11 +156,26 @@ LanQiLuxuryViewController *luxury(Window &window, const GalleryContext &context,
 
 }  // namespace
 
-LANQI_GALLERY_ENTRY("brand_sales_luxury_popular", [](Window &window, const GalleryContext &context) { luxury(window, context, 1, false); });
-LANQI_GALLERY_ENTRY("brand_sales_luxury_price", [](Window &window, const GalleryContext &context) { luxury(window, context, 2, false); });
-LANQI_GALLERY_ENTRY("brand_sales_luxury_price_desc", [](Window &window, const GalleryContext &context) { luxury(window, context, 2, true); });
-LANQI_GALLERY_ENTRY("brand_sales_luxury_sales", [](Window &window, const GalleryContext &context) { luxury(window, context, 3, false); });
-LANQI_GALLERY_ENTRY("brand_sales_luxury_discount", [](Window &window, const GalleryContext &context) { luxury(window, context, 4, false); });
+LANQI_GALLERY_ENTRY("brand_sales_luxury_popular", [](Window &window, const GalleryContext &context) {
+    luxury(window, context, 1, false);
+    Gallery::expectText(&window, QStringLiteral("奢侈品"), QStringLiteral("the luxury list"));
+});
+LANQI_GALLERY_ENTRY("brand_sales_luxury_price", [](Window &window, const GalleryContext &context) {
+    luxury(window, context, 2, false);
+    Gallery::expectText(&window, QStringLiteral("奢侈品"), QStringLiteral("the luxury list"));
+});
+LANQI_GALLERY_ENTRY("brand_sales_luxury_price_desc", [](Window &window, const GalleryContext &context) {
+    luxury(window, context, 2, true);
+    Gallery::expectText(&window, QStringLiteral("奢侈品"), QStringLiteral("the luxury list"));
+});
+LANQI_GALLERY_ENTRY("brand_sales_luxury_sales", [](Window &window, const GalleryContext &context) {
+    luxury(window, context, 3, false);
+    Gallery::expectText(&window, QStringLiteral("奢侈品"), QStringLiteral("the luxury list"));
+});
+LANQI_GALLERY_ENTRY("brand_sales_luxury_discount", [](Window &window, const GalleryContext &context) {
+    luxury(window, context, 4, false);
+    Gallery::expectText(&window, QStringLiteral("奢侈品"), QStringLiteral("the luxury list"));
+});
 // The end of the list, every step uncovered: the sold-out deals last, with their badges.
 LANQI_GALLERY_ENTRY("brand_sales_luxury_sold_out", [](Window &window, const GalleryContext &context) {
     LanQiLuxuryViewController *list = luxury(window, context, 1, false);
@@ -166,6 +188,7 @@ LANQI_GALLERY_ENTRY("brand_sales_luxury_sold_out", [](Window &window, const Gall
         return rows == all && table->indexPathsForVisibleRows().contains(IndexPath{0, all - 1});
     });
     context.waitUntil([] { return false; }, 900);
+    Gallery::expectText(&window, QStringLiteral("奢侈品"), QStringLiteral("the luxury list"));
 });
 
 namespace {
@@ -193,6 +216,7 @@ LQPopDiscountDetailListViewController *saleProducts(Window &window, const Galler
 
 LANQI_GALLERY_ENTRY("brand_sale_products", [](Window &window, const GalleryContext &context) {
     saleProducts(window, context);
+    Gallery::expectText(&window, QStringLiteral("花语"), QStringLiteral("the sale's products"));
 });
 
 // The last row of the first page scrolled in: it asks for the next page, which goes to a host
@@ -213,6 +237,7 @@ LANQI_GALLERY_ENTRY("brand_sale_products_next_page", [](Window &window, const Ga
     });
     table->setContentOffset(table->maximumContentOffset());
     context.waitUntil([] { return false; }, 600);
+    Gallery::expectText(&window, QStringLiteral("正在加载"), QStringLiteral("the next page's loading row"));
 });
 
 // The sort button pressed: the five orders in their popover, the current one marked.
@@ -223,6 +248,7 @@ LANQI_GALLERY_ENTRY("brand_sale_products_sort", [](Window &window, const Gallery
     sort->sendActionsForControlEvents(ControlEvent::TouchUpInside);
     context.waitUntil([list] { return list->sortPopoverView() && list->sortPopoverView()->isVisible(); });
     context.waitUntil([] { return false; }, 600);
+    Gallery::expectText(&window, QStringLiteral("价格最低"), QStringLiteral("the sort choices"));
 });
 
 // A sale whose products are all gone (the sandbox's ended sale 509): the grid gives way to the note.
@@ -237,4 +263,5 @@ LANQI_GALLERY_ENTRY("brand_sale_products_empty", [](Window &window, const Galler
     nav->pushViewController(list, false);
     context.waitUntil([list] { return !list->isRequesting(); });
     context.waitUntil([] { return false; }, 600);
+    Gallery::expectText(&window, QStringLiteral("找不到相关的商品"), QStringLiteral("the empty list's words"));
 });

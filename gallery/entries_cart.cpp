@@ -36,10 +36,23 @@ void dismissAlerts() {
     for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
 }
 
-// The shop started, the cart tab tapped and its answer drawn, with one exchange line in it.
+// The goods rows (not the exchange strip nor recommendations) shown in the window.
+int goodsRowsInSight(Window &window) {
+    int rows = 0;
+    for (LanQiCartProductCell *cell : window.findChildren<LanQiCartProductCell *>())
+        rows += Gallery::inSight(cell, &window) ? 1 : 0;
+    return rows;
+}
+
+void expectGoodsRows(Window &window) {
+    if (goodsRowsInSight(window) == 0) Gallery::fail(QStringLiteral("no goods rows of the cart on screen"));
+}
+
+// The cart filled in the client's session before the shop starts, the shop started, the cart tab
+// tapped and its answer drawn, with one exchange line in it.
 LanQiShopCarViewController *loadedCart(Window &window, const GalleryContext &context) {
-    VedUrEroVuzoziva *app = Gallery::launchShop(window, context.apiBase.toString());
     Gallery::fillCart(context);
+    VedUrEroVuzoziva *app = Gallery::launchShop(window, context.apiBase.toString());
     context.waitUntil([app] { return Gallery::homeScreen(app) != nullptr; });
     context.waitUntil([] { return false; }, 300);  // a finger comes after start-up's turn
     DuzIvUduvAdivizerev *tabs = app->mviewController();
@@ -51,7 +64,8 @@ LanQiShopCarViewController *loadedCart(Window &window, const GalleryContext &con
     LanQiShopCarViewController *cart = cartOf(app);
     context.waitUntil([cart] { return cart && cart->parsedCartData().has_value() && idle(cart); });
     if (!cart) return nullptr;
-    if (!cart->parsedCartData()) qWarning("cart_: no cart answer");
+    if (!cart->parsedCartData()) Gallery::fail(QStringLiteral("the cart's answer did not come"));
+    else if (cart->cartProducts().isEmpty()) Gallery::fail(QStringLiteral("the cart came empty: the goods put in are not in it"));
     bool hasExchange = false;
     for (const auto &item : cart->cartProducts())
         hasExchange = hasExchange || (item.item_category() == QLatin1String("redeem") &&
@@ -82,19 +96,27 @@ int rowOfKey(LanQiShopCarViewController *cart, const QString &key) {
 
 LANQI_GALLERY_ENTRY("cart_filled", [](Window &window, const GalleryContext &context) {
     loadedCart(window, context);
+    expectGoodsRows(window);
 });
 
 LANQI_GALLERY_ENTRY("cart_filled_recommendations", [](Window &window, const GalleryContext &context) {
-    if (LanQiShopCarViewController *cart = loadedCart(window, context))
-        cart->m_tableView()->scrollToRowAtIndexPath(IndexPath{1, 0}, TableView::ScrollPosition::Middle, false);
+    LanQiShopCarViewController *cart = loadedCart(window, context);
+    if (!cart) return;
+    cart->m_tableView()->scrollToRowAtIndexPath(IndexPath{1, 0}, TableView::ScrollPosition::Middle, false);
     context.waitUntil([] { return false; }, 800);
+    if (cart->m_tableView()->numberOfSections() < 2 ||
+        !Gallery::inSight(cart->m_tableView()->cellForRowAtIndexPath(IndexPath{1, 0}), &window))
+        Gallery::fail(QStringLiteral("no recommendations row on screen"));
 });
 
 // The list pulled down: the grey backdrop above the first line.
 LANQI_GALLERY_ENTRY("cart_pulled_down", [](Window &window, const GalleryContext &context) {
-    if (LanQiShopCarViewController *cart = loadedCart(window, context))
-        cart->m_tableView()->setContentOffset(QPointF(0, -70));
+    LanQiShopCarViewController *cart = loadedCart(window, context);
+    if (!cart) return;
+    cart->m_tableView()->setContentOffset(QPointF(0, -70));
     context.waitUntil([] { return false; }, 300);
+    if (cart->m_tableView()->contentOffset().y() >= 0) Gallery::fail(QStringLiteral("the list is not pulled down"));
+    expectGoodsRows(window);
 });
 
 LANQI_GALLERY_ENTRY("cart_empty", [](Window &window, const GalleryContext &context) {
@@ -104,10 +126,15 @@ LANQI_GALLERY_ENTRY("cart_empty", [](Window &window, const GalleryContext &conte
     empty.insert("cart", QJsonArray());
     empty.insert("cart_tips", QStringLiteral("购物车里还没有商品，去逛逛今日团购吧"));
     cart->updateShopcartViewWithData(LQ_CartData(empty));
+    Gallery::expectText(&window, QStringLiteral("购物车里还没有商品"), QStringLiteral("the empty cart's words"));
 });
 
 LANQI_GALLERY_ENTRY("cart_edit_mode", [](Window &window, const GalleryContext &context) {
-    if (LanQiShopCarViewController *cart = loadedCart(window, context)) cart->buttonAction_gotoEditing();
+    LanQiShopCarViewController *cart = loadedCart(window, context);
+    if (!cart) return;
+    cart->buttonAction_gotoEditing();
+    if (!cart->m_IsEditMode()) Gallery::fail(QStringLiteral("the cart is not in edit mode"));
+    expectGoodsRows(window);
 });
 
 // A line swiped to the left: its "删除" shows and the line slides aside.
@@ -116,6 +143,7 @@ LANQI_GALLERY_ENTRY("cart_swipe_delete_button", [](Window &window, const Gallery
     if (!cart) return;
     cart->m_tableView()->swipeToDeleteRowAtIndexPath(IndexPath{0, rowOfKey(cart, QStringLiteral("k_hd1001"))});
     context.waitUntil([] { return false; }, 300);
+    Gallery::expectText(&window, QStringLiteral("删除"), QStringLiteral("the swiped line's delete button"));
 });
 
 LANQI_GALLERY_ENTRY("cart_quantity_picker", [](Window &window, const GalleryContext &context) {
@@ -123,6 +151,8 @@ LANQI_GALLERY_ENTRY("cart_quantity_picker", [](Window &window, const GalleryCont
     if (!cart) return;
     if (LanQiCartProductCell *row = cart->productCellAtRow(rowOfKey(cart, QStringLiteral("k_hd1001"))))
         cart->modifyShoppingCarNum(row->quantityButton());
+    if (!Gallery::inSight(cart->visiblePicker(LanQiShopCarViewController::kQuantityPickerTag), &window))
+        Gallery::fail(QStringLiteral("no quantity picker on screen"));
 });
 
 LANQI_GALLERY_ENTRY("cart_size_picker", [](Window &window, const GalleryContext &context) {
@@ -131,6 +161,8 @@ LANQI_GALLERY_ENTRY("cart_size_picker", [](Window &window, const GalleryContext 
     cart->m_tableView()->scrollToRowAtIndexPath(IndexPath{1, 1}, TableView::ScrollPosition::Middle, false);
     cart->buyButtonClickedWithIndexPath(IndexPath{1, 1});
     context.waitUntil([cart] { return cart->visiblePicker(LanQiShopCarViewController::kSizePickerTag) != nullptr; });
+    if (!Gallery::inSight(cart->visiblePicker(LanQiShopCarViewController::kSizePickerTag), &window))
+        Gallery::fail(QStringLiteral("no size picker on screen"));
 });
 
 LANQI_GALLERY_ENTRY("cart_removal_alert", [](Window &window, const GalleryContext &context) {
@@ -139,6 +171,7 @@ LANQI_GALLERY_ENTRY("cart_removal_alert", [](Window &window, const GalleryContex
     const int row = rowOfKey(cart, QStringLiteral("k_3002"));
     if (row >= 0)
         cart->commitEditingStyle(cart->m_tableView(), TableViewCellEditingStyle::Delete, IndexPath{0, row});
+    Gallery::expectText(&window, QStringLiteral("确定删除此商品?"), QStringLiteral("the removal question"));
 });
 
 LANQI_GALLERY_ENTRY("cart_please_wait", [](Window &window, const GalleryContext &context) {
@@ -150,27 +183,35 @@ LANQI_GALLERY_ENTRY("cart_please_wait", [](Window &window, const GalleryContext 
     cart->startCartUpdateActionWithProduct(cart->cartProducts().at(index),
                                            cart->cartProducts().at(index).tmpQuantity());
     cart->buttonAction_gotoEditing();
+    Gallery::expectText(&window, QStringLiteral("请稍候"), QStringLiteral("the wait note"));
+    expectGoodsRows(window);
 });
 
 namespace {
 // The exchange strip in its row after the last line, on the given tab.
-void showExchangeStrip(Window &window, const GalleryContext &context, int group) {
+void showExchangeStrip(Window &window, const GalleryContext &context, int group, int offers) {
     LanQiShopCarViewController *cart = loadedCart(window, context);
     if (!cart) return;
     TableView *table = cart->m_tableView();
     for (int r = 0; r < table->numberOfRowsInSection(0); ++r)
         if (cart->cellPos(r) == 2) table->scrollToRowAtIndexPath(IndexPath{0, r}, TableView::ScrollPosition::Middle, false);
-    if (RedemptionpageView *strip = cart->m_giftView()) strip->selectGroup(group);
+    RedemptionpageView *strip = cart->m_giftView();
+    if (strip) strip->selectGroup(group);
     context.waitUntil([] { return false; }, 800);  // pictures fade in
+    if (!Gallery::inSight(strip, &window)) {
+        Gallery::fail(QStringLiteral("no exchange strip on screen"));
+    } else if (strip->currentGroup() != group || strip->dataarray().value(group).size() != offers) {
+        Gallery::fail(QStringLiteral("the exchange strip's tab %1 does not hold %2 offer(s)").arg(group + 1).arg(offers));
+    }
 }
 }  // namespace
 
 // The second tab: a group of one offer.
 LANQI_GALLERY_ENTRY("cart_exchange_strip", [](Window &window, const GalleryContext &context) {
-    showExchangeStrip(window, context, 1);
+    showExchangeStrip(window, context, 1, 1);
 });
 
 // The first tab: a group of two offers side by side.
 LANQI_GALLERY_ENTRY("cart_exchange_strip_two_offers", [](Window &window, const GalleryContext &context) {
-    showExchangeStrip(window, context, 0);
+    showExchangeStrip(window, context, 0, 2);
 });

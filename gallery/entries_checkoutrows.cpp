@@ -96,6 +96,7 @@ LANQI_GALLERY_ENTRY("checkoutrows_use_coupon", [](Window &window, const GalleryC
         return coupon && coupon->couponMagicCards().has_value() && !coupon->isRequesting();
     });
     context.waitUntil([] { return false; }, 300);
+    Gallery::expectText(&window, QStringLiteral("已有现金券"), QStringLiteral("the coupons held"));
 });
 
 LANQI_GALLERY_ENTRY("checkoutrows_use_coupon_typing", [](Window &window,
@@ -113,6 +114,7 @@ LANQI_GALLERY_ENTRY("checkoutrows_use_coupon_typing", [](Window &window,
             field->insertText(QStringLiteral("LQ20261201"));
         }
     context.waitUntil([] { return false; }, 200);
+    Gallery::expectText(&window, QStringLiteral("LQ20261201"), QStringLiteral("the typed coupon number"));
 });
 
 LANQI_GALLERY_ENTRY("checkoutrows_repay_with_balance",
@@ -121,6 +123,7 @@ LANQI_GALLERY_ENTRY("checkoutrows_repay_with_balance",
                         pushOnHome(app, QStringLiteral("LanqiOrderRepayViewController"),
                                    {{"paymentData", payShow("52.50")}});
                         context.waitUntil([] { return false; }, 300);
+                        Gallery::expectText(&window, QStringLiteral("剩余"), QStringLiteral("the balance paying a part"));
                     });
 
 LANQI_GALLERY_ENTRY("checkoutrows_repay_without_balance",
@@ -129,6 +132,7 @@ LANQI_GALLERY_ENTRY("checkoutrows_repay_without_balance",
                         pushOnHome(app, QStringLiteral("LanqiOrderRepayViewController"),
                                    {{"paymentData", payShow("0")}});
                         context.waitUntil([] { return false; }, 300);
+                        Gallery::expectText(&window, QStringLiteral("账户余额"), QStringLiteral("the balance row"));
                     });
 
 LANQI_GALLERY_ENTRY("checkoutrows_repay_all_by_balance",
@@ -137,6 +141,7 @@ LANQI_GALLERY_ENTRY("checkoutrows_repay_all_by_balance",
                         pushOnHome(app, QStringLiteral("LanqiOrderRepayViewController"),
                                    {{"paymentData", payShow("300.00")}});
                         context.waitUntil([] { return false; }, 300);
+                        Gallery::expectText(&window, QStringLiteral("使用蓝琪余额支付全部"), QStringLiteral("the balance paying all"));
                     });
 
 LANQI_GALLERY_ENTRY("checkoutrows_exchange_list",
@@ -144,4 +149,5 @@ LANQI_GALLERY_ENTRY("checkoutrows_exchange_list",
                         loggedInShop(window, context);
                         Go2PageUtility::go2ShopCartGiftItemsController(giftGroups(context));
                         context.waitUntil([] { return false; }, 900);
+                        Gallery::expectText(&window, QStringLiteral("加9.9元换购"), QStringLiteral("the exchange offers"));
                     });

@@ -3,6 +3,7 @@
 
 #include "Gallery.h"
 #include "home/HomeScreens.h"
+#include "home/HomeViews.h"
 #include "home/LanQiLimitBuyViewController.h"
 #include "platform/UserDefaults.h"
 #include "shell/DuzIvUduvAdivizerev.h"
@@ -30,6 +31,7 @@ LanQiLimitBuyViewController *loadedHome(Window &window, const GalleryContext &co
 
 LANQI_GALLERY_ENTRY("home_deals", [](Window &window, const GalleryContext &context) {
     loadedHome(window, context);
+    Gallery::expectText(&window, QStringLiteral("水漾玻尿酸补水面膜 10片装"), QStringLiteral("a deal row"));
 });
 
 // The first request still under way: a server that takes the connection and never answers.
@@ -40,6 +42,7 @@ LANQI_GALLERY_ENTRY("home_deals_loading", [](Window &window, const GalleryContex
         return home && home->isRequestingHome();
     });
     context.waitUntil([] { return false; }, 300);
+    Gallery::expectText(&window, QStringLiteral("加载中"), QStringLiteral("the loading indicator"));
 });
 
 // The server answers every request with an error and no earlier answer is stored.
@@ -51,6 +54,7 @@ LANQI_GALLERY_ENTRY("home_deals_failed", [](Window &window, const GalleryContext
         LanQiLimitBuyViewController *home = homeScreen(app);
         return home && !home->isRequestingHome() && !AlertView::visibleAlerts().isEmpty();
     });
+    Gallery::expectText(&window, QStringLiteral("当前网络异常"), QStringLiteral("the failure alert"));
 });
 
 // Scrolled to the deals on sale, cheapest first, below the app-first ones.
@@ -67,14 +71,17 @@ LANQI_GALLERY_ENTRY("home_deals_sorted_by_price", [](Window &window,
             home->m_tableView()->scrollToRowAtIndexPath(IndexPath{0, home->m_barAdsNumber() + i},
                                                         TableView::ScrollPosition::Top, false);
     context.waitUntil([] { return false; }, 800);
+    Gallery::expectText(&window, home->groups().sale.first().product_name(), QStringLiteral("the cheapest deal on sale"));
 });
 
 LANQI_GALLERY_ENTRY("home_deals_sort_popover", [](Window &window, const GalleryContext &context) {
     if (LanQiLimitBuyViewController *home = loadedHome(window, context)) home->showDealsSortView();
+    Gallery::expectText(&window, QStringLiteral("价格最低"), QStringLiteral("the sort choices"));
 });
 
 LANQI_GALLERY_ENTRY("home_deals_magic_menu", [](Window &window, const GalleryContext &context) {
     if (LanQiLimitBuyViewController *home = loadedHome(window, context)) home->showMagicMenuView();
+    Gallery::expectText(&window, QStringLiteral("二维码"), QStringLiteral("the magic menu"));
 });
 
 // The lipstick comes in two colours in stock: its cart button asks which.
@@ -87,8 +94,9 @@ LANQI_GALLERY_ENTRY("home_deals_size_picker", [](Window &window, const GalleryCo
         home->buyButtonClickedWithIndexPath(IndexPath{0, home->m_barAdsNumber() + i});
         context.waitUntil([home] { return home->sizePicker() != nullptr; });
         context.waitUntil([] { return false; }, 400);
-        return;
+        break;
     }
+    if (!Gallery::inSight(home->sizePicker(), &window)) Gallery::fail(QStringLiteral("no size picker on screen"));
 });
 
 // After an hour of use the first appearance asks for a rating.
@@ -97,4 +105,7 @@ LANQI_GALLERY_ENTRY("home_deals_rating_prompt", [](Window &window, const Gallery
     UserDefaults::standard().setValue("appShowEvaluateView", false);
     if (LanQiLimitBuyViewController *home = loadedHome(window, context))
         context.waitUntil([home] { return home->appEvaluateAlertView() != nullptr; });
+    LanQiLimitBuyViewController *home = Gallery::homeScreen(VedUrEroVuzoziva::shared());
+    if (!home || !home->appEvaluateAlertView() || !Gallery::inSight(home->appEvaluateAlertView()->evaluateButton(), &window))
+        Gallery::fail(QStringLiteral("no rating prompt on screen"));
 });

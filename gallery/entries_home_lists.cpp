@@ -81,11 +81,13 @@ QString originHomeLists(const GalleryContext &context) {
 LANQI_GALLERY_ENTRY("home_period_sale_deals", [](Window &window, const GalleryContext &context) {
     periodSale(window, context, 0, QStringLiteral("mask_week"));
     Gallery::waitForPictures(context, &window);
+    Gallery::expectText(&window, QStringLiteral("水漾玻尿酸补水面膜 10片装"), QStringLiteral("a deal row of the sale"));
 });
 
 LANQI_GALLERY_ENTRY("home_period_sale_mall", [](Window &window, const GalleryContext &context) {
     periodSale(window, context, 1, QStringLiteral("rose_season"));
     Gallery::waitForPictures(context, &window);
+    Gallery::expectText(&window, QStringLiteral("花间集玫瑰纯露 150ml"), QStringLiteral("a mall row of the sale"));
 });
 
 LANQI_GALLERY_ENTRY("home_period_sale_description",
@@ -96,6 +98,7 @@ LANQI_GALLERY_ENTRY("home_period_sale_description",
                         for (WebView *web : screen->m_view_activityDetial()->findChildren<WebView *>())
                             if (web->isVisibleTo(&window)) Gallery::waitForPage(context, web);
                         Gallery::waitForPictures(context, &window);
+                        Gallery::expectText(&window, QStringLiteral("新人专享礼"), QStringLiteral("the sale's description"));
                     });
 
 LANQI_GALLERY_ENTRY("home_period_sale_size_picker",
@@ -103,26 +106,33 @@ LANQI_GALLERY_ENTRY("home_period_sale_size_picker",
                         LanQiPeriodSaleViewController *screen =
                             periodSale(window, context, 0, QStringLiteral("mask_week"));
                         if (!screen) return;
-                        // The lipstick comes in several shades.
+                        // The rose sleeping mask comes in several sizes.
                         const auto &deals = screen->dealRows();
+                        bool listed = false;
                         for (int row = 0; row < deals.size(); ++row)
-                            if (deals[row].hash_id() == QLatin1String("hd1007")) {
+                            if (deals[row].hash_id() == QLatin1String("hd1014")) {
+                                listed = true;
                                 screen->m_tableView()->scrollToRowAtIndexPath(
                                     IndexPath{0, row}, TableView::ScrollPosition::Middle, false);
                                 screen->checkAndRequestAddShopCart(row);
                             }
+                        if (!listed) Gallery::fail(QStringLiteral("the mask sale lists no mask in several sizes (hd1014)"));
                         context.waitUntil([screen] { return screen->sizePicker() != nullptr; });
                         Gallery::waitForPictures(context, &window);
+                        if (!Gallery::inSight(screen->sizePicker(), &window))
+                            Gallery::fail(QStringLiteral("no size picker on screen"));
                     });
 
 LANQI_GALLERY_ENTRY("home_past_sales", [](Window &window, const GalleryContext &context) {
     pastSales(window, context, QString());
     Gallery::waitForPictures(context, &window);
+    Gallery::expectText(&window, QStringLiteral("开售提醒"), QStringLiteral("the past sales' reminder buttons"));
 });
 
 LANQI_GALLERY_ENTRY("home_past_sales_keyword", [](Window &window, const GalleryContext &context) {
     pastSales(window, context, QStringLiteral("玫瑰"));
     Gallery::waitForPictures(context, &window);
+    Gallery::expectText(&window, QStringLiteral("玫瑰"), QStringLiteral("the keyword"));
 });
 
 LANQI_GALLERY_ENTRY("home_past_sales_last_page", [](Window &window, const GalleryContext &context) {
@@ -134,6 +144,9 @@ LANQI_GALLERY_ENTRY("home_past_sales_last_page", [](Window &window, const Galler
     context.waitUntil([screen] { return screen->m_mutarray_productList().size() > 10; });
     table->setContentOffset(table->maximumContentOffset());
     Gallery::waitForPictures(context, &window);
+    const auto &rows = screen->m_mutarray_productList();
+    if (rows.size() <= 10) Gallery::fail(QStringLiteral("the second page of past sales did not come"));
+    else Gallery::expectText(&window, rows.last().product_name(), QStringLiteral("the last past sale"));
 });
 
 LANQI_GALLERY_ENTRY("home_activity_description", [](Window &window, const GalleryContext &context) {
@@ -151,7 +164,9 @@ LANQI_GALLERY_ENTRY("home_activity_description", [](Window &window, const Galler
     if (!screen) return;
     // The event's picture and its description.
     context.waitUntil([screen] { return !LQNetworking::hasPendingLoad(screen->m_imageview_active()); }, 20000);
-    Gallery::waitForPage(context, screen->m_webview_content());
+    if (!Gallery::waitForPage(context, screen->m_webview_content()) ||
+        !screen->m_webview_content()->text().contains(QStringLiteral("满299再送玫瑰纯露旅行装")))
+        Gallery::fail(QStringLiteral("the event's description is not drawn"));
 });
 
 LANQI_GALLERY_ENTRY("home_activity_description_text_only", [](Window &window,
@@ -162,8 +177,10 @@ LANQI_GALLERY_ENTRY("home_activity_description_text_only", [](Window &window,
         home,
         QStringLiteral("<h3>花间集玫瑰季</h3><p>玫瑰系列<b>全场8折</b>，买二送一同款旅行装。</p>"),
         QString(), false);
-    if (auto *screen = onTop<LanQiActivityDetialViewController>(home, context))
-        Gallery::waitForPage(context, screen->m_webview_content());
+    auto *screen = onTop<LanQiActivityDetialViewController>(home, context);
+    if (!screen || !Gallery::waitForPage(context, screen->m_webview_content()) ||
+        !screen->m_webview_content()->text().contains(QStringLiteral("买二送一同款旅行装")))
+        Gallery::fail(QStringLiteral("the event's description is not drawn"));
 });
 
 LANQI_GALLERY_ENTRY("home_ad_web_page", [](Window &window, const GalleryContext &context) {
@@ -172,10 +189,9 @@ LANQI_GALLERY_ENTRY("home_ad_web_page", [](Window &window, const GalleryContext 
     Go2PageUtility::showAdTypeImgUrlViewController(
         originHomeLists(context) + QStringLiteral("/m/poster.html"), home);
     auto *screen = onTop<LQAdTypeImgUrlViewController>(home, context);
-    if (screen) {
-        context.waitUntil([screen] { return !screen->isRequesting(); });
-        Gallery::waitForPage(context, screen->webView());
-    }
+    if (screen) context.waitUntil([screen] { return !screen->isRequesting(); });
+    if (!screen || !Gallery::waitForPage(context, screen->webView()))
+        Gallery::fail(QStringLiteral("the advert's page is not drawn"));
 });
 
 LANQI_GALLERY_ENTRY("home_ad_picture_page", [](Window &window, const GalleryContext &context) {
@@ -188,4 +204,6 @@ LANQI_GALLERY_ENTRY("home_ad_picture_page", [](Window &window, const GalleryCont
         context.waitUntil(
             [screen] { return !LQNetworking::hasPendingLoad(screen->bgImageView()); });
     Gallery::waitForPictures(context, &window);
+    if (!screen || screen->bgImageView()->image().isNull() || !Gallery::inSight(screen->bgImageView(), &window))
+        Gallery::fail(QStringLiteral("the advert's picture is not on screen"));
 });

@@ -103,15 +103,19 @@ LANQI_GALLERY_ENTRY("lottery_magicbox_idle", [](Window &window, const GalleryCon
     if (!box || !box->m_baseView()) return;
     QWidget *note = box->m_baseView()->m_topnoteView();
     context.waitUntil([note = QPointer<QWidget>(note)] { return !note || note->isHidden(); }, 12000);
+    if (note && !note->isHidden()) Gallery::fail(QStringLiteral("the opening note has not faded"));
+    Gallery::expectText(&window, QStringLiteral("摇一摇"), QStringLiteral("the shake button"));
 });
 
 // The opening note once it has grown in, before it fades.
 LANQI_GALLERY_ENTRY("lottery_magicbox_opening_note", [](Window &window, const GalleryContext &context) {
     if (magicBox(window, context)) context.waitUntil([] { return false; }, 2000);
+    Gallery::expectText(&window, QStringLiteral("魔盒会自动打开"), QStringLiteral("the opening note"));
 });
 
 LANQI_GALLERY_ENTRY("lottery_magicbox_night", [](Window &window, const GalleryContext &context) {
     magicBox(window, context, QStringLiteral("night"));
+    Gallery::expectText(&window, QStringLiteral("魔盒会自动打开"), QStringLiteral("the opening note"));
 });
 
 LANQI_GALLERY_ENTRY("lottery_magicbox_shaking", [](Window &window, const GalleryContext &context) {
@@ -123,43 +127,56 @@ LANQI_GALLERY_ENTRY("lottery_magicbox_shaking", [](Window &window, const Gallery
 
 LANQI_GALLERY_ENTRY("lottery_magicbox_coupon", [](Window &window, const GalleryContext &context) {
     outcome(window, context, prize(context, "success", "promo_card"));
+    Gallery::expectText(&window, QStringLiteral("恭喜摇到现金券"), QStringLiteral("the coupon card"));
 });
 
 LANQI_GALLERY_ENTRY("lottery_magicbox_free_product", [](Window &window, const GalleryContext &context) {
     outcome(window, context, prize(context, "success", "product"));
+    Gallery::expectText(&window, QStringLiteral("恭喜摇到化妆品"), QStringLiteral("the free product card"));
 });
 
 LANQI_GALLERY_ENTRY("lottery_magicbox_special_price", [](Window &window, const GalleryContext &context) {
     outcome(window, context, prize(context, "success", "discount_product"));
     context.waitUntil([] { return false; }, 1200);  // the window's first seconds
+    Gallery::expectText(&window, QStringLiteral("恭喜摇到特价商品"), QStringLiteral("the special price card"));
 });
 
 LANQI_GALLERY_ENTRY("lottery_magicbox_miss", [](Window &window, const GalleryContext &context) {
     outcome(window, context, prize(context, "none", "", QStringLiteral("差一点点就中了，再摇一次试试？")));
+    Gallery::expectText(&window, QStringLiteral("差一点点就中了"), QStringLiteral("the miss in the bubble"));
 });
 
 LANQI_GALLERY_ENTRY("lottery_magicbox_no_chance", [](Window &window, const GalleryContext &context) {
     outcome(window, context, prize(context, "no_chance"));
+    Gallery::expectText(&window, LanQiMagicBoxBasicView::kNoChanceText, QStringLiteral("the note of no chance left"));
 });
 
+// A draw the shop answers as failed, with its own words in the note.
 LANQI_GALLERY_ENTRY("lottery_magicbox_error", [](Window &window, const GalleryContext &context) {
-    outcome(window, context, prize(context, "broken"));
+    const QString words = QStringLiteral("活动太火爆了，请稍后再摇");
+    outcome(window, context, prize(context, "failed", "", words));
+    Gallery::expectText(&window, words, QStringLiteral("the shop's words for the failed draw"));
 });
 
-// A draw answer the box cannot use: the draw ends with the shared message in the note.
+// A draw answer the box cannot use: the draw ends with the box's own note.
 LANQI_GALLERY_ENTRY("lottery_magicbox_unusable_answer", [](Window &window, const GalleryContext &context) {
     LanQiMagicBoxViewController *box = magicBox(window, context);
     if (!box) return;
     box->onRequestError(LanqiRequestError::unusableAnswer());
     context.waitUntil([] { return false; }, 1500);
+    Gallery::expectText(&window, LanQiMagicBoxBasicView::kErrorText, QStringLiteral("the box's note for an unusable answer"));
 });
 
-LANQI_GALLERY_ENTRY("lottery_scanner", [](Window &window, const GalleryContext &context) { scanner(window, context); });
+LANQI_GALLERY_ENTRY("lottery_scanner", [](Window &window, const GalleryContext &context) {
+    scanner(window, context);
+    Gallery::expectText(&window, QStringLiteral("打开图片"), QStringLiteral("the scanner's picture button"));
+});
 
 LANQI_GALLERY_ENTRY("lottery_scanner_note", [](Window &window, const GalleryContext &context) {
     if (LQZxingViewController *screen = scanner(window, context)) {
         screen->readerDidRead(QStringLiteral("LQ-SCAN-NONE"));
         context.waitUntil([screen] { return screen->m_topnoteView()->isVisible(); });
+        if (!Gallery::inSight(screen->m_topnoteView(), &window)) Gallery::fail(QStringLiteral("no note of the scan on screen"));
     }
 });
 
@@ -174,6 +191,7 @@ LANQI_GALLERY_ENTRY("lottery_scanner_card", [](Window &window, const GalleryCont
         }, 3000);
         context.waitUntil([] { return false; }, 300);
     }
+    Gallery::expectText(&window, QStringLiteral("恭喜扫到特价商品"), QStringLiteral("the scanned card"));
 });
 
 // ---- Prizes, claim and help
@@ -181,6 +199,7 @@ LANQI_GALLERY_ENTRY("lottery_scanner_card", [](Window &window, const GalleryCont
 LANQI_GALLERY_ENTRY("lottery_prize_list", [](Window &window, const GalleryContext &context) {
     auto *list = pushLottery<LanQiMyPrizeListViewController>(window, context, QStringLiteral("LanQiMyPrizeListViewController"), {});
     if (list) context.waitUntil([list] { return list->m_tableview()->isVisible() || list->emptyLabel(); });
+    if (!list || !Gallery::inSight(list->m_tableview(), &window)) Gallery::fail(QStringLiteral("no list of prizes on screen"));
 });
 
 LANQI_GALLERY_ENTRY("lottery_claim", [](Window &window, const GalleryContext &context) {
@@ -193,6 +212,8 @@ LANQI_GALLERY_ENTRY("lottery_claim", [](Window &window, const GalleryContext &co
                                          {{QStringLiteral("moment"), QStringLiteral("normal")},
                                           {QStringLiteral("prizename"), QStringLiteral("水漾玻尿酸补水面膜 单片")},
                                           {QStringLiteral("hashlink"), QStringLiteral("mx000001")}});
+    Gallery::expectText(&window, QStringLiteral("王小琪"), QStringLiteral("the chosen address"));
+    Gallery::expectText(&window, QStringLiteral("确定领取"), QStringLiteral("the claim button"));
 });
 
 LANQI_GALLERY_ENTRY("lottery_claim_no_address", [](Window &window, const GalleryContext &context) {
@@ -200,6 +221,7 @@ LANQI_GALLERY_ENTRY("lottery_claim_no_address", [](Window &window, const Gallery
                                          {{QStringLiteral("moment"), QStringLiteral("QRCode")},
                                           {QStringLiteral("fromeMyPrizeListView"), true},
                                           {QStringLiteral("prizename"), QStringLiteral("木兰丝绒哑光口红 #02 正红色")}});
+    Gallery::expectText(&window, QStringLiteral("点击添加收货人地址"), QStringLiteral("the missing address"));
 });
 
 // Drawn in the magic time: its ground, with the box on the stage, and no address yet.
@@ -208,6 +230,7 @@ LANQI_GALLERY_ENTRY("lottery_claim_magic_time", [](Window &window, const Gallery
                                          {{QStringLiteral("moment"), QStringLiteral("magic")},
                                           {QStringLiteral("prizename"), QStringLiteral("玉容堂雪参眼霜 15g")},
                                           {QStringLiteral("hashlink"), QStringLiteral("mx000002")}});
+    Gallery::expectText(&window, QStringLiteral("玉容堂雪参眼霜"), QStringLiteral("the prize"));
 });
 
 LANQI_GALLERY_ENTRY("lottery_claim_success", [](Window &window, const GalleryContext &context) {
@@ -215,6 +238,7 @@ LANQI_GALLERY_ENTRY("lottery_claim_success", [](Window &window, const GalleryCon
                                                            {{QStringLiteral("moment"), QStringLiteral("night")},
                                                             {QStringLiteral("prizename"), QStringLiteral("水漾玻尿酸补水面膜 单片")}}))
         claim->showSuccessView(QStringLiteral("9000123"));
+    Gallery::expectText(&window, QStringLiteral("9000123"), QStringLiteral("the claimed order"));
 });
 
 LANQI_GALLERY_ENTRY("lottery_claim_cash_success", [](Window &window, const GalleryContext &context) {
@@ -223,6 +247,7 @@ LANQI_GALLERY_ENTRY("lottery_claim_cash_success", [](Window &window, const Galle
                                                             {QStringLiteral("prizename"), QStringLiteral("满100减20元现金券")},
                                                             {QStringLiteral("expire_time"), wonPrizeExpiry()}}))
         claim->showCashSuccess(QStringLiteral("满100减20元现金券，全场通用"));
+    Gallery::expectText(&window, QStringLiteral("查看现金券"), QStringLiteral("the claimed coupon"));
 });
 
 namespace {
@@ -257,21 +282,25 @@ void purchase(Window &window, const GalleryContext &context, bool withAddress, c
 
 LANQI_GALLERY_ENTRY("lottery_purchase", [](Window &window, const GalleryContext &context) {
     purchase(window, context, true, QStringLiteral("AlipayMobileApp"));
+    Gallery::expectText(&window, QStringLiteral("王小琪"), QStringLiteral("the address"));
 });
 
 LANQI_GALLERY_ENTRY("lottery_purchase_weekend_days", [](Window &window, const GalleryContext &context) {
     purchase(window, context, true, QStringLiteral("AlipayMobileApp"), true);
+    Gallery::expectText(&window, QStringLiteral("只有双休日、假日送货"), QStringLiteral("the weekend delivery days"));
 });
 
 LANQI_GALLERY_ENTRY("lottery_purchase_no_address_web_first", [](Window &window, const GalleryContext &context) {
     purchase(window, context, false, QStringLiteral("AlipayMobileWap"));
+    Gallery::expectText(&window, QStringLiteral("收货人信息(必填)"), QStringLiteral("the missing address"));
 });
 
 LANQI_GALLERY_ENTRY("lottery_help", [](Window &window, const GalleryContext &context) {
     auto *help = pushLottery<LanQiMagicAboutViewController>(window, context, QStringLiteral("LanQiMagicAboutViewController"), {});
     if (!help) return;
     context.waitUntil([help] { return help->g_loadingViewRetainCount() == 0 && help->m_questwebview(); }, 20000);
-    if (help->m_questwebview()) Gallery::waitForPage(context, help->m_questwebview());
+    if (!help->m_questwebview() || !Gallery::waitForPage(context, help->m_questwebview()))
+        Gallery::fail(QStringLiteral("the help page is not drawn"));
 });
 
 // ---- The lottery join form (the sandbox's demonstration shopper, logged in)
@@ -295,6 +324,7 @@ LanQiLotteryPayCenterViewController *joinForm(Window &window, const GalleryConte
 
 LANQI_GALLERY_ENTRY("lottery_join_form", [](Window &window, const GalleryContext &context) {
     joinForm(window, context);
+    Gallery::expectText(&window, QStringLiteral("参加抽奖"), QStringLiteral("the join button"));
 });
 
 LANQI_GALLERY_ENTRY("lottery_join_form_new_number", [](Window &window, const GalleryContext &context) {
@@ -303,4 +333,6 @@ LANQI_GALLERY_ENTRY("lottery_join_form_new_number", [](Window &window, const Gal
     form->changePhoneNumber();
     context.waitUntil([] { return !AlertView::visibleAlerts().isEmpty(); }, 500);
     for (AlertView *alert : AlertView::visibleAlerts()) alert->pressButton(1);
+    context.waitUntil([] { return false; }, 300);
+    Gallery::expectText(&window, QStringLiteral("获取验证码"), QStringLiteral("the new number's code button"));
 });

@@ -73,7 +73,10 @@ void picks(Window &window, const GalleryContext &context, int pageIndex) {
 
 }  // namespace
 
-LANQI_GALLERY_ENTRY("mall_home", [](Window &window, const GalleryContext &context) { mallTab(window, context); });
+LANQI_GALLERY_ENTRY("mall_home", [](Window &window, const GalleryContext &context) {
+    mallTab(window, context);
+    Gallery::expectText(&window, QStringLiteral("护肤"), QStringLiteral("the category tabs"));
+});
 
 LANQI_GALLERY_ENTRY("mall_home_brands", [](Window &window, const GalleryContext &context) {
     LanQi_MarketPlaceViewController *mall = mallTab(window, context);
@@ -82,6 +85,7 @@ LANQI_GALLERY_ENTRY("mall_home_brands", [](Window &window, const GalleryContext 
         home->contentScrollView()->setContentOffset(QPointF(0, std::max<qreal>(0, bottom)));
         context.waitUntil([] { return false; }, 300);
     }
+    Gallery::expectText(&window, QStringLiteral("品牌推荐"), QStringLiteral("the brands"));
 });
 
 // A category page as its strip button opens it. "香水" (3) has one pick and "男士" (5) two: the
@@ -100,14 +104,17 @@ static LanQi_MarketPlaceViewController *galleryCategoryPage(Window &window, cons
 
 LANQI_GALLERY_ENTRY("mall_category_page", [](Window &window, const GalleryContext &context) {
     galleryCategoryPage(window, context, 1);
+    Gallery::expectText(&window, QStringLiteral("小琪推荐"), QStringLiteral("the picks"));
 });
 
 LANQI_GALLERY_ENTRY("mall_category_page_one_pick", [](Window &window, const GalleryContext &context) {
     galleryCategoryPage(window, context, 3);
+    Gallery::expectText(&window, QStringLiteral("香水热销榜"), QStringLiteral("the perfume tab's best sellers"));
 });
 
 LANQI_GALLERY_ENTRY("mall_category_page_two_picks", [](Window &window, const GalleryContext &context) {
     galleryCategoryPage(window, context, 5);
+    Gallery::expectText(&window, QStringLiteral("男士热销榜"), QStringLiteral("the men's tab's best sellers"));
 });
 
 LANQI_GALLERY_ENTRY("mall_category_page_hot_rows", [](Window &window, const GalleryContext &context) {
@@ -116,6 +123,7 @@ LANQI_GALLERY_ENTRY("mall_category_page_hot_rows", [](Window &window, const Gall
         page->marketClassTableView()->setContentOffset(QPointF(0, 400));
         context.waitUntil([] { return false; }, 300);
     }
+    Gallery::expectText(&window, QStringLiteral("彩妆热销榜"), QStringLiteral("the make-up tab's best sellers"));
 });
 
 LANQI_GALLERY_ENTRY("mall_store_list", [](Window &window, const GalleryContext &context) {
@@ -137,6 +145,7 @@ LANQI_GALLERY_ENTRY("mall_hot_list", [](Window &window, const GalleryContext &co
     auto *list = new LQHotGoodsListViewController;
     list->setControllerType(1);
     pushOnMall(window, context, list);
+    Gallery::expectText(&window, QStringLiteral("最近热销榜"), QStringLiteral("the hot list"));
 });
 
 LANQI_GALLERY_ENTRY("mall_hot_list_category", [](Window &window, const GalleryContext &context) {
@@ -147,6 +156,7 @@ LANQI_GALLERY_ENTRY("mall_hot_list_category", [](Window &window, const GalleryCo
         list->goodListTableView()->setContentOffset(QPointF(0, 90 * 3));
         context.waitUntil([] { return false; }, 600);
     }
+    Gallery::expectText(&window, QStringLiteral("护肤热销榜"), QStringLiteral("the category's hot list"));
 });
 
 // ---- Mall lists
@@ -169,6 +179,7 @@ MallFilterResultListViewController *mallList(Window &window, const GalleryContex
 
 LANQI_GALLERY_ENTRY("mall_list", [](Window &window, const GalleryContext &context) {
     mallList(window, context, {{"categoryID", "1"}, {"navTitle", "护肤"}});
+    Gallery::expectText(&window, QStringLiteral("人已经购买"), QStringLiteral("the list's rows"));
 });
 
 LANQI_GALLERY_ENTRY("mall_list_sort_popover", [](Window &window, const GalleryContext &context) {
@@ -176,6 +187,7 @@ LANQI_GALLERY_ENTRY("mall_list_sort_popover", [](Window &window, const GalleryCo
         list->showSortPopover();
         context.waitUntil([] { return false; }, 400);
     }
+    Gallery::expectText(&window, QStringLiteral("价格最低"), QStringLiteral("the sort choices"));
 });
 
 LANQI_GALLERY_ENTRY("mall_list_size_picker", [](Window &window, const GalleryContext &context) {
@@ -208,10 +220,12 @@ LANQI_GALLERY_ENTRY("mall_list_tags", [](Window &window, const GalleryContext &c
         context.waitUntil([list] { return !list->isGetListRequesting() && list->g_loadingViewRetainCount() == 0; });
         context.waitUntil([] { return false; }, 900);
     }
+    Gallery::expectText(&window, QStringLiteral("花间集"), QStringLiteral("the brand tag"));
 });
 
 LANQI_GALLERY_ENTRY("mall_list_empty", [](Window &window, const GalleryContext &context) {
     mallList(window, context, {{"searchKey", "没有这样的商品"}, {"navTitle", "搜索结果"}});
+    Gallery::expectText(&window, QStringLiteral("没有相关商品"), QStringLiteral("the note of no goods"));
 });
 
 namespace {
@@ -231,14 +245,17 @@ void pulledMallList(Window &window, const GalleryContext &context, EGOPullRefres
 
 LANQI_GALLERY_ENTRY("mall_list_pulling", [](Window &window, const GalleryContext &context) {
     pulledMallList(window, context, EGOOPullRefreshNormal, 50);
+    Gallery::expectText(&window, QStringLiteral("下拉可以刷新"), QStringLiteral("the pull note"));
 });
 
 LANQI_GALLERY_ENTRY("mall_list_pulled_past", [](Window &window, const GalleryContext &context) {
     pulledMallList(window, context, EGOOPullRefreshPulling, 75);
+    Gallery::expectText(&window, QStringLiteral("松开可以加载"), QStringLiteral("the release note"));
 });
 
 LANQI_GALLERY_ENTRY("mall_list_refreshing", [](Window &window, const GalleryContext &context) {
     pulledMallList(window, context, EGOOPullRefreshLoading, 75);
+    Gallery::expectText(&window, QStringLiteral("美丽绽放中"), QStringLiteral("the loading note"));
 });
 
 LANQI_GALLERY_ENTRY("mall_store", [](Window &window, const GalleryContext &context) {
@@ -255,4 +272,5 @@ LANQI_GALLERY_ENTRY("mall_all_brands", [](Window &window, const GalleryContext &
         return brands && !brands->allKeys().isEmpty();
     });
     context.waitUntil([] { return false; }, 300);
+    Gallery::expectText(&window, QStringLiteral("花间集"), QStringLiteral("a brand row"));
 });

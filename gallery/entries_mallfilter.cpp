@@ -135,26 +135,32 @@ void screeningPanel(Window &window, const GalleryContext &context, int row) {
 
 LANQI_GALLERY_ENTRY("mallfilter_screening_panel", [](Window &window, const GalleryContext &context) {
     screeningPanel(window, context, -1);
+    Gallery::expectText(&window, QStringLiteral("设置筛选条件"), QStringLiteral("the screening panel"));
 });
 
 LANQI_GALLERY_ENTRY("mallfilter_screening_chooser", [](Window &window, const GalleryContext &context) {
     screeningPanel(window, context, 0);
+    Gallery::expectText(&window, QStringLiteral("设置分类"), QStringLiteral("the chooser"));
 });
 
 LANQI_GALLERY_ENTRY("mallfilter_screen_brands", [](Window &window, const GalleryContext &context) {
     mallListFilter(window, context, 0);
+    Gallery::expectText(&window, QStringLiteral("花间集"), QStringLiteral("a brand row"));
 });
 
 LANQI_GALLERY_ENTRY("mallfilter_screen_categories", [](Window &window, const GalleryContext &context) {
     mallListFilter(window, context, 1);
+    Gallery::expectText(&window, QStringLiteral("爽肤水"), QStringLiteral("the opened category's kinds"));
 });
 
 LANQI_GALLERY_ENTRY("mallfilter_screen_functions", [](Window &window, const GalleryContext &context) {
     mallListFilter(window, context, 2);
+    Gallery::expectText(&window, QStringLiteral("舒缓修护"), QStringLiteral("a function"));
 });
 
 LANQI_GALLERY_ENTRY("mallfilter_screen_price", [](Window &window, const GalleryContext &context) {
     mallListFilter(window, context, 3);
+    Gallery::expectText(&window, QStringLiteral("100-199"), QStringLiteral("a price range"));
 });
 
 LANQI_GALLERY_ENTRY("mallfilter_classify_categories", [](Window &window, const GalleryContext &context) {
@@ -162,12 +168,15 @@ LANQI_GALLERY_ENTRY("mallfilter_classify_categories", [](Window &window, const G
         chooser->didTap(0);
         context.waitUntil([] { return false; }, 300);
     }
+    Gallery::expectText(&window, QStringLiteral("面部护理(13)"), QStringLiteral("the opened category"));
 });
 
 LANQI_GALLERY_ENTRY("mallfilter_classify_brands", [](Window &window, const GalleryContext &context) {
     classifyBrowse(window, context, 1);
+    Gallery::expectText(&window, QStringLiteral("花间集"), QStringLiteral("a brand row"));
 });
 
 LANQI_GALLERY_ENTRY("mallfilter_classify_functions", [](Window &window, const GalleryContext &context) {
     classifyBrowse(window, context, 2);
+    Gallery::expectText(&window, QStringLiteral("补水保湿"), QStringLiteral("a function"));
 });

@@ -65,11 +65,13 @@ LANQI_GALLERY_ENTRY("share_kaixin_compose", [](Window &window, const GalleryCont
                            {{"mdes", QStringLiteral("#蓝琪魔盒# 我在蓝琪优选的魔盒里摇到了20元现金券，快来试试手气吧！")},
                             {"m_pageSource", "magic"}});
     pause(context, 700);
+    Gallery::expectText(&window, QStringLiteral("蓝琪魔盒"), QStringLiteral("the message"));
 });
 
 LANQI_GALLERY_ENTRY("share_microblogging", [](Window &window, const GalleryContext &context) {
     pushOAuthGalleryScreen(window, context, QStringLiteral("Microblogging"),
                            {{"mlableTitle", QStringLiteral("微博登录")}});
+    Gallery::expectText(&window, QStringLiteral("用户登录"), QStringLiteral("the login form"));
 });
 
 LANQI_GALLERY_ENTRY("share_sina_oauth_prompt", [](Window &window, const GalleryContext &context) {
@@ -82,6 +84,7 @@ LANQI_GALLERY_ENTRY("share_sina_oauth_prompt", [](Window &window, const GalleryC
     pause(context, 1200);
     page->showPinCopyPrompt();
     pause(context, 600);
+    Gallery::expectText(&window, QStringLiteral("授权码"), QStringLiteral("the code prompt"));
 });
 
 LANQI_GALLERY_ENTRY("share_kaixin_oauth_loading", [](Window &window, const GalleryContext &context) {
@@ -94,6 +97,7 @@ LANQI_GALLERY_ENTRY("share_kaixin_oauth_loading", [](Window &window, const Galle
     pause(context, 1000);
     View::setAlpha(page->webView(), 0.1);
     page->webViewDidStartLoad(page->webView());
+    Gallery::expectText(&window, QStringLiteral("请稍后"), QStringLiteral("the loading note"));
 });
 
 LANQI_GALLERY_ENTRY("share_kaixin_oauth_consent", [](Window &window, const GalleryContext &context) {
@@ -102,4 +106,5 @@ LANQI_GALLERY_ENTRY("share_kaixin_oauth_consent", [](Window &window, const Galle
     context.waitUntil([page] { return page->webView() && !page->webView()->isLoading() &&
                                       page->webView()->html().contains("consent"); }, 15000);
     pause(context, 1500);
+    Gallery::expectText(&window, QStringLiteral("应用授权"), QStringLiteral("the consent page"));
 });

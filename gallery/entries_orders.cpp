@@ -77,6 +77,7 @@ void detail(Window &window, const GalleryContext &context, const char *orderId, 
 
 LANQI_GALLERY_ENTRY("orders_my_orders", [](Window &window, const GalleryContext &context) {
     myOrders(window, context);
+    Gallery::expectText(&window, QStringLiteral("立即支付"), QStringLiteral("an unpaid order's pay button"));
 });
 
 LANQI_GALLERY_ENTRY("orders_my_orders_shipped_rows", [](Window &window, const GalleryContext &context) {
@@ -85,6 +86,7 @@ LANQI_GALLERY_ENTRY("orders_my_orders_shipped_rows", [](Window &window, const Ga
             list->orderTableView()->scrollToRowAtIndexPath(IndexPath{3, 0}, TableView::ScrollPosition::Top, false);
             context.waitUntil([] { return false; }, 800);
         }
+    Gallery::expectText(&window, QStringLiteral("确认收货"), QStringLiteral("a shipped order's receipt button"));
 });
 
 // "未付款" holds two orders; a tab without any is shown by the paid tab once its orders are
@@ -95,6 +97,7 @@ LANQI_GALLERY_ENTRY("orders_my_orders_empty_tab", [](Window &window, const Galle
     LQUserOderView *list = screen->listView(0);
     list->setOrderListArray(LQOrderList{});
     list->reloadOrderTableView(0);
+    Gallery::expectText(&window, QStringLiteral("您还没有订单"), QStringLiteral("the empty tab's words"));
 });
 
 namespace {
@@ -109,18 +112,22 @@ void openTab(Window &window, const GalleryContext &context, int tab) {
 
 LANQI_GALLERY_ENTRY("orders_my_orders_unpaid_tab", [](Window &window, const GalleryContext &context) {
     openTab(window, context, 1);
+    Gallery::expectText(&window, QStringLiteral("未付款"), QStringLiteral("an unpaid order"));
 });
 
 LANQI_GALLERY_ENTRY("orders_my_orders_paid_tab", [](Window &window, const GalleryContext &context) {
     openTab(window, context, 2);
+    Gallery::expectText(&window, QStringLiteral("已付款"), QStringLiteral("a paid order"));
 });
 
 LANQI_GALLERY_ENTRY("orders_my_orders_done_tab", [](Window &window, const GalleryContext &context) {
     openTab(window, context, 3);
+    Gallery::expectText(&window, QStringLiteral("交易完成"), QStringLiteral("a finished order"));
 });
 
 LANQI_GALLERY_ENTRY("orders_my_orders_invalid_tab", [](Window &window, const GalleryContext &context) {
     openTab(window, context, 4);
+    Gallery::expectText(&window, QStringLiteral("已过期"), QStringLiteral("an invalid order"));
 });
 
 // The road's start: the user centre's tab with my orders pushed on it, as its row opens it.
@@ -128,6 +135,7 @@ LANQI_GALLERY_ENTRY("orders_from_user_centre", [](Window &window, const GalleryC
     if (!loggedIn(window, context)) return;
     Go2PageUtility::go2ViewControllerOfOrderList();
     context.waitUntil([] { return false; }, 1500);
+    Gallery::expectText(&window, QStringLiteral("立即支付"), QStringLiteral("an unpaid order's pay button"));
 });
 
 // "立即支付" on the first card: the repay screen with the order's payment data.
@@ -141,22 +149,27 @@ LANQI_GALLERY_ENTRY("orders_pay_again_from_list", [](Window &window, const Galle
     cell->payAndComfireButton()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
     context.waitUntil([screen] { return screen->g_loadingViewRetainCount() == 0; });
     context.waitUntil([] { return false; }, 800);
+    Gallery::expectText(&window, QStringLiteral("使用蓝琪余额支付"), QStringLiteral("the payment of the order"));
 });
 
 LANQI_GALLERY_ENTRY("orders_detail_unpaid_online", [](Window &window, const GalleryContext &context) {
     detail(window, context, "9000201");
+    Gallery::expectText(&window, QStringLiteral("未付款"), QStringLiteral("the order's state"));
 });
 
 LANQI_GALLERY_ENTRY("orders_detail_shipped", [](Window &window, const GalleryContext &context) {
     detail(window, context, "9000170");
+    Gallery::expectText(&window, QStringLiteral("已发货"), QStringLiteral("the order's state"));
 });
 
 LANQI_GALLERY_ENTRY("orders_detail_shipped_money", [](Window &window, const GalleryContext &context) {
     detail(window, context, "9000106", 400);
+    Gallery::expectText(&window, QStringLiteral("余额支付"), QStringLiteral("the balance paid"));
 });
 
 LANQI_GALLERY_ENTRY("orders_detail_cod", [](Window &window, const GalleryContext &context) {
     detail(window, context, "9000190");
+    Gallery::expectText(&window, QStringLiteral("待确认"), QStringLiteral("the order's state"));
 });
 
 LANQI_GALLERY_ENTRY("orders_confirm_receipt", [](Window &window, const GalleryContext &context) {
@@ -190,20 +203,24 @@ LANQI_GALLERY_ENTRY("orders_confirm_receipt", [](Window &window, const GalleryCo
             screen->newRating(rating, 4);
         }
     context.waitUntil([] { return false; }, 300);
+    Gallery::expectText(&window, QStringLiteral("发布评价"), QStringLiteral("the review button"));
 });
 
 LANQI_GALLERY_ENTRY("orders_logistics_with_phone", [](Window &window, const GalleryContext &context) {
     push<LanQi_TransportInfoViewController>(window, context, QStringLiteral("LanQi_TransportInfoViewController"),
                                             {{QStringLiteral("orderId"), QStringLiteral("9000106")}});
+    Gallery::expectText(&window, QStringLiteral("95338"), QStringLiteral("the carrier's phone"));
 });
 
 LANQI_GALLERY_ENTRY("orders_logistics_without_phone", [](Window &window, const GalleryContext &context) {
     push<LanQi_TransportInfoViewController>(window, context, QStringLiteral("LanQi_TransportInfoViewController"),
                                             {{QStringLiteral("orderId"), QStringLiteral("9000150")}});
+    Gallery::expectText(&window, QStringLiteral("已签收"), QStringLiteral("the tracking"));
 });
 
 LANQI_GALLERY_ENTRY("orders_notes", [](Window &window, const GalleryContext &context) {
     NavigationController *nav = loggedIn(window, context);
     if (nav) Go2PageUtility::go2OrderInstrumentController(nav->topViewController());
     context.waitUntil([] { return false; }, 300);
+    Gallery::expectText(&window, QStringLiteral("订单状态"), QStringLiteral("the notes"));
 });

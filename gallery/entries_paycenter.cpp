@@ -57,13 +57,23 @@ void scrollTo(LanQiPayCenterViewController *screen, const IndexPath &path) {
 
 }  // namespace
 
+namespace {
+// Fails the picture unless the screen has the pay style chosen and its words show.
+void expectPayStyle(Window &window, LanQiPayCenterViewController *screen, int style, const QString &words) {
+    if (screen && screen->paystyle() != style) Gallery::fail(QStringLiteral("another pay style is chosen"));
+    Gallery::expectText(&window, words, QStringLiteral("the chosen pay style"));
+}
+}  // namespace
+
 LANQI_GALLERY_ENTRY("paycenter_cash_on_delivery", [](Window &window, const GalleryContext &context) {
-    openPayCenter(window, context);
+    expectPayStyle(window, openPayCenter(window, context), LanQiPayCenterViewController::PayCOD, QStringLiteral("货到付款"));
 });
 
 LANQI_GALLERY_ENTRY("paycenter_cash_on_delivery_payment_rows", [](Window &window, const GalleryContext &context) {
     LanQiPayCenterViewController *screen = openPayCenter(window, context);
     if (screen) scrollTo(screen, {int(screen->numberOrders()) + 2, 0});
+    expectPayStyle(window, screen, LanQiPayCenterViewController::PayCOD, QStringLiteral("货到付款"));
+    Gallery::expectText(&window, QStringLiteral("支付宝网页支付"), QStringLiteral("the payment rows"));
 });
 
 LANQI_GALLERY_ENTRY("paycenter_ems_on_an_order", [](Window &window, const GalleryContext &context) {
@@ -71,6 +81,7 @@ LANQI_GALLERY_ENTRY("paycenter_ems_on_an_order", [](Window &window, const Galler
     if (!screen) return;
     screen->deleveryChoosed(10, IndexPath{1, 1});
     scrollTo(screen, {1, LanQiPayCenterViewController::getOrderRowsNumber(screen->cartConfirmData()->carts().first()) - 1});
+    Gallery::expectText(&window, QStringLiteral("15元"), QStringLiteral("the EMS fee of the order"));
 });
 
 LANQI_GALLERY_ENTRY("paycenter_balance_pays_all", [](Window &window, const GalleryContext &context) {
@@ -83,6 +94,8 @@ LANQI_GALLERY_ENTRY("paycenter_balance_pays_all", [](Window &window, const Galle
     if (!screen) return;
     screen->_userMoneyButtonClicked();
     scrollTo(screen, {int(screen->numberOrders()) + 2, 0});
+    if (!screen->isUseMoney()) Gallery::fail(QStringLiteral("the balance is not used"));
+    Gallery::expectText(&window, QStringLiteral("使用蓝琪余额支付全部"), QStringLiteral("the balance paying all"));
 });
 
 LANQI_GALLERY_ENTRY("paycenter_balance_part", [](Window &window, const GalleryContext &context) {
@@ -90,6 +103,8 @@ LANQI_GALLERY_ENTRY("paycenter_balance_part", [](Window &window, const GalleryCo
     if (!screen) return;
     screen->_userMoneyButtonClicked();
     scrollTo(screen, {int(screen->numberOrders()) + 2, 0});
+    if (!screen->isUseMoney()) Gallery::fail(QStringLiteral("the balance is not used"));
+    Gallery::expectText(&window, QStringLiteral("剩余"), QStringLiteral("the balance paying a part"));
 });
 
 LANQI_GALLERY_ENTRY("paycenter_no_address", [](Window &window, const GalleryContext &context) {
@@ -102,6 +117,7 @@ LANQI_GALLERY_ENTRY("paycenter_no_address", [](Window &window, const GalleryCont
     screen->navigationController()->pushViewController(fresh, false);
     fresh->cancelAllAction();
     fresh->updatePaycenterByCartConfirmData(LQ_CartConfirmData(QJsonValue(data)));
+    Gallery::expectText(&window, QStringLiteral("请先填写收货人信息"), QStringLiteral("the missing address"));
 });
 
 LANQI_GALLERY_ENTRY("paycenter_delivery_day_picker", [](Window &window, const GalleryContext &context) {
@@ -109,6 +125,7 @@ LANQI_GALLERY_ENTRY("paycenter_delivery_day_picker", [](Window &window, const Ga
     if (!screen) return;
     screen->m_tableView()->tapRowAtIndexPath({0, 1});
     context.waitUntil([] { return false; }, 400);
+    Gallery::expectText(&window, QStringLiteral("只有工作日送货"), QStringLiteral("the delivery day picker"));
 });
 
 LANQI_GALLERY_ENTRY("paycenter_post_type_picker", [](Window &window, const GalleryContext &context) {
@@ -119,6 +136,7 @@ LANQI_GALLERY_ENTRY("paycenter_post_type_picker", [](Window &window, const Galle
         if (LanQiPayCenterViewController::orderRowKind(order, row) == LanQiPayCenterViewController::OrderRow::Delivery)
             screen->m_tableView()->tapRowAtIndexPath({1, row});
     context.waitUntil([] { return false; }, 400);
+    Gallery::expectText(&window, QStringLiteral("EMS"), QStringLiteral("the post type picker"));
 });
 
 LANQI_GALLERY_ENTRY("paycenter_alipay_client", [](Window &window, const GalleryContext &context) {
@@ -130,6 +148,7 @@ LANQI_GALLERY_ENTRY("paycenter_alipay_client", [](Window &window, const GalleryC
         if (screen->cartConfirmData()->payment_gateway_list().value(row - 1).paymentGatewayID() ==
             QLatin1String("AlipayMobileApp"))
             screen->m_tableView()->tapRowAtIndexPath({section, row});
+    expectPayStyle(window, screen, LanQiPayCenterViewController::PayAlipayApp, QStringLiteral("支付宝客户端支付"));
 });
 
 // ---- Submission: its checks, the loading indicator, a refusal and the missing Alipay client.
@@ -140,6 +159,7 @@ LANQI_GALLERY_ENTRY("paycenter_submit_loading", [](Window &window, const Gallery
     scrollTo(screen, {int(screen->numberOrders()) + 2, 0});
     // The indicator a running submission shows, held still for the picture.
     screen->startLoading();
+    Gallery::expectText(&window, QStringLiteral("加载中"), QStringLiteral("the loading indicator"));
 });
 
 LANQI_GALLERY_ENTRY("paycenter_alert_no_payment_style", [](Window &window, const GalleryContext &context) {
@@ -147,6 +167,7 @@ LANQI_GALLERY_ENTRY("paycenter_alert_no_payment_style", [](Window &window, const
     if (!screen) return;
     screen->payStyleChoosed(LanQiPayCenterViewController::PayNone);
     screen->sumbitOrder();
+    Gallery::expectText(&window, QStringLiteral("请选择支付方式!"), QStringLiteral("the alert"));
 });
 
 LANQI_GALLERY_ENTRY("paycenter_alert_no_address", [](Window &window, const GalleryContext &context) {
@@ -159,14 +180,25 @@ LANQI_GALLERY_ENTRY("paycenter_alert_no_address", [](Window &window, const Galle
     fresh->cancelAllAction();
     fresh->updatePaycenterByCartConfirmData(LQ_CartConfirmData(QJsonValue(data)));
     fresh->sumbitOrder();
+    Gallery::expectText(&window, QStringLiteral("请先填写收货人信息!"), QStringLiteral("the alert"));
 });
 
 LANQI_GALLERY_ENTRY("paycenter_failure_toast", [](Window &window, const GalleryContext &context) {
     LanQiPayCenterViewController *screen = openPayCenter(window, context);
     if (!screen) return;
-    screen->onPayActionFailWithMassage(QStringLiteral("库存不足"));
+    // The cart emptied meanwhile (on another device): the shop refuses the order in its words,
+    // the toast; the confirmation asked for again is refused too, in an alert the shopper closes.
+    const QString refusal = QStringLiteral("购物车是空的");
+    Gallery::emptyCart(context);
+    screen->sumbitOrder();
+    context.waitUntil([&window, refusal] { return Gallery::showsText(&window, refusal); }, 10000);
     QPointer<LanQiPayCenterViewController> guard(screen);
     context.waitUntil([guard] { return !guard || guard->g_loadingViewRetainCount() == 0; });
+    context.waitUntil([] { return !AlertView::visibleAlerts().isEmpty(); }, 2000);
+    for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
+    context.waitUntil([] { return false; }, 300);
+    if (!AlertView::visibleAlerts().isEmpty()) Gallery::fail(QStringLiteral("an alert stays over the toast"));
+    Gallery::expectText(&window, refusal, QStringLiteral("the toast with the shop's refusal"));
 });
 
 LANQI_GALLERY_ENTRY("paycenter_alert_no_alipay_client", [](Window &window, const GalleryContext &context) {
@@ -176,4 +208,5 @@ LANQI_GALLERY_ENTRY("paycenter_alert_no_alipay_client", [](Window &window, const
     screen->onAlipaySignActionSuccessWithData(LQ_AlipaySignData(QJsonValue(QJsonObject{
         {"partner", "2088000000000000"}, {"seller", "pay@sandbox.local"}, {"out_trade_no", "T202612120001"},
         {"subject", "蓝琪订单T202612120001"}, {"total_fee", "386.00"}, {"sign", "c2lnbg=="}})));
+    Gallery::expectText(&window, QStringLiteral("您还没有安装支付宝客户端"), QStringLiteral("the alert"));
 });

@@ -142,27 +142,74 @@ const auto newPhone = [](ViewController *from) { Go2PageUtility::go2BingNewPhone
 
 }  // namespace
 
-LANQI_GALLERY_ENTRY("payend_status_paid", [](Window &w, const GalleryContext &c) { status(w, c, "TPAID"); });
-LANQI_GALLERY_ENTRY("payend_status_partly_failed", [](Window &w, const GalleryContext &c) { status(w, c, "TMIXED"); });
-LANQI_GALLERY_ENTRY("payend_status_failed", [](Window &w, const GalleryContext &c) { status(w, c, "TFAILED"); });
-LANQI_GALLERY_ENTRY("payend_wap_pay_loading", [](Window &w, const GalleryContext &c) { wapPay(w, c, true); });
-LANQI_GALLERY_ENTRY("payend_wap_pay_loaded", [](Window &w, const GalleryContext &c) { wapPay(w, c, false); });
-LANQI_GALLERY_ENTRY("payend_submitted_two_orders", [](Window &w, const GalleryContext &c) { submitted(w, c, true); });
-LANQI_GALLERY_ENTRY("payend_submitted_earlier_screen", [](Window &w, const GalleryContext &c) { earlierSubmitted(w, c); });
-LANQI_GALLERY_ENTRY("payend_submitted_no_orders", [](Window &w, const GalleryContext &c) { submitted(w, c, false); });
-LANQI_GALLERY_ENTRY("payend_money_verification", [](Window &w, const GalleryContext &c) { phone(w, c, moneyVerification, false); });
+LANQI_GALLERY_ENTRY("payend_status_paid", [](Window &w, const GalleryContext &c) {
+    status(w, c, "TPAID");
+    Gallery::expectText(&w, QStringLiteral("9000301"), QStringLiteral("a paid order"));
+});
+LANQI_GALLERY_ENTRY("payend_status_partly_failed", [](Window &w, const GalleryContext &c) {
+    status(w, c, "TMIXED");
+    // Down to the failed order, which the shorter screen shows only further down.
+    auto *screen = dynamic_cast<LanQiPayStatusViewController *>(
+        VedUrEroVuzoziva::shared()->mviewController()->navigationControllerAt(0)->topViewController());
+    if (TableView *table = screen ? screen->orderStatusTableView() : nullptr) {
+        table->setContentOffset(table->maximumContentOffset());
+        c.waitUntil([] { return false; }, 300);
+    }
+    Gallery::expectText(&w, QStringLiteral("库存不足，订单已取消"), QStringLiteral("the failed order's reason"));
+});
+LANQI_GALLERY_ENTRY("payend_status_failed", [](Window &w, const GalleryContext &c) {
+    status(w, c, "TFAILED");
+    Gallery::expectText(&w, QStringLiteral("支付超时"), QStringLiteral("a failed order's reason"));
+});
+LANQI_GALLERY_ENTRY("payend_wap_pay_loading", [](Window &w, const GalleryContext &c) {
+    wapPay(w, c, true);
+    Gallery::expectText(&w, QStringLiteral("加载时间较长"), QStringLiteral("the waiting note"));
+});
+LANQI_GALLERY_ENTRY("payend_wap_pay_loaded", [](Window &w, const GalleryContext &c) {
+    wapPay(w, c, false);
+    Gallery::expectText(&w, QStringLiteral("完成支付"), QStringLiteral("the finish button"));
+});
+LANQI_GALLERY_ENTRY("payend_submitted_two_orders", [](Window &w, const GalleryContext &c) {
+    submitted(w, c, true);
+    Gallery::expectText(&w, QStringLiteral("9000212"), QStringLiteral("the second order"));
+});
+LANQI_GALLERY_ENTRY("payend_submitted_earlier_screen", [](Window &w, const GalleryContext &c) {
+    earlierSubmitted(w, c);
+    Gallery::expectText(&w, QStringLiteral("订单已提交"), QStringLiteral("the submitted note"));
+});
+LANQI_GALLERY_ENTRY("payend_submitted_no_orders", [](Window &w, const GalleryContext &c) {
+    submitted(w, c, false);
+    Gallery::expectText(&w, QStringLiteral("查看本次订单"), QStringLiteral("the orders button"));
+});
+LANQI_GALLERY_ENTRY("payend_money_verification", [](Window &w, const GalleryContext &c) {
+    phone(w, c, moneyVerification, false);
+    Gallery::expectText(&w, QStringLiteral("当前绑定手机"), QStringLiteral("the bound phone"));
+});
 LANQI_GALLERY_ENTRY("payend_money_verification_counting", [](Window &w, const GalleryContext &c) {
     phone(w, c, moneyVerification, true);
+    Gallery::expectText(&w, QStringLiteral("秒后重新发送"), QStringLiteral("the countdown"));
 });
-LANQI_GALLERY_ENTRY("payend_bind_phone", [](Window &w, const GalleryContext &c) { phone(w, c, bindPhone, false); });
+LANQI_GALLERY_ENTRY("payend_bind_phone", [](Window &w, const GalleryContext &c) {
+    phone(w, c, bindPhone, false);
+    Gallery::expectText(&w, QStringLiteral("获取校验码"), QStringLiteral("the code button"));
+});
 LANQI_GALLERY_ENTRY("payend_bind_phone_counting", [](Window &w, const GalleryContext &c) {
     phone(w, c, bindPhone, true, QStringLiteral("13900000001"));
+    Gallery::expectText(&w, QStringLiteral("秒后重试"), QStringLiteral("the countdown"));
 });
-LANQI_GALLERY_ENTRY("payend_change_phone_step1", [](Window &w, const GalleryContext &c) { phone(w, c, changePhone, false); });
+LANQI_GALLERY_ENTRY("payend_change_phone_step1", [](Window &w, const GalleryContext &c) {
+    phone(w, c, changePhone, false);
+    Gallery::expectText(&w, QStringLiteral("老手机号"), QStringLiteral("the first step"));
+});
 LANQI_GALLERY_ENTRY("payend_change_phone_step1_counting", [](Window &w, const GalleryContext &c) {
     phone(w, c, changePhone, true);
+    Gallery::expectText(&w, QStringLiteral("秒后重试"), QStringLiteral("the countdown"));
 });
-LANQI_GALLERY_ENTRY("payend_change_phone_step2", [](Window &w, const GalleryContext &c) { phone(w, c, newPhone, false); });
+LANQI_GALLERY_ENTRY("payend_change_phone_step2", [](Window &w, const GalleryContext &c) {
+    phone(w, c, newPhone, false);
+    Gallery::expectText(&w, QStringLiteral("获取校验码"), QStringLiteral("the second step's code button"));
+});
 LANQI_GALLERY_ENTRY("payend_change_phone_step2_counting", [](Window &w, const GalleryContext &c) {
     phone(w, c, newPhone, true, QStringLiteral("13911112222"));
+    Gallery::expectText(&w, QStringLiteral("秒后重试"), QStringLiteral("the countdown"));
 });

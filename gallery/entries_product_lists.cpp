@@ -59,12 +59,14 @@ LANQI_GALLERY_ENTRY("deals_filtered_sorted", [](Window &window, const GalleryCon
     if (!list) return;
     list->filterItemBeSeleted(DealsSortItemSelectedView::sortItems(0).at(1));  // 价格最低
     context.waitUntil([] { return false; }, 300);
+    Gallery::expectText(&window, QStringLiteral("保湿"), QStringLiteral("the filter's title"));
 });
 
 LANQI_GALLERY_ENTRY("deals_filtered_popover", [](Window &window, const GalleryContext &context) {
     DealsFilterResultListViewController *list = openFiltered(window, context, kFunctions);
     if (!list) return;
     list->showSortPopover();
+    Gallery::expectText(&window, QStringLiteral("价格最低"), QStringLiteral("the sort choices"));
 });
 
 LANQI_GALLERY_ENTRY("deals_filtered_footer", [](Window &window, const GalleryContext &context) {
@@ -73,6 +75,7 @@ LANQI_GALLERY_ENTRY("deals_filtered_footer", [](Window &window, const GalleryCon
     if (!list) return;
     TableView *table = list->listTableView();
     table->setContentOffset(QPointF(0, table->maximumContentOffset().y()));
+    Gallery::expectText(&window, QStringLiteral("去商城查看更多"), QStringLiteral("the footer"));
 });
 
 LANQI_GALLERY_ENTRY("deals_filtered_picker", [](Window &window, const GalleryContext &context) {
@@ -109,6 +112,7 @@ LanQiProductListViewController *openMallList(Window &window, const GalleryContex
 
 LANQI_GALLERY_ENTRY("mall_list_by_brand", [](Window &window, const GalleryContext &context) {
     openMallList(window, context);
+    Gallery::expectText(&window, QStringLiteral("品牌旗舰店"), QStringLiteral("the brand store's title"));
 });
 
 LANQI_GALLERY_ENTRY("mall_list_price_turned", [](Window &window, const GalleryContext &context) {
@@ -126,6 +130,7 @@ LANQI_GALLERY_ENTRY("mall_product_list_slid_aside", [](Window &window, const Gal
     if (!list) return;
     list->moveToLeftSide();
     context.waitUntil([] { return false; }, 400);
+    Gallery::expectText(&window, QStringLiteral("设置筛选条件"), QStringLiteral("the screening panel"));
 });
 
 LANQI_GALLERY_ENTRY("mall_product_list_size_picker", [](Window &window, const GalleryContext &context) {
@@ -163,6 +168,7 @@ LANQI_GALLERY_ENTRY("mall_product_list_see_more", [](Window &window, const Galle
     context.waitUntil([list] { return list->isRequesting(); });
     table->setContentOffset(QPointF(0, table->maximumContentOffset().y()));
     context.waitUntil([] { return false; }, 300);
+    Gallery::expectText(&window, QStringLiteral("正在加载"), QStringLiteral("the loading row"));
 });
 
 LANQI_GALLERY_ENTRY("mall_product_list_empty", [](Window &window, const GalleryContext &context) {
@@ -170,4 +176,5 @@ LANQI_GALLERY_ENTRY("mall_product_list_empty", [](Window &window, const GalleryC
     if (!list) return;
     galleryPanelDone(list, QStringLiteral("999"), context);
     context.waitUntil([] { return false; }, 300);
+    Gallery::expectText(&window, QStringLiteral("找不到相关的商品"), QStringLiteral("the empty list's words"));
 });

@@ -70,12 +70,14 @@ void showRow(LanQiProductDetailViewController *screen, int row) {
 
 LANQI_GALLERY_ENTRY("detail_deal_sizes", [](Window &window, const GalleryContext &context) {
     openDetail(window, context, "hd1901", "deal");
+    Gallery::expectText(&window, QStringLiteral("选择色号"), QStringLiteral("the shades"));
 });
 
 LANQI_GALLERY_ENTRY("detail_deal_promotions", [](Window &window, const GalleryContext &context) {
     LanQiProductDetailViewController *screen = openDetail(window, context, "hd1901", "deal");
     showRow(screen, 1);
     context.waitUntil([] { return false; }, 300);
+    Gallery::expectText(&window, QStringLiteral("满199减30"), QStringLiteral("a promotion"));
 });
 
 LANQI_GALLERY_ENTRY("detail_deal_links_and_related", [](Window &window,
@@ -83,6 +85,7 @@ LANQI_GALLERY_ENTRY("detail_deal_links_and_related", [](Window &window,
     LanQiProductDetailViewController *screen = openDetail(window, context, "hd1901", "deal");
     showRow(screen, 3);
     context.waitUntil([] { return false; }, 900);
+    Gallery::expectText(&window, QStringLiteral("查看图文详情"), QStringLiteral("the detail's links"));
 });
 
 LANQI_GALLERY_ENTRY("detail_deal_related_rows", [](Window &window, const GalleryContext &context) {
@@ -92,30 +95,37 @@ LANQI_GALLERY_ENTRY("detail_deal_related_rows", [](Window &window, const Gallery
         table->setContentOffset(table->maximumContentOffset());
     }
     context.waitUntil([] { return false; }, 900);
+    Gallery::expectText(&window, QStringLiteral("大家还买了"), QStringLiteral("the related products"));
 });
 
 LANQI_GALLERY_ENTRY("detail_flash_sale_before", [](Window &window, const GalleryContext &context) {
     openDetail(window, context, "hd1902", "deal");
+    Gallery::expectText(&window, QStringLiteral("未开始"), QStringLiteral("the flash sale not started"));
 });
 
 LANQI_GALLERY_ENTRY("detail_flash_sale_after", [](Window &window, const GalleryContext &context) {
     openDetail(window, context, "hd1903", "deal");
+    Gallery::expectText(&window, QStringLiteral("已结束"), QStringLiteral("the ended flash sale"));
 });
 
 LANQI_GALLERY_ENTRY("detail_sale_reminder", [](Window &window, const GalleryContext &context) {
     openDetail(window, context, "hd1904", "deal");
+    Gallery::expectText(&window, QStringLiteral("开售提醒"), QStringLiteral("the reminder button"));
 });
 
 LANQI_GALLERY_ENTRY("detail_sold_out_luxury", [](Window &window, const GalleryContext &context) {
     openDetail(window, context, "hd1905", "Luxury");
+    Gallery::expectText(&window, QStringLiteral("抢光了"), QStringLiteral("the sold-out button"));
 });
 
 LANQI_GALLERY_ENTRY("detail_luxury_four_figure_prices", [](Window &window, const GalleryContext &context) {
     openDetail(window, context, "hl7001", "Luxury");
+    Gallery::expectText(&window, QStringLiteral("1180.00"), QStringLiteral("the four-figure price"));
 });
 
 LANQI_GALLERY_ENTRY("detail_past_deal", [](Window &window, const GalleryContext &context) {
     openDetail(window, context, "hd0901", "deal");
+    Gallery::expectText(&window, QStringLiteral("开售提醒"), QStringLiteral("the reminder button"));
 });
 
 LANQI_GALLERY_ENTRY("detail_lottery", [](Window &window, const GalleryContext &context) {
@@ -137,11 +147,13 @@ LANQI_GALLERY_ENTRY("detail_mall", [](Window &window, const GalleryContext &cont
 
 LANQI_GALLERY_ENTRY("detail_mall_not_sellable", [](Window &window, const GalleryContext &context) {
     openDetail(window, context, "3902", "mall");
+    Gallery::expectText(&window, QStringLiteral("暂时缺货"), QStringLiteral("the not sellable button"));
 });
 
 LANQI_GALLERY_ENTRY("detail_not_found", [](Window &window, const GalleryContext &context) {
     openDetail(window, context, "hd1909", "deal", false);
     context.waitUntil([] { return !AlertView::visibleAlerts().isEmpty(); });
+    Gallery::expectText(&window, QStringLiteral("没有找到该商品"), QStringLiteral("the not-found alert"));
 });
 
 LANQI_GALLERY_ENTRY("detail_size_picker", [](Window &window, const GalleryContext &context) {
@@ -178,16 +190,19 @@ void openGuarantee(Window &window, const GalleryContext &context, const char *ha
 
 LANQI_GALLERY_ENTRY("detail_guarantee_7days", [](Window &window, const GalleryContext &context) {
     openGuarantee(window, context, "hd1901", 2);
+    Gallery::expectText(&window, QStringLiteral("7天内"), QStringLiteral("the seven days' return"));
 });
 
 LANQI_GALLERY_ENTRY("detail_guarantee_genuine", [](Window &window, const GalleryContext &context) {
     openGuarantee(window, context, "hd1907", 1);
+    Gallery::expectText(&window, QStringLiteral("品牌方"), QStringLiteral("the genuine goods' guarantee"));
 });
 
 LANQI_GALLERY_ENTRY("detail_share_sheet", [](Window &window, const GalleryContext &context) {
     if (LanQiProductDetailViewController *screen = openDetail(window, context, "hd1901", "deal"))
         screen->go2Share();
     context.waitUntil([] { return false; }, 600);
+    Gallery::expectText(&window, QStringLiteral("新浪微博"), QStringLiteral("the share sheet"));
 });
 
 LANQI_GALLERY_ENTRY("detail_reviews_summary_and_all", [](Window &window,
@@ -201,6 +216,7 @@ LANQI_GALLERY_ENTRY("detail_reviews_summary_and_all", [](Window &window,
             0, qBound<qreal>(0, links.bottom() - 60 - 300, table->maximumContentOffset().y())));
     }
     context.waitUntil([] { return false; }, 600);
+    Gallery::expectText(&window, QStringLiteral("查看全部"), QStringLiteral("the all-reviews row"));
 });
 
 // ---- Reviews, the review detail and the product web page
@@ -262,10 +278,12 @@ LANQI_GALLERY_ENTRY("reviews_tab_detail", [](Window &window, const GalleryContex
 LANQI_GALLERY_ENTRY("reviews_tab_photos", [](Window &window, const GalleryContext &context) {
     openReviews(window, context, "3001", "mall", 1);
     context.waitUntil([] { return false; }, 1500);
+    Gallery::expectText(&window, QStringLiteral("实拍图"), QStringLiteral("the photos"));
 });
 
 LANQI_GALLERY_ENTRY("reviews_tab_reports", [](Window &window, const GalleryContext &context) {
     openReviews(window, context, "hd1001", "deal", 2);
+    Gallery::expectText(&window, QStringLiteral("温和不刺激"), QStringLiteral("a review"));
 });
 
 LANQI_GALLERY_ENTRY("reviews_tab_reports_last_page", [](Window &window, const GalleryContext &context) {
@@ -279,10 +297,12 @@ LANQI_GALLERY_ENTRY("reviews_tab_reports_last_page", [](Window &window, const Ga
     }
     list->m_table_reportList()->setContentOffset(list->m_table_reportList()->maximumContentOffset());
     context.waitUntil([] { return false; }, 600);
+    Gallery::expectText(&window, QStringLiteral("会继续支持"), QStringLiteral("the last review"));
 });
 
 LANQI_GALLERY_ENTRY("reviews_empty", [](Window &window, const GalleryContext &context) {
     openReviews(window, context, "hd1003", "deal", 2);
+    Gallery::expectText(&window, QStringLiteral("该商品没有口碑信息"), QStringLiteral("the empty note"));
 });
 
 LANQI_GALLERY_ENTRY("reviews_first_page_failed", [](Window &window, const GalleryContext &context) {
@@ -291,6 +311,7 @@ LANQI_GALLERY_ENTRY("reviews_first_page_failed", [](Window &window, const Galler
     // As after a first page that did not come.
     if (list->m_label_Nocontent()) list->m_label_Nocontent()->hide();
     list->onReportActionFailed();
+    Gallery::expectText(&window, QStringLiteral("加载口碑失败"), QStringLiteral("the failed first page"));
 });
 
 LANQI_GALLERY_ENTRY("reviews_brand_sale_switch", [](Window &window, const GalleryContext &context) {
@@ -316,6 +337,7 @@ LANQI_GALLERY_ENTRY("review_detail", [](Window &window, const GalleryContext &co
     }, 20000);
     if (detail && detail->m_web_content()) Gallery::waitForPage(context, detail->m_web_content());
     Gallery::waitForPictures(context, &window);
+    Gallery::expectText(&window, QStringLiteral("补水效果很明显"), QStringLiteral("the review"));
 });
 
 namespace {
@@ -357,16 +379,19 @@ LANQI_GALLERY_ENTRY("detail_review_block_failed", [](Window &window, const Galle
         backToFirstLoad(page);
         page->onReportActionFailed();
     });
+    Gallery::expectText(&window, QStringLiteral("加载口碑失败"), QStringLiteral("the failed reviews"));
 });
 
 LANQI_GALLERY_ENTRY("detail_review_block_no_reports", [](Window &window, const GalleryContext &context) {
     showReviewBlock(window, context,
                     [](LanQi_DetailProductPageView *page) { page->onReportActionSuccess(reportPage(0)); });
+    Gallery::expectText(&window, QStringLiteral("暂无口碑信息"), QStringLiteral("the no-reviews note"));
 });
 
 LANQI_GALLERY_ENTRY("detail_review_block_three_reports", [](Window &window, const GalleryContext &context) {
     showReviewBlock(window, context,
                     [](LanQi_DetailProductPageView *page) { page->onReportActionSuccess(reportPage(3)); });
+    Gallery::expectText(&window, QStringLiteral("温和不刺激"), QStringLiteral("a review"));
 });
 
 LANQI_GALLERY_ENTRY("detail_review_block_four_reports", [](Window &window, const GalleryContext &context) {
@@ -379,6 +404,7 @@ LANQI_GALLERY_ENTRY("detail_wechat_install_alert", [](Window &window, const Gall
     if (LanQiProductDetailViewController *screen = openDetail(window, context, "hd1001", "deal"))
         screen->weixinShare();
     context.waitUntil([] { return false; }, 600);
+    Gallery::expectText(&window, QStringLiteral("微信"), QStringLiteral("the install alert"));
 });
 
 LANQI_GALLERY_ENTRY("product_web_page", [](Window &window, const GalleryContext &context) {
@@ -423,4 +449,5 @@ LANQI_GALLERY_ENTRY("reviews_loading_footer", [](Window &window, const GalleryCo
     context.waitUntil([&] { return list->isFooterLoading(); });
     table->setContentOffset(table->maximumContentOffset());
     context.waitUntil([] { return false; }, 300);
+    Gallery::expectText(&window, QStringLiteral("正在加载"), QStringLiteral("the loading row"));
 });

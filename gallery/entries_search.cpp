@@ -84,26 +84,47 @@ LQSearchViewController *keywordScreen(Window &window, const GalleryContext &cont
 
 }  // namespace
 
+namespace {
+// Fails the picture unless product rows of the list show.
+void expectResultRows(Window &window, LQSearchListViewController *list) {
+    TableView *table = list ? list->m_customview()->m_tableview() : nullptr;
+    if (!table || table->numberOfSections() == 0 || table->numberOfRowsInSection(0) == 0 ||
+        !Gallery::inSight(table->cellForRowAtIndexPath(IndexPath{0, 0}), &window))
+        Gallery::fail(QStringLiteral("no result rows on screen"));
+}
+}  // namespace
+
 LANQI_GALLERY_ENTRY("search_results", [](Window &window, const GalleryContext &context) {
-    results(window, context, QStringLiteral("面膜"));
+    expectResultRows(window, results(window, context, QStringLiteral("面膜")));
 });
 
+// A word found more often than a page of twenty holds: scrolled to the end, the second page has come.
 LANQI_GALLERY_ENTRY("search_results_paged", [](Window &window, const GalleryContext &context) {
-    LQSearchListViewController *list = results(window, context, QStringLiteral("面膜"));
+    LQSearchListViewController *list = results(window, context, QStringLiteral("水"));
     if (!list) return;
     TableView *table = list->m_customview()->m_tableview();
-    table->scrollToRowAtIndexPath(IndexPath{0, 9}, TableView::ScrollPosition::Bottom, false);
+    const int firstPage = table->numberOfSections() ? table->numberOfRowsInSection(0) : 0;
+    if (firstPage > 0) table->scrollToRowAtIndexPath(IndexPath{0, firstPage - 1}, TableView::ScrollPosition::Bottom, false);
     context.waitUntil([list] { return list->m_int_currpage() == 2 && !list->isSearchRequesting(); });
-    table->scrollToRowAtIndexPath(IndexPath{0, 11}, TableView::ScrollPosition::Bottom, false);
+    const int rows = table->numberOfSections() ? table->numberOfRowsInSection(0) : 0;
+    if (list->m_int_currpage() != 2 || rows <= firstPage) {
+        Gallery::fail(QStringLiteral("the second page of results did not come"));
+        return;
+    }
+    table->scrollToRowAtIndexPath(IndexPath{0, rows - 1}, TableView::ScrollPosition::Bottom, false);
     pauseSearch(context, 900);
+    if (!Gallery::inSight(table->cellForRowAtIndexPath(IndexPath{0, rows - 1}), &window))
+        Gallery::fail(QStringLiteral("the second page's last row is not on screen"));
 });
 
 LANQI_GALLERY_ENTRY("search_results_empty", [](Window &window, const GalleryContext &context) {
-    results(window, context, QStringLiteral("香水"));
+    results(window, context, QStringLiteral("指甲油"));
+    Gallery::expectText(&window, QStringLiteral("抱歉，没有找到和\"指甲油\"相关的产品"), QStringLiteral("the note of no results"));
 });
 
 LANQI_GALLERY_ENTRY("search_results_coupon", [](Window &window, const GalleryContext &context) {
     results(window, context, QStringLiteral("15"), 2);
+    Gallery::expectText(&window, QStringLiteral("商品列表"), QStringLiteral("the coupon's product list"));
 });
 
 LANQI_GALLERY_ENTRY("search_results_sorting", [](Window &window, const GalleryContext &context) {
@@ -111,6 +132,7 @@ LANQI_GALLERY_ENTRY("search_results_sorting", [](Window &window, const GalleryCo
         list->showSortPopover();
         pauseSearch(context, 600);
     }
+    Gallery::expectText(&window, QStringLiteral("价格最低"), QStringLiteral("the sort choices"));
 });
 
 LANQI_GALLERY_ENTRY("search_results_pictures_off", [](Window &window, const GalleryContext &context) {
@@ -119,6 +141,7 @@ LANQI_GALLERY_ENTRY("search_results_pictures_off", [](Window &window, const Gall
 
 LANQI_GALLERY_ENTRY("search_panel_history", [](Window &window, const GalleryContext &context) {
     editingPanel(window, context, QStringLiteral("补水面膜,口红,防晒霜,面霜,眼霜,卸妆油"));
+    Gallery::expectText(&window, QStringLiteral("防晒霜"), QStringLiteral("the search history"));
 });
 
 LANQI_GALLERY_ENTRY("search_panel_suggestions", [](Window &window, const GalleryContext &context) {
@@ -127,6 +150,7 @@ LANQI_GALLERY_ENTRY("search_panel_suggestions", [](Window &window, const Gallery
     panel->searchBar()->typeText(QStringLiteral("面"));
     context.waitUntil([panel] { return !panel->searchSuggestionArray().isEmpty(); });
     pauseSearch(context, 600);
+    Gallery::expectText(&window, QStringLiteral("面膜"), QStringLiteral("the suggestions"));
 });
 
 LANQI_GALLERY_ENTRY("search_panel_blank", [](Window &window, const GalleryContext &context) {
@@ -134,6 +158,7 @@ LANQI_GALLERY_ENTRY("search_panel_blank", [](Window &window, const GalleryContex
     if (!panel) return;
     panel->searchBar()->pressSearch();
     pauseSearch(context, 500);
+    Gallery::expectText(&window, QStringLiteral("搜索内容不能为空"), QStringLiteral("the blank search's note"));
 });
 
 LANQI_GALLERY_ENTRY("search_screen_categories", [](Window &window, const GalleryContext &context) {
@@ -159,6 +184,7 @@ LANQI_GALLERY_ENTRY("search_screen_history", [](Window &window, const GalleryCon
         screen->searchBar()->becomeFirstResponder();
         pauseSearch(context, 600);
     }
+    Gallery::expectText(&window, QStringLiteral("补水面膜"), QStringLiteral("the search history"));
 });
 
 LANQI_GALLERY_ENTRY("search_screen_typing", [](Window &window, const GalleryContext &context) {
@@ -169,4 +195,5 @@ LANQI_GALLERY_ENTRY("search_screen_typing", [](Window &window, const GalleryCont
         context.waitUntil([screen] { return screen->showSearchSuggestionArray(); });
         pauseSearch(context, 600);
     }
+    Gallery::expectText(&window, QStringLiteral("面膜"), QStringLiteral("the suggestions"));
 });

@@ -72,6 +72,7 @@ MallSearchViewController *mallPanelShown(Window &window, const GalleryContext &c
 
 LANQI_GALLERY_ENTRY("deals_panel_brands", [](Window &window, const GalleryContext &context) {
     dealsPanelShown(window, context, 0);
+    Gallery::expectText(&window, QStringLiteral("热门品牌"), QStringLiteral("the popular brands"));
 });
 
 LANQI_GALLERY_ENTRY("deals_panel_categories", [](Window &window, const GalleryContext &context) {
@@ -79,10 +80,12 @@ LANQI_GALLERY_ENTRY("deals_panel_categories", [](Window &window, const GalleryCo
         panel->tabController()->categoryCtrl()->sectionBtn_clicked(1000);
         pausePanels(context, 300);
     }
+    Gallery::expectText(&window, QStringLiteral("爽肤水"), QStringLiteral("the opened category's kinds"));
 });
 
 LANQI_GALLERY_ENTRY("deals_panel_functions", [](Window &window, const GalleryContext &context) {
     dealsPanelShown(window, context, 2);
+    Gallery::expectText(&window, QStringLiteral("补水保湿"), QStringLiteral("the functions"));
 });
 
 LANQI_GALLERY_ENTRY("deals_panel_typing", [](Window &window, const GalleryContext &context) {
@@ -95,6 +98,7 @@ LANQI_GALLERY_ENTRY("deals_panel_typing", [](Window &window, const GalleryContex
         context.waitUntil([panel] { return !panel->searchSuggestionArray().isEmpty(); });
         pausePanels(context, 600);
     }
+    Gallery::expectText(&window, QStringLiteral("面霜"), QStringLiteral("the suggestions"));
 });
 
 LANQI_GALLERY_ENTRY("deals_panel_blank_search", [](Window &window, const GalleryContext &context) {
@@ -105,10 +109,12 @@ LANQI_GALLERY_ENTRY("deals_panel_blank_search", [](Window &window, const Gallery
         panel->searchBar()->pressSearch();
         pausePanels(context, 500);
     }
+    Gallery::expectText(&window, QStringLiteral("搜索内容不能为空"), QStringLiteral("the blank search's note"));
 });
 
 LANQI_GALLERY_ENTRY("mall_panel_brands", [](Window &window, const GalleryContext &context) {
     mallPanelShown(window, context, 0);
+    Gallery::expectText(&window, QStringLiteral("热门品牌"), QStringLiteral("the popular brands"));
 });
 
 LANQI_GALLERY_ENTRY("mall_panel_categories", [](Window &window, const GalleryContext &context) {
@@ -116,8 +122,10 @@ LANQI_GALLERY_ENTRY("mall_panel_categories", [](Window &window, const GalleryCon
         panel->tabController()->categoryCtrl()->sectionBtn_clicked(1001);
         pausePanels(context, 300);
     }
+    Gallery::expectText(&window, QStringLiteral("面部护理"), QStringLiteral("the categories"));
 });
 
 LANQI_GALLERY_ENTRY("mall_panel_functions", [](Window &window, const GalleryContext &context) {
     mallPanelShown(window, context, 2);
+    Gallery::expectText(&window, QStringLiteral("补水保湿"), QStringLiteral("the functions"));
 });

@@ -82,6 +82,8 @@ void scrollSettingsToEnd(TableView *table) {
 
 LANQI_GALLERY_ENTRY("settings_logged_out", [](Window &window, const GalleryContext &context) {
     openSettings(window, context, false);
+    Gallery::expectText(&window, QStringLiteral("当前分站"), QStringLiteral("the settings rows"));
+    if (Gallery::showsText(&window, QStringLiteral("登出账号"))) Gallery::fail(QStringLiteral("a logout row shows"));
 });
 
 LANQI_GALLERY_ENTRY("settings_logged_in", [](Window &window, const GalleryContext &context) {
@@ -89,12 +91,14 @@ LANQI_GALLERY_ENTRY("settings_logged_in", [](Window &window, const GalleryContex
     // The list scrolled to its end, where the logout row stands.
     if (screen) scrollSettingsToEnd(screen->settingTableView());
     pauseSettings(context, 300);
+    Gallery::expectText(&window, QStringLiteral("登出账号"), QStringLiteral("the logout row"));
 });
 
 LANQI_GALLERY_ENTRY("settings_cache_cleared", [](Window &window, const GalleryContext &context) {
     LanQi_setViewController *screen = openSettings(window, context, true);
     if (screen) screen->clearImageMemry();
     pauseSettings(context, 300);
+    Gallery::expectText(&window, QStringLiteral("已清空缓存"), QStringLiteral("the cleared note"));
 });
 
 LANQI_GALLERY_ENTRY("settings_logout_question", [](Window &window, const GalleryContext &context) {
@@ -105,10 +109,12 @@ LANQI_GALLERY_ENTRY("settings_logout_question", [](Window &window, const Gallery
     pauseSettings(context, 200);
     screen->didSelectRowAtIndexPath(table, {4, 0});
     pauseSettings(context, 500);
+    Gallery::expectText(&window, QStringLiteral("确定要退出登录吗"), QStringLiteral("the logout question"));
 });
 
 LANQI_GALLERY_ENTRY("settings_help", [](Window &window, const GalleryContext &context) {
     pushOnUserTab(window, context, QStringLiteral("LQHelpViewController"));
+    Gallery::expectText(&window, QStringLiteral("检查升级"), QStringLiteral("the update row"));
 });
 
 // The help screen with the answer of a version check: none, optional or forced.
@@ -129,18 +135,22 @@ static void helpWithUpdate(Window &window, const GalleryContext &context, const 
 
 LANQI_GALLERY_ENTRY("settings_help_up_to_date", [](Window &window, const GalleryContext &context) {
     helpWithUpdate(window, context, "0", "0");
+    Gallery::expectText(&window, QStringLiteral("当前已经是最新版本"), QStringLiteral("the up-to-date note"));
 });
 
 LANQI_GALLERY_ENTRY("settings_help_optional_update", [](Window &window, const GalleryContext &context) {
     helpWithUpdate(window, context, "1", "0");
+    Gallery::expectText(&window, QStringLiteral("新增魔盒扫码抽奖"), QStringLiteral("the optional update's news"));
 });
 
 LANQI_GALLERY_ENTRY("settings_help_forced_update", [](Window &window, const GalleryContext &context) {
     helpWithUpdate(window, context, "1", "1");
+    Gallery::expectText(&window, QStringLiteral("本次为重要更新"), QStringLiteral("the forced update's words"));
 });
 
 LANQI_GALLERY_ENTRY("settings_feedback", [](Window &window, const GalleryContext &context) {
     pushOnUserTab(window, context, QStringLiteral("LanQi_UserFeedbackViewController"));
+    Gallery::expectText(&window, QStringLiteral("反馈类型"), QStringLiteral("the feedback form"));
 });
 
 namespace {
@@ -160,16 +170,24 @@ void helpPage(Window &window, const GalleryContext &context, bool about) {
 }
 }  // namespace
 
-LANQI_GALLERY_ENTRY("settings_about", [](Window &window, const GalleryContext &context) { helpPage(window, context, true); });
+LANQI_GALLERY_ENTRY("settings_about", [](Window &window, const GalleryContext &context) {
+    helpPage(window, context, true);
+    Gallery::expectText(&window, QStringLiteral("蓝琪是专注"), QStringLiteral("the about page"));
+});
 
-LANQI_GALLERY_ENTRY("settings_terms", [](Window &window, const GalleryContext &context) { helpPage(window, context, false); });
+LANQI_GALLERY_ENTRY("settings_terms", [](Window &window, const GalleryContext &context) {
+    helpPage(window, context, false);
+    Gallery::expectText(&window, QStringLiteral("服务条款"), QStringLiteral("the terms page"));
+});
 
 LANQI_GALLERY_ENTRY("settings_faq", [](Window &window, const GalleryContext &context) {
     pushOnUserTab(window, context, QStringLiteral("LanqiQuestionViewController"));
+    Gallery::expectText(&window, QStringLiteral("如何下单"), QStringLiteral("the questions page"));
 });
 
 LANQI_GALLERY_ENTRY("settings_apps", [](Window &window, const GalleryContext &context) {
     pushOnUserTab(window, context, QStringLiteral("LanQiSoftViewController"));
+    Gallery::expectText(&window, QStringLiteral("美妆日报"), QStringLiteral("an app row"));
 });
 
 LANQI_GALLERY_ENTRY("settings_member_rules", [](Window &window, const GalleryContext &context) {
@@ -187,4 +205,5 @@ LANQI_GALLERY_ENTRY("settings_member_rules", [](Window &window, const GalleryCon
                   "<p>钻石会员：累计消费满2000元。</p>"}};
     pushOnUserTab(window, context, QStringLiteral("LQUserRulesViewController"),
                   {{"userAccountInfo", QJsonObject{{"result", "1"}, {"data", data}}.toVariantMap()}});
+    Gallery::expectText(&window, QStringLiteral("会员等级规则"), QStringLiteral("the member rules"));
 });

@@ -39,6 +39,7 @@ ViewController *pushSubscriptionScreen(Window &window, const GalleryContext &con
 
 LANQI_GALLERY_ENTRY("settings_subscribe_set_bound", [](Window &window, const GalleryContext &context) {
     pushSubscriptionScreen(window, context, QStringLiteral("LanQi_SubscribeSetViewController"));
+    Gallery::expectText(&window, QStringLiteral("重新绑定"), QStringLiteral("the rebind button"));
 });
 
 LANQI_GALLERY_ENTRY("settings_subscribe_set_unbound", [](Window &window, const GalleryContext &context) {
@@ -50,10 +51,12 @@ LANQI_GALLERY_ENTRY("settings_subscribe_set_unbound", [](Window &window, const G
     pauseSubscriptions(context, 300);
     for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(1, false);
     pauseSubscriptions(context, 300);
+    Gallery::expectText(&window, QStringLiteral("获取验证码"), QStringLiteral("the code button"));
 });
 
 LANQI_GALLERY_ENTRY("settings_subscriptions", [](Window &window, const GalleryContext &context) {
     pushSubscriptionScreen(window, context, QStringLiteral("LanQi_SubscribeViewController"));
+    Gallery::expectText(&window, QStringLiteral("取消订阅"), QStringLiteral("a subscription's cancel button"));
 });
 
 LANQI_GALLERY_ENTRY("settings_subscriptions_empty", [](Window &window, const GalleryContext &context) {
@@ -73,4 +76,5 @@ LANQI_GALLERY_ENTRY("settings_subscriptions_empty", [](Window &window, const Gal
         QJsonObject{{"rows", QJsonArray()}, {"pageCount", "1"}, {"pageNumber", "1"},
                     {"privilege_group_name", "黄金会员"}, {"allow_subscribe_number", "20"}}));
     pauseSubscriptions(context, 500);
+    Gallery::expectText(&window, QStringLiteral("去逛逛"), QStringLiteral("the empty list's button"));
 });

@@ -89,24 +89,29 @@ const QVariantMap kMagicValues{{"mdes", QStringLiteral("#蓝琪魔盒# 我在蓝
 LANQI_GALLERY_ENTRY("share_sina_deal", [](Window &window, const GalleryContext &context) {
     auto *screen = shareFromDetail<SinaShareViewController>(window, context, "hd1001", "deal", true);
     if (screen) context.waitUntil([screen] { return !screen->previewImage().isNull(); });
+    Gallery::expectText(&window, QStringLiteral("hd1001"), QStringLiteral("the deal's address in the message"));
 });
 
 LANQI_GALLERY_ENTRY("share_sina_mall", [](Window &window, const GalleryContext &context) {
     auto *screen = shareFromDetail<SinaShareViewController>(window, context, "3001", "mall", true);
     if (screen) context.waitUntil([screen] { return !screen->previewImage().isNull(); });
+    Gallery::expectText(&window, QStringLiteral("product/3001"), QStringLiteral("the product's address in the message"));
 });
 
 LANQI_GALLERY_ENTRY("share_sina_magic", [](Window &window, const GalleryContext &context) {
     pushShare<SinaShareViewController>(window, context, "SinaShareViewController", kMagicValues);
+    Gallery::expectText(&window, QStringLiteral("蓝琪魔盒"), QStringLiteral("the magic box message"));
 });
 
 LANQI_GALLERY_ENTRY("share_tencent_deal", [](Window &window, const GalleryContext &context) {
     auto *screen = shareFromDetail<TencentShareViewController>(window, context, "hd1001", "deal", false);
     if (screen) context.waitUntil([screen] { return !screen->previewImage().isNull(); });
+    Gallery::expectText(&window, QStringLiteral("hd1001"), QStringLiteral("the deal's address in the message"));
 });
 
 LANQI_GALLERY_ENTRY("share_tencent_magic", [](Window &window, const GalleryContext &context) {
     pushShare<TencentShareViewController>(window, context, "TencentShareViewController", kMagicValues);
+    Gallery::expectText(&window, QStringLiteral("蓝琪魔盒"), QStringLiteral("the magic box message"));
 });
 
 LANQI_GALLERY_ENTRY("share_tencent_authorize", [](Window &window, const GalleryContext &context) {
@@ -119,6 +124,7 @@ LANQI_GALLERY_ENTRY("share_tencent_authorize", [](Window &window, const GalleryC
         return verify && verify->webView();
     }, 20000);
     if (verify) Gallery::waitForPage(context, verify->webView());
+    Gallery::expectText(&window, QStringLiteral("腾讯微博"), QStringLiteral("the authorize page"));
 });
 
 LANQI_GALLERY_ENTRY("share_sina_web_login", [](Window &window, const GalleryContext &context) {
@@ -127,10 +133,12 @@ LANQI_GALLERY_ENTRY("share_sina_web_login", [](Window &window, const GalleryCont
     screen->sinaweiboDidFailSsoLogIn();
     context.waitUntil([] { return SinaWeiboWebLogin::current() && SinaWeiboWebLogin::current()->webView(); }, 20000);
     if (SinaWeiboWebLogin *login = SinaWeiboWebLogin::current()) Gallery::waitForPage(context, login->webView());
+    Gallery::expectText(&window, QStringLiteral("登录授权"), QStringLiteral("the login page"));
 });
 
 LANQI_GALLERY_ENTRY("share_alert_success", [](Window &window, const GalleryContext &context) {
     shareFromDetail<TencentShareViewController>(window, context, "hd1001", "deal", false);
     LQHelper::alertWithTitle(QStringLiteral("小琪提示"), QStringLiteral("已经成功分享到腾讯微博"));
     context.waitUntil([] { return false; }, 500);
+    Gallery::expectText(&window, QStringLiteral("已经成功分享到腾讯微博"), QStringLiteral("the success alert"));
 });

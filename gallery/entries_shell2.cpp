@@ -47,19 +47,36 @@ LANQI_GALLERY_ENTRY("shell2_front_cover_served", [](Window &window, const Galler
     QNetworkReply *reply = network.get(QNetworkRequest(address));
     context.waitUntil([reply] { return reply->isFinished(); }, 10000);
     QPixmap cover;
-    if (!reply->isFinished() || !cover.loadFromData(reply->readAll())) return;
+    if (!reply->isFinished() || !cover.loadFromData(reply->readAll())) {
+        Gallery::fail(QStringLiteral("the sandbox's cover did not come"));
+        return;
+    }
     const QString file = LanQiFrontCoverViewController::coverFile();
     QDir().mkpath(QFileInfo(file).absolutePath());
-    if (!cover.save(file, "PNG")) return;
+    if (!cover.save(file, "PNG")) {
+        Gallery::fail(QStringLiteral("the cover could not be stored"));
+        return;
+    }
     UserDefaults::standard().setValue("FrontCoverSave", true);
     showCover(window);
     UserDefaults::standard().setValue("FrontCoverSave", false);
     QFile::remove(file);
 });
 
+namespace {
+// Fails the picture unless the welcome pages stand at page index.
+void expectWelcomePage(Window &window, int index) {
+    auto *welcome = dynamic_cast<LQWelcomePageViewController *>(window.rootViewController());
+    if (!welcome || !Gallery::inSight(welcome->contentScrollView(), &window) ||
+        welcome->contentScrollView()->contentOffset().x() != 320.0 * index)
+        Gallery::fail(QStringLiteral("the welcome page %1 is not on screen").arg(index + 1));
+}
+}  // namespace
+
 #define LANQI_WELCOME_ENTRY(n)                                                                \
     LANQI_GALLERY_ENTRY("shell2_welcome_page_" #n, [](Window &window, const GalleryContext &) { \
         showWelcomePage(window, n - 1);                                                       \
+        expectWelcomePage(window, n - 1);                                                     \
     })
 LANQI_WELCOME_ENTRY(1);
 LANQI_WELCOME_ENTRY(2);
@@ -75,16 +92,19 @@ LANQI_GALLERY_ENTRY("shell2_welcome_keep_ordinary", [](Window &window, const Gal
     showWelcomePage(window, 6);
     auto *welcome = dynamic_cast<LQWelcomePageViewController *>(window.rootViewController());
     if (welcome) welcome->keepButtonDelegateEvent();
+    Gallery::expectText(&window, QStringLiteral("你真的甘愿平庸嘛"), QStringLiteral("the toast"));
 });
 
 LANQI_GALLERY_ENTRY("shell2_province_choice_first_start", [](Window &window, const GalleryContext &) {
     auto *choice = new LanQiPositionViewController(false);
     window.setRootViewController(choice);
+    Gallery::expectText(&window, QStringLiteral("为了提高收货速度"), QStringLiteral("the province choice's words"));
 });
 
 LANQI_GALLERY_ENTRY("shell2_province_choice_from_settings", [](Window &window, const GalleryContext &) {
     auto *choice = new LanQiPositionViewController(true);
     window.setRootViewController(new NavigationController(choice));
+    Gallery::expectText(&window, QStringLiteral("选择所在省市"), QStringLiteral("the province choice"));
 });
 
 // A deep link handed to the running client, as `lanqi "riziduriv://page/dealdetail?..."` does.
@@ -97,4 +117,5 @@ LANQI_GALLERY_ENTRY("shell2_deep_link_product", [](Window &window, const Gallery
         return nav && nav->viewControllers().size() > 1;
     });
     context.waitUntil([] { return false; }, 600);  // the push animation
+    Gallery::expectText(&window, QStringLiteral("人已经购买"), QStringLiteral("the product's buyers"));
 });

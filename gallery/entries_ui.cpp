@@ -160,21 +160,25 @@ LANQI_GALLERY_ENTRY("ui-navigation", [](Window &window, const GalleryContext &) 
     auto *detail = new DemoScreen("商品详情");
     detail->navigationItem()->setRightBarView(barButton("分享"));
     nav->pushViewController(detail, false);
+    Gallery::expectText(&window, QStringLiteral("商品详情"), QStringLiteral("the pushed screen's title"));
 });
 
 LANQI_GALLERY_ENTRY("ui-tabbar", [](Window &window, const GalleryContext &) {
     window.setRootViewController(shopTabs());
+    Gallery::expectText(&window, QStringLiteral("我的蓝琪"), QStringLiteral("the tab bar"));
 });
 
 LANQI_GALLERY_ENTRY("ui-alert", [](Window &window, const GalleryContext &) {
     window.setRootViewController(shopTabs());
     (new AlertView("小琪提示", "您购物车中的秒杀商品需要单独发货，确定要清空购物车吗？", nullptr, "取消", {"确定"}))->show();
+    Gallery::expectText(&window, QStringLiteral("确定要清空购物车吗"), QStringLiteral("the alert"));
 });
 
 LANQI_GALLERY_ENTRY("ui-actionsheet", [](Window &window, const GalleryContext &) {
     TabBarController *tabs = shopTabs();
     window.setRootViewController(tabs);
     (new ActionSheet("分享到", nullptr, "取消", "", {"微信", "新浪微博", "腾讯微博", "短信", "邮件"}))->showInView(tabs);
+    Gallery::expectText(&window, QStringLiteral("新浪微博"), QStringLiteral("the action sheet"));
 });
 
 class SizeRows : public PickerViewDataSource, public PickerViewDelegate {
@@ -202,12 +206,14 @@ LANQI_GALLERY_ENTRY("ui-picker", [](Window &window, const GalleryContext &) {
     }
     picker->show();
     picker->raise();
+    Gallery::expectText(&window, QStringLiteral("100ml"), QStringLiteral("the picker"));
 });
 
 LANQI_GALLERY_ENTRY("ui-hud", [](Window &window, const GalleryContext &) {
     NavigationController *nav = shopStack("美妆商城");
     window.setRootViewController(nav);
     ProgressHUD::startLoading(nav->topViewController(), "加载中...");
+    Gallery::expectText(&window, QStringLiteral("加载中"), QStringLiteral("the progress note"));
 });
 
 LANQI_GALLERY_ENTRY("ui-hud-text", [](Window &window, const GalleryContext &) {
@@ -218,6 +224,7 @@ LANQI_GALLERY_ENTRY("ui-hud-text", [](Window &window, const GalleryContext &) {
     hud->setLabelText("搜索内容不能为空");
     hud->setMargin(10);
     hud->setYOffset(150);
+    Gallery::expectText(&window, QStringLiteral("搜索内容不能为空"), QStringLiteral("the text note"));
 });
 
 LANQI_GALLERY_ENTRY("ui-toast", [](Window &window, const GalleryContext &) {
@@ -227,6 +234,7 @@ LANQI_GALLERY_ENTRY("ui-toast", [](Window &window, const GalleryContext &) {
     toast->setDurationMs(2000);
     toast->setEdgeMargin(80);
     toast->show();
+    Gallery::expectText(&window, QStringLiteral("已成功加入购物车"), QStringLiteral("the toast"));
 });
 
 LANQI_GALLERY_ENTRY("ui-popover", [](Window &window, const GalleryContext &) {
@@ -244,6 +252,7 @@ LANQI_GALLERY_ENTRY("ui-popover", [](Window &window, const GalleryContext &) {
         y += 33;
     }
     (new Popover)->showAtPoint(QPoint(290, 40), nav->navigationBar(), "排序", menu);
+    Gallery::expectText(&window, QStringLiteral("价格从高到低"), QStringLiteral("the popover"));
 });
 
 class SearchPanel : public ViewController {
@@ -275,6 +284,7 @@ LANQI_GALLERY_ENTRY("ui-sidepanel", [](Window &window, const GalleryContext &) {
     auto *side = new SidePanelController(shopTabs(), new SearchPanel);
     window.setRootViewController(side);
     side->openRight(false);
+    Gallery::expectText(&window, QStringLiteral("热门搜索"), QStringLiteral("the side panel"));
 });
 
 LANQI_GALLERY_ENTRY("ui-modal", [](Window &window, const GalleryContext &) {
@@ -306,6 +316,7 @@ LANQI_GALLERY_ENTRY("ui-modal", [](Window &window, const GalleryContext &) {
     button->setStyleSheet("QPushButton { color: white; border: none; border-radius: 6px;"
                           " background: qlineargradient(x1:0,y1:0,x2:0,y2:1, stop:0 #f35a97, stop:1 #d92c70); }");
     button->show();
+    Gallery::expectText(&window, QStringLiteral("登录"), QStringLiteral("the modal login"));
 });
 
 LANQI_GALLERY_ENTRY("ui-webview", [](Window &window, const GalleryContext &context) {
@@ -325,6 +336,7 @@ LANQI_GALLERY_ENTRY("ui-webview", [](Window &window, const GalleryContext &conte
         "</body></html>",
         QUrl("https://m.example.com/help/"));
     context.waitUntil([web] { return !web->isLoading(); }, 2000);
+    Gallery::expectText(&window, QStringLiteral("春季美妆节活动规则"), QStringLiteral("the page"));
 });
 
 }  // namespace

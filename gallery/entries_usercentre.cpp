@@ -101,6 +101,7 @@ void browse(int count, const QUrl &apiBase) {
 
 LANQI_GALLERY_ENTRY("usercentre_guest", [](Window &window, const GalleryContext &context) {
     openUserTab(launch(window, context), context);
+    Gallery::expectText(&window, QStringLiteral("尚未登录"), QStringLiteral("the guest's head"));
 });
 
 // The home screen's answer about the magic box comes after the launch and would hide its row
@@ -112,10 +113,12 @@ LANQI_GALLERY_ENTRY("usercentre_magicbox", [](Window &window, const GalleryConte
     app->setIsShowMagicBox(true);
     more->contentTableView()->reloadData();
     pauseUsercentre(context, 200);
+    Gallery::expectText(&window, QStringLiteral("蓝琪魔盒"), QStringLiteral("the magic box row"));
 });
 
 LANQI_GALLERY_ENTRY("usercentre_shopper", [](Window &window, const GalleryContext &context) {
     shopperTab(window, context);
+    Gallery::expectText(&window, QStringLiteral("蓝琪小美"), QStringLiteral("the shopper's name"));
 });
 
 // The shopper's list at its end, where a drag up stops: the telephone row over the tab bar.
@@ -125,6 +128,7 @@ LANQI_GALLERY_ENTRY("usercentre_shopper_end", [](Window &window, const GalleryCo
     TableView *table = more->contentTableView();
     table->setContentOffset(table->maximumContentOffset());
     pauseUsercentre(context, 200);
+    Gallery::expectText(&window, QStringLiteral("4000-000-000"), QStringLiteral("the service number at the end"));
 });
 
 // Each member badge over the shopper's head, with the way up from that level.
@@ -148,6 +152,7 @@ static const bool usercentreBadges [[maybe_unused]] = [] {
                                          {"uid", "20001"},
                                          {"privilege_group_name", name},
                                          {"upgrade_info", upgrade}}}}));
+                Gallery::expectText(&window, upgrade, QStringLiteral("the member level's way up"));
             }});
     }
     return true;
@@ -159,6 +164,7 @@ LANQI_GALLERY_ENTRY("usercentre_history", [](Window &window, const GalleryContex
     MoreViewController *more = openUserTab(app, context);
     if (more) Go2PageUtility::go2BrowsingHistroyViewController(more);
     pauseUsercentre(context, 800);
+    Gallery::expectText(&window, QStringLiteral("已经购买"), QStringLiteral("a browsed product"));
 });
 
 LANQI_GALLERY_ENTRY("usercentre_history_empty", [](Window &window, const GalleryContext &context) {
@@ -166,6 +172,7 @@ LANQI_GALLERY_ENTRY("usercentre_history_empty", [](Window &window, const Gallery
     MoreViewController *more = openUserTab(app, context);
     if (more) Go2PageUtility::go2BrowsingHistroyViewController(more);
     pauseUsercentre(context, 800);
+    Gallery::expectText(&window, QStringLiteral("您还没有浏览任何商品"), QStringLiteral("the empty history's words"));
 });
 
 namespace {
@@ -196,13 +203,17 @@ static const bool usercentreCoupons [[maybe_unused]] = [] {
     for (int tab = 0; tab < 4; ++tab)
         Gallery::add(GalleryEntry{QStringLiteral("usercentre_coupons_%1").arg(tab),
                                   [tab](Window &window, const GalleryContext &context) {
+                                      static const char *const states[] = {"状态: 未使用", "状态: 已使用", "状态: 已过期",
+                                                                           "状态: 未激活"};
                                       LanQi_CashCouponViewController *coupons = openCoupons(window, context);
-                                      if (!coupons || tab == 0) return;
-                                      coupons->marketTopBarView()->reRefreshSelectImageView(tab);
-                                      coupons->marketTopBarView()->reRefreshSelectButton(tab);
-                                      coupons->changeCatagoryEvent(tab);
-                                      context.waitUntil([coupons] { return coupons->g_loadingViewRetainCount() == 0; });
-                                      pauseUsercentre(context, 500);
+                                      if (coupons && tab != 0) {
+                                          coupons->marketTopBarView()->reRefreshSelectImageView(tab);
+                                          coupons->marketTopBarView()->reRefreshSelectButton(tab);
+                                          coupons->changeCatagoryEvent(tab);
+                                          context.waitUntil([coupons] { return coupons->g_loadingViewRetainCount() == 0; });
+                                          pauseUsercentre(context, 500);
+                                      }
+                                      Gallery::expectText(&window, QString::fromUtf8(states[tab]), QStringLiteral("a coupon of the tab"));
                                   }});
     return true;
 }();
@@ -222,9 +233,14 @@ LANQI_GALLERY_ENTRY("usercentre_coupons_empty", [](Window &window, const Gallery
     coupons->onCouponListActionSuccessWithData(
         LQ_CouponData(QJsonObject{{"rows", QJsonArray()}, {"pageNumber", "1"}, {"pageCount", "0"}}));
     pauseUsercentre(context, 300);
+    Gallery::expectText(&window, QStringLiteral("您没有现金券"), QStringLiteral("the empty tab's words"));
 });
 
-LANQI_GALLERY_ENTRY("usercentre_likes", [](Window &window, const GalleryContext &context) { openLikes(window, context); });
+LANQI_GALLERY_ENTRY("usercentre_likes", [](Window &window, const GalleryContext &context) {
+    LQMyLikeListViewController *likes = openLikes(window, context);
+    if (!likes || likes->myLikeGoodsArray().isEmpty()) Gallery::fail(QStringLiteral("no liked products"));
+    else Gallery::expectText(&window, likes->myLikeGoodsArray().first().name(), QStringLiteral("the first liked product"));
+});
 
 LANQI_GALLERY_ENTRY("usercentre_likes_empty", [](Window &window, const GalleryContext &context) {
     LQMyLikeListViewController *likes = openLikes(window, context);
@@ -238,6 +254,7 @@ LANQI_GALLERY_ENTRY("usercentre_likes_empty", [](Window &window, const GalleryCo
     }
     likes->requestMyLikeListSuccess(LQMyLike(QJsonObject{{"rows", QJsonArray()}, {"pageNumber", "1"}, {"pageCount", "1"}}));
     pauseUsercentre(context, 300);
+    Gallery::expectText(&window, QStringLiteral("还没有收藏的商品"), QStringLiteral("the empty likes' words"));
 });
 
 LANQI_GALLERY_ENTRY("usercentre_likes_soldout", [](Window &window, const GalleryContext &context) {
@@ -249,6 +266,7 @@ LANQI_GALLERY_ENTRY("usercentre_likes_soldout", [](Window &window, const Gallery
             break;
         }
     pauseUsercentre(context, 400);
+    Gallery::expectText(&window, QStringLiteral("该商品已售完"), QStringLiteral("the sold-out note"));
 });
 
 LANQI_GALLERY_ENTRY("usercentre_partner_panel", [](Window &window, const GalleryContext &context) {
@@ -264,4 +282,7 @@ LANQI_GALLERY_ENTRY("usercentre_partner_panel", [](Window &window, const Gallery
     panel->show(true);
     context.waitUntil([panel] { return !panel->webView()->isLoading(); }, 8000);
     pauseUsercentre(context, 800);
+    if (!Gallery::waitForPage(context, panel->webView()) ||
+        !panel->webView()->text().contains(QStringLiteral("使用支付宝登录蓝琪优选")))
+        Gallery::fail(QStringLiteral("the partner login page is not drawn"));
 });

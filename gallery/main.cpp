@@ -3,7 +3,10 @@
 //   lanqi-gallery --out DIR [--api-base URL] [--only TEXT] [--list]
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
+#include <QMap>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -46,6 +49,9 @@ int main(int argc, char **argv) {
 
     int written = 0;
     int failed = 0;
+    // The entries of each picture, by height and then by the checksum of the file written: two
+    // entries of one picture show the same thing, and one of them not what it names.
+    QMap<int, QMap<QByteArray, QStringList>> pictures;
     for (const GalleryEntry &entry : Gallery::entries()) {
         if (parser.isSet("only") && !entry.name.contains(parser.value("only")))
             continue;
@@ -82,6 +88,10 @@ int main(int argc, char **argv) {
                 const QString path = QStringLiteral("%1/%2-%3.png").arg(out, entry.name).arg(context.screenSize.height());
                 if (window.grab().save(path)) {
                     ++written;
+                    QFile file(path);
+                    if (file.open(QIODevice::ReadOnly))
+                        pictures[context.screenSize.height()][QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)]
+                            << entry.name;
                 } else {
                     std::fprintf(stderr, "lanqi-gallery: cannot write %s\n", qPrintable(path));
                     ++failed;
@@ -97,7 +107,22 @@ int main(int argc, char **argv) {
             Environment::replace(Environment{});
         }
     }
-    if (!parser.isSet("list"))
-        std::printf("lanqi-gallery: %d pictures in %s, %d failed\n", written, qPrintable(out), failed);
+    if (parser.isSet("list")) return 0;
+    QStringList counts;
+    const QList<int> heights = pictures.keys();
+    for (auto height = heights.crbegin(); height != heights.crend(); ++height) {
+        const QMap<QByteArray, QStringList> &byChecksum = pictures[*height];
+        qsizetype count = 0;
+        for (const QStringList &names : byChecksum) {
+            count += names.size();
+            if (names.size() < 2) continue;
+            std::fprintf(stderr, "lanqi-gallery: the same picture at %d: %s\n", *height,
+                         qPrintable(names.join(QStringLiteral(", "))));
+            failed += int(names.size()) - 1;
+        }
+        counts << QStringLiteral("at %1: %2 pictures, %3 distinct checksums").arg(*height).arg(count).arg(byChecksum.size());
+    }
+    std::printf("lanqi-gallery: %d pictures in %s, %d failed; %s\n", written, qPrintable(out), failed,
+                qPrintable(counts.join(QStringLiteral("; "))));
     return failed ? 1 : 0;
 }
