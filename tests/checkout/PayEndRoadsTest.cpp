@@ -31,6 +31,7 @@ protected:
         std::lock_guard lock(m_state->mutex());
         m_state->accounts.tokens.insert(QStringLiteral("token"), QString::fromLatin1(ShopAccountRoad::kGuest));
     }
+    void payOnThePaymentPage(LanQiPayStatusViewController **status, bool checkAmount);
     void TearDown() override {
         CartShellTest::TearDown();
         for (const char *name : {"LanQiPayCenterViewController", "LanQiPayStatusViewController", "LanQiWapPayViewController",
@@ -122,22 +123,31 @@ TEST_F(PayEndRoadsTest, TheWebRoadLoadsTheShopsPageAndFinishesOnTheTradesStatus)
     EXPECT_EQ(status->orderStatusTableView()->numberOfSections(), order.orders.size());
 }
 
-// The shop's payment page names the trade and its own amount; paying there makes "完成支付" end
-// on the paid status.
-TEST_F(PayEndRoadsTest, PayingOnThePaymentPageEndsInSuccess) {
-    submitBy(3);
+// The shop's payment page names the trade (and, when asked, its own amount); paying there and
+// "完成支付" open the status screen, given once its answer is in.
+void PayEndRoadsTest::payOnThePaymentPage(LanQiPayStatusViewController **status, bool checkAmount) {
     auto *wap = waitFor<LanQiWapPayViewController>();
     ASSERT_TRUE(wap);
     const ShopOrder order = onlyOrder();
     ASSERT_TRUE(TestSupport::waitForPage([&] { return wap->webView()->html().contains(order.tradeID); }));
-    EXPECT_TRUE(wap->webView()->html().contains(QStringLiteral("应付金额：￥") + ShopMoney::text(order.totalCents)));
+    if (checkAmount)
+        EXPECT_TRUE(wap->webView()->html().contains(QStringLiteral("应付金额：￥") + ShopMoney::text(order.totalCents)));
     wap->webView()->clickLink(QUrl("wap_done.html?out_trade_no=" + order.tradeID));
     ASSERT_TRUE(TestSupport::waitForPage([&] { return wap->webView()->html().contains(QStringLiteral("付款已完成")); }));
     for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
     tap(wap->navigationItem()->rightBarView());
-    auto *status = waitFor<LanQiPayStatusViewController>();
-    ASSERT_TRUE(status);
-    ASSERT_TRUE(TestSupport::waitUntil([status] { return status->paymentStatusData().has_value(); }));
+    *status = waitFor<LanQiPayStatusViewController>();
+    ASSERT_TRUE(*status);
+    LanQiPayStatusViewController *shown = *status;
+    ASSERT_TRUE(TestSupport::waitUntil([shown] { return shown->paymentStatusData().has_value(); }));
+}
+
+// The shop's payment page names the trade and its own amount; paying there makes "完成支付" end
+// on the paid status.
+TEST_F(PayEndRoadsTest, PayingOnThePaymentPageEndsInSuccess) {
+    submitBy(3);
+    LanQiPayStatusViewController *status = nullptr;
+    ASSERT_NO_FATAL_FAILURE(payOnThePaymentPage(&status, true));
     EXPECT_EQ(status->shownTitle(), "支付成功");
 }
 
@@ -146,17 +156,8 @@ TEST_F(PayEndRoadsTest, ThePaidStatusNamesEachOrdersShipperAsThePayCentreDid) {
     QStringList shown;
     submitBy(3, &shown);
     ASSERT_TRUE(shown.contains(QStringLiteral("花间集旗舰店"))) << shown.join(',').toStdString();
-    auto *wap = waitFor<LanQiWapPayViewController>();
-    ASSERT_TRUE(wap);
-    const ShopOrder order = onlyOrder();
-    ASSERT_TRUE(TestSupport::waitForPage([&] { return wap->webView()->html().contains(order.tradeID); }));
-    wap->webView()->clickLink(QUrl("wap_done.html?out_trade_no=" + order.tradeID));
-    ASSERT_TRUE(TestSupport::waitForPage([&] { return wap->webView()->html().contains(QStringLiteral("付款已完成")); }));
-    for (AlertView *alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
-    tap(wap->navigationItem()->rightBarView());
-    auto *status = waitFor<LanQiPayStatusViewController>();
-    ASSERT_TRUE(status);
-    ASSERT_TRUE(TestSupport::waitUntil([status] { return status->paymentStatusData().has_value(); }));
+    LanQiPayStatusViewController *status = nullptr;
+    ASSERT_NO_FATAL_FAILURE(payOnThePaymentPage(&status, false));
     TableView *table = status->orderStatusTableView();
     ASSERT_EQ(table->numberOfSections(), shown.size());
     for (int section = 0; section < shown.size(); ++section) {
