@@ -81,7 +81,8 @@ LANQI_GALLERY_ENTRY("paycenter_ems_on_an_order", [](Window &window, const Galler
     if (!screen) return;
     screen->deleveryChoosed(10, IndexPath{1, 1});
     scrollTo(screen, {1, LanQiPayCenterViewController::getOrderRowsNumber(screen->cartConfirmData()->carts().first()) - 1});
-    Gallery::expectText(&window, QStringLiteral("15元"), QStringLiteral("the EMS fee of the order"));
+    // Its goods are 包邮: EMS costs only its surcharge over express.
+    Gallery::expectText(&window, QStringLiteral("10元（已减免5元）"), QStringLiteral("the EMS surcharge of the free-shipping order"));
 });
 
 LANQI_GALLERY_ENTRY("paycenter_balance_pays_all", [](Window &window, const GalleryContext &context) {
